@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: first the optimised build, then the
+# sanitizer build (ASan + UBSan). Exits non-zero on any failure.
+#   scripts/test.sh            both builds
+#   scripts/test.sh --quick    optimised build only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+JOBS=$(nproc 2>/dev/null || echo 4)
+build_and_test() {
+  local type=$1 dir=build/$2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+  ( cd "$dir" && ctest --output-on-failure -j "$JOBS" )
+}
+
+build_and_test RelWithDebInfo release
+if [ "${1:-}" != "--quick" ]; then
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build_and_test Asan asan
+fi
