@@ -1,17 +1,12 @@
 #include "foundation/StringList.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 
-#include "foundation/FileErrors.h"
 #include "foundation/ListErrors.h"
-#include "foundation/StringListEncoding.h"
+#include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
 
@@ -378,7 +373,7 @@ void TStringList::SetCommaText(std::string_view Value) {
 
 void TStringList::LoadFromBytes(std::string_view Bytes) {
     TEncoding encoding = TEncoding::Ansi;
-    std::string text = DecodeTextBytes(Bytes, encoding);
+    std::string text = DecodeText(Bytes, encoding);
     SetText(text);
     FEncoding = encoding;
 }
@@ -388,14 +383,7 @@ void TStringList::LoadFromStream(std::istream& Stream) {
     LoadFromBytes(bytes);
 }
 
-void TStringList::LoadFromFile(const std::string& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) throw EFOpenError(FileName, std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EFOpenError(FileName, std::strerror(errno));
-    LoadFromBytes(buffer.str());
-}
+void TStringList::LoadFromFile(const std::string& FileName) { LoadFromBytes(ReadFileBytes(FileName)); }
 
 std::string TStringList::SaveToBytes(TEncoding Encoding) const {
     std::string text;
@@ -403,12 +391,12 @@ std::string TStringList::SaveToBytes(TEncoding Encoding) const {
         text += item.Str;
         text += "\r\n";
     }
-    if (Encoding == TEncoding::Ansi && !FitsAnsi(text)) {
+    if (Encoding == TEncoding::Ansi && AnsiToUtf8(Utf8ToAnsi(text)) != text) {
         // Windows-1252 cannot hold the text: UTF-8 with its mark keeps it whole
         // and reads back the same.
-        return EncodeTextBytes(text, TEncoding::Utf8, true);
+        return EncodeText(text, TEncoding::Utf8, true);
     }
-    return EncodeTextBytes(text, Encoding, FWriteBOM);
+    return EncodeText(text, Encoding, FWriteBOM);
 }
 
 void TStringList::SaveToStream(std::ostream& Stream, TEncoding Encoding) const {
@@ -417,12 +405,7 @@ void TStringList::SaveToStream(std::ostream& Stream, TEncoding Encoding) const {
 }
 
 void TStringList::SaveToFile(const std::string& FileName, TEncoding Encoding) const {
-    const std::string bytes = SaveToBytes(Encoding);
-    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError(FileName, std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw EFCreateError(FileName, std::strerror(errno));
+    WriteFileBytes(FileName, SaveToBytes(Encoding));
 }
 
 }  // namespace orl

@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/TextEncoding.h"
+
 namespace orl {
 
 // What a sorted list does with a line it already holds.
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
-// Encodings of text files. Ansi is Windows-1252; Utf16LE and Utf16BE are the
-// two byte orders of UTF-16.
-enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Encodings of text files (Ansi is Windows-1252).
+using TEncoding = TTextEncoding;
 
 // Order of the lists: letter case of ASCII letters folded; punctuation before
 // digits before letters (the order users know from their file lists); other
@@ -140,13 +141,14 @@ public:
     void SetWriteBOM(bool Value) noexcept { FWriteBOM = Value; }
 
     // Replaces the lines by those of a text file: the encoding comes from the
-    // byte-order mark, Windows-1252 when there is none. Raises EFOpenError
-    // naming the file when it cannot be read.
+    // byte-order mark, Windows-1252 when there is none; the file is found with
+    // letter case ignored. Raises EFileError naming the file when it cannot be
+    // read, EEncodingError when its bytes do not fit the encoding.
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(std::istream& Stream);
     void LoadFromBytes(std::string_view Bytes);
     // Writes every line followed by CR LF in the list's encoding (or the one
-    // given), replacing the file (EFCreateError when it cannot). Text that Windows-1252 cannot hold is saved
+    // given), replacing the file (EFileError when it cannot). Text that Windows-1252 cannot hold is saved
     // as UTF-8 with its byte-order mark rather than lost.
     void SaveToFile(const std::string& FileName) const { SaveToFile(FileName, FEncoding); }
     void SaveToFile(const std::string& FileName, TEncoding Encoding) const;

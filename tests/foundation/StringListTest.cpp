@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FileErrors.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "foundation/ListErrors.h"
 #include "foundation/ObjectDeleter.h"
 
@@ -374,10 +374,12 @@ TEST_F(StringListFiles, MissingOrUnwritableFilesRaiseNamingTheFile) {
     try {
         sl.LoadFromFile(missing);
         FAIL() << "no exception";
-    } catch (const EFOpenError& e) {
+    } catch (const EFileError& e) {
         EXPECT_NE(e.Message().find(missing), std::string::npos);
     }
-    EXPECT_THROW(sl.SaveToFile(dir_.string() + "/no/such/folder/x.txt"), EFCreateError);
+    EXPECT_THROW(sl.SaveToFile(dir_.string() + "/no/such/folder/x.txt"), EFileError);
+    // Bytes after a UTF-8 mark that are not UTF-8.
+    EXPECT_THROW(sl.LoadFromFile(Write("bad", "\xEF\xBB\xBF" "a\xFF" "b")), EEncodingError);
 }
 
 TEST_F(StringListFiles, LoadingReplacesTheLinesAndAppliesTheListsRules) {
