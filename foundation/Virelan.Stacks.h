@@ -52,8 +52,10 @@ public:
     // The highest slot below Count that holds P, -1 when none.
     int IndexOfHighest(const void* P) const noexcept;
 
-    // The slots, bottom first.
+    // The slots, bottom first, for users that read and write them directly
+    // (with SetCount for the number in use).
     const std::array<void*, Capacity>& Items() const noexcept { return FItems; }
+    std::array<void*, Capacity>& Items() noexcept { return FItems; }
 
 private:
     void CheckNotEmpty() const;
