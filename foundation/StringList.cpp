@@ -51,6 +51,64 @@ TStringList::TStringList(TDuplicates Duplicates, bool Sorted, bool CaseSensitive
     SetSorted(Sorted);
 }
 
+TStringList::TStringList(const TStringList& Other) : FItems(Other.FItems) { CopySettings(Other); }
+
+TStringList& TStringList::operator=(const TStringList& Other) {
+    if (&Other == this) return *this;
+    ClearItems();
+    FItems = Other.FItems;
+    CopySettings(Other);
+    FOwnsObjects = false;
+    return *this;
+}
+
+TStringList::TStringList(TStringList&& Other) noexcept
+    : FItems(std::move(Other.FItems)), FOwnsObjects(Other.FOwnsObjects), FDeleter(Other.FDeleter) {
+    CopySettings(Other);
+    Other.FItems.clear();
+    Other.FOwnsObjects = false;
+}
+
+TStringList& TStringList::operator=(TStringList&& Other) noexcept {
+    if (&Other == this) return *this;
+    ClearItems();
+    FItems = std::move(Other.FItems);
+    CopySettings(Other);
+    FOwnsObjects = Other.FOwnsObjects;
+    FDeleter = Other.FDeleter;
+    Other.FItems.clear();
+    Other.FOwnsObjects = false;
+    return *this;
+}
+
+TStringList::~TStringList() { ClearItems(); }
+
+void TStringList::CopySettings(const TStringList& Other) {
+    FSorted = Other.FSorted;
+    FCaseSensitive = Other.FCaseSensitive;
+    FDuplicates = Other.FDuplicates;
+    FEncoding = Other.FEncoding;
+    FWriteBOM = Other.FWriteBOM;
+    FNameValueSeparator = Other.FNameValueSeparator;
+    FDelimiter = Other.FDelimiter;
+    FQuoteChar = Other.FQuoteChar;
+    FStrictDelimiter = Other.FStrictDelimiter;
+    FLineBreak = Other.FLineBreak;
+}
+
+void TStringList::ClearItems() noexcept {
+    if (FOwnsObjects)
+        for (TItem& item : FItems)
+            if (item.Obj != nullptr) FDeleter(item.Obj);
+    FItems.clear();
+}
+
+void TStringList::SetOwnsObjects(bool Value, TObjectDeleter Deleter) {
+    if (Deleter != nullptr) FDeleter = Deleter;
+    if (Value && FDeleter == nullptr) throw EListError("An owning string list needs a deleter for its objects");
+    FOwnsObjects = Value;
+}
+
 void TStringList::IndexError(int Index) { ListIndexError(Index); }
 
 const std::string& TStringList::Get(int Index) const {
@@ -102,6 +160,8 @@ void TStringList::InsertObject(int Index, std::string_view S, void* Obj) {
 
 void TStringList::Delete(int Index) {
     CheckIndex(Index);
+    void* obj = FItems[static_cast<std::size_t>(Index)].Obj;
+    if (FOwnsObjects && obj != nullptr) FDeleter(obj);
     FItems.erase(FItems.begin() + Index);
 }
 
@@ -122,7 +182,7 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 
 void TStringList::Assign(const TStringList& Source) {
     if (&Source == this) return;
-    FItems.clear();
+    ClearItems();
     AddStrings(Source);
 }
 
@@ -268,7 +328,7 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view Value) {
-    FItems.clear();
+    ClearItems();
     std::size_t start = 0;
     const std::size_t n = Value.size();
     while (start < n) {
@@ -308,7 +368,7 @@ std::string TStringList::DelimitedText() const {
 }
 
 void TStringList::SetDelimitedText(std::string_view Value) {
-    FItems.clear();
+    ClearItems();
     const std::size_t n = Value.size();
     std::size_t p = 0;
     auto isBlank = [&](std::size_t i) {

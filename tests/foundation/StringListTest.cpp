@@ -268,6 +268,39 @@ TEST(StringList, StrictDelimitedTextKeepsBlanks) {
     EXPECT_EQ(sl.DelimitedText(), " a b ;c");
 }
 
+struct Tracked {
+    explicit Tracked(int* counter) : counter_(counter) {}
+    ~Tracked() { ++*counter_; }
+    int* counter_;
+};
+
+TEST(StringList, OwningListFreesObjectsOnDeleteClearAndDestructionButCopiesDoNot) {
+    int freed = 0;
+    {
+        TStringList sl;
+        sl.SetOwnsObjectsOf<Tracked>();
+        sl.AddObject("a", new Tracked(&freed));
+        sl.AddObject("b", new Tracked(&freed));
+        sl.AddObject("c", new Tracked(&freed));
+        sl.Add("no object");
+        sl.Delete(0);
+        EXPECT_EQ(freed, 1);
+        {
+            TStringList copy(sl);  // shares, does not own
+            EXPECT_FALSE(copy.OwnsObjects());
+        }
+        EXPECT_EQ(freed, 1);
+        TStringList moved(std::move(sl));  // ownership moves along
+        EXPECT_TRUE(moved.OwnsObjects());
+        moved.SetText("x");  // replacing the lines frees the old objects
+        EXPECT_EQ(freed, 3);
+        moved.AddObject("d", new Tracked(&freed));
+    }
+    EXPECT_EQ(freed, 4);
+    TStringList plain;
+    EXPECT_THROW(plain.SetOwnsObjects(true), EListError);
+}
+
 class StringListFiles : public testing::Test {
 protected:
     void SetUp() override {
