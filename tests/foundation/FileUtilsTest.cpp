@@ -40,7 +40,7 @@ TEST(FileUtils, LoadsIntoAStringListWithItsEncoding) {
     testing::TempFolder tmp;
     TStringList list;
     list.Add("old line");
-    LoadStringsFromFileRetrying(tmp.Write("u.pas", "\xEF\xBB\xBFa\r\nb"), list);
+    LoadStringsFromFileRetrying(tmp.Write("u.pas", "\xEF\xBB\xBF" "a\r\nb"), list);
     EXPECT_EQ(list.Text(), "a\r\nb\r\n");
     EXPECT_EQ(list.Encoding(), TEncoding::Utf8);
 }
