@@ -63,13 +63,15 @@ std::exception_ptr TWaitThread::Error() const {
     return FError;
 }
 
+void WaitWithMessages(TWaitThread& thread) {
+    while (!thread.WaitFor(MessagePollInterval)) {
+        if (IMessageProcessor* processor = MessageProcessor.load()) processor->ProcessMessages();
+    }
+}
+
 void StartAndWait(TWaitThread& thread, bool msgWait) {
     thread.Start();
-    if (msgWait) {
-        while (!thread.WaitFor(MessagePollInterval)) {
-            if (IMessageProcessor* processor = MessageProcessor.load()) processor->ProcessMessages();
-        }
-    }
+    if (msgWait) WaitWithMessages(thread);
     thread.Wait();
     if (auto error = thread.Error()) std::rethrow_exception(error);
     if (thread.AbortRequested()) throw EAbort();

@@ -71,6 +71,10 @@ private:
     std::atomic<bool> FAbort{false};
 };
 
+// Waits for a started thread's end, calling the installed message processor
+// between short waits (a plain wait when none is installed).
+void WaitWithMessages(TWaitThread& thread);
+
 // Runs a created thread and waits for its end, with the message processor
 // when `msgWait`; then raises the action's exception, or EAbort when an abort
 // was asked.
