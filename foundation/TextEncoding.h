@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/StringList.h"
 
 namespace orl {
 
-// The encoding a text file was read in (or is to be written in).
-enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// The encoding a text file was read in (or is to be written in): the string
+// list's encoding type.
+using TTextEncoding = TEncoding;
 
 // Bytes that cannot be decoded in the chosen encoding.
 class EEncodingError : public Exception {
