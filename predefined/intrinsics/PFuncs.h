@@ -1,0 +1,68 @@
+#pragma once
+// The well-known intrinsic slots: fixed positions through which the parser and
+// the analysis recognise particular predefined routines by identity. The
+// intrinsic tables and the System tables store the elements they make into
+// these positions while the predefined environment loads; positions 124 and
+// 125 are filled by the parser.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orl {
+
+// Positions 0 to 125, in this order (the order is part of the contract).
+enum TWellKnownRoutine : std::uint8_t {
+    wrAddr, wrAllocMem, wrAppend,
+    wrAssign_File, wrAssign_TextFile, wrAssign_TextFileCodePage,
+    wrAssigned, wrAssignFile_TextFile, wrAssignFile_File,
+    wrAssignFile_FileCodePage, wrAtomicCmpExchange_Integer, wrAtomicCmpExchange_Int64,
+    wrAtomicCmpExchange_Pointer, wrAtomicCmpExchange_IntegerSucceeded, wrAtomicCmpExchange_Int64Succeeded,
+    wrAtomicCmpExchange_PointerSucceeded, wrAtomicDecrement_Integer, wrAtomicDecrement_Int64,
+    wrAtomicExchange_Integer, wrAtomicExchange_Int64, wrAtomicExchange_Pointer,
+    wrAtomicIncrement_Integer, wrAtomicIncrement_Int64, wrBreak,
+    wrBlockRead, wrBlockWrite, wrBuiltInArcTan_Extended,
+    wrBuiltInArcTan_Double, wrBuiltInArcTan_Single, wrBuiltInArcTan2_Extended,
+    wrBuiltInArcTan2_Double, wrBuiltInArcTan2_Single, wrBuiltInCos_Extended,
+    wrBuiltInCos_Double, wrBuiltInCos_Single, wrBuiltInLn_Extended,
+    wrBuiltInLn_Double, wrBuiltInLn_Single, wrBuiltInXPlus1_Extended,
+    wrBuiltInXPlus1_Double, wrBuiltInXPlus1_Single, wrBuiltInLog10_Extended,
+    wrBuiltInLog10_Double, wrBuiltInLog10_Single, wrBuiltInLog2_Extended,
+    wrBuiltInLog2_Double, wrBuiltInLog2_Single, wrBuiltInSin_Extended,
+    wrBuiltInSin_Double, wrBuiltInSin_Single, wrBuiltInSqrt_Extended,
+    wrBuiltInSqrt_Double, wrBuiltInSqrt_Single, wrBuiltInTan_Extended,
+    wrBuiltInTan_Double, wrBuiltInTan_Single, wrClose,
+    wrCloseFile, wrContinue, wrDec,
+    wrDefault, wrDelete, wrDispose,
+    wrEof_Untyped, wrEof_Text, wrEoln,
+    wrErase, wrExclude, wrExit,
+    wrFail, wrFilePos_File, wrFilePos_TextFile,
+    wrFileSize, wrFillChar, wrFinalize,
+    wrFinalize_Count, wrFlush, wrFree,
+    wrFreeMem, wrGetDir, wrGetMem,
+    wrGetMemory, wrGetTypeKind, wrHalt,
+    wrHasWeakRef, wrHi, wrHigh,
+    wrInc, wrInclude, wrInitialize,
+    wrInitialize_Count, wrIsConstValue, wrIsManagedType,
+    wrLength, wrLo, wrLow,
+    wrMemoryBarrier, wrMove, wrMulDivInt64,
+    wrMulDivInt64_Remainder, wrNew, wrOrd,
+    wrRead, wrReadln, wrReallocMem,
+    wrRename_String, wrRename_PChar, wrReset,
+    wrReturnAddress, wrRewrite, wrSeek,
+    wrSeekEof, wrSeekEoln, wrSetLength_String,
+    wrSetLength_Array, wrSetString, wrSetTextBuf,
+    wrSetTextBuf_Size, wrSizeOf, wrTruncate,
+    wrTypeHandle, wrVal, wrVarCast,
+    wrVarCopy, wrSysUtilsFormat1, wrSysUtilsFormat2,
+};
+
+inline constexpr int kWellKnownRoutineCount = 126;
+
+// The name of a position ("Eof_Untyped", "BuiltInTan_Single", ...).
+std::string_view WellKnownRoutineName(TWellKnownRoutine slot);
+
+// The position with that name (exact spelling), or nothing.
+std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name);
+
+}  // namespace orl
