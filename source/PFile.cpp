@@ -33,7 +33,7 @@ bool SamePath(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr int kTargetD2 = 2;
+constexpr int kTargetD2 = Ordinal(TCompilerVersion::D2);
 
 }  // namespace
 
