@@ -1,0 +1,140 @@
+#include "foundation/FileLookup.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/WindowsPath.h"
+
+namespace fs = std::filesystem;
+
+namespace orl {
+namespace {
+
+std::string FoldKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+bool KindMatches(const fs::path& p, TPathKind kind) {
+    std::error_code ec;
+    const auto st = fs::status(p, ec);
+    if (ec || !fs::exists(st)) return false;
+    switch (kind) {
+        case TPathKind::File:
+            return !fs::is_directory(st);
+        case TPathKind::Directory:
+            return fs::is_directory(st);
+        case TPathKind::Any:
+            break;
+    }
+    return true;
+}
+
+// Folded names of a folder's entries, refreshed when the folder's time stamp
+// changes: source lookups probe the same few folders for many names, and a
+// case mismatch would otherwise list the folder each time.
+struct TFolderListing {
+    fs::file_time_type Stamp;
+    std::unordered_map<std::string, std::string> ByFoldedName;  // first spelling in byte order
+};
+
+std::mutex CacheMutex;
+std::unordered_map<std::string, TFolderListing> Listings;
+
+std::string MatchInFolder(const fs::path& folder, std::string_view name) {
+    std::error_code ec;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    const std::string key = fs::absolute(where, ec).string();  // the current folder may change
+    if (ec) return {};
+    const auto stamp = fs::last_write_time(where, ec);
+    if (ec) return {};
+    std::lock_guard lock(CacheMutex);
+    auto it = Listings.find(key);
+    if (it == Listings.end() || it->second.Stamp != stamp) {
+        TFolderListing listing;
+        listing.Stamp = stamp;
+        for (fs::directory_iterator dir(where, ec), end; !ec && dir != end;
+             dir.increment(ec)) {
+            const std::string entry = dir->path().filename().string();
+            auto [slot, added] = listing.ByFoldedName.emplace(FoldKey(entry), entry);
+            if (!added && entry < slot->second) slot->second = entry;
+        }
+        if (ec) return {};
+        if (Listings.size() > 4096) Listings.clear();
+        it = Listings.insert_or_assign(key, std::move(listing)).first;
+    }
+    const auto found = it->second.ByFoldedName.find(FoldKey(name));
+    return found == it->second.ByFoldedName.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+std::string FindExistingPath(std::string_view path, TPathKind kind) {
+    const std::string native = ToNativePath(path);
+    if (native.empty()) return {};
+    if (KindMatches(native, kind)) return native;
+
+    fs::path current;
+    std::size_t pos = 0;
+    if (native[0] == '/') {
+        current = "/";
+        pos = 1;
+    }
+    std::vector<std::string_view> parts;
+    const std::string_view view(native);
+    while (pos <= view.size()) {
+        std::size_t end = view.find('/', pos);
+        if (end == std::string_view::npos) end = view.size();
+        if (end > pos) parts.push_back(view.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part == "." || part == "..") {
+            current /= std::string(part);
+            continue;
+        }
+        fs::path candidate = current / std::string(part);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) {
+            const std::string spelled = MatchInFolder(current, part);
+            if (spelled.empty()) return {};
+            candidate = current / spelled;
+        }
+        if (!last && !fs::is_directory(candidate, ec)) return {};
+        current = std::move(candidate);
+    }
+    if (!KindMatches(current, kind)) return {};
+    return current.string();
+}
+
+bool FileExists(std::string_view path) { return !FindExistingPath(path, TPathKind::File).empty(); }
+
+bool DirectoryExists(std::string_view path) { return !FindExistingPath(path, TPathKind::Directory).empty(); }
+
+std::string ResolveExistingPath(std::string_view path) {
+    std::string found = FindExistingPath(path);
+    return found.empty() ? ToNativePath(path) : found;
+}
+
+}  // namespace orl
+
+namespace orl {
+
+std::string ResolvePathForWriting(std::string_view path) {
+    if (std::string found = FindExistingPath(path); !found.empty()) return found;
+    const std::string native = ToNativePath(path);
+    const std::string dir = ExtractFileDir(native);
+    if (dir.empty() || dir == native) return native;
+    const std::string folder = FindExistingPath(dir, TPathKind::Directory);
+    if (folder.empty()) return native;
+    return IncludeTrailingPathDelimiter(folder) + ExtractFileName(native);
+}
+
+}  // namespace orl

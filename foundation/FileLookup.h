@@ -1,0 +1,38 @@
+#pragma once
+// Finding existing files and folders the way Windows does on a case-sensitive
+// file system: every path component is matched with ASCII letter case
+// ignored, Windows delimiters and drive letters are accepted (see
+// WindowsPath.h). An exact match always wins; among several spellings that
+// differ only in case, the first in byte order is taken.
+
+#include <string>
+#include <string_view>
+
+namespace orl {
+
+enum class TPathKind { Any, File, Directory };
+
+// The Linux path under which `path` exists, spelled as on disk; empty when
+// nothing of the asked kind exists there. A relative path is taken from the
+// current folder and stays relative.
+std::string FindExistingPath(std::string_view path, TPathKind kind = TPathKind::Any);
+
+// Whether a file (anything but a folder) / a folder exists at `path`, letter
+// case ignored.
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+
+// The path to hand to the file system: the existing spelling when one is
+// found, else the native form of `path` (so that an error names it).
+std::string ResolveExistingPath(std::string_view path);
+
+}  // namespace orl
+
+namespace orl {
+
+// The path under which a file is to be created or replaced: an existing file
+// of any spelling, else the file's name inside its existing folder of any
+// spelling, else the native form of `path`.
+std::string ResolvePathForWriting(std::string_view path);
+
+}  // namespace orl

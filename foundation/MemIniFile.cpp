@@ -1,0 +1,218 @@
+#include "foundation/MemIniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include "foundation/Virelan.FileUtils.h"
+
+namespace orl {
+namespace {
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string SingleLine(std::string s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+// Integer text as the platform's conversion reads it: leading blanks, a sign,
+// decimal digits or "$"/"0x" followed by hexadecimal digits, nothing after.
+bool ParseInt(const std::string& text, int& value) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16, ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16, i += 2;
+    }
+    if (i >= text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * base + d;
+        if (v > 0xFFFFFFFFLL) return false;
+    }
+    if (base == 16) {
+        // Hexadecimal texts cover the whole 32-bit pattern ($FFFFFFFF is -1).
+        value = static_cast<int>(static_cast<unsigned int>(v));
+        if (negative) value = -value;
+        return true;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) { Load(); }
+
+void TMemIniFile::Load() {
+    if (FFileName.empty() || !FileExists(FFileName)) return;
+    TSection* current = nullptr;
+    for (const auto& raw : LoadStringsFromFile(FFileName, &FEncoding)) {
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            const std::string name = Trim(line.substr(1, line.size() - 2));
+            current = FindSection(name);  // a repeated section adds to the first
+            if (!current) current = &FSections.emplace_back(TSection{name, {}});
+            continue;
+        }
+        if (!current) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            current->Entries.push_back({line, {}, false});
+        else
+            current->Entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), true});
+    }
+}
+
+const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) const {
+    for (const auto& s : FSections)
+        if (EqualsNoCase(s.Name, name)) return &s;
+    return nullptr;
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) {
+    return const_cast<TSection*>(std::as_const(*this).FindSection(name));
+}
+
+const TMemIniFile::TEntry* TMemIniFile::FindEntry(const TSection& section, const std::string& ident) {
+    for (const auto& e : section.Entries)
+        if (e.HasSeparator && EqualsNoCase(e.Name, ident)) return &e;
+    return nullptr;
+}
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& defaultValue) const {
+    const TSection* s = FindSection(section);
+    const TEntry* e = s ? FindEntry(*s, ident) : nullptr;
+    return e ? e->Value : defaultValue;
+}
+
+int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const {
+    int value;
+    return ParseInt(ReadString(section, ident, ""), value) ? value : defaultValue;
+}
+
+bool TMemIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+    const std::string sectionName = SingleLine(section), name = SingleLine(ident);
+    TSection* s = FindSection(sectionName);
+    if (!s) s = &FSections.emplace_back(TSection{sectionName, {}});
+    if (auto* e = const_cast<TEntry*>(FindEntry(*s, name))) {
+        e->Value = SingleLine(value);
+        return;
+    }
+    s->Entries.push_back({name, SingleLine(value), true});
+}
+
+void TMemIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
+    WriteString(section, ident, std::to_string(value));
+}
+
+void TMemIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+std::vector<std::string> TMemIniFile::ReadSections() const {
+    std::vector<std::string> names;
+    for (const auto& s : FSections) names.push_back(s.Name);
+    return names;
+}
+
+std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) const {
+    std::vector<std::string> names;
+    if (const TSection* s = FindSection(section))
+        for (const auto& e : s->Entries)
+            if (e.HasSeparator) names.push_back(e.Name);
+    return names;
+}
+
+std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& section) const {
+    std::vector<std::string> lines;
+    if (const TSection* s = FindSection(section))
+        for (const auto& e : s->Entries) lines.push_back(e.HasSeparator ? e.Name + "=" + e.Value : e.Name);
+    return lines;
+}
+
+bool TMemIniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& ident) const {
+    const TSection* s = FindSection(section);
+    return s && FindEntry(*s, ident);
+}
+
+void TMemIniFile::EraseSection(const std::string& section) {
+    for (auto it = FSections.begin(); it != FSections.end(); ++it) {
+        if (EqualsNoCase(it->Name, section)) {
+            FSections.erase(it);
+            return;
+        }
+    }
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+    TSection* s = FindSection(section);
+    if (!s) return;
+    for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it) {
+        if (it->HasSeparator && EqualsNoCase(it->Name, ident)) {
+            s->Entries.erase(it);
+            return;
+        }
+    }
+}
+
+std::vector<std::string> TMemIniFile::GetStrings() const {
+    std::vector<std::string> lines;
+    for (const auto& s : FSections) {
+        lines.push_back("[" + s.Name + "]");
+        for (const auto& e : s.Entries) lines.push_back(e.HasSeparator ? e.Name + "=" + e.Value : e.Name);
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+void TMemIniFile::UpdateFile() { SaveLines(FEncoding, true); }
+
+void TMemIniFile::SaveLines(TTextEncoding encoding, bool writeBom) const {
+    SaveStringsToFile(FFileName, GetStrings(), encoding, writeBom);
+}
+
+}  // namespace orl

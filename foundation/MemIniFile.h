@@ -1,0 +1,83 @@
+#pragma once
+// An ini file held in memory: the whole file is read when the object is
+// created and every read and write works on that copy. Section and key names
+// compare with ASCII letter case ignored; comment lines (";") and lines before
+// the first section are dropped; names and values are trimmed. UpdateFile
+// writes the copy back; nothing else touches the file.
+
+#include <string>
+#include <vector>
+
+#include "foundation/TextEncoding.h"
+
+namespace orl {
+
+class TMemIniFile {
+public:
+    // Reads `fileName` when it exists (encoding from its byte-order mark,
+    // Windows-1252 when there is none); a missing file reads as empty.
+    // Raises EFileError for a file that exists but cannot be read.
+    explicit TMemIniFile(std::string fileName);
+    virtual ~TMemIniFile() = default;
+
+    TMemIniFile(const TMemIniFile&) = delete;
+    TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+    // The encoding the file was read in (ANSI for a new file).
+    TTextEncoding Encoding() const { return FEncoding; }
+
+    std::string ReadString(const std::string& section, const std::string& ident,
+                           const std::string& defaultValue) const;
+    // Decimal, "$" or "0x" hexadecimal, optional sign; the default when the
+    // value is missing or not a 32-bit integer.
+    int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
+    // ReadInteger <> 0; the default when missing or unparsable.
+    bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
+
+    // Adds the section and key when missing. Line breaks in names and values
+    // become blanks, so that what is written reads back as one line.
+    virtual void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+    virtual void WriteInteger(const std::string& section, const std::string& ident, int value);
+    virtual void WriteBool(const std::string& section, const std::string& ident, bool value);  // "1" / "0"
+
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(const std::string& section) const;        // key names
+    std::vector<std::string> ReadSectionValues(const std::string& section) const;  // "name=value" lines
+    bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& ident) const;
+
+    virtual void EraseSection(const std::string& section);
+    virtual void DeleteKey(const std::string& section, const std::string& ident);
+
+    // The ini text: per section "[name]", its "name=value" lines and an empty line.
+    std::vector<std::string> GetStrings() const;
+
+    // Writes GetStrings to the file in the encoding it was read in. Raises EFileError.
+    virtual void UpdateFile();
+
+protected:
+    void SaveLines(TTextEncoding encoding, bool writeBom) const;
+
+private:
+    struct TEntry {
+        std::string Name;
+        std::string Value;
+        bool HasSeparator = true;  // a line without "=" is kept as it was
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TEntry> Entries;
+    };
+
+    const TSection* FindSection(const std::string& name) const;
+    TSection* FindSection(const std::string& name);
+    static const TEntry* FindEntry(const TSection& section, const std::string& ident);
+    void Load();
+
+    std::string FFileName;
+    TTextEncoding FEncoding = TTextEncoding::Ansi;
+    std::vector<TSection> FSections;
+};
+
+}  // namespace orl

@@ -1,0 +1,247 @@
+#include "foundation/TextEncoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace orl {
+namespace {
+
+// Unicode code points of the Windows-1252 bytes 0x80 to 0xFF. The five bytes
+// the code page leaves undefined map to the C1 control with the same number,
+// as the platform's own conversion does.
+constexpr std::array<char32_t, 128> MakeCp1252Table() {
+    std::array<char32_t, 128> t{};
+    constexpr char32_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i) t[i] = high[i];
+    for (int i = 32; i < 128; ++i) t[i] = 0x80 + i;
+    return t;
+}
+constexpr auto Cp1252 = MakeCp1252Table();
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when broken
+// (overlong forms, surrogates and values above U+10FFFF count as broken).
+std::size_t NextUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    std::size_t len;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bomLength = 3;
+        return TTextEncoding::Utf8;
+    }
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        bomLength = 2;
+        return TTextEncoding::Utf16LE;
+    }
+    if (bytes.substr(0, 2) == "\xFE\xFF") {
+        bomLength = 2;
+        return TTextEncoding::Utf16BE;
+    }
+    bomLength = 0;
+    return TTextEncoding::Ansi;
+}
+
+std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
+    std::size_t bom = 0;
+    encoding = DetectEncoding(bytes, bom);
+    const std::string_view body = bytes.substr(bom);
+    switch (encoding) {
+        case TTextEncoding::Utf8:
+            if (!IsValidUtf8(body)) throw EEncodingError("Invalid UTF-8 byte sequence");
+            return std::string(body);
+        case TTextEncoding::Utf16LE:
+            return Utf16ToUtf8(body, false);
+        case TTextEncoding::Utf16BE:
+            return Utf16ToUtf8(body, true);
+        case TTextEncoding::Ansi:
+            break;
+    }
+    return AnsiToUtf8(body);
+}
+
+std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom) {
+    switch (encoding) {
+        case TTextEncoding::Utf8:
+            return (writeBom ? std::string("\xEF\xBB\xBF") : std::string()) + std::string(text);
+        case TTextEncoding::Utf16LE:
+            return (writeBom ? std::string("\xFF\xFE") : std::string()) + Utf8ToUtf16(text, false);
+        case TTextEncoding::Utf16BE:
+            return (writeBom ? std::string("\xFE\xFF") : std::string()) + Utf8ToUtf16(text, true);
+        case TTextEncoding::Ansi:
+            break;
+    }
+    return Utf8ToAnsi(text);
+}
+
+bool IsValidUtf8(std::string_view text) {
+    char32_t cp;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = NextUtf8(text, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size());
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            AppendUtf8(out, Cp1252[b - 0x80]);
+    }
+    return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, char replacement) {
+    std::string out;
+    out.reserve(utf8.size());
+    char32_t cp;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t len = NextUtf8(utf8, i, cp);
+        if (len == 0) {
+            out += replacement;
+            ++i;
+            continue;
+        }
+        i += len;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char mapped = replacement;
+        for (std::size_t k = 0; k < Cp1252.size(); ++k) {
+            if (Cp1252[k] == cp) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        out += mapped;
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    auto unit = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        const char16_t u = unit(2 * k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const char16_t low = unit(2 * (k + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+                ++k;
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
+    }
+    return out;
+}
+
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    auto put = [&](char16_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    char32_t cp;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t len = NextUtf8(utf8, i, cp);
+        if (len == 0) {
+            cp = 0xFFFD;
+            len = 1;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            put(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace orl

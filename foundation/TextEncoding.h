@@ -1,0 +1,58 @@
+#pragma once
+// Text encodings of files the engine reads and writes: byte-order-mark
+// detection, Windows-1252 ("ANSI") and UTF-16 conversion to and from UTF-8,
+// and splitting text into lines. All text in memory is UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+// The encoding a text file was read in (or is to be written in).
+enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Bytes that cannot be decoded in the chosen encoding.
+class EEncodingError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The encoding that the byte-order mark at the start of `bytes` names (ANSI
+// when there is none) and the length of that mark.
+TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength);
+
+// The text of a file's bytes as UTF-8: the encoding is taken from the
+// byte-order mark (Windows-1252 when there is none) and returned in `encoding`.
+// Raises EEncodingError when the bytes are not valid in that encoding.
+std::string DecodeText(std::string_view bytes, TTextEncoding& encoding);
+
+// `text` (UTF-8) in the given encoding, with its byte-order mark in front when
+// `writeBom` is set and the encoding has one. Characters that Windows-1252
+// cannot hold become '?'.
+std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom);
+
+bool IsValidUtf8(std::string_view text);
+
+// Windows-1252 bytes as UTF-8; every byte has a character.
+std::string AnsiToUtf8(std::string_view ansi);
+// UTF-8 as Windows-1252; characters it cannot hold (and broken sequences)
+// become `replacement`.
+std::string Utf8ToAnsi(std::string_view utf8, char replacement = '?');
+
+// UTF-16 code units (in the given byte order) as UTF-8; an unpaired surrogate
+// becomes U+FFFD and an odd last byte is ignored.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
+
+// The lines of a text: CR LF, LF and CR each end a line; a line break at the
+// very end adds no empty line.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+// The lines joined, each followed by CR LF (the last one included).
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+}  // namespace orl

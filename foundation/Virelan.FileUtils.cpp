@@ -1,0 +1,245 @@
+#include "foundation/Virelan.FileUtils.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <pwd.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace orl {
+namespace {
+
+constexpr int LoadTries = 3;
+constexpr auto RetryDelay = std::chrono::milliseconds(30);
+constexpr std::size_t CopyChunk = 1048576;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
+    opened = ResolveExistingPath(fileName);
+    std::error_code ec;
+    if (fs::is_directory(opened, ec))
+        throw EFileError("Cannot open file \"" + fileName + "\". " + Reason(EISDIR));
+    FilePtr f(std::fopen(opened.c_str(), "rb"));
+    if (!f) throw EFileError("Cannot open file \"" + fileName + "\". " + Reason(errno));
+    return f;
+}
+
+FilePtr OpenForWriting(const std::string& fileName) {
+    const std::string target = ResolvePathForWriting(fileName);
+    FilePtr f(std::fopen(target.c_str(), "wb"));
+    if (!f) throw EFileError("Cannot create file \"" + fileName + "\". " + Reason(errno));
+    return f;
+}
+
+template <typename Load>
+auto Retrying(Load load) -> decltype(load()) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return load();
+        } catch (const Exception&) {
+            if (attempt >= LoadTries) throw;
+        }
+        std::this_thread::sleep_for(RetryDelay);
+    }
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool IsKept(const std::string& name, const std::string& keep1, const std::string& keep2) {
+    const std::string ext = ExtractFileExt(name);
+    return (!keep1.empty() && EqualsNoCase(ext, keep1)) || (!keep2.empty() && EqualsNoCase(ext, keep2));
+}
+
+void DeleteFilesIn(const fs::path& folder, const std::string& keep1, const std::string& keep2) {
+    std::error_code ec;
+    std::vector<fs::path> subfolders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code statError;
+        // symlink_status: a link to a folder is deleted as a link, never entered.
+        if (fs::is_directory(it->symlink_status(statError))) {
+            subfolders.push_back(it->path());
+            continue;
+        }
+        if (!IsKept(name, keep1, keep2)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+    for (const auto& sub : subfolders) {
+        DeleteFilesIn(sub, keep1, keep2);
+        std::error_code ignored;
+        fs::remove(sub, ignored);  // only succeeds when empty
+    }
+}
+
+// Whether `inner` is `outer` or lies below it (both canonical).
+bool IsSameOrBelow(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // trailing "/" of outer
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName) {
+    std::string opened;
+    FilePtr f = OpenForReading(fileName, opened);
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
+    if (std::ferror(f.get())) throw EFileError("Cannot read file \"" + fileName + "\". " + Reason(errno));
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
+    FilePtr f = OpenForWriting(fileName);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fflush(f.get()) != 0)
+        throw EFileError("Cannot write file \"" + fileName + "\". " + Reason(errno));
+}
+
+std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextEncoding* encoding) {
+    TTextEncoding found;
+    std::vector<std::string> lines = SplitTextLines(DecodeText(ReadFileBytes(fileName), found));
+    if (encoding) *encoding = found;
+    return lines;
+}
+
+std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName, TTextEncoding* encoding) {
+    try {
+        return Retrying([&] { return LoadStringsFromFile(fileName, encoding); });
+    } catch (const EEncodingError&) {
+        throw Exception("An encoding error occurred in " + fileName +
+                        ". Please check the file for any invalid characters.");
+    }
+}
+
+std::string LoadStreamFromFileRetrying(const std::string& fileName) {
+    return Retrying([&] { return ReadFileBytes(fileName); });
+}
+
+void SaveStringsToFile(const std::string& fileName, const std::vector<std::string>& lines,
+                       TTextEncoding encoding, bool writeBom) {
+    WriteFileBytes(fileName, EncodeText(JoinLinesCrLf(lines), encoding, writeBom));
+}
+
+void DeleteFileIfExists(const std::string& fileName) {
+    const std::string found = FindExistingPath(fileName, TPathKind::File);
+    if (found.empty()) return;
+    std::error_code ignored;
+    fs::remove(found, ignored);
+}
+
+void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2) {
+    if (folder.empty()) throw Exception("Refusing to delete files: no folder given");
+    const std::string found = FindExistingPath(folder, TPathKind::Directory);
+    if (found.empty()) return;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(found, ec);
+    if (ec) return;
+    const std::string home = HomeFolder();
+    const fs::path homePath = home.empty() ? fs::path() : fs::weakly_canonical(home, ec);
+    if (target == target.root_path() || (!homePath.empty() && IsSameOrBelow(homePath, target)))
+        throw Exception("Refusing to delete the files of the folder \"" + folder + "\"");
+    DeleteFilesIn(target, keepExt1, keepExt2);
+}
+
+void CopyFileByStream(const std::string& source, const std::string& dest) {
+    std::string opened;
+    FilePtr in = OpenForReading(source, opened);
+    FilePtr out = OpenForWriting(dest);
+    std::vector<char> buffer(CopyChunk);
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
+        if (std::fwrite(buffer.data(), 1, n, out.get()) != n)
+            throw EFileError("Cannot write file \"" + dest + "\". " + Reason(errno));
+    }
+    if (std::ferror(in.get())) throw EFileError("Cannot read file \"" + source + "\". " + Reason(errno));
+    if (std::fflush(out.get()) != 0) throw EFileError("Cannot write file \"" + dest + "\". " + Reason(errno));
+}
+
+std::string ExtractFileNameWithoutExt(std::string_view path) {
+    const std::string name = ExtractFileName(path);
+    return name.substr(0, name.size() - ExtractFileExt(name).size());
+}
+
+bool HasPathDelimiter(std::string_view s) {
+    for (const char c : s)
+        if (IsPathDelimiter(c)) return true;
+    return false;
+}
+
+std::string AddDriveToPath(std::string_view path) {
+    if (HasDrive(path)) return std::string(path);
+    std::error_code ec;
+    const std::string drive = ExtractDrive(fs::current_path(ec).string());
+    if (drive.empty()) return std::string(path);
+    return drive + ((!path.empty() && IsPathDelimiter(path[0])) ? "" : "/") + std::string(path);
+}
+
+bool IsFileInFolder(std::string_view path, std::string_view folder, bool alsoSubFolders, bool pathIsFolder) {
+    if (folder.empty()) return false;
+    const std::string d = IncludeTrailingPathDelimiter(pathIsFolder ? std::string(path) : ExtractFilePath(path));
+    const std::string f = IncludeTrailingPathDelimiter(folder);
+    if (SameFileName(d, f)) return true;
+    return alsoSubFolders && d.size() >= f.size() && SameFileName(std::string_view(d).substr(0, f.size()), f);
+}
+
+std::string ExpandRelativePaths(std::string_view base, std::string_view list) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string_view::npos) end = list.size();
+        items.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    ExpandRelativePathList(base, items);
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ';';
+        out += items[i];
+    }
+    return out;
+}
+
+void ExpandRelativePathList(std::string_view base, std::vector<std::string>& list) {
+    for (auto& item : list)
+        if (IsRelativePath(item)) item = CombinePath(base, item);
+}
+
+}  // namespace orl

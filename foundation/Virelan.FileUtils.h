@@ -1,0 +1,94 @@
+#pragma once
+// File and path routines of the engine: loading text files with retries,
+// deleting and copying files, and the path tests and arithmetic used to
+// resolve search folders, include paths and project paths. Every routine that
+// touches the file system accepts Windows paths and finds files with letter
+// case ignored (FileLookup.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Exceptions.h"
+#include "foundation/FileLookup.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/WindowsPath.h"
+
+namespace orl {
+
+// A file that cannot be opened, created, read or written; the message names
+// the file and the system's reason.
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Loading -----------------------------------------------------------------
+
+// The whole content of a file. Raises EFileError.
+std::string ReadFileBytes(const std::string& fileName);
+
+// Creates or replaces a file with `bytes`. Raises EFileError.
+void WriteFileBytes(const std::string& fileName, std::string_view bytes);
+
+// The lines of a text file as UTF-8, the encoding taken from its byte-order
+// mark (Windows-1252 when there is none) and stored in `encoding` when given.
+// One try; raises EFileError or EEncodingError.
+std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextEncoding* encoding = nullptr);
+
+// LoadStringsFromFile with up to three tries 30 ms apart (a file another
+// program still holds). After the third failure an encoding error becomes an
+// Exception "An encoding error occurred in <file>. Please check the file for
+// any invalid characters."; any other error is raised again unchanged.
+std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName,
+                                                     TTextEncoding* encoding = nullptr);
+
+// ReadFileBytes with the same three tries; the last error is raised again.
+std::string LoadStreamFromFileRetrying(const std::string& fileName);
+
+// Writes the lines, each followed by CR LF, in `encoding` (with its byte-order
+// mark when `writeBom`), creating or replacing the file. Raises EFileError.
+void SaveStringsToFile(const std::string& fileName, const std::vector<std::string>& lines,
+                       TTextEncoding encoding, bool writeBom = true);
+
+// Deleting and copying -----------------------------------------------------
+
+// Deletes the file when it exists; a failing delete is ignored.
+void DeleteFileIfExists(const std::string& fileName);
+
+// Deletes every file of `folder` and its subfolders except those whose
+// extension (".chm") equals a non-empty keepExt1 or keepExt2 (letter case
+// ignored), and removes each subfolder that has become empty. Names beginning
+// with "." are left alone; symbolic links are deleted as links and never
+// followed. Refuses (Exception) an empty path, the root, the home folder and
+// any folder that holds the home folder. Failing deletes are ignored.
+void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2);
+
+// Copies `source` to `dest` (created or replaced) in chunks of 1 MB. Raises
+// EFileError; a partly written `dest` stays.
+void CopyFileByStream(const std::string& source, const std::string& dest);
+
+// Path tests and arithmetic -----------------------------------------------
+
+// The file name without folder and without its last extension; "" for a name
+// that begins with its only full stop.
+std::string ExtractFileNameWithoutExt(std::string_view path);
+
+// Whether `s` contains a folder delimiter ("\" or "/").
+bool HasPathDelimiter(std::string_view s);
+
+// `path` with the current folder's drive in front when it has none (Linux
+// folders have no drive, so a path without one stays as it is).
+std::string AddDriveToPath(std::string_view path);
+
+// Whether `path` (its folder, or itself when `pathIsFolder`) is `folder` or,
+// with `alsoSubFolders`, lies below it; texts compared with ASCII letter case
+// ignored and delimiters unified. False for an empty folder.
+bool IsFileInFolder(std::string_view path, std::string_view folder, bool alsoSubFolders, bool pathIsFolder);
+
+// The ";"-separated list with every non-empty relative item replaced by
+// CombinePath(base, item); order, absolute items and empty items stay.
+std::string ExpandRelativePaths(std::string_view base, std::string_view list);
+void ExpandRelativePathList(std::string_view base, std::vector<std::string>& list);
+
+}  // namespace orl

@@ -1,0 +1,124 @@
+#include "foundation/Virelan.FolderUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "foundation/TextEncoding.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/WinePrefix.h"
+
+namespace fs = std::filesystem;
+
+namespace orl {
+
+std::string AppDataFolder;
+std::string AppDocumentsFolder;
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+void CreateFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw EFileError("Cannot create folder \"" + folder + "\". " + ec.message());
+}
+
+// The documents folder named in the XDG user-dirs file: a line
+// XDG_DOCUMENTS_DIR="$HOME/Documents" or ="/absolute/path".
+std::string XdgDocumentsDir(const std::string& config, const std::string& home) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(config + "/user-dirs.dirs");
+    } catch (const Exception&) {
+        return {};
+    }
+    for (const auto& raw : SplitTextLines(bytes)) {
+        std::string_view line(raw);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (!line.starts_with("XDG_DOCUMENTS_DIR=")) continue;
+        line.remove_prefix(18);
+        if (line.size() < 2 || line.front() != '"') return {};
+        const std::size_t close = line.find('"', 1);
+        if (close == std::string_view::npos) return {};
+        std::string value(line.substr(1, close - 1));
+        if (value.starts_with("$HOME")) value = home + value.substr(5);
+        else if (value.empty() || value[0] != '/') return {};
+        value = WithoutTrailingSlash(value);
+        return value == WithoutTrailingSlash(home) ? std::string() : value;  // $HOME means "not set"
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GetHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return WithoutTrailingSlash(home);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return WithoutTrailingSlash(pw->pw_dir);
+    return {};
+}
+
+std::string GetAppDataFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        return WithoutTrailingSlash(config);
+    const std::string home = GetHomeFolder();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+std::string GetDocumentsFolder() {
+    const std::string home = GetHomeFolder();
+    if (home.empty()) return {};
+    const std::string config = GetAppDataFolder();
+    if (std::string xdg = XdgDocumentsDir(config, home); !xdg.empty()) return xdg;
+    return home + "/Documents";
+}
+
+std::string GetProgramFilesFolder() {
+    const std::string prefix = GetWinePrefix();
+    if (prefix.empty()) return {};
+    const std::string folder = prefix + "/drive_c/Program Files";
+    std::error_code ec;
+    return fs::is_directory(folder, ec) ? folder + "/" : std::string();
+}
+
+void InitializeAppFolders(const std::string& companyFolder, const std::string& productFolder,
+                          const std::string& subFolder) {
+    if (!AppDataFolder.empty() || !AppDocumentsFolder.empty()) return;
+    if (const std::string data = GetAppDataFolder(); !data.empty()) {
+        AppDataFolder = data + "/" + companyFolder + "/" + productFolder + "/";
+        CreateFolder(AppDataFolder);
+    }
+    if (const std::string docs = GetDocumentsFolder(); !docs.empty()) {
+        AppDocumentsFolder = docs + "/" + productFolder + "/";
+        if (!subFolder.empty()) AppDocumentsFolder += UnifyPathDelimiters(subFolder) + "/";
+        CreateFolder(AppDocumentsFolder);
+    }
+}
+
+void FinalizeAppFolders() {
+    AppDataFolder.clear();
+    AppDocumentsFolder.clear();
+}
+
+std::string GetDocumentsSubFolder(const std::string&, const std::string& productFolder, const std::string& subPath) {
+    const std::string docs = GetDocumentsFolder();
+    if (docs.empty()) return {};
+    return docs + "/" + productFolder + "/" + UnifyPathDelimiters(subPath);
+}
+
+std::string ForceDocumentsSubFolder(const std::string& companyFolder, const std::string& productFolder,
+                                    const std::string& subPath) {
+    std::string folder = GetDocumentsSubFolder(companyFolder, productFolder, subPath);
+    if (!folder.empty()) CreateFolder(folder);
+    return folder;
+}
+
+}  // namespace orl

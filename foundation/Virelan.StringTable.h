@@ -1,0 +1,77 @@
+#pragma once
+// String interning: turns texts into dense integer keys and keys back into
+// texts. The code model compares identifiers by key, so string-to-key is on
+// the hot path of parsing.
+
+#include <cstdint>
+#include <deque>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orl {
+
+// Keys that callers keep in lists of their own.
+using TStringKeyArray = std::vector<std::int32_t>;
+
+class TStringTable {
+public:
+    static constexpr std::int32_t NoKey = -1;
+
+    // A fresh table holds the empty string under key 0. A case-insensitive
+    // table folds only ASCII letters and keeps the spelling of the first
+    // addition of a text.
+    explicit TStringTable(bool CaseSensitive);
+    TStringTable(const TStringTable&) = delete;
+    TStringTable& operator=(const TStringTable&) = delete;
+
+    bool CaseSensitive() const noexcept { return FCaseSensitive; }
+
+    // The key of S; a text not in the table yet is appended under the next key.
+    std::int32_t AddString(std::string_view S);
+    // Appends S without looking it up. Meant for texts known to be new; when S
+    // is already present, lookups keep answering with its first key.
+    std::int32_t AddNewString(std::string_view S);
+    // The key of S, NoKey (-1) when S was never added. Never adds.
+    std::int32_t GetKey(std::string_view S) const;
+    // The stored text of a key this table handed out (0 .. Count()-1). The
+    // reference stays valid for the life of the table.
+    const std::string& GetString(std::int32_t Key) const { return FStrings[static_cast<std::size_t>(Key)]; }
+
+    std::int64_t Count() const noexcept { return static_cast<std::int64_t>(FStrings.size()); }
+
+    // The same operations under the table's reader-writer lock, for users that
+    // share a table between threads.
+    std::int32_t AddStringLock(std::string_view S);
+    std::int32_t GetKeyLock(std::string_view S) const;
+    std::string GetStringLock(std::int32_t Key) const;
+
+    // The lock itself, for callers that group several operations.
+    std::shared_mutex& Lock() const noexcept { return FLock; }
+
+    // No text behind the key: NoKey or the empty string's key 0.
+    static bool IsEmpty(std::int32_t Key) noexcept { return Key <= 0; }
+    // A key of a non-empty text.
+    static bool IsGood(std::int32_t Key) noexcept { return Key > 0; }
+
+private:
+    struct THash {
+        bool CaseSensitive;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
+    struct TEqual {
+        bool CaseSensitive;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+
+    bool FCaseSensitive;
+    // Key -> text. A deque keeps every stored text at a fixed address, so the
+    // map below can key on views into it.
+    std::deque<std::string> FStrings;
+    std::unordered_map<std::string_view, std::int32_t, THash, TEqual> FKeys;
+    mutable std::shared_mutex FLock;
+};
+
+}  // namespace orl

@@ -1,0 +1,79 @@
+#pragma once
+// Small text helpers for directive and switch texts. Pascal names compare
+// without regard to case, folding only the ASCII letters A to Z.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orl::ascii {
+
+constexpr char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Upper(c);
+    return out;
+}
+
+constexpr bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// <0, 0, >0 like a case-insensitive strcmp.
+constexpr int CompareText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(Upper(a[i]));
+        const auto cb = static_cast<unsigned char>(Upper(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+struct LessText {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return CompareText(a, b) < 0; }
+};
+
+// Blank in the sense of the Pascal run time's Trim: any character 0 to 32.
+constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+constexpr std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Words separated by runs of blanks.
+inline std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsBlank(s[i])) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && !IsBlank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+// Items of a text separated by Delimiter, each trimmed; empty items are left out.
+inline std::vector<std::string> SplitTrimmed(std::string_view s, char delimiter) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t end = s.find(delimiter, start);
+        if (end == std::string_view::npos) end = s.size();
+        const std::string_view item = Trim(s.substr(start, end - start));
+        if (!item.empty()) items.emplace_back(item);
+        start = end + 1;
+    }
+    return items;
+}
+
+}  // namespace orl::ascii

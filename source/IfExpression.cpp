@@ -1,0 +1,382 @@
+#include "source/IfExpression.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "source/AsciiText.h"
+
+namespace orl {
+
+namespace {
+
+using Token = TIfExpressionEvaluator::Token;
+using Kind = Token::Kind;
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Numbers always use "." as decimal separator, whatever the locale.
+std::optional<double> ParseNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<Token> Tokenize(std::string_view s) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    auto invalid = [&] {
+        tokens.push_back({Kind::Invalid, "", 0});
+        return tokens;
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (ascii::IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (IsNameStart(c)) {
+            while (i < s.size() && (IsNameStart(s[i]) || IsDigit(s[i]))) ++i;
+            tokens.push_back({Kind::Name, ascii::Upper(s.substr(start, i - start)), 0});
+            continue;
+        }
+        if (IsDigit(c)) {
+            while (i < s.size() && IsDigit(s[i])) ++i;
+            if (i + 1 < s.size() && s[i] == '.' && IsDigit(s[i + 1])) {
+                ++i;
+                while (i < s.size() && IsDigit(s[i])) ++i;
+            }
+            if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+                std::size_t j = i + 1;
+                if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+                if (j < s.size() && IsDigit(s[j])) {
+                    i = j;
+                    while (i < s.size() && IsDigit(s[i])) ++i;
+                }
+            }
+            const std::string text(s.substr(start, i - start));
+            const std::optional<double> value = ParseNumber(text);
+            if (!value) return invalid();
+            tokens.push_back({Kind::Number, text, *value});
+            continue;
+        }
+        if (c == '$') {
+            ++i;
+            while (i < s.size() && IsHexDigit(s[i])) ++i;
+            if (i == start + 1 || i - start > 17) return invalid();
+            unsigned long long value = 0;
+            std::from_chars(s.data() + start + 1, s.data() + i, value, 16);
+            tokens.push_back({Kind::Number, ascii::Upper(s.substr(start, i - start)), static_cast<double>(value)});
+            continue;
+        }
+        if (c == '\'') {
+            ++i;
+            for (;;) {
+                if (i >= s.size()) return invalid();
+                if (s[i] == '\'') {
+                    if (i + 1 < s.size() && s[i + 1] == '\'') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.push_back({Kind::String, std::string(s.substr(start, i - start)), 0});
+            continue;
+        }
+        static constexpr std::string_view kTwoCharSymbols[] = {"<>", "<=", ">="};
+        bool matched = false;
+        for (std::string_view two : kTwoCharSymbols) {
+            if (s.substr(i, 2) == two) {
+                tokens.push_back({Kind::Symbol, std::string(two), 0});
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+        if (std::string_view("()=<>+-*/,.").find(c) == std::string_view::npos) return invalid();
+        tokens.push_back({Kind::Symbol, std::string(1, c), 0});
+        ++i;
+    }
+    tokens.push_back({Kind::End, "", 0});
+    return tokens;
+}
+
+bool SameTokens(const std::vector<Token>& tokens, std::size_t begin, std::size_t end,
+                const std::vector<Token>& pattern) {
+    if (end - begin != pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const Token& a = tokens[begin + i];
+        if (a.kind != pattern[i].kind || a.text != pattern[i].text) return false;
+    }
+    return true;
+}
+
+// The value of a (part of an) expression: a Boolean, a number, or undecided.
+struct Value {
+    enum class Type { Unknown, Boolean, Number } type = Type::Unknown;
+    bool boolean = false;
+    double number = 0;
+
+    static Value Bool(bool b) { return {Type::Boolean, b, 0}; }
+    static Value Num(double n) { return {Type::Number, false, n}; }
+    bool IsBool() const { return type == Type::Boolean; }
+    bool IsNum() const { return type == Type::Number; }
+};
+
+struct SyntaxError {};
+
+// Nesting deeper than this is no real condition; it fails rather than
+// exhausting the stack.
+constexpr int kMaxDepth = 200;
+
+class Parser {
+public:
+    Parser(const std::vector<Token>& tokens, TCompilerVersion compiler,
+           const std::vector<std::vector<Token>>& trueExpressions, const TIfExpressionEvaluator::NameTest& isDefined,
+           const TIfExpressionEvaluator::NameTest& isDeclared)
+        : tokens_(tokens), compiler_(compiler), trueExpressions_(trueExpressions), isDefined_(isDefined),
+          isDeclared_(isDeclared) {}
+
+    Value ParseWhole() {
+        Value v = ParseBinary(kRelational);
+        if (Peek().kind != Kind::End) throw SyntaxError();
+        return v;
+    }
+
+private:
+    enum Precedence { kRelational = 1, kAdditive = 2, kMultiplicative = 3 };
+
+    const Token& Peek() const { return tokens_[pos_]; }
+    bool PeekSymbol(std::string_view s) const { return Peek().kind == Kind::Symbol && Peek().text == s; }
+    bool PeekName(std::string_view s) const { return Peek().kind == Kind::Name && Peek().text == s; }
+    void Expect(std::string_view symbol) {
+        if (!PeekSymbol(symbol)) throw SyntaxError();
+        ++pos_;
+    }
+
+    int BinaryPrecedence(const Token& t) const {
+        if (t.kind == Kind::Symbol) {
+            if (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == "<=" || t.text == ">" ||
+                t.text == ">=")
+                return kRelational;
+            if (t.text == "+" || t.text == "-") return kAdditive;
+            if (t.text == "*" || t.text == "/") return kMultiplicative;
+            return 0;
+        }
+        if (t.kind == Kind::Name) {
+            if (t.text == "OR" || t.text == "XOR") return kAdditive;
+            if (t.text == "AND" || t.text == "DIV" || t.text == "MOD") return kMultiplicative;
+        }
+        return 0;
+    }
+
+    // A part of the expression that the project lists as true is true.
+    Value Listed(std::size_t begin, Value v) const {
+        for (const std::vector<Token>& pattern : trueExpressions_)
+            if (SameTokens(tokens_, begin, pos_, pattern)) return Value::Bool(true);
+        return v;
+    }
+
+    Value ParseBinary(int minPrecedence) {
+        DepthGuard guard(depth_);
+        const std::size_t begin = pos_;
+        Value left = ParseUnary();
+        for (;;) {
+            const int precedence = BinaryPrecedence(Peek());
+            if (precedence == 0 || precedence < minPrecedence) return left;
+            const std::string op = Peek().text;
+            ++pos_;
+            const Value right = ParseBinary(precedence + 1);
+            left = Listed(begin, Apply(op, left, right));
+            // Pascal relations do not chain: a = b = c is no expression.
+            if (precedence == kRelational && BinaryPrecedence(Peek()) == kRelational) throw SyntaxError();
+        }
+    }
+
+    Value ParseUnary() {
+        DepthGuard guard(depth_);
+        const std::size_t begin = pos_;
+        if (PeekName("NOT")) {
+            ++pos_;
+            const Value v = ParseUnary();
+            return Listed(begin, v.IsBool() ? Value::Bool(!v.boolean) : Value());
+        }
+        if (PeekSymbol("-") || PeekSymbol("+")) {
+            const bool negate = PeekSymbol("-");
+            ++pos_;
+            const Value v = ParseUnary();
+            if (!v.IsNum()) return Listed(begin, Value());
+            return Listed(begin, Value::Num(negate ? -v.number : v.number));
+        }
+        const Value v = ParsePrimary();
+        return Listed(begin, v);
+    }
+
+    Value ParsePrimary() {
+        const Token& t = Peek();
+        if (t.kind == Kind::Number) {
+            ++pos_;
+            return Value::Num(t.number);
+        }
+        if (t.kind == Kind::String) {
+            ++pos_;
+            return Value();
+        }
+        if (PeekSymbol("(")) {
+            ++pos_;
+            const Value v = ParseBinary(kRelational);
+            Expect(")");
+            return v;
+        }
+        if (t.kind != Kind::Name) throw SyntaxError();
+        const std::string name = t.text;
+        ++pos_;
+        if (name == "TRUE") return Value::Bool(true);
+        if (name == "FALSE") return Value::Bool(false);
+        if (name == "COMPILERVERSION" || name == "RTLVERSION") return Value::Num(CompilerVersionNumber(compiler_));
+        if (name == "DEFINED") return Value::Bool(TestName(isDefined_));
+        if (name == "DECLARED") return Value::Bool(TestName(isDeclared_));
+        if (name == "SIZEOF") return SizeOf();
+        // An unknown name, possibly qualified or called: parse it to check the
+        // syntax, but its value cannot be known.
+        while (PeekSymbol(".")) {
+            ++pos_;
+            if (Peek().kind != Kind::Name) throw SyntaxError();
+            ++pos_;
+        }
+        if (PeekSymbol("(")) {
+            ++pos_;
+            if (!PeekSymbol(")")) {
+                ParseBinary(kRelational);
+                while (PeekSymbol(",")) {
+                    ++pos_;
+                    ParseBinary(kRelational);
+                }
+            }
+            Expect(")");
+        }
+        return Value();
+    }
+
+    // Defined(Name) and Declared(Name): the name may be qualified (System.RTLVersion);
+    // empty parentheses name nothing, which is neither defined nor declared.
+    bool TestName(const TIfExpressionEvaluator::NameTest& test) {
+        Expect("(");
+        if (PeekSymbol(")")) {
+            ++pos_;
+            return false;
+        }
+        std::string name;
+        for (;;) {
+            if (Peek().kind != Kind::Name) throw SyntaxError();
+            name += Peek().text;
+            ++pos_;
+            if (!PeekSymbol(".")) break;
+            name += '.';
+            ++pos_;
+        }
+        Expect(")");
+        return test && test(name);
+    }
+
+    Value SizeOf() {
+        Expect("(");
+        if (Peek().kind != Kind::Name) throw SyntaxError();
+        const std::string type = Peek().text;
+        ++pos_;
+        Expect(")");
+        const double pointerSize = Is64BitTarget(compiler_) ? 8 : 4;
+        if (type == "POINTER" || type == "NATIVEINT") return Value::Num(pointerSize);
+        if (type == "INTEGER" || type == "LONGINT") return Value::Num(4);
+        if (type == "INT64") return Value::Num(8);
+        return Value();
+    }
+
+    static Value Apply(const std::string& op, const Value& a, const Value& b) {
+        if (a.type == Value::Type::Unknown || b.type == Value::Type::Unknown || a.type != b.type) return Value();
+        if (a.IsBool()) {
+            const bool x = a.boolean, y = b.boolean;
+            if (op == "AND") return Value::Bool(x && y);
+            if (op == "OR") return Value::Bool(x || y);
+            if (op == "XOR") return Value::Bool(x != y);
+            return Compare(op, x, y);
+        }
+        const double x = a.number, y = b.number;
+        if (op == "+") return Value::Num(x + y);
+        if (op == "-") return Value::Num(x - y);
+        if (op == "*") return Value::Num(x * y);
+        if (op == "/") return y == 0 ? Value() : Value::Num(x / y);
+        if (op == "DIV" || op == "MOD") {
+            if (y == 0 || x != std::trunc(x) || y != std::trunc(y)) return Value();
+            return Value::Num(op == "DIV" ? std::trunc(x / y) : std::fmod(x, y));
+        }
+        return Compare(op, x, y);
+    }
+
+    template <typename T>
+    static Value Compare(const std::string& op, T x, T y) {
+        if (op == "=") return Value::Bool(x == y);
+        if (op == "<>") return Value::Bool(x != y);
+        if (op == "<") return Value::Bool(x < y);
+        if (op == "<=") return Value::Bool(x <= y);
+        if (op == ">") return Value::Bool(x > y);
+        if (op == ">=") return Value::Bool(x >= y);
+        return Value();
+    }
+
+    struct DepthGuard {
+        explicit DepthGuard(int& depth) : depth_(depth) {
+            if (++depth_ > kMaxDepth) {
+                --depth_;
+                throw SyntaxError();
+            }
+        }
+        ~DepthGuard() { --depth_; }
+        int& depth_;
+    };
+
+    const std::vector<Token>& tokens_;
+    TCompilerVersion compiler_;
+    const std::vector<std::vector<Token>>& trueExpressions_;
+    const TIfExpressionEvaluator::NameTest& isDefined_;
+    const TIfExpressionEvaluator::NameTest& isDeclared_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+TIfExpressionEvaluator::TIfExpressionEvaluator(TCompilerVersion compiler,
+                                               const std::vector<std::string>& trueExpressions,
+                                               NameTest isDeclared)
+    : compiler_(compiler), isDeclared_(std::move(isDeclared)) {
+    for (const std::string& expression : trueExpressions) {
+        std::vector<Token> tokens = Tokenize(expression);
+        if (tokens.back().kind == Kind::Invalid) continue;
+        tokens.pop_back();  // the end token
+        if (tokens.empty()) continue;
+        trueExpressions_.push_back(std::move(tokens));
+    }
+}
+
+bool TIfExpressionEvaluator::Evaluate(std::string_view expression, const NameTest& isDefined) const {
+    const std::vector<Token> tokens = Tokenize(expression);
+    if (tokens.back().kind == Kind::Invalid) return false;
+    try {
+        Parser parser(tokens, compiler_, trueExpressions_, isDefined, isDeclared_);
+        const Value v = parser.ParseWhole();
+        return v.IsBool() && v.boolean;
+    } catch (const SyntaxError&) {
+        return false;
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,513 @@
+#include "source/PCodTok.h"
+
+#include <array>
+#include <cstring>
+#include <iterator>
+
+#include "source/PKeyword.h"
+#include "source/TextCodec.h"
+
+namespace orl {
+namespace {
+
+enum class Mode { Ansi, Utf8, Display };
+
+// Byte classes of the hot loops.
+constexpr std::uint8_t kIdentAscii = 1;  // letters, digits, '_', '&'
+constexpr std::uint8_t kIdentHigh = 2;   // bytes of 128 or more
+constexpr std::uint8_t kStrPlain = 4;    // no quote, CR, LF or zero
+constexpr std::uint8_t kHexDigit = 8;
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        if (letter || digit || c == '_' || c == '&') t[c] |= kIdentAscii;
+        if (c >= 128) t[c] |= kIdentHigh;
+        if (c != '\'' && c != '\r' && c != '\n' && c != 0) t[c] |= kStrPlain;
+        if (digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) t[c] |= kHexDigit;
+    }
+    return t;
+}
+constexpr auto kClass = MakeClasses();
+
+inline std::uint8_t Cls(const char* p) { return kClass[static_cast<unsigned char>(*p)]; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetterOrUnderscore(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Appends source bytes as token text: UTF-8 modes check the bytes (when any
+// is non-ASCII), the ANSI mode reads them as Windows-1252.
+template <Mode M>
+inline void AppendText(std::string& s, const char* from, const char* to, bool high) {
+    if (!high) {
+        s.append(from, to - from);
+    } else if constexpr (M == Mode::Ansi) {
+        textcodec::AppendCp1252Text(s, from, to - from);
+    } else {
+        textcodec::AppendUtf8Checked(s, from, to - from);
+    }
+}
+
+inline bool HasHighByte(const char* from, const char* to) {
+    for (; from < to; ++from)
+        if (static_cast<unsigned char>(*from) >= 0x80) return true;
+    return false;
+}
+
+// A character code of a '#' literal part: up to 255 the Windows-1252
+// character, above it the Unicode character.
+inline void AppendCharCode(std::string& s, std::uint32_t code) {
+    if (code < 0x80)
+        s.push_back(static_cast<char>(code));
+    else if (code <= 0xFF)
+        textcodec::AppendCp1252(s, static_cast<unsigned char>(code));
+    else
+        textcodec::AppendCodePoint(s, code);
+}
+
+}  // namespace
+
+// The scanner: one function for the three tokenizers, specialised per mode.
+struct TokenScanner {
+    template <Mode M>
+    static void Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCodeKind& keyword,
+                     std::string& s);
+
+    struct State {
+        const char* p;
+        const char* linePtr;
+        int line;
+    };
+
+    static void CountLines(State& st, const char* from, const char* to) {
+        for (const char* q = from; q < to; ++q) {
+            q = static_cast<const char*>(std::memchr(q, '\n', to - q));
+            if (q == nullptr) break;
+            ++st.line;
+            st.linePtr = q + 1;
+        }
+    }
+
+    template <Mode M>
+    static TToken ScanString(TAnsiTokenizer& t, State& st, bool& isUnicode, std::string& s);
+    template <Mode M>
+    static bool TryMultiLineString(TAnsiTokenizer& t, State& st, bool& isUnicode, std::string& s);
+};
+
+template <Mode M>
+bool TokenScanner::TryMultiLineString(TAnsiTokenizer& t, State& st, bool& isUnicode,
+                                      std::string& s) {
+    const char* start = st.p;
+    int run = 0;
+    while (start[run] == '\'') ++run;
+    const char* after = start + run;
+    const char* nl = after;
+    if (*nl == '\r') ++nl;
+    if (run < 3 || run % 2 == 0 || *nl != '\n') return false;
+
+    const char* p = nl + 1;
+    ++st.line;
+    st.linePtr = p;
+    const char* valueStart = p;
+    bool closed = false;
+    bool high = false;
+    if constexpr (M != Mode::Display) s.clear();
+    for (;;) {
+        // At the start of a line: the same run of quotes closes the string.
+        if (std::strncmp(p, start, run) == 0 && p + run <= t.FEnd) {
+            closed = true;
+            break;
+        }
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', t.FEnd - p));
+        const char* lineEnd = lf ? lf : t.FEnd;
+        high = high || HasHighByte(p, lineEnd);
+        if constexpr (M != Mode::Display) {
+            const char* textEnd = lineEnd;
+            if (textEnd > p && textEnd[-1] == '\r') --textEnd;
+            AppendText<M>(s, p, textEnd, HasHighByte(p, textEnd));
+            if (lf) s.push_back('\n');
+        }
+        if (!lf) {
+            p = t.FEnd;
+            break;
+        }
+        p = lf + 1;
+        ++st.line;
+        st.linePtr = p;
+    }
+    if (closed) {
+        p += run;
+        if constexpr (M != Mode::Display)
+            if (!s.empty() && s.back() == '\n') s.pop_back();
+    }
+    if constexpr (M == Mode::Display) {
+        s.clear();
+        AppendText<M>(s, start, p, HasHighByte(start, p));
+    }
+    (void)valueStart;
+    isUnicode = high;
+    st.p = p;
+    return true;
+}
+
+template <Mode M>
+TToken TokenScanner::ScanString(TAnsiTokenizer& t, State& st, bool& isUnicode, std::string& s) {
+    const char* start = st.p;
+    const char* p = st.p;
+    if constexpr (M != Mode::Ansi) {
+        if (*p == '\'' && t.FMultiLineStrings && p[1] == '\'' && p[2] == '\'' &&
+            TryMultiLineString<M>(t, st, isUnicode, s))
+            return isUnicode ? toUnicodeString : toAnsiString;
+    }
+    bool high = false;
+    for (;;) {
+        if (*p == '\'') {
+            ++p;
+            bool closedPart = false;
+            for (;;) {
+                const char* q = p;
+                while (Cls(q) & kStrPlain) ++q;
+                const bool partHigh = HasHighByte(p, q);
+                high = high || partHigh;
+                if constexpr (M != Mode::Display) AppendText<M>(s, p, q, partHigh);
+                p = q;
+                if (*p == '\'') {
+                    if (p[1] == '\'') {  // two quotes stand for one
+                        if constexpr (M != Mode::Display) s.push_back('\'');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    closedPart = true;
+                }
+                break;
+            }
+            if (!closedPart) {
+                // The closing quote is missing: the literal ends with its line.
+                if (*p == '\n') {
+                    ++p;
+                    ++st.line;
+                    st.linePtr = p;
+                }
+                break;
+            }
+        } else if (*p == '#') {
+            ++p;
+            std::uint32_t code = 0;
+            if (*p == '$') {
+                ++p;
+                for (; Cls(p) & kHexDigit; ++p) {
+                    const char c = *p;
+                    const std::uint32_t d = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+                    code = code < 0x110000 ? code * 16 + d : code;
+                }
+            } else {
+                for (; IsDigit(*p); ++p) code = code < 0x110000 ? code * 10 + (*p - '0') : code;
+            }
+            if constexpr (M != Mode::Display) AppendCharCode(s, code);
+        } else {
+            break;
+        }
+    }
+    if constexpr (M == Mode::Display) AppendText<M>(s, start, p, HasHighByte(start, p));
+    st.p = p;
+    if constexpr (M == Mode::Ansi) return toAnsiString;
+    isUnicode = high;
+    return high ? toUnicodeString : toAnsiString;
+}
+
+template <Mode M>
+void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCodeKind& keyword,
+                        std::string& s) {
+    s.clear();
+    keyword = sNone;
+    isUnicode = false;
+    State st{t.FSourcePtr, t.FLinePtr, t.FSourceLine};
+    const char* p = st.p;
+
+    // Blanks and line breaks (bytes 1 to 32).
+    const char* blankStart = p;
+    while (static_cast<unsigned char>(*p - 1) < 32) {
+        if (*p == '\n') {
+            ++st.line;
+            st.linePtr = p + 1;
+        }
+        ++p;
+    }
+    if constexpr (M == Mode::Display) {
+        if (p != blankStart) {
+            token = toWhitespace;
+            s.assign(blankStart, p - blankStart);
+            t.FTokenPtr = blankStart;
+            t.FSourcePtr = p;
+            t.FLinePtr = st.linePtr;
+            t.FSourceLine = st.line;
+            return;
+        }
+    }
+
+    const char* textStart = p;  // display: a dropped number stays in the text
+restart:
+    t.FTokenPtr = p;
+    st.p = p;
+    const char c = *p;
+    const auto uc = static_cast<unsigned char>(c);
+    auto single = [&](TToken kind, int len, const char* text) {
+        token = kind;
+        if constexpr (M == Mode::Display)
+            s.assign(p, len);
+        else
+            s.assign(text);
+        p += len;
+    };
+
+    if (uc >= 0x80 && M != Mode::Ansi) goto symbol;
+    switch (c) {
+        case 0:
+            token = toEndOfFile;
+            break;
+        case '\'':
+        case '#':
+            token = ScanString<M>(t, st, isUnicode, s);
+            p = st.p;
+            break;
+        case '$':
+            ++p;
+            while (Cls(p) & kHexDigit) ++p;
+            token = toInteger;
+            s.assign(textStart, p - textStart);
+            break;
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9': {
+            token = toInteger;
+            ++p;
+            for (;;) {
+                const char d = *p;
+                if (d == '.') {
+                    if (p[1] == '.') break;
+                    token = toFloat;
+                    ++p;
+                } else if (d == 'E' || d == 'e') {
+                    token = toFloat;
+                    ++p;
+                } else if (d == '+' || d == '-') {
+                    if (p[-1] != 'E' && p[-1] != 'e') break;
+                    ++p;
+                } else if (IsDigit(d)) {
+                    ++p;
+                } else if (d == 'd') {
+                    token = toAnsiString;
+                    ++p;
+                    break;
+                } else if (IsLetterOrUnderscore(d) ||
+                           (M != Mode::Ansi && static_cast<unsigned char>(d) >= 0x80)) {
+                    // A name glued to a number: the number is dropped.
+                    if constexpr (M != Mode::Display) textStart = p;
+                    goto restart;
+                } else {
+                    break;
+                }
+            }
+            s.assign(textStart, p - textStart);
+            break;
+        }
+        case '&': case '_':
+        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'H':
+        case 'I': case 'J': case 'K': case 'L': case 'M': case 'N': case 'O': case 'P':
+        case 'Q': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W': case 'X':
+        case 'Y': case 'Z':
+        case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'h':
+        case 'i': case 'j': case 'k': case 'l': case 'm': case 'n': case 'o': case 'p':
+        case 'q': case 'r': case 's': case 't': case 'u': case 'v': case 'w': case 'x':
+        case 'y': case 'z':
+            goto symbol;
+        case '(':
+            if (p[1] == '*') {
+                const char* from = p + 2;
+                const char* close = nullptr;
+                for (const char* q = from; q < t.FEnd;) {
+                    q = static_cast<const char*>(std::memchr(q, ')', t.FEnd - q));
+                    if (q == nullptr) break;
+                    if (q > from && q[-1] == '*') {
+                        close = q - 1;
+                        break;
+                    }
+                    ++q;
+                }
+                const char* textEnd = close ? close : t.FEnd;
+                CountLines(st, from, textEnd);
+                token = toComment;
+                p = close ? close + 2 : t.FEnd;
+                if constexpr (M == Mode::Display)
+                    AppendText<M>(s, textStart, p, HasHighByte(textStart, p));
+                else
+                    AppendText<M>(s, from, textEnd, HasHighByte(from, textEnd));
+            } else if (p[1] == '.') {
+                single(toLeftBrack, 2, "[");
+                if constexpr (M == Mode::Display) s.assign("[");
+            } else {
+                single(toLeftPar, 1, "(");
+            }
+            break;
+        case ')': single(toRightPar, 1, ")"); break;
+        case '*': single(toMultiply, 1, "*"); break;
+        case '+': single(toPlus, 1, "+"); break;
+        case ',': single(toComma, 1, ","); break;
+        case '-': single(toMinus, 1, "-"); break;
+        case '.':
+            if (p[1] == '.')
+                single(toDoubleDot, 2, "..");
+            else if (p[1] == ')')
+                single(toRightBrack, 2, "]");
+            else
+                single(toDot, 1, ".");
+            break;
+        case '/':
+            if (p[1] == '/') {
+                const char* from = p + 2;
+                const char* lf = static_cast<const char*>(std::memchr(from, '\n', t.FEnd - from));
+                const char* lineEnd = lf ? lf : t.FEnd;
+                const char* textEnd = lineEnd;
+                if (textEnd > from && textEnd[-1] == '\r') --textEnd;
+                token = toSlashComment;
+                p = lf ? lf + 1 : t.FEnd;
+                if (lf) {
+                    ++st.line;
+                    st.linePtr = p;
+                }
+                if constexpr (M == Mode::Display)
+                    AppendText<M>(s, textStart, p, HasHighByte(textStart, p));
+                else
+                    AppendText<M>(s, from, textEnd, HasHighByte(from, textEnd));
+            } else {
+                single(toDiv, 1, "/");
+            }
+            break;
+        case ':':
+            if (p[1] == '=')
+                single(toAssignment, 2, ":=");
+            else
+                single(toColon, 1, ":");
+            break;
+        case ';': single(toSemicolon, 1, ";"); break;
+        case '<': single(toLeftChevron, 1, "<"); break;
+        case '=': single(toEquals, 1, "="); break;
+        case '>': single(toRightChevron, 1, ">"); break;
+        case '@': single(toAt, 1, "@"); break;
+        case '[': single(toLeftBrack, 1, "["); break;
+        case '\\': single(toBackslash, 1, "\\"); break;
+        case ']': single(toRightBrack, 1, "]"); break;
+        case '^': single(toCaret, 1, "^"); break;
+        case '{': {
+            const char* from = p + 1;
+            const char* close = static_cast<const char*>(std::memchr(from, '}', t.FEnd - from));
+            const char* textEnd = close ? close : t.FEnd;
+            CountLines(st, from, textEnd);
+            token = toComment;
+            p = close ? close + 1 : t.FEnd;
+            if constexpr (M == Mode::Display)
+                AppendText<M>(s, textStart, p, HasHighByte(textStart, p));
+            else
+                AppendText<M>(s, from, textEnd, HasHighByte(from, textEnd));
+            break;
+        }
+        default:
+            // A byte that starts no token stands for itself.
+            token = toNone;
+            AppendText<M>(s, p, p + 1, uc >= 0x80);
+            ++p;
+            break;
+    }
+    goto done;
+
+symbol : {
+    bool high = false;
+    ++p;
+    if constexpr (M == Mode::Ansi) {
+        while (Cls(p) & kIdentAscii) ++p;
+    } else {
+        high = uc >= 0x80;
+        for (;;) {
+            const std::uint8_t k = Cls(p);
+            if (k & kIdentAscii) {
+                ++p;
+            } else if (k & kIdentHigh) {
+                high = true;
+                ++p;
+            } else {
+                break;
+            }
+        }
+        isUnicode = high;
+    }
+    token = toSymbol;
+    AppendText<M>(s, textStart, p, high);
+    if (!high && textStart == t.FTokenPtr) keyword = GetReservedWordKind(s);
+}
+
+done:
+    t.FSourcePtr = p;
+    t.FLinePtr = st.linePtr;
+    t.FSourceLine = st.line;
+}
+
+void TAnsiTokenizer::Reset() {
+    FBegin = FText.data();
+    FEnd = FBegin + FText.size() - 1;
+    FSourcePtr = FLinePtr = FTokenPtr = FBegin;
+    FSourceLine = 0;
+}
+
+void TAnsiTokenizer::Initialize(std::string Text) {
+    // A zero byte marks the end; zero bytes inside the text count as blanks.
+    for (char& c : Text)
+        if (c == 0) c = ' ';
+    FText = std::move(Text);
+    FText.push_back('\0');
+    FMultiLineStrings = KeywordTarget() >= kFirstMultiLineStringTargetOrdinal;
+    Reset();
+}
+
+void TAnsiTokenizer::Initialize(std::istream& St) {
+    Initialize(std::string(std::istreambuf_iterator<char>(St), std::istreambuf_iterator<char>()));
+}
+
+void TAnsiTokenizer::NextToken(TToken& Token, TCodeKind& Keyword, std::string& S) {
+    bool unused = false;
+    TokenScanner::Scan<Mode::Ansi>(*this, unused, Token, Keyword, S);
+}
+
+void TUTF8Tokenizer::NextToken(TToken& Token, TCodeKind& Keyword, std::string& S) {
+    TokenScanner::Scan<Mode::Utf8>(*this, FIsUnicode, Token, Keyword, S);
+}
+
+void TUTF8DisplayTokenizer::NextToken(TToken& Token, TCodeKind& Keyword, std::string& S) {
+    TokenScanner::Scan<Mode::Display>(*this, FIsUnicode, Token, Keyword, S);
+}
+
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer() {
+    if (KeywordTarget() >= kFirstUtf8TargetOrdinal) return std::make_unique<TUTF8Tokenizer>();
+    return std::make_unique<TAnsiTokenizer>();
+}
+
+std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer() {
+    return std::make_unique<TUTF8DisplayTokenizer>();
+}
+
+bool IsOperatorToken(TToken Token) {
+    return Token == toEquals || IsOperatorTokenExceptEquals(Token);
+}
+
+bool IsOperatorTokenExceptEquals(TToken Token) {
+    switch (Token) {
+        case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron:
+        case toRightChevron:
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace orl

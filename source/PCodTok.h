@@ -1,0 +1,106 @@
+#pragma once
+// Tokenizers: cut source text into tokens (kind, keyword kind for symbols,
+// text). TAnsiTokenizer reads single-byte (Windows-1252) text, TUTF8Tokenizer
+// UTF-8 text with non-ASCII identifiers and the multi-line strings of the
+// newest targets, and TUTF8DisplayTokenizer returns every token with its exact
+// source text, blanks included, for the source listings.
+//
+// The whole text is held in one buffer with a zero byte behind it, so a line
+// of any length tokenizes and the scan needs no refills. Token texts are
+// always UTF-8.
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "source/PGlobals.h"
+
+namespace orl {
+
+struct TokenScanner;
+
+class TAnsiTokenizer {
+public:
+    TAnsiTokenizer() = default;
+    virtual ~TAnsiTokenizer() = default;
+    TAnsiTokenizer(const TAnsiTokenizer&) = delete;
+    TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;
+
+    // Starts tokenizing a text from its beginning; position and line count
+    // are reset. The tokenizer keeps its own copy of the text.
+    void Initialize(std::string Text);
+    // Reads the whole stream and starts on its text.
+    void Initialize(std::istream& St);
+
+    // The next token. Keyword is sNone except for toSymbol tokens, which get
+    // their reserved-word kind in the current dialect. At the end of the
+    // text every call gives toEndOfFile.
+    virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string& S);
+
+    // Line feeds read so far: the 0-based line of the position after the
+    // last token.
+    int SourceLine() const { return FSourceLine; }
+    // Bytes from the start of the current line to the position after the
+    // last token.
+    int LinePos() const { return static_cast<int>(FSourcePtr - FLinePtr); }
+    // Offset of the position after the last token in the text.
+    std::int64_t CurrentStreamOffset() const { return FSourcePtr - FBegin; }
+    // Offset of the start of the last token.
+    std::int64_t TokenOffset() const { return FTokenPtr - FBegin; }
+
+    const std::string& ModuleName() const { return FModuleName; }
+    void SetModuleName(std::string Name) { FModuleName = std::move(Name); }
+
+    // Whether odd runs of three or more quotes at a line end open multi-line
+    // strings. Set from the current target by Initialize (12 and later);
+    // the ANSI tokenizer never reads them.
+    bool MultiLineStrings() const { return FMultiLineStrings; }
+    void SetMultiLineStrings(bool On) { FMultiLineStrings = On; }
+
+protected:
+    friend struct TokenScanner;
+    std::string FText;  // the text followed by a zero byte
+    const char* FBegin = nullptr;
+    const char* FEnd = nullptr;  // the zero byte behind the text
+    const char* FSourcePtr = nullptr;
+    const char* FLinePtr = nullptr;
+    const char* FTokenPtr = nullptr;
+    int FSourceLine = 0;
+    bool FMultiLineStrings = false;
+    std::string FModuleName;
+
+    void Reset();
+};
+
+class TUTF8Tokenizer : public TAnsiTokenizer {
+public:
+    void NextToken(TToken& Token, TCodeKind& Keyword, std::string& S) override;
+    // The last token held a byte of 128 or more (in a name or a quoted part).
+    bool IsUnicode() const { return FIsUnicode; }
+
+protected:
+    bool FIsUnicode = false;
+};
+
+class TUTF8DisplayTokenizer : public TUTF8Tokenizer {
+public:
+    void NextToken(TToken& Token, TCodeKind& Keyword, std::string& S) override;
+};
+
+// Ordinal of the first target whose compiler reads UTF-8 source (D2005Win)
+// and of the first with multi-line strings (D12Win32).
+inline constexpr int kFirstUtf8TargetOrdinal = 9;
+inline constexpr int kFirstMultiLineStringTargetOrdinal = 107;
+
+// A tokenizer for the current run's target (as set by the keyword tables):
+// UTF-8 from D2005Win on, ANSI before.
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer();
+std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer();
+
+// toEquals, toDiv, toMultiply, toPlus, toMinus, toLeftChevron, toRightChevron.
+bool IsOperatorToken(TToken Token);
+bool IsOperatorTokenExceptEquals(TToken Token);
+
+}  // namespace orl

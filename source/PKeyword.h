@@ -1,0 +1,44 @@
+#pragma once
+// Keyword tables of the current run: the reserved words of the target's
+// dialect and the directive words the target knows. Both are process-wide and
+// set by InitializeKeywords once per run, before any text is tokenized.
+//
+// Letter case is folded for ASCII letters only: a word holding any other byte
+// is never a keyword, so no non-ASCII letter can pass for an ASCII one.
+
+#include <string_view>
+
+#include "source/PGlobals.h"
+
+namespace orl {
+
+// The four reserved-word recognisers, one per dialect. Each answers whether the
+// word is reserved in that dialect and gives its kind.
+bool IsReservedWordBP7(std::string_view Word, TCodeKind& Kind);
+bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind);
+bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind);
+bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
+
+// Chooses the recogniser and the directive words for a compiler target, given
+// as its ordinal in the list of targets (0 = BP7, 1 = D1, ...).
+void InitializeKeywordsForTarget(int TargetOrdinal);
+
+// The ordinal handed to the last InitializeKeywordsForTarget; -1 before.
+int KeywordTarget();
+
+// The current recogniser's verdict. Before the first initialisation every
+// word is a plain name.
+bool IsReservedWord(std::string_view Word);
+TCodeKind GetReservedWordKind(std::string_view Word);
+
+// The kind of a directive word the current target knows; sNone otherwise.
+// Reserved words are not directive words.
+TCodeKind GetKeywordKind(std::string_view Word);
+
+// sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.
+bool IsOperatorKeyword(TCodeKind Kind);
+
+// False for sNone, sAs, sIn, sIs and sOn: symbols of these kinds can be names.
+bool IsKeywordExceptAsInIsOn(TCodeKind Kind);
+
+}  // namespace orl

@@ -1,0 +1,364 @@
+#include "source/PTokBuf.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orl {
+namespace {
+
+bool EndsStatement(TToken token, TCodeKind keyword) {
+    if (token == toEndOfFile || token == toSemicolon) return true;
+    switch (keyword) {
+        case sAsm: case sBegin: case sDo: case sElse: case sEnd: case sOf: case sThen:
+            return true;
+        default: return false;
+    }
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c; }
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string TrimmedLower(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    std::string out = s.substr(b, e - b);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
+
+}  // namespace
+
+const std::string TStatementBuf::kEmpty;
+
+TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer) : FTokenizer(Tokenizer) {
+    FAssignSourceIndexa.reserve(32);
+}
+
+void TStatementBuf::Fill() {
+    if (FReported) {
+        for (int i = 0; i < FNumLoaded; ++i) {
+            FPrevTokens[i] = FTokens[i];
+            std::swap(FPrevStrings[i], FStrings[i]);
+        }
+        FPrevNumLoaded = FNumLoaded;
+        FPrevFirstLine = FNumLoaded > 0 ? FSourceLine[0] : -1;
+    }
+    FNumLoaded = FNumRemaining = 0;
+    FAssignIndex = FAssignedSymbolIndex = -1;
+    FAssignSourceIndexa.clear();
+    FTypeOfStatement = tsCall;
+
+    while (FNumLoaded < kCapacity) {
+        const int i = FNumLoaded;
+        FTokenizer->NextToken(FTokens[i], FKeywords[i], FStrings[i]);
+        FLinePos[i] = FTokenizer->LinePos();
+        FSourceLine[i] = FTokenizer->SourceLine();
+        ++FNumLoaded;
+        if (FTokens[i] == toAssignment) FTypeOfStatement = tsAssignment;
+        if (EndsStatement(FTokens[i], FKeywords[i])) break;
+    }
+    FNumRemaining = FNumLoaded;
+    if (FTypeOfStatement == tsAssignment) {
+        FindAssignment();
+        CollectAssignSources();
+    }
+    FCurrIndex = -1;
+    if (FReported) CheckDuplicate();
+}
+
+void TStatementBuf::CheckDuplicate() {
+    if (FSrcMod == nullptr || FNumLoaded != FPrevNumLoaded || FNumLoaded <= 1) return;
+    if (FTokens[FNumLoaded - 1] == toEndOfFile) return;
+    for (int i = 0; i < FNumLoaded; ++i) {
+        if (FTokens[i] != FPrevTokens[i]) return;
+        const bool literal = FTokens[i] == toAnsiString || FTokens[i] == toUnicodeString;
+        if (literal ? FStrings[i] != FPrevStrings[i]
+                    : !SameTextIgnoringCase(FStrings[i], FPrevStrings[i]))
+            return;
+    }
+    const int line = FSourceLine[0];
+    if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
+    FSrcMod->AddDuplicateLine(line, FPrevFirstLine);
+}
+
+void TStatementBuf::FindAssignment() {
+    for (int i = 0; i < FNumLoaded; ++i) {
+        if (FTokens[i] == toAssignment) {
+            FAssignIndex = i;
+            break;
+        }
+    }
+    if (FAssignIndex < 0) return;
+    int brackets = 0, parens = 0;
+    for (int i = FAssignIndex - 1; i >= 0; --i) {
+        switch (FTokens[i]) {
+            case toRightBrack: ++brackets; break;
+            case toLeftBrack: --brackets; break;
+            case toRightPar: ++parens; break;
+            case toLeftPar: --parens; break;
+            case toSymbol:
+                if (brackets == 0 && parens == 0) {
+                    FAssignedSymbolIndex = i;
+                    return;
+                }
+                break;
+            case toDot:
+                // A dot inside an index (a[b.c] := x) says nothing about the
+                // name written; only one outside ends the search.
+                if (brackets == 0 && parens == 0) return;
+                break;
+            default: break;
+        }
+    }
+}
+
+void TStatementBuf::CollectAssignSources() {
+    int brackets = 0, parens = 0, dots = 0;
+    for (int i = FNumLoaded - 1; i > FAssignIndex; --i) {
+        const TToken t = FTokens[i];
+        switch (t) {
+            case toRightBrack: ++brackets; break;
+            case toLeftBrack: --brackets; break;
+            case toRightPar: ++parens; break;
+            case toLeftPar: --parens; break;
+            case toSymbol:
+                if (brackets == 0 && parens == 0 && dots == 0) FAssignSourceIndexa.push_back(i);
+                break;
+            case toDot: ++dots; break;
+            default:
+                if (IsOperatorTokenExceptEquals(t)) dots = 0;
+                break;
+        }
+    }
+}
+
+const std::string& TStatementBuf::Next(TToken& Token, TCodeKind& Keyword, int& SourceLine) {
+    if (FNumRemaining == 0) Fill();
+    ++FCurrIndex;
+    --FNumRemaining;
+    FPrevLine = FCurrLine;
+    FCurrLine = FSourceLine[FCurrIndex];
+    Token = FTokens[FCurrIndex];
+    Keyword = FKeywords[FCurrIndex];
+    SourceLine = FCurrLine;
+    return FStrings[FCurrIndex];
+}
+
+const std::string& TStatementBuf::Current(TToken& Token, TCodeKind& Keyword, int& SourceLine) const {
+    if (!InBuffer(FCurrIndex)) {
+        Token = toNone;
+        Keyword = sNone;
+        SourceLine = FCurrLine;
+        return kEmpty;
+    }
+    Token = FTokens[FCurrIndex];
+    Keyword = FKeywords[FCurrIndex];
+    SourceLine = FSourceLine[FCurrIndex];
+    return FStrings[FCurrIndex];
+}
+
+const std::string& TStatementBuf::PeekNext(TToken& Token) {
+    if (FNumRemaining == 0) Fill();
+    Token = FTokens[FCurrIndex + 1];
+    return FStrings[FCurrIndex + 1];
+}
+
+void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {
+    if (FNumRemaining == 0) Fill();
+    Token = FTokens[FCurrIndex + 1];
+    Keyword = FKeywords[FCurrIndex + 1];
+}
+
+int TStatementBuf::PeekNextSourceLine() {
+    if (FNumRemaining == 0) Fill();
+    return FSourceLine[FCurrIndex + 1];
+}
+
+TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
+    if (FNumRemaining == 0) return sNone;
+    return FKeywords[FCurrIndex + 1];
+}
+
+const std::string& TStatementBuf::PeekNextNoFill(TToken& Token, int NumAhead) const {
+    const int idx = FCurrIndex + 1 + NumAhead;
+    if (NumAhead < 0 || !InBuffer(idx) || FTokens[idx] == toEndOfFile) {
+        Token = toNone;
+        return kEmpty;
+    }
+    Token = FTokens[idx];
+    return FStrings[idx];
+}
+
+void TStatementBuf::MoveTo(int Idx) {
+    TToken t;
+    TCodeKind k;
+    int line;
+    while (FCurrIndex < Idx && FNumRemaining > 0) Next(t, k, line);
+}
+
+bool TStatementBuf::GotoImplementation() {
+    TToken t;
+    TCodeKind k;
+    int line;
+    for (;;) {
+        Next(t, k, line);
+        if (k == sImplementation) return true;
+        if (t == toEndOfFile) return false;
+    }
+}
+
+bool TStatementBuf::InAssignmentLeft() const {
+    return FAssignIndex >= 0 && FAssignIndex >= FCurrIndex;
+}
+
+bool TStatementBuf::InAssignmentRight() const {
+    return FAssignIndex >= 0 && FCurrIndex > FAssignIndex;
+}
+
+bool TStatementBuf::LastSymbolIsAssigned() const {
+    int i = FCurrIndex < FNumLoaded ? FCurrIndex : FNumLoaded - 1;
+    while (i >= 0 && FTokens[i] != toSymbol) --i;
+    if (i < 0 || i != FAssignedSymbolIndex) return false;
+    if (i == FCurrIndex && FNumRemaining == 0) return true;
+    return i + 1 >= FNumLoaded || FTokens[i + 1] != toCaret;
+}
+
+bool TStatementBuf::RightParAfterLastSymbol() const {
+    for (int i = std::min(FCurrIndex, FNumLoaded) - 1; i >= 0; --i) {
+        if (FTokens[i] == toRightPar) return true;
+        if (FTokens[i] == toSymbol) return false;
+    }
+    return false;
+}
+
+int TStatementBuf::GetNumCallParams() {
+    if (FCurrIndex < 0) {
+        TToken t;
+        TCodeKind k;
+        int line;
+        Next(t, k, line);
+    }
+    const int start = FCurrIndex;
+    int parens = 0, brackets = 0, chevrons = 0, count = 0;
+    for (int i = start; i < FNumLoaded; ++i) {
+        const TToken t = FTokens[i];
+        const int step = i - start;  // 0 = the first token of the walk
+        switch (t) {
+            case toSymbol:
+                if (FKeywords[i] != sNone && count == 0) return 0;
+                break;
+            case toLeftPar:
+                if (parens == 0 && brackets == 0 && i + 1 < FNumLoaded && FTokens[i + 1] != toRightPar)
+                    count = 1;
+                ++parens;
+                break;
+            case toRightPar:
+                if (parens >= 2) {
+                    --parens;
+                    break;
+                }
+                return (i > start && FTokens[i - 1] == toLeftPar) ? 0 : count;
+            case toLeftBrack: ++brackets; break;
+            case toRightBrack: --brackets; break;
+            case toLeftChevron: ++chevrons; break;
+            case toRightChevron: --chevrons; break;
+            case toCaret:
+            case toDot:
+                if (step <= 1) return 0;
+                break;
+            case toComma:
+                if (parens == 0) return 0;
+                if (parens == 1 && brackets == 0 && chevrons == 0) ++count;
+                break;
+            case toDiv: case toMultiply: case toPlus: case toMinus:
+                if (parens == 0) return 0;
+                break;
+            default: break;
+        }
+    }
+    return count;
+}
+
+int TStatementBuf::PeekNumGenericParams() const {
+    int i;
+    if (InBuffer(FCurrIndex + 1) && FTokens[FCurrIndex + 1] == toLeftChevron)
+        i = FCurrIndex + 2;
+    else if (InBuffer(FCurrIndex) && FTokens[FCurrIndex] == toLeftChevron)
+        i = FCurrIndex + 1;
+    else
+        return 0;
+    int count = 1, depth = 1;
+    for (; i < FNumLoaded; ++i) {
+        switch (FTokens[i]) {
+            case toSemicolon:
+                if (depth == 1) ++count;
+                break;
+            case toComma:
+                if (depth == 1) {
+                    const TCodeKind next = i + 1 < FNumLoaded ? FKeywords[i + 1] : sNone;
+                    if (next != sClass && next != sConstructor && next != sRecord) ++count;
+                }
+                break;
+            case toLeftChevron: ++depth; break;
+            case toRightChevron:
+                if (depth == 1) return count;
+                --depth;
+                break;
+            default: break;
+        }
+    }
+    return count;
+}
+
+bool TStatementBuf::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const {
+    NumGenericParams = 1;
+    const int first = FCurrIndex + 1;
+    int depth = 0;
+    for (int i = first + (NextIsLeftChevron ? 1 : 0); i >= 0 && i < FNumLoaded; ++i) {
+        switch (FTokens[i]) {
+            case toSymbol: case toDot: break;
+            case toComma:
+                if (depth == 0) ++NumGenericParams;
+                break;
+            case toLeftChevron: ++depth; break;
+            case toRightChevron:
+                if (depth == 0) return i != first;
+                --depth;
+                break;
+            default: return false;
+        }
+    }
+    return false;
+}
+
+bool TStatementBuf::HasDotAfterGenerics(int& Idx) const {
+    int depth = 1;
+    const int stop = FCurrIndex + FNumRemaining;  // the last index looked at
+    for (int i = FCurrIndex + 1; i < stop && i < FNumLoaded; ++i) {
+        if (i < 0) continue;
+        switch (FTokens[i]) {
+            case toLeftChevron: ++depth; break;
+            case toRightChevron:
+                if (depth == 1) {
+                    if (i + 1 < FNumLoaded && FTokens[i + 1] == toDot) {
+                        Idx = i;
+                        return true;
+                    }
+                    return false;
+                }
+                --depth;
+                break;
+            default: break;
+        }
+    }
+    return false;
+}
+
+}  // namespace orl

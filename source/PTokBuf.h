@@ -1,0 +1,130 @@
+#pragma once
+// The statement token buffer: the parser takes every token through it. It
+// reads one statement at a time (up to the token that ends a statement) so
+// the parser can look ahead inside the statement and ask about it: is it an
+// assignment, which symbol is written and which are read, how many arguments
+// a call has, whether '<' opens a generic argument list. For reported modules
+// it also notices two identical statements in a row.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "source/PCodTok.h"
+#include "source/PGlobals.h"
+
+namespace orl {
+
+enum TStatement : std::uint8_t { tsUnknown, tsAssignment, tsCall };
+
+// What the buffer needs of the module whose statements it compares: the
+// processed text of a line, and a place for a duplicate it found. The module
+// turns the two lines into locations, applies the report suppression of
+// duplicate lines and records the pair in the run's duplicate-line list.
+class IDuplicateStatementSink {
+public:
+    virtual ~IDuplicateStatementSink() = default;
+    virtual std::string GetSourceLine(int Line) const = 0;
+    virtual void AddDuplicateLine(int Line, int PrevLine) = 0;
+};
+
+class TStatementBuf {
+public:
+    // Tokens one fill holds; a longer statement is cut into several fills.
+    static constexpr int kCapacity = 4096;
+
+    explicit TStatementBuf(TAnsiTokenizer* Tokenizer);
+    TStatementBuf(const TStatementBuf&) = delete;
+    TStatementBuf& operator=(const TStatementBuf&) = delete;
+
+    // Reads the next statement.
+    void Fill();
+    bool NeedsFilling() const { return FNumRemaining == 0; }
+    void Clear() { FNumRemaining = FNumLoaded = 0; }
+
+    // Advances to the next token (filling when needed) and returns its text.
+    const std::string& Next(TToken& Token, TCodeKind& Keyword, int& SourceLine);
+    // The current token again; toNone and an empty text before the first.
+    const std::string& Current(TToken& Token, TCodeKind& Keyword, int& SourceLine) const;
+
+    // The next token without moving (filling when needed).
+    const std::string& PeekNext(TToken& Token);
+    void PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword);
+    int PeekNextSourceLine();
+    // Never fill: sNone when no token remains.
+    TCodeKind PeekNextKeywordNoFill() const;
+    // The token NumAhead places after the next one (0 = the next) when it is
+    // still in the buffer and is not the end of the text; else toNone and "".
+    const std::string& PeekNextNoFill(TToken& Token, int NumAhead) const;
+
+    // Hands out tokens up to the given index of the buffered statement; never
+    // refills, so an index beyond the statement stops at its last token.
+    void MoveTo(int Idx);
+    // Hands out tokens (filling as needed) until one has the keyword
+    // implementation (true) or the end of the text is passed (false).
+    bool GotoImplementation();
+
+    // Statement questions.
+    bool InAssignmentLeft() const;
+    bool InAssignmentRight() const;
+    bool LastSymbolIsAssigned() const;
+    bool RightParAfterLastSymbol() const;
+    int GetNumCallParams();
+    int PeekNumGenericParams() const;
+    bool PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const;
+    bool HasDotAfterGenerics(int& Idx) const;
+
+    int CurrIndex() const { return FCurrIndex; }
+    int CurrLine() const { return FCurrLine; }
+    int PrevLine() const { return FPrevLine; }
+    TStatement TypeOfStatement() const { return FTypeOfStatement; }
+    void SetReported(bool Value) { FReported = Value; }
+    bool Reported() const { return FReported; }
+    void SetSrcMod(IDuplicateStatementSink* Value) { FSrcMod = Value; }
+
+    // The buffered statement, for inspection.
+    int NumLoaded() const { return FNumLoaded; }
+    int NumRemaining() const { return FNumRemaining; }
+    int AssignIndex() const { return FAssignIndex; }
+    int AssignedSymbolIndex() const { return FAssignedSymbolIndex; }
+    const std::vector<int>& AssignSourceIndexes() const { return FAssignSourceIndexa; }
+    TToken TokenAt(int Idx) const { return InBuffer(Idx) ? FTokens[Idx] : toNone; }
+    const std::string& TextAt(int Idx) const { return InBuffer(Idx) ? FStrings[Idx] : kEmpty; }
+    int LinePosAt(int Idx) const { return InBuffer(Idx) ? FLinePos[Idx] : 0; }
+
+private:
+    static const std::string kEmpty;
+
+    int FAssignIndex = -1;
+    int FAssignedSymbolIndex = -1;
+    std::vector<int> FAssignSourceIndexa;
+    int FCurrIndex = -1;
+    int FCurrLine = -1;
+    int FNumLoaded = 0;
+    int FNumRemaining = 0;
+    int FPrevLine = -1;
+    bool FReported = false;
+    IDuplicateStatementSink* FSrcMod = nullptr;
+    TAnsiTokenizer* FTokenizer;
+    TStatement FTypeOfStatement = tsUnknown;
+
+    std::array<TToken, kCapacity> FTokens{};
+    std::array<TCodeKind, kCapacity> FKeywords{};
+    std::array<int, kCapacity> FLinePos{};
+    std::array<int, kCapacity> FSourceLine{};
+    std::array<std::string, kCapacity> FStrings;
+
+    // The statement before the buffered one (reported modules only).
+    int FPrevNumLoaded = 0;
+    int FPrevFirstLine = -1;
+    std::array<TToken, kCapacity> FPrevTokens{};
+    std::array<std::string, kCapacity> FPrevStrings;
+
+    bool InBuffer(int Idx) const { return Idx >= 0 && Idx < FNumLoaded; }
+    void FindAssignment();
+    void CollectAssignSources();
+    void CheckDuplicate();
+};
+
+}  // namespace orl

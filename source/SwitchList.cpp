@@ -1,0 +1,148 @@
+#include "source/SwitchList.h"
+
+#include <algorithm>
+
+namespace orl {
+
+namespace {
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string TSwitchSetting::Line() const {
+    if (Joined || Value.empty()) return Name + Value;
+    return Name + " " + Value;
+}
+
+TSwitchSetting TSwitchSetting::FromLine(std::string_view line) {
+    line = ascii::Trim(line);
+    const std::size_t blank = line.find(' ');
+    if (blank != std::string_view::npos) {
+        const std::string_view first = line.substr(0, blank);
+        std::string_view rest = ascii::Trim(line.substr(blank + 1));
+        if (!ascii::SameText(first, "WARN")) return {std::string(first), std::string(rest), false};
+        // A warning is keyed by its name: "WARN GARBAGE" holds "ON".
+        const std::size_t nameEnd = rest.find(' ');
+        if (nameEnd == std::string_view::npos) return {std::string(line), "", false};
+        return {std::string(first) + " " + std::string(rest.substr(0, nameEnd)),
+                std::string(ascii::Trim(rest.substr(nameEnd + 1))), false};
+    }
+    if (line.size() >= 2 && (line.back() == '+' || line.back() == '-'))
+        return {std::string(line.substr(0, line.size() - 1)), std::string(1, line.back()), true};
+    if (line.size() >= 2 && ascii::Upper(line[0]) == 'A' && AllDigits(line.substr(1)))
+        return {std::string(line.substr(0, 1)), std::string(line.substr(1)), true};
+    return {std::string(line), "", false};
+}
+
+bool TSwitchList::Add(std::string_view line) {
+    TSwitchSetting setting = TSwitchSetting::FromLine(line);
+    if (setting.Name.empty()) return false;
+    std::string key = setting.Name;
+    return settings_.emplace(std::move(key), std::move(setting)).second;
+}
+
+void TSwitchList::Assign(const std::vector<std::string>& lines) {
+    settings_.clear();
+    for (const std::string& line : lines) Add(line);
+}
+
+std::vector<std::string> TSwitchList::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(settings_.size());
+    for (const auto& [key, setting] : settings_) lines.push_back(setting.Line());
+    std::stable_sort(lines.begin(), lines.end(), ascii::LessText());
+    return lines;
+}
+
+const TSwitchSetting* TSwitchList::Find(std::string_view name) const {
+    const auto it = settings_.find(name);
+    return it == settings_.end() ? nullptr : &it->second;
+}
+
+bool TSwitchList::Contains(std::string_view line) const {
+    const TSwitchSetting wanted = TSwitchSetting::FromLine(line);
+    const TSwitchSetting* held = Find(wanted.Name);
+    return held && ascii::SameText(held->Line(), wanted.Line());
+}
+
+bool TSwitchList::Replace(const TSwitchSetting& setting) {
+    const auto it = settings_.find(setting.Name);
+    if (it == settings_.end()) return false;
+    // The key keeps its first spelling; only the setting changes.
+    it->second = setting;
+    return true;
+}
+
+bool TSwitchList::operator==(const TSwitchList& other) const {
+    if (settings_.size() != other.settings_.size()) return false;
+    for (const auto& [key, setting] : settings_) {
+        const TSwitchSetting* theirs = other.Find(key);
+        if (!theirs || !ascii::SameText(theirs->Line(), setting.Line())) return false;
+    }
+    return true;
+}
+
+std::string Xlat2ShortSwitch(std::string_view name) {
+    for (std::size_t i = 0; i < LongSwitchNames.size(); ++i)
+        if (ascii::SameText(LongSwitchNames[i], name)) return std::string(ShortSwitchNames[i]);
+    return std::string(name);
+}
+
+bool IsLongSwitchName(std::string_view name) {
+    return std::any_of(LongSwitchNames.begin(), LongSwitchNames.end(),
+                       [&](std::string_view n) { return ascii::SameText(n, name); });
+}
+
+namespace {
+
+bool IsOnValue(std::string_view v) { return v == "+" || ascii::SameText(v, "ON"); }
+bool IsOffValue(std::string_view v) { return v == "-" || ascii::SameText(v, "OFF"); }
+
+// Turns a switch to the wanted state only when it currently holds the opposite
+// one; any other current value (A16, CODEALIGN 8) stays.
+void Toggle(TSwitchList& switches, const std::string& shortName, bool on) {
+    const TSwitchSetting* held = switches.Find(shortName);
+    if (!held) return;
+    if (shortName.size() == 1) {
+        if (held->Value == (on ? "-" : "+")) switches.Replace({shortName, on ? "+" : "-", true});
+        return;
+    }
+    if (ascii::SameText(held->Value, on ? "OFF" : "ON")) switches.Replace({shortName, on ? "ON" : "OFF", false});
+}
+
+}  // namespace
+
+bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_view value) {
+    const std::string requested = Xlat2ShortSwitch(ascii::Trim(name));
+    const auto known = std::find_if(ShortSwitchNames.begin(), ShortSwitchNames.end(),
+                                    [&](std::string_view k) { return ascii::SameText(k, requested); });
+    if (known == ShortSwitchNames.end()) return false;
+    const std::string shortName(*known);
+    value = ascii::Trim(value);
+
+    if (IsOnValue(value) || IsOffValue(value)) {
+        Toggle(switches, shortName, IsOnValue(value));
+        return true;
+    }
+    if (shortName == "A") {
+        if (!switches.Find("A")) return false;
+        const std::string stored = value == "1" ? "-" : value == "8" ? "+" : std::string(value);
+        return switches.Replace({"A", stored, true});
+    }
+    if (shortName == "CODEALIGN") {
+        if (!switches.Find("CODEALIGN")) return false;
+        return switches.Replace({"CODEALIGN", std::string(value), false});
+    }
+    if (shortName == "WARN") {
+        // Only a warning the list already holds changes; WARN lines are never added.
+        const TSwitchSetting setting = TSwitchSetting::FromLine("WARN " + std::string(value));
+        if (!switches.Find(setting.Name)) return false;
+        return switches.Replace(setting);
+    }
+    return false;
+}
+
+}  // namespace orl

@@ -1,0 +1,142 @@
+#include "foundation/Virelan.IniFile.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "foundation/Virelan.FileUtils.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+TEST(IniFile, OnlyReadingLeavesTheFileUntouched) {
+    TempFolder tmp;
+    const std::string bytes =
+        "\xEF\xBB\xBF; settings\n[General]\n  Name = caf\xC3\xA9 \nFlag=1\n\n[Parser]\nDefines=A;B\r\n";
+    const std::string path = tmp.Write("p.orp", bytes);
+    const auto stamp = fs::last_write_time(path);
+    {
+        TExtendedIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("general", "NAME", ""), "caf\xC3\xA9");
+        EXPECT_TRUE(ini.ReadBool("General", "Flag", false));
+        EXPECT_EQ(ini.ReadString("Parser", "Defines", ""), "A;B");
+        EXPECT_EQ(ini.ReadString("Parser", "Missing", "dflt"), "dflt");
+        ini.EraseSection("NoSuchSection");
+        ini.DeleteKey("General", "NoSuchKey");
+        EXPECT_FALSE(ini.Dirty());
+    }
+    EXPECT_EQ(TempFolder::Read(path), bytes);
+    EXPECT_EQ(fs::last_write_time(path), stamp);
+}
+
+TEST(IniFile, WritesCrLfAnsiUnlessALineNeedsUtf8) {
+    TempFolder tmp;
+    const std::string path = tmp / "new.ini";
+    {
+        TExtendedIniFile ini(path);
+        ini.WriteBool("Project", "KeepXML", true);
+    }
+    EXPECT_EQ(TempFolder::Read(path), "[Project]\r\nKeepXML=1\r\n\r\n");
+    {
+        TExtendedIniFile ini(path);
+        ini.WriteString("Project", "Title", "Caf\xC3\xA9");
+        ini.WriteInteger("General", "Count", -12);
+    }
+    EXPECT_EQ(TempFolder::Read(path),
+              "\xEF\xBB\xBF[Project]\r\nKeepXML=1\r\nTitle=Caf\xC3\xA9\r\n\r\n[General]\r\nCount=-12\r\n\r\n");
+    {
+        TExtendedIniFile ini(path);
+        EXPECT_EQ(ini.Encoding(), TTextEncoding::Utf8);
+        EXPECT_EQ(ini.ReadString("PROJECT", "title", ""), "Caf\xC3\xA9");
+        EXPECT_EQ(ini.ReadInteger("general", "count", 0), -12);
+        ini.WriteString("Project", "Title", "Cafe");  // back to ASCII: back to ANSI
+    }
+    EXPECT_EQ(TempFolder::Read(path), "[Project]\r\nKeepXML=1\r\nTitle=Cafe\r\n\r\n[General]\r\nCount=-12\r\n\r\n");
+}
+
+TEST(IniFile, ReadsAnsiFilesAsWindows1252) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("old.ini", "[S]\r\nName=Caf\xE9 \x80\r\n");
+    TExtendedIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "Name", ""), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST(IniFile, ErasedSectionsAndDeletedKeysAreWrittenBack) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("p.ini", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n\r\n");
+    {
+        TExtendedIniFile ini(path);
+        ini.DeleteKey("a", "X");
+        ini.EraseSection("b");
+        EXPECT_TRUE(ini.Dirty());
+    }
+    EXPECT_EQ(TempFolder::Read(path), "[A]\r\ny=2\r\n\r\n");
+}
+
+TEST(IniFile, ExplicitSaveReportsFailuresTheDestructorSwallows) {
+    TempFolder tmp;
+    const std::string path = tmp / "missing-folder/p.ini";
+    {
+        TExtendedIniFile ini(path);
+        ini.WriteString("S", "K", "V");
+        EXPECT_THROW(ini.UpdateFile(), EFileError);
+        EXPECT_TRUE(ini.Dirty());
+    }  // must not throw or terminate
+    SUCCEED();
+
+    const std::string good = tmp / "p.ini";
+    TExtendedIniFile ini(good);
+    ini.WriteString("S", "K", "V");
+    ini.UpdateFile();
+    EXPECT_FALSE(ini.Dirty());
+    EXPECT_EQ(TempFolder::Read(good), "[S]\r\nK=V\r\n\r\n");
+}
+
+TEST(IniFile, ReadsIntegersAndBooleansLikeThePlatform) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("n.ini",
+                                       "[N]\nplain=12\nhex=$1F\ncxx=0x10\nneg=-3\nword=abc\nempty=\n"
+                                       "huge=99999999999\nallbits=$FFFFFFFF\nmixed=12abc\n");
+    TExtendedIniFile ini(path);
+    const std::pair<const char*, int> cases[] = {{"plain", 12}, {"hex", 31},   {"cxx", 16},     {"neg", -3},
+                                                 {"word", 77},  {"empty", 77}, {"huge", 77},    {"allbits", -1},
+                                                 {"mixed", 77}, {"absent", 77}};
+    for (const auto& [key, value] : cases) EXPECT_EQ(ini.ReadInteger("N", key, 77), value) << key;
+    EXPECT_TRUE(ini.ReadBool("N", "word", true));
+    EXPECT_FALSE(ini.ReadBool("N", "word", false));
+    EXPECT_TRUE(ini.ReadBool("N", "neg", false));
+}
+
+TEST(IniFile, KeepsWhatItWritesReadableAsOneLine) {
+    TempFolder tmp;
+    const std::string path = tmp / "r.ini";
+    {
+        TExtendedIniFile ini(path);
+        ini.WriteString("S", "Multi", "a\r\n[Evil]\nb=c");
+        ini.WriteString("S", "Empty", "");
+    }
+    TExtendedIniFile ini(path);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S"}));
+    EXPECT_EQ(ini.ReadString("S", "Multi", ""), "a  [Evil] b=c");
+    EXPECT_TRUE(ini.ValueExists("S", "Empty"));
+    EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"Multi", "Empty"}));
+    EXPECT_EQ(ini.ReadSectionValues("S").back(), "Empty=");
+}
+
+TEST(IniFile, RepeatedSectionsMergeAndTheFirstKeyWins) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("d.ini", "orphan=1\n[A]\nk=1\nk=2\n[a]\nj=3\n");
+    TExtendedIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+    EXPECT_EQ(ini.ReadString("A", "j", ""), "3");
+    EXPECT_FALSE(ini.ValueExists("", "orphan"));
+    ini.WriteString("A", "K", "9");
+    EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[A]", "k=9", "k=2", "j=3", ""}));
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,131 @@
+#include "foundation/Virelan.StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orl {
+namespace {
+
+TEST(StringTable, FreshTableHoldsOnlyTheEmptyString) {
+    for (bool cs : {false, true}) {
+        TStringTable t(cs);
+        EXPECT_EQ(t.Count(), 1);
+        EXPECT_EQ(t.GetKey(""), 0);
+        EXPECT_EQ(t.AddString(""), 0);
+        EXPECT_EQ(t.GetString(0), "");
+        EXPECT_EQ(t.Count(), 1);
+    }
+}
+
+TEST(StringTable, GetKeyNeverAddsAndKeysStayDense) {
+    TStringTable t(false);
+    EXPECT_EQ(t.GetKey("alpha"), -1);
+    EXPECT_EQ(t.Count(), 1);
+    const std::vector<std::string> words = {"alpha", "beta", "gamma", "delta"};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(t.AddString(words[i]), static_cast<int>(i + 1));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(t.GetKey(words[i]), static_cast<int>(i + 1));
+        EXPECT_EQ(t.GetString(static_cast<int>(i + 1)), words[i]);
+    }
+    EXPECT_EQ(t.Count(), 5);
+}
+
+struct FoldCase {
+    const char* first;
+    const char* second;
+    bool sameKeyInsensitive;
+};
+
+// Only ASCII letters fold; UTF-8 letters such as Ä/ä stay distinct.
+const FoldCase kFoldCases[] = {
+    {"Foo", "FOO", true},
+    {"aB", "Ab", true},
+    {"TStringList", "tstringlist", true},
+    {"\xC3\x84" "b", "\xC3\xA4" "b", false},  // Äb vs äb
+    {"a_1", "A_1", true},
+    {"a1", "a2", false},
+    {"abc", "abcd", false},
+};
+
+TEST(StringTable, LetterCaseRules) {
+    for (const auto& c : kFoldCases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        TStringTable ci(false);
+        const int k1 = ci.AddString(c.first);
+        const int k2 = ci.AddString(c.second);
+        EXPECT_EQ(k1 == k2, c.sameKeyInsensitive);
+        // The first spelling is kept for a shared key.
+        EXPECT_EQ(ci.GetString(k1), c.first);
+        EXPECT_EQ(ci.GetKey(c.second), k2);
+
+        TStringTable cs(true);
+        const int s1 = cs.AddString(c.first);
+        const int s2 = cs.AddString(c.second);
+        EXPECT_NE(s1, s2);
+        EXPECT_EQ(cs.GetString(s2), c.second);
+        EXPECT_EQ(cs.GetKey(c.first), s1);
+    }
+}
+
+TEST(StringTable, AddNewStringAppendsAndFirstKeyStaysFound) {
+    TStringTable t(false);
+    const int first = t.AddNewString("Name");
+    const int second = t.AddNewString("NAME");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(t.GetString(second), "NAME");
+    EXPECT_EQ(t.GetKey("name"), first);
+    EXPECT_EQ(t.AddString("nAmE"), first);
+    EXPECT_EQ(t.Count(), 3);
+}
+
+TEST(StringTable, ManyKeysKeepTheirTextsAcrossGrowth) {
+    TStringTable t(false);
+    const int n = 70000;  // beyond the initial reservation of 65536
+    std::vector<const std::string*> refs;
+    for (int i = 1; i < n; ++i) {
+        ASSERT_EQ(t.AddString("id" + std::to_string(i)), i);
+        if (i % 9999 == 1) refs.push_back(&t.GetString(i));
+    }
+    EXPECT_EQ(t.Count(), n);
+    for (int i = 1; i < n; i += 997) {
+        EXPECT_EQ(t.GetString(i), "id" + std::to_string(i));
+        EXPECT_EQ(t.GetKey("ID" + std::to_string(i)), i);
+    }
+    // References handed out earlier stay valid while the table grows.
+    EXPECT_EQ(*refs.front(), "id1");
+    EXPECT_EQ(*refs.back(), "id" + std::to_string(1 + 9999 * (static_cast<int>(refs.size()) - 1)));
+}
+
+TEST(StringTable, KeyClassification) {
+    EXPECT_TRUE(TStringTable::IsEmpty(-1));
+    EXPECT_TRUE(TStringTable::IsEmpty(0));
+    EXPECT_FALSE(TStringTable::IsEmpty(1));
+    EXPECT_FALSE(TStringTable::IsGood(0));
+    EXPECT_TRUE(TStringTable::IsGood(7));
+}
+
+TEST(StringTable, LockedOperationsFromSeveralThreadsAgree) {
+    TStringTable t(true);
+    const int perThread = 2000;
+    std::vector<std::thread> threads;
+    for (int th = 0; th < 4; ++th) {
+        threads.emplace_back([&t] {
+            for (int i = 0; i < perThread; ++i) {
+                const std::string s = "v" + std::to_string(i);
+                const int k = t.AddStringLock(s);
+                EXPECT_EQ(t.GetStringLock(k), s);
+                EXPECT_EQ(t.GetKeyLock(s), k);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(t.Count(), perThread + 1);
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,82 @@
+#include "foundation/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+namespace orl {
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    TTextEncoding encoding;
+    std::string text;
+};
+
+TEST(TextEncoding, DecodesByByteOrderMark) {
+    const DecodeCase cases[] = {
+        {"utf8 bom", "\xEF\xBB\xBFZ\xC3\xA9", TTextEncoding::Utf8, "Z\xC3\xA9"},
+        {"utf16le bom with surrogate pair", std::string("\xFF\xFE" "A\0\xE9\0\x3D\xD8\x00\xDE", 10),
+         TTextEncoding::Utf16LE, "A\xC3\xA9\xF0\x9F\x98\x80"},
+        {"utf16be bom", std::string("\xFE\xFF\0A\0\xE9", 6), TTextEncoding::Utf16BE, "A\xC3\xA9"},
+        {"unpaired surrogate", std::string("\xFF\xFE\x00\xD8" "A\0", 6), TTextEncoding::Utf16LE,
+         "\xEF\xBF\xBD" "A"},
+        {"ansi euro, e acute, undefined 0x81", "\x80\xE9\x81", TTextEncoding::Ansi,
+         "\xE2\x82\xAC\xC3\xA9\xC2\x81"},
+        {"ansi quotes and ligature", "\x93x\x94\x8C", TTextEncoding::Ansi,
+         "\xE2\x80\x9Cx\xE2\x80\x9D\xC5\x92"},
+        {"no bom, plain ascii", "unit A;", TTextEncoding::Ansi, "unit A;"},
+        {"empty", "", TTextEncoding::Ansi, ""},
+    };
+    for (const auto& c : cases) {
+        TTextEncoding enc;
+        EXPECT_EQ(DecodeText(c.bytes, enc), c.text) << c.name;
+        EXPECT_EQ(enc, c.encoding) << c.name;
+    }
+}
+
+TEST(TextEncoding, RejectsBrokenUtf8AfterBom) {
+    const std::string broken[] = {
+        "\xEF\xBB\xBF\xE9t\xE9",         // ANSI bytes behind a UTF-8 mark
+        "\xEF\xBB\xBF\xC0\xAF",          // overlong "/"
+        "\xEF\xBB\xBF\xED\xA0\x80",      // encoded surrogate
+        "\xEF\xBB\xBF" "ab\xE2\x82",     // cut short at the end
+    };
+    for (const auto& bytes : broken) {
+        TTextEncoding enc;
+        EXPECT_THROW(DecodeText(bytes, enc), EEncodingError) << bytes;
+    }
+}
+
+TEST(TextEncoding, EncodeThenDecodeKeepsTheText) {
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n";
+    for (auto enc : {TTextEncoding::Ansi, TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        TTextEncoding found;
+        EXPECT_EQ(DecodeText(EncodeText(text, enc, true), found), text);
+        EXPECT_EQ(found, enc);
+    }
+    EXPECT_EQ(EncodeText("x", TTextEncoding::Utf8, false), "x");
+}
+
+TEST(TextEncoding, AnsiReplacesWhatWindows1252CannotHold) {
+    EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD" "b\xC3\xA9"), "a?b\xE9");
+    EXPECT_EQ(Utf8ToAnsi("a\xFF" "b"), "a?b");
+}
+
+TEST(TextEncoding, SplitsLinesAtEveryKindOfBreak) {
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\n", {"a", "b", "c"}},
+        {"a\n\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << text;
+    EXPECT_EQ(JoinLinesCrLf({"a", ""}), "a\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,153 @@
+#include "source/IfExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "source/AsciiText.h"
+
+namespace orl {
+namespace {
+
+using V = TCompilerVersion;
+
+struct Case {
+    const char* expression;
+    V target;
+    const char* defined;  // blank-separated symbols
+    bool expected;
+};
+
+bool Evaluate(const Case& c, const std::vector<std::string>& trueExpressions = {},
+              TIfExpressionEvaluator::NameTest isDeclared = {}) {
+    std::set<std::string, ascii::LessText> defined;
+    for (std::string_view w : ascii::Words(c.defined)) defined.emplace(w);
+    const TIfExpressionEvaluator evaluator(c.target, trueExpressions, std::move(isDeclared));
+    return evaluator.Evaluate(c.expression, [&](std::string_view s) { return defined.count(s) != 0; });
+}
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases)
+        EXPECT_EQ(Evaluate(c), c.expected) << c.expression << " on " << CompilerVersionIdent(c.target);
+}
+
+TEST(IfExpression, VersionComparisons) {
+    RunCases({
+        {"CompilerVersion >= 20.0", V::D2009Win, "", true},
+        {"CompilerVersion >= 20.0", V::D2007Win, "", false},
+        {"RTLVersion < 18.5", V::D2007Win, "", false},
+        {"RTLVersion <= 18.5", V::D2007Win, "", true},
+        {"CompilerVersion<>20", V::D2010Win, "", true},
+        {"CompilerVersion = 21", V::D2010Win, "", true},
+        {"CompilerVersion>21", V::D2010Win, "", false},
+        {"compilerversion >= 36", V::D13Win32, "", true},
+        {"CompilerVersion >= 20 + 16", V::D12Win32, "", true},
+        {"CompilerVersion > 3E1", V::D102Win32, "", true},
+    });
+}
+
+TEST(IfExpression, PrecedenceAndNegation) {
+    RunCases({
+        {"Defined(MSWINDOWS) and (CompilerVersion >= 22)", V::DXEWin, "MSWINDOWS", true},
+        // not applies to the whole group.
+        {"not (Defined(A) and Defined(B))", V::D13Win64, "A", true},
+        {"not (Defined(A) and Defined(B))", V::D13Win64, "A B", false},
+        // and binds tighter than or.
+        {"Defined(A) or Defined(B) and Defined(C)", V::D13Win64, "A", true},
+        {"Defined(B) and Defined(C) or Defined(A)", V::D13Win64, "A", true},
+        {"(Defined(A) or Defined(B)) and Defined(C)", V::D13Win64, "A", false},
+        {"not Defined(A) or Defined(B)", V::D13Win64, "A", false},
+        {"not not Defined(A)", V::D13Win64, "A", true},
+        {"Defined(A) xor Defined(B)", V::D13Win64, "A B", false},
+        {"Defined(A) xor Defined(B)", V::D13Win64, "B", true},
+        {"defined(a)", V::D13Win64, "A", true},
+        {"True", V::D13Win64, "", true},
+        {"Defined(A) = False", V::D13Win64, "", true},
+    });
+}
+
+TEST(IfExpression, PointerSizeFollowsTheTargetWhateverTheBlanks) {
+    RunCases({
+        {"SizeOf(Pointer) = 8", V::D13Win64, "", true},
+        {"SizeOf(Pointer)=8", V::D13Win64, "", true},
+        {"SizeOf( Pointer ) = 8", V::D13Win64, "", true},
+        {"SizeOf(Pointer) = 8", V::D13Win32, "", false},
+        {"SizeOf(Pointer) = 4", V::D13Win32, "", true},
+        {"SizeOf(Pointer) = 8", V::D12Android64, "", true},
+        {"SizeOf(LongInt) < SizeOf(NativeInt)", V::D11Linux64, "", true},
+        {"SizeOf(LongInt) = SizeOf(NativeInt)", V::D7, "", true},
+        {"SizeOf(Integer) = SizeOf(Pointer)", V::DXE2Win64, "", false},
+        {"SizeOf(Int64) = SizeOf(Pointer)", V::DXE2Win64, "", true},
+        {"SizeOf(Int64) = SizeOf(Pointer)", V::DXE2Win32, "", false},
+        {"SizeOf(Extended) = 10", V::D13Win32, "", false},  // unknown type: undecided
+    });
+}
+
+TEST(IfExpression, UndecidableOrMalformedExpressionsAreFalse) {
+    RunCases({
+        {"MyConst > 3", V::D13Win64, "", false},
+        {"not (MyConst > 3)", V::D13Win64, "", false},
+        {"Defined(A) or Foo", V::D13Win64, "A", false},
+        {"Defined(A", V::D13Win64, "A", false},
+        {"not Defined(A", V::D13Win64, "", false},
+        {"Declared(", V::D13Win64, "", false},
+        {"Declared(Foo", V::D13Win64, "", false},
+        {"Defined()", V::D13Win64, "", false},
+        {"Defined(A) and", V::D13Win64, "A", false},
+        {"(Defined(A)", V::D13Win64, "A", false},
+        {"Defined(A))", V::D13Win64, "A", false},
+        {"CompilerVersion = 36 = True", V::D12Win32, "", false},
+        {"Defined(A) and CompilerVersion >= 22", V::D13Win64, "A", false},  // Boolean and number
+        {"CompilerVersion >= 'x'", V::D13Win64, "", false},
+        {"CompilerVersion div 0 = 1", V::D13Win64, "", false},
+        {"Defined(A) # 1", V::D13Win64, "A", false},
+        {"'unterminated", V::D13Win64, "", false},
+        {"", V::D13Win64, "", false},
+    });
+}
+
+TEST(IfExpression, DeepNestingFailsInsteadOfOverflowing) {
+    const std::string deep = std::string(100000, '(') + "True" + std::string(100000, ')');
+    EXPECT_FALSE(Evaluate({deep.c_str(), V::D13Win64, "", false}));
+    std::string nots;
+    for (int i = 0; i < 100000; ++i) nots += "not ";
+    nots += "False";
+    EXPECT_FALSE(Evaluate({nots.c_str(), V::D13Win64, "", false}));
+    const std::string shallow = std::string(50, '(') + "True" + std::string(50, ')');
+    EXPECT_TRUE(Evaluate({shallow.c_str(), V::D13Win64, "", false}));
+}
+
+TEST(IfExpression, DeclaredAsksTheLookup) {
+    const auto isDeclared = [](std::string_view name) {
+        return ascii::SameText(name, "RTLVersion") || ascii::SameText(name, "System.RTLVersion");
+    };
+    const Case cases[] = {
+        {"Declared(RTLVersion)", V::D13Win64, "", true},
+        {"Declared( rtlversion )", V::D13Win64, "", true},
+        {"Declared(System.RTLVersion)", V::D13Win64, "", true},
+        {"not Declared(Undeclared)", V::D13Win64, "", true},
+        {"Declared(Undeclared)", V::D13Win64, "", false},
+        {"Declared()", V::D13Win64, "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Evaluate(c, {}, isDeclared), c.expected) << c.expression;
+    // Without a lookup nothing is declared.
+    EXPECT_FALSE(Evaluate(cases[0]));
+}
+
+TEST(IfExpression, ProjectExpressionsCountAsTrue) {
+    const std::vector<std::string> listed = {"MyConst > 3", "SomeFlag", "Defined(X) and Defined(Y)"};
+    const Case cases[] = {
+        {"MyConst > 3", V::D13Win64, "", true},
+        {"MYCONST>3", V::D13Win64, "", true},  // same tokens, other case and blanks
+        {"(MyConst > 3) and Defined(A)", V::D13Win64, "A", true},
+        {"(MyConst > 3) and Defined(A)", V::D13Win64, "", false},
+        {"not SomeFlag", V::D13Win64, "", false},
+        {"MyConst > 4", V::D13Win64, "", false},
+        {"Defined(X) and Defined(Y)", V::D13Win64, "", true},
+        {"Defined(Z) or Defined(X) and Defined(Y)", V::D13Win64, "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Evaluate(c, listed), c.expected) << c.expression;
+}
+
+}  // namespace
+}  // namespace orl

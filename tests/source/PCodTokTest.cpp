@@ -1,0 +1,204 @@
+#include "source/PCodTok.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kD7 = 7, kD2005Win = 9, kD11Win32 = 96, kD12Win32 = 107;
+
+struct Tok {
+    TToken Token;
+    std::string Text;
+    TCodeKind Keyword = sNone;
+    bool operator==(const Tok&) const = default;
+};
+
+void PrintTo(const Tok& t, std::ostream* os) {
+    *os << "{" << int(t.Token) << ", \"" << t.Text << "\", kw " << int(t.Keyword) << "}";
+}
+
+std::vector<Tok> Tokenize(TAnsiTokenizer& tk, const std::string& text) {
+    tk.Initialize(text);
+    std::vector<Tok> out;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        TToken t;
+        TCodeKind k;
+        std::string s;
+        tk.NextToken(t, k, s);
+        if (t == toEndOfFile) break;
+        out.push_back({t, s, k});
+    }
+    return out;
+}
+
+std::vector<Tok> Utf8(const std::string& text, int target = kD11Win32) {
+    InitializeKeywordsForTarget(target);
+    TUTF8Tokenizer tk;
+    return Tokenize(tk, text);
+}
+
+struct Case {
+    const char* Name;
+    std::string Text;
+    std::vector<Tok> Expected;
+};
+
+class Utf8TokenizerCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Utf8TokenizerCases, GivesTokens) {
+    EXPECT_EQ(Utf8(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, Utf8TokenizerCases,
+    ::testing::Values(
+        Case{"Range", "1..10", {{toInteger, "1"}, {toDoubleDot, ".."}, {toInteger, "10"}}},
+        Case{"Exponent", "1.5e-3", {{toFloat, "1.5e-3"}}},
+        Case{"FloatThenPlus", "2.5+x", {{toFloat, "2.5"}, {toPlus, "+"}, {toSymbol, "x"}}},
+        Case{"MinusIsOwnToken", "x-1", {{toSymbol, "x"}, {toMinus, "-"}, {toInteger, "1"}}},
+        Case{"Hex", "$FF;", {{toInteger, "$FF"}, {toSemicolon, ";"}}},
+        Case{"NumberWithD", "12d", {{toAnsiString, "12d"}}},
+        Case{"NumberGluedToName", "12xy", {{toSymbol, "xy"}}},
+        Case{"DoubledQuote", "'It''s'", {{toAnsiString, "It's"}}},
+        Case{"QuoteAndCode", "'a'#65", {{toAnsiString, "aA"}}},
+        Case{"CrLfCodes", "#13#10", {{toAnsiString, "\r\n"}}},
+        Case{"HexCharCode", "#$41", {{toAnsiString, "A"}}},
+        Case{"HexCharCodeInLiteral", "'x'#$42'y'", {{toAnsiString, "xBy"}}},
+        Case{"CodeAbove255", "#$20AC", {{toAnsiString, "\xE2\x82\xAC"}}},
+        Case{"DecimalCodeAbove255", "#8364", {{toAnsiString, "\xE2\x82\xAC"}}},
+        Case{"AnsiRangeCode", "#233", {{toAnsiString, "\xC3\xA9"}}},
+        Case{"HugeCodeIsReplacement", "#99999999999", {{toAnsiString, "\xEF\xBF\xBD"}}},
+        Case{"UnclosedLiteralEndsAtLine", "'abc\nx", {{toAnsiString, "abc"}, {toSymbol, "x"}}},
+        Case{"UnicodeLiteral", "'\xC3\xA9t\xC3\xA9'", {{toUnicodeString, "\xC3\xA9t\xC3\xA9"}}},
+        Case{"InvalidUtf8ReadAsAnsi", "'\xE9'", {{toUnicodeString, "\xC3\xA9"}}},
+        Case{"ParenDotBrackets", "(. 1 .)", {{toLeftBrack, "["}, {toInteger, "1"}, {toRightBrack, "]"}}},
+        Case{"EscapedReservedWord", "&begin", {{toSymbol, "&begin"}}},
+        Case{"ReservedWordAnyCase", "BEGIN End", {{toSymbol, "BEGIN", sBegin}, {toSymbol, "End", sEnd}}},
+        Case{"DirectiveWordIsNoReservedWord", "virtual", {{toSymbol, "virtual"}}},
+        Case{"NonAsciiName", "Gr\xC3\xB6\xC3\x9F" "e", {{toSymbol, "Gr\xC3\xB6\xC3\x9F" "e"}}},
+        Case{"BraceComment", "{ a\nb }x", {{toComment, " a\nb "}, {toSymbol, "x"}}},
+        Case{"ParenStarComment", "(*)*)y", {{toComment, ")"}, {toSymbol, "y"}}},
+        Case{"SlashComment", "a // note\r\nb", {{toSymbol, "a"}, {toSlashComment, " note"}, {toSymbol, "b"}}},
+        Case{"Operators", ":= : = <>@^\\",
+             {{toAssignment, ":="}, {toColon, ":"}, {toEquals, "="}, {toLeftChevron, "<"},
+              {toRightChevron, ">"}, {toAt, "@"}, {toCaret, "^"}, {toBackslash, "\\"}}},
+        Case{"OddBytes", "!?", {{toNone, "!"}, {toNone, "?"}}},
+        Case{"UnclosedBraceRunsToEnd", "{ open", {{toComment, " open"}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Utf8Tokenizer, CountsLinesAndPositions) {
+    InitializeKeywordsForTarget(kD11Win32);
+    TUTF8Tokenizer tk;
+    tk.Initialize(std::string("a\r\n  bc { x\n y } d"));
+    TToken t;
+    TCodeKind k;
+    std::string s;
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(tk.SourceLine(), 0);
+    EXPECT_EQ(tk.LinePos(), 1);
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(s, "bc");
+    EXPECT_EQ(tk.SourceLine(), 1);
+    EXPECT_EQ(tk.LinePos(), 4);
+    tk.NextToken(t, k, s);  // the comment ends on the next line
+    EXPECT_EQ(t, toComment);
+    EXPECT_EQ(tk.SourceLine(), 2);
+    EXPECT_EQ(tk.LinePos(), 4);
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(s, "d");
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(t, toEndOfFile);
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(t, toEndOfFile);
+}
+
+TEST(Utf8Tokenizer, VeryLongLineTokenizes) {
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += "ab, ";
+    line += "'" + std::string(100000, 'x') + "'";
+    const auto toks = Utf8(line);
+    ASSERT_EQ(toks.size(), 80001u);
+    EXPECT_EQ(toks.back().Text.size(), 100000u);
+}
+
+TEST(Utf8Tokenizer, MultiLineStringsOnlyFromTarget12) {
+    const std::string text = "s := '''\n  first\r\n  second\n''';";
+    const auto d12 = Utf8(text, kD12Win32);
+    ASSERT_EQ(d12.size(), 4u);
+    EXPECT_EQ(d12[2], (Tok{toAnsiString, "  first\n  second"}));
+    EXPECT_EQ(d12[3].Token, toSemicolon);
+
+    // Earlier targets read three quotes as a literal holding one quote.
+    const auto d11 = Utf8(text, kD11Win32);
+    ASSERT_GE(d11.size(), 3u);
+    EXPECT_EQ(d11[2], (Tok{toAnsiString, "'"}));
+}
+
+TEST(Utf8Tokenizer, MultiLineStringLineCountAndQuotesInside) {
+    InitializeKeywordsForTarget(kD12Win32);
+    TUTF8Tokenizer tk;
+    tk.Initialize(std::string("'''\na ''' b\n'''\nx"));
+    TToken t;
+    TCodeKind k;
+    std::string s;
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(s, "a ''' b");
+    EXPECT_EQ(tk.SourceLine(), 2);
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(s, "x");
+    EXPECT_EQ(tk.SourceLine(), 3);
+}
+
+TEST(AnsiTokenizer, HighBytesAreSingleTokensAndTextIsConverted) {
+    InitializeKeywordsForTarget(kD7);
+    TAnsiTokenizer tk;
+    // 0xE9 is e-acute and 0x80 the euro sign in Windows-1252.
+    const auto toks = Tokenize(tk, "x\xE9 '\x80'#$20AC '''\n");
+    ASSERT_EQ(toks.size(), 4u);
+    EXPECT_EQ(toks[0], (Tok{toSymbol, "x"}));
+    EXPECT_EQ(toks[1], (Tok{toNone, "\xC3\xA9"}));
+    EXPECT_EQ(toks[2], (Tok{toAnsiString, "\xE2\x82\xAC\xE2\x82\xAC"}));
+    EXPECT_EQ(toks[3], (Tok{toAnsiString, "'"}));
+}
+
+TEST(DisplayTokenizer, KeepsExactSourceText) {
+    InitializeKeywordsForTarget(kD11Win32);
+    TUTF8DisplayTokenizer tk;
+    const auto toks = Tokenize(tk, "  x := 'a''b'#13; { c } // d\r\n12ab (.");
+    const std::vector<Tok> expected = {
+        {toWhitespace, "  "}, {toSymbol, "x"}, {toWhitespace, " "}, {toAssignment, ":="},
+        {toWhitespace, " "}, {toAnsiString, "'a''b'#13"}, {toSemicolon, ";"},
+        {toWhitespace, " "}, {toComment, "{ c }"}, {toWhitespace, " "},
+        {toSlashComment, "// d\r\n"}, {toSymbol, "12ab"}, {toWhitespace, " "},
+        {toLeftBrack, "["},
+    };
+    EXPECT_EQ(toks, expected);
+}
+
+TEST(DisplayTokenizer, TrailingBlanksAreOneToken) {
+    InitializeKeywordsForTarget(kD11Win32);
+    TUTF8DisplayTokenizer tk;
+    EXPECT_EQ(Tokenize(tk, "end \n "), (std::vector<Tok>{{toSymbol, "end", sEnd}, {toWhitespace, " \n "}}));
+}
+
+TEST(CreateTokenizer, FollowsTarget) {
+    InitializeKeywordsForTarget(kD7 + 1);  // D8NET
+    EXPECT_EQ(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer().get()), nullptr);
+    InitializeKeywordsForTarget(kD2005Win);
+    EXPECT_NE(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer().get()), nullptr);
+    EXPECT_NE(dynamic_cast<TUTF8DisplayTokenizer*>(CreateDisplayTokenizer().get()), nullptr);
+}
+
+TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
+    const auto toks = Utf8(std::string("a\0b", 3));
+    EXPECT_EQ(toks, (std::vector<Tok>{{toSymbol, "a"}, {toSymbol, "b"}}));
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,250 @@
+#include "source/PTokBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kD11Win32 = 96;
+
+class StatementBufTest : public ::testing::Test {
+protected:
+    void Load(const std::string& text) {
+        InitializeKeywordsForTarget(kD11Win32);
+        tokenizer_.Initialize(text);
+        buf_ = std::make_unique<TStatementBuf>(&tokenizer_);
+    }
+
+    // Texts of the tokens of the next statement.
+    std::vector<std::string> NextStatement() {
+        buf_->Fill();
+        std::vector<std::string> out;
+        for (int i = 0; i < buf_->NumLoaded(); ++i) out.push_back(buf_->TextAt(i));
+        return out;
+    }
+
+    // Advances to the first token with the given text.
+    void Advance(const std::string& text) {
+        TToken t;
+        TCodeKind k;
+        int line;
+        for (int guard = 0; guard < 1000; ++guard)
+            if (buf_->Next(t, k, line) == text) return;
+        FAIL() << "token " << text << " not found";
+    }
+
+    TUTF8Tokenizer tokenizer_;
+    std::unique_ptr<TStatementBuf> buf_;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(StatementBufTest, StatementsEndAtTheirClosingToken) {
+    Load("if a = b then x := 1; case x of begin end");
+    EXPECT_EQ(NextStatement(), (Texts{"if", "a", "=", "b", "then"}));
+    EXPECT_EQ(NextStatement(), (Texts{"x", ":=", "1", ";"}));
+    EXPECT_EQ(buf_->TypeOfStatement(), tsAssignment);
+    EXPECT_EQ(NextStatement(), (Texts{"case", "x", "of"}));
+    EXPECT_EQ(buf_->TypeOfStatement(), tsCall);
+    EXPECT_EQ(NextStatement(), (Texts{"begin"}));
+    EXPECT_EQ(NextStatement(), (Texts{"end"}));
+    EXPECT_EQ(NextStatement(), (Texts{""}));  // the end of the text is a statement too
+}
+
+TEST_F(StatementBufTest, LongStatementIsCutIntoFills) {
+    std::string text = "x := [";
+    for (int i = 0; i < 5000; ++i) text += "1,";
+    text += "2];";
+    Load(text);
+    std::vector<int> sizes;
+    std::string last;
+    do {
+        buf_->Fill();
+        sizes.push_back(buf_->NumLoaded());
+        last = buf_->TextAt(buf_->NumLoaded() - 1);
+    } while (last != ";");
+    EXPECT_EQ(sizes, (std::vector<int>{4096, 4096, 10006 - 2 * 4096}));
+}
+
+TEST_F(StatementBufTest, AssignedSymbolAndSources) {
+    Load("a[i].b := c.d + e;");
+    buf_->Fill();
+    EXPECT_EQ(buf_->TextAt(buf_->AssignedSymbolIndex()), "b");
+    Texts sources;
+    for (int i : buf_->AssignSourceIndexes()) sources.push_back(buf_->TextAt(i));
+    EXPECT_EQ(sources, (Texts{"e", "d"}));
+}
+
+TEST_F(StatementBufTest, DottedIndexDoesNotHideTheAssignedName) {
+    Load("List[Obj.Index] := f(a);");
+    buf_->Fill();
+    EXPECT_EQ(buf_->TextAt(buf_->AssignedSymbolIndex()), "List");
+    Texts sources;
+    for (int i : buf_->AssignSourceIndexes()) sources.push_back(buf_->TextAt(i));
+    EXPECT_EQ(sources, (Texts{"f"}));
+}
+
+TEST_F(StatementBufTest, PositionQuestions) {
+    Load("p^ := x; y := 1;");
+    Advance("p");
+    EXPECT_TRUE(buf_->InAssignmentLeft());
+    EXPECT_FALSE(buf_->LastSymbolIsAssigned());  // p^ := writes the target, not p
+    Advance("x");
+    EXPECT_TRUE(buf_->InAssignmentRight());
+    Advance("y");
+    EXPECT_TRUE(buf_->LastSymbolIsAssigned());
+    EXPECT_FALSE(buf_->RightParAfterLastSymbol());
+}
+
+TEST_F(StatementBufTest, RightParAfterLastSymbol) {
+    Load("f(a).b := 1;");
+    Advance("b");
+    EXPECT_TRUE(buf_->RightParAfterLastSymbol());
+    Load("x := a + b;");
+    Advance("b");
+    EXPECT_FALSE(buf_->RightParAfterLastSymbol());
+    Load("x");
+    Advance("x");
+    EXPECT_FALSE(buf_->RightParAfterLastSymbol());
+}
+
+TEST_F(StatementBufTest, NumberOfCallArguments) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"f(a, b[1, 2], g(x, y));", 3},
+        {"f();", 0},
+        {"f(a);", 1},
+        {"f;", 0},
+        {"f.g(a, b);", 0},
+        {"f + g(a);", 0},
+        {"f(TList<A, B>.Create, c);", 2},
+    };
+    for (const auto& [text, expected] : cases) {
+        Load(text);
+        buf_->Fill();
+        EXPECT_EQ(buf_->GetNumCallParams(), expected) << text;
+    }
+}
+
+TEST_F(StatementBufTest, GenericsQuestions) {
+    Load("x := TList<Integer>.Create;");
+    Advance("<");
+    int n = 0, idx = -1;
+    EXPECT_TRUE(buf_->PossibleGenericsUse(n, false));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(buf_->HasDotAfterGenerics(idx));
+    EXPECT_EQ(buf_->TextAt(idx), ">");
+
+    Load("x := TDict<string, TList<Integer>>.Create;");
+    Advance("TDict");
+    EXPECT_EQ(buf_->PeekNumGenericParams(), 2);
+    EXPECT_TRUE(buf_->PossibleGenericsUse(n, true));
+    EXPECT_EQ(n, 2);
+
+    Load("if a < b then");
+    Advance("<");
+    EXPECT_FALSE(buf_->PossibleGenericsUse(n, false));  // then is no type name
+    Load("x := a <> b;");
+    Advance("<");
+    EXPECT_FALSE(buf_->PossibleGenericsUse(n, false));  // > right after <
+
+    Load("type T = class(TBase<K, class, V>)");
+    Advance("TBase");
+    EXPECT_EQ(buf_->PeekNumGenericParams(), 2);  // a constraint adds no parameter
+}
+
+TEST_F(StatementBufTest, PeeksDoNotMove) {
+    Load("a := b; c");
+    TToken t;
+    TCodeKind k;
+    int line;
+    EXPECT_EQ(buf_->PeekNext(t), "a");
+    buf_->Next(t, k, line);
+    EXPECT_EQ(buf_->PeekNextNoFill(t, 1), "b");
+    EXPECT_EQ(t, toSymbol);
+    EXPECT_EQ(buf_->PeekNextNoFill(t, 3), "");
+    EXPECT_EQ(t, toNone);
+    EXPECT_EQ(buf_->PeekNextNoFill(t, 99), "");
+    buf_->MoveTo(3);
+    EXPECT_EQ(buf_->Current(t, k, line), ";");
+    EXPECT_TRUE(buf_->NeedsFilling());
+    EXPECT_EQ(buf_->PeekNextKeywordNoFill(), sNone);
+    EXPECT_EQ(buf_->PeekNext(t), "c");  // fills the next statement
+    buf_->MoveTo(50);                   // beyond the statement: stops at its end
+    EXPECT_EQ(buf_->Current(t, k, line), "");
+    EXPECT_EQ(t, toEndOfFile);
+}
+
+TEST_F(StatementBufTest, LinesOfCurrentAndPreviousToken) {
+    Load("a\n:=\n\nb;");
+    TToken t;
+    TCodeKind k;
+    int line;
+    EXPECT_EQ(buf_->PrevLine(), -1);
+    buf_->Next(t, k, line);
+    buf_->Next(t, k, line);
+    EXPECT_EQ(buf_->PrevLine(), 0);
+    EXPECT_EQ(buf_->CurrLine(), 1);
+    EXPECT_EQ(buf_->PeekNextSourceLine(), 3);
+}
+
+TEST_F(StatementBufTest, GotoImplementation) {
+    Load("unit u; interface procedure p; implementation end.");
+    EXPECT_TRUE(buf_->GotoImplementation());
+    TToken t;
+    TCodeKind k;
+    int line;
+    EXPECT_EQ(buf_->Current(t, k, line), "implementation");
+    Load("unit u; interface end.");
+    EXPECT_FALSE(buf_->GotoImplementation());
+}
+
+class RecordingSink : public IDuplicateStatementSink {
+public:
+    std::map<int, std::string> Lines;
+    std::vector<std::pair<int, int>> Duplicates;
+    std::string GetSourceLine(int Line) const override {
+        auto it = Lines.find(Line);
+        return it == Lines.end() ? std::string() : it->second;
+    }
+    void AddDuplicateLine(int Line, int PrevLine) override { Duplicates.emplace_back(Line, PrevLine); }
+};
+
+TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
+    struct Case {
+        std::string Text;
+        std::vector<std::pair<int, int>> Expected;
+    };
+    const std::vector<Case> cases = {
+        {"Inc(i);\nInc(i);\n", {{1, 0}}},
+        {"Inc(i);\ninc(I);\n", {{1, 0}}},
+        {"s := 'a';\ns := 'A';\n", {}},  // literals compare with letter case
+        {"x;\nx;\n", {{1, 0}}},
+        {"begin\nbegin\n", {}},          // one-token statements do not count
+        {"f(i);\nf(i);\n", {}},          // the second line reads just end;
+        {"Inc(i);\nInc(j);\n", {}},
+    };
+    for (const auto& c : cases) {
+        Load(c.Text);
+        RecordingSink sink;
+        if (c.Text[0] == 'f') sink.Lines = {{1, " END; "}};
+        buf_->SetReported(true);
+        buf_->SetSrcMod(&sink);
+        TToken t;
+        TCodeKind k;
+        int line;
+        do buf_->Next(t, k, line);
+        while (t != toEndOfFile);
+        EXPECT_EQ(sink.Duplicates, c.Expected) << c.Text;
+    }
+}
+
+}  // namespace
+}  // namespace orl
