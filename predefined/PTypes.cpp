@@ -1,8 +1,5 @@
 #include "predefined/PTypes.h"
 
-#include <string>
-
-#include "predefined/PTableIndex.h"
 
 namespace orl {
 namespace {
@@ -34,10 +31,10 @@ struct TFamilies {
 
 }  // namespace
 
-std::vector<TBasicTypeSpec> BasicTypesOfTarget(int targetOrdinal) {
-    const TTargetTables* target = TargetTablesOf(targetOrdinal);
-    if (!target) return {};
-    const TFamilies f(targetOrdinal, target->Target);
+std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target) {
+    const int ordinal = Ordinal(target);
+    if (ordinal < 0 || ordinal >= CompilerVersionCount) return {};
+    const TFamilies f(ordinal, CompilerVersionIdent(target));
     const bool ansi = !f.Unicode;
 
     std::vector<TBasicTypeSpec> types;

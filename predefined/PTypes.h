@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "source/Virelan.DelphiUtils.h"
+
 namespace orl {
 
 // One basic type as a target's creator makes it.
@@ -16,9 +18,9 @@ struct TBasicTypeSpec {
     std::string_view BaseKind;  // pointer types: the kind they point to, else empty (ktUnknown)
 };
 
-// The basic types of the target with that ordinal, in creation order: every
-// type whose name does not begin with P in alphabetical order, then PAnsiChar,
-// PChar, Pointer, PWideChar. Empty for an ordinal outside the targets.
-std::vector<TBasicTypeSpec> BasicTypesOfTarget(int targetOrdinal);
+// The basic types of a target, in creation order: every type whose name does
+// not begin with P in alphabetical order, then PAnsiChar, PChar, Pointer,
+// PWideChar. Empty for a value outside the enumeration.
+std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target);
 
 }  // namespace orl

@@ -4,18 +4,17 @@
 
 #include <string>
 
-#include "predefined/PTableIndex.h"
 
 namespace orl {
 namespace {
 
-int OrdinalOf(std::string_view target) {
-    const auto& index = TargetTableIndex();
-    for (std::size_t i = 0; i < index.size(); ++i) {
-        if (index[i].Target == target) return static_cast<int>(i);
+TCompilerVersion Target(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        const auto v = static_cast<TCompilerVersion>(i);
+        if (CompilerVersionIdent(v) == name) return v;
     }
-    ADD_FAILURE() << "no target " << target;
-    return -1;
+    ADD_FAILURE() << "no target " << name;
+    return TCompilerVersion::BP7;
 }
 
 const TBasicTypeSpec* Find(const std::vector<TBasicTypeSpec>& types, std::string_view name) {
@@ -41,28 +40,27 @@ std::size_t ExpectedCount(std::string_view name, int ordinal) {
 }
 
 TEST(BasicTypes, EveryTargetHasTheStatedNumberOfTypes) {
-    const auto& index = TargetTableIndex();
-    ASSERT_EQ(index.size(), 127u);
-    for (std::size_t i = 0; i < index.size(); ++i) {
-        const auto types = BasicTypesOfTarget(static_cast<int>(i));
-        EXPECT_EQ(types.size(), ExpectedCount(index[i].Target, static_cast<int>(i))) << index[i].Target;
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        const auto target = static_cast<TCompilerVersion>(i);
+        const std::string_view name = CompilerVersionIdent(target);
+        const auto types = BasicTypesOfTarget(target);
+        EXPECT_EQ(types.size(), ExpectedCount(name, i)) << name;
         // Creation order: the non-P types alphabetically, then the P types.
         ASSERT_GE(types.size(), 2u);
-        const bool early = index[i].Target == "BP7" || index[i].Target == "D1";
+        const bool early = name == "BP7" || name == "D1";
         EXPECT_EQ(std::string(types.front().Name), Find(types, "AnsiChar") ? "AnsiChar" : "Boolean");
         EXPECT_EQ(std::string(types.back().Name), early ? "Pointer" : "PWideChar");
     }
-    EXPECT_TRUE(BasicTypesOfTarget(127).empty());
-    EXPECT_TRUE(BasicTypesOfTarget(-1).empty());
+    EXPECT_TRUE(BasicTypesOfTarget(static_cast<TCompilerVersion>(127)).empty());
 }
 
 TEST(BasicTypes, Bp7HasExactlyItsEighteenTypes) {
     std::string names;
-    for (const auto& t : BasicTypesOfTarget(0)) names += std::string(t.Name) + " ";
+    for (const auto& t : BasicTypesOfTarget(TCompilerVersion::BP7)) names += std::string(t.Name) + " ";
     EXPECT_EQ(names,
               "Boolean Byte ByteBool Char Comp Double Extended Integer LongBool LongInt Real ShortInt Single Text "
               "Word WordBool PChar Pointer ");
-    const auto types = BasicTypesOfTarget(0);
+    const auto types = BasicTypesOfTarget(TCompilerVersion::BP7);
     EXPECT_EQ(Find(types, "Integer")->Kind, "ktInt16");
     const TBasicTypeSpec* pchar = Find(types, "PChar");
     EXPECT_EQ(pchar->Kind, "ktPAnsiChar");
@@ -80,7 +78,7 @@ class BasicTypeKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(BasicTypeKinds, FollowTheTargetFamilies) {
     const KindCase& c = GetParam();
-    const auto types = BasicTypesOfTarget(OrdinalOf(c.target));
+    const auto types = BasicTypesOfTarget(Target(c.target));
     const TBasicTypeSpec* t = Find(types, c.type);
     if (!c.kind) {
         EXPECT_EQ(t, nullptr) << c.target << " " << c.type;
@@ -118,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(BasicTypes, CharacterPointersPointToTheTargetsCharacterTypes) {
-    const auto ansi = BasicTypesOfTarget(OrdinalOf("D2007Win"));
+    const auto ansi = BasicTypesOfTarget(Target("D2007Win"));
     EXPECT_EQ(Find(ansi, "PChar")->BaseSlot, "AnsiChar");
     EXPECT_EQ(Find(ansi, "PWideChar")->BaseSlot, "WideChar");
-    const auto unicode = BasicTypesOfTarget(OrdinalOf("D13Win64"));
+    const auto unicode = BasicTypesOfTarget(Target("D13Win64"));
     EXPECT_EQ(Find(unicode, "PChar")->BaseSlot, "WideChar");
     EXPECT_EQ(Find(unicode, "PChar")->BaseKind, "ktWideChar");
     EXPECT_EQ(Find(unicode, "PAnsiChar")->BaseSlot, "AnsiChar");
