@@ -262,3 +262,29 @@ TEST_F(AddRef, UsageQueries) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+using Freed = testing_model::ModelRun;
+
+TEST_F(Freed, AnyObjectFreedFindsFieldsAndVariablesOfTheType) {
+    TPascalType* cls = MakeClass("TRes");
+    TPascalType* holder = MakeClass("THolder");
+    TPascalField* f = MakeField(holder, "FRes", efPrivate_Member, ktClass);
+    f->SetPasType(cls);
+    EXPECT_FALSE(cls->AnyObjectFreed(Ids()));
+    f->AddRef(TLoc{3, 40}, {kfRead}, nullptr);
+    EXPECT_FALSE(cls->AnyObjectFreed(Ids()));
+    f->RegisterFreed();
+    EXPECT_TRUE(cls->AnyObjectFreed(Ids()));
+
+    // A release passed on as an argument only drops the constructor tag.
+    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 41}, efLocal_Scope);
+    v->AddRef(TLoc{3, 42}, {kfVarParam}, nullptr);
+    v->RegisterFreed();
+    EXPECT_FALSE(v->LastRef().Kind.Has(kfFreed));
+}
+
+}  // namespace
+}  // namespace orl

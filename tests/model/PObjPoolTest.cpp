@@ -60,7 +60,7 @@ TEST(PoolRuns, SecondRunReusesClearedElements) {
         fn->AddParam(NewPooledParameter("X", TLoc{3, 3}, efLocal_Scope, efValue_Param));
         fn->ResultSetLocations()->AddLocation(TLoc{3, 4});
         TDfmObject* form = NewPooledDfmObject("Form1", TLoc{3, 0});
-        form->PropValues().push_back("Left = 1");
+        form->PropValues().Add("Left = 1");
         g.AllIds().TypesList->AddId(t);
         g.AllIds().FieldsList->AddId(f);
         return std::vector<TAbsElement*>{t, f, fn, form};
@@ -92,7 +92,7 @@ TEST(PoolRuns, SecondRunReusesClearedElements) {
     EXPECT_EQ(f->RefsOrNull(), nullptr);
     EXPECT_EQ(fn->NumParameters(), 0);
     EXPECT_EQ(fn->ResultSetLocations()->Count(), 0);
-    EXPECT_TRUE(form->PropValues().empty());
+    EXPECT_EQ(form->PropValues().Count(), 0);
     EXPECT_EQ(g.AllIds().TypesList->NumItems(), 0);
     EXPECT_EQ(PoolStatsOf(TElementClass::PascalField).NumUsed, 1u);
     AnalysisGlobals = nullptr;
@@ -105,10 +105,10 @@ TEST(AnalysisState, ListsExistEmptyAndStringsFoundStaySortedOnce) {
         ASSERT_NE(g.AllIds().List(i), nullptr) << i;
         EXPECT_EQ(g.AllIds().List(i)->NumItems(), 0);
     }
-    for (const char* s : {"beta", "Alpha", "BETA", "gamma", "alpha"}) g.AddStringFound(s);
-    ASSERT_EQ(g.StringsFound().size(), 3u);
-    EXPECT_EQ(g.StringsFound()[0], "Alpha");
-    EXPECT_EQ(g.StringsFound()[1], "beta");
+    for (const char* s : {"beta", "Alpha", "BETA", "gamma", "alpha"}) g.StringsFound->Add(s);
+    ASSERT_EQ(g.StringsFound->Count(), 3);
+    EXPECT_EQ(g.StringsFound->Get(0), "Alpha");
+    EXPECT_EQ(g.StringsFound->Get(1), "beta");
     EXPECT_EQ(g.StringTable().GetKey(""), 0);
     EXPECT_TRUE(g.StringTableCS().CaseSensitive());
     EXPECT_FALSE(g.StringTable().CaseSensitive());
