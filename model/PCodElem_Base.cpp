@@ -1,0 +1,387 @@
+// Element base classes: names, locations, lifecycle, owners and generics.
+#include "model/PCodElem.h"
+
+#include <array>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PIdList.h"
+#include "model/PModelServices.h"
+#include "model/PParserContext.h"
+#include "model/PUtilCla.h"
+
+namespace orl {
+
+namespace {
+
+constexpr std::array<TElementClass, 24> FamilyEnds = {
+    TElementClass::PascalDestructor,        // AbsElement
+    TElementClass::DfmObject,               // DfmObject
+    TElementClass::Module,                  // Module
+    TElementClass::PascalDestructor,        // AbsBaseElement
+    TElementClass::JumpLabel,               // JumpLabel
+    TElementClass::PascalConstant,          // AbsTypedElement
+    TElementClass::PascalType,              // PascalType
+    TElementClass::PascalConstant,          // AbsPascalVariable
+    TElementClass::PascalPropertyInstance,  // PascalVariable
+    TElementClass::PascalFieldInstance,     // PascalFieldInstance
+    TElementClass::PascalPropertyInstance,  // PascalPropertyInstance
+    TElementClass::PascalProperty,          // PascalField
+    TElementClass::PascalProperty,          // PascalProperty
+    TElementClass::PascalParameter,         // PascalParameter
+    TElementClass::PascalConstant,          // PascalConstant
+    TElementClass::PascalDestructor,        // AbsSubprog
+    TElementClass::ModuleBlock,             // ModuleBlock
+    TElementClass::PascalStrucProcedure,    // PascalProcedure
+    TElementClass::PascalStrucProcedure,    // PascalStrucProcedure
+    TElementClass::PascalConstructor,       // PascalFunction
+    TElementClass::PascalOperator,          // PascalStrucFunction
+    TElementClass::PascalOperator,          // PascalOperator
+    TElementClass::PascalConstructor,       // PascalConstructor
+    TElementClass::PascalDestructor,        // PascalDestructor
+};
+
+constexpr std::array<const char*, 24> ClassNames = {
+    "TAbsElement",        "TDfmObject",          "TModule",
+    "TAbsBaseElement",    "TJumpLabel",          "TAbsTypedElement",
+    "TPascalType",        "TAbsPascalVariable",  "TPascalVariable",
+    "TPascalFieldInstance", "TPascalPropertyInstance", "TPascalField",
+    "TPascalProperty",    "TPascalParameter",    "TPascalConstant",
+    "TAbsSubprog",        "TModuleBlock",        "TPascalProcedure",
+    "TPascalStrucProcedure", "TPascalFunction",  "TPascalStrucFunction",
+    "TPascalOperator",    "TPascalConstructor",  "TPascalDestructor",
+};
+
+TStringTable* NameTable() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->StringTable() : nullptr; }
+
+// Text before the first "<" (the whole text when there is none).
+std::string_view BeforeChevron(std::string_view s) {
+    size_t p = s.find('<');
+    return p == std::string_view::npos ? s : s.substr(0, p);
+}
+
+}  // namespace
+
+TElementClass LastOfFamily(TElementClass c) { return FamilyEnds[static_cast<size_t>(c)]; }
+const char* ElementClassName(TElementClass c) { return ClassNames[static_cast<size_t>(c)]; }
+
+// ---------------------------------------------------------------------------
+// TAbsElement
+
+TModIndex TAbsElement::GetModuleIndex() const {
+    if (Declared()) return FDeclarationBeginsLoc.Module;
+    if (PreDefined()) return 1;
+    return -1;
+}
+
+void TAbsElement::SetDeclarationBeginsLoc(const TLoc& loc) {
+    FDeclarationBeginsLoc = loc;
+    FDeclarationEndsLine = loc.Line;
+    SetDeclared(loc.Module != 1 && loc.Module != -1);
+}
+
+void TAbsElement::SetIntrinsic(bool v) {
+    if (!v) return;
+    SetFlag(efIntrinsic, true);
+    SetFlag(efPredefined, true);
+}
+
+void TAbsElement::SetNameKey(int32_t key) {
+    if (key != FNameKey && FInIdList) ++IdListNameGeneration();
+    FNameKey = key;
+}
+
+void TAbsElement::SetName(std::string_view name) {
+    if (name.empty()) return;
+    TStringTable* table = NameTable();
+    if (table == nullptr) throw Exception("An element was named outside an analysis run");
+    std::string lower(name);
+    uint64_t mask = 0;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        char c = lower[i];
+        if (c < 'A' || c > 'Z') continue;
+        lower[i] = static_cast<char>(c + ('a' - 'A'));
+        if (i < 64) mask |= uint64_t{1} << i;
+    }
+    SetNameKey(table->AddString(lower));
+    FUpperCasing = mask;
+}
+
+std::string TAbsElement::Name() const {
+    if (!FCachedName.empty()) return FCachedName;
+    if (FNameKey == 0) return {};
+    TStringTable* table = NameTable();
+    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return {};
+    std::string s = table->GetString(FNameKey);
+    // Only stored lower-case ASCII letters are raised: the table keeps the
+    // first spelling of a name, which other callers may have added in capitals.
+    const size_t n = s.size() < 64 ? s.size() : 64;
+    for (size_t i = 0; i < n; ++i)
+        if ((FUpperCasing >> i) & 1u && s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - ('a' - 'A'));
+    const auto* base = ElemCast<TAbsBaseElement>(this);
+    if (base != nullptr && base->GenericParams() != nullptr) {
+        std::string result(BeforeChevron(s));
+        if (AnalysisGlobals != nullptr && AnalysisGlobals->AfterParsing)
+            result += base->GetGenericTypeFullName();
+        else
+            result += "<" + std::to_string(base->NumGenericParams()) + ">";
+        return result;
+    }
+    if (base == nullptr || base->GenericArgs() == nullptr) FCachedName = s;
+    return s;
+}
+
+void TAbsElement::Clear() {
+    FDeclarationBeginsLoc = UndefinedLoc;
+    FDeclarationEndsLine = 0;
+    FDirectives = {};
+    FFlags = {};
+    FCachedName.clear();
+    FNameKey = 0;
+    FTag = 0;
+    FUpperCasing = 0;
+    FInIdList = false;
+}
+
+void TAbsElement::Clone(TAbsElement& source, IObjectHandler*, const TLoc& loc, IParserContext*) {
+    FDirectives = source.FDirectives;
+    FFlags = source.FFlags;
+    SetNameKey(source.FNameKey);
+    FTag = source.FTag;
+    FUpperCasing = source.FUpperCasing;
+    FDeclarationBeginsLoc = loc;
+    FDeclarationEndsLine = loc.Line;
+    SetPreDefined(false);
+    SetDeclared(true);
+}
+
+bool TAbsElement::LocWithin(const TLoc& loc) const {
+    return loc.Module == FDeclarationBeginsLoc.Module && loc.Line >= FDeclarationBeginsLoc.Line &&
+           loc.Line <= FDeclarationEndsLine;
+}
+
+TPascalIdKind TAbsElement::PascalIdKind() const { return GetSubprogIdKind(this); }
+
+std::string TAbsElement::ModuleName() const { return Loc2UnitName(FDeclarationBeginsLoc); }
+
+std::string TAbsElement::ModuleNameWithoutUnitScope() const {
+    std::string name = ModuleName();
+    size_t p = name.rfind('.');
+    return p == std::string::npos ? name : name.substr(p + 1);
+}
+
+TPascalKindOfType TAbsElement::TypeKind() const {
+    const auto* typed = ElemCast<TAbsTypedElement>(this);
+    return typed != nullptr ? typed->PasTypeKind() : ktUnknown;
+}
+
+bool TAbsElement::HasOwner() const {
+    const auto* base = ElemCast<TAbsBaseElement>(this);
+    return base != nullptr && base->Owner() != nullptr;
+}
+
+bool TAbsElement::HasSubprogOwner() const {
+    const auto* base = ElemCast<TAbsBaseElement>(this);
+    return base != nullptr && base->SubProgOwner() != nullptr;
+}
+
+bool TAbsElement::SameOwner(const TAbsElement* obj) const {
+    const auto* a = ElemCast<TAbsBaseElement>(this);
+    const auto* b = ElemCast<TAbsBaseElement>(obj);
+    return a != nullptr && b != nullptr && a->Owner() == b->Owner();
+}
+
+TElementFlags TAbsElement::GetTheClassScope() const {
+    const auto* base = ElemCast<TAbsBaseElement>(this);
+    return base != nullptr ? base->ClassScope() : efNone;
+}
+
+bool TAbsElement::AnyRefs() const {
+    const auto* base = ElemCast<TAbsBaseElement>(this);
+    return base != nullptr && base->NumRefs() > 0;
+}
+
+bool TAbsElement::WarnIsBadNameCase(std::string_view checkedName) const {
+    std::string name = Name();
+    if (name.empty() || name.size() != checkedName.size()) return false;
+    bool sameIgnoringCase = true;
+    for (size_t i = 0; i < name.size() && sameIgnoringCase; ++i) {
+        char a = name[i], b = checkedName[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+        sameIgnoringCase = a == b;
+    }
+    return sameIgnoringCase && name != checkedName;
+}
+
+// ---------------------------------------------------------------------------
+// TAbsBaseElement
+
+TAbsBaseElement::~TAbsBaseElement() = default;
+
+std::string TAbsBaseElement::GetQualifiedName() const {
+    if (FOwner != nullptr) return FOwner->Name() + "." + Name();
+    return Name();
+}
+
+void TAbsBaseElement::Clear() {
+    TAbsElement::Clear();
+    FBaseGenericType = nullptr;
+    FGenericArgs.reset();
+    FGenericParams.reset();
+    FNumGenericParams = 0;
+    FOwner = nullptr;
+    FPasType = nullptr;
+    FRefs.reset();
+    FSubProgOwner = nullptr;
+}
+
+void TAbsBaseElement::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                            IParserContext* context) {
+    TAbsBaseElement& src = ElemCastStrict<TAbsBaseElement>(source);
+    TAbsElement::Clone(source, objHandler, loc, context);
+    FBaseGenericType = src.FGenericParams ? &src : src.FBaseGenericType;
+    if (src.FGenericArgs && !src.FGenericParams)
+        FGenericArgs = std::make_unique<std::vector<TPascalType*>>(*src.FGenericArgs);
+    if (src.FGenericParams && !src.FGenericArgs)
+        FGenericParams = std::make_unique<std::vector<TPascalType*>>(*src.FGenericParams);
+    FOwner = src.FOwner;
+    FNumGenericParams = src.FNumGenericParams;
+    FPasType = src.FPasType;
+    FSubProgOwner = src.FSubProgOwner;
+    if (src.FRefs) {
+        if (!FRefs) FRefs = std::make_unique<TRefList>(8, 0);
+        FRefs->Clone(*src.FRefs);
+    }
+    if (context != nullptr && src.Scope() == efSystem_Scope) SetScope(context->CurrScope());
+}
+
+void TAbsBaseElement::SetScope(TElementFlags s) {
+    TElementFlagsSet f = Flags();
+    f.SetGroup(ScopeGroup, s);
+    SetFlags(f);
+}
+
+void TAbsBaseElement::SetClassScope(TElementFlags s) {
+    TElementFlagsSet f = Flags();
+    f.SetGroup(MemberScopeGroup, s);
+    SetFlags(f);
+}
+
+std::string TAbsBaseElement::ScopeStr() const { return GetScopeName(Scope()); }
+std::string TAbsBaseElement::ClassScopeStr() const { return ClassScopeToStr(ClassScope()); }
+
+TLoc TAbsBaseElement::ScopeEnds() const {
+    if (HasFlag(efLocal_Scope) && FSubProgOwner != nullptr) return FSubProgOwner->CodeEndsLoc();
+    return TLoc{DeclarationBeginsLoc().Module, 999999};
+}
+
+void TAbsBaseElement::SetOwner(TAbsTypedElement* value) {
+    if (value == FOwner) return;
+    FOwner = value;
+    auto* ownerType = value != nullptr && value->IsExactlyType() ? static_cast<TPascalType*>(value) : nullptr;
+    if (ownerType == nullptr || !IsMemberOwningKind(ownerType->PasTypeKind())) return;
+    ownerType->AddMember(this);
+    if (IsExactlyConstant()) {
+        int n = ownerType->Members().Count();
+        if (n > 0) static_cast<TPascalConstant*>(this)->SetEnumOrdinal(static_cast<uint16_t>(n - 1));
+    }
+}
+
+void TAbsBaseElement::SetPasType(TPascalType* value) {
+    if (value == FPasType) return;
+    FPasType = value;
+    if (value != nullptr) {
+        if (auto* typed = ElemCast<TAbsTypedElement>(this)) typed->SetPasTypeKind(value->PasTypeKind());
+    }
+    if (IsExactlyType()) static_cast<TPascalType*>(this)->SetMembersFromTypeAlias(value);
+}
+
+void TAbsBaseElement::SetNumGenericParams(uint8_t value) {
+    if (value == FNumGenericParams) return;
+    FNumGenericParams = value;
+    if (value == 0) return;
+    const int32_t oldKey = NameKey();
+    const std::string current = Name();
+    SetName(std::string(BeforeChevron(current)) + "<" + std::to_string(value) + ">");
+    auto* ownerType = FOwner != nullptr && FOwner->IsExactlyType() ? static_cast<TPascalType*>(FOwner) : nullptr;
+    if (ownerType == nullptr) return;
+    switch (ownerType->PasTypeKind()) {
+        case ktClass: case ktClassRef: case ktClassUndefined: case ktDispInterface:
+        case ktDispInterfaceUndefined: case ktInterface: case ktInterfaceUndefined: case ktOldObject:
+        case ktRecord: break;
+        default: return;
+    }
+    if (NameKey() == oldKey && ownerType->GetTypeMember(NameKey(), nullptr, nullptr, true, -1, false) == this)
+        ownerType->RemoveMember(NameKey());
+    ownerType->AddMember(this);
+}
+
+bool TAbsBaseElement::OwnerIsParameter() const {
+    int guard = 0;
+    for (const TAbsBaseElement* o = FOwner; o != nullptr && guard < 4096; o = o->Owner(), ++guard)
+        if (o->IsOfFamily(TElementClass::PascalParameter)) return true;
+    return false;
+}
+
+bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
+    if (FOwner != nullptr) {
+        switch (FOwner->TypeKind()) {
+            case ktDispInterface: case ktInterface: case ktOldObject: case ktRecord: return true;
+            default: break;
+        }
+    }
+    const TElementFlags scope = ClassScope();
+    if (scope == efPublic_Member || scope == efPublished_Member || scope == efPubOrPub_Member ||
+        scope == efAutomated_Member)
+        return true;
+    const auto* ownerType = FOwner != nullptr && FOwner->IsExactlyType() ? static_cast<const TPascalType*>(FOwner) : nullptr;
+    const bool sameModule = caller != nullptr && ModuleIndex() == caller->ModuleIndex();
+    if (scope == efProtected_Member &&
+        ((ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller)) || sameModule))
+        return true;
+    if (scope == efPrivate_Member && ((ownerType != nullptr && ownerType->IsMethodOfMe(caller)) || sameModule))
+        return true;
+    if (scope == efStrictProtected_Member && ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller))
+        return true;
+    if (scope == efStrictPrivate_Member && ownerType != nullptr && ownerType->IsMethodOfMe(caller)) return true;
+    return HasFlag(efNestedConstant);
+}
+
+void TAbsBaseElement::AddGenericArg(TPascalType* typ) {
+    if (!FGenericArgs) FGenericArgs = std::make_unique<std::vector<TPascalType*>>();
+    FGenericArgs->push_back(typ);
+}
+
+void TAbsBaseElement::AddGenericParam(TPascalType* typ) {
+    if (!FGenericParams) FGenericParams = std::make_unique<std::vector<TPascalType*>>();
+    FGenericParams->push_back(typ);
+}
+
+void TAbsBaseElement::ReplaceGenericParam(TPascalType* typ) {
+    if (!FGenericParams) FGenericParams = std::make_unique<std::vector<TPascalType*>>();
+    // An empty list gets the type as its only entry.
+    if (FGenericParams->empty())
+        FGenericParams->push_back(typ);
+    else
+        FGenericParams->back() = typ;
+}
+
+std::string TAbsBaseElement::GetGenericTypeFullName() const {
+    if (!FGenericParams || FGenericParams->empty()) return {};
+    std::string s = "<";
+    for (const TPascalType* p : *FGenericParams) s += (p != nullptr ? p->Name() : std::string("?")) + ",";
+    s.back() = '>';
+    return s;
+}
+
+std::string TAbsBaseElement::GetGenericInstanceFullName(const TAbsBaseElement& genericTemplate,
+                                                        const std::vector<TAbsBaseElement*>& types) {
+    std::string s(BeforeChevron(genericTemplate.Name()));
+    if (types.empty()) return s;
+    s += "<";
+    for (const TAbsBaseElement* t : types) s += (t != nullptr ? t->Name() : std::string("?")) + ",";
+    s.back() = '>';
+    return s;
+}
+
+}  // namespace orl

@@ -1,0 +1,682 @@
+// Typed elements and variables: bottom and steering types, variable
+// reference bookkeeping, field and property instances.
+#include "model/PCodElem.h"
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+#include "model/PObjPool.h"
+#include "model/PParserContext.h"
+#include "model/PUtilCla.h"
+
+namespace orl {
+
+namespace {
+const std::vector<TBaseExpression*> NoExpressions;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TAbsTypedElement
+
+void TAbsTypedElement::Clear() {
+    TAbsBaseElement::Clear();
+    FBaseType = nullptr;
+    FBaseTypeKind = ktUnknown;
+    FExprs.reset();
+    FNestedOuter = nullptr;
+    FPasTypeKind = ktUnknown;
+    FProcTypeSub = nullptr;
+}
+
+void TAbsTypedElement::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                             IParserContext* context) {
+    TAbsTypedElement& src = ElemCastStrict<TAbsTypedElement>(source);
+    TAbsBaseElement::Clone(source, objHandler, loc, context);
+    FBaseType = src.FBaseType;
+    FBaseTypeKind = src.FBaseTypeKind;
+    if (src.FExprs) {
+        TTypedExpressions& mine = MutableExpressions();
+        mine.Expressions = src.FExprs->Expressions;
+        if (!src.FExprs->LowArray.empty()) mine.LowArray = src.FExprs->LowArray;
+        if (!src.FExprs->HighArray.empty()) mine.HighArray = src.FExprs->HighArray;
+    } else if (FExprs) {
+        FExprs->Expressions.clear();
+    }
+    FNestedOuter = src.FNestedOuter;
+    FPasTypeKind = src.FPasTypeKind;
+    FProcTypeSub = src.FProcTypeSub;
+}
+
+TPascalType* TAbsTypedElement::GetBottomType() const {
+    // Alias chains are followed to their end; a cycle stops at the type where
+    // the walk would repeat itself.
+    if (IsExactlyType()) {
+        const TPascalType* t = static_cast<const TPascalType*>(this);
+        for (int guard = 0; guard < MaxOwnerChain; ++guard) {
+            TPascalType* next = t->PasType();
+            if (next == nullptr || next == t || next == this) break;
+            t = next;
+        }
+        return const_cast<TPascalType*>(t);
+    }
+    if (PasType() != nullptr) {
+        if (TPascalType* b = PasType()->GetBottomType()) return b;
+    }
+    return GetBasicTypeOfKind(FPasTypeKind);
+}
+
+TPascalType* TAbsTypedElement::GetSteeringType() const { return FBaseType != nullptr ? FBaseType : PasType(); }
+
+void TAbsTypedElement::SetNestedOuter(TPascalType* value) {
+    if (value == FNestedOuter) return;
+    FNestedOuter = value;
+    if (value != nullptr) value->AddMember(this);
+}
+
+const std::vector<TBaseExpression*>& TAbsTypedElement::Expressions() const {
+    return FExprs ? FExprs->Expressions : NoExpressions;
+}
+const std::vector<TBaseExpression*>& TAbsTypedElement::LowArray() const {
+    return FExprs ? FExprs->LowArray : NoExpressions;
+}
+const std::vector<TBaseExpression*>& TAbsTypedElement::HighArray() const {
+    return FExprs ? FExprs->HighArray : NoExpressions;
+}
+TTypedExpressions& TAbsTypedElement::MutableExpressions() {
+    if (!FExprs) FExprs = std::make_unique<TTypedExpressions>();
+    return *FExprs;
+}
+
+TPascalType* TAbsTypedElement::DereferencedType() {
+    if (FBaseType == nullptr) FBaseType = PasType();
+    return FBaseType;
+}
+
+bool TAbsTypedElement::IsDescendantByName(int32_t nameKey) const {
+    int guard = 0;
+    for (const TAbsTypedElement* o = Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o->NameKey() == nameKey) return true;
+        if (o == this) break;
+    }
+    return false;
+}
+
+bool TAbsTypedElement::IsClassOrDescendantByName(int32_t nameKey) const {
+    return NameKey() == nameKey || IsDescendantByName(nameKey);
+}
+
+bool TAbsTypedElement::AnyObjectFreed(const TIdentifierLists& allIds) const {
+    for (const TIdList* list : {allIds.VarsList.get(), allIds.FieldsList.get()}) {
+        if (list == nullptr) continue;
+        const int n = list->NumItems();
+        for (int i = 0; i < n; ++i) {
+            const auto* e = ElemCast<TAbsBaseElement>(list->Item(i));
+            if (e == nullptr || e->PasType() != this || !e->AnyRefs()) continue;
+            if (e->RefsOrNull()->IsFreed()) return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// TAbsPascalVariable
+
+void TAbsPascalVariable::Clear() {
+    TAbsTypedElement::Clear();
+    FLastSetAs = nullptr;
+    FFieldInstances.reset();
+    FPropertyInstances.reset();
+}
+
+void TAbsPascalVariable::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                               IParserContext* context) {
+    TAbsPascalVariable& src = ElemCastStrict<TAbsPascalVariable>(source);
+    TAbsTypedElement::Clone(source, objHandler, loc, context);
+    FLastSetAs = src.FLastSetAs;
+    if (src.FFieldInstances && !src.FFieldInstances->empty())
+        FFieldInstances = std::make_unique<std::vector<TAbsPascalVariable*>>(*src.FFieldInstances);
+    if (src.FPropertyInstances && !src.FPropertyInstances->empty())
+        FPropertyInstances = std::make_unique<std::vector<TAbsPascalVariable*>>(*src.FPropertyInstances);
+}
+
+TPascalType* TAbsPascalVariable::GetSteeringType() const {
+    if (FLastSetAs != nullptr && FLastSetAs->IsExactlyType()) return static_cast<TPascalType*>(FLastSetAs);
+    return TAbsTypedElement::GetSteeringType();
+}
+
+bool TAbsPascalVariable::GetUsedOutsideUnit() const { return TAbsBaseElement::GetUsedOutsideUnit(); }
+
+bool TAbsPascalVariable::AnyRefThruClassRef() const {
+    if (TAbsBaseElement::AnyRefThruClassRef()) return true;
+    const TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return false;
+    for (const TRef& r : *refs)
+        if (r.Kind.Has(kfSet) && r.Kind.Has(kfClassRef)) return true;
+    return false;
+}
+
+void TAbsPascalVariable::SetIsForLoopVar(bool v) {
+    SetFlag(efIsForLoopVar, v);
+    if (!v || NumRefs() == 0) return;
+    TRef last = LastRef();
+    if (!last.Kind.Has(kfRead)) return;
+    last.Kind.Exclude(kfRead).Include(kfSet);
+    SetLastRef(last);
+}
+
+void TAbsPascalVariable::SetZeroInit(TElementFlags f) {
+    TElementFlagsSet flags = Flags();
+    flags.SetGroup(ZeroInitGroup, f);
+    SetFlags(flags);
+}
+
+int TAbsPascalVariable::CountRefs(TKindType k) const {
+    const TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return 0;
+    int n = 0;
+    for (const TRef& r : *refs)
+        if (r.Kind.Has(k)) ++n;
+    return n;
+}
+
+bool TAbsPascalVariable::IsCreated() const { return CountRefs(kfCreated) > 0; }
+bool TAbsPascalVariable::IsSet() const { return RefsOrNull() != nullptr && RefsOrNull()->IsSet(); }
+bool TAbsPascalVariable::IsPassedAsVarParam() const { return RefsOrNull() != nullptr && RefsOrNull()->HasVarParam(); }
+int TAbsPascalVariable::NumSet() const { return RefsOrNull() != nullptr ? RefsOrNull()->GetNumSet() : 0; }
+
+bool TAbsPascalVariable::IsSetPure() const {
+    const TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return false;
+    for (const TRef& r : *refs)
+        if (r.Kind.Has(kfSet) && !r.Kind.Has(kfCreated)) return true;
+    return false;
+}
+
+bool TAbsPascalVariable::IsSetWithoutCondition() const {
+    const TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return false;
+    for (const TRef& r : *refs)
+        if (r.IsSetWithoutCondition()) return true;
+    return false;
+}
+
+bool TAbsPascalVariable::IsReadOnce() const { return NumReads() == 1 && CountRefs(kfUnkParam) == 0; }
+bool TAbsPascalVariable::IsUnkRefOnce() const { return CountRefs(kfUnkParam) == 1 && NumReads() == 0; }
+
+int TAbsPascalVariable::NumUnkParam_Loop() const {
+    const TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return 0;
+    int n = 0;
+    for (const TRef& r : *refs)
+        if (r.Kind.Has(kfUnkParam) && r.Kind.Has(kfInLoop)) ++n;
+    return n;
+}
+
+int TAbsPascalVariable::NumUnkParam_NoLoop() const { return NumUnkParam() - NumUnkParam_Loop(); }
+
+void TAbsPascalVariable::AddFieldInstance(TAbsPascalVariable* obj) {
+    if (!FFieldInstances) {
+        FFieldInstances = std::make_unique<std::vector<TAbsPascalVariable*>>();
+        FFieldInstances->reserve(8);
+    }
+    FFieldInstances->push_back(obj);
+}
+
+void TAbsPascalVariable::AddPropertyInstance(TAbsPascalVariable* obj) {
+    if (!FPropertyInstances) {
+        FPropertyInstances = std::make_unique<std::vector<TAbsPascalVariable*>>();
+        FPropertyInstances->reserve(8);
+    }
+    FPropertyInstances->push_back(obj);
+}
+
+TPascalFieldInstance* TAbsPascalVariable::GetFieldInstance(int32_t nameKey) const {
+    if (!FFieldInstances) return nullptr;
+    for (TAbsPascalVariable* v : *FFieldInstances)
+        if (v->NameKey() == nameKey) return ElemCast<TPascalFieldInstance>(v);
+    return nullptr;
+}
+
+TPascalPropertyInstance* TAbsPascalVariable::GetPropertyInstance(int32_t nameKey) const {
+    if (!FPropertyInstances) return nullptr;
+    for (TAbsPascalVariable* v : *FPropertyInstances)
+        if (v->NameKey() == nameKey) return ElemCast<TPascalPropertyInstance>(v);
+    return nullptr;
+}
+
+bool TAbsPascalVariable::HasAnyFields() const { return PasType() != nullptr && PasType()->HasField(); }
+
+void TAbsPascalVariable::AddToLatestSet(TKindType kind) {
+    TRefList* refs = RefsOrNull();
+    if (refs == nullptr) return;
+    for (int i = refs->Count() - 1; i >= 0; --i) {
+        TRef r = refs->GetLocation(i);
+        if (!r.Kind.Has(kfSet)) continue;
+        r.Kind.Include(kind);
+        refs->SetLocation(i, r);
+        return;
+    }
+}
+
+void TAbsPascalVariable::RegisterCreated(TPascalConstructor* theConstructor, TPascalType* theType) {
+    TRefList* refs = RefsOrNull();
+    if (refs == nullptr || refs->Count() == 0) return;
+    TRef r = refs->GetLocation(refs->Count() - 1);
+    r.Kind.Include(kfCreated);
+    if (theConstructor != nullptr) r.Tag2 = theConstructor;
+    refs->SetLocation(refs->Count() - 1, r);
+    if (theType != nullptr) theType->SetClassInstantiated(true);
+}
+
+void TAbsPascalVariable::RegisterFreed() {
+    TRefList* refs = RefsOrNull();
+    if (refs == nullptr || refs->Count() == 0) return;
+    TRef r = refs->GetLocation(refs->Count() - 1);
+    if (KindIsParamPass(r.Kind)) {
+        r.Tag2 = nullptr;
+        r.Kind.Exclude(kfAlsoMemberAccess);
+    } else {
+        r.Kind.Include(kfFreed);
+    }
+    refs->SetLocation(refs->Count() - 1, r);
+}
+
+void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
+    auto* owner = ElemCast<TAbsBaseElement>(Owner());
+    if (owner == nullptr) return;
+    TRefList& ownerRefs = owner->Refs();
+    for (int i = ownerRefs.Count() - 1; i >= 0; --i) {
+        TRef r = ownerRefs.GetLocation(i);
+        if (!r.Kind.Has(kfSet) || r.Loc.Module != loc.Module || r.Loc.Line > loc.Line) continue;
+        r.Kind.Include(kfImplicit).Exclude(kfCreated).Exclude(kfInTypecast).Exclude(kfTypecasted);
+        r.Tag2 = nullptr;
+        if (NumRefs() > 0 && !Refs().Exists(r)) Refs().InsertFirst(r);
+    }
+}
+
+void TAbsPascalVariable::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    RegisterVariableRef(loc, kind, context);
+}
+
+void TAbsPascalVariable::RegisterVariableRef(const TLoc& loc, TKindSet& kind, IParserContext* context) {
+    const TKindSet incoming = kind;
+    // Member access through a structured variable: the variable is only read.
+    if (IsStructureKind(PasTypeKind()) && context != nullptr &&
+        (context->CurrToken() == toDot || context->PeekNextTokenNoFill2(0) == toDot)) {
+        kind.Exclude(kfSet).Include(kfRead).Include(kfAlsoMemberAccess);
+        RegisterRef(loc, kind, context);
+        if (IsExactlyFieldInstance()) CopyOwnerSetRefs(loc);
+        return;
+    }
+    if (context != nullptr) {
+        if (context->InMinorCodeType(mtInInherited) &&
+            (IsExactlyField() || IsExactlyFieldInstance() || IsExactlyProperty()))
+            kind.Include(kfNotSelf);
+        if (context->InMinorDeclType(dtForLoopHeader) && context->CurrKeyword() == sIn)
+            kind.Exclude(kfRead).Include(kfSet);
+    }
+    RegisterRef(loc, kind, context);
+
+    // Default array property: L[I] reads or writes the property instance.
+    TPascalType* type = PasType();
+    if (type != nullptr && type->PasTypeKind() == ktClass && type->DefaultProperty() != nullptr &&
+        context != nullptr && context->CurrToken() == toLeftBrack) {
+        TKindSet k = kind;
+        k.Exclude(kfRead).Exclude(kfSet).Include(context->InAssignmentLeft() ? kfSet : kfRead);
+        if (context->InAssignmentRight()) k.Include(kfAssignSource);
+        TPascalProperty* prop = type->DefaultProperty();
+        TPascalPropertyInstance* inst = GetPropertyInstance(prop->NameKey());
+        if (inst == nullptr) {
+            inst = prop->CreatePropertyInstance(this);
+            if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().PropertyInstancesList->AddId(inst);
+        }
+        inst->AddRef(loc, k, context);
+    }
+
+    // An assignment to the function result.
+    if ((kind.Has(kfSet) || kind.Has(kfUnkParam)) && SubProgOwner() != nullptr && SubProgOwner()->IsAnyFunction() &&
+        context != nullptr && context->CurrSubProg() != nullptr && context->CurrSubProg()->IsAnyFunction()) {
+        auto* func = static_cast<TPascalFunction*>(SubProgOwner());
+        const bool isBP7 = AnalysisGlobals != nullptr && AnalysisGlobals->Compiler == TCompilerVersion::BP7;
+        if ((NameKey() == KnownNameKeys().Result && !isBP7) || NameKey() == func->NameKey())
+            func->ResultSetLocations()->AddLocation(loc);
+    }
+
+    if (IsExactlyFieldInstance()) CopyOwnerSetRefs(loc);
+
+    // Setting a structured variable implicitly sets its fields.
+    if (incoming.Has(kfSet) && IsStructureKind(PasTypeKind()) && FFieldInstances) {
+        const std::vector<TAbsPascalVariable*> instances = *FFieldInstances;
+        for (TAbsPascalVariable* f : instances) f->AddRef(loc, incoming + kfImplicit, context);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TPascalField
+
+void TPascalField::Clear() {
+    TAbsPascalVariable::Clear();
+    FCaseBranchIndex = 0;
+}
+
+void TPascalField::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context) {
+    TPascalField& src = ElemCastStrict<TPascalField>(source);
+    TAbsPascalVariable::Clone(source, objHandler, loc, context);
+    FCaseBranchIndex = src.FCaseBranchIndex;
+}
+
+void TPascalField::FieldAddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    if (IsExactlyField() && Owner() != nullptr && Owner()->PasTypeKind() == ktClass && kind.Has(kfRead))
+        kind.Include(kfSafeRead);
+    RegisterVariableRef(loc, kind, context);
+}
+
+void TPascalField::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) { FieldAddRef(loc, kind, context); }
+
+bool TPascalField::GetUsedOutsideUnit() const {
+    if (TAbsPascalVariable::GetUsedOutsideUnit()) return true;
+    return Owner() != nullptr && Owner()->GetUsedOutsideUnit();
+}
+
+bool TPascalField::GetUsedInInterface() const {
+    if (TAbsBaseElement::GetUsedInInterface()) return true;
+    return Owner() != nullptr && (Owner()->GetUsedOutsideUnit() || Owner()->GetUsedInInterface());
+}
+
+TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* strucVar) {
+    if (strucVar->FieldInstances() != nullptr) {
+        for (TAbsPascalVariable* v : *strucVar->FieldInstances()) {
+            auto* fi = ElemCast<TPascalFieldInstance>(v);
+            if (fi != nullptr && fi->StrucField() == this) return fi;
+        }
+    }
+    TElementFlags scope = strucVar->Scope();
+    TPascalFieldInstance* inst = NewPooledFieldInstance(Name(), strucVar->DeclarationBeginsLoc(), scope);
+    inst->SetHasPropInOwnerChain((strucVar->IsExactlyFieldInstance() &&
+                                  static_cast<TPascalFieldInstance*>(strucVar)->HasPropInOwnerChain()) ||
+                                 strucVar->IsExactlyPropertyInstance());
+    inst->SetPasType(PasType());
+    inst->SetPasTypeKind(PasTypeKind());
+    inst->SetOwner(strucVar);
+    inst->SetScope(scope);
+    inst->SetSubProgOwner(strucVar->SubProgOwner());
+    strucVar->AddFieldInstance(inst);
+    inst->SetStrucField(this);
+    SetMustKeep(true);
+    if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().FieldInstancesList->AddId(inst);
+    return inst;
+}
+
+// ---------------------------------------------------------------------------
+// TPascalProperty
+
+void TPascalProperty::Clear() {
+    TPascalField::Clear();
+    FImplInterfaceProperty = nullptr;
+    FReadObj = nullptr;
+    FWriteObj = nullptr;
+    FUsedFromOtherUnit = false;
+}
+
+void TPascalProperty::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                            IParserContext* context) {
+    TPascalProperty& src = ElemCastStrict<TPascalProperty>(source);
+    TPascalField::Clone(source, objHandler, loc, context);
+    FImplInterfaceProperty = src.FImplInterfaceProperty;
+    FReadObj = src.FReadObj;
+    FWriteObj = src.FWriteObj;
+    const TAbsTypedElement* srcOwner = src.Owner();
+    const TAbsTypedElement* myOwner = Owner();
+    if (srcOwner == nullptr || myOwner == nullptr || srcOwner->GenericParams() == nullptr) return;
+    const auto& params = *srcOwner->GenericParams();
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (params[i] != BaseType()) continue;
+        if (myOwner->GenericArgs() != nullptr && i < myOwner->GenericArgs()->size())
+            SetBaseType((*myOwner->GenericArgs())[i]);
+        break;
+    }
+}
+
+TPascalPropertyInstance* TPascalProperty::CreatePropertyInstance(TAbsPascalVariable* strucVar) {
+    TElementFlags scope = strucVar->Scope();
+    TPascalPropertyInstance* inst = NewPooledPropertyInstance(Name(), strucVar->DeclarationBeginsLoc(), scope);
+    inst->SetPasType(PasType());
+    inst->SetPasTypeKind(PasTypeKind());
+    inst->SetOwner(strucVar);
+    inst->SetScope(scope);
+    inst->SetSubProgOwner(strucVar->SubProgOwner());
+    strucVar->AddPropertyInstance(inst);
+    inst->SetProp(this);
+    inst->SetBaseType(BaseType());
+    SetMustKeep(true);
+    return inst;
+}
+
+TAbsBaseElement* TPascalProperty::FindOverriddenProperty() const {
+    std::vector<TAbsTypedElement*> chain;
+    if (Owner() == nullptr) return nullptr;
+    CollectOwnerChain(Owner(), chain);
+    TAbsTypedElement* found = nullptr;
+    TAbsBaseElement* m = FindSameNamedMemberInTypes(this, chain, 1, found);
+    // Only a property of that name counts as the one redeclared here.
+    return m != nullptr && m->IsOfFamily(TElementClass::PascalProperty) ? m : nullptr;
+}
+
+void TPascalProperty::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    FieldAddRef(loc, kind, context);
+    AddAccessorRefs(loc, kind, context);
+}
+
+namespace {
+
+// The property whose accessors are being served (an accessor that names its
+// own property must not recurse).
+const TPascalProperty* ServedProperty = nullptr;
+
+void AddCallEdge(TAbsBaseElement* accessor, IParserContext* context) {
+    if (context == nullptr || !accessor->IsSubprog()) return;
+    TAbsSubprog* caller = context->CurrSubProg();
+    if (caller == nullptr) return;
+    caller->AddCall(static_cast<TAbsSubprog*>(accessor));
+}
+
+TAbsBaseElement* ResolveInterfaceAccessor(TAbsBaseElement* accessor) {
+    if (accessor == nullptr) return nullptr;
+    if (!(accessor->IsExactlyStrucProcedure() || accessor->IsExactlyStrucFunction())) return accessor;
+    const TAbsTypedElement* owner = accessor->Owner();
+    if (owner == nullptr || !owner->IsExactlyType() ||
+        (owner->PasTypeKind() != ktInterface && owner->PasTypeKind() != ktDispInterface))
+        return accessor;
+    TAbsSubprog* method = nullptr;
+    return FindSoleImplementingMethod(accessor, method) ? method : nullptr;
+}
+
+}  // namespace
+
+void TPascalProperty::AddAccessorRefs(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    if (ServedProperty == this) return;
+    const TPascalProperty* previous = ServedProperty;
+    ServedProperty = this;
+    const TKindSet k = kind + kfImplicit;
+    if (kind.Has(kfRead) && FReadObj != nullptr) {
+        FReadObj->AddRef(loc, k, context);
+        AddCallEdge(FReadObj, context);
+    }
+    if (kind.Has(kfSet) && FWriteObj != nullptr) {
+        if (FWriteObj->IsSubprog()) {
+            FWriteObj->AddRef(loc, ReplaceKind(k, kfSet, kfRead), context);
+            AddCallEdge(FWriteObj, context);
+        } else if (FWriteObj->IsExactlyField()) {
+            FWriteObj->AddRef(loc, k, context);
+        }
+    }
+    if (ModuleIndex() != loc.Module) FUsedFromOtherUnit = true;
+    ServedProperty = previous;
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+
+std::string TPascalFieldInstance::GetQualifiedName() const {
+    if (Owner() != nullptr) return Owner()->GetQualifiedName() + "." + Name();
+    return Name();
+}
+
+void TPascalFieldInstance::Clear() {
+    TPascalVariable::Clear();
+    FStrucField = nullptr;
+    FHasPropInOwnerChain = false;
+}
+
+void TPascalFieldInstance::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                                 IParserContext* context) {
+    TPascalFieldInstance& src = ElemCastStrict<TPascalFieldInstance>(source);
+    TPascalVariable::Clone(source, objHandler, loc, context);
+    FStrucField = src.FStrucField;
+}
+
+bool TPascalFieldInstance::GetUsed() const { return TAbsBaseElement::GetUsed() || AnyOwnerUsed(); }
+
+bool TPascalFieldInstance::AnyOwnerUsed() const {
+    int guard = 0;
+    for (const TAbsBaseElement* o = Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o == this) break;
+        if (o->GetUsed()) return true;
+    }
+    return false;
+}
+
+void TPascalPropertyInstance::Clear() {
+    TPascalVariable::Clear();
+    FProp = nullptr;
+}
+
+void TPascalPropertyInstance::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    TKindSet k = kind;
+    RegisterRef(loc, k, context);
+    if (FProp != nullptr) AddAccessorRefs(loc, kind, context);
+}
+
+void TPascalPropertyInstance::AddAccessorRefs(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    const TKindSet k = kind + kfImplicit;
+    auto* strucVar = ElemCast<TAbsPascalVariable>(Owner());
+    auto serveField = [&](TAbsBaseElement* accessor, TKindSet kinds) {
+        accessor->AddRef(loc, kinds, context);
+        if (strucVar != nullptr) static_cast<TPascalField*>(accessor)->CreateFieldInstance(strucVar)->AddRef(loc, kinds, context);
+    };
+    if (kind.Has(kfRead)) {
+        TAbsBaseElement* reader = ResolveInterfaceAccessor(FProp->ReadObj());
+        if (reader != nullptr && reader->IsSubprog()) {
+            reader->AddRef(loc, k, context);
+            AddCallEdge(reader, context);
+        } else if (reader != nullptr && reader->IsExactlyField()) {
+            serveField(reader, k);
+        }
+    }
+    if (kind.Has(kfSet)) {
+        TAbsBaseElement* writer = ResolveInterfaceAccessor(FProp->WriteObj());
+        if (writer != nullptr && writer->IsSubprog()) {
+            writer->AddRef(loc, ReplaceKind(k, kfSet, kfRead), context);
+            AddCallEdge(writer, context);
+        } else if (writer != nullptr && writer->IsExactlyField()) {
+            serveField(writer, k);
+        }
+    }
+    if (ModuleIndex() != loc.Module) FProp->SetUsedFromOtherUnit(true);
+}
+
+// ---------------------------------------------------------------------------
+// TPascalParameter
+
+void TPascalParameter::SetParamType(TElementFlags f) {
+    TElementFlagsSet flags = Flags();
+    flags.SetGroup(ParamKindGroup, f);
+    SetFlags(flags);
+}
+
+bool TPascalParameter::IsUntyped() const {
+    const TElementFlags t = ParamType();
+    return t == efUntypedConst_Param || t == efUntypedVar_Param || t == efUntypedOut_Param;
+}
+
+bool TPascalParameter::AnyVarOrOut() const {
+    const TElementFlags t = ParamType();
+    return t == efVar_Param || t == efUntypedVar_Param || t == efOut_Param || t == efUntypedOut_Param;
+}
+
+bool TPascalParameter::SameOverloadParam(const TPascalParameter& param) const {
+    if (NameKey() != param.NameKey() || !SameParamType(param)) return false;
+    if (PasType() == nullptr && param.PasType() == nullptr && PasTypeKind() == param.PasTypeKind()) return true;
+    if (PasType() != nullptr && PasType() == param.PasType()) return true;
+    if (PasType() != nullptr && param.PasType() != nullptr && PasType()->IsTypeAlias(param.PasType())) return true;
+    if (BaseType() != nullptr || param.BaseType() != nullptr) return BaseType() == param.BaseType();
+    return BaseTypeKind() == param.BaseTypeKind() && BaseTypeKind() != ktUnknown;
+}
+
+int TPascalParameter::ParamIndex() const {
+    const TAbsSubprog* sub = SubProgOwner();
+    if (sub == nullptr || sub->ParamsOrNull() == nullptr) return -1;
+    const auto& params = *sub->ParamsOrNull();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i] == this) return static_cast<int>(i);
+    return -1;
+}
+
+bool TPascalParameter::SubprogBelongsToInterface() const {
+    const TAbsSubprog* sub = SubProgOwner();
+    return sub != nullptr && sub->Owner() != nullptr && sub->Owner()->IsExactlyType() &&
+           sub->Owner()->PasTypeKind() == ktInterface;
+}
+
+std::string TPascalParameter::GetExtendedName() const {
+    std::string prefix;
+    switch (ParamType()) {
+        case efConst_Param: case efUntypedConst_Param: prefix = "const "; break;
+        case efVar_Param: case efUntypedVar_Param: prefix = "var "; break;
+        case efOut_Param: case efUntypedOut_Param: prefix = "out "; break;
+        default: break;
+    }
+    std::string s = prefix + TAbsPascalVariable::GetExtendedName();
+    if (PasType() != nullptr) s += " : " + PasType()->Name();
+    return s;
+}
+
+bool TPascalParameter::IsAtLocation(const TLoc& loc) const {
+    if (TAbsBaseElement::IsAtLocation(loc)) return true;
+    const TAbsSubprog* sub = SubProgOwner();
+    if (sub == nullptr) return false;
+    return LocNotBefore(loc, sub->ImplementationBeginsLoc()) && loc.Module == sub->CodeBeginsLoc().Module &&
+           loc.Line <= sub->CodeBeginsLoc().Line;
+}
+
+// ---------------------------------------------------------------------------
+// TPascalConstant
+
+void TPascalConstant::Clear() {
+    TAbsPascalVariable::Clear();
+    FEnumOrdinal = 0;
+    FValueKey = -1;
+}
+
+void TPascalConstant::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
+                            IParserContext* context) {
+    TPascalConstant& src = ElemCastStrict<TPascalConstant>(source);
+    TAbsPascalVariable::Clone(source, objHandler, loc, context);
+    FEnumOrdinal = src.FEnumOrdinal;
+    FValueKey = src.FValueKey;
+}
+
+void TPascalConstant::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
+    // A true constant can only be read.
+    if (!TypedConstant()) {
+        if (kind.Has(kfVarParam)) kind.Exclude(kfVarParam).Include(kfValParam);
+        kind.Exclude(kfSet).Include(kfRead);
+    }
+    RegisterVariableRef(loc, kind, context);
+}
+
+bool TPascalConstant::GetUsedInInterface() const {
+    if (TAbsBaseElement::GetUsedInInterface()) return true;
+    return IsEnumerated() && Owner() != nullptr && (Owner()->GetUsedOutsideUnit() || Owner()->GetUsedInInterface());
+}
+
+}  // namespace orl

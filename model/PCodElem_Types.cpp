@@ -1,0 +1,331 @@
+// Types and their member lists: member lookup through ancestors, helpers and
+// visibility; aliases, generic cloning, managed records.
+#include "model/PCodElem.h"
+
+#include <algorithm>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+#include "model/PUtilCla.h"
+
+namespace orl {
+
+// ---------------------------------------------------------------------------
+// TMembers
+
+bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* obj) {
+    FItems.push_back(obj);
+    return false;
+}
+
+bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
+                         bool searchAncestors) const {
+    obj = nullptr;
+    const TMembers* list = this;
+    // The ancestor walk stops on a cycle of owners.
+    for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
+        for (auto it = list->FItems.rbegin(); it != list->FItems.rend(); ++it) {
+            TAbsBaseElement* e = *it;
+            if (e == nullptr || e->NameKey() != nameKey) continue;
+            if (forceKind != ikUnknown && GetSubprogIdKind(e) != forceKind) continue;
+            if (e->IsSubprog() && forceNumCallParams != -1 &&
+                !SubAcceptsNumArgs(static_cast<TAbsSubprog*>(e), forceNumCallParams))
+                continue;
+            obj = e;
+            return true;
+        }
+        if (!searchAncestors || list->FOwningType == nullptr) return false;
+        TAbsTypedElement* ancestor = list->FOwningType->Owner();
+        if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;
+        auto* ancestorType = static_cast<TPascalType*>(ancestor);
+        list = list->FIsClassMembers ? &ancestorType->ClassMembers() : &ancestorType->Members();
+        if (list == this) return false;
+    }
+    return false;
+}
+
+bool TMembers::ExistsMember(int32_t nameKey) const {
+    TAbsBaseElement* found;
+    return GetMember(nameKey, found, ikUnknown, -1, true);
+}
+
+// ---------------------------------------------------------------------------
+// TPascalType
+
+TPascalType::TPascalType()
+    : TAbsTypedElement(TElementClass::PascalType), FClassMembers(true, this), FMembers(false, this) {
+    FHelpedBy.reserve(4);
+    FInterfaces.reserve(4);
+}
+
+void TPascalType::Clear() {
+    TAbsTypedElement::Clear();
+    FMembers.Clear();
+    FInterfaces.clear();
+    FHelpedBy.clear();
+    FEventProperties.clear();
+    FClassMembers.Clear();
+    FDefaultProperty = nullptr;
+    FHelps = nullptr;
+}
+
+void TPascalType::SetOwner(TAbsTypedElement* value) { StoreOwner(value); }
+
+void TPascalType::SetPasTypeKind(TPascalKindOfType kind) {
+    TAbsTypedElement::SetPasTypeKind(kind);
+    TPredefinedSlots& slots = PredefinedSlots();
+    if (kind == ktClass) {
+        if (this != slots.RootClassType) SetOwner(slots.RootClassType);
+    } else if (kind == ktInterface) {
+        if (this != slots.RootInterfaceType) SetOwner(slots.RootInterfaceType);
+    }
+}
+
+void TPascalType::AddMember(TAbsBaseElement* elem) {
+    const bool classMember = elem->IsClassMethod() || elem->IsClassVar() || elem->IsClassProp() ||
+                             elem->IsExactlyOperator() ||
+                             (elem->IsExactlyConstant() && elem->HasFlag(efNestedConstant)) ||
+                             (elem->IsExactlyType() && elem->TypeKind() == ktClass);
+    (classMember ? FClassMembers : FMembers).AddOrReplace(elem->NameKey(), elem);
+}
+
+namespace {
+void EraseFirstOfKey(TMembers& list, int32_t nameKey) {
+    auto& items = list.MutableItems();
+    auto it = std::find_if(items.begin(), items.end(),
+                           [&](const TAbsBaseElement* e) { return e != nullptr && e->NameKey() == nameKey; });
+    if (it != items.end()) items.erase(it);
+}
+}  // namespace
+
+void TPascalType::RemoveMember(int32_t nameKey) {
+    if (FMembers.ExistsMember(nameKey))
+        EraseFirstOfKey(FMembers, nameKey);
+    else if (FClassMembers.ExistsMember(nameKey))
+        EraseFirstOfKey(FClassMembers, nameKey);
+}
+
+void TPascalType::SetMembersFromTypeAlias(const TPascalType* typ) {
+    if (typ == this) return;
+    FMembers.Clear();
+    FClassMembers.Clear();
+    if (typ == nullptr) return;
+    FMembers.MutableItems() = typ->FMembers.Items();
+    FClassMembers.MutableItems() = typ->FClassMembers.Items();
+}
+
+void TPascalType::ReplaceMemberType(TPascalType* oldType, TPascalType* newType) {
+    for (TMembers* list : {&FMembers, &FClassMembers}) {
+        for (TAbsBaseElement* m : list->Items()) {
+            auto* typed = ElemCast<TAbsTypedElement>(m);
+            if (typed == nullptr) continue;
+            if (typed->PasType() == oldType) typed->SetPasType(newType);
+            if (typed->BaseType() == oldType) typed->SetBaseType(newType);
+            if (typed->IsExactlyProperty() && FDefaultProperty != nullptr && FDefaultProperty->Name() == typed->Name())
+                FDefaultProperty = static_cast<TPascalProperty*>(typed);
+        }
+    }
+}
+
+void TPascalType::CheckManagedFields() {
+    int fields = 0;
+    int managed = 0;
+    for (TAbsBaseElement* m : FMembers.Items()) {
+        if (m == nullptr || !m->IsOfFamily(TElementClass::PascalField)) continue;
+        ++fields;
+        if (!m->IsManaged()) continue;
+        ++managed;
+        SetFlag(efRecordWithManagedField, true);
+    }
+    // A record without fields holds nothing managed.
+    if (fields > 0 && managed == fields) SetFlag(efManagedRecord, true);
+}
+
+void TPascalType::CloneMembers(TPascalType& source, IObjectHandler* objHandler) {
+    const bool ownerIsInterface = source.PasTypeKind() == ktInterface;
+    auto cloneList = [&](TMembers& mine, const TMembers& theirs) {
+        mine.Clear();
+        const std::vector<TAbsBaseElement*> items = theirs.Items();
+        for (TAbsBaseElement* q : items) {
+            if (q == nullptr || objHandler == nullptr) continue;
+            TAbsBaseElement* copy =
+                objHandler->AddAnObject(q->ElemClass(), q->Name(), q->DeclarationBeginsLoc(), q->Scope(), ownerIsInterface);
+            if (copy == nullptr) continue;
+            copy->Clone(*q, objHandler, q->DeclarationBeginsLoc(), nullptr);
+            copy->SetOwner(this);
+            if (source.GenericParams() != nullptr) copy->SetBaseGenericType(q);
+        }
+    };
+    cloneList(FMembers, source.FMembers);
+    cloneList(FClassMembers, source.FClassMembers);
+}
+
+void TPascalType::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context) {
+    TPascalType& src = ElemCastStrict<TPascalType>(source);
+    TAbsTypedElement::Clone(source, objHandler, loc, context);
+    CloneMembers(src, objHandler);
+    FDefaultProperty = src.FDefaultProperty;
+    FHelps = src.FHelps;
+    for (TPascalType* h : src.FHelpedBy) FHelpedBy.push_back(h);
+    for (TPascalType* i : src.FInterfaces) FInterfaces.push_back(i);
+}
+
+void TPascalType::AddHelpedBy(TPascalType* obj) {
+    // Each type of the subtree is visited once, so a cycle of owners cannot
+    // make the walk run forever.
+    std::vector<TPascalType*> pending{this};
+    std::vector<const TPascalType*> visited;
+    while (!pending.empty()) {
+        TPascalType* t = pending.back();
+        pending.pop_back();
+        if (std::find(visited.begin(), visited.end(), t) != visited.end()) continue;
+        visited.push_back(t);
+        if (obj == t || t->FHelps != nullptr) continue;
+        t->FHelpedBy.push_back(obj);
+        if (AnalysisGlobals == nullptr) continue;
+        std::vector<TPascalType*> children;
+        CollectChildClasses(t, *AnalysisGlobals->AllIds().TypesList, children);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+}
+
+void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
+    const TPascalType* t = this;
+    for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
+        for (TPascalType* h : t->FHelpedBy)
+            if (h != this && std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+        const TAbsTypedElement* o = t->Owner();
+        if (o == nullptr || !o->IsExactlyType() || o == this) break;
+        t = static_cast<const TPascalType*>(o);
+    }
+}
+
+bool TPascalType::ImplementsThisInterface(const TPascalType* anInterface) const {
+    return std::find(FInterfaces.begin(), FInterfaces.end(), anInterface) != FInterfaces.end();
+}
+
+bool TPascalType::MemberExistsInInterface(int32_t nameKey) const {
+    for (const TPascalType* i : FInterfaces)
+        if (i != nullptr && i->GetTypeMember(nameKey, nullptr, nullptr, true, -1, false) != nullptr) return true;
+    return false;
+}
+
+TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+                                            const std::vector<TModIndex>* usesList, bool allowHelpers,
+                                            int forceNumCallParams, bool steerTypeIsTypecasted) const {
+    TAbsBaseElement* result = nullptr;
+    if (steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
+
+    // Helpers come before the type's own members unless the value was typecast.
+    if (allowHelpers && result == nullptr) {
+        std::vector<TPascalType*> helpers;
+        GetHelpedBy(helpers);
+        std::vector<TAbsBaseElement*> candidates;
+        for (TPascalType* h : helpers) {
+            if (h == this) continue;
+            if (TAbsBaseElement* m = h->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false))
+                candidates.push_back(m);
+        }
+        auto qualifies = [&](const TAbsBaseElement* c) {
+            return c->Owner() != nullptr && !IsAncestorOf(c->Owner(), this);
+        };
+        auto pick = [&](TModIndex module) -> TAbsBaseElement* {
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+                if (qualifies(*it) && (*it)->GetModuleIndex() == module) return *it;
+            return nullptr;
+        };
+        if (!candidates.empty()) {
+            if (TAbsBaseElement* c = pick(GetModuleIndex())) return c;
+            if (callingSub != nullptr)
+                if (TAbsBaseElement* c = pick(callingSub->GetModuleIndex())) return c;
+            if (usesList != nullptr)
+                for (auto it = usesList->rbegin(); it != usesList->rend(); ++it)
+                    if (TAbsBaseElement* c = pick(*it)) return c;
+        }
+    }
+
+    const bool visibilityApplies = callingSub != nullptr && IsStructureKind(PasTypeKind());
+    if (!steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
+    if (result != nullptr && visibilityApplies && !result->IsAccessibleMember(callingSub)) result = nullptr;
+    if (result == nullptr) {
+        FClassMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
+        if (result != nullptr && visibilityApplies && !result->IsAccessibleMember(callingSub)) result = nullptr;
+    }
+    // A helper also exposes the members of the type it helps.
+    if (allowHelpers && result == nullptr && FHelps != nullptr && FHelps != this)
+        result = FHelps->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false);
+    return result;
+}
+
+TPascalConstructor* TPascalType::GetConstructor(int numParams) const {
+    for (TAbsBaseElement* m : FMembers.Items())
+        if (m != nullptr && m->IsOfFamily(TElementClass::PascalConstructor) &&
+            SubAcceptsNumArgs(static_cast<TAbsSubprog*>(m), numParams))
+            return static_cast<TPascalConstructor*>(m);
+    return nullptr;
+}
+
+TAbsBaseElement* TPascalType::GetImplementedMethod(int32_t nameKey, TPascalIdKind kind, bool forceIsClassMethod) const {
+    TAbsBaseElement* found = nullptr;
+    if (!forceIsClassMethod) FMembers.GetMember(nameKey, found, kind, -1, true);
+    if (found == nullptr) FClassMembers.GetMember(nameKey, found, kind, -1, true);
+    return found;
+}
+
+bool TPascalType::HasOperator(int32_t nameKey) const {
+    TAbsBaseElement* found = nullptr;
+    return FClassMembers.GetMember(nameKey, found, ikUnknown, -1, true) && found->IsExactlyOperator();
+}
+
+bool TPascalType::IsTypeAlias(const TAbsTypedElement* refType) const {
+    if (refType == nullptr) return false;
+    if (PasType() != nullptr && PasType() == refType) return true;
+    if (refType->PasType() != nullptr && refType->PasType() == this) return true;
+    // Two types without an aliased type are no aliases of each other.
+    return PasType() != nullptr && refType->PasType() == PasType();
+}
+
+bool TPascalType::IsClassWithFormRef() const {
+    if (PasTypeKind() == ktClass)
+        for (const TAbsBaseElement* m : FMembers.Items())
+            if (m != nullptr && m->HasFlag(efFormRef)) return true;
+    const int32_t tform = KnownNameKeys().TForm;
+    return NameKey() == tform || IsDescendantByName(tform);
+}
+
+bool TPascalType::IsMethodOfMe(const TAbsSubprog* method) const {
+    if (method == nullptr) return false;
+    const TAbsTypedElement* owner = method->Owner();
+    if (owner == this) return true;
+    return std::find(FHelpedBy.begin(), FHelpedBy.end(), owner) != FHelpedBy.end();
+}
+
+bool TPascalType::IsMethodOfMeOrAncestor(const TAbsSubprog* method) const {
+    if (IsMethodOfMe(method)) return true;
+    if (method == nullptr) return false;
+    const TAbsTypedElement* owner = method->Owner();
+    int guard = 0;
+    for (const TAbsTypedElement* a = Owner(); a != nullptr && a != this && guard < MaxOwnerChain;
+         a = a->Owner(), ++guard) {
+        if (!a->IsExactlyType()) continue;
+        const auto* at = static_cast<const TPascalType*>(a);
+        if (owner == at || std::find(at->FHelpedBy.begin(), at->FHelpedBy.end(), owner) != at->FHelpedBy.end())
+            return true;
+    }
+    return false;
+}
+
+bool TPascalType::IsMethodOfMeOrDescendant(const TAbsSubprog* method) const {
+    if (IsMethodOfMe(method)) return true;
+    if (method == nullptr) return false;
+    // Walk the method owner's ancestors: the method belongs to a descendant
+    // when this type is met on the way.
+    int guard = 0;
+    for (const TAbsTypedElement* t = method->Owner(); t != nullptr && guard < MaxOwnerChain; t = t->Owner(), ++guard) {
+        if (t == this) return true;
+        if (guard > 0 && t == method->Owner()) break;
+    }
+    return false;
+}
+
+}  // namespace orl

@@ -1,0 +1,102 @@
+#include "model/PIdList.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+
+namespace orl {
+
+uint64_t& IdListNameGeneration() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
+TIdList::TIdList() {
+    FItems.reserve(64);
+    FIndexGeneration = IdListNameGeneration();
+}
+
+bool TIdList::IndexIsCurrent() const { return FIndexValid && FIndexGeneration == IdListNameGeneration(); }
+
+void TIdList::RebuildIndex() const {
+    FFirstByKey.clear();
+    FMembers.clear();
+    for (TAbsElement* e : FItems) {
+        if (e == nullptr) continue;
+        FFirstByKey.try_emplace(e->NameKey(), e);
+        FMembers.insert(e);
+    }
+    FIndexValid = true;
+    FIndexGeneration = IdListNameGeneration();
+}
+
+void TIdList::AddId(TAbsElement* id) {
+    FItems.push_back(id);
+    if (id == nullptr) return;
+    id->MarkInIdList();
+    if (!IndexIsCurrent()) return;  // rebuilt on the next lookup
+    FFirstByKey.try_emplace(id->NameKey(), id);
+    FMembers.insert(id);
+}
+
+void TIdList::AddFirstId(TAbsElement* id) {
+    if (!IndexIsCurrent()) RebuildIndex();
+    if (FMembers.count(id) != 0) return;
+    AddId(id);
+}
+
+TAbsElement* TIdList::FindByKey(int32_t nameKey) const {
+    if (!IndexIsCurrent()) RebuildIndex();
+    auto it = FFirstByKey.find(nameKey);
+    return it != FFirstByKey.end() ? it->second : nullptr;
+}
+
+TAbsElement* TIdList::FindByNameKey(std::string_view idName) const {
+    if (AnalysisGlobals == nullptr) return nullptr;
+    const int32_t key = AnalysisGlobals->StringTable().GetKey(idName);
+    if (key == -1) return nullptr;
+    return FindByKey(key);
+}
+
+void TIdList::SetItem(int index, TAbsElement* id) {
+    FItems[static_cast<size_t>(index)] = id;
+    if (id != nullptr) id->MarkInIdList();
+    FIndexValid = false;
+}
+
+void TIdList::RemoveNilPointers() {
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
+    FIndexValid = false;
+}
+
+std::string TIdList::Name(int index) const { return FItems[static_cast<size_t>(index)]->Name(); }
+
+void TIdList::Sort() {
+    const size_t n = FItems.size();
+    std::vector<std::string> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TAbsElement* e = FItems[i];
+        std::string key = e->Name();
+        const auto* base = ElemCast<TAbsBaseElement>(e);
+        key += (base != nullptr && base->Owner() != nullptr) ? base->Owner()->Name() : std::string("@");
+        key += GetModuleNameByIndex(e->ModuleIndex());
+        keys[i] = AsciiLowerCase(key);
+    }
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    // Equal keys end in the reverse of their previous order.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : a > b;
+    });
+    std::vector<TAbsElement*> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = FItems[order[i]];
+    FItems.swap(sorted);
+    FIndexValid = false;
+}
+
+}  // namespace orl

@@ -1,0 +1,61 @@
+#pragma once
+// Ordered list of elements of one family (the global identifier lists of a
+// run). The list refers to pooled elements without owning them. Lookup by
+// name returns the element appended first; a side index by name key keeps
+// that rule without a linear scan.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace orl {
+
+class TAbsElement;
+
+class TIdList {
+public:
+    TIdList();
+
+    // Appends without any check (an element may be listed twice).
+    void AddId(TAbsElement* id);
+    // Appends unless this very object is already listed.
+    void AddFirstId(TAbsElement* id);
+    // The first element (lowest index) whose name is IdName, letter case of the
+    // ASCII letters ignored; nullptr when none or the name was never interned.
+    TAbsElement* FindByNameKey(std::string_view idName) const;
+    // The same by a name key of the case-insensitive table.
+    TAbsElement* FindByKey(int32_t nameKey) const;
+    // Drops the nil entries, keeping the order of the others.
+    void RemoveNilPointers();
+    // Orders the entries by the text of name, owner name ("@" without owner)
+    // and module name, letter case ignored; equal keys end in the reverse of
+    // their order before the sort.
+    void Sort();
+
+    int NumItems() const { return static_cast<int>(FItems.size()); }
+    std::string Name(int index) const;
+    TAbsElement* Item(int index) const { return FItems[static_cast<size_t>(index)]; }
+    // Overwrites an entry (removal passes set entries to nullptr first).
+    void SetItem(int index, TAbsElement* id);
+    const std::vector<TAbsElement*>& Items() const { return FItems; }
+
+private:
+    bool IndexIsCurrent() const;
+    void RebuildIndex() const;
+
+    std::vector<TAbsElement*> FItems;
+    // Name key -> first element of that key; identity set for AddFirstId.
+    mutable std::unordered_map<int32_t, TAbsElement*> FFirstByKey;
+    mutable std::unordered_set<const TAbsElement*> FMembers;
+    mutable bool FIndexValid = true;
+    mutable uint64_t FIndexGeneration = 0;
+};
+
+// Bumped whenever an element that stands in an identifier list changes its
+// name key: the lists rebuild their name index on the next lookup.
+uint64_t& IdListNameGeneration();
+
+}  // namespace orl

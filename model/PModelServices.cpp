@@ -1,0 +1,169 @@
+#include "model/PModelServices.h"
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+
+namespace orl {
+
+TPredefinedSlots& PredefinedSlots() {
+    static TPredefinedSlots slots;
+    return slots;
+}
+
+TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind) {
+    if (kind >= KindOfTypeCount) return nullptr;
+    return PredefinedSlots().BasicTypes[kind];
+}
+
+TKnownNameKeys& KnownNameKeys() {
+    static TKnownNameKeys keys;
+    return keys;
+}
+
+void RegisterModelNameKeys() {
+    if (AnalysisGlobals == nullptr) return;
+    TStringTable& t = AnalysisGlobals->StringTable();
+    TKnownNameKeys& k = KnownNameKeys();
+    k.Exception = t.AddString("exception");
+    k.Result = t.AddString("result");
+    k.Sender = t.AddString("sender");
+    k.TForm = t.AddString("tform");
+    k.TControl = t.AddString("tcontrol");
+    k.TComponent = t.AddString("tcomponent");
+    k.TFormatSettings = t.AddString("tformatsettings");
+    k.Initialize = t.AddString("initialize");
+}
+
+TMarkMemoryParameterFn& MarkMemoryParameterHook() {
+    static TMarkMemoryParameterFn hook = nullptr;
+    return hook;
+}
+
+namespace {
+bool DefaultIsImplicitlyUsed(const TAbsElement* elem) {
+    const auto* base = ElemCast<TAbsBaseElement>(elem);
+    if (base == nullptr) return false;
+    if (base->Used() || base->FormRef()) return true;
+    const auto* sub = ElemCast<TAbsSubprog>(elem);
+    return sub != nullptr && (sub->IsMessage() || sub->IsMappedToInterfaceMethod());
+}
+}  // namespace
+
+TIsImplicitlyUsedFn& IsImplicitlyUsedHook() {
+    static TIsImplicitlyUsedFn hook = &DefaultIsImplicitlyUsed;
+    return hook;
+}
+
+bool IsImplicitlyUsed(const TAbsElement* elem) {
+    TIsImplicitlyUsedFn hook = IsImplicitlyUsedHook();
+    return hook != nullptr ? hook(elem) : DefaultIsImplicitlyUsed(elem);
+}
+
+namespace {
+const ISrcModuleList* Modules() {
+    return AnalysisGlobals != nullptr ? AnalysisGlobals->SrcModules.get() : nullptr;
+}
+}  // namespace
+
+std::string Loc2Text(const TLoc& loc) {
+    if (loc.ModuleLine() == -1 || loc.Module == -1 || loc.Line == -1) return "<undefined>";
+    if (loc.Module == 1) return "<System>";
+    const ISrcModuleList* m = Modules();
+    const std::string path = m != nullptr ? m->LocPath(loc) : std::string("???");
+    return path + "(" + std::to_string(Loc2RealLine(loc)) + ")";
+}
+
+std::string Loc2UnitName(const TLoc& loc) {
+    if (loc.Module == 1) return "System";
+    const ISrcModuleList* m = Modules();
+    if (m == nullptr) return {};
+    std::string path = m->LocPath(loc);
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos) path.erase(0, slash + 1);
+    if (path.size() > 4) {
+        std::string ext = path.substr(path.size() - 4);
+        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (ext == ".pas") path.erase(path.size() - 4);
+    }
+    return path;
+}
+
+int Loc2RealLine(const TLoc& loc) {
+    const ISrcModuleList* m = Modules();
+    return m != nullptr ? m->RealLine(loc) : loc.Line + 1;
+}
+
+std::string GetModuleNameByIndex(TModIndex index) {
+    if (index == 1) return "System";
+    if (index == -1) return {};
+    const ISrcModuleList* m = Modules();
+    return m != nullptr ? m->ModuleName(index) : std::string();
+}
+
+bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) {
+    if (loc.Module == -1 || loc.Line == -1 || loc.Module == 1) return true;
+    const ISrcModuleList* m = Modules();
+    if (m == nullptr) return true;
+    return m->LocIsSuppressed(loc, report, section);
+}
+
+bool ElemSectionIsSuppressed(const TAbsElement* elem, TZelReport report, TZelReportSection section) {
+    if (report == prNone || elem == nullptr) return false;
+    return LocIsSuppressed(elem->DeclarationBeginsLoc(), report, section);
+}
+
+std::string GetScopeName(TElementFlags scope) {
+    switch (scope) {
+        case efSystem_Scope: return "System";
+        case efInterfaced_Scope: return "Interfaced";
+        case efModuleGlobal_Scope: return "Global";
+        case efLocal_Scope: return "Local";
+        default: return "Unknown scope";
+    }
+}
+
+TPascalIdKind GetSubprogIdKind(const TAbsElement* elem) {
+    if (elem == nullptr) return ikUnknown;
+    switch (elem->ElemClass()) {
+        case TElementClass::PascalFunction:
+        case TElementClass::PascalStrucFunction: return ikFunc;
+        case TElementClass::PascalProcedure:
+        case TElementClass::PascalStrucProcedure: return ikProc;
+        case TElementClass::PascalConstructor: return ikConstructor;
+        case TElementClass::PascalDestructor: return ikDestructor;
+        case TElementClass::PascalOperator: return ikOperator;
+        default: return ikUnknown;
+    }
+}
+
+bool SubHasLabels(const TAbsSubprog* sub) {
+    if (sub == nullptr || AnalysisGlobals == nullptr) return false;
+    const TIdList& labels = *AnalysisGlobals->AllIds().LabelsList;
+    for (TAbsElement* e : labels.Items()) {
+        const auto* l = ElemCast<TAbsBaseElement>(e);
+        if (l != nullptr && l->SubProgOwner() == sub) return true;
+    }
+    return false;
+}
+
+bool SubAcceptsNumArgs(const TAbsSubprog* sub, int n) {
+    if (sub == nullptr) return false;
+    const int total = sub->NumParameters();
+    if (n == total) return true;
+    if (sub->NumDefaultParameters() == 0) return false;
+    return n >= sub->NumRequiredParameters() && n <= total;
+}
+
+bool SameParameters(const TAbsSubprog* a, const TAbsSubprog* b, bool compareNames) {
+    if (a == nullptr || b == nullptr || a->NumParameters() != b->NumParameters()) return false;
+    for (int i = 0; i < a->NumParameters(); ++i) {
+        const TPascalParameter* p = a->GetParam(i);
+        const TPascalParameter* q = b->GetParam(i);
+        if (p->PasType() != q->PasType() || p->PasTypeKind() != q->PasTypeKind() || p->ParamType() != q->ParamType())
+            return false;
+        if (compareNames && p->NameKey() != q->NameKey()) return false;
+    }
+    return true;
+}
+
+}  // namespace orl

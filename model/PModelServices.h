@@ -1,0 +1,115 @@
+#pragma once
+// What the code model needs from the subsystems built on top of it, declared
+// here as interfaces and process-wide slots so that the model stands alone:
+// the predefined environment fills the well-known slots, the analysis driver
+// supplies the source-module queries and the known name keys, the parser
+// supplies the object handler, the intrinsic tables the memory-parameter hook.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/PCodElem_Flags.h"
+#include "model/PGlobals_Model.h"
+#include "model/PReportGlobals.h"
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsElement;
+class TAbsBaseElement;
+class TAbsSubprog;
+class TPascalType;
+class TPascalVariable;
+enum class TElementClass : uint8_t;
+
+// The parser's object handler: makes a member element of an exact class from
+// the pools and registers it in the identifier lists (used by generic cloning).
+class IObjectHandler {
+public:
+    virtual ~IObjectHandler() = default;
+    virtual TAbsBaseElement* AddAnObject(TElementClass elementClass, const std::string& name, const TLoc& loc,
+                                         TElementFlags strucScope, bool ownerIsInterface) = 0;
+};
+
+// The run's source modules as the model sees them (implemented by the
+// analysis driver's source-module list).
+class ISrcModuleList {
+public:
+    virtual ~ISrcModuleList() = default;
+    virtual int Count() const = 0;
+    virtual std::string ModuleName(TModIndex index) const = 0;
+    // Path of the file that holds the expanded line, "???" when unknown.
+    virtual std::string LocPath(const TLoc& loc) const = 0;
+    // One-based physical line of the location in the file that holds it.
+    virtual int RealLine(const TLoc& loc) const = 0;
+    // Expanded line of the module's implementation keyword; -1 when unknown.
+    virtual TExpandedLine ImplementationLine(TModIndex index) const = 0;
+    // Lines of code between two expanded lines of a module.
+    virtual int LinesOfCode(TModIndex index, TExpandedLine startLine, TExpandedLine stopLine) const = 0;
+    // The suppression test of a location (undefined, System, unreported
+    // modules and totally suppressed lines count as suppressed).
+    virtual bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const = 0;
+};
+
+// Well-known elements of the loaded predefined environment; compared by identity.
+struct TPredefinedSlots {
+    TPascalType* RootClassType = nullptr;
+    TPascalType* RootInterfaceType = nullptr;
+    TPascalVariable* Self = nullptr;
+    TPascalType* PChar = nullptr;
+    TPascalType* PAnsiChar = nullptr;
+    TPascalType* PWideChar = nullptr;
+    TAbsSubprog* Exit = nullptr;
+    // The basic type element that stands for each type kind (nil when none).
+    std::array<TPascalType*, KindOfTypeCount> BasicTypes{};
+
+    void Clear() { *this = TPredefinedSlots{}; }
+};
+TPredefinedSlots& PredefinedSlots();
+TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
+
+// Name keys the model compares with (-1 until registered for the run).
+struct TKnownNameKeys {
+    int32_t Exception = -1;
+    int32_t Result = -1;
+    int32_t Sender = -1;
+    int32_t TForm = -1;
+    int32_t TControl = -1;
+    int32_t TComponent = -1;
+    int32_t TFormatSettings = -1;
+    int32_t Initialize = -1;
+};
+TKnownNameKeys& KnownNameKeys();
+// Interns the names the model compares with into the run's case-insensitive
+// table and keeps their keys (the analysis driver's registration calls it).
+void RegisterModelNameKeys();
+
+// Hook of the intrinsic tables: may add kfFreed or kfCreated for an argument
+// passed to a routine that frees or allocates it.
+using TMarkMemoryParameterFn = void (*)(TAbsElement* param, TKindSet& kind);
+TMarkMemoryParameterFn& MarkMemoryParameterHook();
+
+// Hook of the analysis driver: whether an element counts as used without
+// references of its own. The default covers Used, FormRef, message handlers
+// and routines mapped to interface methods.
+using TIsImplicitlyUsedFn = bool (*)(const TAbsElement* elem);
+TIsImplicitlyUsedFn& IsImplicitlyUsedHook();
+bool IsImplicitlyUsed(const TAbsElement* elem);
+
+// Location texts and module names (through the run's source-module list).
+std::string Loc2Text(const TLoc& loc);
+std::string Loc2UnitName(const TLoc& loc);
+int Loc2RealLine(const TLoc& loc);
+std::string GetModuleNameByIndex(TModIndex index);
+bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section);
+bool ElemSectionIsSuppressed(const TAbsElement* elem, TZelReport report, TZelReportSection section);
+
+// Element queries the passes share.
+std::string GetScopeName(TElementFlags scope);
+TPascalIdKind GetSubprogIdKind(const TAbsElement* elem);
+bool SubHasLabels(const TAbsSubprog* sub);
+bool SubAcceptsNumArgs(const TAbsSubprog* sub, int n);
+bool SameParameters(const TAbsSubprog* a, const TAbsSubprog* b, bool compareNames);
+
+}  // namespace orl

@@ -1,0 +1,65 @@
+#pragma once
+// What the code model asks of the parser while it registers a reference. The
+// parser's context implements this interface; tests use small fakes.
+
+#include <cstdint>
+
+#include "model/PCodElem_Flags.h"
+#include "model/PGlobals_Model.h"
+#include "model/PSrcLoc.h"
+#include "source/PGlobals.h"
+
+namespace orl {
+
+class TAbsBaseElement;
+class TAbsSubprog;
+class TPascalParameter;
+class TPascalType;
+
+class IParserContext {
+public:
+    virtual ~IParserContext() = default;
+
+    virtual TToken CurrToken() const = 0;
+    virtual TToken PrevToken() const = 0;
+    virtual TCodeKind CurrKeyword() const = 0;
+    // The next token of the statement buffer, not consumed.
+    virtual TToken NextToken() const = 0;
+    // The token NumAhead places after the next one (0 = the next), without
+    // consuming or refilling the buffer.
+    virtual TToken PeekNextTokenNoFill2(int numAhead) const = 0;
+    virtual bool NextIsTrueFalse() const = 0;
+
+    virtual TElementFlags CurrScope() const = 0;
+    virtual TPascalParameter* CurrParam() const = 0;
+    virtual TAbsBaseElement* LastFound() const = 0;
+    virtual TAbsBaseElement* LastAssigned() const = 0;
+    virtual TMajorCodeType MajorCodeType() const = 0;
+    // Top of the stack of routines being parsed; nullptr outside any routine.
+    virtual TAbsSubprog* CurrSubProg() const = 0;
+    virtual TLoc LastIdLoc() const = 0;
+    virtual void SetLastIdLoc(const TLoc& loc) = 0;
+    virtual TPascalType* BottomTypecast() const = 0;
+    virtual bool AnySteerType() const = 0;
+
+    virtual bool InMinorCodeType(TMinorCodeType typ) const = 0;
+    virtual bool InMinorDeclType(TMinorDeclType typ) const = 0;
+    virtual bool InLoop() const = 0;
+    virtual bool InConditionalCode() const = 0;
+    virtual bool InIfMain() const = 0;
+    virtual bool InIfElse() const = 0;
+    virtual bool InAssignmentLeft() const = 0;
+    virtual bool InAssignmentRight() const = 0;
+    virtual int NumPendingCalls() const = 0;
+
+    bool InAnonymousCode() const { return InMinorCodeType(mtInAnonymous); }
+    bool InIfCondition() const { return InMinorCodeType(mtIfCondition); }
+    bool InRepeatCondition() const { return InMinorCodeType(mtRepeatCondition); }
+    bool InWhileCondition() const { return InMinorCodeType(mtWhileCondition); }
+    bool InPropertyDeclaration() const {
+        return InMinorDeclType(dtPropDeclaration) || InMinorDeclType(dtPropRead) ||
+               InMinorDeclType(dtPropWrite) || InMinorDeclType(dtPropStored);
+    }
+};
+
+}  // namespace orl

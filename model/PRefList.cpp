@@ -1,0 +1,201 @@
+#include "model/PRefList.h"
+
+#include <algorithm>
+
+#include "model/PCodElem.h"
+#include "model/PParserContext.h"
+
+namespace orl {
+
+namespace {
+// Identity numbers of reference lists: process-wide, never reset.
+uint32_t NextRefListID = 1;
+}  // namespace
+
+TRefList::TRefList(uint16_t initialSize, uint16_t pathID)
+    : FID(NextRefListID++), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {
+    FList.resize(FInitialSize);
+}
+
+void TRefList::SetFlag(TRefListFlag f, bool on) {
+    if (on)
+        FFlags = static_cast<uint8_t>(FFlags | (1u << f));
+    else
+        FFlags = static_cast<uint8_t>(FFlags & ~(1u << f));
+}
+
+void TRefList::GrowIfFull() {
+    if (static_cast<size_t>(FCount) == FList.size()) FList.resize(FList.size() + FInitialSize);
+}
+
+void TRefList::Add(const TRef& r) {
+    GrowIfFull();
+    FList[static_cast<size_t>(FCount++)] = r;
+}
+
+void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
+                                 uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,
+                                 TAbsBaseElement* tag3, TAbsBaseElement* tag4) {
+    GrowIfFull();
+    TRef r;
+    r.IndexInList = 0;
+    r.Loc = loc;
+    if (context != nullptr) {
+        // A location past the last identifier read belongs to that identifier.
+        TLoc lastId = context->LastIdLoc();
+        if (loc.Line > lastId.Line) r.Loc = lastId;
+    }
+    r.Kind = kind;
+    if (context != nullptr) {
+        if (context->InMinorCodeType(mtInitialization))
+            r.Kind.Include(kfInitialization);
+        else if (context->InMinorCodeType(mtFinalization))
+            r.Kind.Include(kfFinalization);
+    }
+    if (auto* func = ElemCast<TPascalFunction>(obj)) {
+        if (kind.Has(kfInIfCondition) || kind.Has(kfInRepeatCondition) || kind.Has(kfInWhileCondition))
+            func->SetCalledAsFunc(true);
+    }
+    r.Expression1 = expression1;
+    r.Tag1 = tag1;
+    r.Tag2 = tag2;
+    r.Tag3 = tag3;
+    r.Tag4 = tag4;
+    FList[static_cast<size_t>(FCount++)] = r;
+}
+
+void TRefList::Clone(const TRefList& src) {
+    FList.assign(src.FList.size(), TRef{});
+    std::copy(src.FList.begin(), src.FList.begin() + src.FCount, FList.begin());
+    FCount = src.FCount;
+    FFlags = src.FFlags;
+    FPathID = src.FPathID;
+}
+
+bool TRefList::Exists(const TRef& r) const {
+    for (int i = FCount - 1; i >= 0; --i)
+        if (FList[static_cast<size_t>(i)].Equal(r)) return true;
+    return false;
+}
+
+TRef TRefList::FirstRead(int& index) const {
+    for (int i = 0; i < FCount; ++i)
+        if (FList[static_cast<size_t>(i)].Kind.Has(kfRead)) {
+            index = i;
+            return FList[static_cast<size_t>(i)];
+        }
+    index = -1;
+    return EmptyRef;
+}
+
+TRef TRefList::LastRead(int& index) const {
+    for (int i = FCount - 1; i >= 0; --i)
+        if (FList[static_cast<size_t>(i)].Kind.Has(kfRead)) {
+            index = i;
+            return FList[static_cast<size_t>(i)];
+        }
+    index = -1;
+    return EmptyRef;
+}
+
+int TRefList::CountWith(TKindType k) const {
+    int n = 0;
+    for (const TRef& r : *this)
+        if (r.Kind.Has(k)) ++n;
+    return n;
+}
+
+bool TRefList::HasRefAtLoc(const TLoc& loc) const {
+    for (const TRef& r : *this)
+        if (r.Loc == loc) return true;
+    return false;
+}
+
+bool TRefList::IsOnlyReadInLoops() const {
+    bool anyRead = false;
+    for (const TRef& r : *this) {
+        if (!r.Kind.Has(kfRead)) continue;
+        anyRead = true;
+        if (!r.Kind.Has(kfInLoop)) return false;
+    }
+    return anyRead;
+}
+
+bool TRefList::IsOnlyRefImplicitly() const {
+    if (FCount == 0) return false;
+    for (const TRef& r : *this)
+        if (!r.Kind.Has(kfImplicit)) return false;
+    return true;
+}
+
+int TRefList::FirstIndexOfByLoc(const TRef& r) {
+    if (FCount == 0) return -1;
+    FList.resize(static_cast<size_t>(FCount));
+    // References of several modules interleave (units are parsed while another
+    // one waits), so the search looks only at R's own module: the first
+    // reference there on R's line, provided one on that line carries R's
+    // IndexInList.
+    int first = -1;
+    bool indexMatches = false;
+    for (int i = 0; i < FCount; ++i) {
+        const TRef& m = FList[static_cast<size_t>(i)];
+        if (m.Loc.Module != r.Loc.Module || m.Loc.Line != r.Loc.Line) continue;
+        if (first < 0) first = i;
+        if (m.IndexInList == r.IndexInList) indexMatches = true;
+    }
+    return indexMatches ? first : -1;
+}
+
+void TRefList::Delete(int index) {
+    std::copy(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
+    --FCount;
+}
+
+void TRefList::DeleteLastRead() {
+    int index;
+    LastRead(index);
+    if (index >= 0) Delete(index);
+}
+
+int TRefList::InsertByLine(const TRef& r) {
+    int p = FCount;
+    while (p > 0) {
+        const TRef& prev = FList[static_cast<size_t>(p - 1)];
+        if (prev.Loc.Module == r.Loc.Module && prev.Loc.Line > r.Loc.Line)
+            --p;
+        else
+            break;
+    }
+    GrowIfFull();
+    std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
+    FList[static_cast<size_t>(p)] = r;
+    ++FCount;
+    return p;
+}
+
+void TRefList::InsertFirst(const TRef& r) {
+    GrowIfFull();
+    std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
+    FList[0] = r;
+    ++FCount;
+}
+
+int TRefComparerByLoc::Compare(const TRef& left, const TRef& right) const {
+    if (left.Loc.Module != right.Loc.Module) return 0;
+    if (left.Loc.Line < right.Loc.Line) return -1;
+    if (left.Loc.Line > right.Loc.Line) return 1;
+    return 0;
+}
+
+int TRefComparerByIndex::Compare(const TRef& left, const TRef& right) const {
+    if (left.IndexInList < right.IndexInList) return -1;
+    if (left.IndexInList > right.IndexInList) return 1;
+    return 0;
+}
+
+int TRefComparerByLocIndex::Compare(const TRef& left, const TRef& right) const {
+    int c = TRefComparerByLoc().Compare(left, right);
+    return c != 0 ? c : TRefComparerByIndex().Compare(left, right);
+}
+
+}  // namespace orl

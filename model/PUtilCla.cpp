@@ -1,0 +1,299 @@
+#include "model/PUtilCla.h"
+
+#include <algorithm>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PModelServices.h"
+
+namespace orl {
+
+std::string ClassScopeToStr(TElementFlags scope) {
+    switch (scope) {
+        case efPrivate_Member: return "Private";
+        case efStrictPrivate_Member: return "Strict Private";
+        case efProtected_Member: return "Protected";
+        case efStrictProtected_Member: return "Strict Protected";
+        case efPublic_Member: return "Public";
+        case efPublished_Member: return "Published";
+        case efAutomated_Member: return "Automated";
+        case efPubOrPub_Member: return "Public/Published";
+        default: return {};
+    }
+}
+
+std::string ElementClassScopeStr(const TAbsElement* element) {
+    return element != nullptr ? ClassScopeToStr(element->GetTheClassScope()) : std::string();
+}
+
+bool IsAncestorOf(const TAbsTypedElement* a, const TAbsTypedElement* b) {
+    if (b == nullptr) return false;
+    int guard = 0;
+    for (const TAbsTypedElement* o = b->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o == a) return true;
+        if (o == b) return false;  // a cycle back to the start
+    }
+    return false;
+}
+
+bool DescendsFromNameKey(int32_t nameKey, const TPascalType* t) {
+    return t != nullptr && t->IsDescendantByName(nameKey);
+}
+
+bool SelfOrAncestorHasNameKey(const TPascalType* t, const std::vector<int32_t>& keys) {
+    int guard = 0;
+    for (const TAbsTypedElement* o = t; o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        for (int32_t k : keys)
+            if (o->NameKey() == k) return true;
+        if (guard > 0 && o == t) break;
+    }
+    return false;
+}
+
+const TAbsTypedElement* FindRootAncestor(const TAbsTypedElement* t) {
+    if (t == nullptr) return nullptr;
+    const TPascalType* root = PredefinedSlots().RootClassType;
+    if (t->Owner() == root) return t;
+    int guard = 0;
+    for (const TAbsTypedElement* o = t->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o->Owner() == root && root != nullptr) return o;
+        if (o == t) break;
+    }
+    return t;
+}
+
+void CollectOwnerChain(TAbsTypedElement* t, std::vector<TAbsTypedElement*>& list) {
+    int guard = 0;
+    for (TAbsTypedElement* o = t; o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (guard > 0 && o == t) break;
+        list.push_back(o);
+    }
+}
+
+void CollectChildClasses(const TPascalType* t, const TIdList& ids, std::vector<TPascalType*>& list) {
+    for (TAbsElement* e : ids.Items()) {
+        if (e == nullptr || !e->IsClassOrObjectType()) continue;
+        auto* type = static_cast<TPascalType*>(e);
+        if (type->Owner() == t && type != t) list.push_back(type);
+    }
+}
+
+bool ClassTypesCompatible(const TAbsTypedElement* a, const TAbsTypedElement* b) {
+    if (a == nullptr || b == nullptr) return false;
+    const TPascalType* ta = a->GetBottomType();
+    const TPascalType* tb = b->GetBottomType();
+    if (ta == nullptr || tb == nullptr) return false;
+    if (ta->GetBottomType() == tb->GetBottomType()) return true;
+    if (!(ta->IsClass() && tb->IsClass())) {
+        return (ta->IsClass() && tb->IsInterface() && ta->ImplementsThisInterface(tb)) ||
+               (ta->IsInterface() && tb->IsClass() && tb->ImplementsThisInterface(ta));
+    }
+    const TPascalType* root = PredefinedSlots().RootClassType;
+    if ((ta->BaseType() != nullptr && ta->BaseType() == tb) || (tb->BaseType() != nullptr && tb->BaseType() == ta) ||
+        ta == root || tb == root)
+        return true;
+    const TAbsTypedElement* ra = FindRootAncestor(ta);
+    return ra != nullptr && ra == FindRootAncestor(tb);
+}
+
+TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPascalType* classType) {
+    if (method == nullptr || classType == nullptr || AnalysisGlobals == nullptr) return nullptr;
+    const TIdList* list = nullptr;
+    if (method->IsExactlyStrucFunction())
+        list = AnalysisGlobals->AllIds().StrucFuncsList.get();
+    else if (method->IsExactlyStrucProcedure())
+        list = AnalysisGlobals->AllIds().StrucProcsList.get();
+    if (list == nullptr) return nullptr;
+    for (const TPascalType* intf : classType->Interfaces())
+        for (TAbsElement* e : list->Items()) {
+            auto* f = ElemCast<TAbsSubprog>(e);
+            if (f != nullptr && f->Owner() == intf && method->IsEqual(f)) return f;
+        }
+    return nullptr;
+}
+
+TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids) {
+    if (element == nullptr || classType == nullptr) return nullptr;
+    for (const TPascalType* intf : classType->Interfaces())
+        for (TAbsElement* e : ids.Items()) {
+            const auto* b = ElemCast<TAbsBaseElement>(e);
+            if (b != nullptr && b->NameKey() == element->NameKey() && b->Owner() == intf) return e;
+        }
+    return nullptr;
+}
+
+bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType) {
+    classType = nullptr;
+    for (TAbsElement* e : ids.Items()) {
+        auto* t = ElemCast<TPascalType>(e);
+        if (t == nullptr || !t->ImplementsThisInterface(intf)) continue;
+        if (classType != nullptr) {
+            classType = nullptr;
+            return false;
+        }
+        classType = t;
+    }
+    return classType != nullptr;
+}
+
+bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method) {
+    method = nullptr;
+    const auto* b = ElemCast<TAbsBaseElement>(element);
+    if (b == nullptr || b->Owner() == nullptr || !b->Owner()->IsExactlyType() || AnalysisGlobals == nullptr) return false;
+    TPascalType* cls = nullptr;
+    if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *AnalysisGlobals->AllIds().TypesList, cls))
+        return false;
+    method = ElemCast<TAbsSubprog>(cls->GetTypeMember(b->NameKey(), nullptr, nullptr, true, -1, false));
+    return method != nullptr;
+}
+
+bool ImplementsAbstractMethod(const TAbsSubprog* method, const TIdList& ids, TAbsSubprog*& found) {
+    found = nullptr;
+    if (method == nullptr) return false;
+    const auto* ownerType = ElemCast<TPascalType>(method->Owner());
+    if (ownerType == nullptr) return false;
+    for (TAbsElement* e : ids.Items()) {
+        auto* f = ElemCast<TAbsSubprog>(e);
+        if (f == nullptr || f == method || f->NameKey() != method->NameKey() ||
+            f->NumGenericParams() != method->NumGenericParams() || !f->IsAbstractMethod())
+            continue;
+        if (!ownerType->IsMethodOfMeOrAncestor(f) || !SameParameters(method, f, true)) continue;
+        found = f;
+        return true;
+    }
+    return false;
+}
+
+bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base) {
+    if (m == nullptr || base == nullptr) return false;
+    if ((base->IsVirtual() || base->IsOverriding()) && m->IsOverriding()) return true;
+    return AnalysisGlobals != nullptr && AnalysisGlobals->Compiler == TCompilerVersion::BP7 && m->IsVirtual();
+}
+
+namespace {
+template <class Fn>
+void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, Fn fn) {
+    if (method == nullptr) return;
+    const auto* ownerType = ElemCast<TPascalType>(method->Owner());
+    if (ownerType == nullptr || ownerType->PasTypeKind() != ktClass) return;
+    for (TAbsElement* e : ids.Items()) {
+        auto* m = ElemCast<TAbsSubprog>(e);
+        if (m == nullptr || m->NameKey() != method->NameKey() || m->Owner() == method->Owner()) continue;
+        if (!ownerType->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, method)) continue;
+        if (!fn(m)) return;
+    }
+}
+}  // namespace
+
+bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids) {
+    bool found = false;
+    ForEachOverriding(method, ids, [&](TAbsSubprog*) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list) {
+    ForEachOverriding(method, ids, [&](TAbsSubprog* m) {
+        list.push_back(m);
+        return true;
+    });
+}
+
+void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
+                                int lastIndex) {
+    if (member == nullptr) return;
+    const int last = lastIndex == -1 ? ids.NumItems() - 1 : std::min(lastIndex, ids.NumItems() - 1);
+    for (int i = 0; i <= last; ++i) {
+        const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
+        if (e == nullptr || e->NameKey() != member->NameKey() || e->Owner() == member->Owner()) continue;
+        if (IsAncestorOf(e->Owner(), member->Owner())) list.push_back(ids.Item(i));
+    }
+}
+
+void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
+                                  int firstIndex) {
+    if (member == nullptr) return;
+    for (int i = firstIndex == -1 ? 0 : firstIndex; i < ids.NumItems(); ++i) {
+        const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
+        if (e == nullptr || e->NameKey() != member->NameKey() || e->Owner() == member->Owner()) continue;
+        if (IsAncestorOf(member->Owner(), e->Owner())) list.push_back(ids.Item(i));
+    }
+}
+
+TAbsBaseElement* FindSameNamedMemberInTypes(const TAbsElement* element, const std::vector<TAbsTypedElement*>& types,
+                                            int startIndex, TAbsTypedElement*& foundType) {
+    foundType = nullptr;
+    if (element == nullptr) return nullptr;
+    for (size_t i = startIndex < 0 ? 0 : static_cast<size_t>(startIndex); i < types.size(); ++i) {
+        foundType = types[i];
+        const auto* t = ElemCast<TPascalType>(types[i]);
+        if (t == nullptr) continue;
+        TAbsBaseElement* m = nullptr;
+        if (t->Members().GetMember(element->NameKey(), m, ikUnknown, -1, true)) return m;
+    }
+    return nullptr;
+}
+
+bool IsClassOrObjectVariable(const TAbsElement* element) {
+    return element != nullptr && element->IsAnyVariableKind() &&
+           (element->TypeKind() == ktClass || element->TypeKind() == ktOldObject);
+}
+
+bool IsFormClass(const TAbsTypedElement* t) {
+    if (t == nullptr) return false;
+    if (t->IsClassType() && AnalysisGlobals != nullptr) {
+        const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+        for (const TIdList* list : {ids.FieldsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get()})
+            for (TAbsElement* e : list->Items()) {
+                const auto* b = ElemCast<TAbsBaseElement>(e);
+                if (b != nullptr && b->Owner() == t && b->FormRef()) return true;
+            }
+    }
+    return t->IsExactlyType() && t->IsClassOrDescendantByName(KnownNameKeys().TForm);
+}
+
+namespace {
+bool LevelStep(std::vector<TAbsElement*>& items, std::vector<int>& levels, const std::vector<TAbsElement*>& candidates,
+               TAbsElement* root, int startLevel, int level, int& maxLevel, int depth);
+
+void BuildFrom(std::vector<TAbsElement*>& items, std::vector<int>& levels, const std::vector<TAbsElement*>& candidates,
+               TAbsElement* root, int startLevel, int& maxLevel, int depth) {
+    if (depth > MaxOwnerChain) return;
+    for (int level = startLevel;; ++level)
+        if (!LevelStep(items, levels, candidates, root, startLevel, level, maxLevel, depth)) break;
+}
+
+bool LevelStep(std::vector<TAbsElement*>& items, std::vector<int>& levels, const std::vector<TAbsElement*>& candidates,
+               TAbsElement* root, int startLevel, int level, int& maxLevel, int depth) {
+    if (level > maxLevel) maxLevel = level;
+    if (level == startLevel) {
+        if (std::find(items.begin(), items.end(), root) != items.end()) return false;
+        items.push_back(root);
+        levels.push_back(level);
+        return true;
+    }
+    bool any = false;
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (levels[i] != level - 1) continue;
+        for (TAbsElement* c : candidates) {
+            const auto* b = ElemCast<TAbsBaseElement>(c);
+            if (b == nullptr || b->Owner() != items[i]) continue;
+            BuildFrom(items, levels, candidates, c, level, maxLevel, depth + 1);
+            any = true;
+        }
+    }
+    return any;
+}
+}  // namespace
+
+bool BuildLevelList(std::vector<TAbsElement*>& items, std::vector<int>& levels,
+                    const std::vector<TAbsElement*>& candidates, TAbsElement* root, int startLevel, int& maxLevel) {
+    BuildFrom(items, levels, candidates, root, startLevel, maxLevel, 0);
+    return false;
+}
+
+}  // namespace orl
