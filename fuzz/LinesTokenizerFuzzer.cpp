@@ -99,9 +99,6 @@ bool ConcludeLines(const std::string& text, TCompilerVersion target, std::uint8_
     lines.Settings().BreakOnMissingInc = (flags & 1) != 0;
     lines.Settings().SuppressedLines = (flags & 2) != 0;
     lines.Settings().SuppressedLineMarker = "##";
-    lines.Settings().ReportCodeToReportKind = [](std::string_view code) -> std::uint8_t {
-        return code == "WARN" ? 4 : 0;
-    };
     lines.SetEncoding((flags & 4) != 0 ? TEncoding::Ansi : TEncoding::Utf8);
     lines.LoadFromText(text);
     try {
@@ -113,7 +110,7 @@ bool ConcludeLines(const std::string& text, TCompilerVersion target, std::uint8_
     for (int i = -2; i < last; i += 7) {
         lines.GetComment(i);
         lines.IsTotallySuppressedLine(i);
-        lines.ReportSectionIsSuppressed(i, 4, 1);
+        lines.ReportSectionIsSuppressed(i, prWarnings, 1);
         lines.ScopedEnums(i);
     }
     lines.GetLOC(-5, last);
