@@ -172,6 +172,25 @@ std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& secti
     return lines;
 }
 
+namespace {
+
+void Fill(TStringList& strings, const std::vector<std::string>& lines) {
+    strings.Clear();
+    for (const auto& line : lines) strings.Add(line);
+}
+
+}  // namespace
+
+void TMemIniFile::ReadSections(TStringList& strings) const { Fill(strings, ReadSections()); }
+
+void TMemIniFile::ReadSection(const std::string& section, TStringList& strings) const {
+    Fill(strings, ReadSection(section));
+}
+
+void TMemIniFile::ReadSectionValues(const std::string& section, TStringList& strings) const {
+    Fill(strings, ReadSectionValues(section));
+}
+
 bool TMemIniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& ident) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/StringList.h"
 #include "foundation/TextEncoding.h"
 
 namespace orl {
@@ -44,6 +45,10 @@ public:
     std::vector<std::string> ReadSections() const;
     std::vector<std::string> ReadSection(const std::string& section) const;        // key names
     std::vector<std::string> ReadSectionValues(const std::string& section) const;  // "name=value" lines
+    // The same into a string list, which is cleared first.
+    void ReadSections(TStringList& strings) const;
+    void ReadSection(const std::string& section, TStringList& strings) const;
+    void ReadSectionValues(const std::string& section, TStringList& strings) const;
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& ident) const;
 

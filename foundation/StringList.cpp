@@ -1,17 +1,12 @@
 #include "foundation/StringList.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 
-#include "foundation/FileErrors.h"
 #include "foundation/ListErrors.h"
-#include "foundation/StringListEncoding.h"
+#include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
 
@@ -54,6 +49,64 @@ int CompareStringsCase(std::string_view A, std::string_view B) noexcept {
 TStringList::TStringList(TDuplicates Duplicates, bool Sorted, bool CaseSensitive)
     : FCaseSensitive(CaseSensitive), FDuplicates(Duplicates) {
     SetSorted(Sorted);
+}
+
+TStringList::TStringList(const TStringList& Other) : FItems(Other.FItems) { CopySettings(Other); }
+
+TStringList& TStringList::operator=(const TStringList& Other) {
+    if (&Other == this) return *this;
+    ClearItems();
+    FItems = Other.FItems;
+    CopySettings(Other);
+    FOwnsObjects = false;
+    return *this;
+}
+
+TStringList::TStringList(TStringList&& Other) noexcept
+    : FItems(std::move(Other.FItems)), FOwnsObjects(Other.FOwnsObjects), FDeleter(Other.FDeleter) {
+    CopySettings(Other);
+    Other.FItems.clear();
+    Other.FOwnsObjects = false;
+}
+
+TStringList& TStringList::operator=(TStringList&& Other) noexcept {
+    if (&Other == this) return *this;
+    ClearItems();
+    FItems = std::move(Other.FItems);
+    CopySettings(Other);
+    FOwnsObjects = Other.FOwnsObjects;
+    FDeleter = Other.FDeleter;
+    Other.FItems.clear();
+    Other.FOwnsObjects = false;
+    return *this;
+}
+
+TStringList::~TStringList() { ClearItems(); }
+
+void TStringList::CopySettings(const TStringList& Other) {
+    FSorted = Other.FSorted;
+    FCaseSensitive = Other.FCaseSensitive;
+    FDuplicates = Other.FDuplicates;
+    FEncoding = Other.FEncoding;
+    FWriteBOM = Other.FWriteBOM;
+    FNameValueSeparator = Other.FNameValueSeparator;
+    FDelimiter = Other.FDelimiter;
+    FQuoteChar = Other.FQuoteChar;
+    FStrictDelimiter = Other.FStrictDelimiter;
+    FLineBreak = Other.FLineBreak;
+}
+
+void TStringList::ClearItems() noexcept {
+    if (FOwnsObjects)
+        for (TItem& item : FItems)
+            if (item.Obj != nullptr) FDeleter(item.Obj);
+    FItems.clear();
+}
+
+void TStringList::SetOwnsObjects(bool Value, TObjectDeleter Deleter) {
+    if (Deleter != nullptr) FDeleter = Deleter;
+    if (Value && FDeleter == nullptr) throw EListError("An owning string list needs a deleter for its objects");
+    FOwnsObjects = Value;
 }
 
 void TStringList::IndexError(int Index) { ListIndexError(Index); }
@@ -107,6 +160,8 @@ void TStringList::InsertObject(int Index, std::string_view S, void* Obj) {
 
 void TStringList::Delete(int Index) {
     CheckIndex(Index);
+    void* obj = FItems[static_cast<std::size_t>(Index)].Obj;
+    if (FOwnsObjects && obj != nullptr) FDeleter(obj);
     FItems.erase(FItems.begin() + Index);
 }
 
@@ -127,7 +182,7 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 
 void TStringList::Assign(const TStringList& Source) {
     if (&Source == this) return;
-    FItems.clear();
+    ClearItems();
     AddStrings(Source);
 }
 
@@ -273,7 +328,7 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view Value) {
-    FItems.clear();
+    ClearItems();
     std::size_t start = 0;
     const std::size_t n = Value.size();
     while (start < n) {
@@ -313,7 +368,7 @@ std::string TStringList::DelimitedText() const {
 }
 
 void TStringList::SetDelimitedText(std::string_view Value) {
-    FItems.clear();
+    ClearItems();
     const std::size_t n = Value.size();
     std::size_t p = 0;
     auto isBlank = [&](std::size_t i) {
@@ -378,7 +433,7 @@ void TStringList::SetCommaText(std::string_view Value) {
 
 void TStringList::LoadFromBytes(std::string_view Bytes) {
     TEncoding encoding = TEncoding::Ansi;
-    std::string text = DecodeTextBytes(Bytes, encoding);
+    std::string text = DecodeText(Bytes, encoding);
     SetText(text);
     FEncoding = encoding;
 }
@@ -388,14 +443,7 @@ void TStringList::LoadFromStream(std::istream& Stream) {
     LoadFromBytes(bytes);
 }
 
-void TStringList::LoadFromFile(const std::string& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) throw EFOpenError(FileName, std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EFOpenError(FileName, std::strerror(errno));
-    LoadFromBytes(buffer.str());
-}
+void TStringList::LoadFromFile(const std::string& FileName) { LoadFromBytes(ReadFileBytes(FileName)); }
 
 std::string TStringList::SaveToBytes(TEncoding Encoding) const {
     std::string text;
@@ -403,12 +451,12 @@ std::string TStringList::SaveToBytes(TEncoding Encoding) const {
         text += item.Str;
         text += "\r\n";
     }
-    if (Encoding == TEncoding::Ansi && !FitsAnsi(text)) {
+    if (Encoding == TEncoding::Ansi && AnsiToUtf8(Utf8ToAnsi(text)) != text) {
         // Windows-1252 cannot hold the text: UTF-8 with its mark keeps it whole
         // and reads back the same.
-        return EncodeTextBytes(text, TEncoding::Utf8, true);
+        return EncodeText(text, TEncoding::Utf8, true);
     }
-    return EncodeTextBytes(text, Encoding, FWriteBOM);
+    return EncodeText(text, Encoding, FWriteBOM);
 }
 
 void TStringList::SaveToStream(std::ostream& Stream, TEncoding Encoding) const {
@@ -417,12 +465,7 @@ void TStringList::SaveToStream(std::ostream& Stream, TEncoding Encoding) const {
 }
 
 void TStringList::SaveToFile(const std::string& FileName, TEncoding Encoding) const {
-    const std::string bytes = SaveToBytes(Encoding);
-    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError(FileName, std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw EFCreateError(FileName, std::strerror(errno));
+    WriteFileBytes(FileName, SaveToBytes(Encoding));
 }
 
 }  // namespace orl

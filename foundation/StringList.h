@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ObjectDeleter.h"
+#include "foundation/TextEncoding.h"
+
 namespace orl {
 
 // What a sorted list does with a line it already holds.
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
-// Encodings of text files. Ansi is Windows-1252; Utf16LE and Utf16BE are the
-// two byte orders of UTF-16.
-enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Encodings of text files (Ansi is Windows-1252).
+using TEncoding = TTextEncoding;
 
 // Order of the lists: letter case of ASCII letters folded; punctuation before
 // digits before letters (the order users know from their file lists); other
@@ -37,11 +39,12 @@ public:
 
     TStringList() = default;
     TStringList(TDuplicates Duplicates, bool Sorted, bool CaseSensitive = false);
-    TStringList(const TStringList& Other) = default;
-    TStringList& operator=(const TStringList& Other) = default;
-    TStringList(TStringList&&) noexcept = default;
-    TStringList& operator=(TStringList&&) noexcept = default;
-    virtual ~TStringList() = default;
+    // A copy shares the objects but never owns them.
+    TStringList(const TStringList& Other);
+    TStringList& operator=(const TStringList& Other);
+    TStringList(TStringList&& Other) noexcept;
+    TStringList& operator=(TStringList&& Other) noexcept;
+    virtual ~TStringList();
 
     // --- lines and objects ---
     int Count() const noexcept { return static_cast<int>(FItems.size()); }
@@ -61,8 +64,10 @@ public:
     void AddStrings(const TStringList& Strings);
     void Insert(int Index, std::string_view S) { InsertObject(Index, S, nullptr); }
     void InsertObject(int Index, std::string_view S, void* Obj);
+    // Removes a line (an owning list frees its object).
     void Delete(int Index);
-    void Clear() noexcept { FItems.clear(); }
+    // Empties the list (an owning list frees the objects).
+    void Clear() noexcept { ClearItems(); }
     void Exchange(int Index1, int Index2);
     void Move(int CurIndex, int NewIndex);
 
@@ -100,6 +105,13 @@ public:
     void SetDuplicates(TDuplicates Value) noexcept { FDuplicates = Value; }
     bool CaseSensitive() const noexcept { return FCaseSensitive; }
     void SetCaseSensitive(bool Value);  // a sorted list sorts again
+    // An owning list frees the objects of its lines through Deleter when a
+    // line is deleted, the list cleared or freed; owning without a deleter is
+    // refused.
+    bool OwnsObjects() const noexcept { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value, TObjectDeleter Deleter = nullptr);
+    template <class T>
+    void SetOwnsObjectsOf() { SetOwnsObjects(true, &DeleteObjectAs<T>); }
     int Capacity() const noexcept { return static_cast<int>(FItems.capacity()); }
     void SetCapacity(int Value);
 
@@ -140,13 +152,14 @@ public:
     void SetWriteBOM(bool Value) noexcept { FWriteBOM = Value; }
 
     // Replaces the lines by those of a text file: the encoding comes from the
-    // byte-order mark, Windows-1252 when there is none. Raises EFOpenError
-    // naming the file when it cannot be read.
+    // byte-order mark, Windows-1252 when there is none; the file is found with
+    // letter case ignored. Raises EFileError naming the file when it cannot be
+    // read, EEncodingError when its bytes do not fit the encoding.
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(std::istream& Stream);
     void LoadFromBytes(std::string_view Bytes);
     // Writes every line followed by CR LF in the list's encoding (or the one
-    // given), replacing the file (EFCreateError when it cannot). Text that Windows-1252 cannot hold is saved
+    // given), replacing the file (EFileError when it cannot). Text that Windows-1252 cannot hold is saved
     // as UTF-8 with its byte-order mark rather than lost.
     void SaveToFile(const std::string& FileName) const { SaveToFile(FileName, FEncoding); }
     void SaveToFile(const std::string& FileName, TEncoding Encoding) const;
@@ -184,6 +197,8 @@ protected:
         if (Index < 0 || Index >= Count()) IndexError(Index);
     }
     [[noreturn]] static void IndexError(int Index);
+    void ClearItems() noexcept;
+    void CopySettings(const TStringList& Other);
 
 private:
     std::vector<TItem> FItems;
@@ -196,7 +211,12 @@ private:
     char FDelimiter = ',';
     char FQuoteChar = '"';
     bool FStrictDelimiter = false;
+    bool FOwnsObjects = false;
+    TObjectDeleter FDeleter = nullptr;
     std::string FLineBreak = "\r\n";
 };
+
+// The platform's abstract string list in signatures that take any list.
+using TStrings = TStringList;
 
 }  // namespace orl

@@ -88,6 +88,14 @@ TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength) {
     return TTextEncoding::Ansi;
 }
 
+namespace {
+bool HasNonAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return false;
+}
+}  // namespace
+
 std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
     std::size_t bom = 0;
     encoding = DetectEncoding(bytes, bom);
@@ -102,6 +110,12 @@ std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
             return Utf16ToUtf8(body, true);
         case TTextEncoding::Ansi:
             break;
+    }
+    // Many sources are UTF-8 without a mark. Non-ASCII text that is valid
+    // UTF-8 is practically never meant as Windows-1252, so read it as UTF-8.
+    if (HasNonAscii(body) && IsValidUtf8(body)) {
+        encoding = TTextEncoding::Utf8;
+        return std::string(body);
     }
     return AnsiToUtf8(body);
 }

@@ -26,7 +26,8 @@ public:
 TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength);
 
 // The text of a file's bytes as UTF-8: the encoding is taken from the
-// byte-order mark (Windows-1252 when there is none) and returned in `encoding`.
+// byte-order mark and returned in `encoding`. Without a mark, non-ASCII text
+// that is valid UTF-8 is read as UTF-8, anything else as Windows-1252.
 // Raises EEncodingError when the bytes are not valid in that encoding.
 std::string DecodeText(std::string_view bytes, TTextEncoding& encoding);
 

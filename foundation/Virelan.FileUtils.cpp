@@ -1,5 +1,8 @@
 #include "foundation/Virelan.FileUtils.h"
 
+#include "foundation/StringList.h"
+#include "foundation/Virelan.AutoStringList.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -31,17 +34,16 @@ std::string Reason(int error) { return std::strerror(error); }
 FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     opened = ResolveExistingPath(fileName);
     std::error_code ec;
-    if (fs::is_directory(opened, ec))
-        throw EFileError("Cannot open file \"" + fileName + "\". " + Reason(EISDIR));
+    if (fs::is_directory(opened, ec)) throw EFOpenError(fileName, Reason(EISDIR));
     FilePtr f(std::fopen(opened.c_str(), "rb"));
-    if (!f) throw EFileError("Cannot open file \"" + fileName + "\". " + Reason(errno));
+    if (!f) throw EFOpenError(fileName, Reason(errno));
     return f;
 }
 
 FilePtr OpenForWriting(const std::string& fileName) {
     const std::string target = ResolvePathForWriting(fileName);
     FilePtr f(std::fopen(target.c_str(), "wb"));
-    if (!f) throw EFileError("Cannot create file \"" + fileName + "\". " + Reason(errno));
+    if (!f) throw EFCreateError(fileName, Reason(errno));
     return f;
 }
 
@@ -148,6 +150,14 @@ std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName
     }
 }
 
+void LoadStringsFromFileRetrying(const std::string& fileName, TStringList& list) {
+    TTextEncoding encoding;
+    std::vector<std::string> lines = LoadStringsFromFileRetrying(fileName, &encoding);
+    list.Clear();
+    for (auto& line : lines) list.Add(line);
+    list.SetEncoding(encoding);
+}
+
 std::string LoadStreamFromFileRetrying(const std::string& fileName) {
     return Retrying([&] { return ReadFileBytes(fileName); });
 }
@@ -240,6 +250,23 @@ std::string ExpandRelativePaths(std::string_view base, std::string_view list) {
 void ExpandRelativePathList(std::string_view base, std::vector<std::string>& list) {
     for (auto& item : list)
         if (IsRelativePath(item)) item = CombinePath(base, item);
+}
+
+void ExpandRelativePathList(std::string_view base, TStringList& list) {
+    if (!list.Sorted()) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (IsRelativePath(list[i])) list.Put(i, CombinePath(base, list[i]));
+        return;
+    }
+    // A sorted list takes no Put: its lines are added again at their new places.
+    const std::vector<TStringList::TItem> items = list.Items();
+    list.Clear();
+    for (const auto& item : items)
+        list.AddObject(IsRelativePath(item.Str) ? CombinePath(base, item.Str) : item.Str, item.Obj);
+}
+
+void ExpandRelativePathList(std::string_view base, const std::shared_ptr<TAutoStringList>& list) {
+    if (list) ExpandRelativePathList(base, list->SL());
 }
 
 }  // namespace orl

@@ -5,30 +5,30 @@
 // touches the file system accepts Windows paths and finds files with letter
 // case ignored (FileLookup.h).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
 #include "foundation/FileLookup.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/WindowsPath.h"
 
 namespace orl {
 
-// A file that cannot be opened, created, read or written; the message names
-// the file and the system's reason.
-class EFileError : public Exception {
-public:
-    using Exception::Exception;
-};
+class TStringList;
+class TAutoStringList;
 
 // Loading -----------------------------------------------------------------
 
-// The whole content of a file. Raises EFileError.
+// The whole content of a file. Raises EFOpenError (or EFileError when it
+// cannot be read to its end).
 std::string ReadFileBytes(const std::string& fileName);
 
-// Creates or replaces a file with `bytes`. Raises EFileError.
+// Creates or replaces a file with `bytes`. Raises EFCreateError (or
+// EFileError when it cannot be written to its end).
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 
 // The lines of a text file as UTF-8, the encoding taken from its byte-order
@@ -42,6 +42,9 @@ std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextE
 // any invalid characters."; any other error is raised again unchanged.
 std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName,
                                                      TTextEncoding* encoding = nullptr);
+
+// The same into a string list: its lines and its encoding.
+void LoadStringsFromFileRetrying(const std::string& fileName, TStringList& list);
 
 // ReadFileBytes with the same three tries; the last error is raised again.
 std::string LoadStreamFromFileRetrying(const std::string& fileName);
@@ -90,5 +93,7 @@ bool IsFileInFolder(std::string_view path, std::string_view folder, bool alsoSub
 // CombinePath(base, item); order, absolute items and empty items stay.
 std::string ExpandRelativePaths(std::string_view base, std::string_view list);
 void ExpandRelativePathList(std::string_view base, std::vector<std::string>& list);
+void ExpandRelativePathList(std::string_view base, TStringList& list);
+void ExpandRelativePathList(std::string_view base, const std::shared_ptr<TAutoStringList>& list);
 
 }  // namespace orl

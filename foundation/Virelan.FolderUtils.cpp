@@ -89,6 +89,29 @@ std::string GetProgramFilesFolder() {
     return fs::is_directory(folder, ec) ? folder + "/" : std::string();
 }
 
+std::string GetPublicDocumentsFolder() {
+    const std::string prefix = GetWinePrefix();
+    if (prefix.empty()) return {};
+    const std::string folder = prefix + "/drive_c/users/Public/Documents";
+    std::error_code ec;
+    return fs::is_directory(folder, ec) ? folder : std::string();
+}
+
+std::string GetSpecialFolderPath(int csidl) {
+    switch (csidl) {
+        case CSIDL_PERSONAL:
+            return GetDocumentsFolder();
+        case CSIDL_APPDATA:
+            return GetAppDataFolder();
+        case CSIDL_PROGRAM_FILES:
+            return WithoutTrailingSlash(GetProgramFilesFolder());
+        case CSIDL_COMMON_DOCUMENTS:
+            return GetPublicDocumentsFolder();
+        default:
+            return {};
+    }
+}
+
 void InitializeAppFolders(const std::string& companyFolder, const std::string& productFolder,
                           const std::string& subFolder) {
     if (!AppDataFolder.empty() || !AppDocumentsFolder.empty()) return;

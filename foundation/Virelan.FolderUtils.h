@@ -20,6 +20,18 @@ std::string GetAppDataFolder();     // no trailing delimiter; empty when unknown
 std::string GetDocumentsFolder();   // no trailing delimiter; empty when unknown
 // The Wine prefix's "drive_c/Program Files/" when it exists, else empty.
 std::string GetProgramFilesFolder();
+// The documents folder shared by all users: the Wine prefix's
+// "drive_c/users/Public/Documents" when it exists, else empty. No trailing
+// delimiter.
+std::string GetPublicDocumentsFolder();
+
+// The special folders by their platform numbers, for code that asks by number.
+inline constexpr int CSIDL_PERSONAL = 0x0005;
+inline constexpr int CSIDL_APPDATA = 0x001A;
+inline constexpr int CSIDL_PROGRAM_FILES = 0x0026;
+inline constexpr int CSIDL_COMMON_DOCUMENTS = 0x002E;
+// The folder without trailing delimiter; empty for an unknown number or folder.
+std::string GetSpecialFolderPath(int csidl);
 
 // Once per process (while both variables are empty): sets AppDataFolder and
 // AppDocumentsFolder (without `subFolder` when it is empty) and creates both

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/ListErrors.h"
 
 namespace orl {
 
@@ -18,6 +19,10 @@ TStringTable::TStringTable(bool CaseSensitive)
     : FCaseSensitive(CaseSensitive),
       FKeys(65536, THash{CaseSensitive}, TEqual{CaseSensitive}) {
     AddNewString("");
+}
+
+void TStringTable::KeyError(std::int32_t Key) {
+    throw EListError("String table key out of range (" + std::to_string(Key) + ")");
 }
 
 std::int32_t TStringTable::AddString(std::string_view S) {

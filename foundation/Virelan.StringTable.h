@@ -36,9 +36,13 @@ public:
     std::int32_t AddNewString(std::string_view S);
     // The key of S, NoKey (-1) when S was never added. Never adds.
     std::int32_t GetKey(std::string_view S) const;
-    // The stored text of a key this table handed out (0 .. Count()-1). The
-    // reference stays valid for the life of the table.
-    const std::string& GetString(std::int32_t Key) const { return FStrings[static_cast<std::size_t>(Key)]; }
+    // The stored text of a key this table handed out (0 .. Count()-1); any
+    // other value raises EListError. The reference stays valid for the life
+    // of the table.
+    const std::string& GetString(std::int32_t Key) const {
+        if (static_cast<std::size_t>(Key) >= FStrings.size()) KeyError(Key);
+        return FStrings[static_cast<std::size_t>(Key)];
+    }
 
     std::int64_t Count() const noexcept { return static_cast<std::int64_t>(FStrings.size()); }
 
@@ -57,6 +61,8 @@ public:
     static bool IsGood(std::int32_t Key) noexcept { return Key > 0; }
 
 private:
+    [[noreturn]] static void KeyError(std::int32_t Key);
+
     struct THash {
         bool CaseSensitive;
         std::size_t operator()(std::string_view s) const noexcept;

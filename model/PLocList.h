@@ -22,6 +22,8 @@ public:
     bool AnyItems() const { return FCount > 0; }
     // Current capacity (length of the underlying array).
     int Capacity() const { return static_cast<int>(FList.size()); }
+    // The raw array including the capacity not in use.
+    const std::vector<TLoc>& List() const { return FList; }
     const TLoc& GetItem(int index) const { return FList[static_cast<size_t>(index)]; }
     const TLoc& GetLocation(int index) const { return FList[static_cast<size_t>(index)]; }
     void SetLocation(int index, const TLoc& loc) { FList[static_cast<size_t>(index)] = loc; }

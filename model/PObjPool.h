@@ -42,7 +42,51 @@ private:
     size_t FDelta;
 };
 
-struct TObjectPools;
+// The nineteen pools, in the order in which they are reset.
+struct TObjectPools {
+    TObjectPool<TPascalField> Fields{2048, 64};
+    TObjectPool<TPascalStrucFunction> StrucFunctions{2048, 64};
+    TObjectPool<TPascalStrucProcedure> StrucProcedures{2048, 64};
+    TObjectPool<TPascalOperator> Operators{64, 8};
+    TObjectPool<TPascalConstant> Constants{2048, 64};
+    TObjectPool<TPascalConstructor> Constructors{256, 16};
+    TObjectPool<TPascalDestructor> Destructors{256, 16};
+    TObjectPool<TDfmObject> DfmObjects{1024, 64};
+    TObjectPool<TPascalFunction> Functions{2048, 64};
+    TObjectPool<TPascalParameter> Parameters{8192, 64};
+    TObjectPool<TPascalProcedure> Procedures{2048, 64};
+    TObjectPool<TPascalProperty> Properties{2048, 64};
+    TObjectPool<TPascalPropertyInstance> PropertyInstances{2048, 64};
+    TObjectPool<TPascalFieldInstance> FieldInstances{8192, 256};
+    TObjectPool<TPascalType> Types{2048, 64};
+    TObjectPool<TPascalVariable> Variables{8192, 64};
+    TObjectPool<TJumpLabel> Labels{64, 8};
+    TObjectPool<TModule> Modules{256, 16};
+    TObjectPool<TModuleBlock> ModuleBlocks{256, 16};
+
+    void ResetAll() {
+        Fields.Reset();
+        StrucFunctions.Reset();
+        StrucProcedures.Reset();
+        Operators.Reset();
+        Constants.Reset();
+        Constructors.Reset();
+        Destructors.Reset();
+        DfmObjects.Reset();
+        Functions.Reset();
+        Parameters.Reset();
+        Procedures.Reset();
+        Properties.Reset();
+        PropertyInstances.Reset();
+        FieldInstances.Reset();
+        Types.Reset();
+        Variables.Reset();
+        Labels.Reset();
+        Modules.Reset();
+        ModuleBlocks.Reset();
+    }
+};
+
 // The process-wide pools, made on first use.
 TObjectPools& ObjectPools();
 // Makes every pooled element free again for the next run (call before a run

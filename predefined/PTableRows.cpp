@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/AsciiCase.h"
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -59,16 +60,6 @@ std::optional<T> Lookup(const std::array<std::pair<std::string_view, T>, N>& tab
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);

@@ -6,38 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
+
 namespace orl::ascii {
 
-constexpr char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-inline std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Upper(c);
-    return out;
-}
-
-constexpr bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
-// <0, 0, >0 like a case-insensitive strcmp.
-constexpr int CompareText(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(Upper(a[i]));
-        const auto cb = static_cast<unsigned char>(Upper(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+constexpr char Upper(char c) { return AsciiUpperChar(c); }
+inline std::string Upper(std::string_view s) { return AsciiUpperCase(s); }
+inline bool SameText(std::string_view a, std::string_view b) { return SameTextAscii(a, b); }
+inline int CompareText(std::string_view a, std::string_view b) { return CompareTextAscii(a, b); }
 
 struct LessText {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return CompareText(a, b) < 0; }
+    bool operator()(std::string_view a, std::string_view b) const { return CompareTextAscii(a, b) < 0; }
 };
 
 // Blank in the sense of the Pascal run time's Trim: any character 0 to 32.

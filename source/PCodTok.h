@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "source/PGlobals.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -91,8 +92,8 @@ public:
 
 // Ordinal of the first target whose compiler reads UTF-8 source (D2005Win)
 // and of the first with multi-line strings (D12Win32).
-inline constexpr int kFirstUtf8TargetOrdinal = 9;
-inline constexpr int kFirstMultiLineStringTargetOrdinal = 107;
+inline constexpr int kFirstUtf8TargetOrdinal = Ordinal(TCompilerVersion::D2005Win);
+inline constexpr int kFirstMultiLineStringTargetOrdinal = Ordinal(TCompilerVersion::D12Win32);
 
 // A tokenizer for the current run's target (as set by the keyword tables):
 // UTF-8 from D2005Win on, ANSI before.

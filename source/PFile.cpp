@@ -1,5 +1,7 @@
 #include "source/PFile.h"
 
+#include "foundation/Virelan.FileUtils.h"
+#include "source/AsciiText.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -33,9 +35,163 @@ bool SamePath(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr int kTargetD2 = 2;
+constexpr int kTargetD2 = Ordinal(TCompilerVersion::D2);
+
+bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
+bool BeginsWithDelimiter(std::string_view p) { return !p.empty() && IsDelimiter(p[0]); }
+bool HasColonDrive(std::string_view p) { return p.size() >= 2 && p[1] == ':'; }
+
+// Relative: empty, or neither rooted nor with a drive letter.
+bool IsRelative(std::string_view p) { return p.empty() || (!BeginsWithDelimiter(p) && !HasColonDrive(p)); }
+
+std::string JoinFolder(std::string_view folder, std::string_view name) {
+    std::string out(folder);
+    if (!out.empty() && !IsDelimiter(out.back())) out.push_back('/');
+    out.append(name);
+    return out;
+}
+
+// The text after the first ':' (empty when there is none) / the whole text.
+std::string_view AfterDrive(std::string_view p, bool wholeWhenNone) {
+    const std::size_t colon = p.find(':');
+    if (colon == std::string_view::npos) return wholeWhenNone ? p : std::string_view();
+    return p.substr(colon + 1);
+}
+
+bool SameFolder(std::string_view a, std::string_view b) {
+    return SameFileName(ExcludeTrailingPathDelimiter(a), ExcludeTrailingPathDelimiter(b));
+}
+
+// BP7 knows file names of at most eight characters.
+std::string CutToEightCharacters(const std::string& path) {
+    const std::string folder = ExtractFilePath(path);
+    const std::string ext = ExtractFileExt(path);
+    std::string name = ExtractFileName(path);
+    name = name.substr(0, name.size() - ext.size());
+    if (name.size() <= 8) return path;
+    return folder + name.substr(0, 8) + ext;
+}
+
+// Applies the run's excluded folders and files to a found file.
+bool PassesExclusions(const std::string& found, const TStringList* excludedFiles,
+                      const TStringList* excludedDirs, bool& inExcludedFolder) {
+    if (excludedDirs != nullptr) {
+        const std::string folder = ExtractFileDir(found);
+        for (int i = 0; i < excludedDirs->Count(); ++i) {
+            const std::string& entry = excludedDirs->Get(i);
+            const bool withSubFolders = excludedDirs->GetObject(i) == reinterpret_cast<void*>(1);
+            if (SameFolder(folder, entry) || (withSubFolders && IsFileInFolder(folder, entry, true, true))) {
+                inExcludedFolder = true;
+                return false;
+            }
+        }
+        const std::string_view folderNoDrive = AfterDrive(folder, false);
+        for (int i = 0; i < excludedDirs->Count(); ++i) {
+            const std::string& entry = excludedDirs->Get(i);
+            if (entry.size() <= 1) continue;
+            const std::string_view entryNoDrive = AfterDrive(entry, true);
+            const bool withSubFolders = excludedDirs->GetObject(i) == reinterpret_cast<void*>(1);
+            if (SameFolder(folderNoDrive, entryNoDrive) ||
+                (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
+                return false;
+        }
+    }
+    if (excludedFiles != nullptr) {
+        const std::string name = ExtractFileName(found);
+        for (int i = 0; i < excludedFiles->Count(); ++i)
+            if (ascii::SameText(name, excludedFiles->Get(i))) return false;
+    }
+    return true;
+}
 
 }  // namespace
+
+bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder) {
+    if (IsRelative(Path)) Path = CombinePath(BaseFolder, Path);
+    if (Path.find(':') != std::string::npos || BeginsWithDelimiter(Path)) {
+        if (BeginsWithDelimiter(Path)) {
+            const bool unc = Path.size() >= 2 && IsDelimiter(Path[1]);
+            const std::string candidate =
+                (Path.size() < 2 || unc) ? Path : JoinFolder(BaseFolder, std::string_view(Path).substr(1));
+            if (FileExists(candidate)) {
+                Path = AddDriveToPath(candidate);
+                return true;
+            }
+            const std::string onDrive = ExtractDrive(BaseFolder) + Path;
+            if (FileExists(onDrive)) {
+                Path = onDrive;
+                return true;
+            }
+        }
+        if (FileExists(Path)) {
+            Path = AddDriveToPath(Path);
+            return true;
+        }
+    }
+    if (!HasDrive(Path) && !Path.empty() && !BeginsWithDelimiter(Path)) {
+        const std::string candidate = JoinFolder(BaseFolder, Path);
+        if (FileExists(candidate)) {
+            Path = AddDriveToPath(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
+                    const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
+                    bool AddPasExt, bool& InExcludedFolder, const TStringList* ExcludedSearchDirs) {
+    FoundPath = FileName;
+    InExcludedFolder = false;
+    if (KeywordTarget() == Ordinal(TCompilerVersion::BP7)) FoundPath = CutToEightCharacters(FoundPath);
+
+    bool found = false;
+    if (PathGiven) {
+        found = FileExists(FoundPath);
+        if (!found) {
+            const std::string below = JoinFolder(BaseFolder, FoundPath);
+            if (FileExists(below)) {
+                found = true;
+                FoundPath = below;
+                const std::string folder = ExtractFileDir(below);
+                bool listed = false;
+                for (int i = 0; i < SearchDirs.Count() && !listed; ++i)
+                    listed = SameFolder(SearchDirs.Get(i), folder);
+                if (!listed) SearchDirs.Add(folder);
+            }
+        }
+    } else {
+        std::string name = FoundPath;
+        if (AddPasExt) name += ".pas";
+        FoundPath = name;
+        if (HasPathDelimiter(name)) {
+            std::string p = name;
+            if (ResolveSourcePath(p, BaseFolder)) {
+                FoundPath = p;
+                found = true;
+            }
+        }
+        if (!found && IsRelative(name)) {
+            for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
+                std::string p = name;
+                if (ResolveSourcePath(p, SearchDirs.Get(i))) {
+                    FoundPath = p;
+                    found = true;
+                }
+            }
+        } else if (!found) {
+            std::string p = JoinFolder(BaseFolder, name);
+            found = ResolveSourcePath(p, BaseFolder);
+            for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
+                p = JoinFolder(SearchDirs.Get(i), name);
+                found = ResolveSourcePath(p, BaseFolder);
+            }
+            if (found) FoundPath = p;
+        }
+    }
+    if (!found) return false;
+    return PassesExclusions(FoundPath, ExcludedFiles, ExcludedSearchDirs, InExcludedFolder);
+}
 
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {
     if (Index < 0) return false;

@@ -6,9 +6,29 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/StringList.h"
 #include "source/PGlobals.h"
 
 namespace orl {
+
+// Completes Path against BaseFolder (a relative path is joined to it; a path
+// rooted without drive is tried below BaseFolder first) and tells whether
+// the file exists. Windows delimiters and any letter case are accepted.
+bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder);
+
+// Locates a unit, include, resource or form file. SearchDirs is the module's
+// search-folder list (its first entry the main file's folder) and may grow:
+// with PathGiven, a file found below BaseFolder adds its folder. AddPasExt
+// appends ".pas". For BP7 a file name is cut to eight characters.
+// A found file is refused when its folder is one of ExcludedSearchDirs (an
+// entry whose object is (void*)1 counts with its subfolders): then
+// InExcludedFolder is true, unless the folders matched only with drives set
+// aside. A file named in ExcludedFiles is refused with InExcludedFolder false.
+// FoundPath is the path found, or the last form of the name.
+bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
+                    const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
+                    bool AddPasExt, bool& InExcludedFolder,
+                    const TStringList* ExcludedSearchDirs = nullptr);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or

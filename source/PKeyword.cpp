@@ -165,9 +165,14 @@ bool IsReservedIn(std::string_view word, std::uint8_t dialect, TCodeKind& kind) 
 }
 
 // Target ordinals the tables test (the order of the list of targets).
-constexpr int tBP7 = 0, tD1 = 1, tD2 = 2, tD3 = 3, tD5 = 5, tD7 = 7, tD2005Win = 9,
-              tD2009Win = 15;
-constexpr int kIosTargetsWithDependency[] = {27, 28, 32, 33, 38, 39, 44, 45};
+using CV = TCompilerVersion;
+constexpr int tBP7 = Ordinal(CV::BP7), tD1 = Ordinal(CV::D1), tD2 = Ordinal(CV::D2),
+              tD3 = Ordinal(CV::D3), tD5 = Ordinal(CV::D5), tD7 = Ordinal(CV::D7),
+              tD2005Win = Ordinal(CV::D2005Win), tD2009Win = Ordinal(CV::D2009Win);
+constexpr int kIosTargetsWithDependency[] = {
+    Ordinal(CV::DXE4iOSDev), Ordinal(CV::DXE4iOSSim), Ordinal(CV::DXE5iOSDev),
+    Ordinal(CV::DXE5iOSSim), Ordinal(CV::DXE6iOSDev), Ordinal(CV::DXE6iOSSim),
+    Ordinal(CV::DXE7iOSDev), Ordinal(CV::DXE7iOSSim)};
 
 bool DirectiveWordKnown(TCodeKind kind, int t) {
     switch (kind) {
@@ -208,7 +213,10 @@ bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind) { return IsReserve
 bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kD2, Kind); }
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kD3, Kind); }
 
+void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
+
 void InitializeKeywordsForTarget(int TargetOrdinal) {
+    if (TargetOrdinal < 0 || TargetOrdinal >= CompilerVersionCount) TargetOrdinal = CompilerVersionCount - 1;
     gTarget = TargetOrdinal;
     switch (TargetOrdinal) {
         case tBP7: gRecogniser = IsReservedWordBP7; break;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "source/PGlobals.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -19,11 +20,15 @@ bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
 
-// Chooses the recogniser and the directive words for a compiler target, given
-// as its ordinal in the list of targets (0 = BP7, 1 = D1, ...).
+// Chooses the recogniser and the directive words for the run's compiler
+// target. Runs once per run, before any text is tokenized; the tokenizers and
+// the include-directive scan take the run's target from here as well.
+void InitializeKeywords(TCompilerVersion Compiler);
+// The same by the target's ordinal (0 = BP7 ... 126); an ordinal outside the
+// list is taken as the newest target.
 void InitializeKeywordsForTarget(int TargetOrdinal);
 
-// The ordinal handed to the last InitializeKeywordsForTarget; -1 before.
+// The ordinal of the target of the last initialisation; -1 before the first.
 int KeywordTarget();
 
 // The current recogniser's verdict. Before the first initialisation every

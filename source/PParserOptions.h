@@ -14,7 +14,7 @@
 
 namespace orl {
 
-class TExtendedIniFile;
+class TMemIniFile;
 
 // Whether form files are parsed along with the source files.
 enum class TSourceDfmMode : std::uint8_t { fpFormAndCode, fpOnlyCode };
@@ -106,8 +106,13 @@ struct TParserOptions {
     // Every field into Dest; the switches are copied into Dest's own list.
     void CopyTo(TParserOptions& dest) const;
 
-    void ReadFromIni(TExtendedIniFile& ini, bool readMainSourcePath);
-    void WriteToIni(TExtendedIniFile& ini, bool writeMainSourcePath) const;
+    // Reads the sections "General", "Project" and "Parser"; absent keys take
+    // their defaults, values outside an enumeration too. Call SetDefaults first:
+    // the switch keys change single settings of the list in place.
+    void ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath);
+    // Writes the same keys (MainSourcePath only when asked) and removes switch
+    // keys an earlier, longer list left behind.
+    void WriteToIni(TMemIniFile& ini, bool writeMainSourcePath) const;
 };
 
 }  // namespace orl

@@ -1,7 +1,5 @@
 #include "source/PredefinedSymbols.h"
 
-#include <algorithm>
-
 #include "source/AsciiText.h"
 
 namespace orl {
@@ -13,11 +11,8 @@ std::vector<std::string> PredefinedSymbols(TCompilerVersion version) {
     return symbols;
 }
 
-bool NeedsMsdosSymbol(TCompilerVersion version, const std::vector<std::string>& defines) {
-    if (version != TCompilerVersion::BP7) return false;
-    return std::none_of(defines.begin(), defines.end(), [](const std::string& d) {
-        return ascii::SameText(d, "MSDOS") || ascii::SameText(d, "WINDOWS") || ascii::SameText(d, "DPMI");
-    });
+bool IsBorlandPascalPlatformSymbol(std::string_view symbol) {
+    return ascii::SameText(symbol, "MSDOS") || ascii::SameText(symbol, "WINDOWS") || ascii::SameText(symbol, "DPMI");
 }
 
 }  // namespace orl

@@ -145,4 +145,12 @@ bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_vi
     return false;
 }
 
+bool SetSwitchFromLine(TSwitchList& switches, std::string_view line) {
+    line = ascii::Trim(line);
+    const std::size_t blank = line.find(' ');
+    if (blank != std::string_view::npos) return SetSwitchValue(switches, line.substr(0, blank), line.substr(blank + 1));
+    const TSwitchSetting setting = TSwitchSetting::FromLine(line);
+    return SetSwitchValue(switches, setting.Name, setting.Value);
+}
+
 }  // namespace orl

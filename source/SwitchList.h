@@ -94,4 +94,8 @@ bool IsLongSwitchName(std::string_view name);
 // false leaves the list unchanged. A switch the list does not hold is never added.
 bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_view value);
 
+// SetSwitchValue for a whole setting line as projects store it: "R+", "A16",
+// "SCOPEDENUMS ON", "WARN GARBAGE OFF".
+bool SetSwitchFromLine(TSwitchList& switches, std::string_view line);
+
 }  // namespace orl

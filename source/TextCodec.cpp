@@ -92,38 +92,4 @@ void AppendUtf8Checked(std::string& out, const char* data, std::size_t size) {
     }
 }
 
-std::string Utf8ToCp1252(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        const std::size_t n = Utf8SequenceLength(p + i, size - i);
-        if (n == 0) {  // not UTF-8: keep the byte as it is
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = b & (0xFF >> (n + 1));
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-        i += n;
-        char mapped = '?';
-        if (cp >= 0xA0 && cp <= 0xFF) {
-            mapped = static_cast<char>(cp);
-        } else {
-            for (int k = 0; k < 32; ++k)
-                if (kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
-        }
-        out.push_back(mapped);
-    }
-    return out;
-}
-
 }  // namespace orl::textcodec

@@ -1,7 +1,7 @@
 #pragma once
-// The few text conversions the tokenizers and the line store need in their
-// hot paths: Windows-1252 bytes to UTF-8, UTF-8 validation with a fallback,
-// code points to UTF-8, and UTF-8 back to Windows-1252 for ANSI output.
+// The few text conversions the tokenizers need in their hot paths:
+// Windows-1252 bytes to UTF-8, UTF-8 validation with a fallback, and code
+// points to UTF-8. Whole-text conversions live in foundation/TextEncoding.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +25,5 @@ void AppendUtf8Checked(std::string& out, const char* data, std::size_t size);
 
 // Appends bytes read as Windows-1252.
 void AppendCp1252Text(std::string& out, const char* data, std::size_t size);
-
-// The Windows-1252 form of UTF-8 text; characters the code page lacks become '?'.
-std::string Utf8ToCp1252(std::string_view text);
 
 }  // namespace orl::textcodec

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -477,5 +478,49 @@ std::string_view PlatformLabel(TCompilerVersion version);
 
 // Display name: "Borland Pascal 7 and earlier", "Delphi 7", "Delphi XE4 (iOS Device)".
 std::string GetCompilerVersionName(TCompilerVersion version);
+
+// --- The installed IDE of a target and its $(NAME) macros --------------------
+// Read from the registry of the current user (see foundation/Virelan.RegistryUtils.h)
+// and the IDE's bin\rsvars.bat. Missing keys, values and files read as empty.
+
+class TAutoStringList;
+using IAutoStringList = std::shared_ptr<TAutoStringList>;
+
+// The target's key under HKEY_CURRENT_USER ("Software\Embarcadero\BDS\23.0");
+// empty for a target without IDE key (BP7, D1 to D5).
+std::string GetIdeRegistryKey(TCompilerVersion version);
+
+// The IDE's "RootDir" without its trailing backslash; empty when not installed.
+std::string GetIdeRootDir(TCompilerVersion version);
+
+// Fills List with the NAME=VALUE lines the IDE's rsvars.bat sets (PATH left
+// out); List stays unchanged when the IDE or the file is missing.
+void GetIdeEnvironmentVariables(TCompilerVersion version, const IAutoStringList& list);
+
+// A variable the user set in the IDE ("Environment Variables" below the IDE key).
+std::string GetIdeEnvironmentVariable(std::string_view name, TCompilerVersion version);
+
+// The IDE's user folder below the documents folder.
+std::string GetBdsUserDir(TCompilerVersion version);
+
+// The built-in IDE macros: BDS, DELPHI, BDSBIN, BDSINCLUDE, BDSLIB, BDSCOMMONDIR,
+// BDSCatalogRepository, BDSCatalogRepositoryAllUsers, BDSPLATFORMSDKSDIR,
+// BDSPROFILESDIR, BDSPROJECTSDIR, BDSUSERDIR and PLATFORM. False for any other
+// name, for a macro the target's IDE does not know yet, and for a folder whose
+// base (IDE root, documents folder) is unknown.
+bool GetIdeMacroValue(std::string_view name, std::string& value, TCompilerVersion version);
+
+// One macro, from the first source that has a value: the IDE's environment
+// variables, Variables (NAME=VALUE lines, may be null), the process
+// environment, the built-in IDE macros.
+bool GetMacroValue(std::string_view name, std::string& value, TCompilerVersion version,
+                   const IAutoStringList& variables);
+
+// Text with every $(NAME) that has a value replaced by it (name case ignored).
+// Each macro is looked up once and logged to Log (may be null) as
+// "$(NAME)=value" or "Not found: $(NAME)"; unknown macros stay in the text and
+// inserted values are not expanded again.
+std::string ExpandEnvironmentMacros(std::string_view text, TCompilerVersion version,
+                                    const IAutoStringList& variables, const IAutoStringList& log);
 
 }  // namespace orl

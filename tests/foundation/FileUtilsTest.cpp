@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "foundation/StringList.h"
+#include "foundation/Virelan.AutoStringList.h"
 
 namespace orl {
 namespace {
@@ -32,6 +34,15 @@ TEST(FileUtils, LoadsTextInTheEncodingOfItsByteOrderMark) {
             << c.file;
         EXPECT_EQ(enc, c.encoding) << c.file;
     }
+}
+
+TEST(FileUtils, LoadsIntoAStringListWithItsEncoding) {
+    testing::TempFolder tmp;
+    TStringList list;
+    list.Add("old line");
+    LoadStringsFromFileRetrying(tmp.Write("u.pas", "\xEF\xBB\xBF" "a\r\nb"), list);
+    EXPECT_EQ(list.Text(), "a\r\nb\r\n");
+    EXPECT_EQ(list.Encoding(), TEncoding::Utf8);
 }
 
 TEST(FileUtils, LoadFailuresNameTheFile) {
@@ -175,6 +186,18 @@ TEST(FileUtils, PathTests) {
     EXPECT_EQ(ExpandRelativePaths("C:\\p", "..\\lib;D:\\x;sub"), "C:/lib;D:\\x;C:/p/sub");
     EXPECT_EQ(ExpandRelativePaths("/p", "a;;/b;a"), "/p/a;;/b;/p/a");
     EXPECT_EQ(ExpandRelativePaths("/p", ""), "");
+    TStringList sorted(TDuplicates::dupAccept, true);
+    int marker = 1;
+    sorted.AddObject("z", &marker);
+    sorted.AddObject("/abs", nullptr);
+    ExpandRelativePathList("/p", sorted);
+    EXPECT_EQ(sorted.Text(), "/abs\r\n/p/z\r\n");
+    EXPECT_EQ(sorted.GetObject(1), &marker);
+    auto autoList = TAutoStringList::Create();
+    autoList->Add("..\\lib");
+    ExpandRelativePathList("C:\\p", autoList);
+    EXPECT_EQ(autoList->Get(0), "C:/lib");
+
     EXPECT_TRUE(HasPathDelimiter("a/b"));
     EXPECT_TRUE(HasPathDelimiter("a\\b"));
     EXPECT_FALSE(HasPathDelimiter("C:ab"));

@@ -9,6 +9,7 @@
 #include "OrtolaneVersion.h"
 #include "TempFolder.h"
 #include "foundation/Virelan.AppInfo.h"
+#include "foundation/WinePrefix.h"
 
 namespace orl {
 namespace {
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         Save("HOME", savedHome);
         Save("XDG_CONFIG_HOME", savedConfig);
+        Save("WINEPREFIX", savedPrefix);
         setenv("HOME", (tmp / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         FinalizeAppFolders();
@@ -29,6 +31,7 @@ protected:
         FinalizeAppFolders();
         Restore("HOME", savedHome);
         Restore("XDG_CONFIG_HOME", savedConfig);
+        Restore("WINEPREFIX", savedPrefix);
     }
     static void Save(const char* name, std::optional<std::string>& slot) {
         if (const char* v = std::getenv(name)) slot = v;
@@ -41,7 +44,7 @@ protected:
     }
 
     testing::TempFolder tmp;
-    std::optional<std::string> savedHome, savedConfig;
+    std::optional<std::string> savedHome, savedConfig, savedPrefix;
 };
 
 TEST_F(FolderUtils, DocumentsFolderFollowsTheUserDirsFile) {
@@ -84,6 +87,22 @@ TEST_F(FolderUtils, DocumentsSubFolders) {
     EXPECT_EQ(ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\"), docs + "/Ortolane/Projects/Output/");
     EXPECT_TRUE(fs::is_directory(docs + "/Ortolane/Projects/Output"));
     EXPECT_EQ(GetDocumentsFolder().back(), 's');  // never a trailing delimiter
+}
+
+TEST_F(FolderUtils, WineFoldersComeFromThePrefix) {
+    SetWinePrefix("");
+    unsetenv("WINEPREFIX");
+    EXPECT_EQ(GetProgramFilesFolder(), "");
+    EXPECT_EQ(GetPublicDocumentsFolder(), "");
+    tmp.Write("wine/drive_c/users/Public/Documents/x", "");
+    tmp.Write("wine/drive_c/Program Files/x", "");
+    SetWinePrefix(tmp / "wine");
+    EXPECT_EQ(GetProgramFilesFolder(), tmp / "wine/drive_c/Program Files/");
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES), tmp / "wine/drive_c/Program Files");
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_COMMON_DOCUMENTS), tmp / "wine/drive_c/users/Public/Documents");
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), tmp / "home/Documents");
+    EXPECT_EQ(GetSpecialFolderPath(0x7777), "");
+    SetWinePrefix("");
 }
 
 TEST(AppInfo, NamesTheRunningExecutableAndItsVersion) {

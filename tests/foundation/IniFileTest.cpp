@@ -125,6 +125,13 @@ TEST(IniFile, KeepsWhatItWritesReadableAsOneLine) {
     EXPECT_TRUE(ini.ValueExists("S", "Empty"));
     EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"Multi", "Empty"}));
     EXPECT_EQ(ini.ReadSectionValues("S").back(), "Empty=");
+    TStringList names;
+    names.Add("stale");
+    ini.ReadSection("S", names);
+    EXPECT_EQ(names.Text(), "Multi\r\nEmpty\r\n");
+    ini.ReadSectionValues("S", names);
+    EXPECT_EQ(names.Values("Empty"), "");
+    EXPECT_EQ(names.IndexOfName("Empty"), 1);
 }
 
 TEST(IniFile, RepeatedSectionsMergeAndTheFirstKeyWins) {

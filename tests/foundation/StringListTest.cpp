@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FileErrors.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "foundation/ListErrors.h"
 #include "foundation/ObjectDeleter.h"
 
@@ -268,6 +268,39 @@ TEST(StringList, StrictDelimitedTextKeepsBlanks) {
     EXPECT_EQ(sl.DelimitedText(), " a b ;c");
 }
 
+struct Tracked {
+    explicit Tracked(int* counter) : counter_(counter) {}
+    ~Tracked() { ++*counter_; }
+    int* counter_;
+};
+
+TEST(StringList, OwningListFreesObjectsOnDeleteClearAndDestructionButCopiesDoNot) {
+    int freed = 0;
+    {
+        TStringList sl;
+        sl.SetOwnsObjectsOf<Tracked>();
+        sl.AddObject("a", new Tracked(&freed));
+        sl.AddObject("b", new Tracked(&freed));
+        sl.AddObject("c", new Tracked(&freed));
+        sl.Add("no object");
+        sl.Delete(0);
+        EXPECT_EQ(freed, 1);
+        {
+            TStringList copy(sl);  // shares, does not own
+            EXPECT_FALSE(copy.OwnsObjects());
+        }
+        EXPECT_EQ(freed, 1);
+        TStringList moved(std::move(sl));  // ownership moves along
+        EXPECT_TRUE(moved.OwnsObjects());
+        moved.SetText("x");  // replacing the lines frees the old objects
+        EXPECT_EQ(freed, 3);
+        moved.AddObject("d", new Tracked(&freed));
+    }
+    EXPECT_EQ(freed, 4);
+    TStringList plain;
+    EXPECT_THROW(plain.SetOwnsObjects(true), EListError);
+}
+
 class StringListFiles : public testing::Test {
 protected:
     void SetUp() override {
@@ -374,10 +407,12 @@ TEST_F(StringListFiles, MissingOrUnwritableFilesRaiseNamingTheFile) {
     try {
         sl.LoadFromFile(missing);
         FAIL() << "no exception";
-    } catch (const EFOpenError& e) {
+    } catch (const EFileError& e) {
         EXPECT_NE(e.Message().find(missing), std::string::npos);
     }
-    EXPECT_THROW(sl.SaveToFile(dir_.string() + "/no/such/folder/x.txt"), EFCreateError);
+    EXPECT_THROW(sl.SaveToFile(dir_.string() + "/no/such/folder/x.txt"), EFileError);
+    // Bytes after a UTF-8 mark that are not UTF-8.
+    EXPECT_THROW(sl.LoadFromFile(Write("bad", "\xEF\xBB\xBF" "a\xFF" "b")), EEncodingError);
 }
 
 TEST_F(StringListFiles, LoadingReplacesTheLinesAndAppliesTheListsRules) {

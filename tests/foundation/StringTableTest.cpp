@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ListErrors.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +101,14 @@ TEST(StringTable, ManyKeysKeepTheirTextsAcrossGrowth) {
     // References handed out earlier stay valid while the table grows.
     EXPECT_EQ(*refs.front(), "id1");
     EXPECT_EQ(*refs.back(), "id" + std::to_string(1 + 9999 * (static_cast<int>(refs.size()) - 1)));
+}
+
+TEST(StringTable, KeysNeverHandedOutRaise) {
+    TStringTable t(false);
+    t.AddString("a");
+    EXPECT_THROW(t.GetString(-1), EListError);
+    EXPECT_THROW(t.GetString(2), EListError);
+    EXPECT_EQ(t.GetString(1), "a");
 }
 
 TEST(StringTable, KeyClassification) {

@@ -26,6 +26,10 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
          "\xE2\x80\x9Cx\xE2\x80\x9D\xC5\x92"},
         {"no bom, plain ascii", "unit A;", TTextEncoding::Ansi, "unit A;"},
         {"empty", "", TTextEncoding::Ansi, ""},
+        {"no bom, valid utf8", "x := 'Gr\xC3\xBC\xC3\x9F" "e';", TTextEncoding::Utf8,
+         "x := 'Gr\xC3\xBC\xC3\x9F" "e';"},
+        {"no bom, ansi that is no utf8", "'Gr\xFC\xDF" "e'", TTextEncoding::Ansi,
+         "'Gr\xC3\xBC\xC3\x9F" "e'"},
     };
     for (const auto& c : cases) {
         TTextEncoding enc;

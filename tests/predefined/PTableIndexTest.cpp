@@ -10,6 +10,7 @@
 
 #include "predefined/EmbeddedData.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 namespace {
@@ -117,6 +118,9 @@ TEST(TargetTableIndex, NamesTheTablesOfAll127TargetsInEnumerationOrder) {
         EXPECT_EQ(index[i].Target, kTargets[i].target);
         EXPECT_EQ(Describe(index[i].IntrinsicState, index[i].Intrinsics), kTargets[i].intrinsics);
         EXPECT_EQ(Describe(index[i].SystemState, index[i].System), kTargets[i].system);
+    }
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        EXPECT_EQ(index[static_cast<std::size_t>(i)].Target, CompilerVersionIdent(static_cast<TCompilerVersion>(i)));
     }
     EXPECT_EQ(TargetTablesOf(119)->Target, "D13Win64");
     EXPECT_EQ(TargetTablesOf(127), nullptr);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "foundation/WindowsPath.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -93,6 +98,99 @@ TEST(IncludeChain, CycleAndDepthEndWithClearErrors) {
     TIncludeChain deep;
     for (int i = 0; i < TIncludeChain::kMaxDepth; ++i) deep.Enter("f" + std::to_string(i));
     EXPECT_THROW(deep.Enter("last"), EOwnHandledError);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FindSourceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("orl_find_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        for (const char* f : {"Main/Unit1.pas", "Lib/Defs.INC", "Lib/Sub/Deep.pas", "Main/LongUnit.pas"}) {
+            const fs::path p = root_ / f;
+            fs::create_directories(p.parent_path());
+            std::ofstream(p) << "unit x;\n";
+        }
+        main_ = (root_ / "Main").string();
+        lib_ = (root_ / "Lib").string();
+        dirs_.Add(main_);
+        InitializeKeywordsForTarget(kD7);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    bool Find(const std::string& name, bool pathGiven, bool addPas, const std::string& base = "") {
+        return FindSourceFile(name, base.empty() ? main_ : base, dirs_, &excludedFiles_, found_, pathGiven, addPas,
+                              inExcluded_, &excludedDirs_);
+    }
+
+    fs::path root_;
+    std::string main_, lib_, found_;
+    bool inExcluded_ = false;
+    TStringList dirs_, excludedFiles_, excludedDirs_;
+};
+
+TEST_F(FindSourceFileTest, AlongSearchFoldersWithAnyLetterCase) {
+    EXPECT_TRUE(Find("UNIT1", false, true));
+    EXPECT_TRUE(SameFileName(found_, main_ + "/UNIT1.pas")) << found_;
+    EXPECT_FALSE(Find("defs.inc", false, false));
+    dirs_.Add(lib_);
+    EXPECT_TRUE(Find("defs.inc", false, false));
+    EXPECT_TRUE(SameFileName(found_, lib_ + "/defs.inc")) << found_;
+    EXPECT_TRUE(Find("sub\\deep", false, true, lib_));  // Windows delimiters in the name
+    EXPECT_FALSE(Find("Missing", false, true));
+}
+
+TEST_F(FindSourceFileTest, GivenPathBelowBaseFolderAddsItsFolder) {
+    EXPECT_TRUE(Find("..\\Lib\\Sub\\Deep.pas", true, false));
+    ASSERT_EQ(dirs_.Count(), 2);
+    EXPECT_TRUE(Find("deep", false, true));  // now found next to it
+    EXPECT_TRUE(Find((root_ / "Lib/Defs.inc").string(), true, false));  // an absolute path as it is
+    EXPECT_EQ(dirs_.Count(), 2);
+}
+
+TEST_F(FindSourceFileTest, ExcludedFoldersAndFiles) {
+    dirs_.Add(lib_);
+    excludedDirs_.AddObject(lib_, reinterpret_cast<void*>(1));  // with subfolders
+    EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
+    EXPECT_TRUE(inExcluded_);
+    excludedDirs_.Clear();
+    excludedDirs_.Add(lib_);  // this folder alone
+    EXPECT_TRUE(Find("Sub\\Deep", false, true, lib_));
+    EXPECT_FALSE(Find("defs.inc", false, false));
+    EXPECT_TRUE(inExcluded_);
+    excludedDirs_.Clear();
+    excludedFiles_.Add("DEEP.PAS");
+    EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
+    EXPECT_FALSE(inExcluded_);
+}
+
+TEST_F(FindSourceFileTest, Bp7CutsFileNamesToEightCharacters) {
+    EXPECT_FALSE(Find("LongUnitName", false, true));
+    InitializeKeywordsForTarget(0);
+    EXPECT_TRUE(Find("LongUnitName", false, true));
+    EXPECT_TRUE(SameFileName(ExtractFileName(found_), "LongUnit.pas")) << found_;
+}
+
+TEST(ResolveSourcePath, RelativeAndRootedPaths) {
+    const fs::path root = fs::temp_directory_path() / ("orl_resolve_" + std::to_string(::getpid()));
+    fs::create_directories(root / "a");
+    std::ofstream(root / "a" / "f.inc") << "x";
+    std::string p = "A\\F.INC";
+    EXPECT_TRUE(ResolveSourcePath(p, root.string()));
+    p = "\\a\\f.inc";  // rooted: first tried below the base folder
+    EXPECT_TRUE(ResolveSourcePath(p, root.string()));
+    p = (root / "a/f.inc").string();
+    EXPECT_TRUE(ResolveSourcePath(p, "/nowhere"));
+    p = "g.inc";
+    EXPECT_FALSE(ResolveSourcePath(p, root.string()));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "source/PredefinedSymbols.h"
 
+#include "foundation/StringList.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,15 @@ TEST(PredefinedSymbols, MsdosOnlyForBorlandPascalWithoutPlatform) {
     AddPredefinedSymbols(V::D7, list);
     EXPECT_EQ(list.front(), "MINE");
     EXPECT_EQ(list[1], "_VIRELAN_");
+
+    // The same with the engine's string list, which ignores duplicates when sorted.
+    TStringList sorted(TDuplicates::dupIgnore, true);
+    sorted.Add("VER150");
+    AddPredefinedSymbols(V::D7, sorted);
+    EXPECT_EQ(sorted.Count(), static_cast<int>(PredefinedSymbols(V::D7).size()));
+    EXPECT_TRUE(NeedsMsdosSymbol(V::BP7, sorted));
+    sorted.Add("Dpmi");
+    EXPECT_FALSE(NeedsMsdosSymbol(V::BP7, sorted));
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// Speed of the source scanner over a large body of real Pascal source: the
+// Free Pascal sources of Debian's fpc-source package (/usr/share/fpcsrc, or
+// the folder in ORTOLANE_PASCAL_CORPUS). Skips when neither exists.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "source/PCodTok.h"
+#include "source/PKeyword.h"
+
+namespace {
+
+using namespace orl;
+namespace fs = std::filesystem;
+
+struct Corpus {
+    std::vector<std::string> Files;
+    std::size_t Bytes = 0;
+    std::size_t Lines = 0;
+};
+
+const Corpus& LoadCorpus() {
+    static const Corpus corpus = [] {
+        Corpus c;
+        const char* env = std::getenv("ORTOLANE_PASCAL_CORPUS");
+        const fs::path root = env ? env : "/usr/share/fpcsrc";
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) return c;
+        std::vector<fs::path> paths;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string ext = it->path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (ext == ".pas" || ext == ".pp" || ext == ".inc" || ext == ".dpr") paths.push_back(it->path());
+        }
+        std::sort(paths.begin(), paths.end());  // the same order on every run
+        for (const fs::path& p : paths) {
+            std::ifstream in(p, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            c.Bytes += text.size();
+            c.Lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            c.Files.push_back(std::move(text));
+        }
+        return c;
+    }();
+    return corpus;
+}
+
+bool SkipWithoutCorpus(benchmark::State& state, const Corpus& c) {
+    if (!c.Files.empty()) return false;
+    state.SkipWithError("no Pascal corpus: install fpc-source or set ORTOLANE_PASCAL_CORPUS");
+    return true;
+}
+
+void Report(benchmark::State& state, const Corpus& c, std::size_t tokens) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.Bytes));
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * c.Lines),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+    state.counters["files"] = static_cast<double>(c.Files.size());
+}
+
+template <class Tokenizer>
+void BM_Tokenize(benchmark::State& state) {
+    const Corpus& c = LoadCorpus();
+    if (SkipWithoutCorpus(state, c)) return;
+    InitializeKeywordsForTarget(126);
+    Tokenizer tk;
+    std::size_t tokens = 0;
+    for (auto _ : state) {
+        for (const std::string& text : c.Files) {
+            tk.Initialize(text);
+            TToken t;
+            TCodeKind k;
+            std::string s;
+            do {
+                tk.NextToken(t, k, s);
+                ++tokens;
+            } while (t != toEndOfFile);
+        }
+    }
+    Report(state, c, tokens);
+}
+BENCHMARK_TEMPLATE(BM_Tokenize, TUTF8Tokenizer)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Tokenize, TAnsiTokenizer)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Tokenize, TUTF8DisplayTokenizer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#pragma once
+// Elapsed-time measurement of a run: the time taken and a rate (items per
+// second) as one text, "<seconds>°<rate>".
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orl {
+
+class TTimeMeasurer {
+public:
+    TTimeMeasurer() : FStartTime(std::chrono::steady_clock::now()) {}
+
+    // Seconds since creation with 2 decimals, "°", Dividend per second with
+    // no decimals; empty when not one whole millisecond has passed.
+    std::string GetElapsedTimeRatioString(int Dividend) const;
+
+    // The text for a given whole number of elapsed milliseconds. Decimal
+    // separators follow the user's locale.
+    static std::string FormatElapsedRatio(std::int64_t Milliseconds, int Dividend);
+
+private:
+    std::chrono::steady_clock::time_point FStartTime;
+};
+
+void StartTimeMeasure(std::unique_ptr<TTimeMeasurer>& Measurer);
+// The measurer's text for Dividend; frees the measurer. Empty when there is
+// no measurer.
+std::string StopTimeMeasure(std::unique_ptr<TTimeMeasurer>& Measurer, int Dividend);
+
+}  // namespace orl

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the source-scanner fuzzer with clang and runs it for a bounded time.
+#   run_fuzz.sh <build folder> [seconds] [generated-headers folder]
+# Exits 77 (the test counts as skipped) when clang or libFuzzer is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+seconds=${2:-20}
+generated=${3:-}
+
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not found: fuzzing skipped"
+  exit 77
+fi
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
+if ! clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
+  echo "libFuzzer not available: fuzzing skipped"
+  exit 77
+fi
+
+cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGENERATED_DIR="$generated" >/dev/null
+cmake --build "$out" -j 4
+mkdir -p "$out/corpus"
+# Leaks are not this target's concern; crashes, sanitizer reports and hangs are.
+ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_lines_tokenizer" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 "$out/corpus" "$root/tests/fixtures/source"

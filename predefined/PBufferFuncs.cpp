@@ -1,0 +1,105 @@
+#include "predefined/PBufferFuncs.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/Virelan.StringTable.h"
+
+namespace orl {
+namespace {
+
+using TKeys = std::vector<std::int32_t>;
+
+// Arguments that the reference registration records as Windows API
+// information, by index (the names need not be buffers at that index).
+constexpr std::string_view kWinApiInfo1[] = {"getcomputername", "getcomputernamea", "getcomputernamew",
+                                             "getusername",     "getusernamea",     "getusernamew",
+                                             "drawtext",        "drawtexta",        "drawtextw"};
+constexpr std::string_view kWinApiInfo2[] = {"getcomputernameex", "getcomputernameexa", "getcomputernameexw",
+                                             "getusernameex",     "getusernameexa",     "getusernameexw"};
+constexpr std::string_view kWinApiInfo3[] = {"drawtext",      "drawtexta",      "drawtextw",
+                                             "verqueryvalue", "verqueryvaluea", "verqueryvaluew"};
+
+// The other units: each has one buffer argument index and a set of names.
+struct TUnitRule {
+    std::string_view Module;
+    int Index;
+    std::span<const std::string_view> Names;
+};
+constexpr std::string_view kShFolder[] = {"shgetfolderpath", "shgetfolderpatha", "shgetfolderpathw"};
+constexpr std::string_view kShlObj[] = {"shgetspecialfolderpath", "shgetspecialfolderpatha",
+                                        "shgetspecialfolderpathw"};
+constexpr std::string_view kShLwApi[] = {"pathcanonicalize", "pathcanonicalizea", "pathcanonicalizew"};
+constexpr std::string_view kSysUtils[] = {"floattotext", "floattotextfmt", "strcat",    "strcopy",  "strecopy",
+                                          "strlcat",     "strlcopy",       "strpcopy", "strplcopy"};
+constexpr std::string_view kTlHelp32[] = {"heap32listnext", "process32next", "process32nexta", "process32nextw",
+                                          "thread32next",   "module32next",  "module32nexta",  "module32nextw"};
+constexpr std::string_view kFileCtrl[] = {"selectdirectory"};
+constexpr std::array<TUnitRule, 6> kUnitRules = {{{"SHFolder", 4, kShFolder},
+                                                  {"ShlObj", 1, kShlObj},
+                                                  {"ShLwApi", 0, kShLwApi},
+                                                  {"SysUtils", 0, kSysUtils},
+                                                  {"TlHelp32", 1, kTlHelp32},
+                                                  {"FileCtrl", 2, kFileCtrl}}};
+
+// The registered keys, sorted for binary search. Process-wide: registered at
+// the start of every run, read while it parses.
+struct TBufferKeys {
+    std::array<TKeys, detail::kWinApiBufferIndexCount> WinApi;
+    std::array<TKeys, 4> WinApiInfo;  // indexes 0 to 3; 0 stays empty
+    std::array<TKeys, kUnitRules.size()> Units;
+};
+TBufferKeys gKeys;
+
+TKeys Register(TStringTable& names, std::span<const std::string_view> list) {
+    TKeys keys;
+    keys.reserve(list.size());
+    for (std::string_view name : list) keys.push_back(names.AddString(name));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool Holds(const TKeys& keys, std::int32_t key) {
+    return key >= 0 && std::binary_search(keys.begin(), keys.end(), key);
+}
+
+}  // namespace
+
+void RegisterWinApiBufferRoutineNames(TStringTable& names) {
+    for (int i = 0; i < detail::kWinApiBufferIndexCount; ++i) {
+        gKeys.WinApi[static_cast<std::size_t>(i)] = Register(names, detail::kWinApiBufferNames[i]);
+    }
+    gKeys.WinApiInfo[1] = Register(names, kWinApiInfo1);
+    gKeys.WinApiInfo[2] = Register(names, kWinApiInfo2);
+    gKeys.WinApiInfo[3] = Register(names, kWinApiInfo3);
+}
+
+void RegisterBufferRoutineNames(TStringTable& names) {
+    RegisterWinApiBufferRoutineNames(names);
+    // The other units in the order of their own registration list.
+    for (const std::size_t rule : {2u, 3u, 5u, 0u, 1u, 4u}) {
+        gKeys.Units[rule] = Register(names, kUnitRules[rule].Names);
+    }
+}
+
+bool IsWinApiBufferArgument(std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
+    winApiInfo = false;
+    if (paramIndex < 0 || paramIndex >= detail::kWinApiBufferIndexCount) return false;
+    const auto index = static_cast<std::size_t>(paramIndex);
+    if (index < gKeys.WinApiInfo.size()) winApiInfo = Holds(gKeys.WinApiInfo[index], nameKey);
+    return Holds(gKeys.WinApi[index], nameKey);
+}
+
+bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
+    winApiInfo = false;
+    if (SameTextAscii(moduleName, "Windows")) return IsWinApiBufferArgument(nameKey, paramIndex, winApiInfo);
+    for (std::size_t i = 0; i < kUnitRules.size(); ++i) {
+        if (!SameTextAscii(moduleName, kUnitRules[i].Module)) continue;
+        return paramIndex == kUnitRules[i].Index && Holds(gKeys.Units[i], nameKey);
+    }
+    return false;
+}
+
+}  // namespace orl

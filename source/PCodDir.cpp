@@ -1,0 +1,258 @@
+#include "source/PCodDir.h"
+
+#include <algorithm>
+
+#include "source/PredefinedSymbols.h"
+
+namespace orl {
+
+void TDirectiveReports::Clear() {
+    DefinedAsTrue.clear();
+    DefinedAsFalse.clear();
+    EvalTrueDefines.clear();
+    EvalFalseDefines.clear();
+    AlreadyDEFINE.clear();
+    AlreadyIFDEF.clear();
+}
+
+namespace {
+
+// The project's $IF expressions, trimmed, the first of equal ones kept.
+std::vector<std::string> UniqueExpressions(std::string_view text) {
+    std::vector<std::string> unique;
+    for (std::string& item : ascii::SplitTrimmed(text, ';')) {
+        const bool known = std::any_of(unique.begin(), unique.end(),
+                                       [&](const std::string& u) { return ascii::SameText(u, item); });
+        if (!known) unique.push_back(std::move(item));
+    }
+    return unique;
+}
+
+// Directive texts may run over several lines or hold tabs; words are
+// separated by single blanks from here on.
+std::string BlanksForControlCharacters(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (ascii::IsBlank(c)) c = ' ';
+    return out;
+}
+
+}  // namespace
+
+TDirectiveHandler::TDirectiveHandler(TDirectiveSettings settings, std::shared_ptr<TDirectiveReports> reports)
+    : settings_(std::move(settings)),
+      reports_(std::move(reports)),
+      ifExpressions_(UniqueExpressions(settings_.IFExpressions)),
+      evaluator_(settings_.Compiler, ifExpressions_, settings_.IsDeclared) {
+    if (!reports_) reports_ = std::make_shared<TDirectiveReports>();
+    switches_ = settings_.Switches;
+    Initialize(true);
+}
+
+void TDirectiveHandler::FillDefined() {
+    defined_.clear();
+    // Items are trimmed: "DEBUG; TRACE" defines TRACE, not " TRACE".
+    for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) defined_.insert(std::move(symbol));
+    for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) defined_.insert(std::move(symbol));
+    if (NeedsMsdosSymbol(settings_.Compiler, DefinedSymbols())) defined_.insert("MSDOS");
+}
+
+void TDirectiveHandler::Initialize(bool firstTime) {
+    FillDefined();
+    if (!firstTime) {
+        // Linker and packaging switches apply to the whole program, so a value
+        // one module set stays; every other switch starts from the global state.
+        static constexpr std::string_view kPersisting[] = {
+            "ALLOWBIND", "ALLOWISOLATION", "HIGHENTROPYVA", "IMPLICITBUILD", "LARGEADDRESSAWARE",
+            "NXCOMPAT",  "OBJEXPORTALL",   "STRONGLINKTYPES", "TSAWARE",
+        };
+        TSwitchList fresh = settings_.Switches;
+        for (std::string_view name : kPersisting)
+            if (const TSwitchSetting* current = switches_.Find(name)) fresh.Replace(*current);
+        switches_ = std::move(fresh);
+    }
+    stack_.clear();
+}
+
+void TDirectiveHandler::Finalize() const {
+    if (!stack_.empty()) throw EEndifDirectiveMissing();
+}
+
+// --- The conditional stack ---------------------------------------------------
+
+bool TDirectiveHandler::TopIsValid() const { return stack_.empty() || stack_.back().state == TCheckResult::rValid; }
+
+bool TDirectiveHandler::TopHasBeenValid() const {
+    return stack_.empty() || stack_.back().state == TCheckResult::rInvalidHasBeenValid;
+}
+
+bool TDirectiveHandler::ParentIsValid() const {
+    return stack_.size() <= 1 || stack_[stack_.size() - 2].state == TCheckResult::rValid;
+}
+
+TDirectiveHandler::Kind TDirectiveHandler::TopKind() const { return stack_.empty() ? kNone : stack_.back().kind; }
+
+void TDirectiveHandler::Push(TCheckResult state, Kind kind, std::string name) {
+    stack_.push_back({state, kind, std::move(name)});
+}
+
+TCheckResult TDirectiveHandler::PopAndAnswer() {
+    if (!stack_.empty()) stack_.pop_back();
+    return TopIsValid() ? TCheckResult::rValid : TCheckResult::rInvalid;
+}
+
+TDirectiveLocation TDirectiveHandler::Location(std::string caption) const {
+    return {std::move(caption), moduleIndex_, lineIndex_};
+}
+
+void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const {
+    if (std::find(list.begin(), list.end(), location) == list.end()) list.push_back(std::move(location));
+}
+
+bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const {
+    return evaluator_.Evaluate(expression, [this](std::string_view symbol) { return IsDefined(symbol); });
+}
+
+// --- Directives -----------------------------------------------------------------
+
+TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex,
+                                                int lineIndex) {
+    extraPath.clear();
+    moduleIndex_ = moduleIndex;
+    lineIndex_ = lineIndex;
+    const std::string text = BlanksForControlCharacters(s);
+    const std::string_view trimmed = ascii::Trim(text);
+    if (trimmed.empty()) return TCheckResult::rUnknown;
+
+    const std::size_t blank = trimmed.find(' ');
+    const std::string_view word = trimmed.substr(0, blank);
+    const std::string_view argument =
+        blank == std::string_view::npos ? std::string_view() : ascii::Trim(trimmed.substr(blank + 1));
+
+    if (ascii::SameText(word, "DEFINE")) return DoDefine(trimmed, argument, true);
+    if (ascii::SameText(word, "UNDEF")) return DoDefine(trimmed, argument, false);
+    if (ascii::SameText(word, "IFDEF")) return DoIfdef(trimmed, argument, false);
+    if (ascii::SameText(word, "IFNDEF")) return DoIfdef(trimmed, argument, true);
+    if (ascii::SameText(word, "IF")) return DoIf(trimmed, argument);
+    if (ascii::SameText(word, "IFOPT")) return DoIfopt(trimmed);
+    if (ascii::SameText(word, "ELSE")) return DoElse();
+    if (ascii::SameText(word, "ELSEIF")) return DoElseif(trimmed, argument);
+    if (ascii::SameText(word, "ENDIF")) return DoEndif();
+    if (ascii::SameText(word, "IFEND")) return DoIfend();
+    return DoSwitchOrFile(trimmed, extraPath);
+}
+
+TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_view argument, bool define) {
+    if (!TopIsValid()) return TCheckResult::rUnknown;
+    if (trimmed.find(' ') == std::string_view::npos)
+        throw EDirectiveError(define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
+                                     : "Missing or invalid conditional symbol in '$UNDEF' directive");
+    const std::string symbol(argument);
+    if (reported_ && IsDefined(symbol)) AddUnique(reports_->AlreadyDEFINE, Location(symbol));
+    if (define) {
+        defined_.insert(symbol);
+        if (reported_) reports_->DefinedAsTrue.push_back(symbol);
+    } else {
+        defined_.erase(symbol);
+        if (reported_) reports_->DefinedAsFalse.push_back(symbol);
+    }
+    return TCheckResult::rUnknown;
+}
+
+TCheckResult TDirectiveHandler::DoIfdef(std::string_view trimmed, std::string_view argument, bool negated) {
+    if (!TopIsValid()) {
+        Push(TCheckResult::rInvalid, kIfdef);
+        return TCheckResult::rInvalid;
+    }
+    if (trimmed.find(' ') == std::string_view::npos)
+        throw EDirectiveError(std::string("Missing or invalid conditional symbol in ") +
+                              (negated ? "$IFnDEF" : "$IFDEF") + " directive");
+    const std::string symbol(argument);
+    const bool defined = IsDefined(symbol);
+    const TCheckResult result = defined != negated ? TCheckResult::rValid : TCheckResult::rInvalid;
+    if (reported_) (defined ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).push_back(symbol);
+
+    // The same test already open with the same outcome makes this one redundant.
+    const auto open = std::find_if(stack_.begin(), stack_.end(),
+                                   [&](const Entry& e) { return ascii::SameText(e.name, symbol); });
+    if (reported_ && open != stack_.end() && open->state == result && open->kind == kIfdef)
+        AddUnique(reports_->AlreadyIFDEF, Location(symbol));
+
+    Push(result, kIfdef, symbol);
+    return result;
+}
+
+TCheckResult TDirectiveHandler::DoIf(std::string_view trimmed, std::string_view argument) {
+    TCheckResult result = TCheckResult::rInvalid;
+    if (TopIsValid()) {
+        if (!AcceptsIfDirectives(settings_.Compiler)) throw EDirectiveError("Invalid compiler directive 'IF'");
+        if (trimmed.find(' ') == std::string_view::npos)
+            throw EDirectiveError("Missing or invalid conditional symbol in '$IF' directive");
+        const bool value = EvaluateIfExpression(argument);
+        result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
+        if (reported_) (value ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).emplace_back(argument);
+    }
+    Push(result, kIf);
+    return result;
+}
+
+TCheckResult TDirectiveHandler::DoElse() {
+    if (!ParentIsValid()) return TCheckResult::rInvalid;
+    const Kind kind = TopKind();
+    if (kind == kNone) throw EDirectiveError("Invalid compiler directive: '$ELSE'");
+    TCheckResult state;
+    if (TopIsValid())
+        state = TCheckResult::rInvalid;
+    else if (TopHasBeenValid())
+        return TCheckResult::rUnknown;
+    else
+        state = TCheckResult::rValid;
+    stack_.back().state = state;
+    stack_.back().kind = (kind == kIf || kind == kElseif) ? kElseOfIf : kElse;
+    return state;
+}
+
+TCheckResult TDirectiveHandler::DoElseif(std::string_view trimmed, std::string_view argument) {
+    if (!ParentIsValid()) return TCheckResult::rInvalid;
+    if (!AcceptsIfDirectives(settings_.Compiler)) throw EDirectiveError("Invalid compiler directive 'ELSEIF'");
+    const Kind kind = TopKind();
+    if (kind != kIfdef && kind != kIfopt && kind != kIf && kind != kElseif)
+        throw EDirectiveError("Invalid compiler directive: '$ELSEIF'");
+    if (trimmed.find(' ') == std::string_view::npos)
+        throw EDirectiveError("Missing or invalid conditional symbol in '$ELSEIF' directive");
+
+    Entry& top = stack_.back();
+    if (TopIsValid()) {
+        top.state = TCheckResult::rInvalidHasBeenValid;
+        top.kind = kElseif;
+        return TCheckResult::rInvalidHasBeenValid;
+    }
+    if (TopHasBeenValid()) return TCheckResult::rUnknown;
+
+    const bool value = EvaluateIfExpression(argument);
+    if (reported_) (value ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).emplace_back(argument);
+    if (!value) return TCheckResult::rInvalid;
+    top.state = TCheckResult::rValid;
+    top.kind = kElseif;
+    return TCheckResult::rValid;
+}
+
+TCheckResult TDirectiveHandler::DoEndif() {
+    if (TopIsValid()) {
+        const Kind kind = TopKind();
+        if ((kind == kElseOfIf || kind == kIf || kind == kElseif) && IfRequiresIfEnd(settings_.Compiler))
+            throw EDirectiveError("$IFEND expected but $ENDIF found");
+        if (kind == kNone) throw EDirectiveError("Invalid compiler directive: '$ENDIF'");
+    }
+    return PopAndAnswer();
+}
+
+TCheckResult TDirectiveHandler::DoIfend() {
+    if (ParentIsValid()) {
+        if (!AcceptsIfDirectives(settings_.Compiler)) throw EDirectiveError("Invalid compiler directive 'IFEND'");
+        if (TopKind() == kNone) throw EDirectiveError("Invalid compiler directive: '$IFEND'");
+    }
+    return PopAndAnswer();
+}
+
+}  // namespace orl

@@ -1,0 +1,158 @@
+#pragma once
+// Conditional compilation and compiler switches of one run.
+//
+// The line scanner hands every compiler directive of a module to
+// TDirectiveHandler::CheckExpression, which keeps the defined symbols, the
+// switch state and the stack of open conditionals and answers whether the
+// lines that follow are included. One handler serves a whole run; every
+// module calls Initialize(false) before its scan and Finalize() after it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Exceptions.h"
+#include "source/AsciiText.h"
+#include "source/IfExpression.h"
+#include "source/SwitchList.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+// The answer for one directive, and the state of an open conditional.
+enum class TCheckResult : std::uint8_t {
+    rUnknown,              // inclusion does not change
+    rValid,                // the following lines are included
+    rInvalid,              // excluded; no branch of the conditional taken yet (or enclosing code excluded)
+    rInvalidHasBeenValid,  // excluded because an earlier branch was taken
+};
+
+class EDirectiveError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EEndifDirectiveMissing : public Exception {
+public:
+    EEndifDirectiveMissing() : Exception("$ENDIF directive missing") {}
+};
+
+// A directive's symbol (or expression) and where it stands.
+struct TDirectiveLocation {
+    std::string Caption;
+    int ModuleIndex = 0;
+    int LineIndex = 0;
+    bool operator==(const TDirectiveLocation&) const = default;
+};
+
+// What the directives of the documented modules did, for the reports. Filled
+// only while the handler's Reported flag is on; the driver owns and clears it.
+struct TDirectiveReports {
+    std::vector<std::string> DefinedAsTrue;     // symbols of included $DEFINEs
+    std::vector<std::string> DefinedAsFalse;    // symbols of included $UNDEFs
+    std::vector<std::string> EvalTrueDefines;   // symbols found defined, $IF expressions found true
+    std::vector<std::string> EvalFalseDefines;  // symbols found undefined, $IF expressions found false
+    std::vector<TDirectiveLocation> AlreadyDEFINE;  // $DEFINE/$UNDEF of a symbol already defined
+    std::vector<TDirectiveLocation> AlreadyIFDEF;   // $IFDEF repeating an open test with the same outcome
+    void Clear();
+};
+
+// The run's settings the handler starts every module from.
+struct TDirectiveSettings {
+    TCompilerVersion Compiler = TCompilerVersion::D13Win64;
+    std::string Defines;        // the project's conditional symbols, ";"-separated
+    TSwitchList Switches;       // the switch state at the start of every module
+    std::string IFExpressions;  // $IF expressions that count as true, ";"-separated
+    // Whether a name is declared so far (predefined or parsed); empty: none is.
+    std::function<bool(std::string_view)> IsDeclared;
+};
+
+class TDirectiveHandler {
+public:
+    explicit TDirectiveHandler(TDirectiveSettings settings, std::shared_ptr<TDirectiveReports> reports = nullptr);
+
+    // State for a new module: symbols from the settings and the target, an
+    // empty conditional stack and the global switches (except the few that
+    // keep a value an earlier module set). FirstTime keeps the switches as they are.
+    void Initialize(bool firstTime);
+
+    // S is the directive text after "$". ExtraPath receives the file of an
+    // included resource or link directive, else it is emptied.
+    // Throws EDirectiveError for a malformed or misplaced conditional.
+    TCheckResult CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex, int lineIndex);
+
+    // End of a module's scan; throws EEndifDirectiveMissing while a conditional is open.
+    void Finalize() const;
+
+    // Whether the switch state holds Line ("R+", "SCOPEDENUMS ON"); "A1" and "A8"
+    // count as "A-" and "A+".
+    bool IsSwitched(std::string_view line) const;
+    static bool ScopedEnumsOn(std::string_view s);
+    static bool ScopedEnumsOff(std::string_view s);
+    static std::string Xlat2ShortSwitch(std::string_view s) { return orl::Xlat2ShortSwitch(s); }
+
+    bool Reported() const { return reported_; }
+    void SetReported(bool reported) { reported_ = reported; }
+
+    TCompilerVersion Compiler() const { return settings_.Compiler; }
+    bool IsDefined(std::string_view symbol) const { return defined_.count(symbol) != 0; }
+    std::vector<std::string> DefinedSymbols() const { return {defined_.begin(), defined_.end()}; }
+    const TSwitchList& Switches() const { return switches_; }
+    const std::vector<std::string>& IFExpressionsList() const { return ifExpressions_; }
+
+private:
+    enum Kind : std::uint8_t {
+        kNone = 0,
+        kIfdef = 1,
+        kElse = 3,      // $ELSE of an $IFDEF, $IFNDEF or $IFOPT
+        kElseOfIf = 4,  // $ELSE of an $IF or $ELSEIF
+        kIfopt = 5,
+        kIf = 6,
+        kElseif = 7,
+    };
+    struct Entry {
+        TCheckResult state;
+        Kind kind;
+        std::string name;
+    };
+
+    void FillDefined();
+    bool TopIsValid() const;
+    bool TopHasBeenValid() const;
+    bool ParentIsValid() const;
+    Kind TopKind() const;
+    void Push(TCheckResult state, Kind kind, std::string name = {});
+    TCheckResult PopAndAnswer();
+    TDirectiveLocation Location(std::string caption) const;
+    void AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const;
+    bool EvaluateIfExpression(std::string_view expression) const;
+
+    TCheckResult DoDefine(std::string_view trimmed, std::string_view argument, bool define);
+    TCheckResult DoIfdef(std::string_view trimmed, std::string_view argument, bool negated);
+    TCheckResult DoIf(std::string_view trimmed, std::string_view argument);
+    TCheckResult DoIfopt(std::string_view trimmed);
+    TCheckResult DoElse();
+    TCheckResult DoElseif(std::string_view trimmed, std::string_view argument);
+    TCheckResult DoEndif();
+    TCheckResult DoIfend();
+    TCheckResult DoSwitchOrFile(std::string_view trimmed, std::string& extraPath);
+    void ApplySwitchOrFile(std::string_view trimmed, std::string& extraPath);
+
+    TDirectiveSettings settings_;
+    std::shared_ptr<TDirectiveReports> reports_;
+    std::vector<std::string> ifExpressions_;
+    TIfExpressionEvaluator evaluator_;
+    std::set<std::string, ascii::LessText> defined_;
+    TSwitchList switches_;
+    std::vector<Entry> stack_;
+    bool reported_ = false;
+    // Location of the directive being checked, for the reports.
+    int moduleIndex_ = 0;
+    int lineIndex_ = 0;
+};
+
+}  // namespace orl

@@ -1,0 +1,608 @@
+#include "source/PCodLine.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "foundation/Exceptions.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/WindowsPath.h"
+#include "source/AsciiText.h"
+#include "source/PCodDir.h"
+#include "source/PFile.h"
+
+namespace orl {
+namespace {
+
+// Blanks of the scan: the blank itself and the other control characters
+// (a tab-indented empty line is no line of code).
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+inline bool IsIdentChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+std::string_view Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Characters of a UTF-8 text (continuation bytes do not count).
+int CharCount(std::string_view s) {
+    int n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool IsPartComment(TCodeLineStatus s) {
+    return s == stPartCommentAsterisk || s == stPartCommentCurly || s == stPartCommentSlash;
+}
+
+bool IsAnyComment(TCodeLineStatus s) { return s >= stCommentAsterisk && s <= stPartCommentSlash; }
+
+bool IsWholeComment(TCodeLineStatus s) {
+    return s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash;
+}
+
+bool IsLOC(TCodeLineStatus s) {
+    return s == stCode || s == stCodeSuppressed || s == stPartCodeSuppressed || IsPartComment(s);
+}
+
+}  // namespace
+
+struct TCodeLines::ScanState {
+    bool Active = true;
+    bool MultiLineString = false;
+    int PendingLine = -1;  // a `string` word waiting for its fate under {$H-}
+    int PendingPos = -1;   // position of its last letter
+};
+
+TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
+    : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
+    if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
+}
+
+void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
+    FStrings.push_back(std::move(S));
+    FFileIndex.push_back(FileIndex);
+    FLineIndex.push_back(LineIndex);
+    FIndent.push_back(Indent);
+}
+
+void TCodeLines::FixLineInfo(int FileIndex) {
+    for (int i = 0; i < Count(); ++i) {
+        FFileIndex[i] = FileIndex;
+        FLineIndex[i] = i;
+    }
+}
+
+int TCodeLines::GetFileIndex(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(FFileIndex.size()) ? FFileIndex[Index] : -1;
+}
+
+int TCodeLines::GetLineIndex(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(FLineIndex.size()) ? FLineIndex[Index] : -1;
+}
+
+int TCodeLines::GetIndent(int Index) const {
+    return Index >= 0 && Index < Count() ? FIndent[Index] : 0;
+}
+
+int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
+    return -1;
+}
+
+const std::string& TCodeLines::GetSourceLine(int Index) const {
+    static const std::string kEmpty;
+    return Index >= 0 && Index < Count() ? FStrings[Index] : kEmpty;
+}
+
+std::string TCodeLines::GetComment(int Index) const {
+    // Comments are recorded in the order of their first lines.
+    auto it = std::lower_bound(FComments.begin(), FComments.end(), Index,
+                               [](const TCodeComment& c, int line) { return c.Line < line; });
+    return it != FComments.end() && it->Line == Index ? it->Text : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// The pass
+
+void TCodeLines::ConcludeAdding() {
+    const std::size_t size = FStrings.size() + 5;
+    FStatus.assign(size, stBlank);
+    FNumRawChars.assign(size, 0);
+    FNumCommentChars.assign(size, 0);
+    FScopedEnums.assign(size, false);
+    for (int i = 0; i < Count(); ++i) FNumRawChars[i] = CharCount(FStrings[i]);
+    ScanLines();
+}
+
+std::string TCodeLines::PathOfLine(int Line) const {
+    return FSrcModule != nullptr ? FSrcModule->GetLoc2Path(Line) : std::string("???");
+}
+
+// The row of a line in its own file, 1-based: for a line of an include file
+// that is its line in the include file, which the path names.
+std::string TCodeLines::RowText(int Line) const {
+    const int physical = GetLineIndex(Line);
+    return std::to_string((physical >= 0 ? physical : Line) + 1);
+}
+
+void TCodeLines::RaiseUnclosed(int Line) const {
+    throw EOwnHandledError("Syntax error at row " + RowText(Line) + " in " + PathOfLine(Line));
+}
+
+void TCodeLines::MarkCode(int i) {
+    TCodeLineStatus& s = FStatus[i];
+    switch (s) {
+        case stCommentAsterisk: s = stPartCommentAsterisk; break;
+        case stCommentCurly: s = stPartCommentCurly; break;
+        case stCommentSlash: s = stPartCommentSlash; break;
+        case stPartCommentAsterisk: case stPartCommentCurly: case stPartCommentSlash: break;
+        default: s = stCode; break;
+    }
+}
+
+void TCodeLines::ScanLines() {
+    ScanState st;
+    FScopedEnumsOn = false;
+    if (FDirHandler != nullptr) FDirHandler->Initialize(false);
+
+    const bool slashComments = FSettings.Compiler > TCompilerVersion::D1;
+    const bool stringRule = FSettings.Compiler >= TCompilerVersion::D2;
+
+    int i = 0, pos = 0;
+    while (i < Count()) {
+        std::string& line = FStrings[i];
+        if (pos >= static_cast<int>(line.size())) {
+            FScopedEnums[i] = FScopedEnumsOn;
+            ++i;
+            pos = 0;
+            continue;
+        }
+        const char c = line[pos];
+        const char next = pos + 1 < static_cast<int>(line.size()) ? line[pos + 1] : '\0';
+        const bool mls = st.MultiLineString;
+        if (c == '\'') {
+            ProcessString(st, i, pos);
+        } else if (IsBlank(c)) {
+            // nothing
+        } else if (c == '(' && next == '*' && !mls) {
+            const bool directive = pos + 2 < static_cast<int>(line.size()) && line[pos + 2] == '$';
+            int ri, rp;
+            if (directive)
+                ProcessDirective(st, i, pos, false, ri, rp);
+            else
+                ProcessComment(st, i, pos, false, ri, rp);
+            for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
+            i = ri;
+            pos = rp;
+            continue;
+        } else if (c == '{' && !mls) {
+            int ri, rp;
+            if (next == '$') {
+                ProcessDirective(st, i, pos, true, ri, rp);
+            } else {
+                bool marked = false;
+                TCodeLineStatus markerStatus = stBlank;
+                if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty()) {
+                    const std::string_view after = std::string_view(line).substr(pos + 1);
+                    if (after.find(FSettings.SuppressedLineMarker) != std::string_view::npos) {
+                        std::string_view text = Trim(after);
+                        if (!text.empty()) text.remove_suffix(1);
+                        markerStatus = ParseSuppressionMarker(Trim(text), i);
+                        marked = true;
+                    }
+                }
+                ProcessComment(st, i, pos, true, ri, rp);
+                if (marked) FStatus[ri] = markerStatus;
+            }
+            for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
+            i = ri;
+            pos = rp;
+            continue;
+        } else if (c == '/' && next == '/' && !mls && slashComments) {
+            ProcessLineComment(st, i, pos);
+            FScopedEnums[i] = FScopedEnumsOn;
+            ++i;
+            pos = 0;
+            continue;
+        } else if ((c == ')' || c == ';' || c == '=' || c == ']') && st.Active && !mls) {
+            ResolvePendingString(st, i, pos);
+        } else if (c == '[' && st.Active && !mls) {
+            st.PendingLine = -1;
+        } else if ((c == 's' || c == 'S') && st.Active && !mls && stringRule) {
+            if (pos + 6 <= static_cast<int>(line.size()) && ascii::SameText(std::string_view(line).substr(pos, 6), "string") &&
+                (pos == 0 || !IsIdentChar(line[pos - 1])) &&
+                (pos + 6 == static_cast<int>(line.size()) || !IsIdentChar(line[pos + 6]))) {
+                st.PendingLine = i;
+                st.PendingPos = pos + 5;
+                pos += 5;
+            }
+        } else if (c == '.' && !mls) {
+            if (TryFinalEnd(i, pos)) return;
+        } else if (c == '(' || c == ')' || c == ';' || c == '=' || c == '[' || c == ']' || c == '/' ||
+                   c == 's' || c == 'S' || c == '.' || c == '{') {
+            // listed characters whose condition failed: no effect of their own
+        } else if (st.Active) {
+            MarkCode(i);
+        }
+        if (!st.Active && pos < static_cast<int>(FStrings[i].size())) {
+            FStrings[i][pos] = ' ';
+            FStatus[i] = (FStatus[i] == stBlank || FStatus[i] == stInvalid) ? stInvalid : stPartInvalid;
+        }
+        ++pos;
+    }
+
+    if (st.PendingLine >= 0)
+        throw EOwnHandledError("Syntax error at row " + std::to_string(Count() + 1) + " in " +
+                               (FSrcModule != nullptr ? FSrcModule->Name() : std::string("???")));
+    if (FDirHandler == nullptr) return;
+    try {
+        FDirHandler->Finalize();
+    } catch (const EEndifDirectiveMissing& e) {
+        throw EOwnHandledError(e.Message() + " in " + (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+    }
+}
+
+void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
+    std::string& line = FStrings[i];
+    const int len = static_cast<int>(line.size());
+    const int start = pos;
+    const bool candidate = start + 2 < len && line[start + 1] == '\'' && line[start + 2] == '\'' &&
+                           FSettings.Compiler >= TCompilerVersion::D12Win32;
+    int p = start + 1;
+    while (p < len && line[p] != '\'') ++p;
+    if (candidate && st.Active && p == start + 1) {
+        int run = 0;
+        while (p + 1 + run < len && line[p + 1 + run] == '\'') ++run;
+        if (run % 2 == 1) {
+            if (st.MultiLineString) {
+                st.MultiLineString = false;  // the closing run; its third quote opens a literal
+            } else if (p + 1 + run == len) {
+                st.MultiLineString = true;
+                p = len - 1;
+            }
+        }
+    }
+    pos = p;
+    if (st.MultiLineString) return;
+    if (!st.Active) {
+        for (int k = start; k <= p && k < len; ++k) line[k] = ' ';
+        return;
+    }
+    TCodeLineStatus& s = FStatus[i];
+    switch (s) {
+        case stBlank: s = stCode; break;
+        case stCommentAsterisk: s = stPartCommentAsterisk; break;
+        case stCommentCurly: s = stPartCommentCurly; break;
+        case stCommentSlash: s = stPartCommentSlash; break;
+        default: break;
+    }
+}
+
+void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
+    std::string& line = FStrings[i];
+    const std::string text = line.substr(pos + 2);
+    TCodeLineStatus& s = FStatus[i];
+    if (st.Active) {
+        if (s == stCode)
+            s = stPartCommentSlash;
+        else if (!IsPartComment(s))
+            s = stCommentSlash;
+        if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
+            text.find(FSettings.SuppressedLineMarker) != std::string::npos)
+            s = ParseSuppressionMarker(Trim(text), i);
+    } else {
+        s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
+    }
+    FComments.push_back({i, text});
+    FNumCommentChars[i] += CharCount(text) + 2;
+    line = std::string(Trim(std::string_view(line).substr(0, pos)));
+}
+
+// Finds the closer of a comment or directive that opens at (start, pos). On
+// success the lines are rewritten: the start line keeps the text before the
+// opener; a comment closed on the start line leaves one blank (none before a
+// '.') and the text after it; a later closing line keeps the text after the
+// closer, and the lines in between become empty.
+bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+                                std::vector<std::string>& middle, std::string& lastPart, int& endLine,
+                                int& resumePos) {
+    const std::string_view closer = brace ? "}" : "*)";
+    std::string& first = FStrings[start];
+    const std::string before = first.substr(0, pos);
+    const std::string rest = first.substr(pos + openerLen);
+    std::size_t close = rest.find(closer);
+    if (close != std::string::npos) {
+        firstPart = rest.substr(0, close);
+        const std::string after = rest.substr(close + closer.size());
+        first = before + (!after.empty() && after[0] == '.' ? "" : " ") + after;
+        endLine = start;
+        resumePos = static_cast<int>(before.size());
+        return true;
+    }
+    firstPart = rest;
+    for (int j = start + 1; j < Count(); ++j) {
+        const std::string& line = FStrings[j];
+        close = line.find(closer);
+        if (close == std::string::npos) {
+            middle.push_back(line);
+            continue;
+        }
+        lastPart = line.substr(0, close);
+        FStrings[j] = line.substr(close + closer.size());
+        for (int k = start + 1; k < j; ++k) FStrings[k].clear();
+        first = before;
+        endLine = j;
+        resumePos = 0;
+        return true;
+    }
+    return false;
+}
+
+void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos) {
+    const TCodeLineStatus whole = brace ? stCommentCurly : stCommentAsterisk;
+    const TCodeLineStatus part = brace ? stPartCommentCurly : stPartCommentAsterisk;
+    if (st.Active) {
+        if (FStatus[start] == stCode)
+            FStatus[start] = part;
+        else if (FStatus[start] == stBlank)
+            FStatus[start] = whole;
+    }
+    const int openerLen = brace ? 1 : 2;
+    std::string firstPart, lastPart;
+    std::vector<std::string> middle;
+    int endLine = start;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+        RaiseUnclosed(start);
+
+    std::string text = firstPart;
+    if (endLine == start) {
+        FNumCommentChars[start] += CharCount(firstPart) + (brace ? 2 : 4);
+    } else {
+        FNumCommentChars[start] += CharCount(firstPart) + openerLen;
+        for (std::size_t k = 0; k < middle.size(); ++k) {
+            const int j = start + 1 + static_cast<int>(k);
+            text += "\r\n" + middle[k];
+            FNumCommentChars[j] += CharCount(Trim(middle[k]));
+            if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
+                FStatus[j] = whole;
+        }
+        text += "\r\n" + lastPart;
+        FNumCommentChars[endLine] += CharCount(lastPart) + (brace ? 1 : 2);
+    }
+    if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
+        FStatus[endLine] = whole;
+    if (!text.empty()) FComments.push_back({start, std::move(text)});
+    resumeLine = endLine;
+}
+
+void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos) {
+    const int openerLen = brace ? 2 : 3;  // the opener with its '$'
+    std::string firstPart, lastPart;
+    std::vector<std::string> middle;
+    int endLine = start;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+        RaiseUnclosed(start);
+    resumeLine = endLine;
+
+    // The directive's whole text, its lines joined by blanks.
+    std::string part = endLine == start ? firstPart : lastPart;
+    std::string text;
+    if (endLine != start) {
+        text += " " + firstPart;
+        for (const std::string& m : middle) text += " " + m;
+    }
+    text += " " + part;
+
+    int namePos = 0;
+    const std::string_view whole = Trim(text);
+    if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
+        const std::string name(Trim(whole.substr(static_cast<std::size_t>(namePos))));
+        throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
+    }
+    if (FDirHandler == nullptr) return;
+
+    std::string extraPath;
+    TCheckResult result;
+    try {
+        const int moduleIndex = FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0;
+        result = FDirHandler->CheckExpression(text, extraPath, moduleIndex, endLine);
+    } catch (const EDirectiveError& e) {
+        throw EOwnHandledError(e.Message() + " at row " + RowText(start) + " in " + PathOfLine(start));
+    }
+    if (TDirectiveHandler::ScopedEnumsOn(text))
+        FScopedEnumsOn = true;
+    else if (TDirectiveHandler::ScopedEnumsOff(text))
+        FScopedEnumsOn = false;
+    if (result == TCheckResult::rValid)
+        st.Active = true;
+    else if (result == TCheckResult::rInvalid || result == TCheckResult::rInvalidHasBeenValid)
+        st.Active = false;
+
+    if (!st.Active || extraPath.empty() || FSrcModule == nullptr) return;
+    const std::string name =
+        extraPath[0] == '*' ? FSrcModule->Name() + extraPath.substr(1) : extraPath;
+    std::string ext = ExtractFileExt(extraPath);
+    for (char& ch : ext)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    if (ext == ".dfm" || ext == ".fmx" || ext == ".xfm" || ext == ".nfm")
+        FSrcModule->SetFormFile(ext, name);
+    else
+        FSrcModule->AddExtraPath(name);
+}
+
+TCodeLineStatus TCodeLines::ParseSuppressionMarker(std::string_view Text, int LineIndex) {
+    const std::size_t at = Text.find(FSettings.SuppressedLineMarker);
+    if (at == std::string_view::npos) return stCodeSuppressed;
+    const std::string rest = ascii::Upper(Trim(Text.substr(at + FSettings.SuppressedLineMarker.size())));
+    TSuppressedLineInfo info{LineIndex, {}};
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+        std::size_t semi = rest.find(';', from);
+        if (semi == std::string::npos) semi = rest.size();
+        const std::string_view item = Trim(std::string_view(rest).substr(from, semi - from));
+        from = semi + 1;
+        if (item.size() <= 3) continue;
+        const std::uint8_t kind =
+            FSettings.ReportCodeToReportKind ? FSettings.ReportCodeToReportKind(item.substr(0, 4)) : 0;
+        if (kind == 0) continue;
+        const std::string_view sectionText = Trim(item.substr(4));
+        int section = 0;
+        bool valid = true;
+        for (char ch : sectionText) {
+            if (ch < '0' || ch > '9' || section > 255) {
+                valid = false;
+                break;
+            }
+            section = section * 10 + (ch - '0');
+        }
+        // A section must fit its byte; a wrapped number would name another one.
+        if (!valid || section > 255) continue;
+        info.ReportInfoArray.push_back({kind, static_cast<std::uint8_t>(section)});
+    }
+    if (info.ReportInfoArray.empty()) return stCodeSuppressed;
+    FSuppressedLineInfoArray.push_back(std::move(info));
+    return stPartCodeSuppressed;
+}
+
+void TCodeLines::ResolvePendingString(ScanState& st, int i, int& pos) {
+    if (st.PendingLine < 0) return;
+    const bool longStrings = FDirHandler == nullptr || FDirHandler->IsSwitched("H+");
+    if (!longStrings) {
+        std::string& line = FStrings[st.PendingLine];
+        const int wordStart = st.PendingPos - 5;
+        if (wordStart >= 0 && wordStart + 6 <= static_cast<int>(line.size())) {
+            line.replace(static_cast<std::size_t>(wordStart), 6, "ShortString");
+            if (st.PendingLine == i && wordStart < pos) pos += 5;
+        }
+    }
+    st.PendingLine = -1;
+}
+
+bool TCodeLines::TryFinalEnd(int i, int pos) {
+    const std::string& line = FStrings[i];
+    if (pos < 3 || !ascii::SameText(std::string_view(line).substr(pos - 3, 3), "end")) return false;
+    if (pos > 3) {
+        const char before = line[pos - 4];
+        if (before == '&' || IsIdentChar(before)) return false;
+    }
+    FStrings[i].resize(static_cast<std::size_t>(pos) + 1);
+    FStrings.resize(static_cast<std::size_t>(i) + 1);
+    FIndent.resize(FStrings.size());
+    FStatus.resize(static_cast<std::size_t>(i) + 2);
+    FNumRawChars.resize(static_cast<std::size_t>(i) + 2);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Counts and predicates
+
+template <class Pred>
+int TCodeLines::CountStatus(int Start, int Stop, Pred pred) const {
+    Start = std::max(Start, 0);
+    Stop = std::min(Stop, static_cast<int>(FStatus.size()) - 1);
+    int n = 0;
+    for (int i = Start; i <= Stop; ++i) n += pred(i) ? 1 : 0;
+    return n;
+}
+
+int TCodeLines::GetNumCommentLines(int Start, int Stop) const {
+    return CountStatus(Start, Stop, [&](int i) { return IsAnyComment(FStatus[i]); });
+}
+
+int TCodeLines::GetLOC(int Start, int Stop) const {
+    return CountStatus(Start, Stop, [&](int i) { return IsLOC(FStatus[i]); });
+}
+
+int TCodeLines::GetChars(int Start, int Stop) const {
+    Start = std::max(Start, 0);
+    Stop = std::min({Stop, static_cast<int>(FStatus.size()) - 1, static_cast<int>(FNumRawChars.size()) - 1});
+    int n = 0;
+    for (int i = Start; i <= Stop; ++i)
+        if (IsLOC(FStatus[i])) n += FNumRawChars[i];
+    return n;
+}
+
+int TCodeLines::GetNumCommentChars(int Start, int Stop) const {
+    Start = std::max(Start, 0);
+    Stop = std::min(Stop, static_cast<int>(FNumCommentChars.size()) - 1);
+    int n = 0;
+    for (int i = Start; i <= Stop; ++i) n += FNumCommentChars[i];
+    return n;
+}
+
+bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && FStatus[Index] == stBlank; }
+
+bool TCodeLines::IsBlankOrCommentLine(int Index) const {
+    return InRange(Index) && (FStatus[Index] == stBlank || IsWholeComment(FStatus[Index]));
+}
+
+bool TCodeLines::IsCommentLine(int Index) const { return InRange(Index) && IsWholeComment(FStatus[Index]); }
+
+bool TCodeLines::IsCommentOrPartCommentLine(int Index) const {
+    return InRange(Index) && IsAnyComment(FStatus[Index]);
+}
+
+bool TCodeLines::IsPartCommentLine(int Index) const { return InRange(Index) && IsPartComment(FStatus[Index]); }
+
+bool TCodeLines::IsTotallySuppressedLine(int LineIndex) const {
+    return !InRange(LineIndex) || FStatus[LineIndex] == stCodeSuppressed;
+}
+
+bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, std::uint8_t Report, std::uint8_t Section) const {
+    if (!InRange(LineIndex)) return true;
+    if (FStatus[LineIndex] != stPartCodeSuppressed) return false;
+    for (const TSuppressedLineInfo& info : FSuppressedLineInfoArray) {
+        if (info.LineIndex != LineIndex) continue;
+        for (const TSuppressedReportInfo& r : info.ReportInfoArray)
+            if (r.Report == Report && (r.Section == 0 || r.Section == Section)) return true;
+        return false;
+    }
+    return false;
+}
+
+bool TCodeLines::ScopedEnums(int LineIndex) const {
+    return LineIndex >= 0 && LineIndex < static_cast<int>(FScopedEnums.size()) && FScopedEnums[LineIndex];
+}
+
+// ---------------------------------------------------------------------------
+// Streams
+
+void TCodeLines::LoadFromText(std::string_view Text) {
+    const std::vector<std::string> lines = SplitTextLines(Text);
+    const int first = Count();
+    for (std::size_t k = 0; k < lines.size(); ++k) AddLine(lines[k], 0, first + static_cast<int>(k), 0);
+}
+
+void TCodeLines::LoadFromStream(std::istream& St) {
+    std::ostringstream all;
+    all << St.rdbuf();
+    LoadFromText(all.str());
+}
+
+std::string TCodeLines::SaveToString() const {
+    std::string out;
+    std::size_t total = 0;
+    for (const std::string& s : FStrings) total += s.size() + 2;
+    out.reserve(total);
+    for (const std::string& s : FStrings) {
+        out += s;
+        out += "\r\n";
+    }
+    if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
+    return out;
+}
+
+void TCodeLines::SaveToStream(std::ostream& St) const {
+    const std::string text = SaveToString();
+    St.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace orl

@@ -1,0 +1,185 @@
+#pragma once
+// The lines of one source module, include files expanded in place. After all
+// lines are added, ConcludeAdding runs one pass over them that removes the
+// comments (keeping their texts), hands every compiler directive to the
+// directive handler and blanks the code that conditional compilation
+// excludes, gives every line a status, reads report-suppression markers,
+// replaces `string` by ShortString under {$H-} and cuts the text after the
+// final `end.`. The processed text is what the parser tokenizes.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/StringList.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+class TDirectiveHandler;
+
+enum TCodeLineStatus : std::uint8_t {
+    stBlank,               // only blanks (also a directive-only line)
+    stPartInvalid,         // partly excluded by conditional compilation
+    stInvalid,             // wholly excluded
+    stCode,
+    stCodeSuppressed,      // code with a marker that suppresses every report
+    stPartCodeSuppressed,  // code with a marker that names reports
+    stCommentAsterisk,     // wholly (part of) a (* *) comment
+    stCommentCurly,        // wholly (part of) a { } comment
+    stCommentSlash,        // wholly a // comment
+    stPartCommentAsterisk, // code and a (* *) comment
+    stPartCommentCurly,
+    stPartCommentSlash,
+};
+using TCodeLineStatusArray = std::vector<TCodeLineStatus>;
+using TScopedEnumsArray = std::vector<bool>;
+
+// Report kind and section of a suppression marker, one byte each; section 0
+// stands for every section of the report.
+struct TSuppressedReportInfo {
+    std::uint8_t Report = 0;
+    std::uint8_t Section = 0;
+    bool operator==(const TSuppressedReportInfo&) const = default;
+};
+struct TSuppressedLineInfo {
+    int LineIndex = 0;
+    std::vector<TSuppressedReportInfo> ReportInfoArray;
+};
+using TSuppressedLineInfoArray = std::vector<TSuppressedLineInfo>;
+
+// A comment's text (delimiters removed, the lines of a long comment joined
+// with CR LF) and the line where it starts.
+struct TCodeComment {
+    int Line = 0;
+    std::string Text;
+};
+
+// What the line pass needs of the module that owns the lines.
+class ICodeLinesModule {
+public:
+    virtual ~ICodeLinesModule() = default;
+    virtual std::string Name() const = 0;
+    virtual int ModuleIndex() const = 0;
+    // Path of the file that holds an expanded line, for messages.
+    virtual std::string GetLoc2Path(int Line) const = 0;
+    // Path of the module's main file.
+    virtual std::string MainFilePath() const = 0;
+    // A resource directive named the module's form file (Extension in lower case).
+    virtual void SetFormFile(const std::string& Extension, const std::string& Path) = 0;
+    // A resource or link directive named another file.
+    virtual void AddExtraPath(const std::string& Path) = 0;
+};
+
+// The run's settings the pass reads.
+struct TCodeLinesSettings {
+    TCompilerVersion Compiler = TCompilerVersion::D13Win64;
+    bool BreakOnMissingInc = false;
+    bool SuppressedLines = false;
+    std::string SuppressedLineMarker;
+    // Four-letter report code (upper case) to report kind; 0 = unknown code.
+    // Without it every code is unknown.
+    std::function<std::uint8_t(std::string_view)> ReportCodeToReportKind;
+};
+
+class TCodeLines {
+public:
+    // Module and handler are not owned; the handler may be nil for lines that
+    // get no pass (form files).
+    TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler);
+
+    TCodeLinesSettings& Settings() { return FSettings; }
+
+    void AddLine(std::string S, int FileIndex, int LineIndex, int Indent);
+    // The pass over all lines. Raises EOwnHandledError with a finished
+    // message naming the file and its line.
+    void ConcludeAdding();
+    // Lines are held as UTF-8 whatever their file's encoding, so there is
+    // nothing to convert; kept for the loading sequence of the module.
+    void ConvertAnsiToUtf8() {}
+    void FixLineInfo(int FileIndex);
+
+    int Count() const { return static_cast<int>(FStrings.size()); }
+    TEncoding Encoding() const { return FEncoding; }
+    void SetEncoding(TEncoding Value) { FEncoding = Value; }
+    const TCodeLineStatusArray& StatusArray() const { return FStatus; }
+
+    int GetFileIndex(int Index) const;
+    int GetLineIndex(int Index) const;
+    int GetIndent(int Index) const;
+    // The first line that came from that file and line; -1 when none.
+    int IndexOf(int FileIndex, int LineIndex) const;
+    const std::string& GetSourceLine(int Index) const;
+    // The text of the first comment that starts on the line.
+    std::string GetComment(int Index) const;
+    const std::vector<TCodeComment>& Comments() const { return FComments; }
+
+    // Counts over lines Start..Stop inclusive; 0 when Stop < Start.
+    int GetNumCommentLines(int Start, int Stop) const;
+    int GetLOC(int Start, int Stop) const;
+    int GetChars(int Start, int Stop) const;
+    int GetNumCommentChars(int Start, int Stop) const;
+
+    bool IsBlankLine(int Index) const;
+    bool IsBlankOrCommentLine(int Index) const;
+    bool IsCommentLine(int Index) const;
+    bool IsCommentOrPartCommentLine(int Index) const;
+    bool IsPartCommentLine(int Index) const;
+    bool IsTotallySuppressedLine(int LineIndex) const;
+    bool ReportSectionIsSuppressed(int LineIndex, std::uint8_t Report, std::uint8_t Section) const;
+    bool ScopedEnums(int LineIndex) const;
+    const TSuppressedLineInfoArray& SuppressedLineInfoArray() const { return FSuppressedLineInfoArray; }
+
+    // Appends the lines of a text (file index 0, line index = position,
+    // indent 0); no pass runs.
+    void LoadFromStream(std::istream& St);
+    void LoadFromText(std::string_view Text);
+    // The processed lines in Encoding, each followed by CR LF, no byte-order mark.
+    void SaveToStream(std::ostream& St) const;
+    std::string SaveToString() const;
+
+private:
+    struct ScanState;
+
+    void ScanLines();
+    void ScanLine(ScanState& st, int& i, bool& ended);
+    void ProcessString(ScanState& st, int i, int& pos);
+    void ProcessLineComment(ScanState& st, int i, int pos);
+    // Comments and directives return the line and position where the scan resumes.
+    void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
+    void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
+    bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+                        std::vector<std::string>& middle, std::string& lastPart, int& endLine,
+                        int& resumePos);
+    TCodeLineStatus ParseSuppressionMarker(std::string_view Text, int LineIndex);
+    void ResolvePendingString(ScanState& st, int i, int& pos);
+    bool TryFinalEnd(int i, int pos);
+    void MarkCode(int i);
+    std::string PathOfLine(int Line) const;
+    std::string RowText(int Line) const;
+    [[noreturn]] void RaiseUnclosed(int Line) const;
+    bool InRange(int Index) const { return Index >= 0 && Index < static_cast<int>(FStatus.size()); }
+    template <class Pred>
+    int CountStatus(int Start, int Stop, Pred pred) const;
+
+    std::vector<TCodeComment> FComments;
+    ICodeLinesModule* FSrcModule;
+    TDirectiveHandler* FDirHandler;
+    TCodeLinesSettings FSettings;
+    TEncoding FEncoding = TEncoding::Ansi;
+    std::vector<int> FFileIndex;
+    std::vector<int> FLineIndex;
+    std::vector<int> FIndent;
+    std::vector<int> FNumCommentChars;
+    std::vector<int> FNumRawChars;
+    bool FScopedEnumsOn = false;
+    TScopedEnumsArray FScopedEnums;
+    TCodeLineStatusArray FStatus;
+    std::vector<std::string> FStrings;
+    TSuppressedLineInfoArray FSuppressedLineInfoArray;
+};
+
+}  // namespace orl

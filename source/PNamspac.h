@@ -1,0 +1,56 @@
+#pragma once
+// Unit scope names (namespaces) of a run: produces, for a unit name of a uses
+// clause, the full names it may stand for (Forms -> Vcl.Forms ...).
+
+#include <string>
+
+#include "foundation/StringList.h"
+#include "foundation/Virelan.AutoStringList.h"
+
+namespace orl {
+
+class TNamespaceHandler {
+public:
+    // ModuleList is the run's list of source modules (names; a module's index
+    // is its position); it may be nil while no module exists.
+    explicit TNamespaceHandler(const TStringList* ModuleList = nullptr);
+
+    void SetModuleList(const TStringList* ModuleList) { FModuleList = ModuleList; }
+
+    // Symbol equals (letter case ignored) the current unit's namespace or an
+    // entry of the project's, the declared or the options' namespaces.
+    bool IsNameSpace(const std::string& Symbol) const;
+
+    // Fills PossibleNames with the names UnitName may stand for, or answers
+    // Skip with the index of a module already listed that it stands for.
+    void LoadPossibleNamespaces(const std::string& UnitName, bool& Skip, int& NewModuleIndex);
+
+    const std::string& CurrentUnitDefaultNamespace() const { return FCurrentUnitDefaultNamespace; }
+    void SetCurrentUnitDefaultNamespace(const std::string& Value) { FCurrentUnitDefaultNamespace = Value; }
+
+    TStringList& OptionsNamespaces() { return FOptionsNamespaces->SL(); }
+    TStringList& ProjectDefaultNamespaces() { return FProjectDefaultNamespaces->SL(); }
+    TStringList& DeclaredNamespaces() { return FDeclaredNamespaces->SL(); }
+    const TStringList& PossibleNames() const { return FPossibleNames->SL(); }
+    std::string OptionsNamespacesAsString() const;
+    std::string ProjectDefaultNamespacesAsString() const;
+
+private:
+    // Adds Namespace.UnitName; true when it names a listed module (Skip).
+    bool AddCandidate(const std::string& Candidate, bool& Skip, int& NewModuleIndex);
+    int ModuleIndexOf(const std::string& Name) const;
+
+    std::string FCurrentUnitDefaultNamespace;
+    IAutoStringList FDeclaredNamespaces = TAutoStringList::Create();
+    IAutoStringList FOptionsNamespaces = TAutoStringList::Create();
+    IAutoStringList FPossibleNames = TAutoStringList::Create();
+    IAutoStringList FProjectDefaultNamespaces = TAutoStringList::Create();
+    const TStringList* FModuleList;
+};
+
+// Whether Name holds a '.'.
+bool IsDottedName(const std::string& Name);
+// The part before the last '.'; Name itself when it holds none.
+std::string ExtractNamespace(const std::string& Name);
+
+}  // namespace orl

@@ -1,0 +1,122 @@
+// Reading and writing the parser options in a project's ini file.
+#include "source/PParserOptions.h"
+
+#include "foundation/MemIniFile.h"
+#include "source/AsciiText.h"
+
+namespace orl {
+
+namespace {
+
+const std::string General = "General";
+const std::string Project = "Project";
+const std::string Parser = "Parser";
+const std::string SwitchesKey = "Switches";
+
+std::string Trimmed(const std::string& s) { return std::string(ascii::Trim(s)); }
+
+// The number of a key "Switches<n>" (n from 1, no leading zeros); 0 for any other key.
+int SwitchKeyNumber(std::string_view key) {
+    if (key.size() <= SwitchesKey.size() || !ascii::SameText(key.substr(0, SwitchesKey.size()), SwitchesKey))
+        return 0;
+    const std::string_view digits = key.substr(SwitchesKey.size());
+    if (digits.size() > 9 || digits[0] == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Targets no longer offered read as their successors.
+TCompilerVersion ReplaceWithdrawnTarget(TCompilerVersion v) {
+    using V = TCompilerVersion;
+    switch (v) {
+    case V::D104OSX: return V::D104OSX64;
+    case V::D104iOSDev: return V::D104iOSDev64;
+    case V::D11OSX: return V::D11OSX64;
+    case V::D11iOSDev: return V::D11iOSDev64;
+    default: return v;
+    }
+}
+
+}  // namespace
+
+void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath) {
+    ExcludedReportDirs = ini.ReadString(General, "IdExcludeDirs", "$(BDS)<+>");
+    ProjSettingsMode = ini.ReadBool(General, "ProjSettingsMode", true);
+
+    if (readMainSourcePath) MainSourcePath = ini.ReadString(Project, "Path", "");
+    SearchDirs = ini.ReadString(Project, "SearchDirs", "");
+    ExcludedSearchDirs = ini.ReadString(Project, "ExcludedSearchDirs", "");
+    ExcludedFiles = ini.ReadString(Project, "ExcludedFiles", "System.pas");
+    AppendDelphiBrowsingPath = ini.ReadBool(Project, "AppendDelphiBrowsingPath", false);
+    AppendDelphiLibPath = ini.ReadBool(Project, "AppendDelphiLibPath", false);
+
+    // A value outside the enumeration (a damaged or newer file) reads as the default target.
+    Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(DefaultCompiler)))
+                   .value_or(DefaultCompiler);
+
+    Namespaces = ini.ReadString(General, "Namespaces", "");
+    if (Namespaces.empty() && Compiler > TCompilerVersion::DXE2Win32) Namespaces = DefaultNamespaces;
+
+    Compiler = ReplaceWithdrawnTarget(Compiler);
+
+    BuildConfig = ini.ReadString(Parser, "BuildConfig", "");
+    const int dfmMode = ini.ReadInteger(Parser, "FilesParsedMode", 0);
+    FilesParsedMode = dfmMode == 1 ? TSourceDfmMode::fpOnlyCode : TSourceDfmMode::fpFormAndCode;
+    GlobUnitAliases =
+        ini.ReadString(Parser, "UnitAliases", IsDotNetTarget(Compiler) ? DefaultDotNetUnitAliases : DefaultUnitAliases);
+    GlobDefines = ini.ReadString(Parser, "Defines", "");
+
+    if (!GlobSwitches) CreateSwitchList();
+    for (int n = 1;; ++n) {
+        const std::string line = ini.ReadString(Parser, SwitchesKey + std::to_string(n), "");
+        if (line.empty()) break;
+        SetSwitchFromLine(*GlobSwitches, line);
+    }
+
+    IFExpressions = ini.ReadString(Parser, "IFExpressions", "");
+    AllowMultiByte = ini.ReadBool(Parser, "AllowMultiByte", false);
+    BreakOnMissingInc = ini.ReadBool(Parser, "BreakOnMissingInc", false);
+    DefaultNamespace = ini.ReadString(Parser, "DefaultNamespace", "");
+    const int filesParsed = ini.ReadInteger(Parser, "FilesParsed", 0);
+    FilesParsed = filesParsed >= 0 && filesParsed <= 2 ? static_cast<TFilesParsed>(filesParsed) : TFilesParsed::fpAllFiles;
+    CompleteParsing = ini.ReadBool(Parser, "CompleteParsing", false);
+}
+
+void TParserOptions::WriteToIni(TMemIniFile& ini, bool writeMainSourcePath) const {
+    ini.WriteString(General, "IdExcludeDirs", ExcludedReportDirs);
+    ini.WriteString(General, "Namespaces", Namespaces);
+    ini.WriteBool(General, "ProjSettingsMode", ProjSettingsMode);
+
+    if (writeMainSourcePath) ini.WriteString(Project, "Path", MainSourcePath);
+    ini.WriteString(Project, "SearchDirs", Trimmed(SearchDirs));
+    ini.WriteString(Project, "ExcludedSearchDirs", Trimmed(ExcludedSearchDirs));
+    ini.WriteString(Project, "ExcludedFiles", Trimmed(ExcludedFiles));
+    ini.WriteBool(Project, "AppendDelphiBrowsingPath", AppendDelphiBrowsingPath);
+    ini.WriteBool(Project, "AppendDelphiLibPath", AppendDelphiLibPath);
+
+    ini.WriteInteger(Parser, "Compiler", Ordinal(Compiler));
+    ini.WriteString(Parser, "BuildConfig", Trimmed(BuildConfig));
+    ini.WriteInteger(Parser, "FilesParsedMode", static_cast<int>(FilesParsedMode));
+    ini.WriteString(Parser, "UnitAliases", Trimmed(GlobUnitAliases));
+    int written = 0;
+    if (GlobSwitches) {
+        for (const std::string& line : GlobSwitches->Lines())
+            ini.WriteString(Parser, SwitchesKey + std::to_string(++written), Trimmed(line));
+    }
+    // Keys of an earlier, longer list would otherwise come back on reading.
+    for (const std::string& key : ini.ReadSection(Parser))
+        if (SwitchKeyNumber(key) > written) ini.DeleteKey(Parser, key);
+    ini.WriteString(Parser, "Defines", Trimmed(GlobDefines));
+    ini.WriteString(Parser, "IFExpressions", Trimmed(IFExpressions));
+    ini.WriteBool(Parser, "AllowMultiByte", AllowMultiByte);
+    ini.WriteBool(Parser, "BreakOnMissingInc", BreakOnMissingInc);
+    ini.WriteString(Parser, "DefaultNamespace", DefaultNamespace);
+    ini.WriteInteger(Parser, "FilesParsed", static_cast<int>(FilesParsed));
+    ini.WriteBool(Parser, "CompleteParsing", CompleteParsing);
+}
+
+}  // namespace orl

@@ -1,0 +1,204 @@
+#include "model/PSrcLoc.h"
+
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+#include "model/PLocList.h"
+#include "model/PRefList.h"
+
+namespace orl {
+namespace {
+
+TEST(Locations, OneSixtyFourBitValueAndUndefined) {
+    EXPECT_EQ(MakeLoc(5, -1), UndefinedLoc);
+    EXPECT_EQ(MakeLoc(-1, 7), UndefinedLoc);
+    const TLoc l = MakeLoc(5, 7);
+    EXPECT_EQ(l.ModuleLine(), (int64_t{7} << 32) + 5);
+    EXPECT_EQ(TLoc::FromModuleLine(l.ModuleLine()), l);
+    EXPECT_EQ(UndefinedLoc.ModuleLine(), -1);
+    EXPECT_EQ(NextLineLoc(TLoc{3, 10}), (TLoc{3, 11}));
+    EXPECT_EQ(PrevLineLoc(TLoc{3, 10}), (TLoc{3, 9}));
+    EXPECT_TRUE(LocInRange(TLoc{3, 5}, TLoc{3, 5}, TLoc{3, 9}));
+    EXPECT_TRUE(LocInRange(TLoc{3, 9}, TLoc{3, 5}, TLoc{3, 9}));
+    EXPECT_FALSE(LocInRange(TLoc{4, 7}, TLoc{3, 5}, TLoc{3, 9}));
+    EXPECT_TRUE(LocNotBefore(TLoc{3, 5}, TLoc{3, 5}));
+    EXPECT_FALSE(LocNotBefore(TLoc{4, 9}, TLoc{3, 5}));
+}
+
+TEST(Kinds, ParameterModesAndAdjustment) {
+    const struct {
+        char C;
+        TKindType K;
+    } modes[] = {{'.', kfValParam}, {'/', kfConstParam}, {'0', kfConstParam}, {'1', kfVarParam},
+                 {'2', kfVarParam}, {'3', kfOutParam},   {'4', kfOutParam},   {'5', kfUnkParam},
+                 {'x', kfUnkParam}};
+    for (const auto& m : modes) EXPECT_EQ(ParamModeCharToKind(m.C), m.K) << m.C;
+
+    TKindSet s = AdjustKindsToParamMode({kfSet, kfOutParam});
+    EXPECT_TRUE(s.Has(kfSet));
+    EXPECT_FALSE(s.Has(kfRead));
+    s = AdjustKindsToParamMode({kfSet, kfValParam, kfOutParam});
+    EXPECT_TRUE(s.Has(kfSet));
+    EXPECT_FALSE(s.Has(kfRead));
+    s = AdjustKindsToParamMode({kfSet, kfConstParam});
+    EXPECT_TRUE(s.Has(kfRead));
+    EXPECT_FALSE(s.Has(kfSet));
+
+    TKindSet k;
+    IncludeKind(k, static_cast<TKindType>(70));  // out of range: ignored
+    EXPECT_TRUE(k.Empty());
+}
+
+TEST(Refs, CompatibleAndEqual) {
+    TRef a;
+    a.Kind = {kfForInit1};
+    TRef b;
+    b.Kind = {kfForInit2};
+    EXPECT_TRUE(a.Compatible(EmptyRef));
+    EXPECT_FALSE(a.Compatible(b));
+    EXPECT_FALSE(b.Compatible(a));
+    EXPECT_TRUE(a.Compatible(a));
+    EXPECT_TRUE(a.Equal(a));
+    EXPECT_FALSE(a.Equal(b));
+}
+
+using RefText = testing_model::ModelRun;
+
+TEST_F(RefText, DebugTextOfEmptyAndTaggedReferences) {
+    EXPECT_EQ(EmptyRef.DebugDisplayAsString(), "{0} <undefined> <empty>");
+    TRef r;
+    r.Loc = TLoc{3, 4};
+    r.Kind = {kfSet, kfRead, kfImplicit};
+    TPascalVariable* v = NewPooledVariable("Target", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* w = NewPooledVariable("Other", TLoc{3, 1}, efModuleGlobal_Scope);
+    r.Tag4 = v;
+    EXPECT_EQ(r.DebugDisplayAsString(), "{0} /src/UnitA.pas(5) Implicit+Read+Set Tag4=Target ");
+    r.Tag1 = w;
+    EXPECT_NE(r.DebugDisplayAsString().find("(!!more than 1 tag!!)"), std::string::npos);
+}
+
+TEST_F(RefText, LocComparerOrdersByUnitNameThenLine) {
+    TLocComparer cmp;
+    EXPECT_LT(cmp.Compare(TLoc{3, 90}, TLoc{4, 1}), 0);  // UnitA before UnitB whatever the lines
+    EXPECT_GT(cmp.Compare(TLoc{3, 5}, TLoc{3, 2}), 0);
+    EXPECT_EQ(cmp.Compare(TLoc{3, 5}, TLoc{3, 5}), 0);
+    EXPECT_LT(cmp.Compare(TLoc{2, 5}, TLoc{1, 0}), 0);  // Main before System
+}
+
+TEST(RefList, GrowthAndSearches) {
+    TRefList list(2, 0);
+    for (int line : {3, 7, 9}) {
+        TRef r;
+        r.Loc = TLoc{3, line};
+        r.Kind = line == 7 ? TKindSet{kfRead} : TKindSet{kfSet};
+        list.Add(r);
+    }
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.List().size(), 4u);
+    int index;
+    EXPECT_EQ(list.FirstRead(index).Loc.Line, 7);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(list.GetNumSet(), 2);
+
+    TRef seven;
+    seven.Loc = TLoc{3, 7};
+    EXPECT_EQ(list.InsertByLine(seven), 2);  // after the existing line 7
+    TRef other;
+    other.Loc = TLoc{4, 1};
+    EXPECT_EQ(list.InsertByLine(other), 4);  // another module at the end: appended
+    EXPECT_EQ(list.FirstIndexOfByLoc(seven), 1);
+
+    TRefList empty(1, 0);
+    EXPECT_EQ(empty.FirstRead(index).Loc, UndefinedLoc);
+    EXPECT_EQ(index, -1);
+    EXPECT_FALSE(empty.IsOnlyRefImplicitly());
+    EXPECT_EQ(empty.FirstIndexOfByLoc(seven), -1);
+}
+
+TEST(RefList, FirstIndexOfByLocStaysInTheReferenceModule) {
+    // Module 3 is parsed in two parts with module 4 in between.
+    TRefList list(4, 0);
+    for (TLoc l : {TLoc{3, 5}, TLoc{3, 8}, TLoc{4, 8}, TLoc{4, 8}, TLoc{3, 20}}) {
+        TRef r;
+        r.Loc = l;
+        list.Add(r);
+    }
+    TRef probe;
+    probe.Loc = TLoc{4, 8};
+    EXPECT_EQ(list.FirstIndexOfByLoc(probe), 2);
+    probe.Loc = TLoc{3, 8};
+    EXPECT_EQ(list.FirstIndexOfByLoc(probe), 1);
+    probe.Loc = TLoc{3, 20};
+    EXPECT_EQ(list.FirstIndexOfByLoc(probe), 4);
+    probe.Loc = TLoc{5, 8};
+    EXPECT_EQ(list.FirstIndexOfByLoc(probe), -1);
+}
+
+TEST(RefList, WholeListTestsAndEdits) {
+    TRefList list(8, 0);
+    auto add = [&](std::initializer_list<TKindType> kinds) {
+        TRef r;
+        r.Loc = TLoc{3, list.Count()};
+        r.Kind = TKindSet(kinds);
+        list.Add(r);
+    };
+    add({kfSet});
+    EXPECT_FALSE(list.IsOnlyReadInLoops());  // only writes
+    add({kfRead, kfInLoop});
+    EXPECT_TRUE(list.IsOnlyReadInLoops());
+    add({kfRead});
+    EXPECT_FALSE(list.IsOnlyReadInLoops());
+    list.DeleteLastRead();
+    EXPECT_EQ(list.Count(), 2);
+    TRef first;
+    first.Loc = TLoc{3, 0};
+    first.Kind = {kfImplicit};
+    list.InsertFirst(first);
+    EXPECT_TRUE(list.GetLocation(0).Kind.Has(kfImplicit));
+    EXPECT_TRUE(list.Exists(first));
+
+    TRefList copy(8, 0);
+    const uint32_t ownId = copy.ID();
+    copy.Clone(list);
+    EXPECT_EQ(copy.ID(), ownId);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_NE(copy.ID(), list.ID());
+}
+
+TEST(RefList, FinalAddReferenceTakesContextFacts) {
+    testing_model::TFakeContext ctx;
+    TRefList list(8, 0);
+    ctx.LastId = TLoc{3, 10};
+    list.FinalAddReference(nullptr, &ctx, TLoc{3, 12}, {kfRead}, 0, nullptr, nullptr, nullptr, nullptr);
+    list.FinalAddReference(nullptr, &ctx, TLoc{3, 9}, {kfRead}, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(list.GetLocation(0).Loc, (TLoc{3, 10}));
+    EXPECT_EQ(list.GetLocation(1).Loc, (TLoc{3, 9}));
+    ctx.MinorCode = {mtInitialization, mtFinalization};
+    list.FinalAddReference(nullptr, &ctx, TLoc{3, 9}, {kfRead}, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(list.GetLocation(2).Kind.Has(kfInitialization));
+    EXPECT_FALSE(list.GetLocation(2).Kind.Has(kfFinalization));
+}
+
+TEST(LocList, GrowthDeletionAndUndefinedEntries) {
+    TLocList list(64, 64);
+    for (int i = 0; i < 65; ++i) list.AddLocation(TLoc{3, i});
+    EXPECT_EQ(list.Capacity(), 128);
+    list.Clear();
+    EXPECT_EQ(list.Capacity(), 64);
+    EXPECT_FALSE(list.AnyItems());
+    list.DeleteLast();  // empty: nothing happens
+    EXPECT_EQ(list.Count(), 0);
+
+    TLocList l(4, 1);
+    for (TLoc x : {TLoc{3, 1}, TLoc{-1, 5}, UndefinedLoc, TLoc{3, 1}}) l.AddLocation(x);
+    EXPECT_EQ(l.IndexOf(TLoc{3, 1}), 0);
+    l.RemoveUndefined();
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.GetLocation(1), (TLoc{3, 1}));
+    l.Delete(0);
+    EXPECT_EQ(l.Count(), 1);
+    EXPECT_EQ(l.List()[1], UndefinedLoc);
+}
+
+}  // namespace
+}  // namespace orl

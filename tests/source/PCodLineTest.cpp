@@ -1,0 +1,210 @@
+#include "source/PCodLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "CodeLinesTestSupport.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+using testing_support::ScannedText;
+using V = TCompilerVersion;
+
+std::string ErrorOf(ScannedText& t) {
+    try {
+        t.Lines->ConcludeAdding();
+    } catch (const EOwnHandledError& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+TEST(CodeLines, EmptyModuleOnlyResetsAndFinalizes) {
+    ScannedText t(V::D7, "");
+    t.Lines->ConcludeAdding();
+    EXPECT_EQ(t.Lines->Count(), 0);
+    EXPECT_EQ(t.Lines->StatusArray().size(), 5u);
+}
+
+TEST(CodeLines, CommentInsideCodeLine) {
+    ScannedText t(V::D7, "x := 1; { note } y := 2;");
+    t.Lines->ConcludeAdding();
+    EXPECT_EQ(t.Lines->GetSourceLine(0), "x := 1;   y := 2;");
+    EXPECT_EQ(t.Lines->GetComment(0), " note ");
+    EXPECT_EQ(t.Lines->StatusArray()[0], stPartCommentCurly);
+    EXPECT_EQ(t.Lines->GetNumCommentChars(0, 0), 8);
+    EXPECT_EQ(t.Lines->GetLOC(0, 0), 1);
+}
+
+TEST(CodeLines, LineStatuses) {
+    struct Case {
+        const char* Text;
+        V Target;
+        TCodeLineStatus Status;
+        const char* Processed;
+    };
+    const Case cases[] = {
+        {"end{x}.", V::D7, stPartCommentCurly, "end."},
+        {"{$IFDEF DEBUG} Log; {$ENDIF}", V::D7, stInvalid, "        "},
+        {");", V::D7, stBlank, ");"},
+        {"\t  ", V::D7, stBlank, "\t  "},
+        {"// only", V::D7, stCommentSlash, ""},
+        {"  x; // note ", V::D7, stPartCommentSlash, "x;"},
+        {"x; // no comment in BP7", V::BP7, stCode, "x; // no comment in BP7"},
+        {"x; // none in D1 either", V::D1, stCode, "x; // none in D1 either"},
+        {"(* a *)", V::D7, stCommentAsterisk, " "},
+        {"{$R+}", V::D7, stBlank, " "},
+        {"s := '{ not a comment }';", V::D7, stCode, "s := '{ not a comment }';"},
+    };
+    for (const Case& c : cases) {
+        ScannedText t(c.Target, c.Text);
+        t.Lines->ConcludeAdding();
+        ASSERT_GE(t.Lines->Count(), 1) << c.Text;
+        EXPECT_EQ(t.Lines->StatusArray()[0], c.Status) << c.Text;
+        EXPECT_EQ(t.Lines->GetSourceLine(0), c.Processed) << c.Text;
+    }
+}
+
+TEST(CodeLines, ShortStringUnderHMinus) {
+    ScannedText t(V::D7, "{$H-}\nvar s: string;\n t: string[20];\n{$H+}\n u: String;\nend.");
+    t.Lines->ConcludeAdding();
+    EXPECT_EQ(t.Lines->GetSourceLine(1), "var s: ShortString;");
+    EXPECT_EQ(t.Lines->GetSourceLine(2), " t: string[20];");
+    EXPECT_EQ(t.Lines->GetSourceLine(4), " u: String;");
+}
+
+TEST(CodeLines, FinalEndCutsTheText) {
+    ScannedText t(V::D7, "unit A;\nend. trailing\nmore text\n{ never scanned");
+    t.Lines->ConcludeAdding();
+    ASSERT_EQ(t.Lines->Count(), 2);
+    EXPECT_EQ(t.Lines->GetSourceLine(1), "end.");
+    EXPECT_EQ(t.Lines->StatusArray().size(), 3u);
+    EXPECT_EQ(t.Lines->SaveToString(), "unit A;\r\nend.\r\n");
+
+    ScannedText excluded(V::D7, "{$IFDEF X}\nend.\n{$ENDIF}\nx;\nEND.");
+    excluded.Lines->ConcludeAdding();
+    EXPECT_EQ(excluded.Lines->Count(), 5);  // an excluded end. is never taken
+    ScannedText dotted(V::D7, "a.Extend.b;\n&end.x;");
+    dotted.Lines->ConcludeAdding();
+    EXPECT_EQ(dotted.Lines->Count(), 2);
+}
+
+TEST(CodeLines, SuppressionMarkers) {
+    ScannedText t(V::D7,
+                  "x := 1; // ##NOREP WARN12\n"
+                  "y := 2; // ##NOREP\n"
+                  "// ##NOREP WARN\n"
+                  "z := 3; { ##NOREP OPTI; WARN 3; XXXX; WARN999 }\n"
+                  "w := 4; // ##NOREP BOGUS");
+    t.Lines->Settings().SuppressedLines = true;
+    t.Lines->Settings().SuppressedLineMarker = "##NOREP";
+    t.Lines->Settings().ReportCodeToReportKind = [](std::string_view code) -> std::uint8_t {
+        if (code == "WARN") return 4;
+        if (code == "OPTI") return 5;
+        return 0;
+    };
+    t.Lines->ConcludeAdding();
+    const auto& st = t.Lines->StatusArray();
+    EXPECT_EQ(st[0], stPartCodeSuppressed);
+    EXPECT_EQ(st[1], stCodeSuppressed);
+    EXPECT_EQ(st[2], stCommentSlash);  // a marker on a line without code is ignored
+    EXPECT_EQ(st[3], stPartCodeSuppressed);
+    EXPECT_EQ(st[4], stCodeSuppressed);  // no valid report code: everything suppressed
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(0, 4, 12));
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(0, 4, 13));
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, 5, 77));  // section 0: every section
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, 4, 3));
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(3, 4, 999 % 256));  // 999 fits no byte
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(1, 4, 12));
+    EXPECT_TRUE(t.Lines->IsTotallySuppressedLine(1));
+    EXPECT_TRUE(t.Lines->IsTotallySuppressedLine(-1));
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(99, 4, 1));
+    EXPECT_EQ(t.Lines->GetLOC(0, 4), 4);
+}
+
+TEST(CodeLines, Failures) {
+    struct Case {
+        const char* Text;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"x;\n{ never closed\ny;", "Syntax error at row 2 in Fix"},
+        {"x;\n(*$IFDEF A\n", "Syntax error at row 2 in Fix"},
+        {"{$IFDEF A}\nx;", "$ENDIF directive missing in /src/Fix.pas"},
+        {"x;\n{$ENDIF}", "Invalid compiler directive: '$ENDIF' at row 2 in Fix"},
+        {"type T = string\n", "Syntax error at row 2 in Fix"},
+    };
+    for (const Case& c : cases) {
+        ScannedText t(V::D7, c.Text);
+        EXPECT_EQ(ErrorOf(t), c.Message) << c.Text;
+    }
+}
+
+TEST(CodeLines, ErrorsInIncludeFilesNameTheFileAndItsLine) {
+    ScannedText t(V::D7, "");
+    t.Module.SourcePaths = {"/src/Fix.pas", "/src/inc/defs.inc"};
+    t.Lines->AddLine("unit Fix;", 0, 0, 0);
+    t.Lines->AddLine("const A = 1;", 1, 0, 0);
+    t.Lines->AddLine("{$ELSE}", 1, 1, 0);
+    EXPECT_EQ(ErrorOf(t), "Invalid compiler directive: '$ELSE' at row 2 in /src/inc/defs.inc");
+}
+
+TEST(CodeLines, MissingIncludeBreaksWhenAsked) {
+    ScannedText t(V::D7, "x;\n{$I missing.inc}\n");
+    t.Lines->Settings().BreakOnMissingInc = true;
+    EXPECT_EQ(ErrorOf(t), "Cannot find missing.inc referenced in Fix");
+    ScannedText quiet(V::D7, "x;\n{$I missing.inc}\n");
+    EXPECT_EQ(ErrorOf(quiet), "");
+}
+
+TEST(CodeLines, ResourceDirectivesNameFormAndExtraFiles) {
+    ScannedText t(V::D7, "{$R *.DFM}\n{$R extra.res}\n{$IFDEF NEVER}{$R other.res}{$ENDIF}");
+    t.Lines->ConcludeAdding();
+    EXPECT_EQ(t.Module.FormExtension, ".dfm");
+    EXPECT_EQ(t.Module.FormPath, "Fix.DFM");
+    EXPECT_EQ(t.Module.ExtraPaths, (std::vector<std::string>{"extra.res"}));
+}
+
+TEST(CodeLines, ScopedEnumsPerLine) {
+    ScannedText t(V::D2009Win, "a;\n{$SCOPEDENUMS ON} b;\nc;\n{$SCOPEDENUMS OFF}\nd;");
+    t.Lines->ConcludeAdding();
+    EXPECT_FALSE(t.Lines->ScopedEnums(0));
+    EXPECT_TRUE(t.Lines->ScopedEnums(1));
+    EXPECT_TRUE(t.Lines->ScopedEnums(2));
+    EXPECT_FALSE(t.Lines->ScopedEnums(3));
+    EXPECT_FALSE(t.Lines->ScopedEnums(4));
+}
+
+TEST(CodeLines, OriginsAndStreams) {
+    ScannedText t(V::D7, "");
+    t.Lines->AddLine("a \xC3\xA9", 0, 0, 0);
+    t.Lines->AddLine("b", 1, 0, 2);
+    t.Lines->AddLine("c", 0, 1, 0);
+    EXPECT_EQ(t.Lines->IndexOf(0, 1), 2);
+    EXPECT_EQ(t.Lines->IndexOf(1, 5), -1);
+    EXPECT_EQ(t.Lines->GetIndent(1), 2);
+    t.Lines->ConcludeAdding();
+    EXPECT_EQ(t.Lines->GetChars(0, 0), 3);  // characters, not bytes
+    t.Lines->SetEncoding(TEncoding::Ansi);
+    EXPECT_EQ(t.Lines->SaveToString(), "a \xE9\r\nb\r\nc\r\n");
+    t.Lines->SetEncoding(TEncoding::Utf8);
+    EXPECT_EQ(t.Lines->SaveToString(), "a \xC3\xA9\r\nb\r\nc\r\n");
+    t.Lines->FixLineInfo(3);
+    EXPECT_EQ(t.Lines->GetFileIndex(1), 3);
+    EXPECT_EQ(t.Lines->GetLineIndex(2), 2);
+    EXPECT_EQ(t.Lines->GetLOC(2, 1), 0);
+    EXPECT_EQ(t.Lines->GetLOC(-10, 1000), 3);  // ranges are clamped
+
+    TCodeLines form(nullptr, nullptr);
+    std::istringstream in("object Form1: TForm1\r\nend\r\n");
+    form.LoadFromStream(in);
+    EXPECT_EQ(form.Count(), 2);
+    EXPECT_EQ(form.GetLineIndex(1), 1);
+}
+
+}  // namespace
+}  // namespace orl
