@@ -145,7 +145,15 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
                     bool AddPasExt, bool& InExcludedFolder, const TExcludedFolders* ExcludedSearchDirs) {
     FoundPath = FileName;
     InExcludedFolder = false;
-    if (ExcludedSearchDirs == nullptr && AnalysisGlobals != nullptr) ExcludedSearchDirs = &AnalysisGlobals->ExcludedSearchDirs;
+    // The run keeps its excluded folders as a string list whose object 1
+    // marks "with subfolders".
+    TExcludedFolders runExcluded;
+    if (ExcludedSearchDirs == nullptr && AnalysisGlobals != nullptr && AnalysisGlobals->ExcludedSearchDirs) {
+        const TStringList& dirs = AnalysisGlobals->ExcludedSearchDirs->SL();
+        for (int i = 0; i < dirs.Count(); ++i)
+            runExcluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
+        ExcludedSearchDirs = &runExcluded;
+    }
     if (RunCompiler() == TCompilerVersion::BP7) FoundPath = CutToEightCharacters(FoundPath);
 
     bool found = false;
