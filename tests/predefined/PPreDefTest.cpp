@@ -339,6 +339,79 @@ TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
     EXPECT_EQ(PredefinedSelf()->PasTypeKind(), ktUnknown);
 }
 
+// How many methods, fields and constants a predefined type owns after the
+// load: a check that every member row found its owner.
+struct OwnerCase {
+    const char* target;
+    const char* owner;
+    int methods, fields, consts;
+};
+
+class OwnedMembers : public PredefinedEnvironment, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnedMembers, BelongToTheirType) {
+    const OwnerCase& c = GetParam();
+    Load(c.target);
+    TPascalType* owner = TypeNamed(c.owner);
+    ASSERT_NE(owner, nullptr);
+    const auto& ids = Globals->AllIds();
+    int methods = 0;
+    for (const TIdList* list : {ids.StrucFuncsList.get(), ids.StrucProcsList.get(), ids.ConstructorsList.get(),
+                                ids.DestructorsList.get(), ids.OperatorsList.get()}) {
+        for (TAbsElement* e : list->Items()) methods += ElemCast<TAbsBaseElement>(e)->Owner() == owner ? 1 : 0;
+    }
+    int consts = 0;
+    for (TAbsElement* e : Consts().Items()) consts += ElemCast<TAbsBaseElement>(e)->Owner() == owner ? 1 : 0;
+    int fields = 0;
+    for (const TMembers* members : {&owner->Members(), &owner->ClassMembers()}) {
+        for (TAbsBaseElement* m : members->Items()) fields += m != nullptr && m->IsExactlyField() ? 1 : 0;
+    }
+    EXPECT_EQ(methods, c.methods);
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(consts, c.consts);
+    EXPECT_EQ(owner->HasField(), c.fields > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, OwnedMembers,
+    ::testing::Values(OwnerCase{"D13Win32", "TObject", 36, 0, 0}, OwnerCase{"D13Win64", "TObject", 39, 0, 0},
+                      OwnerCase{"D13OSX64", "TObject", 43, 1, 2}, OwnerCase{"D12Linux64", "TObject", 39, 0, 0},
+                      OwnerCase{"D13Win64", "IInterface", 3, 0, 0},
+                      OwnerCase{"D13Win64", "TInterfacedObject", 8, 1, 1},
+                      OwnerCase{"D12Linux64", "TInterfacedObject", 8, 1, 1},
+                      OwnerCase{"D13OSX64", "TInterfacedObject", 3, 0, 0}, OwnerCase{"D13Win32", "TMarshal", 69, 0, 0},
+                      OwnerCase{"D13Win64", "TTypeKind", 0, 0, 23}, OwnerCase{"D13Win64", "TRuntimeError", 0, 0, 29},
+                      OwnerCase{"D13OSX64", "TRuntimeError", 0, 0, 31}, OwnerCase{"D13Win64", "TMonitor", 29, 9, 0},
+                      OwnerCase{"D13Win64", "TSpinWait", 2, 1, 3}, OwnerCase{"D13Win32", "TInterfaceEntry", 0, 4, 0},
+                      OwnerCase{"D13Win64", "TInterfaceEntry", 0, 5, 0}, OwnerCase{"D13OSX64", "TVarRec", 0, 17, 0},
+                      OwnerCase{"D13Win64", "TVarRec", 0, 18, 0}, OwnerCase{"D12Linux64", "TUnwindException", 0, 5, 0},
+                      OwnerCase{"D12Linux64", "pthread_attr_t", 0, 9, 0}),
+    [](const auto& info) { return std::string(info.param.target) + "_" + info.param.owner; });
+
+TEST_F(PredefinedEnvironment, OlderTypesAnswerTypeNamesLaterOnesTheNameKeys) {
+    Load("D13Win64");
+    TPascalKindOfType kind = ktUnknown;
+    EXPECT_EQ(ResolvePredefinedTypeName("OleVariant", kind), BasicType(btOleVariant));
+    EXPECT_EQ(kind, ktOleVariant);
+    EXPECT_EQ(ElemCast<TPascalType>(PredefinedByName("OleVariant"))->PasTypeKind(), ktUnknown);
+    ResolvePredefinedTypeName("hinst", kind);
+    EXPECT_EQ(kind, ktUnknown);
+    // The System constants replace the intrinsic file-mode constants.
+    auto* fmClosed = ElemCast<TPascalConstant>(PredefinedByName("fmClosed"));
+    ASSERT_NE(fmClosed, nullptr);
+    EXPECT_EQ(Globals->StringTableCS().GetString(fmClosed->ValueKey()), "$D7B0");
+    EXPECT_EQ(fmClosed->PasTypeKind(), ktUnknown);
+    // Special words and generic forms.
+    EXPECT_EQ(ResolvePredefinedTypeName("STRING", kind), nullptr);
+    EXPECT_EQ(kind, ktUnicodeString);
+    EXPECT_EQ(ResolvePredefinedTypeName("Pointer", kind), BasicType(btPointer));
+    EXPECT_EQ(ResolvePredefinedTypeName("IEnumerator<1>", kind), PredefinedByName("IEnumerator<1>"));
+    EXPECT_EQ(ResolvePredefinedTypeName("TArray<TPair<Integer,string>>", kind), PredefinedByName("TArray<1>"));
+    EXPECT_EQ(ResolvePredefinedTypeName("NoSuchType", kind), nullptr);
+    EXPECT_EQ(kind, ktUnknown);
+    EXPECT_EQ(ResolvePredefinedTypeName("", kind), nullptr);
+}
+
 TEST_F(PredefinedEnvironment, LoadsOnlyWithinARun) {
     AnalysisGlobals = nullptr;
     EXPECT_THROW(LoadPredefinedEnvironment(Globals->AllIds()), Exception);
