@@ -98,8 +98,8 @@ void DfmObjectLines(const TDfmObject& D, TStringList& SL, const std::string& I) 
     SL.Add(I + "Level=" + std::to_string(D.Level()));
     if (D.OwnerForm() != nullptr) SL.Add(I + "OwnerForm=" + DebugName(D.OwnerForm()));
     if (D.Parent() != nullptr) SL.Add(I + "Parent=" + DebugName(D.Parent()));
-    for (size_t K = 0; K < D.PropValues().size(); ++K)
-        SL.Add(I + "PropValues[" + std::to_string(K) + "]=" + D.PropValues()[K]);
+    const TStringList& Props = D.PropValues();
+    for (int K = 0; K < Props.Count(); ++K) SL.Add(I + "PropValues[" + std::to_string(K) + "]=" + Props[K]);
     SL.Add(I + "TabOrder=" + std::to_string(D.TabOrder()));
     SL.Add(I + "Top=" + std::to_string(D.Top()));
     SL.Add(I + "Width=" + std::to_string(D.Width()));
