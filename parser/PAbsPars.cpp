@@ -14,6 +14,9 @@ TCompilerVersion CurrentCompiler() {
 
 TAbstractParser::TAbstractParser()
     : FTokenizer(CreateTokenizer()) {
+    // Look-ahead questions before the first pass must meet an empty text,
+    // not a tokenizer without one.
+    FTokenizer->Initialize(std::string());
     FStatementBuf = std::make_unique<TStatementBuf>(FTokenizer.get());
     FContext = std::make_unique<TParserContext>(this, FStatementBuf.get());
 }

@@ -607,7 +607,12 @@ void DumpElement(std::ostringstream& out, TAbsElement* E) {
 
 std::string TParseRun::Dump() const {
     std::ostringstream out;
-    if (!FError.empty()) out << "error:\n" << FError << "\n";
+    if (!FError.empty()) {
+        // Messages break lines with CR LF; the dump is compared line by line.
+        std::string error = FError;
+        for (auto pos = error.find('\r'); pos != std::string::npos; pos = error.find('\r')) error.erase(pos, 1);
+        out << "error:\n" << error << "\n";
+    }
     for (const auto& m : FModules) {
         if (!m || m->Index == 1) continue;
         out << "module " << m->Index << " " << m->FName << (m->HasCode ? "" : " (no source)")
