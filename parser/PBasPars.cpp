@@ -168,8 +168,8 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
         }
         GetNextToken();
         if (ctx.CurrToken() == toSemicolon) return false;
-        if (ctx.CurrToken() == toComma) return true;
-        SyntaxError(syntax_error::BadTokenAfterInPart);
+        if (ctx.CurrToken() != toComma) SyntaxError(syntax_error::BadTokenAfterInPart);
+        return true;
     }
     if (ctx.CurrToken() == toSymbol) {
         if (ctx.CurrKeyword() != sNone || GetKeywordKind(ctx.CurrTokenString()) != sNone)
@@ -177,8 +177,8 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
         SyntaxError(syntax_error::IdentifierAfterUnitName);
     }
     if (ctx.CurrToken() == toSemicolon) return false;
-    if (ctx.CurrToken() == toComma) return true;
-    SyntaxError(syntax_error::BadTokenAfterUnitName);
+    if (ctx.CurrToken() != toComma) SyntaxError(syntax_error::BadTokenAfterUnitName);
+    return true;
 }
 
 void TBaseCodeParser::SkipToImplementation() {

@@ -17,6 +17,7 @@ TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, I
       FMethodResolutions(TAutoStringList::Create()),
       FPostponedTypes(TAutoList::Create()),
       FSrcMod(SrcMod),
+      FUnknownTypeRef(TStringLocArray::Create(true)),
       FUnresolvedOverloadParams(TDynPointerArray::Create(8, 8)) {
     FRefRegistrator = std::make_unique<TRefRegistrator>(*FContext, ModuleSourceRefs, nullptr, FModIndex, FReported,
                                                         FUsesImpl, FUsesIntf, FStatusUsesImpl, FStatusUsesIntf);

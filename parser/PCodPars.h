@@ -16,6 +16,7 @@
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PCodElem_Flags.h"
 #include "model/PSrcLoc.h"
+#include "model/PStrLoc.h"
 #include "parser/PBasPars.h"
 #include "parser/PObjectHandler.h"
 #include "parser/PRefRegistrator.h"
@@ -106,6 +107,8 @@ protected:
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
     std::unique_ptr<TSymbolFinder> FSymbolFinderOwned;
+    // Types referred to before they were known, with where (sorted, no duplicates).
+    IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
 };

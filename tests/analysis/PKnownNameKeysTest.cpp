@@ -16,7 +16,9 @@ TEST(KnownNameKeys, RegistrationFillsEveryKeyInOrder) {
     for (int i = 0; i < KnownNameCount; ++i) {
         const auto name = static_cast<TKnownName>(i);
         EXPECT_EQ(names.GetString(KnownKey(name)), KnownNameText(name));
-        if (i > 0) EXPECT_EQ(KnownKey(name), KnownKey(static_cast<TKnownName>(i - 1)) + 1);
+        if (i > 0) {
+            EXPECT_EQ(KnownKey(name), KnownKey(static_cast<TKnownName>(i - 1)) + 1);
+        }
     }
     EXPECT_EQ(KnownKey(TKnownName::Result), names.GetKey("RESULT"));
     EXPECT_EQ(KnownNameText(TKnownName::FontName), "font.name");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Exceptions.h"
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserHarness.h"
 #include "tests/parser/ParserTestSupport.h"
@@ -62,6 +63,8 @@ protected:
         ParserRunTest::TearDown();
     }
     void Make() {
+        Parser.reset();
+        Uses = TModuleUsesLists{};
         Main.Index = 0;
         Services.Modules[0] = &Main;
         Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
@@ -120,6 +123,65 @@ TEST_F(SubProgStackTest, NestedRoutineGetsItsOwnerAndPopClosesIt) {
     EXPECT_EQ(Main.Ends, (std::vector<TExpandedLine>{0}));
     Parser->PopSubProg(true);  // nothing open: only the scope is set
     EXPECT_EQ(Parser->Context().CurrScope(), efModuleGlobal_Scope);
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
+
+namespace orl::testing_parser {
+namespace {
+
+// The syntax-error type a call raises; 0 when it raises none.
+template <class F>
+int ErrorTypeOf(F&& Call) {
+    try {
+        Call();
+    } catch (const EOwnHandledError& e) {
+        const std::string message = e.Message();
+        const auto hash = message.find('#');
+        return hash == std::string::npos ? -1 : std::stoi(message.substr(hash + 1));
+    }
+    return 0;
+}
+
+class ModuleErrorTest : public SubProgStackTest {};
+
+TEST_F(ModuleErrorTest, ImplementationUsesPassOfAProjectFile) {
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseForUses("program P; begin end.", false, true, false); }),
+              syntax_error::ImplementationUsesOfProject);
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseForUses("package P; end.", false, false, true); }),
+              syntax_error::ImplementationUsesOfProject);
+}
+
+TEST_F(ModuleErrorTest, AsmInTheUsesPassOnDotNetTargets) {
+    const char* text = "program P;\nasm\nend;\nuses X;\nbegin end.";
+    StartRun(TCompilerVersion::D2006NET);
+    Make();
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseForUses(text, true, true, false); }), syntax_error::AsmOnDotNet);
+    StartRun(TCompilerVersion::D2006Win);
+    Make();
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseForUses(text, true, true, false); }), 0);
+    EXPECT_EQ(Parser->UsesIntf()->Count(), 1);  // the pass ended at asm
+}
+
+TEST_F(ModuleErrorTest, InterfaceOfAFileWithoutModuleHeading) {
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseInterface("begin end.", 0, false, false); }),
+              syntax_error::BadModuleHeading);
+}
+
+TEST_F(ModuleErrorTest, ThreadVarInsideARoutine) {
+    Parser->StartSource("threadvar X: Integer;");
+    Parser->GetNextToken();
+    Parser->PushSubProg(Function(), false);
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseCodeBlock(); }), syntax_error::ThreadVarInRoutine);
+}
+
+TEST_F(ModuleErrorTest, ThreadVarAtUnitLevelIsAVarSection) {
+    Parser->StartSource("threadvar X: Integer; begin");
+    Parser->GetNextToken();
+    EXPECT_EQ(ErrorTypeOf([&] { Parser->ParseCodeBlock(); }), 0);
+    EXPECT_FALSE(Parser->Context().InMinorDeclType(dtThreadVarDeclaration));
+    EXPECT_EQ(Parser->Context().CurrKeyword(), sBegin);
 }
 
 }  // namespace

@@ -656,6 +656,7 @@ std::string CheckGoldenFixture(const std::string& Path) {
     const std::vector<std::string> lines = SplitLines(buffer.str());
 
     std::string target = "D7";
+    std::vector<std::pair<std::string, std::string>> aliases;
     std::vector<std::pair<std::string, std::string>> units;
     std::string mainName, mainText, expected;
     std::string* current = nullptr;
@@ -669,6 +670,10 @@ std::string CheckGoldenFixture(const std::string& Path) {
             words >> what >> arg;
             if (what == "target") {
                 target = arg;
+                current = nullptr;
+            } else if (what == "alias") {
+                const auto equals = arg.find('=');
+                aliases.emplace_back(arg.substr(0, equals), equals == std::string::npos ? "" : arg.substr(equals + 1));
                 current = nullptr;
             } else if (what == "unit") {
                 units.emplace_back(arg, "");
@@ -692,6 +697,10 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
+        for (const auto& [oldName, newName] : aliases) {
+            run.Globals().OldUnitAliases.push_back(oldName);
+            run.Globals().NewUnitAliases.push_back(newName);
+        }
         for (const auto& [name, text] : units) run.AddUnit(name, text);
         run.ParseMain(mainName, mainText);
         dump = run.Dump();

@@ -10,6 +10,7 @@
 //
 // Golden fixtures hold the sources and the expected dump in one file:
 //   #### target D7
+//   #### alias WinTypes=Windows  (any number of unit aliases)
 //   #### unit UnitA.pas        (any number of used units)
 //   ...text...
 //   #### main Demo.dpr         (.dpr program or library, .dpk package, .pas unit)
