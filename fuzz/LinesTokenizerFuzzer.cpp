@@ -1,15 +1,19 @@
-// Fuzz target: arbitrary bytes through the line scanner, the three
-// tokenizers and the statement buffer with its questions. Failures must be
-// exceptions, never crashes, hangs or sanitizer reports.
+// Fuzz target: arbitrary bytes through the line pass (with the directive
+// handler), the three tokenizers and the statement buffer with its
+// questions. Failures must be exceptions, never crashes, hangs or sanitizer
+// reports.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 #include "source/PCodTok.h"
 #include "source/PFile.h"
 #include "source/PKeyword.h"
+#include "source/PParserOptions.h"
 #include "source/PTokBuf.h"
 
 namespace {
@@ -39,6 +43,10 @@ void AskStatementBuffer(const std::string& text) {
     int line;
     for (std::size_t i = 0; i <= text.size() + 1; ++i) {
         buf.Next(t, k, line);
+        if (t == toEndOfFile) break;
+        // The questions walk the statement; asking at every token of a long
+        // one would make the run quadratic.
+        if (i % 13 != 0 && buf.CurrIndex() > 3) continue;
         int n = 0, idx = 0;
         buf.InAssignmentLeft();
         buf.InAssignmentRight();
@@ -69,13 +77,63 @@ void SplitIncludes(const std::string& text) {
     }
 }
 
+class FuzzModule : public ICodeLinesModule {
+public:
+    std::string Name() const override { return "Fuzz"; }
+    int ModuleIndex() const override { return 2; }
+    std::string GetLoc2Path(int) const override { return "Fuzz.pas"; }
+    std::string MainFilePath() const override { return "Fuzz.pas"; }
+    void SetFormFile(const std::string&, const std::string&) override {}
+    void AddExtraPath(const std::string&) override {}
+};
+
+// The line pass over the text; its processed text when the pass succeeds.
+bool ConcludeLines(const std::string& text, TCompilerVersion target, std::uint8_t flags, std::string& processed) {
+    TDirectiveSettings settings;
+    settings.Compiler = target;
+    settings.Defines = "DEBUG;FUZZ";
+    SetDefaultSwitches(settings.Switches);
+    TDirectiveHandler handler(settings);
+    FuzzModule module;
+    TCodeLines lines(&module, &handler);
+    lines.Settings().BreakOnMissingInc = (flags & 1) != 0;
+    lines.Settings().SuppressedLines = (flags & 2) != 0;
+    lines.Settings().SuppressedLineMarker = "##";
+    lines.SetEncoding((flags & 4) != 0 ? TEncoding::Ansi : TEncoding::Utf8);
+    lines.LoadFromText(text);
+    try {
+        lines.ConcludeAdding();
+    } catch (const Exception&) {
+        return false;  // a finished message for the user: fine
+    }
+    const int last = lines.Count() + 10;
+    for (int i = -2; i < last; i += 7) {
+        lines.GetComment(i);
+        lines.IsTotallySuppressedLine(i);
+        lines.ReportSectionIsSuppressed(i, prWarnings, 1);
+        lines.ScopedEnums(i);
+    }
+    lines.GetLOC(-5, last);
+    lines.GetChars(0, last);
+    lines.GetNumCommentChars(0, last);
+    processed = lines.SaveToString();
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    // The first byte picks the compiler target.
+    if (size < 2) return 0;
+    // The first byte picks the compiler target, the second the line settings.
     InitializeKeywordsForTarget(data[0] % 127);
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto target = static_cast<TCompilerVersion>(data[0] % 127);
+    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::string processed;
+    if (ConcludeLines(text, target, data[1], processed)) {
+        std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+        DrainTokenizer(*tk, processed);
+        AskStatementBuffer(processed);
+    }
 
     TAnsiTokenizer ansi;
     DrainTokenizer(ansi, text);

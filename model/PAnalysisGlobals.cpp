@@ -1,8 +1,5 @@
 #include "model/PAnalysisGlobals.h"
 
-#include <algorithm>
-
-#include "foundation/AsciiCase.h"
 
 namespace orl {
 
@@ -28,13 +25,6 @@ TAnalysisGlobals::~TAnalysisGlobals() {
     CloneCodeManager.Reset();
     NamespaceHandler.Reset();
     FAllIds.Finalize();
-}
-
-void TAnalysisGlobals::AddSortedUnique(std::vector<std::string>& list, const std::string& s) {
-    auto less = [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; };
-    auto it = std::lower_bound(list.begin(), list.end(), s, less);
-    if (it != list.end() && CompareTextAscii(*it, s) == 0) return;
-    list.insert(it, s);
 }
 
 }  // namespace orl

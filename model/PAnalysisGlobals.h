@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PGlobals_Model.h"
 #include "model/PIdentifiers.h"
@@ -83,20 +84,18 @@ public:
     std::string SearchDirs;
     uint64_t NumStatements = 0;
 
-    // Folder lists: each entry a folder, with a flag for "subfolders too".
-    std::vector<std::pair<std::string, bool>> ExcludedReportDirs;
-    std::vector<std::pair<std::string, bool>> ExcludedSearchDirs;
+    // Folder lists: each line a folder, object value 1 = with its subfolders.
+    IAutoStringList ExcludedReportDirs = TAutoStringList::Create();
+    IAutoStringList ExcludedSearchDirs = TAutoStringList::Create();
     // Parallel lists: a used unit named OldUnitAliases[i] reads as NewUnitAliases[i].
-    std::vector<std::string> OldUnitAliases;
-    std::vector<std::string> NewUnitAliases;
-    std::vector<std::string> OrderParsed;
-    // The searched strings that occurred in the sources and those that did not
-    // (each kept once, sorted, letter case ignored).
-    void AddStringFound(const std::string& s) { AddSortedUnique(FStringsFound, s); }
-    void AddStringNotFound(const std::string& s) { AddSortedUnique(FStringsNotFound, s); }
-    const std::vector<std::string>& StringsFound() const { return FStringsFound; }
-    const std::vector<std::string>& StringsNotFound() const { return FStringsNotFound; }
-    const std::vector<std::string>* SearchedStringsRef = nullptr;
+    IAutoStringList OldUnitAliases = TAutoStringList::Create();
+    IAutoStringList NewUnitAliases = TAutoStringList::Create();
+    IAutoStringList OrderParsed = TAutoStringList::Create();
+    // The searched strings of the run, and which of them occurred in the
+    // sources and which did not (each kept once, sorted).
+    IAutoStringList SearchedStringsRef;
+    IAutoStringList StringsFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
+    IAutoStringList StringsNotFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;
@@ -116,13 +115,9 @@ public:
     std::unique_ptr<ISrcModuleList> SrcModules;
 
 private:
-    static void AddSortedUnique(std::vector<std::string>& list, const std::string& s);
-
     TIdentifierLists FAllIds;
     std::unique_ptr<TStringTable> FStringTable;
     std::unique_ptr<TStringTable> FStringTableCS;
-    std::vector<std::string> FStringsFound;
-    std::vector<std::string> FStringsNotFound;
 };
 
 // The analysis state of the current run; nullptr outside a run.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/Virelan.AutoStringList.h"
 #include "model/PCodElem_Flags.h"
 #include "model/PGlobals_Model.h"
 #include "model/PLocList.h"
@@ -1052,8 +1053,8 @@ public:
     TDelphiFormPosition Position() const { return FPosition; }
     void SetPosition(TDelphiFormPosition v) { FPosition = v; }
     // The property lines of the object as read from the form file.
-    std::vector<std::string>& PropValues() { return FPropValues; }
-    const std::vector<std::string>& PropValues() const { return FPropValues; }
+    TStringList& PropValues() { return FPropValues->SL(); }
+    const TStringList& PropValues() const { return FPropValues->SL(); }
     TShortCut ShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut v) { FShortCut = v; }
     int16_t TabOrder() const { return FTabOrder; }
@@ -1092,7 +1093,7 @@ private:
     TPascalType* FDfmType = nullptr;
     TDfmObject* FOwnerForm = nullptr;
     TDfmObject* FParent = nullptr;
-    std::vector<std::string> FPropValues;
+    IAutoStringList FPropValues = TAutoStringList::Create();
     int32_t FActionKey = 0;
     int32_t FCaptionKeyCS = 0;
     int32_t FFontNameKeyCS = 0;

@@ -131,8 +131,9 @@ std::string TAbsElement::Name() const {
 }
 
 void TAbsElement::Clear() {
+    // As a newly made element: undefined location, last line -1.
     FDeclarationBeginsLoc = UndefinedLoc;
-    FDeclarationEndsLine = 0;
+    FDeclarationEndsLine = -1;
     FDirectives = {};
     FFlags = {};
     FCachedName.clear();

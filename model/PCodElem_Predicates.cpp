@@ -169,7 +169,7 @@ void TDfmObject::SetDefaults() {
     FBorderStyle = _bs_NotSet;
     FFormStyle = fs_NotSet;
     FPosition = po_NotSet;
-    FPropValues.clear();
+    FPropValues->Clear();
     SetShowAccelChar(true);
     SetTabStop(true);
     SetShowHint(false);

@@ -15,36 +15,35 @@ uint64_t& IdListNameGeneration() {
     return generation;
 }
 
-TIdList::TIdList() {
-    FItems.reserve(64);
-    FIndexGeneration = IdListNameGeneration();
-}
+TIdList::TIdList() { FItems.reserve(64); }
 
 bool TIdList::IndexIsCurrent() const { return FIndexValid && FIndexGeneration == IdListNameGeneration(); }
 
 void TIdList::RebuildIndex() const {
     FFirstByKey.clear();
-    FMembers.clear();
-    for (TAbsElement* e : FItems) {
-        if (e == nullptr) continue;
-        FFirstByKey.try_emplace(e->NameKey(), e);
-        FMembers.insert(e);
-    }
+    for (TAbsElement* e : FItems)
+        if (e != nullptr) FFirstByKey.try_emplace(e->NameKey(), e);
     FIndexValid = true;
     FIndexGeneration = IdListNameGeneration();
+}
+
+void TIdList::RebuildMembers() const {
+    FMembers.clear();
+    for (TAbsElement* e : FItems)
+        if (e != nullptr) FMembers.insert(e);
+    FMembersValid = true;
 }
 
 void TIdList::AddId(TAbsElement* id) {
     FItems.push_back(id);
     if (id == nullptr) return;
     id->MarkInIdList();
-    if (!IndexIsCurrent()) return;  // rebuilt on the next lookup
-    FFirstByKey.try_emplace(id->NameKey(), id);
-    FMembers.insert(id);
+    if (IndexIsCurrent()) FFirstByKey.try_emplace(id->NameKey(), id);
+    if (FMembersValid) FMembers.insert(id);
 }
 
 void TIdList::AddFirstId(TAbsElement* id) {
-    if (!IndexIsCurrent()) RebuildIndex();
+    if (!FMembersValid) RebuildMembers();
     if (FMembers.count(id) != 0) return;
     AddId(id);
 }
@@ -66,11 +65,13 @@ void TIdList::SetItem(int index, TAbsElement* id) {
     FItems[static_cast<size_t>(index)] = id;
     if (id != nullptr) id->MarkInIdList();
     FIndexValid = false;
+    FMembersValid = false;
 }
 
 void TIdList::RemoveNilPointers() {
     FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
     FIndexValid = false;
+    FMembersValid = false;
 }
 
 std::string TIdList::Name(int index) const { return FItems[static_cast<size_t>(index)]->Name(); }

@@ -45,12 +45,17 @@ public:
 private:
     bool IndexIsCurrent() const;
     void RebuildIndex() const;
+    void RebuildMembers() const;
 
     std::vector<TAbsElement*> FItems;
     // Name key -> first element of that key; identity set for AddFirstId.
+    // Both are made on the first lookup (or AddFirstId) and kept up to date
+    // by appends from then on: lists that are only appended to and walked
+    // cost no index.
     mutable std::unordered_map<int32_t, TAbsElement*> FFirstByKey;
     mutable std::unordered_set<const TAbsElement*> FMembers;
-    mutable bool FIndexValid = true;
+    mutable bool FIndexValid = false;
+    mutable bool FMembersValid = false;
     mutable uint64_t FIndexGeneration = 0;
 };
 

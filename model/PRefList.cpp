@@ -13,9 +13,7 @@ uint32_t NextRefListID = 1;
 }  // namespace
 
 TRefList::TRefList(uint16_t initialSize, uint16_t pathID)
-    : FID(NextRefListID++), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {
-    FList.resize(FInitialSize);
-}
+    : FID(NextRefListID++), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
 
 void TRefList::SetFlag(TRefListFlag f, bool on) {
     if (on)
@@ -25,7 +23,12 @@ void TRefList::SetFlag(TRefListFlag f, bool on) {
 }
 
 void TRefList::GrowIfFull() {
-    if (static_cast<size_t>(FCount) == FList.size()) FList.resize(FList.size() + FInitialSize);
+    if (static_cast<size_t>(FCount) != FList.size()) return;
+    // Most elements have one to three references: the array starts small and
+    // doubles up to the growth step, then grows by the step.
+    const size_t size = FList.size();
+    const size_t step = FInitialSize;
+    FList.resize(size < step ? std::min(step, size == 0 ? size_t{2} : size * 2) : size + step);
 }
 
 void TRefList::Add(const TRef& r) {

@@ -16,14 +16,15 @@ enum TRefListFlag : uint8_t { rfHasExit, rfHasHalt, rfHasRaise, rfHandled };
 
 class TRefList {
 public:
-    // InitialSize is also the growth step; it must be at least 1.
+    // InitialSize is the growth step (at least 1); the array is made on the
+    // first reference and doubles from 2 up to the step.
     explicit TRefList(uint16_t initialSize = 8, uint16_t pathID = 0);
 
     int Count() const { return FCount; }
     uint32_t ID() const { return FID; }
     uint16_t PathID() const { return FPathID; }
     void SetPathID(uint16_t id) { FPathID = id; }
-    // The raw array including the capacity not in use.
+    // The raw array including the capacity not in use (empty until the first reference).
     const std::vector<TRef>& List() const { return FList; }
     uint8_t Flags() const { return FFlags; }
     bool HasFlag(TRefListFlag f) const { return (FFlags >> f) & 1u; }

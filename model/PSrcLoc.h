@@ -80,7 +80,6 @@ inline constexpr TKindSet ParamPassKinds{kfConstParam, kfOutParam, kfUnkParam, k
 // Tag1 the innermost typecast type, Tag2 the constructor of a creation,
 // Tag3 the formal parameter of a pass, Tag4 the other side of an assignment.
 struct TRef {
-    uint16_t IndexInList = 0;
     TLoc Loc = UndefinedLoc;
     TKindSet Kind;
     TAbsBaseElement* Tag1 = nullptr;
@@ -90,6 +89,9 @@ struct TRef {
     uint32_t Expression1 = 0;  // numbers of recorded expressions, 0 = none
     uint32_t Expression2 = 0;
     uint32_t Expression3 = 0;
+    // Orders references on one line (the index comparers); last, so that a
+    // reference takes 64 bytes.
+    uint16_t IndexInList = 0;
 
     bool Compatible(const TRef& other) const;
     bool Equal(const TRef& other) const;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/AsciiCase.h"
+#include "predefined/PKindNames.h"
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -278,6 +279,15 @@ private:
             if (val.substr(0, 2) != (isMethod ? "ik" : "kt") || val.size() < 3)
                 Fail(std::string(isMethod ? "a method kind must be ikXxx" : "a kind must be ktXxx") + ", not \"" +
                      std::string(val) + "\"");
+            if (isMethod) {
+                const auto idKind = IdKindFromName(val);
+                if (!idKind) Fail("unknown identifier kind \"" + std::string(val) + "\"");
+                row.IdKind = *idKind;
+            } else {
+                const auto kind = KindOfTypeFromName(val);
+                if (!kind) Fail("unknown kind \"" + std::string(val) + "\"");
+                row.KindOfType = *kind;
+            }
             row.Kind = val;
         } else if (key == "gen") {
             once(5, tok);
@@ -304,7 +314,9 @@ private:
         } else if (key == "basekind") {
             once(9, tok);
             allow(row.Op == TRowOp::Type, tok);
-            if (val.substr(0, 2) != "kt") Fail("a base kind must be ktXxx, not \"" + std::string(val) + "\"");
+            const auto kind = KindOfTypeFromName(val);
+            if (!kind) Fail("unknown base kind \"" + std::string(val) + "\"");
+            row.BaseKindOfType = *kind;
             row.BaseKind = val;
         } else if (key == "scope") {
             once(10, tok);

@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "model/PGlobals_Model.h"
 
 namespace orl {
 
@@ -124,6 +125,9 @@ struct TTableRow {
     std::uint32_t ParamCount = 0;
     std::string_view Name;
     std::string_view Kind;      // "ktXxx" or, for methods, "ikXxx"; empty when not given
+    TPascalKindOfType KindOfType = ktUnknown;  // Kind of a const, type or root row
+    TPascalIdKind IdKind = ikUnknown;          // Kind of a method row
+    TPascalKindOfType BaseKindOfType = ktUnknown;
     std::string_view TypeName;  // type of var and field, result of func and method
     std::string_view BaseType;
     std::string_view BaseKind;  // empty: ktUnknown

@@ -1,8 +1,45 @@
 #include "predefined/PTableRunner.h"
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace orl {
+
+TDirectiveSet DirectiveSetOf(TRowDirectives directives) {
+    static constexpr std::array<std::pair<TRowDirective, TDirective>, 9> kMap = {{
+        {rdAbsolute, pdAbsolute},
+        {rdAsmMacro, pdAsmMacro},
+        {rdCdecl, pdCdecl},
+        {rdDeprecated, pdDeprecated},
+        {rdOverload, pdOverload},
+        {rdOverride, pdOverride},
+        {rdPlatform, pdPlatform},
+        {rdStdcall, pdStdcall},
+        {rdVirtual, pdVirtual},
+    }};
+    TDirectiveSet set;
+    for (const auto& [bit, directive] : kMap) {
+        if (directives & bit) set.Include(directive);
+    }
+    return set;
+}
+
+TElementFlags MemberScopeOf(TRowScope scope) {
+    switch (scope) {
+        case TRowScope::Public: return efPublic_Member;
+        case TRowScope::Private: return efPrivate_Member;
+        case TRowScope::Protected: return efProtected_Member;
+        case TRowScope::PubOrPub: return efPubOrPub_Member;
+        case TRowScope::None: return efNone;
+    }
+    return efNone;
+}
+
+TElementFlags ParamModeOf(TRowParamMode mode) {
+    // The row modes follow the order of the parameter-mode flags.
+    return static_cast<TElementFlags>(efValue_Param + static_cast<int>(mode));
+}
 
 void RunTable(const TPredefinedTable& table, IPredefinedBuilders& builders) {
     const std::vector<TTableRow>& rows = table.Rows();
@@ -13,33 +50,34 @@ void RunTable(const TPredefinedTable& table, IPredefinedBuilders& builders) {
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TTableRow& r = rows[i];
+        const TDirectiveSet directives = DirectiveSetOf(r.Directives);
         TAbsElement* element = nullptr;
         switch (r.Op) {
             case TRowOp::Var:
-                element = builders.AddVar(r.Name, r.TypeName, r.Directives, r.Intrinsic);
+                element = builders.AddVar(r.Name, r.TypeName, directives, r.Intrinsic);
                 break;
             case TRowOp::Const:
-                element = builders.AddConst(r.Name, r.Kind, r.Intrinsic, earlier(r.OwnerRow), r.HasValue, r.Value);
+                element = builders.AddConst(r.Name, r.KindOfType, r.Intrinsic, earlier(r.OwnerRow), r.HasValue, r.Value);
                 break;
             case TRowOp::Type:
-                element = builders.AddType(r.Name, r.Kind, r.Intrinsic, r.GenericCount, earlier(r.OuterRow),
-                                           r.BaseType, r.BaseKind);
+                element = builders.AddType(r.Name, r.KindOfType, r.Intrinsic, r.GenericCount, earlier(r.OuterRow),
+                                           r.BaseType, r.BaseKindOfType);
                 break;
             case TRowOp::RootType:
-                element = builders.AddRootType(r.Name, r.Kind);
+                element = builders.AddRootType(r.Name, r.KindOfType);
                 break;
             case TRowOp::Field:
-                element = builders.AddField(r.Name, r.TypeName, earlier(r.OwnerRow), r.Scope, r.Directives);
+                element = builders.AddField(r.Name, r.TypeName, earlier(r.OwnerRow), MemberScopeOf(r.Scope), directives);
                 break;
             case TRowOp::Method:
-                element = builders.AddMethod(r.Kind, r.Name, earlier(r.OwnerRow), table.Params(r), r.Scope,
-                                             r.ClassMethod, r.Directives, r.TypeName);
+                element = builders.AddMethod(r.IdKind, r.Name, earlier(r.OwnerRow), table.Params(r),
+                                             MemberScopeOf(r.Scope), r.ClassMethod, directives, r.TypeName);
                 break;
             case TRowOp::Function:
-                element = builders.AddFunction(r.Name, table.Params(r), r.TypeName, r.Directives, r.Intrinsic);
+                element = builders.AddFunction(r.Name, table.Params(r), r.TypeName, directives, r.Intrinsic);
                 break;
             case TRowOp::Procedure:
-                element = builders.AddProcedure(r.Name, table.Params(r), r.Directives, r.Intrinsic);
+                element = builders.AddProcedure(r.Name, table.Params(r), directives, r.Intrinsic);
                 break;
         }
         made[i] = element;

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/PCodElem_Flags.h"
+#include "model/PGlobals_Model.h"
 #include "predefined/PTableRows.h"
 
 namespace orl {
@@ -14,29 +16,28 @@ namespace orl {
 class TAbsElement;
 
 // The builders as the loop sees them; each returns the element it made (or
-// nullptr where it makes none). Kinds come as their names ("ktClass",
-// "ikClassFunc"); an empty type name means none.
+// nullptr where it makes none). An empty type name means none.
 class IPredefinedBuilders {
 public:
     virtual ~IPredefinedBuilders() = default;
 
-    virtual TAbsElement* AddVar(std::string_view name, std::string_view typeName, TRowDirectives directives,
+    virtual TAbsElement* AddVar(std::string_view name, std::string_view typeName, TDirectiveSet directives,
                                 bool intrinsic) = 0;
-    virtual TAbsElement* AddConst(std::string_view name, std::string_view kind, bool intrinsic, TAbsElement* owner,
+    virtual TAbsElement* AddConst(std::string_view name, TPascalKindOfType kind, bool intrinsic, TAbsElement* owner,
                                   bool hasValue, std::string_view valueText) = 0;
-    virtual TAbsElement* AddType(std::string_view name, std::string_view kind, bool intrinsic, int genericCount,
+    virtual TAbsElement* AddType(std::string_view name, TPascalKindOfType kind, bool intrinsic, int genericCount,
                                  TAbsElement* nestedOuter, std::string_view baseTypeName,
-                                 std::string_view baseKind) = 0;
-    virtual TAbsElement* AddRootType(std::string_view name, std::string_view kind) = 0;
+                                 TPascalKindOfType baseKind) = 0;
+    virtual TAbsElement* AddRootType(std::string_view name, TPascalKindOfType kind) = 0;
     virtual TAbsElement* AddField(std::string_view name, std::string_view typeName, TAbsElement* owner,
-                                  TRowScope scope, TRowDirectives directives) = 0;
-    virtual TAbsElement* AddMethod(std::string_view idKind, std::string_view name, TAbsElement* owner,
-                                   std::span<const TRowParam> params, TRowScope scope, bool classMethod,
-                                   TRowDirectives directives, std::string_view resultTypeName) = 0;
+                                  TElementFlags memberScope, TDirectiveSet directives) = 0;
+    virtual TAbsElement* AddMethod(TPascalIdKind idKind, std::string_view name, TAbsElement* owner,
+                                   std::span<const TRowParam> params, TElementFlags memberScope, bool classMethod,
+                                   TDirectiveSet directives, std::string_view resultTypeName) = 0;
     virtual TAbsElement* AddFunction(std::string_view name, std::span<const TRowParam> params,
-                                     std::string_view resultTypeName, TRowDirectives directives, bool intrinsic) = 0;
+                                     std::string_view resultTypeName, TDirectiveSet directives, bool intrinsic) = 0;
     virtual TAbsElement* AddProcedure(std::string_view name, std::span<const TRowParam> params,
-                                      TRowDirectives directives, bool intrinsic) = 0;
+                                      TDirectiveSet directives, bool intrinsic) = 0;
 
     // Called right after the row that names a slot, before the next row.
     virtual void StoreSlot(std::int16_t slot, TAbsElement* element) = 0;
@@ -44,5 +45,11 @@ public:
 
 // Runs every row of the table through the builders, in order.
 void RunTable(const TPredefinedTable& table, IPredefinedBuilders& builders);
+
+// The directive set and member scope that a row's values stand for.
+TDirectiveSet DirectiveSetOf(TRowDirectives directives);
+TElementFlags MemberScopeOf(TRowScope scope);
+// The parameter mode (efValue_Param .. efUntypedOut_Param) of a row parameter.
+TElementFlags ParamModeOf(TRowParamMode mode);
 
 }  // namespace orl

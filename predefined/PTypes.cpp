@@ -1,8 +1,23 @@
 #include "predefined/PTypes.h"
 
+#include <array>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "predefined/PPreDef.h"
 
 namespace orl {
 namespace {
+
+constexpr std::array<std::string_view, kBasicTypeCount> kNames = {
+    "AnsiChar", "AnsiString", "Boolean", "Byte", "ByteBool", "Cardinal", "Char", "Comp",
+    "Currency", "Double", "Extended", "Int64", "Integer", "LongBool", "LongInt", "LongWord",
+    "NativeInt", "NativeUInt", "OleVariant", "OpenString", "Real", "Real48", "ShortInt",
+    "ShortString", "Single", "SmallInt", "Text", "TextFile", "UInt64", "UnicodeString",
+    "Variant", "WideChar", "WideString", "Word", "WordBool", "PAnsiChar", "PChar", "Pointer",
+    "PWideChar",
+};
 
 // Ordinals of the targets that the rules compare with.
 constexpr int kD1 = 1, kD2 = 2, kD3 = 3, kD4 = 4, kD7 = 7, kD2009Win = 15;
@@ -16,9 +31,10 @@ struct TFamilies {
     int Ordinal;
     bool DotNet, Unicode, Mobile, Posix64, Native64, NoOleVariant;
 
-    TFamilies(int ordinal, std::string_view name) : Ordinal(ordinal) {
+    explicit TFamilies(TCompilerVersion target) : Ordinal(static_cast<int>(target)) {
+        const std::string_view name = CompilerVersionIdent(target);
         DotNet = EndsWith(name, "NET");
-        Unicode = ordinal >= kD2009Win;
+        Unicode = Ordinal >= kD2009Win;
         Mobile = Unicode && (name.find("iOS") != std::string_view::npos ||
                              name.find("Android") != std::string_view::npos);
         Posix64 = EndsWith(name, "iOSDev64") || EndsWith(name, "iOSSim64") || EndsWith(name, "Android64") ||
@@ -29,63 +45,141 @@ struct TFamilies {
     bool From(int first) const { return Ordinal >= first; }
 };
 
+// Process-wide slots of the loaded environment.
+struct TTypeSlots {
+    std::array<TPascalType*, kBasicTypeCount> Basic{};
+    TPascalVariable* Self = nullptr;
+    TPascalType* TMethod = nullptr;
+    TPascalType* TInterfacedObject = nullptr;
+};
+TTypeSlots gSlots;
+
+// The basic type that GetBasicTypeOfKind answers for each kind.
+constexpr std::array<std::pair<TPascalKindOfType, TBasicType>, 26> kKindTypes = {{
+    {ktAnsiChar, btAnsiChar},   {ktAnsiString, btAnsiString},       {ktBoolean, btBoolean},
+    {ktComp, btComp},           {ktCurrency, btCurrency},           {ktDouble, btDouble},
+    {ktExtended, btExtended},   {ktInt8, btShortInt},               {ktInt16, btSmallInt},
+    {ktInt32, btInteger},       {ktInt64, btInt64},                 {ktPAnsiChar, btPAnsiChar},
+    {ktPointer, btPointer},     {ktPWideChar, btPWideChar},         {ktReal, btReal},
+    {ktReal48, btReal48},       {ktShortString, btShortString},     {ktSingle, btSingle},
+    {ktUInt8, btByte},          {ktUInt16, btWord},                 {ktUInt32, btCardinal},
+    {ktUInt64, btUInt64},       {ktUnicodeString, btUnicodeString}, {ktWideChar, btWideChar},
+    {ktWideString, btWideString}, {ktWordBool, btWordBool},
+}};
+
 }  // namespace
 
+std::string_view BasicTypeName(TBasicType type) {
+    return type < kBasicTypeCount ? kNames[type] : std::string_view{};
+}
+
+std::optional<TBasicType> BasicTypeFromName(std::string_view name) {
+    for (int i = 0; i < kBasicTypeCount; ++i) {
+        if (kNames[static_cast<std::size_t>(i)] == name) return static_cast<TBasicType>(i);
+    }
+    return std::nullopt;
+}
+
+bool HasLongInt64(TCompilerVersion target) {
+    const int ordinal = static_cast<int>(target);
+    return ordinal >= 0 && ordinal < CompilerVersionCount && TFamilies(target).Posix64;
+}
+
 std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target) {
-    const int ordinal = Ordinal(target);
+    const int ordinal = static_cast<int>(target);
     if (ordinal < 0 || ordinal >= CompilerVersionCount) return {};
-    const TFamilies f(ordinal, CompilerVersionIdent(target));
+    const TFamilies f(target);
     const bool ansi = !f.Unicode;
 
     std::vector<TBasicTypeSpec> types;
-    auto add = [&types](bool present, std::string_view name, std::string_view kind, std::string_view baseSlot = {},
-                        std::string_view baseKind = {}) {
-        if (present) types.push_back({name, kind, baseSlot, baseKind});
+    auto add = [&types](bool present, TBasicType type, TPascalKindOfType kind,
+                        std::optional<TBasicType> base = std::nullopt, TPascalKindOfType baseKind = ktUnknown) {
+        if (present) types.push_back({type, kind, base, baseKind});
     };
-    add(f.From(kD2) && !f.Mobile, "AnsiChar", "ktAnsiChar");
-    add(f.From(kD2) && !f.Mobile, "AnsiString", "ktAnsiString");
-    add(true, "Boolean", "ktBoolean");
-    add(true, "Byte", "ktUInt8");
-    add(true, "ByteBool", "ktBoolean");
-    add(f.From(kD1), "Cardinal", "ktUInt32");
-    add(true, "Char", ansi ? "ktAnsiChar" : "ktWideChar");
-    add(!f.DotNet, "Comp", "ktFloat");
-    add(f.From(kD2) && !f.DotNet, "Currency", "ktFloat");
-    add(true, "Double", "ktFloat");
-    add(true, "Extended", "ktFloat");
-    add(f.From(kD4), "Int64", "ktInt64");
-    add(true, "Integer", f.From(kD2) ? "ktInt32" : "ktInt16");
-    add(true, "LongBool", "ktBoolean");
-    add(true, "LongInt", f.Posix64 ? "ktInt64" : "ktInt32");
-    add(f.From(kD4), "LongWord", f.Posix64 ? "ktUInt64" : "ktUInt32");
-    add(f.From(kD7), "NativeInt", f.Native64 ? "ktInt64" : "ktInt32");
-    add(f.From(kD7), "NativeUInt", f.Native64 ? "ktUInt64" : "ktUInt32");
-    add(f.From(kD3) && !f.NoOleVariant, "OleVariant", "ktOleVariant");
-    add(f.From(kD1) && !f.Mobile, "OpenString", f.From(kD2) ? "ktAnsiString" : "ktShortString");
-    add(true, "Real", "ktFloat");
-    add(f.From(kD4) && !f.DotNet, "Real48", "ktFloat");
-    add(true, "ShortInt", "ktInt8");
-    add(f.From(kD2) && !f.Mobile, "ShortString", "ktShortString");
-    add(true, "Single", "ktFloat");
-    add(f.From(kD1), "SmallInt", "ktInt16");
-    add(true, "Text", "ktFileTyped");
-    add(f.From(kD1), "TextFile", "ktFileTyped");
-    add(f.From(kD7), "UInt64", "ktUInt64");
-    add(f.Unicode, "UnicodeString", "ktUnicodeString");
-    add(f.From(kD2) && !f.DotNet, "Variant", "ktVariant");
-    add(f.From(kD2), "WideChar", "ktWideChar");
-    add(f.From(kD3) && !f.Mobile, "WideString", "ktWideString");
-    add(true, "Word", "ktUInt16");
-    add(true, "WordBool", "ktBoolean");
-    add(f.From(kD2) && !f.Mobile, "PAnsiChar", "ktPAnsiChar", "AnsiChar", "ktAnsiChar");
+    add(f.From(kD2) && !f.Mobile, btAnsiChar, ktAnsiChar);
+    add(f.From(kD2) && !f.Mobile, btAnsiString, ktAnsiString);
+    add(true, btBoolean, ktBoolean);
+    add(true, btByte, ktUInt8);
+    add(true, btByteBool, ktBoolean);
+    add(f.From(kD1), btCardinal, ktUInt32);
+    add(true, btChar, ansi ? ktAnsiChar : ktWideChar);
+    add(!f.DotNet, btComp, ktFloat);
+    add(f.From(kD2) && !f.DotNet, btCurrency, ktFloat);
+    add(true, btDouble, ktFloat);
+    add(true, btExtended, ktFloat);
+    add(f.From(kD4), btInt64, ktInt64);
+    add(true, btInteger, f.From(kD2) ? ktInt32 : ktInt16);
+    add(true, btLongBool, ktBoolean);
+    add(true, btLongInt, f.Posix64 ? ktInt64 : ktInt32);
+    add(f.From(kD4), btLongWord, f.Posix64 ? ktUInt64 : ktUInt32);
+    add(f.From(kD7), btNativeInt, f.Native64 ? ktInt64 : ktInt32);
+    add(f.From(kD7), btNativeUInt, f.Native64 ? ktUInt64 : ktUInt32);
+    add(f.From(kD3) && !f.NoOleVariant, btOleVariant, ktOleVariant);
+    add(f.From(kD1) && !f.Mobile, btOpenString, f.From(kD2) ? ktAnsiString : ktShortString);
+    add(true, btReal, ktFloat);
+    add(f.From(kD4) && !f.DotNet, btReal48, ktFloat);
+    add(true, btShortInt, ktInt8);
+    add(f.From(kD2) && !f.Mobile, btShortString, ktShortString);
+    add(true, btSingle, ktFloat);
+    add(f.From(kD1), btSmallInt, ktInt16);
+    add(true, btText, ktFileTyped);
+    add(f.From(kD1), btTextFile, ktFileTyped);
+    add(f.From(kD7), btUInt64, ktUInt64);
+    add(f.Unicode, btUnicodeString, ktUnicodeString);
+    add(f.From(kD2) && !f.DotNet, btVariant, ktVariant);
+    add(f.From(kD2), btWideChar, ktWideChar);
+    add(f.From(kD3) && !f.Mobile, btWideString, ktWideString);
+    add(true, btWord, ktUInt16);
+    add(true, btWordBool, ktBoolean);
+    add(f.From(kD2) && !f.Mobile, btPAnsiChar, ktPAnsiChar, btAnsiChar, ktAnsiChar);
     if (ansi) {
-        add(true, "PChar", "ktPAnsiChar", "AnsiChar", "ktAnsiChar");
+        add(true, btPChar, ktPAnsiChar, btAnsiChar, ktAnsiChar);
     } else {
-        add(true, "PChar", "ktPWideChar", "WideChar", "ktWideChar");
+        add(true, btPChar, ktPWideChar, btWideChar, ktWideChar);
     }
-    add(true, "Pointer", "ktPointer");
-    add(f.From(kD2), "PWideChar", "ktPWideChar", "WideChar", "ktWideChar");
+    add(true, btPointer, ktPointer);
+    add(f.From(kD2), btPWideChar, ktPWideChar, btWideChar, ktWideChar);
     return types;
 }
+
+void ClearBasicTypes() {
+    gSlots = TTypeSlots{};
+    PredefinedSlots().Clear();
+}
+
+void DeclareBasicTypes() {
+    ClearBasicTypes();
+    const TCompilerVersion target = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
+    for (const TBasicTypeSpec& spec : BasicTypesOfTarget(target)) {
+        // A pointer's base is whatever its slot holds now: nil where the
+        // target lacks that character type.
+        TPascalType* base = spec.Base ? gSlots.Basic[*spec.Base] : nullptr;
+        gSlots.Basic[spec.Type] = AddIntrinsicType(BasicTypeName(spec.Type), spec.Kind, base, spec.BaseKind);
+    }
+    AddIntrinsicConst("False", ktBoolean);
+    AddIntrinsicConst("True", ktBoolean);
+
+    TPredefinedSlots& model = PredefinedSlots();
+    model.PChar = gSlots.Basic[btPChar];
+    model.PAnsiChar = gSlots.Basic[btPAnsiChar];
+    model.PWideChar = gSlots.Basic[btPWideChar];
+    for (const auto& [kind, type] : kKindTypes) model.BasicTypes[kind] = gSlots.Basic[type];
+}
+
+TPascalType* BasicType(TBasicType type) {
+    return type < kBasicTypeCount ? gSlots.Basic[type] : nullptr;
+}
+
+TPascalVariable* PredefinedSelf() { return gSlots.Self; }
+void SetPredefinedSelf(TPascalVariable* self) {
+    gSlots.Self = self;
+    PredefinedSlots().Self = self;
+}
+TPascalType* PredefinedTMethodType() { return gSlots.TMethod; }
+void SetPredefinedTMethodType(TPascalType* type) { gSlots.TMethod = type; }
+TPascalType* PredefinedTInterfacedObjectType() { return gSlots.TInterfacedObject; }
+void SetPredefinedTInterfacedObjectType(TPascalType* type) { gSlots.TInterfacedObject = type; }
+TPascalType* RootClassType() { return PredefinedSlots().RootClassType; }
+TPascalType* RootInterfaceType() { return PredefinedSlots().RootInterfaceType; }
 
 }  // namespace orl

@@ -54,7 +54,7 @@ void TDirectiveHandler::FillDefined() {
     // Items are trimmed: "DEBUG; TRACE" defines TRACE, not " TRACE".
     for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) defined_.insert(std::move(symbol));
     for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) defined_.insert(std::move(symbol));
-    if (NeedsMsdosSymbol(settings_.Compiler, DefinedSymbols())) defined_.insert("MSDOS");
+    if (NeedsMsdosSymbol(settings_.Compiler, defined_)) defined_.insert("MSDOS");
 }
 
 void TDirectiveHandler::Initialize(bool firstTime) {

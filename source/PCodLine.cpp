@@ -8,6 +8,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/WindowsPath.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PReportUtils.h"
 #include "source/AsciiText.h"
 #include "source/PCodDir.h"
 #include "source/PFile.h"
@@ -63,6 +65,12 @@ struct TCodeLines::ScanState {
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
     if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
+    if (AnalysisGlobals != nullptr) {
+        FSettings.Compiler = AnalysisGlobals->Compiler;
+        FSettings.BreakOnMissingInc = AnalysisGlobals->BreakOnMissingInc;
+        FSettings.SuppressedLines = AnalysisGlobals->SuppressedLines;
+        FSettings.SuppressedLineMarker = AnalysisGlobals->SuppressedLineMarker;
+    }
 }
 
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
@@ -450,9 +458,8 @@ TCodeLineStatus TCodeLines::ParseSuppressionMarker(std::string_view Text, int Li
         const std::string_view item = Trim(std::string_view(rest).substr(from, semi - from));
         from = semi + 1;
         if (item.size() <= 3) continue;
-        const std::uint8_t kind =
-            FSettings.ReportCodeToReportKind ? FSettings.ReportCodeToReportKind(item.substr(0, 4)) : 0;
-        if (kind == 0) continue;
+        const TZelReport kind = ReportCodeToReportKind(item.substr(0, 4));
+        if (kind == prNone) continue;
         const std::string_view sectionText = Trim(item.substr(4));
         int section = 0;
         bool valid = true;
@@ -465,7 +472,7 @@ TCodeLineStatus TCodeLines::ParseSuppressionMarker(std::string_view Text, int Li
         }
         // A section must fit its byte; a wrapped number would name another one.
         if (!valid || section > 255) continue;
-        info.ReportInfoArray.push_back({kind, static_cast<std::uint8_t>(section)});
+        info.ReportInfoArray.push_back({kind, static_cast<TZelReportSection>(section)});
     }
     if (info.ReportInfoArray.empty()) return stCodeSuppressed;
     FSuppressedLineInfoArray.push_back(std::move(info));
@@ -556,7 +563,7 @@ bool TCodeLines::IsTotallySuppressedLine(int LineIndex) const {
     return !InRange(LineIndex) || FStatus[LineIndex] == stCodeSuppressed;
 }
 
-bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, std::uint8_t Report, std::uint8_t Section) const {
+bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, TZelReport Report, TZelReportSection Section) const {
     if (!InRange(LineIndex)) return true;
     if (FStatus[LineIndex] != stPartCodeSuppressed) return false;
     for (const TSuppressedLineInfo& info : FSuppressedLineInfoArray) {

@@ -8,13 +8,13 @@
 // final `end.`. The processed text is what the parser tokenizes.
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/StringList.h"
+#include "model/PReportGlobals.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -38,11 +38,11 @@ enum TCodeLineStatus : std::uint8_t {
 using TCodeLineStatusArray = std::vector<TCodeLineStatus>;
 using TScopedEnumsArray = std::vector<bool>;
 
-// Report kind and section of a suppression marker, one byte each; section 0
-// stands for every section of the report.
+// Report kind and section of a suppression marker; section 0 stands for
+// every section of the report.
 struct TSuppressedReportInfo {
-    std::uint8_t Report = 0;
-    std::uint8_t Section = 0;
+    TZelReport Report = prNone;
+    TZelReportSection Section = 0;
     bool operator==(const TSuppressedReportInfo&) const = default;
 };
 struct TSuppressedLineInfo {
@@ -74,15 +74,14 @@ public:
     virtual void AddExtraPath(const std::string& Path) = 0;
 };
 
-// The run's settings the pass reads.
+// The run's settings the pass reads: taken from the run's analysis state
+// when the lines are created (from the directive handler's target outside a
+// run); the module may change them before ConcludeAdding.
 struct TCodeLinesSettings {
     TCompilerVersion Compiler = TCompilerVersion::D13Win64;
     bool BreakOnMissingInc = false;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;
-    // Four-letter report code (upper case) to report kind; 0 = unknown code.
-    // Without it every code is unknown.
-    std::function<std::uint8_t(std::string_view)> ReportCodeToReportKind;
 };
 
 class TCodeLines {
@@ -129,7 +128,7 @@ public:
     bool IsCommentOrPartCommentLine(int Index) const;
     bool IsPartCommentLine(int Index) const;
     bool IsTotallySuppressedLine(int LineIndex) const;
-    bool ReportSectionIsSuppressed(int LineIndex, std::uint8_t Report, std::uint8_t Section) const;
+    bool ReportSectionIsSuppressed(int LineIndex, TZelReport Report, TZelReportSection Section) const;
     bool ScopedEnums(int LineIndex) const;
     const TSuppressedLineInfoArray& SuppressedLineInfoArray() const { return FSuppressedLineInfoArray; }
 

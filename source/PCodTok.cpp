@@ -111,14 +111,19 @@ bool TokenScanner::TryMultiLineString(TAnsiTokenizer& t, State& st, bool& isUnic
     const char* p = nl + 1;
     ++st.line;
     st.linePtr = p;
-    const char* valueStart = p;
-    bool closed = false;
     bool high = false;
     if constexpr (M != Mode::Display) s.clear();
     for (;;) {
-        // At the start of a line: the same run of quotes closes the string.
-        if (std::strncmp(p, start, run) == 0 && p + run <= t.FEnd) {
-            closed = true;
+        // At the start of a line the same run of quotes closes the string;
+        // blanks may come before it, as the closing quotes are usually
+        // indented like the text.
+        const char* q = p;
+        while (*q == ' ' || *q == '\t') ++q;
+        if (q + run <= t.FEnd && std::strncmp(q, start, run) == 0) {
+            if constexpr (M != Mode::Display) {
+                if (!s.empty() && s.back() == '\n') s.pop_back();
+            }
+            p = q + run;
             break;
         }
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', t.FEnd - p));
@@ -138,16 +143,10 @@ bool TokenScanner::TryMultiLineString(TAnsiTokenizer& t, State& st, bool& isUnic
         ++st.line;
         st.linePtr = p;
     }
-    if (closed) {
-        p += run;
-        if constexpr (M != Mode::Display)
-            if (!s.empty() && s.back() == '\n') s.pop_back();
-    }
     if constexpr (M == Mode::Display) {
         s.clear();
         AppendText<M>(s, start, p, HasHighByte(start, p));
     }
-    (void)valueStart;
     isUnicode = high;
     st.p = p;
     return true;

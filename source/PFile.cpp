@@ -1,6 +1,7 @@
 #include "source/PFile.h"
 
 #include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
 #include "source/AsciiText.h"
 #include "source/PKeyword.h"
 
@@ -35,7 +36,12 @@ bool SamePath(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr int kTargetD2 = Ordinal(TCompilerVersion::D2);
+// The run's target; outside a run the one the keyword tables were set for.
+TCompilerVersion RunCompiler() {
+    if (AnalysisGlobals != nullptr) return AnalysisGlobals->Compiler;
+    const int t = KeywordTarget();
+    return t < 0 ? TCompilerVersion::D13Win64 : static_cast<TCompilerVersion>(t);
+}
 
 bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
 bool BeginsWithDelimiter(std::string_view p) { return !p.empty() && IsDelimiter(p[0]); }
@@ -74,23 +80,19 @@ std::string CutToEightCharacters(const std::string& path) {
 
 // Applies the run's excluded folders and files to a found file.
 bool PassesExclusions(const std::string& found, const TStringList* excludedFiles,
-                      const TStringList* excludedDirs, bool& inExcludedFolder) {
+                      const TExcludedFolders* excludedDirs, bool& inExcludedFolder) {
     if (excludedDirs != nullptr) {
         const std::string folder = ExtractFileDir(found);
-        for (int i = 0; i < excludedDirs->Count(); ++i) {
-            const std::string& entry = excludedDirs->Get(i);
-            const bool withSubFolders = excludedDirs->GetObject(i) == reinterpret_cast<void*>(1);
+        for (const auto& [entry, withSubFolders] : *excludedDirs) {
             if (SameFolder(folder, entry) || (withSubFolders && IsFileInFolder(folder, entry, true, true))) {
                 inExcludedFolder = true;
                 return false;
             }
         }
         const std::string_view folderNoDrive = AfterDrive(folder, false);
-        for (int i = 0; i < excludedDirs->Count(); ++i) {
-            const std::string& entry = excludedDirs->Get(i);
+        for (const auto& [entry, withSubFolders] : *excludedDirs) {
             if (entry.size() <= 1) continue;
             const std::string_view entryNoDrive = AfterDrive(entry, true);
-            const bool withSubFolders = excludedDirs->GetObject(i) == reinterpret_cast<void*>(1);
             if (SameFolder(folderNoDrive, entryNoDrive) ||
                 (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
                 return false;
@@ -140,10 +142,19 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder) {
 
 bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
                     const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
-                    bool AddPasExt, bool& InExcludedFolder, const TStringList* ExcludedSearchDirs) {
+                    bool AddPasExt, bool& InExcludedFolder, const TExcludedFolders* ExcludedSearchDirs) {
     FoundPath = FileName;
     InExcludedFolder = false;
-    if (KeywordTarget() == Ordinal(TCompilerVersion::BP7)) FoundPath = CutToEightCharacters(FoundPath);
+    // The run keeps its excluded folders as a string list whose object 1
+    // marks "with subfolders".
+    TExcludedFolders runExcluded;
+    if (ExcludedSearchDirs == nullptr && AnalysisGlobals != nullptr && AnalysisGlobals->ExcludedSearchDirs) {
+        const TStringList& dirs = AnalysisGlobals->ExcludedSearchDirs->SL();
+        for (int i = 0; i < dirs.Count(); ++i)
+            runExcluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
+        ExcludedSearchDirs = &runExcluded;
+    }
+    if (RunCompiler() == TCompilerVersion::BP7) FoundPath = CutToEightCharacters(FoundPath);
 
     bool found = false;
     if (PathGiven) {
@@ -209,7 +220,7 @@ bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {
 
 bool SplitIncludeDirective(std::string_view ModuleName, std::string_view Line, std::string& FileName,
                            std::string& TextBefore, std::string& TextAfter, std::string& Directive) {
-    const bool slashComments = KeywordTarget() >= kTargetD2;
+    const bool slashComments = RunCompiler() >= TCompilerVersion::D2;
     const std::size_t n = Line.size();
     std::size_t i = 0;
     while (i < n) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -20,15 +21,17 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder);
 // search-folder list (its first entry the main file's folder) and may grow:
 // with PathGiven, a file found below BaseFolder adds its folder. AddPasExt
 // appends ".pas". For BP7 a file name is cut to eight characters.
-// A found file is refused when its folder is one of ExcludedSearchDirs (an
-// entry whose object is (void*)1 counts with its subfolders): then
-// InExcludedFolder is true, unless the folders matched only with drives set
-// aside. A file named in ExcludedFiles is refused with InExcludedFolder false.
-// FoundPath is the path found, or the last form of the name.
+// A found file is refused when its folder is one of the excluded search
+// folders (each with a flag for its subfolders; by default the run's
+// ExcludedSearchDirs): then InExcludedFolder is true, unless the folders
+// matched only with drives set aside. A file named in ExcludedFiles is
+// refused with InExcludedFolder false. FoundPath is the path found, or the
+// last form of the name.
+using TExcludedFolders = std::vector<std::pair<std::string, bool>>;
 bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
                     const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
                     bool AddPasExt, bool& InExcludedFolder,
-                    const TStringList* ExcludedSearchDirs = nullptr);
+                    const TExcludedFolders* ExcludedSearchDirs = nullptr);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or

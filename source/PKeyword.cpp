@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/PAnalysisGlobals.h"
+
 namespace orl {
 namespace {
 
@@ -214,6 +216,10 @@ bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind) { return IsReserve
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kD3, Kind); }
 
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
+
+void InitializeKeywords() {
+    InitializeKeywords(AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D13Win64);
+}
 
 void InitializeKeywordsForTarget(int TargetOrdinal) {
     if (TargetOrdinal < 0 || TargetOrdinal >= CompilerVersionCount) TargetOrdinal = CompilerVersionCount - 1;

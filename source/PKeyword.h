@@ -24,6 +24,8 @@ bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
 // target. Runs once per run, before any text is tokenized; the tokenizers and
 // the include-directive scan take the run's target from here as well.
 void InitializeKeywords(TCompilerVersion Compiler);
+// The same for the target of the current run (the analysis state's Compiler).
+void InitializeKeywords();
 // The same by the target's ordinal (0 = BP7 ... 126); an ordinal outside the
 // list is taken as the newest target.
 void InitializeKeywordsForTarget(int TargetOrdinal);

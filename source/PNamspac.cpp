@@ -1,5 +1,6 @@
 #include "source/PNamspac.h"
 
+#include "model/PAnalysisGlobals.h"
 #include "source/AsciiText.h"
 
 namespace orl {
@@ -31,7 +32,12 @@ bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
 }
 
 int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
-    return FModuleList == nullptr ? -1 : FModuleList->IndexOf(Name);
+    if (FModuleList != nullptr) return FModuleList->IndexOf(Name);
+    if (AnalysisGlobals == nullptr || AnalysisGlobals->SrcModules == nullptr) return -1;
+    const ISrcModuleList& modules = *AnalysisGlobals->SrcModules;
+    for (int i = 0; i < modules.Count(); ++i)
+        if (ascii::SameText(modules.ModuleName(i), Name)) return i;
+    return -1;
 }
 
 bool TNamespaceHandler::AddCandidate(const std::string& Candidate, bool& Skip, int& NewModuleIndex) {

@@ -11,8 +11,8 @@ namespace orl {
 
 class TNamespaceHandler {
 public:
-    // ModuleList is the run's list of source modules (names; a module's index
-    // is its position); it may be nil while no module exists.
+    // ModuleList names the modules known so far (a module's index is its
+    // position); without it the run's source-module list is asked.
     explicit TNamespaceHandler(const TStringList* ModuleList = nullptr);
 
     void SetModuleList(const TStringList* ModuleList) { FModuleList = ModuleList; }

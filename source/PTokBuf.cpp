@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+
 namespace orl {
 namespace {
 
@@ -85,7 +88,14 @@ void TStatementBuf::CheckDuplicate() {
     }
     const int line = FSourceLine[0];
     if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
-    FSrcMod->AddDuplicateLine(line, FPrevFirstLine);
+    if (AnalysisGlobals == nullptr) return;
+    const TLoc loc = MakeLoc(FSrcMod->ModuleIndex(), line);
+    const TLoc prevLoc = MakeLoc(FSrcMod->ModuleIndex(), FPrevFirstLine);
+    constexpr TZelReportSection kDuplicateLinesSection = 47;
+    if (AnalysisGlobals->SuppressedLines && (LocIsSuppressed(loc, prWarnings, kDuplicateLinesSection) ||
+                                             LocIsSuppressed(prevLoc, prWarnings, kDuplicateLinesSection)))
+        return;
+    AnalysisGlobals->DuplicateLines.push_back(TDuplicateLine{loc, prevLoc});
 }
 
 void TStatementBuf::FindAssignment() {
@@ -168,6 +178,14 @@ const std::string& TStatementBuf::PeekNext(TToken& Token) {
     if (FNumRemaining == 0) Fill();
     Token = FTokens[FCurrIndex + 1];
     return FStrings[FCurrIndex + 1];
+}
+
+int TStatementBuf::PeekNextStringKey(TToken& Token) {
+    const std::string& text = PeekNext(Token);
+    if (AnalysisGlobals == nullptr) return -1;
+    std::string lower = text;
+    for (char& c : lower) c = LowerAscii(c);
+    return AnalysisGlobals->StringTable().AddString(lower);
 }
 
 void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {

@@ -18,15 +18,13 @@ namespace orl {
 
 enum TStatement : std::uint8_t { tsUnknown, tsAssignment, tsCall };
 
-// What the buffer needs of the module whose statements it compares: the
-// processed text of a line, and a place for a duplicate it found. The module
-// turns the two lines into locations, applies the report suppression of
-// duplicate lines and records the pair in the run's duplicate-line list.
-class IDuplicateStatementSink {
+// What the buffer needs of the module whose statements it compares (the
+// analysis driver's source module): its index and the processed text of a line.
+class IStatementSourceModule {
 public:
-    virtual ~IDuplicateStatementSink() = default;
+    virtual ~IStatementSourceModule() = default;
+    virtual int ModuleIndex() const = 0;
     virtual std::string GetSourceLine(int Line) const = 0;
-    virtual void AddDuplicateLine(int Line, int PrevLine) = 0;
 };
 
 class TStatementBuf {
@@ -50,6 +48,9 @@ public:
 
     // The next token without moving (filling when needed).
     const std::string& PeekNext(TToken& Token);
+    // The key of the next token's text in lower case in the run's
+    // case-insensitive string table (added when new); -1 outside a run.
+    int PeekNextStringKey(TToken& Token);
     void PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword);
     int PeekNextSourceLine();
     // Never fill: sNone when no token remains.
@@ -81,7 +82,9 @@ public:
     TStatement TypeOfStatement() const { return FTypeOfStatement; }
     void SetReported(bool Value) { FReported = Value; }
     bool Reported() const { return FReported; }
-    void SetSrcMod(IDuplicateStatementSink* Value) { FSrcMod = Value; }
+    // Duplicates found while Reported go to the run's DuplicateLines, except
+    // when report suppression covers either line (report WARN, section 47).
+    void SetSrcMod(IStatementSourceModule* Value) { FSrcMod = Value; }
 
     // The buffered statement, for inspection.
     int NumLoaded() const { return FNumLoaded; }
@@ -105,7 +108,7 @@ private:
     int FNumRemaining = 0;
     int FPrevLine = -1;
     bool FReported = false;
-    IDuplicateStatementSink* FSrcMod = nullptr;
+    IStatementSourceModule* FSrcMod = nullptr;
     TAnsiTokenizer* FTokenizer;
     TStatement FTypeOfStatement = tsUnknown;
 

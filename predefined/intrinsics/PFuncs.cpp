@@ -1,6 +1,13 @@
 #include "predefined/intrinsics/PFuncs.h"
 
 #include <array>
+#include <initializer_list>
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
 
 namespace orl {
 namespace {
@@ -40,7 +47,97 @@ constexpr std::array<std::string_view, kWellKnownRoutineCount> kNames = {
     "SysUtilsFormat1", "SysUtilsFormat2",
 };
 
+TWellKnownRoutines gRoutines{};
+
+bool InAny(const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
+    if (routine == nullptr) return false;
+    for (TWellKnownRoutine slot : slots) {
+        if (gRoutines[slot] == routine) return true;
+    }
+    return false;
+}
+
+constexpr TRefListsUsageSet kReadThenSet =
+    UsageBit(ruReadAny) | UsageBit(ruReadFirstAny) | UsageBit(ruSetAny);
+constexpr TRefListsUsageSet kReadOnly = UsageBit(ruReadAny) | UsageBit(ruReadFirstAny);
+constexpr TRefListsUsageSet kSetOnly = UsageBit(ruSetAny) | UsageBit(ruSetFirstAny);
+
 }  // namespace
+
+TWellKnownRoutines& WellKnownRoutines() { return gRoutines; }
+
+TAbsElement* WellKnownRoutine(TWellKnownRoutine slot) {
+    return slot < kWellKnownRoutineCount ? gRoutines[slot] : nullptr;
+}
+
+void ClearWellKnownRoutines() { gRoutines.fill(nullptr); }
+
+void DeclareIntrinsics() {
+    ClearWellKnownRoutines();
+    if (AnalysisGlobals == nullptr) return;
+    const TTargetTables* tables = TargetTablesOf(static_cast<int>(AnalysisGlobals->Compiler));
+    if (tables == nullptr || tables->IntrinsicState != TTableState::Table) return;
+    RunPredefinedTable(IntrinsicTable(tables->Intrinsics));
+}
+
+bool IsIntrinsicDec(const TAbsElement* routine) { return InAny(routine, {wrDec}); }
+
+bool IsIntrinsicInc(const TAbsElement* routine) { return InAny(routine, {wrInc}); }
+
+bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRefListsUsageSet& usage) {
+    usage = 0;
+    if (routine == nullptr) return false;
+    switch (paramIndex) {
+        case 0:
+            if (InAny(routine, {wrAtomicDecrement_Integer, wrAtomicDecrement_Int64, wrAtomicExchange_Integer,
+                                wrAtomicExchange_Int64, wrAtomicExchange_Pointer, wrAtomicIncrement_Integer,
+                                wrAtomicIncrement_Int64, wrDec, wrExclude, wrInc, wrInclude, wrReallocMem})) {
+                usage = kReadThenSet;
+            } else if (InAny(routine, {wrAppend, wrAssigned, wrBlockRead, wrBlockWrite, wrClose, wrCloseFile,
+                                       wrEof_Untyped, wrEof_Text, wrEoln, wrErase, wrFilePos_File,
+                                       wrFilePos_TextFile, wrFileSize, wrFlush, wrFreeMem, wrRead, wrReadln,
+                                       wrRename_String, wrRename_PChar, wrReset, wrRewrite, wrSeek, wrSeekEof,
+                                       wrSeekEoln, wrSetTextBuf, wrSetTextBuf_Size, wrTruncate})) {
+                usage = kReadOnly;
+            } else if (InAny(routine, {wrAssign_File, wrAssign_TextFile, wrAssign_TextFileCodePage,
+                                       wrAssignFile_TextFile, wrAssignFile_File, wrAssignFile_FileCodePage,
+                                       wrAtomicCmpExchange_Integer, wrAtomicCmpExchange_Int64,
+                                       wrAtomicCmpExchange_Pointer, wrAtomicCmpExchange_IntegerSucceeded,
+                                       wrAtomicCmpExchange_Int64Succeeded, wrAtomicCmpExchange_PointerSucceeded,
+                                       wrDelete, wrDispose, wrFillChar, wrFinalize, wrFinalize_Count, wrNew,
+                                       wrSetLength_String, wrSetLength_Array, wrSetString, wrVarCast,
+                                       wrVarCopy})) {
+                usage = kSetOnly;
+            }
+            break;
+        case 1:
+            if (InAny(routine, {wrGetDir, wrSetTextBuf, wrSetTextBuf_Size, wrVal})) usage = kSetOnly;
+            break;
+        case 2:
+            if (InAny(routine, {wrVal})) usage = kSetOnly;
+            break;
+        case 3:
+            if (InAny(routine, {wrBlockRead, wrBlockWrite})) usage = kSetOnly;
+            break;
+        default:
+            break;
+    }
+    return usage != 0;
+}
+
+bool IsSupportsFunction(const TAbsElement* routine) {
+    if (routine == nullptr || !routine->IsExactlyFunction() || routine->PreDefined()) return false;
+    if (!SameTextAscii(routine->Name(), "Supports")) return false;
+    const std::string module = routine->ModuleName();
+    return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
+}
+
+bool IsSafeRefRoutine(const TAbsElement* routine) {
+    if (InAny(routine, {wrAddr, wrAssigned, wrGetMem, wrGetMemory, wrHigh, wrLength, wrLow, wrSetLength_String,
+                        wrSetLength_Array, wrSizeOf}))
+        return true;
+    return IsSupportsFunction(routine);
+}
 
 std::string_view WellKnownRoutineName(TWellKnownRoutine slot) {
     return kNames[slot];

@@ -5,6 +5,7 @@
 // these positions while the predefined environment loads; positions 124 and
 // 125 are filled by the parser.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -64,5 +65,39 @@ std::string_view WellKnownRoutineName(TWellKnownRoutine slot);
 
 // The position with that name (exact spelling), or nothing.
 std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name);
+
+class TAbsElement;
+
+// The positions themselves: process-wide, emptied by every load of the
+// predefined environment and filled by its tables (and 124, 125 by the
+// parser). An empty position holds nullptr and matches no element.
+using TWellKnownRoutines = std::array<TAbsElement*, kWellKnownRoutineCount>;
+TWellKnownRoutines& WellKnownRoutines();
+// The element in a position, nullptr when the target's tables filled none.
+TAbsElement* WellKnownRoutine(TWellKnownRoutine slot);
+void ClearWellKnownRoutines();
+
+// Empties every position, then runs the intrinsic table of the run's target
+// (nothing for a target whose table data the engine does not hold yet).
+void DeclareIntrinsics();
+
+// How a routine uses an argument (the reference-list usages the queries answer with).
+enum TRefListsUsage : std::uint8_t {
+    ruEmpty, ruTooComplex, ruInitAny, ruInitAll, ruInitOrSetAny, ruInitOrSetAll, ruSetAny,
+    ruSetFirstAny, ruSetFirstAll, ruSetAll, ruReadAny, ruReadFirstAny, ruReadFirstAll, ruReadAll
+};
+using TRefListsUsageSet = std::uint16_t;  // bit n = TRefListsUsage n
+constexpr TRefListsUsageSet UsageBit(TRefListsUsage u) { return static_cast<TRefListsUsageSet>(1u << u); }
+
+// Whether the routine is the intrinsic Dec, respectively Inc, of the target.
+bool IsIntrinsicDec(const TAbsElement* routine);
+bool IsIntrinsicInc(const TAbsElement* routine);
+// Whether the analysis knows how the intrinsic routine uses its argument at
+// paramIndex; usage is always set (empty when the answer is false).
+bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRefListsUsageSet& usage);
+// Whether the arguments of a call of the routine count as safe references.
+bool IsSafeRefRoutine(const TAbsElement* routine);
+// A function named Supports, not predefined, declared in SysUtils or System.SysUtils.
+bool IsSupportsFunction(const TAbsElement* routine);
 
 }  // namespace orl

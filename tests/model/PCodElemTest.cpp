@@ -219,12 +219,12 @@ TEST_F(Elements, FormObjectDefaultsSurviveReuse) {
     EXPECT_FALSE(o->ShowHint());
     EXPECT_EQ(o->Low(), -65534);
     EXPECT_TRUE(o->IsForm());
-    o->PropValues().push_back("Caption = 'x'");
+    o->PropValues().Add("Caption = 'x'");
     o->SetTop(3);
     o->SetShowHint(true);
     o->SetOwnerForm(o);
     o->Clear();
-    EXPECT_TRUE(o->PropValues().empty());
+    EXPECT_EQ(o->PropValues().Count(), 0);
     EXPECT_EQ(o->Top(), -32767);
     EXPECT_FALSE(o->ShowHint());
     EXPECT_TRUE(o->TabStop());

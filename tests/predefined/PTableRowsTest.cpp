@@ -32,6 +32,8 @@ TEST(TableRows, ReadsEveryAttributeOfTheFormat) {
     EXPECT_EQ(rows[1].GenericCount, 2);
     EXPECT_EQ(rows[1].BaseType, "Pointer");
     EXPECT_EQ(rows[1].BaseKind, "ktPointer");
+    EXPECT_EQ(rows[1].BaseKindOfType, ktPointer);
+    EXPECT_EQ(rows[1].KindOfType, ktRecord);
     EXPECT_TRUE(rows[1].Intrinsic);
     EXPECT_EQ(rows[2].OuterRow, 1) << "outer names compare ignoring case";
 
@@ -42,6 +44,7 @@ TEST(TableRows, ReadsEveryAttributeOfTheFormat) {
 
     const TTableRow& m = rows[4];
     EXPECT_EQ(m.Kind, "ikConstructor");
+    EXPECT_EQ(m.IdKind, ikConstructor);
     EXPECT_TRUE(m.ClassMethod);
     EXPECT_EQ(m.OwnerRow, 0) << "a root row can own members";
     EXPECT_EQ(m.Scope, TRowScope::PubOrPub);
@@ -144,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"type T kind=ktRecord gen=0", "bad generic parameter count"},
                       MalformedCase{"field F scope=friendly", "unknown scope"},
                       MalformedCase{"var V colour=red", "unknown attribute"},
-                      MalformedCase{"var V bogus", "unknown attribute"}),
+                      MalformedCase{"var V bogus", "unknown attribute"},
+                      MalformedCase{"type T kind=ktWobbly", "unknown kind \"ktWobbly\""},
+                      MalformedCase{"method M kind=ikWobbly ()", "unknown identifier kind"},
+                      MalformedCase{"type T kind=ktPointer basekind=ktNope", "unknown base kind"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "predefined/PKindNames.h"
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -18,41 +19,41 @@ public:
     std::vector<std::string> Calls;
     std::map<std::int16_t, std::string> Slots;
 
-    TAbsElement* AddVar(std::string_view name, std::string_view typeName, TRowDirectives directives,
+    TAbsElement* AddVar(std::string_view name, std::string_view typeName, TDirectiveSet directives,
                         bool intrinsic) override {
         return Make("var " + S(name) + ":" + S(typeName) + Dirs(directives) + Intr(intrinsic));
     }
-    TAbsElement* AddConst(std::string_view name, std::string_view kind, bool intrinsic, TAbsElement* owner,
+    TAbsElement* AddConst(std::string_view name, TPascalKindOfType kind, bool intrinsic, TAbsElement* owner,
                           bool hasValue, std::string_view valueText) override {
-        return Make("const " + S(name) + " " + S(kind) + Owner(owner) + (hasValue ? "=" + S(valueText) : "") +
+        return Make("const " + S(name) + " " + S(KindOfTypeName(kind)) + Owner(owner) + (hasValue ? "=" + S(valueText) : "") +
                     Intr(intrinsic));
     }
-    TAbsElement* AddType(std::string_view name, std::string_view kind, bool intrinsic, int genericCount,
-                         TAbsElement* nestedOuter, std::string_view baseTypeName, std::string_view baseKind) override {
-        return Make("type " + S(name) + " " + S(kind) + "<" + std::to_string(genericCount) + ">" +
+    TAbsElement* AddType(std::string_view name, TPascalKindOfType kind, bool intrinsic, int genericCount,
+                         TAbsElement* nestedOuter, std::string_view baseTypeName, TPascalKindOfType baseKind) override {
+        return Make("type " + S(name) + " " + S(KindOfTypeName(kind)) + "<" + std::to_string(genericCount) + ">" +
                     (nestedOuter ? " in " + NameOf(nestedOuter) : "") + " base " + S(baseTypeName) + "/" +
-                    S(baseKind) + Intr(intrinsic));
+                    S(KindOfTypeName(baseKind)) + Intr(intrinsic));
     }
-    TAbsElement* AddRootType(std::string_view name, std::string_view kind) override {
-        return Make("root " + S(name) + " " + S(kind));
+    TAbsElement* AddRootType(std::string_view name, TPascalKindOfType kind) override {
+        return Make("root " + S(name) + " " + S(KindOfTypeName(kind)));
     }
-    TAbsElement* AddField(std::string_view name, std::string_view typeName, TAbsElement* owner, TRowScope scope,
-                          TRowDirectives directives) override {
+    TAbsElement* AddField(std::string_view name, std::string_view typeName, TAbsElement* owner, TElementFlags scope,
+                          TDirectiveSet directives) override {
         return Make("field " + S(name) + ":" + S(typeName) + Owner(owner) + " scope" +
                     std::to_string(static_cast<int>(scope)) + Dirs(directives));
     }
-    TAbsElement* AddMethod(std::string_view idKind, std::string_view name, TAbsElement* owner,
-                           std::span<const TRowParam> params, TRowScope scope, bool classMethod,
-                           TRowDirectives directives, std::string_view resultTypeName) override {
-        return Make("method " + S(idKind) + " " + S(name) + Params(params) + ":" + S(resultTypeName) + Owner(owner) +
+    TAbsElement* AddMethod(TPascalIdKind idKind, std::string_view name, TAbsElement* owner,
+                           std::span<const TRowParam> params, TElementFlags scope, bool classMethod,
+                           TDirectiveSet directives, std::string_view resultTypeName) override {
+        return Make("method " + S(IdKindName(idKind)) + " " + S(name) + Params(params) + ":" + S(resultTypeName) + Owner(owner) +
                     " scope" + std::to_string(static_cast<int>(scope)) + (classMethod ? " class" : "") +
                     Dirs(directives));
     }
     TAbsElement* AddFunction(std::string_view name, std::span<const TRowParam> params, std::string_view resultTypeName,
-                             TRowDirectives directives, bool intrinsic) override {
+                             TDirectiveSet directives, bool intrinsic) override {
         return Make("func " + S(name) + Params(params) + ":" + S(resultTypeName) + Dirs(directives) + Intr(intrinsic));
     }
-    TAbsElement* AddProcedure(std::string_view name, std::span<const TRowParam> params, TRowDirectives directives,
+    TAbsElement* AddProcedure(std::string_view name, std::span<const TRowParam> params, TDirectiveSet directives,
                               bool intrinsic) override {
         return Make("proc " + S(name) + Params(params) + Dirs(directives) + Intr(intrinsic));
     }
@@ -61,7 +62,7 @@ public:
 private:
     static std::string S(std::string_view s) { return std::string(s); }
     static std::string Intr(bool intrinsic) { return intrinsic ? " intr" : ""; }
-    static std::string Dirs(TRowDirectives d) { return d ? " dirs" + std::to_string(d) : ""; }
+    static std::string Dirs(TDirectiveSet d) { return d.Empty() ? "" : " dirs" + std::to_string(d.Bits()); }
     std::string Owner(TAbsElement* owner) const { return owner ? " of " + NameOf(owner) : ""; }
     static std::string Params(std::span<const TRowParam> params) {
         std::string out = "(";
@@ -99,16 +100,16 @@ TEST(TableRunner, FeedsRowsInOrderAndResolvesOwnersToTheirElements) {
     RunTable(t, b);
     const std::vector<std::string> expected = {
         "root TObject ktClass",
-        "method ikClassProc Free(): of #1 scope0",
-        "type TMonitor ktRecord<0> base /",
-        "type TSpinWait ktRecord<0> in #3 base /",
+        "method ikClassProc Free(): of #1 scope33",
+        "type TMonitor ktRecord<0> base /ktUnknown",
+        "type TSpinWait ktRecord<0> in #3 base /ktUnknown",
         "const Yield ktUnknown of #4=10 intr",
-        "field FCount:Integer of #4 scope1",
-        "method ikRecordProc Enter(1A:Integer=;): of #3 scope0 class",
-        "var V:Pointer dirs64",
-        "func F(4X:;):Boolean dirs16 intr",
+        "field FCount:Integer of #4 scope29",
+        "method ikRecordProc Enter(1A:Integer=;): of #3 scope33 class",
+        "var V:Pointer dirs" + std::to_string(uint64_t{1} << pdPlatform),
+        "func F(4X:;):Boolean dirs" + std::to_string(uint64_t{1} << pdOverload) + " intr",
         "proc P()",
-        "type TMethod ktRecord<0> base /",
+        "type TMethod ktRecord<0> base /ktUnknown",
     };
     EXPECT_EQ(b.Calls, expected);
     EXPECT_EQ(b.Slots.size(), 3u);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "predefined/PKindNames.h"
+
 
 namespace orl {
 namespace {
@@ -19,7 +21,7 @@ TCompilerVersion Target(std::string_view name) {
 
 const TBasicTypeSpec* Find(const std::vector<TBasicTypeSpec>& types, std::string_view name) {
     for (const auto& t : types) {
-        if (t.Name == name) return &t;
+        if (BasicTypeName(t.Type) == name) return &t;
     }
     return nullptr;
 }
@@ -48,24 +50,24 @@ TEST(BasicTypes, EveryTargetHasTheStatedNumberOfTypes) {
         // Creation order: the non-P types alphabetically, then the P types.
         ASSERT_GE(types.size(), 2u);
         const bool early = name == "BP7" || name == "D1";
-        EXPECT_EQ(std::string(types.front().Name), Find(types, "AnsiChar") ? "AnsiChar" : "Boolean");
-        EXPECT_EQ(std::string(types.back().Name), early ? "Pointer" : "PWideChar");
+        EXPECT_EQ(std::string(BasicTypeName(types.front().Type)), Find(types, "AnsiChar") ? "AnsiChar" : "Boolean");
+        EXPECT_EQ(std::string(BasicTypeName(types.back().Type)), early ? "Pointer" : "PWideChar");
     }
     EXPECT_TRUE(BasicTypesOfTarget(static_cast<TCompilerVersion>(127)).empty());
 }
 
 TEST(BasicTypes, Bp7HasExactlyItsEighteenTypes) {
     std::string names;
-    for (const auto& t : BasicTypesOfTarget(TCompilerVersion::BP7)) names += std::string(t.Name) + " ";
+    for (const auto& t : BasicTypesOfTarget(TCompilerVersion::BP7)) names += std::string(BasicTypeName(t.Type)) + " ";
     EXPECT_EQ(names,
               "Boolean Byte ByteBool Char Comp Double Extended Integer LongBool LongInt Real ShortInt Single Text "
               "Word WordBool PChar Pointer ");
     const auto types = BasicTypesOfTarget(TCompilerVersion::BP7);
-    EXPECT_EQ(Find(types, "Integer")->Kind, "ktInt16");
+    EXPECT_EQ(Find(types, "Integer")->Kind, ktInt16);
     const TBasicTypeSpec* pchar = Find(types, "PChar");
-    EXPECT_EQ(pchar->Kind, "ktPAnsiChar");
-    EXPECT_EQ(pchar->BaseSlot, "AnsiChar") << "no such type on BP7: the base element stays nil";
-    EXPECT_EQ(pchar->BaseKind, "ktAnsiChar");
+    EXPECT_EQ(pchar->Kind, ktPAnsiChar);
+    EXPECT_EQ(pchar->Base, btAnsiChar) << "no such type on BP7: the base element stays nil";
+    EXPECT_EQ(pchar->BaseKind, ktAnsiChar);
 }
 
 struct KindCase {
@@ -85,7 +87,7 @@ TEST_P(BasicTypeKinds, FollowTheTargetFamilies) {
         return;
     }
     ASSERT_NE(t, nullptr) << c.target << " " << c.type;
-    EXPECT_EQ(t->Kind, c.kind) << c.target << " " << c.type;
+    EXPECT_EQ(KindOfTypeName(t->Kind), c.kind) << c.target << " " << c.type;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,13 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BasicTypes, CharacterPointersPointToTheTargetsCharacterTypes) {
     const auto ansi = BasicTypesOfTarget(Target("D2007Win"));
-    EXPECT_EQ(Find(ansi, "PChar")->BaseSlot, "AnsiChar");
-    EXPECT_EQ(Find(ansi, "PWideChar")->BaseSlot, "WideChar");
+    EXPECT_EQ(Find(ansi, "PChar")->Base, btAnsiChar);
+    EXPECT_EQ(Find(ansi, "PWideChar")->Base, btWideChar);
     const auto unicode = BasicTypesOfTarget(Target("D13Win64"));
-    EXPECT_EQ(Find(unicode, "PChar")->BaseSlot, "WideChar");
-    EXPECT_EQ(Find(unicode, "PChar")->BaseKind, "ktWideChar");
-    EXPECT_EQ(Find(unicode, "PAnsiChar")->BaseSlot, "AnsiChar");
-    EXPECT_TRUE(Find(unicode, "Integer")->BaseSlot.empty());
+    EXPECT_EQ(Find(unicode, "PChar")->Base, btWideChar);
+    EXPECT_EQ(Find(unicode, "PChar")->BaseKind, ktWideChar);
+    EXPECT_EQ(Find(unicode, "PAnsiChar")->Base, btAnsiChar);
+    EXPECT_FALSE(Find(unicode, "Integer")->Base.has_value());
 }
 
 }  // namespace

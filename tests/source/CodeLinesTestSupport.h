@@ -9,7 +9,13 @@
 
 #include "source/PCodDir.h"
 #include "source/PCodLine.h"
-#include "source/PParserOptions.h"
+#include "source/SwitchList.h"
+
+namespace orl {
+// From source/PParserOptions.h, which cannot be included together with
+// model/PAnalysisGlobals.h while both declare TFilesParsed.
+void SetDefaultSwitches(TSwitchList& switches);
+}  // namespace orl
 
 namespace orl::testing_support {
 

@@ -207,6 +207,10 @@ TEST(DirectiveHandler, ProjectIfExpressions) {
     TDirectiveHandler handler(Settings(V::D13Win64, "", " MyConst > 3 ; myconst > 3; Other"));
     EXPECT_EQ(handler.IFExpressionsList(), (std::vector<std::string>{"MyConst > 3", "Other"}));
     EXPECT_EQ(Scan(handler, "$IF MyConst>3\nx\n$IFEND\n$IF MyConst > 2\ny\n$IFEND"), "x");
+
+    // No value of the option is special: every one is just an expression.
+    for (const char* value : {"pzkMoravet274", "PZKMORAVET274"})
+        EXPECT_NO_THROW(TDirectiveHandler(Settings(V::D13Win64, "", value)));
 }
 
 TEST(DirectiveHandler, ScopedEnumsTests) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CodeLinesTestSupport.h"
+#include "model/PAnalysisGlobals.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -102,11 +103,6 @@ TEST(CodeLines, SuppressionMarkers) {
                   "w := 4; // ##NOREP BOGUS");
     t.Lines->Settings().SuppressedLines = true;
     t.Lines->Settings().SuppressedLineMarker = "##NOREP";
-    t.Lines->Settings().ReportCodeToReportKind = [](std::string_view code) -> std::uint8_t {
-        if (code == "WARN") return 4;
-        if (code == "OPTI") return 5;
-        return 0;
-    };
     t.Lines->ConcludeAdding();
     const auto& st = t.Lines->StatusArray();
     EXPECT_EQ(st[0], stPartCodeSuppressed);
@@ -114,15 +110,16 @@ TEST(CodeLines, SuppressionMarkers) {
     EXPECT_EQ(st[2], stCommentSlash);  // a marker on a line without code is ignored
     EXPECT_EQ(st[3], stPartCodeSuppressed);
     EXPECT_EQ(st[4], stCodeSuppressed);  // no valid report code: everything suppressed
-    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(0, 4, 12));
-    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(0, 4, 13));
-    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, 5, 77));  // section 0: every section
-    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, 4, 3));
-    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(3, 4, 999 % 256));  // 999 fits no byte
-    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(1, 4, 12));
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(0, prWarnings, 12));
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(0, prWarnings, 13));
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(0, prOptimization, 12));
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, prOptimization, 77));  // section 0: every section
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(3, prWarnings, 3));
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(3, prWarnings, 999 % 256));  // 999 fits no byte
+    EXPECT_FALSE(t.Lines->ReportSectionIsSuppressed(1, prWarnings, 12));
     EXPECT_TRUE(t.Lines->IsTotallySuppressedLine(1));
     EXPECT_TRUE(t.Lines->IsTotallySuppressedLine(-1));
-    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(99, 4, 1));
+    EXPECT_TRUE(t.Lines->ReportSectionIsSuppressed(99, prWarnings, 1));
     EXPECT_EQ(t.Lines->GetLOC(0, 4), 4);
 }
 
@@ -204,6 +201,24 @@ TEST(CodeLines, OriginsAndStreams) {
     form.LoadFromStream(in);
     EXPECT_EQ(form.Count(), 2);
     EXPECT_EQ(form.GetLineIndex(1), 1);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(CodeLines, SettingsComeFromTheRun) {
+    TAnalysisGlobals globals;
+    globals.Compiler = TCompilerVersion::BP7;
+    globals.BreakOnMissingInc = true;
+    AnalysisGlobals = &globals;
+    testing_support::ScannedText t(TCompilerVersion::D7, "x; // no comment for BP7\n{$I gone.inc}");
+    AnalysisGlobals = nullptr;
+    EXPECT_EQ(t.Lines->Settings().Compiler, TCompilerVersion::BP7);
+    EXPECT_EQ(ErrorOf(t), "Cannot find gone.inc referenced in Fix");
+    EXPECT_EQ(t.Lines->StatusArray()[0], stCode);
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ protected:
     fs::path root_;
     std::string main_, lib_, found_;
     bool inExcluded_ = false;
-    TStringList dirs_, excludedFiles_, excludedDirs_;
+    TStringList dirs_, excludedFiles_;
+    TExcludedFolders excludedDirs_;
 };
 
 TEST_F(FindSourceFileTest, AlongSearchFoldersWithAnyLetterCase) {
@@ -157,15 +158,14 @@ TEST_F(FindSourceFileTest, GivenPathBelowBaseFolderAddsItsFolder) {
 
 TEST_F(FindSourceFileTest, ExcludedFoldersAndFiles) {
     dirs_.Add(lib_);
-    excludedDirs_.AddObject(lib_, reinterpret_cast<void*>(1));  // with subfolders
+    excludedDirs_.push_back({lib_, true});  // with subfolders
     EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_TRUE(inExcluded_);
-    excludedDirs_.Clear();
-    excludedDirs_.Add(lib_);  // this folder alone
+    excludedDirs_ = {{lib_, false}};  // this folder alone
     EXPECT_TRUE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_FALSE(Find("defs.inc", false, false));
     EXPECT_TRUE(inExcluded_);
-    excludedDirs_.Clear();
+    excludedDirs_.clear();
     excludedFiles_.Add("DEEP.PAS");
     EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_FALSE(inExcluded_);

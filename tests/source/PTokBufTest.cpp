@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/PAnalysisGlobals.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -206,16 +207,32 @@ TEST_F(StatementBufTest, GotoImplementation) {
     EXPECT_FALSE(buf_->GotoImplementation());
 }
 
-class RecordingSink : public IDuplicateStatementSink {
+class FakeSourceModule : public IStatementSourceModule {
 public:
     std::map<int, std::string> Lines;
-    std::vector<std::pair<int, int>> Duplicates;
+    int ModuleIndex() const override { return 3; }
     std::string GetSourceLine(int Line) const override {
         auto it = Lines.find(Line);
         return it == Lines.end() ? std::string() : it->second;
     }
-    void AddDuplicateLine(int Line, int PrevLine) override { Duplicates.emplace_back(Line, PrevLine); }
 };
+
+// The run's analysis state for the duration of a test.
+class RunState {
+public:
+    RunState() { AnalysisGlobals = &Globals; }
+    ~RunState() { AnalysisGlobals = nullptr; }
+    TAnalysisGlobals Globals;
+};
+
+std::vector<std::pair<int, int>> DuplicatePairs() {
+    std::vector<std::pair<int, int>> out;
+    for (const TDuplicateLine& d : AnalysisGlobals->DuplicateLines) {
+        EXPECT_EQ(d.Loc.Module, 3);
+        out.emplace_back(d.Loc.Line, d.PrevLoc.Line);
+    }
+    return out;
+}
 
 TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
     struct Case {
@@ -232,18 +249,47 @@ TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
         {"Inc(i);\nInc(j);\n", {}},
     };
     for (const auto& c : cases) {
+        RunState run;
         Load(c.Text);
-        RecordingSink sink;
-        if (c.Text[0] == 'f') sink.Lines = {{1, " END; "}};
+        FakeSourceModule module;
+        if (c.Text[0] == 'f') module.Lines = {{1, " END; "}};
         buf_->SetReported(true);
-        buf_->SetSrcMod(&sink);
+        buf_->SetSrcMod(&module);
         TToken t;
         TCodeKind k;
         int line;
         do buf_->Next(t, k, line);
         while (t != toEndOfFile);
-        EXPECT_EQ(sink.Duplicates, c.Expected) << c.Text;
+        EXPECT_EQ(DuplicatePairs(), c.Expected) << c.Text;
     }
+}
+
+TEST_F(StatementBufTest, NoDuplicatesWhenNotReported) {
+    RunState run;
+    Load("Inc(i);\nInc(i);\n");
+    FakeSourceModule module;
+    buf_->SetSrcMod(&module);
+    TToken t;
+    TCodeKind k;
+    int line;
+    do buf_->Next(t, k, line);
+    while (t != toEndOfFile);
+    EXPECT_TRUE(AnalysisGlobals->DuplicateLines.empty());
+}
+
+TEST_F(StatementBufTest, StringKeysOfTheRun) {
+    Load("Alpha ALPHA");
+    TToken t;
+    EXPECT_EQ(buf_->PeekNextStringKey(t), -1);  // outside a run
+    RunState run;
+    Load("Alpha ALPHA");
+    const int key = buf_->PeekNextStringKey(t);
+    EXPECT_EQ(t, toSymbol);
+    EXPECT_EQ(AnalysisGlobals->StringTable().GetString(key), "alpha");
+    TCodeKind k;
+    int line;
+    buf_->Next(t, k, line);
+    EXPECT_EQ(buf_->PeekNextStringKey(t), key);
 }
 
 }  // namespace

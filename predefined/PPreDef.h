@@ -1,0 +1,100 @@
+#pragma once
+// The predefined environment: the builders through which every predefined
+// element (basic types, compiler-magic routines, the SysInit and System
+// declarations of the target) enters the code model, and the loader that
+// fills the environment of the run's target once per run.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/PCodElem.h"
+#include "model/PIdentifiers.h"
+#include "predefined/PTableRows.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+// ---------------------------------------------------------------- loading
+
+// Fills the run's identifier lists with the predefined environment of the
+// run's compiler target (AnalysisGlobals->Compiler): basic types, intrinsic
+// routines, the placeholder type "T", the SysInit and System declarations,
+// the base types of the predefined pointer types and the variable "Self".
+// Runs after the object pools were reset and before the first module is
+// parsed. Everything of an earlier load (slots, name-key table, the builder
+// lists' entries) is replaced.
+void LoadPredefinedEnvironment(TIdentifierLists& allIds);
+
+// What the last load could not do because the engine holds no table data for
+// the target yet, one sentence each ("No System table data for target D7
+// yet."); empty when the target's tables were complete.
+const std::vector<std::string>& PredefinedLoadNotes();
+
+// The name-key table of the last load: entry k is the type, constant,
+// function, procedure or variable built last whose name key is k (nullptr
+// for none). Every module's symbol table starts as a copy of it.
+std::span<TAbsElement* const> PredefinedByNameKey();
+// The entry for a name, looked up through the run's string table (nullptr
+// when the name has no key or no entry).
+TAbsElement* PredefinedByName(std::string_view name);
+
+// The placeholder type "T": every generic parameter of a predefined generic type.
+TPascalType* GenericPlaceholderType();
+
+// The parts of the load, for tests and for the loader itself.
+void DeclareGenericPlaceholder();
+void SetPointerBaseTypes();
+
+// ---------------------------------------------------------------- builders
+
+// Maps the internal type names of the tables ("_ShortStr", "_PAnsiChr" ...)
+// to the real type names; any other name is returned unchanged.
+std::string_view FixInternalTypeName(std::string_view typeName);
+
+// The type that a type name stands for, among the types built so far, and
+// its kind. The special words "string", "file", "array", "set", "pointer"
+// and "object" give their kinds; any other name gives the oldest type of
+// that name (a generic type answers to "Name<N>", and an instance text such
+// as "TArray<Byte>" to its generic type). A name that no type bears yet gives
+// nullptr and ktUnknown; the builders then resolve it again once the tables
+// are loaded and leave it untyped if it still names no type.
+TPascalType* ResolvePredefinedTypeName(std::string_view typeName, TPascalKindOfType& kind);
+
+TPascalConstant* AddPredefinedConst(std::string_view name, TPascalKindOfType kind, bool intrinsic,
+                                    TAbsTypedElement* owner, bool hasValue, std::string_view valueText);
+TPascalConstant* AddIntrinsicConst(std::string_view name, TPascalKindOfType kind);
+
+// Routine parameters come as row parameters (name, mode, type name, default flag).
+TPascalFunction* AddPredefinedFunction(std::string_view name, std::span<const TRowParam> params,
+                                       std::string_view resultTypeName, TDirectiveSet directives, bool intrinsic);
+TPascalFunction* AddIntrinsicFunction(std::string_view name, std::span<const TRowParam> params,
+                                      std::string_view resultTypeName, TDirectiveSet directives);
+TPascalProcedure* AddPredefinedProcedure(std::string_view name, std::span<const TRowParam> params,
+                                         TDirectiveSet directives, bool intrinsic);
+TPascalProcedure* AddIntrinsicProcedure(std::string_view name, std::span<const TRowParam> params,
+                                        TDirectiveSet directives);
+
+TPascalType* AddPredefinedType(std::string_view name, TPascalKindOfType kind, bool intrinsic, int numGenericParams,
+                               TPascalType* nestedOuter, TPascalType* baseType, TPascalKindOfType baseTypeKind);
+TPascalType* AddIntrinsicType(std::string_view name, TPascalKindOfType kind, TPascalType* baseType,
+                              TPascalKindOfType baseTypeKind);
+TPascalType* AddPredefinedRootType(std::string_view name, TPascalKindOfType kind);
+
+TPascalField* AddPredefinedField(std::string_view name, std::string_view typeName, TAbsTypedElement* ownerType,
+                                 TElementFlags memberScope, TDirectiveSet directives);
+// nullptr for an identifier kind that makes no method.
+TAbsSubprog* AddPredefinedMethod(TPascalIdKind idKind, std::string_view name, TAbsTypedElement* ownerType,
+                                 std::span<const TRowParam> params, TElementFlags memberScope, bool classMethod,
+                                 TDirectiveSet directives, std::string_view resultTypeName);
+
+TPascalVariable* AddPredefinedVar(std::string_view name, std::string_view typeName, TDirectiveSet directives,
+                                  bool intrinsic);
+TPascalVariable* AddIntrinsicVar(std::string_view name, std::string_view typeName);
+
+// Runs one table through the builders above, storing its slots.
+void RunPredefinedTable(const TPredefinedTable& table);
+
+}  // namespace orl

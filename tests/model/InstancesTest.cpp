@@ -1,0 +1,168 @@
+// Field and property instances and the references passed to accessors.
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+
+namespace orl {
+namespace {
+
+class Instances : public testing_model::ModelRun {
+protected:
+    testing_model::TFakeContext Ctx;
+};
+
+TEST_F(Instances, FieldInstanceIsMadeOnceAndChainsItsQualifiedName) {
+    TPascalType* inner = NewPooledType("TInner", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* b = MakeField(inner, "B", efPublic_Member);
+    TPascalType* outer = NewPooledType("TOuter", TLoc{3, 2}, efInterfaced_Scope, ktRecord);
+    TPascalField* a = MakeField(outer, "A", efPublic_Member, ktRecord);
+    a->SetPasType(inner);
+    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    r->SetPasType(outer);
+
+    TPascalFieldInstance* ra = a->CreateFieldInstance(r);
+    EXPECT_EQ(a->CreateFieldInstance(r), ra);
+    EXPECT_EQ(Ids().FieldInstancesList->NumItems(), 1);
+    EXPECT_TRUE(a->MustKeep());
+    EXPECT_EQ(ra->StrucField(), a);
+    EXPECT_EQ(ra->PasType(), inner);
+    TPascalFieldInstance* rab = b->CreateFieldInstance(ra);
+    EXPECT_EQ(rab->QualifiedName(), "R.A.B");
+    EXPECT_TRUE(rab->IsFieldInstanceNonLevel1());
+    EXPECT_FALSE(ra->IsFieldInstanceNonLevel1());
+    EXPECT_EQ(r->GetFieldInstance(a->NameKey()), ra);
+
+    // A field instance counts as used when a variable of its owner chain is.
+    EXPECT_FALSE(rab->Used());
+    r->AddRef(TLoc{3, 20}, {kfRead}, nullptr);
+    EXPECT_TRUE(rab->Used());
+}
+
+TEST_F(Instances, SettingARecordSetsItsFieldInstancesImplicitly) {
+    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* x = MakeField(rec, "X", efPublic_Member);
+    TPascalField* y = MakeField(rec, "Y", efPublic_Member);
+    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    r->SetPasType(rec);
+    TPascalFieldInstance* rx = x->CreateFieldInstance(r);
+    TPascalFieldInstance* ry = y->CreateFieldInstance(r);
+    r->AddRef(TLoc{3, 30}, {kfSet}, nullptr);
+    for (TPascalFieldInstance* fi : {rx, ry}) {
+        ASSERT_EQ(fi->NumRefs(), 1);
+        EXPECT_TRUE(fi->LastRef().Kind.Has(kfImplicit));
+        EXPECT_TRUE(fi->LastRef().Kind.Has(kfSet));
+    }
+}
+
+TEST_F(Instances, ClassFieldReadsAreSafeRecordFieldReadsAreNot) {
+    TPascalType* cls = MakeClass("TC");
+    TPascalField* cf = MakeField(cls, "F", efPublic_Member);
+    TPascalType* rec = NewPooledType("TR", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* rf = MakeField(rec, "F", efPublic_Member);
+    cf->AddRef(TLoc{3, 40}, {kfRead}, &Ctx);
+    rf->AddRef(TLoc{3, 40}, {kfRead}, &Ctx);
+    EXPECT_TRUE(cf->LastRef().Kind.Has(kfSafeRead));
+    EXPECT_FALSE(rf->LastRef().Kind.Has(kfSafeRead));
+    EXPECT_TRUE(cls->MustKeep());
+}
+
+TEST_F(Instances, PropertyAccessorsGetImplicitReferencesAndCallEdges) {
+    TPascalType* cls = MakeClass("TObj");
+    auto* getter = NewPooledStrucFunction("GetProp", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
+    getter->SetOwner(cls);
+    getter->SetImplemented(true);
+    auto* setter = NewPooledStrucProcedure("SetProp", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
+    setter->SetOwner(cls);
+    setter->SetImplemented(true);
+    TPascalProperty* prop = NewPooledProperty("Prop", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
+    prop->SetOwner(cls);
+    prop->SetReadObj(getter);
+    prop->SetWriteObj(setter);
+
+    TPascalProcedure* caller = NewPooledProcedure("Run", TLoc{4, 1}, efInterfaced_Scope);
+    Ctx.Sub = caller;
+    prop->AddRef(TLoc{4, 5}, {kfRead}, &Ctx);
+    ASSERT_EQ(getter->NumRefs(), 1);
+    EXPECT_TRUE(getter->LastRef().Kind.Has(kfImplicit));
+    ASSERT_EQ(caller->NumCalls(), 1);
+    EXPECT_EQ(caller->Calls()[0], getter);
+    EXPECT_EQ(getter->CalledBy()[0], caller);
+    EXPECT_TRUE(prop->UsedFromOtherUnit());
+
+    prop->AddRef(TLoc{4, 6}, {kfSet}, &Ctx);
+    ASSERT_EQ(setter->NumRefs(), 1);
+    EXPECT_TRUE(setter->LastRef().Kind.Has(kfRead));
+    EXPECT_FALSE(setter->LastRef().Kind.Has(kfSet));
+
+    // A property whose accessor is the property itself does not loop.
+    TPascalProperty* self = NewPooledProperty("Loop", TLoc{3, 14}, efInterfaced_Scope, efPublic_Member, false);
+    self->SetOwner(cls);
+    self->SetReadObj(self);
+    self->AddRef(TLoc{3, 20}, {kfRead}, &Ctx);
+    EXPECT_EQ(self->NumRefs(), 2);
+}
+
+TEST_F(Instances, DefaultArrayPropertyMakesOneInstancePerVariable) {
+    TPascalType* list = MakeClass("TList");
+    auto* getItem = NewPooledStrucFunction("GetItem", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
+    getItem->SetOwner(list);
+    getItem->SetImplemented(true);
+    auto* setItem = NewPooledStrucProcedure("SetItem", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
+    setItem->SetOwner(list);
+    setItem->SetImplemented(true);
+    TPascalProperty* items = NewPooledProperty("Items", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
+    items->SetOwner(list);
+    items->SetReadObj(getItem);
+    items->SetWriteObj(setItem);
+    list->SetDefaultProperty(items);
+
+    TPascalVariable* l = NewPooledVariable("L", TLoc{3, 20}, efModuleGlobal_Scope);
+    l->SetPasType(list);
+    Ctx.Curr = toLeftBrack;
+    Ctx.AssignLeft = true;
+    l->AddRef(TLoc{3, 25}, {kfRead}, &Ctx);  // L[I] := V
+    ASSERT_EQ(Ids().PropertyInstancesList->NumItems(), 1);
+    auto* inst = ElemCast<TPascalPropertyInstance>(Ids().PropertyInstancesList->Item(0));
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->Prop(), items);
+    EXPECT_TRUE(inst->LastRef().Kind.Has(kfSet));
+    EXPECT_EQ(setItem->NumRefs(), 1);
+
+    Ctx.AssignLeft = false;
+    l->AddRef(TLoc{3, 26}, {kfRead}, &Ctx);
+    EXPECT_EQ(Ids().PropertyInstancesList->NumItems(), 1);
+    EXPECT_EQ(inst->NumRefs(), 2);
+    EXPECT_EQ(getItem->NumRefs(), 1);
+}
+
+TEST_F(Instances, PropertyInstanceWithFieldAccessorReachesTheFieldInstance) {
+    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* fvalue = MakeField(rec, "FValue", efPrivate_Member);
+    TPascalProperty* value = NewPooledProperty("Value", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    value->SetOwner(rec);
+    value->SetReadObj(fvalue);
+    value->SetWriteObj(fvalue);
+    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    r->SetPasType(rec);
+    TPascalPropertyInstance* inst = value->CreatePropertyInstance(r);
+    EXPECT_EQ(Ids().PropertyInstancesList->NumItems(), 0);  // the symbol finder lists it
+    inst->AddRef(TLoc{3, 30}, {kfSet}, &Ctx);
+    EXPECT_EQ(fvalue->NumRefs(), 1);
+    TPascalFieldInstance* fi = r->GetFieldInstance(fvalue->NameKey());
+    ASSERT_NE(fi, nullptr);
+    EXPECT_TRUE(fi->LastRef().Kind.Has(kfSet));
+}
+
+TEST_F(Instances, OverriddenPropertyIsFoundInTheAncestor) {
+    TPascalType* base = MakeClass("TBase");
+    TPascalProperty* p1 = NewPooledProperty("Caption", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    p1->SetOwner(base);
+    TPascalType* derived = MakeClass("TDerived", base);
+    TPascalProperty* p2 = NewPooledProperty("Caption", TLoc{3, 4}, efInterfaced_Scope, efPublished_Member, false);
+    p2->SetOwner(derived);
+    EXPECT_EQ(p2->FindOverriddenProperty(), p1);
+    EXPECT_EQ(p1->FindOverriddenProperty(), nullptr);
+}
+
+}  // namespace
+}  // namespace orl

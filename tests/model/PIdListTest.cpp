@@ -1,0 +1,110 @@
+#include "model/PIdList.h"
+
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+
+namespace orl {
+namespace {
+
+using IdList = testing_model::ModelRun;
+
+TEST_F(IdList, AppendOrderAndIdentityCheck) {
+    TIdList list;
+    EXPECT_EQ(list.NumItems(), 0);
+    list.Sort();
+    list.RemoveNilPointers();
+    EXPECT_EQ(list.NumItems(), 0);
+
+    TPascalVariable* a = NewPooledVariable("A", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* b = NewPooledVariable("B", TLoc{3, 2}, efModuleGlobal_Scope);
+    list.AddId(a);
+    list.AddId(a);
+    EXPECT_EQ(list.NumItems(), 2);
+    list.AddFirstId(a);
+    EXPECT_EQ(list.NumItems(), 2);
+    list.AddFirstId(b);
+    ASSERT_EQ(list.NumItems(), 3);
+    EXPECT_EQ(list.Item(2), b);
+    EXPECT_EQ(list.Name(2), "B");
+}
+
+TEST_F(IdList, FindByNameKeyFirstAppendedWins) {
+    TIdList list;
+    TPascalVariable* first = NewPooledVariable("Count", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* second = NewPooledVariable("COUNT", TLoc{4, 1}, efModuleGlobal_Scope);
+    list.AddId(first);
+    list.AddId(second);
+    EXPECT_EQ(list.FindByNameKey("cOuNt"), first);
+    EXPECT_EQ(list.FindByNameKey("NeverInterned"), nullptr);
+    G().StringTable().AddString("interned");
+    EXPECT_EQ(list.FindByNameKey("Interned"), nullptr);
+
+    // Non-ASCII letters must match exactly.
+    TPascalVariable* umlaut = NewPooledVariable("\xC3\xA4rger", TLoc{3, 2}, efModuleGlobal_Scope);
+    list.AddId(umlaut);
+    EXPECT_EQ(list.FindByNameKey("\xC3\xA4rger"), umlaut);
+    EXPECT_EQ(list.FindByNameKey("\xC3\x84rger"), nullptr);
+
+    // Removing the first makes the second the answer.
+    list.SetItem(0, nullptr);
+    list.RemoveNilPointers();
+    EXPECT_EQ(list.FindByNameKey("count"), second);
+}
+
+TEST_F(IdList, IndexFollowsRenamesOfListedElements) {
+    TIdList list;
+    TPascalType* t = NewPooledType("TList", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    list.AddId(t);
+    EXPECT_EQ(list.FindByNameKey("TList"), t);
+    t->SetNumGenericParams(1);
+    EXPECT_EQ(list.FindByNameKey("TList"), nullptr);
+    EXPECT_EQ(list.FindByNameKey("tlist<1>"), t);
+    // A later element of the old name is found now that the first has left it.
+    TPascalType* plain = NewPooledType("TList", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    list.AddId(plain);
+    EXPECT_EQ(list.FindByNameKey("TList"), plain);
+}
+
+TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
+    TIdList list;
+    std::vector<TPascalVariable*> vars;
+    for (const char* n : {"A", "B", "C", "D", "E"}) {
+        vars.push_back(NewPooledVariable(n, TLoc{3, 1}, efModuleGlobal_Scope));
+        list.AddId(vars.back());
+    }
+    list.SetItem(1, nullptr);
+    list.SetItem(3, nullptr);
+    list.RemoveNilPointers();
+    ASSERT_EQ(list.NumItems(), 3);
+    EXPECT_EQ(list.Item(0), vars[0]);
+    EXPECT_EQ(list.Item(1), vars[2]);
+    EXPECT_EQ(list.Item(2), vars[4]);
+    for (int i = 0; i < 3; ++i) list.SetItem(i, nullptr);
+    list.RemoveNilPointers();
+    EXPECT_EQ(list.NumItems(), 0);
+}
+
+TEST_F(IdList, SortByNameOwnerAndModuleWithEqualKeysReversed) {
+    TIdList list;
+    TPascalVariable* gamma = NewPooledVariable("Gamma", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* beta = NewPooledVariable("beta", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalType* foo = MakeClass("TFoo");
+    auto* create1 = NewPooledConstructor("Create", TLoc{3, 3}, efInterfaced_Scope, false, efPublic_Member);
+    auto* create2 = NewPooledConstructor("Create", TLoc{3, 4}, efInterfaced_Scope, false, efPublic_Member);
+    create1->SetOwner(foo);
+    create2->SetOwner(foo);
+    TPascalVariable* alphaB = NewPooledVariable("Alpha", TLoc{4, 1}, efModuleGlobal_Scope);
+    TPascalVariable* alphaA = NewPooledVariable("Alpha", TLoc{3, 1}, efModuleGlobal_Scope);
+    for (TAbsElement* e : std::initializer_list<TAbsElement*>{gamma, beta, create1, create2, alphaB, alphaA})
+        list.AddId(e);
+    list.Sort();
+    const std::vector<TAbsElement*> expected{alphaA, alphaB, beta, create2, create1, gamma};
+    ASSERT_EQ(list.NumItems(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list.Item(i), expected[static_cast<size_t>(i)]) << i;
+    // The lookup index follows the new order.
+    EXPECT_EQ(list.FindByNameKey("alpha"), alphaA);
+}
+
+}  // namespace
+}  // namespace orl

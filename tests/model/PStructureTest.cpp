@@ -1,0 +1,212 @@
+#include "model/PStructure.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/StringList.h"
+#include "model/PExpressionManager.h"
+#include "model/PRunPeriphery.h"
+#include "model/PStruct.h"
+#include "ModelTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_model::ModelRun;
+
+constexpr TModIndex M = 3;
+TLoc L(int Line) { return TLoc{M, Line}; }
+
+class StructureRun : public ModelRun {
+protected:
+    void SetUp() override {
+        ModelRun::SetUp();
+        CreateRunPeriphery(G());
+    }
+    TPascalVariable* Var(const std::string& Name) { return NewPooledVariable(Name, L(1), efLocal_Scope); }
+    static void AddRef(TAbsBaseElement* E, int Line, TKindSet Kind, uint32_t Expression1 = 0) {
+        TRef R;
+        R.Loc = L(Line);
+        R.Kind = Kind;
+        R.Expression1 = Expression1;
+        E->Refs().Add(R);
+    }
+};
+
+TEST_F(StructureRun, LevelsAndParentBlocks) {
+    TIfStructure Top(L(10), nullptr);
+    EXPECT_EQ(Top.Level(), 0);
+    EXPECT_EQ(Top.ParentBlock(), nullptr);
+    EXPECT_TRUE(Top.MainBlock()->IsMain());
+    EXPECT_EQ(Top.MainBlock()->Structure(), &Top);
+
+    TWhileStructure InMain(L(11), &Top);
+    EXPECT_EQ(InMain.Level(), 1);
+    EXPECT_EQ(InMain.ParentBlock(), Top.MainBlock());
+
+    Top.CreateElseBlock(L(14), tsAlone);
+    TForStructure InElse(L(15), &Top);
+    EXPECT_EQ(InElse.ParentBlock(), Top.ElseBlock());
+    EXPECT_TRUE(Top.ElseBlock()->IsElse());
+    EXPECT_EQ(Top.CurrentBlock(), Top.ElseBlock());
+}
+
+struct ElseCase {
+    TTokenLineStatus status;
+    int elseLine;
+    int mainStart;
+    int presetMainStop;  // -1: not set before
+    int expectMainStop;
+    int expectElseStart;  // -1: undefined
+};
+
+const ElseCase kElseCases[] = {
+    {tsAlone, 30, 29, -1, 29, 31},
+    {tsFirst, 30, 25, -1, 29, 30},
+    {tsLast, 30, 25, -1, 30, 31},
+    {tsMiddle, 30, 25, -1, 30, 30},
+    {tsLast, 30, 31, -1, 31, 31},    // the main stop is raised to its start
+    {tsAlone, 30, 25, 27, 27, 31},   // a main stop set before stays
+    {tsNone, 30, 25, 27, 27, -1},
+};
+
+TEST_F(StructureRun, CreateElseBlockSplitsMainAndElse) {
+    for (const auto& c : kElseCases) {
+        SCOPED_TRACE(::testing::Message() << "status " << int(c.status) << " main start " << c.mainStart);
+        TIfStructure If(L(c.mainStart - 1), nullptr);
+        If.MainBlock()->SetStartLoc(L(c.mainStart));
+        if (c.presetMainStop != -1) If.MainBlock()->SetStopLoc(L(c.presetMainStop));
+        If.CreateElseBlock(L(c.elseLine), c.status);
+        EXPECT_EQ(If.MainBlock()->StopLoc().Line, c.expectMainStop);
+        EXPECT_EQ(If.ElseBlock()->StartLoc().Line, c.expectElseStart);
+        EXPECT_EQ(If.ElseBlock()->ParentBlock(), If.MainBlock()->ParentBlock());
+    }
+}
+
+TEST_F(StructureRun, SetStopLocAdjustsBlocks) {
+    TIfStructure If(L(19), nullptr);
+    If.MainBlock()->SetStartLoc(L(20));
+    If.SetStopLoc(L(18));
+    EXPECT_EQ(If.MainBlock()->StartLoc().Line, 18);
+    EXPECT_EQ(If.MainBlock()->StopLoc().Line, 18);
+
+    TIfStructure WithElse(L(10), nullptr);
+    WithElse.MainBlock()->SetStartLoc(L(11));
+    WithElse.CreateElseBlock(L(12), tsAlone);
+    WithElse.SetStopLoc(L(15));
+    EXPECT_EQ(WithElse.MainBlock()->StopLoc().Line, 11);
+    EXPECT_EQ(WithElse.ElseBlock()->StartLoc().Line, 13);
+    EXPECT_EQ(WithElse.ElseBlock()->StopLoc().Line, 15);
+    EXPECT_TRUE(WithElse.LocsInSameBlock(L(13), L(15)));
+    EXPECT_TRUE(WithElse.LocsInSameBlock(L(11), L(11)));
+    EXPECT_FALSE(WithElse.LocsInSameBlock(L(11), L(14)));
+    EXPECT_TRUE(WithElse.CoversAllValues());
+}
+
+TEST_F(StructureRun, BlockNumbersAndStatementCounts) {
+    TBlock A;
+    TBlock B;
+    EXPECT_GE(A.ID(), 1u);
+    EXPECT_EQ(B.ID(), A.ID() + 1);
+
+    G().NumStatements = 5;
+    A.SetStartLoc(UndefinedLoc);
+    EXPECT_EQ(A.NumStatementsStart(), 0u);
+    A.SetStartLoc(L(3));
+    G().NumStatements = 9;
+    A.SetStartLoc(L(4));  // taken once
+    A.SetStopLoc(L(8));
+    EXPECT_EQ(A.NumStatementsStart(), 5u);
+    EXPECT_EQ(A.NumStatements(), 4u);
+}
+
+TEST_F(StructureRun, ExactClassQuestionsAndLoopBlocks) {
+    TCaseStructure Case(L(10), nullptr);
+    TCaseLabel* Label = TCaseLabel::Create(L(11), Case);
+    EXPECT_FALSE(Label->IsIfStructure());
+    EXPECT_TRUE(Label->IsCaseLabel());
+    EXPECT_TRUE(Case.IsCaseStructure());
+
+    TTryStructure Try(L(5), nullptr);
+    EXPECT_EQ(Try.ExceptLoc().Line, -1);
+    EXPECT_EQ(Try.FinallyLoc().Line, -1);
+    Try.SetExceptLine(9);
+    EXPECT_EQ(Try.ExceptLoc(), L(9));
+    Try.CreateElseBlock(L(9), tsAlone);
+    TExceptionHandler* On = Try.AddExceptionHandler(L(10), "EFoo", false);
+    EXPECT_EQ(On->ParentBlock(), Try.ElseBlock());
+    EXPECT_EQ(On->Level(), 1);
+
+    // A loop's main block reaches to the statement's end.
+    TWhileStructure While(L(20), nullptr);
+    While.MainBlock()->SetStartLoc(L(21));
+    While.MainBlock()->SetStopLoc(L(22));
+    While.SetStopLoc(L(25));
+    EXPECT_TRUE(While.LocInMainBlock(L(24)));
+    EXPECT_FALSE(While.LocInMainBlock(L(20)));
+    EXPECT_FALSE(While.LocInMainBlock(L(26)));
+    EXPECT_TRUE(While.LocInStructure(L(20)));
+    EXPECT_FALSE(While.LocInStructure(TLoc{M + 1, 21}));
+}
+
+TEST_F(StructureRun, ObjSetInEveryBranchOfAnIf) {
+    TIfStructure If(L(10), nullptr);
+    If.MainBlock()->SetStartLoc(L(11));
+    If.CreateElseBlock(L(12), tsAlone);
+    If.SetStopLoc(L(14));
+
+    TPascalVariable* Both = Var("Both");
+    AddRef(Both, 11, {kfSet});
+    AddRef(Both, 13, {kfSet});
+    TPascalVariable* MainOnly = Var("MainOnly");
+    AddRef(MainOnly, 11, {kfSet});
+    AddRef(MainOnly, 13, {kfRead});
+    EXPECT_TRUE(If.ObjSetInEveryBranch(Both));
+    EXPECT_FALSE(If.ObjSetInEveryBranch(MainOnly));
+
+    TIfStructure NoElse(L(10), nullptr);
+    NoElse.SetStopLoc(L(14));
+    EXPECT_FALSE(NoElse.ObjSetInEveryBranch(Both));
+}
+
+TEST_F(StructureRun, ForLoopQuestions) {
+    TExprManager& Exprs = *G().ExprManager.Get();
+    Exprs.AddString("1");
+    const uint32_t WithResult = Exprs.MakeExpression(L(10), exAssignmentForLoop, 0, nullptr, true)->ID();
+    Exprs.AddString("a");
+    Exprs.AddString("+");
+    Exprs.AddString("b");
+    const uint32_t NoResult = Exprs.MakeExpression(L(10), exAssignmentForLoop, 0, nullptr, true)->ID();
+
+    TForStructure For(L(10), nullptr);
+    For.MainBlock()->SetStartLoc(L(11));
+    For.SetStopLoc(L(13));
+    EXPECT_FALSE(For.LoopsAtLeastOnce());  // no loop variable
+
+    TPascalVariable* I = Var("I");
+    For.SetLoopVariable(I);
+    AddRef(I, 5, {kfSet, kfForInit1}, WithResult);  // outside the statement
+    AddRef(I, 10, {kfSet, kfForInit1});             // without expression
+    AddRef(I, 10, {kfSet, kfForInit1}, NoResult);
+    EXPECT_FALSE(For.LoopsAtLeastOnce());
+    EXPECT_FALSE(For.LoopVariableUsed());
+
+    AddRef(I, 10, {kfSet, kfForInit1}, WithResult);
+    EXPECT_TRUE(For.LoopsAtLeastOnce());
+    AddRef(I, 12, {kfRead});
+    EXPECT_TRUE(For.LoopVariableUsed());
+}
+
+TEST_F(StructureRun, DebugDisplayOfATopLevelIf) {
+    TIfStructure If(UndefinedLoc, nullptr);
+    TStringList SL;
+    If.DebugDisplay(SL, 2);
+    ASSERT_GE(SL.Count(), 4);
+    EXPECT_EQ(SL[0].rfind("TIfStructure @", 0), 0u);
+    EXPECT_EQ(SL[1], "  Level: 0");
+    for (int I = 0; I < SL.Count(); ++I) EXPECT_EQ(SL[I].find("Start: "), std::string::npos) << SL[I];
+    EXPECT_EQ(SL[2], "  MainBlock:");
+    EXPECT_EQ(SL[SL.Count() - 1], "  CoversAllValues: 0");
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,130 @@
+// Golden tests of the line pass and the tokenizer over small modules: each
+// fixture is loaded the way a source module loads one (include directives
+// expanded along the search folders), concluded, and its lines, comments,
+// counts and tokens are compared with the expected dump next to it.
+// ORTOLANE_UPDATE_GOLDEN=1 rewrites the expected files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "CodeLinesTestSupport.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "source/PCodTok.h"
+#include "source/PFile.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+using testing_support::ScannedText;
+using V = TCompilerVersion;
+
+const std::string kDir = std::string(ORTOLANE_FIXTURES_DIR) + "/source/lines/";
+
+// Expands include directives as the analysis driver's source module does.
+class ModuleLoader {
+public:
+    explicit ModuleLoader(ScannedText& t) : T(t) {}
+
+    void LoadMain(const std::string& path) {
+        SearchDirs.Add(ExtractFileDir(path));
+        T.Module.ModuleName = ExtractFileNameWithoutExt(path);
+        T.Module.SourcePaths = {path};
+        Load(path, 0);
+    }
+
+private:
+    void Load(const std::string& path, int fileIndex) {
+        Chain.Enter(path);
+        const std::vector<std::string> lines = LoadStringsFromFile(path);
+        for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+            std::string text = lines[k], name, before, after, directive;
+            while (SplitIncludeDirective(T.Module.ModuleName, text, name, before, after, directive)) {
+                std::string found;
+                bool excluded = false;
+                if (!FindSourceFile(name, ExtractFileDir(path), SearchDirs, nullptr, found, false,
+                                    ExtractFileExt(name).empty(), excluded))
+                    break;  // not found: the directive stays in the text
+                if (!before.empty()) T.Lines->AddLine(before, fileIndex, k, 0);
+                T.Module.SourcePaths.push_back(found);
+                Load(found, static_cast<int>(T.Module.SourcePaths.size()) - 1);
+                text = after;
+            }
+            T.Lines->AddLine(text, fileIndex, k, 0);
+        }
+        Chain.Leave();
+    }
+
+    ScannedText& T;
+    TStringList SearchDirs;
+    TIncludeChain Chain;
+};
+
+std::string Tokens(const std::string& processed) {
+    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+    tk->Initialize(processed);
+    std::ostringstream out;
+    TToken t;
+    TCodeKind k;
+    std::string s;
+    do {
+        tk->NextToken(t, k, s);
+        out << "tok " << int(t) << " line " << tk->SourceLine() << (k != sNone ? " kw" : "") << " |"
+            << testing_support::Escape(s) << "|\n";
+    } while (t != toEndOfFile);
+    return out.str();
+}
+
+struct GoldenCase {
+    const char* Name;
+    const char* Fixture;
+    V Target;
+    const char* Expected;
+};
+
+class CodeLinesGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(CodeLinesGolden, MatchesExpectedDump) {
+    const GoldenCase& c = GetParam();
+    InitializeKeywords(c.Target);
+    ScannedText t(c.Target, "");
+    t.Lines->SetEncoding(TEncoding::Utf8);
+    std::string dump;
+    try {
+        ModuleLoader(t).LoadMain(kDir + c.Fixture);
+        t.Lines->ConcludeAdding();
+        dump = testing_support::Dump(*t.Lines) + Tokens(t.Lines->SaveToString());
+    } catch (const Exception& e) {
+        dump = "error: " + e.Message() + "\n";
+        // Paths in messages depend on where the sources lie.
+        for (std::size_t at; (at = dump.find(kDir)) != std::string::npos;) dump.replace(at, kDir.size(), "<dir>/");
+    }
+    const std::string expectedPath = kDir + c.Expected;
+    if (std::getenv("ORTOLANE_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(expectedPath, std::ios::binary) << dump;
+        return;
+    }
+    std::ifstream in(expectedPath, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << expectedPath;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dump, expected.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CodeLinesGolden,
+    ::testing::Values(GoldenCase{"Comments", "comments.pas", V::D7, "comments.expected"},
+                      GoldenCase{"Conditional", "conditional.pas", V::D2009Win, "conditional.expected"},
+                      GoldenCase{"MultiLineStrings12", "multiline.pas", V::D12Win32, "multiline.d12.expected"},
+                      GoldenCase{"MultiLineStrings11", "multiline.pas", V::D11Win32, "multiline.d11.expected"},
+                      GoldenCase{"NestedIncludes", "includes/Main.pas", V::D7, "includes.expected"},
+                      GoldenCase{"IncludeCycle", "cycle/Cycle.pas", V::D7, "cycle.expected"},
+                      GoldenCase{"ErrorInInclude", "errinc/Err.pas", V::D7, "errinc.expected"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace orl
