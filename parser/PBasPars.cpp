@@ -31,10 +31,11 @@ std::string BeforeLastDot(const std::string& Name) {
 // The unit alias the run configures for a name, or the name itself.
 std::string ApplyUnitAlias(const std::string& Name) {
     if (AnalysisGlobals == nullptr) return Name;
-    const auto& oldNames = AnalysisGlobals->OldUnitAliases;
-    const auto& newNames = AnalysisGlobals->NewUnitAliases;
-    for (std::size_t i = 0; i < oldNames.size() && i < newNames.size(); ++i)
-        if (SameTextAscii(oldNames[i], Name)) return newNames[i];
+    if (!AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases) return Name;
+    const TStringList& oldNames = AnalysisGlobals->OldUnitAliases->SL();
+    const TStringList& newNames = AnalysisGlobals->NewUnitAliases->SL();
+    for (int i = 0; i < oldNames.Count() && i < newNames.Count(); ++i)
+        if (SameTextAscii(oldNames.Get(i), Name)) return newNames.Get(i);
     return Name;
 }
 

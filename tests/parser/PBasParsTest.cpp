@@ -24,8 +24,8 @@ std::vector<std::string> Names(const IAutoStringList& List) {
 
 TEST(UsesPass, UnitAliasesReplaceTheNameAsWritten) {
     TParseRun run(TCompilerVersion::D7);
-    run.Globals().OldUnitAliases = {"WinTypes", "WinProcs"};
-    run.Globals().NewUnitAliases = {"Windows", "Windows"};
+    for (const char* name : {"WinTypes", "WinProcs"}) run.Globals().OldUnitAliases->Add(name);
+    for (const char* name : {"Windows", "Windows"}) run.Globals().NewUnitAliases->Add(name);
     run.ParseMain("Old.pas", "unit Old;\ninterface\nuses WinTypes, Messages;\nimplementation\nuses WinProcs;\nend.\n");
     ASSERT_EQ(run.Error(), "");
     EXPECT_EQ(Names(run.Parser("Old")->UsesIntf()), (std::vector<std::string>{"System", "Windows", "Messages"}));

@@ -8,6 +8,7 @@
 
 #include "foundation/StringList.h"
 #include "parser/PBasPars.h"
+#include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
@@ -16,7 +17,7 @@ namespace {
 class SymbolTableTest : public ParserRunTest {
 protected:
     void TearDown() override {
-        PredefinedByNameKey().clear();
+        ClearPredefinedNameKeys();
         ParserRunTest::TearDown();
     }
     TPascalVariable* Var(const char* Name, TModIndex Module, TFakeSourceModule* Interfaced = nullptr) {
@@ -43,8 +44,7 @@ protected:
 TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
     TPascalVariable* predefined = Var("X", 1);
     predefined->SetPreDefined(true);
-    PredefinedByNameKey().resize(static_cast<std::size_t>(predefined->NameKey()) + 1);
-    PredefinedByNameKey()[static_cast<std::size_t>(predefined->NameKey())] = predefined;
+    EnterPredefinedNameKey(predefined);
     TFakeSourceModule& a = Unit(2, "A");
     TFakeSourceModule& b = Unit(3, "B");
     TFakeSourceModule& c = Unit(4, "C");

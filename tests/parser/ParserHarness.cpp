@@ -698,8 +698,8 @@ std::string CheckGoldenFixture(const std::string& Path) {
     {
         TParseRun run(*version);
         for (const auto& [oldName, newName] : aliases) {
-            run.Globals().OldUnitAliases.push_back(oldName);
-            run.Globals().NewUnitAliases.push_back(newName);
+            run.Globals().OldUnitAliases->Add(oldName);
+            run.Globals().NewUnitAliases->Add(newName);
         }
         for (const auto& [name, text] : units) run.AddUnit(name, text);
         run.ParseMain(mainName, mainText);
