@@ -140,7 +140,7 @@ struct LoadCounts {
 
 class LoadedTables : public PredefinedEnvironment, public ::testing::WithParamInterface<LoadCounts> {};
 
-TEST_P(LoadedTables, HoldTheSpecifiedElementsAndSlots) {
+TEST_P(LoadedTables, HoldTheirElementsAndSlots) {
     const LoadCounts& c = GetParam();
     Load(c.target);
     EXPECT_TRUE(PredefinedLoadNotes().empty());
