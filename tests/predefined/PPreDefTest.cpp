@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"
@@ -139,7 +140,7 @@ struct LoadCounts {
 
 class LoadedTables : public PredefinedEnvironment, public ::testing::WithParamInterface<LoadCounts> {};
 
-TEST_P(LoadedTables, HoldTheSpecifiedElementsAndSlots) {
+TEST_P(LoadedTables, HoldTheirElementsAndSlots) {
     const LoadCounts& c = GetParam();
     Load(c.target);
     EXPECT_TRUE(PredefinedLoadNotes().empty());
@@ -410,6 +411,37 @@ TEST_F(PredefinedEnvironment, OlderTypesAnswerTypeNamesLaterOnesTheNameKeys) {
     EXPECT_EQ(ResolvePredefinedTypeName("NoSuchType", kind), nullptr);
     EXPECT_EQ(kind, ktUnknown);
     EXPECT_EQ(ResolvePredefinedTypeName("", kind), nullptr);
+}
+
+TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
+    for (const auto& [target, stringKind, charKind] :
+         {std::tuple{"D2005Win", ktAnsiString, ktAnsiChar}, {"D2009Win", ktUnicodeString, ktWideChar},
+          {"DXE4Win64", ktUnicodeString, ktWideChar}}) {
+        SCOPED_TRACE(target);
+        Load(target);
+        EXPECT_EQ(Funcs().NumItems(), 39);
+        EXPECT_EQ(Procs().NumItems(), 55);
+        EXPECT_EQ(Consts().NumItems(), 2 + 6);
+        EXPECT_EQ(FilledRoutineSlots(), 62);
+        auto* del = ElemCast<TAbsSubprog>(WellKnownRoutine(wrDelete));
+        ASSERT_NE(del, nullptr);
+        EXPECT_EQ(del->GetParam(0)->PasType(), nullptr);
+        EXPECT_EQ(del->GetParam(0)->PasTypeKind(), stringKind);
+        auto* chr = ElemCast<TPascalFunction>(PredefinedByName("Chr"));
+        ASSERT_NE(chr, nullptr);
+        EXPECT_EQ(chr->ResultVar()->PasType(), BasicType(btChar));
+        EXPECT_EQ(chr->ResultVar()->PasTypeKind(), charKind);
+        // The first Eof overload: an optional untyped var parameter.
+        auto* eof = ElemCast<TAbsSubprog>(WellKnownRoutine(wrEof_Untyped));
+        ASSERT_EQ(eof->NumParameters(), 1);
+        EXPECT_EQ(eof->GetParam(0)->ParamType(), efUntypedVar_Param);
+        EXPECT_TRUE(eof->GetParam(0)->IsDefaultParam());
+        EXPECT_TRUE(eof->GetParam(0)->Intrinsic());
+        EXPECT_EQ(ElemCast<TAbsSubprog>(WellKnownRoutine(wrBlockRead))->GetParam(0)->PasTypeKind(), ktFileUntyped);
+    }
+    Load("DXE2OSX");
+    EXPECT_EQ(Funcs().NumItems(), 38) << "no CmdLine";
+    EXPECT_EQ(PredefinedByName("CmdLine"), nullptr);
 }
 
 TEST_F(PredefinedEnvironment, LoadsOnlyWithinARun) {
