@@ -30,12 +30,11 @@ std::string BeforeLastDot(const std::string& Name) {
 
 // The unit alias the run configures for a name, or the name itself.
 std::string ApplyUnitAlias(const std::string& Name) {
-    if (AnalysisGlobals == nullptr) return Name;
-    const auto& oldNames = AnalysisGlobals->OldUnitAliases;
-    const auto& newNames = AnalysisGlobals->NewUnitAliases;
-    for (std::size_t i = 0; i < oldNames.size() && i < newNames.size(); ++i)
-        if (SameTextAscii(oldNames[i], Name)) return newNames[i];
-    return Name;
+    if (AnalysisGlobals == nullptr || !AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases)
+        return Name;
+    const int index = AnalysisGlobals->OldUnitAliases->IndexOf(Name);
+    if (index < 0 || index >= AnalysisGlobals->NewUnitAliases->Count()) return Name;
+    return AnalysisGlobals->NewUnitAliases->Get(index);
 }
 
 }  // namespace

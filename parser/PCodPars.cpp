@@ -46,7 +46,7 @@ void TCodeParser::SetReported(bool Value) {
     FReported = Value;
     if (Value && FStatementBuf) {
         FStatementBuf->SetReported(true);
-        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->DuplicateSink());
+        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->StatementSource());
     }
     FContext->SetReported(Value);
     // The registrator is made before the flag is known; its reported-only

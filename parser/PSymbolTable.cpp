@@ -5,6 +5,7 @@
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
 #include "parser/PParserServices.h"
+#include "predefined/PPreDef.h"
 
 namespace orl {
 namespace {
@@ -14,16 +15,12 @@ constexpr std::size_t kInitialSize = 65536;
 constexpr std::size_t kGrowth = 16384;
 }  // namespace
 
-std::vector<TAbsElement*>& PredefinedByNameKey() {
-    static std::vector<TAbsElement*> table;
-    return table;
-}
-
 TSymbolTable::TSymbolTable() {
     FPushedIndexa.reserve(512);
     FPushedSymbols.reserve(512);
-    FSymbols.reserve(std::max(kInitialSize, PredefinedByNameKey().size()));
-    FSymbols = PredefinedByNameKey();
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+    FSymbols.reserve(std::max(kInitialSize, predefined.size()));
+    FSymbols.assign(predefined.begin(), predefined.end());
 }
 
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {

@@ -51,9 +51,4 @@ private:
     std::vector<TAbsElement*> FSymbols;
 };
 
-// The name-key table of the predefined environment: for each name key the
-// predefined element built last with that name. The loader of the
-// predefined environment fills it once per run.
-std::vector<TAbsElement*>& PredefinedByNameKey();
-
 }  // namespace orl

@@ -22,7 +22,7 @@ class TFakeRecorder : public IExprRecorder {
 public:
     std::vector<std::string> Log;
     bool Running = false;
-    TExprType Kind = expr_kind::None;
+    TExprType Kind = exNone;
 
     void StartRecording(TExprType Typ) override {
         Running = true;
@@ -219,7 +219,7 @@ TEST_F(ContextTest, RecordsAConditionWithQuotedStrings) {
     Ctx().SetExprRecorder(std::move(recorder));
     Ctx().SetReported(true);
     ReadTo("y");
-    const std::vector<std::string> expected{"start " + std::to_string(static_cast<int>(expr_kind::IfCondition)),
+    const std::vector<std::string> expected{"start " + std::to_string(static_cast<int>(exIfCondition)),
                                             "'abc'", "=", "x", "then", "stop"};
     EXPECT_EQ(log->Log, expected);
 }
@@ -235,7 +235,7 @@ TEST_F(ContextTest, InterfaceConstantsAreRecordedInUnreportedModules) {
     Ctx().SetCurrScope(efInterfaced_Scope);
     ReadTo("=");
     EXPECT_TRUE(log->Running);
-    EXPECT_EQ(log->Kind, expr_kind::ConstDeclaration);
+    EXPECT_EQ(log->Kind, exConstDeclaration);
 }
 
 TEST_F(ContextTest, LineStatusOfTokens) {

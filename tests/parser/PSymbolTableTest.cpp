@@ -8,6 +8,7 @@
 
 #include "foundation/StringList.h"
 #include "parser/PBasPars.h"
+#include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
@@ -15,10 +16,6 @@ namespace {
 
 class SymbolTableTest : public ParserRunTest {
 protected:
-    void TearDown() override {
-        PredefinedByNameKey().clear();
-        ParserRunTest::TearDown();
-    }
     TPascalVariable* Var(const char* Name, TModIndex Module, TFakeSourceModule* Interfaced = nullptr) {
         TPascalVariable* v = NewPooledVariable(Name, TLoc{Module, 3}, efInterfaced_Scope);
         if (Interfaced != nullptr) Interfaced->Interfaced->Add(v);
@@ -41,17 +38,16 @@ protected:
 };
 
 TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
-    TPascalVariable* predefined = Var("X", 1);
-    predefined->SetPreDefined(true);
-    PredefinedByNameKey().resize(static_cast<std::size_t>(predefined->NameKey()) + 1);
-    PredefinedByNameKey()[static_cast<std::size_t>(predefined->NameKey())] = predefined;
+    LoadPredefinedEnvironment(G().AllIds());
+    TAbsElement* predefined = PredefinedByName("Integer");
+    ASSERT_NE(predefined, nullptr);
     TFakeSourceModule& a = Unit(2, "A");
     TFakeSourceModule& b = Unit(3, "B");
     TFakeSourceModule& c = Unit(4, "C");
-    TPascalVariable* fromA = Var("X", 2, &a);
-    TPascalVariable* fromB = Var("X", 3, &b);
-    Var("X", 4, &c);
-    TPascalVariable* own = Var("X", 0);
+    TPascalVariable* fromA = Var("Integer", 2, &a);
+    TPascalVariable* fromB = Var("Integer", 3, &b);
+    Var("Integer", 4, &c);
+    TPascalVariable* own = Var("Integer", 0);
 
     TSymbolTable table;
     table.SetModIndex(0);
