@@ -250,3 +250,35 @@ TEST_F(ContextTest, LineStatusOfTokens) {
 
 }  // namespace
 }  // namespace orl::testing_parser
+
+#include "model/PBlock.h"
+#include "model/PStructure.h"
+
+namespace orl::testing_parser {
+namespace {
+
+TEST_F(ContextTest, StructureStackAnswersWhereTheCodeIs) {
+    Start("x");
+    TIfStructure outer(TLoc{0, 1}, nullptr);
+    TForStructure loop(TLoc{0, 2}, &outer);
+    EXPECT_FALSE(Ctx().InConditionalCode());
+    Ctx().SetCurrStructure(&outer);
+    EXPECT_TRUE(Ctx().InConditionalCode());
+    EXPECT_TRUE(Ctx().InIfMain());
+    EXPECT_FALSE(Ctx().InLoop());
+    Ctx().SetCurrStructure(&loop);
+    EXPECT_TRUE(Ctx().InLoop());
+    EXPECT_TRUE(Ctx().InConditionalCode());
+    EXPECT_FALSE(Ctx().InIfMain());  // the top structure is the loop
+    ASSERT_NE(loop.ParentBlock(), nullptr);
+    EXPECT_EQ(loop.ParentBlock()->ChildStructures(), (TStructuresArray{&loop}));
+    Ctx().SetCurrStructure(nullptr);
+    outer.CreateElseBlock(TLoc{0, 3}, tsAlone);
+    EXPECT_TRUE(Ctx().InIfElse());
+    Ctx().SetCurrStructure(nullptr);
+    EXPECT_EQ(Ctx().CurrStructure(), nullptr);
+    EXPECT_THROW(Ctx().SetCurrStructure(nullptr), EUnbalancedStack);
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
