@@ -26,6 +26,7 @@
 namespace orl {
 
 class IParserSourceModule;
+class TExceptionHandler;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -111,6 +112,84 @@ protected:
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
+
+    // ---- declarations: routine and member headings, structured types (pdecl) ----
+public:
+    // Adds a directive to one element; pdOverload also links the routine with
+    // the routine of the same name and owner it overloads.
+    void AddDirective(TAbsElement* Element, TDirective Directive);
+    // Reads the machine code in parentheses after inline on the oldest
+    // targets (also an inline statement's).
+    void SkipInlineMachineCode();
+    // Steps over an asm block up to its end, registering reads of known names.
+    void ParseAsmBlock();
+    void ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // The label after goto.
+    void ParseGotoLabel();
+    // One exception handler "on [E:] T do" of a try..except statement.
+    void ParseOnClause();
+    void ParseAnonymousMethod(bool IsFunction);
+    // A formal parameter list in parentheses or (array properties) brackets.
+    void ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode);
+    bool ParseAttribute();
+    void ParseExternalDirective(TAbsSubprog* Routine);
+    void ParseInlineMacro(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // Structured types after their word in a type specification.
+    void ParseClassType(TPascalType* Typ);
+    void ParseRecordBody(TPascalType* Rec);
+    void ParseInterfaceType(TPascalType* Typ, bool IsDispInterface);
+    void ParseObjectType(TPascalType* Typ);
+    void ParseFileType();
+    void ParseProceduralType(bool IsFunction);
+    void ParseArrayType(bool OpenArray);
+    void ParseAbsoluteClause();
+    int ParseGenericParams(TAbsBaseElement* Element);
+    void ParseGenericArgs(TAbsBaseElement*& Element);
+    void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
+    void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
+    void ResolveMethodResolutions(TAbsBaseElement* Typ);
+    TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
+    void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);
+    void ParseVariantPart(TPascalType* Rec);
+
+protected:
+    // The directive word table shared by routine headings, implementations
+    // and anonymous methods. Routine may be nil (nothing is recorded then).
+    enum class TDirectiveOutcome { NotADirective, Plain, Forward, External };
+    TDirectiveOutcome ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind);
+    void LinkOverload(TAbsSubprog* Routine);
+    void ParseParameterGroup(bool CreateParams, bool InOverloadMode, TAbsSubprog* Routine, TElementFlags Kind,
+                             int& Counter);
+    void SetPendingParamKinds(TElementFlags Kind);
+    bool ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName);
+    void ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner);
+    void ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner);
+    void ParseInterfaceGuid();
+    void ParseVariantFields(TPascalType* Owner, int BranchIndex);
+    bool ParseVariantFieldTail();
+    bool ParseVariantCases(TPascalType* Rec);
+    void ParseHelperTarget(TPascalType* Typ);
+    void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
+    void ResolvePointersTo(TPascalType* Typ);
+    void ClearPendingIds();
+    bool PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args) const;
+
+    // The exception handler of the on clause being read.
+    TExceptionHandler* FCurrExceptionHandler = nullptr;
+
+    // Stop-gaps for the expression and type grammar, each reading past its
+    // construct with the simplest useful effect; replaced by the real ones.
+    TAbsElement* StopGapDesignator(bool ExpectType);
+    TAbsElement* StopGapTypeSpecification(TAbsElement* Declared);
+    void StopGapConstExpression(bool StopAtComma, bool StopAtColon);
+    void StopGapExpression(int EndMode);
+    void StopGapParameterType();
+    void StopGapResultType(TAbsSubprog* Routine);
+    void StopGapSetPendingType(TPascalType* Typ);
+    void StopGapSetPendingTypeKind(TPascalKindOfType Kind);
+    void StopGapTypeSection(TPascalType* Owner);
+    void StopGapSkipParens();
 };
 
 }  // namespace orl

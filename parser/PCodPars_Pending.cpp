@@ -61,9 +61,8 @@ static void SkipDeclarationSection(TCodeParser& Parser, TParserContext& ctx) {
 }
 
 void TCodeParser::ParseConstSection() { SkipDeclarationSection(*this, *FContext); }
-void TCodeParser::ParseTypeSection() { SkipDeclarationSection(*this, *FContext); }
+void TCodeParser::ParseTypeSection() { StopGapTypeSection(nullptr); }
 void TCodeParser::ParseVarSection() { SkipDeclarationSection(*this, *FContext); }
-void TCodeParser::ParseExportsClause() { SkipDeclarationSection(*this, *FContext); }
 
 // Reads a routine heading with its directives; true when the routine has no
 // body here (forward or external).
@@ -91,8 +90,6 @@ static bool SkipRoutineHeading(TCodeParser& Parser, TParserContext& ctx) {
         if (ctx.CurrToken() == toEndOfFile) return true;
     }
 }
-
-void TCodeParser::ParseSubprogHeading(TPascalIdKind /*Kind*/) { SkipRoutineHeading(*this, *FContext); }
 
 void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) {
     TParserContext& ctx = *FContext;
