@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "analysis/PKnownNameKeys.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
@@ -661,7 +663,8 @@ std::string TParseRun::Dump() const {
         const TIdList* list = ids.List(i);
         bool header = false;
         for (TAbsElement* e : list->Items()) {
-            if (e == nullptr || e->PreDefined()) continue;
+            // Self is the one predefined element flagged as declared.
+            if (e == nullptr || e->PreDefined() || e == PredefinedSelf()) continue;
             if (!header) out << kListNames[i] << ":\n";
             header = true;
             DumpElement(out, e);
@@ -719,6 +722,10 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
+        // Golden runs resolve against the target's predefined environment, as
+        // an analysis run does; otherwise the symbol tables would start from
+        // whatever environment an earlier test left behind.
+        LoadPredefinedEnvironment(run.Globals().AllIds());
         for (const auto& [oldName, newName] : aliases) {
             run.Globals().OldUnitAliases->Add(oldName);
             run.Globals().NewUnitAliases->Add(newName);
