@@ -417,6 +417,9 @@ void TCodeParser::StopGapTypeSection(TPascalType* Owner) {
                     typ = postponed;
                     FRefRegistrator->AddDeclarationBegins(Location(), typ);
                     typ->SetDeclared(true);
+                    if (ctx.CurrScope() == efInterfaced_Scope && Owner == nullptr && ctx.InterfacedIds() &&
+                        ctx.InterfacedIds()->IndexOf(typ) < 0)
+                        ctx.InterfacedIds()->Add(typ);
                 }
                 break;
             }
