@@ -133,7 +133,10 @@ void TCodeParser::StopGapExpression(int EndMode) {
         }
         GetNextToken();
     }
-    ctx.SetReadNextToken(false);
+    // A closing bracket or comma is the expression's own end; ";", ":=" and
+    // reserved words belong to the caller.
+    const TToken last = ctx.CurrToken();
+    ctx.SetReadNextToken(last == toRightPar || last == toRightBrack || last == toComma);
 }
 
 void TCodeParser::StopGapConstExpression(bool StopAtComma, bool StopAtColon) {
@@ -446,11 +449,9 @@ void TCodeParser::StopGapTypeSection(TPascalType* Owner) {
                 StopGapTypeSpecification(typ);
                 if (ctx.CurrScope() == efLocal_Scope) FSymbolFinder->PushPendingLocalSymbols();
                 FCurrGenericTypeParams->Clear();
+                if (ctx.CurrToken() != toSemicolon && ctx.ReadNextToken()) GetNextToken();
                 ctx.SetReadNextToken(false);
-                if (ctx.CurrToken() != toSemicolon) {
-                    GetNextToken();
-                    ParseHintDirectives(typ);
-                }
+                ParseHintDirectives(typ);
                 if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
             }
         }
