@@ -277,15 +277,13 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     const TPascalKindOfType kind = Typ->PasTypeKind();
     TPascalType* ancestor = ParseReferencedType(
         kind == ktClass || kind == ktInterface || kind == ktOldObject ? kind : ktInterface, false);
-    // An ancestor that leads back to the type itself (invalid code) is not
-    // taken: the owner chain must never become a cycle.
-    bool cycle = false;
-    for (const TAbsTypedElement* t = ancestor; t != nullptr; t = t->Owner())
-        if (t == Typ) {
-            cycle = true;
-            break;
-        }
-    if (ancestor != nullptr && !cycle) {
+    // An ancestor whose own ancestry leads back to this type (invalid code)
+    // would make the owner chain a cycle that every later walk up the
+    // hierarchy loops in: it is an error in the ancestor list.
+    if (ancestor != nullptr && ancestor != Typ)
+        for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner())
+            if (t == Typ || t == ancestor) SyntaxError(kNoFurtherAncestor);
+    if (ancestor != nullptr && ancestor != Typ) {
         Typ->SetOwner(ancestor);
         Typ->SetDefaultProperty(ancestor->DefaultProperty());
     }

@@ -165,6 +165,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
                 instanceType->ReplaceMemberType(paramsCopy[i], argTypes[i]);
         }
         instance->ClearGenericParams();
+        instance->SetNumGenericParams(0);
         if (auto* typed = ElemCast<TAbsTypedElement>(instance);
             typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass && argTypes[0] != nullptr) {
             typed->SetBaseType(argTypes[0]);

@@ -120,7 +120,11 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             auto* base = static_cast<TAbsBaseElement*>(prop->PasType());
             ParseGenericArgs(base);
         } else if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            // The event accessors of .NET are no directive words elsewhere, but
+            // they are still refused there rather than read as nothing.
+            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "add")) kind = sAdd;
+            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "remove")) kind = sRemove;
             auto readAccessor = [&](TMinorDeclType Where) -> TAbsBaseElement* {
                 ctx.PushMinorDeclType(Where);
                 GetNextToken();

@@ -439,6 +439,11 @@ TParseRun::TParseRun(TCompilerVersion Target) {
 
 TParseRun::~TParseRun() {
     FModules.clear();
+    // A predefined environment loaded for this run must not outlive it: the
+    // next run's symbol tables would start from its elements.
+    ClearPredefinedNameKeys();
+    ClearBasicTypes();
+    PredefinedSlots().Clear();
     SetParserServices(nullptr);
     gCurrentRun = nullptr;
     AnalysisGlobals = nullptr;
