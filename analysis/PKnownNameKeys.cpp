@@ -1,0 +1,63 @@
+#include "analysis/PKnownNameKeys.h"
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+
+namespace orl {
+namespace {
+
+constexpr std::array<std::string_view, KnownNameCount> kNameTexts{
+    "action", "afterconstruction", "align", "beforedestruction", "bordericons", "borderstyle",
+    "bsdialog", "bsnone", "bssingle", "bssizeable", "bssizetoolwin", "bstoolwindow", "caption",
+    "create", "datamoduleclose", "datamoduledestroy", "destroy", "dummy", "e", "exception",
+    "execute", "exit", "false", "focuscontrol", "font.name", "format", "formclose",
+    "formdestroy", "formstyle", "free", "freeandnil", "fsmdichild", "fsmdiform", "fsnormal",
+    "fsstayontop", "height", "helpcontext", "helper", "hint", "index", "item", "left",
+    "modalresult", "name", "onclick", "=", ">", ">=", "<", "<=", "<>", "parentshowhint",
+    "podefault", "podefaultposonly", "podefaultsizeonly", "podesigned", "podesktopcenter",
+    "pointer", "pomainformcenter", "poownerformcenter", "poscreencenter", "position",
+    "register", "release", "result", "self", "sender", "shortcut", "showaccelchar",
+    "showhint", "t", "taborder", "tabstop", "tbevel", "tbutton", "tbuttoncontrol",
+    "tcomponent", "tcontrol", "tcustomcheckbox", "tcustomstatictext", "tdatamodule", "tform",
+    "tformatsettings", "tlabel", "tlist", "tmenuitem", "top", "true", "tradiobutton",
+    "tspeedbutton", "tstatictext", "tstringlist", "tthread", "twebmodule", "width", "x",
+};
+
+constexpr std::array<std::string_view, KnownValueCount> kValueTexts{
+    "False", "True", "=", ">", ">=", "<", "<=", "<>", "??",
+};
+
+std::array<std::int32_t, KnownNameCount> gNameKeys = [] {
+    std::array<std::int32_t, KnownNameCount> a{};
+    a.fill(-1);
+    return a;
+}();
+std::array<std::int32_t, KnownValueCount> gValueKeys = [] {
+    std::array<std::int32_t, KnownValueCount> a{};
+    a.fill(-1);
+    return a;
+}();
+
+}  // namespace
+
+std::string_view KnownNameText(TKnownName Name) { return kNameTexts[static_cast<std::size_t>(Name)]; }
+std::string_view KnownValueText(TKnownValue Value) { return kValueTexts[static_cast<std::size_t>(Value)]; }
+
+void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
+    for (std::size_t i = 0; i < kNameTexts.size(); ++i) gNameKeys[i] = Names.AddNewString(kNameTexts[i]);
+    for (std::size_t i = 0; i < kValueTexts.size(); ++i) gValueKeys[i] = Values.AddNewString(kValueTexts[i]);
+    // The code model keeps the few keys it compares with in slots of its own;
+    // they are filled by the same registration, so the run has one set of keys.
+    if (AnalysisGlobals != nullptr && &AnalysisGlobals->StringTable() == &Names) RegisterModelNameKeys();
+}
+
+void ResetKnownNameKeys() {
+    gNameKeys.fill(-1);
+    gValueKeys.fill(-1);
+    KnownNameKeys() = TKnownNameKeys{};
+}
+
+std::int32_t KnownKey(TKnownName Name) { return gNameKeys[static_cast<std::size_t>(Name)]; }
+std::int32_t KnownValueKey(TKnownValue Value) { return gValueKeys[static_cast<std::size_t>(Value)]; }
+
+}  // namespace orl

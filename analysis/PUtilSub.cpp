@@ -1,0 +1,73 @@
+#include "analysis/PUtilSub.h"
+
+#include <string>
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PUtilCla.h"
+
+namespace orl {
+namespace {
+
+TIdList* KindList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyDestructor()) return ids.DestructorsList.get();
+    if (Sub->IsExactlyConstructor()) return ids.ConstructorsList.get();
+    if (Sub->IsExactlyOperator()) return ids.OperatorsList.get();
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyFunction()) return ids.FuncsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.ProcsList.get();
+    return nullptr;
+}
+
+TIdList* SiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyFunction()) return ids.ProcsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.FuncsList.get();
+    return nullptr;
+}
+
+std::int32_t CandidateNameKey(const TAbsSubprog* Sub) {
+    if (Sub->GenericArgs() == nullptr) return Sub->NameKey();
+    std::string name = Sub->Name();
+    const auto chevron = name.find('<');
+    if (chevron != std::string::npos) name.resize(chevron);
+    name = AsciiLowerCase(name) + "<" + std::to_string(Sub->NumGenericArgs()) + ">";
+    return AnalysisGlobals->StringTable().AddString(name);
+}
+
+bool OwnerFits(const TAbsSubprog* C, const TAbsSubprog* R) {
+    if (C->Owner() == R->Owner()) return true;
+    return C->Owner() != nullptr && R->Owner() != nullptr && IsAncestorOf(C->Owner(), R->Owner());
+}
+
+}  // namespace
+
+void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs, std::vector<TAbsSubprog*>& List) {
+    if (Sub == nullptr || AnalysisGlobals == nullptr) return;
+    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    const std::int32_t key = CandidateNameKey(Sub);
+    for (TIdList* list : {KindList(Sub, ids), SiblingList(Sub, ids)}) {
+        if (list == nullptr) continue;
+        for (TAbsElement* element : list->Items()) {
+            if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
+            auto* candidate = static_cast<TAbsSubprog*>(element);
+            if (!candidate->IsOverloaded() || candidate->NameKey() != key) continue;
+            if (!OwnerFits(candidate, Sub) || candidate->NumGenericArgs() != NumGenericArgs) continue;
+            if (!SubAcceptsNumArgs(candidate, NumArgs)) continue;
+            List.push_back(candidate);
+        }
+    }
+}
+
+void CollectOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                               std::vector<TAbsSubprog*>& List) {
+    std::vector<TAbsSubprog*> found;
+    GetOverloadCandidates(Sub, NumArgs, NumGenericArgs, found);
+    List.insert(List.end(), found.begin(), found.end());
+}
+
+}  // namespace orl

@@ -1,0 +1,22 @@
+#pragma once
+// Queries over the routines of the model that the parser's overload
+// handling asks: which other routines of the same name can take a call.
+
+#include <vector>
+
+namespace orl {
+
+class TAbsSubprog;
+
+// Appends the routine's overloads that can take a call with NumArgs
+// arguments and NumGenericArgs generic arguments: the routines of its kind
+// list and then of its sibling list (functions and procedures share
+// overloads) that carry the overload directive, have the same name (generic
+// arity included), are not the routine itself, have its owner or an ancestor
+// of it, the generic-argument count and fitting parameters. Never clears List.
+void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs, std::vector<TAbsSubprog*>& List);
+// The same, for callers that collect routines over several calls.
+void CollectOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                               std::vector<TAbsSubprog*>& List);
+
+}  // namespace orl

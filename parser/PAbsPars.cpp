@@ -1,0 +1,182 @@
+#include "parser/PAbsPars.h"
+
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "model/PAnalysisGlobals.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+
+TCompilerVersion CurrentCompiler() {
+    return AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
+}
+
+TAbstractParser::TAbstractParser()
+    : FTokenizer(CreateTokenizer()) {
+    // Look-ahead questions before the first pass must meet an empty text,
+    // not a tokenizer without one.
+    FTokenizer->Initialize(std::string());
+    FStatementBuf = std::make_unique<TStatementBuf>(FTokenizer.get());
+    FContext = std::make_unique<TParserContext>(this, FStatementBuf.get());
+}
+
+TAbstractParser::~TAbstractParser() {
+    FContext.reset();
+    FStatementBuf.reset();
+    FTokenizer.reset();
+}
+
+void TAbstractParser::StartSource(std::string_view Source) {
+    FTokenizer->Initialize(std::string(Source));
+    FStatementBuf->Clear();
+}
+
+void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {
+    TParserContext& ctx = *FContext;
+    // &begin is the identifier begin; a lone & and && stay as they are.
+    if (Token == toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&')
+        ctx.SetCurrTokenString(Text.substr(1));
+    else
+        ctx.SetCurrTokenString(Text);
+    ctx.SetCurrLine(SourceLine);
+    ctx.SetCurrToken(Token);
+    ctx.SetCurrKeyword(Keyword);
+}
+
+void TAbstractParser::GetNextToken() {
+    TParserContext& ctx = *FContext;
+    ctx.SetPrevTokenString(ctx.CurrTokenString());
+    TToken token = toNone;
+    TCodeKind keyword = sNone;
+    int sourceLine = 0;
+    const std::string& text = FStatementBuf->Next(token, keyword, sourceLine);
+    CurrTokenSourceLine = sourceLine;
+    StoreToken(text, token, keyword, sourceLine);
+
+    if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(Location());
+
+    ctx.SetCurrStringKey(-1);
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
+        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddString(AsciiLowerCase(ctx.CurrTokenString())));
+
+    if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder())
+            clones->AddToken(FModIndex, ctx.CurrLine(), ctx.CurrSubProg(), token, keyword);
+}
+
+void TAbstractParser::ReadCurrentToken() {
+    TToken token = toNone;
+    TCodeKind keyword = sNone;
+    int sourceLine = 0;
+    const std::string& text = FStatementBuf->Current(token, keyword, sourceLine);
+    StoreToken(text, token, keyword, sourceLine);
+    TParserContext& ctx = *FContext;
+    ctx.SetCurrStringKey(-1);
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
+        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddString(AsciiLowerCase(ctx.CurrTokenString())));
+}
+
+void TAbstractParser::ExpectKeyword(TCodeKind Keyword) {
+    GetNextToken();
+    if (FContext->CurrKeyword() != Keyword) SyntaxError(syntax_error::KeywordExpected);
+}
+
+void TAbstractParser::ExpectSemicolon() {
+    GetNextToken();
+    if (FContext->CurrToken() != toSemicolon) SyntaxError(syntax_error::SemicolonExpected);
+}
+
+void TAbstractParser::ExpectToken(TToken Token) {
+    GetNextToken();
+    if (FContext->CurrToken() != Token) SyntaxError(syntax_error::TokenExpected);
+}
+
+void TAbstractParser::ExpectSimpleIdentifier() {
+    GetNextToken();
+    if (FContext->CurrToken() != toSymbol) SyntaxError(syntax_error::IdentifierExpected);
+    if (IsKeywordExceptAsInIsOn(FContext->CurrKeyword())) SyntaxError(syntax_error::ReservedWordAsIdentifier);
+}
+
+void TAbstractParser::PassSemicolon() {
+    GetNextToken();
+    FContext->SetReadNextToken(FContext->CurrToken() == toSemicolon);
+}
+
+std::string TAbstractParser::ReadDottedName() {
+    std::string name;
+    for (;;) {
+        GetNextToken();
+        if (name.empty() && (FContext->CurrToken() == toPlus || FContext->CurrToken() == toMinus)) {
+            name += FContext->CurrTokenString();
+            GetNextToken();
+        }
+        name += FContext->CurrTokenString();
+        TToken next = toNone;
+        FStatementBuf->PeekNext(next);
+        if (next != toDot) return name;
+        GetNextToken();
+        name += '.';
+    }
+}
+
+std::string TAbstractParser::ReadEnclosedText(TToken Open, TToken Close, int EofError) {
+    std::string text = FContext->CurrTokenString();
+    int depth = 1;
+    GetNextToken();
+    for (;;) {
+        if (FContext->CurrToken() == toEndOfFile) SyntaxError(EofError);
+        text += FContext->CurrTokenString();
+        if (FContext->CurrToken() == Open) {
+            ++depth;
+        } else if (FContext->CurrToken() == Close && --depth == 0) {
+            return text;
+        }
+        GetNextToken();
+    }
+}
+
+std::string TAbstractParser::ReadBracketText() {
+    return ReadEnclosedText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+}
+
+std::string TAbstractParser::ReadParenText() {
+    return ReadEnclosedText(toLeftPar, toRightPar, syntax_error::EofInParens);
+}
+
+TLoc TAbstractParser::Location() const {
+    TExpandedLine line = FContext->CurrLine();
+    if (FContext->CurrToken() == toEndOfFile) --line;
+    return TLoc{FModIndex, line};
+}
+
+void TAbstractParser::ReleaseEarly() { FStatementBuf.reset(); }
+
+std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
+    if (ErrorType == syntax_error::LoadFailure)
+        return "Error loading module " + FModuleName + ".\r\nCheck that the file format is ANSI or UTF8.";
+    const TLoc loc = Location();
+    const IParserServices* services = ParserServices();
+    const std::string path = services != nullptr ? services->Loc2Path(loc) : std::string();
+    const int row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
+    const std::string encoding = services != nullptr ? services->Loc2EncodingName(loc) : std::string("ANSI");
+    std::string message = "Syntax error type #" + std::to_string(ErrorType) + " (" + FContext->CurrTokenString() +
+                          ") at " + path + " row " + std::to_string(row) + "\r\n\r\n";
+    message += "Format: " + encoding + "\r\n";
+    message += "Compiler: " + GetCompilerVersionName(CurrentCompiler()) + "\r\n";
+    message += "Token: " + std::to_string(static_cast<int>(FContext->CurrToken())) + "\r\n\r\n";
+    message += GetSourceContext(loc);
+    return message;
+}
+
+void TAbstractParser::SyntaxError(int ErrorType) { throw EOwnHandledError(SyntaxErrorMessage(ErrorType)); }
+
+void TAbstractParser::RequireCompilerVersion(TCompilerVersion Version) {
+    if (Ordinal(CurrentCompiler()) < Ordinal(Version)) SyntaxError(syntax_error::NeedsLaterCompiler);
+}
+
+void TAbstractParser::RequireCompilerVersionIn(const TCompilerVersionSet& Versions) {
+    if (!Versions.Contains(CurrentCompiler())) SyntaxError(syntax_error::NotForThisCompiler);
+}
+
+}  // namespace orl

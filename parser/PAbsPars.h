@@ -1,0 +1,129 @@
+#pragma once
+// The common base of the source parser and the form-file parser: the token
+// pipeline of one module (tokenizer, statement buffer, parser context) and
+// the token operations every grammar routine uses: step to the next token,
+// expect a token, keyword, semicolon or identifier, read a dotted name or a
+// bracketed text, tell the current location, check the compiler target, and
+// raise a syntax error with its complete diagnostic message. A syntax error
+// ends the parse of the module; there is no recovery.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/PSrcLoc.h"
+#include "parser/PContext.h"
+#include "source/PCodTok.h"
+#include "source/PTokBuf.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+class TSymbolFinder;
+
+// Numbers of the syntax errors the frame, the uses pass and the module
+// driver raise (the grammar routines use further numbers).
+namespace syntax_error {
+inline constexpr int EofInBrackets = 1;
+inline constexpr int EofInParens = 2;
+inline constexpr int KeywordExpected = 3;
+inline constexpr int NeedsLaterCompiler = 4;
+inline constexpr int NotForThisCompiler = 5;
+inline constexpr int SemicolonExpected = 6;
+inline constexpr int TokenExpected = 7;
+inline constexpr int ReservedWordAsIdentifier = 8;
+inline constexpr int IdentifierExpected = 9;
+inline constexpr int ImplementationUsesOfProject = 10;
+inline constexpr int PackageExpected = 11;
+inline constexpr int LoadFailure = 12;
+inline constexpr int AsmOnDotNet = 13;
+inline constexpr int BadModuleHeading = 14;
+inline constexpr int DottedUnitNameTooEarly = 15;
+inline constexpr int UsesItself = 16;
+inline constexpr int BadTokenAfterInPart = 19;
+inline constexpr int InPartInImplementation = 20;
+inline constexpr int ReservedWordAfterUnitName = 21;
+inline constexpr int IdentifierAfterUnitName = 22;
+inline constexpr int BadTokenAfterUnitName = 23;
+inline constexpr int ThreadVarInRoutine = 257;
+}  // namespace syntax_error
+
+class TAbstractParser {
+public:
+    TAbstractParser();
+    virtual ~TAbstractParser();
+    TAbstractParser(const TAbstractParser&) = delete;
+    TAbstractParser& operator=(const TAbstractParser&) = delete;
+
+    // Raises EOwnHandledError with the diagnostic message; never returns.
+    [[noreturn]] virtual void SyntaxError(int ErrorType);
+    // Whether an attribute in square brackets is being parsed (the code
+    // parser knows).
+    virtual bool InAttribute() const { return false; }
+
+    TParserContext& Context() { return *FContext; }
+    const TParserContext& Context() const { return *FContext; }
+    const std::string& ModuleName() const { return FModuleName; }
+    TModIndex ModIndex() const { return FModIndex; }
+    TSymbolFinder* SymbolFinder() const { return FSymbolFinder; }
+    TStatementBuf* StatementBuf() const { return FStatementBuf.get(); }
+
+    // Starts a pass over the module text: the tokenizer begins at its start
+    // and the statement buffer is emptied.
+    void StartSource(std::string_view Source);
+    // Advances one token and feeds it to the context.
+    void GetNextToken();
+    // Loads the statement buffer's current token without advancing (after
+    // the buffer was moved directly).
+    void ReadCurrentToken();
+
+    // Each reads the next token and raises a syntax error when it does not
+    // match.
+    void ExpectKeyword(TCodeKind Keyword);
+    void ExpectSemicolon();
+    void ExpectToken(TToken Token);
+    void ExpectSimpleIdentifier();
+    // Reads the next token; an optional semicolon is consumed, any other
+    // token stays current for the caller (ReadNextToken false).
+    void PassSemicolon();
+
+    // A name continued over dots (System.Classes), or a signed number (-8).
+    std::string ReadDottedName();
+    // From the current "[" (or "(") to its matching closing bracket, the
+    // token texts joined without blanks; the closing bracket stays current.
+    std::string ReadBracketText();
+    std::string ReadParenText();
+
+    // The module and the current line; at the end of the text the line before.
+    TLoc Location() const;
+
+    // Frees the statement buffer once the module is parsed; no token
+    // operation may follow.
+    void ReleaseEarly();
+
+    void RequireCompilerVersion(TCompilerVersion Version);
+    void RequireCompilerVersionIn(const TCompilerVersionSet& Versions);
+
+    // The message SyntaxError raises, for tests and callers that report it.
+    std::string SyntaxErrorMessage(int ErrorType) const;
+
+protected:
+    std::unique_ptr<TParserContext> FContext;
+    TSymbolFinder* FSymbolFinder = nullptr;
+    std::string FModuleName;
+    TModIndex FModIndex = 0;
+    std::int32_t FOldCurrLine = 0;
+    std::unique_ptr<TStatementBuf> FStatementBuf;
+    std::unique_ptr<TAnsiTokenizer> FTokenizer;
+    std::int32_t CurrTokenSourceLine = 0;
+
+private:
+    void StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine);
+    std::string ReadEnclosedText(TToken Open, TToken Close, int EofError);
+};
+
+// The run's compiler target (D7 outside a run).
+TCompilerVersion CurrentCompiler();
+
+}  // namespace orl

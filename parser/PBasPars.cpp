@@ -1,0 +1,286 @@
+#include "parser/PBasPars.h"
+
+#include <algorithm>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodSub.h"
+#include "parser/PRefRegistrator.h"
+#include "parser/PStackError.h"
+#include "parser/PSymbolFinder.h"
+#include "source/PKeyword.h"
+#include "source/PNamspac.h"
+
+namespace orl {
+namespace {
+
+bool IsDotNetCompiler(TCompilerVersion Version) {
+    return Version == TCompilerVersion::D8NET || Version == TCompilerVersion::D2005NET ||
+           Version == TCompilerVersion::D2006NET || Version == TCompilerVersion::D2007NET;
+}
+
+bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::npos; }
+
+std::string BeforeLastDot(const std::string& Name) {
+    const auto dot = Name.rfind('.');
+    return dot == std::string::npos ? Name : Name.substr(0, dot);
+}
+
+// The unit alias the run configures for a name, or the name itself.
+std::string ApplyUnitAlias(const std::string& Name) {
+    if (AnalysisGlobals == nullptr || !AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases)
+        return Name;
+    const int index = AnalysisGlobals->OldUnitAliases->IndexOf(Name);
+    if (index < 0 || index >= AnalysisGlobals->NewUnitAliases->Count()) return Name;
+    return AnalysisGlobals->NewUnitAliases->Get(index);
+}
+
+}  // namespace
+
+TBaseCodeParser::TBaseCodeParser(std::string AModuleName, const TModuleUsesLists& Uses)
+    : FUsesIntf(Uses.UsesIntf),
+      FUsesImpl(Uses.UsesImpl),
+      FUsesIntfLines(Uses.UsesIntfLines),
+      FUsesImplLines(Uses.UsesImplLines),
+      FUsesIntfNamespaces(Uses.UsesIntfNamespaces),
+      FUsesImplNamespaces(Uses.UsesImplNamespaces),
+      FStatusUsesIntf(Uses.StatusUsesIntf),
+      FStatusUsesImpl(Uses.StatusUsesImpl),
+      FOverloaded(TAutoList::Create()),
+      FUnknownPointerTypes(TAutoStringList::Create()) {
+    FModuleName = std::move(AModuleName);
+    FUnknownPointerTypes->SetDuplicates(TDuplicates::dupAccept);
+}
+
+void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDPR, bool IsDPK) {
+    if (!Intf && (IsDPR || IsDPK)) SyntaxError(syntax_error::ImplementationUsesOfProject);
+    TParserContext& ctx = *FContext;
+    ctx.Initiate();
+    ctx.SetSkipExpressions(true);
+    ctx.SetCurrSection(Intf ? psInterface : psImplementation);
+    StartSource(Source);
+    GetNextToken();
+
+    TCodeKind first = ctx.CurrKeyword();
+    if (IsDPK) {
+        if (!SameTextAscii(ctx.CurrTokenString(), "package")) SyntaxError(syntax_error::PackageExpected);
+        FIsPackage = true;
+        first = sPackage;
+    } else if (!IsDPR && first != sUnit && first != sProgram && first != sLibrary) {
+        SyntaxError(syntax_error::LoadFailure);
+    }
+    if (first == sLibrary || first == sPackage || first == sProgram || first == sUnit) {
+        FIsProgram = first == sProgram;
+        FIsLibrary = first == sLibrary;
+        FIsPackage = first == sPackage;
+        const std::string name = ReadDottedName();
+        if (IsDotted(name)) {
+            RequireCompilerVersion(TCompilerVersion::D7);
+            if (first == sUnit && AnalysisGlobals != nullptr && AnalysisGlobals->NamespaceHandler.Get() != nullptr)
+                AnalysisGlobals->NamespaceHandler.Get()->SetCurrentUnitDefaultNamespace(BeforeLastDot(name));
+        }
+    }
+
+    if (!Intf) {
+        SkipToImplementation();
+    } else {
+        FUsesIntf->AddObject("System", ModIndexObject(-1));
+        FUsesIntfLines->AddObject("-1", ModIndexObject(-1));
+        FUsesIntfNamespaces->Add("System");
+        FStatusUsesIntf->Add(reinterpret_cast<void*>(usNotUsed));
+        ++FNumUsesNames;
+    }
+
+    while (ctx.CurrToken() != toEndOfFile) {
+        if (ctx.CurrToken() == toSymbol) {
+            switch (ctx.CurrKeyword()) {
+            case sAsm:
+                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(syntax_error::AsmOnDotNet);
+                return;
+            case sBegin:
+                return;
+            case sImplementation:
+                if (Intf) return;
+                ctx.SetCurrScope(efModuleGlobal_Scope);
+                ctx.SetCurrSection(psImplementation);
+                break;
+            case sUses:
+                while (ParseUsesName(false)) {
+                }
+                return;
+            default:
+                if (IsDPK && GetKeywordKind(ctx.CurrTokenString()) == sContains) {
+                    while (ParseUsesName(true)) {
+                    }
+                    return;
+                }
+                break;
+            }
+        }
+        GetNextToken();
+    }
+}
+
+void TBaseCodeParser::AppendUsesEntry(const std::string& Name, bool IsContains) {
+    TParserContext& ctx = *FContext;
+    const std::string line = std::to_string(Location().Line);
+    switch (ctx.CurrSection()) {
+    case psMainModule:
+    case psInterface:
+        FUsesIntf->AddObject(Name, ModIndexObject(-1));
+        FUsesIntfLines->AddObject(line, ModIndexObject(-1));
+        FUsesIntfNamespaces->Add(Name);
+        FStatusUsesIntf->Add(reinterpret_cast<void*>(IsContains ? usInterface : usNotUsed));
+        ++FNumUsesNames;
+        break;
+    case psImplementation:
+        FUsesImpl->AddObject(Name, ModIndexObject(-1));
+        FUsesImplLines->AddObject(line, ModIndexObject(-1));
+        FUsesImplNamespaces->Add(Name);
+        FStatusUsesImpl->Add(reinterpret_cast<void*>(usNotUsed));
+        break;
+    default:
+        throw EOwnHandledError("Unexpected error");
+    }
+}
+
+bool TBaseCodeParser::ParseUsesName(bool IsContains) {
+    TParserContext& ctx = *FContext;
+    std::string name = ReadDottedName();
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+        SyntaxError(syntax_error::DottedUnitNameTooEarly);
+    name = ApplyUnitAlias(name);
+    AppendUsesEntry(name, IsContains);
+
+    GetNextToken();
+    if (SameTextAscii(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
+
+    if (ctx.CurrKeyword() == sIn) {
+        if (ctx.CurrSection() != psMainModule && ctx.CurrSection() != psInterface)
+            SyntaxError(syntax_error::InPartInImplementation);
+        GetNextToken();
+        if (ctx.CurrToken() == toAnsiString) {
+            UsesInUnitNames().Add(FUsesIntf->Get(FNumUsesNames - 1));
+            UsesInUnitPaths().Add(ctx.CurrTokenString());
+        }
+        GetNextToken();
+        if (ctx.CurrToken() == toSemicolon) return false;
+        if (ctx.CurrToken() != toComma) SyntaxError(syntax_error::BadTokenAfterInPart);
+        return true;
+    }
+    if (ctx.CurrToken() == toSymbol) {
+        if (ctx.CurrKeyword() != sNone || GetKeywordKind(ctx.CurrTokenString()) != sNone)
+            SyntaxError(syntax_error::ReservedWordAfterUnitName);
+        SyntaxError(syntax_error::IdentifierAfterUnitName);
+    }
+    if (ctx.CurrToken() == toSemicolon) return false;
+    if (ctx.CurrToken() != toComma) SyntaxError(syntax_error::BadTokenAfterUnitName);
+    return true;
+}
+
+void TBaseCodeParser::SkipToImplementation() {
+    if (!FStatementBuf->GotoImplementation()) throw EOwnHandledError("Implementation expected in " + FModuleName);
+    ReadCurrentToken();
+}
+
+void TBaseCodeParser::ResolveUsesModules(const IAutoStringList& Names, const IAutoStringList& Lines) {
+    IParserServices* services = ParserServices();
+    if (services == nullptr) return;
+    for (int i = 0; i < Names->Count(); ++i) {
+        const TModIndex index = services->FindModuleIndex(Names->Get(i));
+        if (index == -1) continue;
+        Names->PutObject(i, ModIndexObject(index));
+        if (i < Lines->Count()) Lines->PutObject(i, ModIndexObject(index));
+    }
+}
+
+void TBaseCodeParser::ResolveIntfUsesModules() { ResolveUsesModules(FUsesIntf, FUsesIntfLines); }
+void TBaseCodeParser::ResolveImplUsesModules() { ResolveUsesModules(FUsesImpl, FUsesImplLines); }
+
+void TBaseCodeParser::ParseImplementation(std::string_view Source) {
+    TParserContext& ctx = *FContext;
+    ctx.Initiate();
+    ctx.SetCurrSection(psImplementation);
+    ResolveImplUsesModules();
+    if (FSymbolFinder != nullptr) FSymbolFinder->AddSymbolsFromUsesList(FUsesImpl->SL());
+    StartSource(Source);
+    GetNextToken();
+    SkipToImplementation();
+    FImplementationLine = Location().Line;
+    SkipDeclarations(false);
+    PopSubProg(true);
+}
+
+void TBaseCodeParser::ReportProgress() {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrLine() == FOldCurrLine) return;
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
+        AnalysisGlobals->UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
+    FOldCurrLine = ctx.CurrLine();
+}
+
+void TBaseCodeParser::SkipDeclarations(bool StopAtImplementation) {
+    TParserContext& ctx = *FContext;
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            if (ctx.CurrKeyword() == sClass) FIsClassMember = true;
+            if (StopAtImplementation && ctx.CurrKeyword() == sImplementation) return;
+            ReportProgress();
+            ParseCodeBlock();
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
+        AnalysisGlobals->UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
+    FOldCurrLine = ctx.CurrLine();
+}
+
+void TBaseCodeParser::PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded) {
+    TParserContext& ctx = *FContext;
+    if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !Sub->HasSubprogOwner())
+        Sub->SetSubProgOwner(outer);
+    ctx.SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(Sub));
+    ctx.SetCurrScope(efLocal_Scope);
+    if (Sub->IsAnyFunction() && CurrentCompiler() != TCompilerVersion::BP7 && !ctx.NextIsExternalSymbol())
+        if (TPascalVariable* result = static_cast<TPascalFunction*>(Sub)->ResultVar()) ctx.RegisterSymbol(result);
+    if (!PossiblyOverloaded)
+        for (int i = 0; i < Sub->NumParameters(); ++i) ctx.RegisterSymbol(Sub->GetParam(i));
+}
+
+void TBaseCodeParser::ChangeSubProg(TAbsSubprog* Sub) {
+    TParserContext& ctx = *FContext;
+    TCurrentSubProg* top = ctx.TopSubProg();
+    if (top == nullptr) throw EUnbalancedStack();
+    top->SetSub(Sub);
+    for (int i = 0; i < Sub->NumParameters(); ++i) ctx.RegisterSymbol(Sub->GetParam(i));
+    if (Sub->IsAnyFunction() && CurrentCompiler() != TCompilerVersion::BP7)
+        if (TPascalVariable* result = static_cast<TPascalFunction*>(Sub)->ResultVar()) ctx.RegisterSymbol(result);
+}
+
+void TBaseCodeParser::PopSubProg(bool PopLocals) {
+    TParserContext& ctx = *FContext;
+    if (ctx.SubProgsStack().empty()) {
+        ctx.SetCurrScope(efModuleGlobal_Scope);
+        return;
+    }
+    TAbsSubprog* sub = ctx.CurrSubProg();
+    if (sub != nullptr && !sub->IsExternal()) {
+        sub->SetCodeEndsLoc(Location());
+        if (IParserSourceModule* module = SourceModule()) {
+            auto& withCode = module->SubWithCode();
+            const auto found = std::find(withCode.begin(), withCode.end(), sub);
+            if (found != withCode.end()) {
+                const auto index = static_cast<std::size_t>(found - withCode.begin());
+                if (index < module->SubCodeEnds().size()) module->SubCodeEnds()[index] = ctx.CurrLine();
+            }
+        }
+    }
+    if (PopLocals) ctx.PopLocals();
+    ctx.SubProgsStack().pop_back();
+    if (ctx.SubProgsStack().empty()) ctx.SetCurrScope(efModuleGlobal_Scope);
+}
+
+}  // namespace orl

@@ -1,0 +1,109 @@
+// Module headings (program, library, unit), the label section and the hint
+// directives written after a declared name.
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kDottedProgramName = 174;
+constexpr int kEofInProgramFileList = 175;
+constexpr int kBadTokenAfterProgramName = 176;
+constexpr int kEofInProgramHeading = 177;
+constexpr int kDottedLibraryName = 159;
+constexpr int kReservedWordAsLabel = 157;
+constexpr int kBadTokenInLabelSection = 158;
+constexpr int kDottedUnitName = 248;
+constexpr int kUnitHeadingNotClosed = 249;
+
+bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::npos; }
+
+}  // namespace
+
+void TCodeParser::ParseProgramHeading() {
+    TParserContext& ctx = *FContext;
+    const std::string name = ReadDottedName();
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(kDottedProgramName);
+    FObjectHandler->AddModule(name, Location(), efProgram_Module);
+    GetNextToken();
+    for (;;) {
+        switch (ctx.CurrToken()) {
+        case toEndOfFile:
+            SyntaxError(kEofInProgramHeading);
+        case toLeftPar:
+            while (ctx.CurrToken() != toRightPar) {
+                GetNextToken();
+                if (ctx.CurrToken() == toEndOfFile) SyntaxError(kEofInProgramFileList);
+            }
+            GetNextToken();
+            break;
+        case toSemicolon:
+            return;
+        default:
+            SyntaxError(kBadTokenAfterProgramName);
+        }
+    }
+}
+
+void TCodeParser::ParseLibraryHeading() {
+    const std::string name = ReadDottedName();
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(kDottedLibraryName);
+    FObjectHandler->AddModule(name, Location(), efLibrary_Module);
+    ExpectSemicolon();
+}
+
+void TCodeParser::ParseUnitHeading() {
+    const std::string name = ReadDottedName();
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(kDottedUnitName);
+    TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
+    GetNextToken();
+    ParseHintDirectives(module);
+    if (FContext->CurrToken() != toSemicolon) SyntaxError(kUnitHeadingNotClosed);
+}
+
+void TCodeParser::ParseLabelSection() {
+    TParserContext& ctx = *FContext;
+    ctx.SetMajorCodeType(ctDeclaration);
+    for (;;) {
+        GetNextToken();
+        const TToken token = ctx.CurrToken();
+        if (token == toSemicolon || token == toEndOfFile) return;
+        if (token == toComma) continue;
+        if (token == toSymbol) {
+            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kReservedWordAsLabel);
+            FObjectHandler->AddLabel(Location());
+        } else if (token == toInteger) {
+            FObjectHandler->AddLabel(Location());
+        } else {
+            SyntaxError(kBadTokenInLabelSection);
+        }
+    }
+}
+
+void TCodeParser::ParseHintDirectives(TAbsElement* Element) {
+    TParserContext& ctx = *FContext;
+    for (;;) {
+        if (ctx.CurrToken() != toSymbol) return;
+        const std::string& word = ctx.CurrTokenString();
+        TDirective directive = pdNone;
+        if (SameTextAscii(word, "platform"))
+            directive = pdPlatform;
+        else if (SameTextAscii(word, "deprecated"))
+            directive = pdDeprecated;
+        else if (SameTextAscii(word, "experimental"))
+            directive = pdExperimental;
+        else if (SameTextAscii(word, "library"))
+            directive = pdLibrary;
+        if (directive == pdNone) return;
+        if (Element != nullptr) Element->IncludeDirective(directive);
+        GetNextToken();
+        // deprecated may carry its message.
+        if (directive == pdDeprecated && (ctx.CurrToken() == toAnsiString || ctx.CurrToken() == toUnicodeString))
+            GetNextToken();
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,146 @@
+// Passes over the constructs whose grammar is not part of this parser yet:
+// declaration sections, routines and statements are read past without
+// creating elements, so that the module frame (headings, uses lists, module
+// blocks) is parsed correctly around them. Each routine here is replaced by
+// the full grammar of its construct.
+
+#include "foundation/AsciiCase.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+bool StartsSection(TCodeKind Keyword) {
+    switch (Keyword) {
+    case sConst: case sType: case sVar: case sResourceString: case sThreadVar: case sProcedure: case sFunction:
+    case sConstructor: case sDestructor: case sBegin: case sAsm: case sImplementation: case sInitialization:
+    case sFinalization: case sExports: case sLabel: case sClass: case sEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OpensBlock(TCodeKind Keyword) { return Keyword == sBegin || Keyword == sCase || Keyword == sTry || Keyword == sAsm; }
+
+}  // namespace
+
+// Declarations up to the next section word; record and object types and
+// class or interface types with a body are read to their end.
+static void SkipDeclarationSection(TCodeParser& Parser, TParserContext& ctx) {
+    int depth = 0;
+    Parser.GetNextToken();
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        const TCodeKind keyword = ctx.CurrKeyword();
+        if (token == toEndOfFile) break;
+        if (depth == 0 && StartsSection(keyword) && keyword != sClass) break;
+        if (keyword == sRecord || keyword == sObject) {
+            ++depth;
+        } else if ((keyword == sClass || keyword == sInterface || keyword == sDispInterface) &&
+                   ctx.PrevToken() == toEquals) {
+            TToken next = toNone;
+            const std::string nextText = Parser.StatementBuf()->PeekNext(next);
+            if (next != toSemicolon && !SameTextAscii(nextText, "of")) {
+                if (next == toLeftPar) {
+                    Parser.GetNextToken();
+                    Parser.ReadParenText();
+                    Parser.StatementBuf()->PeekNext(next);
+                    if (next != toSemicolon) ++depth;
+                } else {
+                    ++depth;
+                }
+            }
+        } else if (keyword == sEnd && depth > 0) {
+            --depth;
+        }
+        Parser.GetNextToken();
+    }
+    ctx.SetReadNextToken(false);
+}
+
+void TCodeParser::ParseConstSection() { SkipDeclarationSection(*this, *FContext); }
+void TCodeParser::ParseTypeSection() { SkipDeclarationSection(*this, *FContext); }
+void TCodeParser::ParseVarSection() { SkipDeclarationSection(*this, *FContext); }
+void TCodeParser::ParseExportsClause() { SkipDeclarationSection(*this, *FContext); }
+
+// Reads a routine heading with its directives; true when the routine has no
+// body here (forward or external).
+static bool SkipRoutineHeading(TCodeParser& Parser, TParserContext& ctx) {
+    int parens = 0;
+    for (;;) {
+        Parser.GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) return true;
+        if (ctx.CurrToken() == toLeftPar) ++parens;
+        if (ctx.CurrToken() == toRightPar) --parens;
+        if (ctx.CurrToken() == toSemicolon && parens == 0) break;
+    }
+    bool noBody = false;
+    for (;;) {
+        TToken next = toNone;
+        const std::string word = Parser.StatementBuf()->PeekNext(next);
+        if (next != toSymbol) return noBody;
+        const bool directive = GetKeywordKind(word) != sNone || SameTextAscii(word, "inline") ||
+                               SameTextAscii(word, "assembler");
+        if (!directive) return noBody;
+        if (SameTextAscii(word, "forward") || SameTextAscii(word, "external")) noBody = true;
+        do {
+            Parser.GetNextToken();
+        } while (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toEndOfFile);
+        if (ctx.CurrToken() == toEndOfFile) return true;
+    }
+}
+
+void TCodeParser::ParseSubprogHeading(TPascalIdKind /*Kind*/) { SkipRoutineHeading(*this, *FContext); }
+
+void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) {
+    TParserContext& ctx = *FContext;
+    FIsClassMember = false;
+    if (SkipRoutineHeading(*this, ctx)) return;
+    for (;;) {
+        GetNextToken();
+        const TCodeKind keyword = ctx.CurrKeyword();
+        if (ctx.CurrToken() == toEndOfFile) return;
+        if (keyword == sProcedure || keyword == sFunction || keyword == sConstructor || keyword == sDestructor) {
+            ParseSubprogDeclaration(Kind);
+            continue;
+        }
+        if (keyword != sBegin && keyword != sAsm) continue;
+        int depth = 1;
+        while (depth > 0) {
+            GetNextToken();
+            if (ctx.CurrToken() == toEndOfFile) return;
+            if (OpensBlock(ctx.CurrKeyword())) ++depth;
+            if (ctx.CurrKeyword() == sEnd) --depth;
+        }
+        GetNextToken();  // the semicolon after the body
+        return;
+    }
+}
+
+bool TCodeParser::ParseStatement() {
+    TParserContext& ctx = *FContext;
+    const TCodeKind first = ctx.CurrKeyword();
+    if (ctx.CurrToken() == toEndOfFile || first == sEnd || first == sFinalization || first == sInitialization)
+        return false;
+    ctx.NewStatement(ctCode);
+    int depth = 0;
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        const TCodeKind keyword = ctx.CurrKeyword();
+        if (token == toEndOfFile) return false;
+        if (depth == 0 && (keyword == sEnd || keyword == sFinalization || keyword == sInitialization)) return true;
+        if (OpensBlock(keyword)) {
+            ++depth;
+        } else if (keyword == sEnd) {
+            --depth;
+        } else if (depth == 0 && token == toSemicolon) {
+            GetNextToken();
+            return true;
+        }
+        GetNextToken();
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,20 @@
+#include "parser/PCodSub.h"
+
+#include "analysis/PKnownNameKeys.h"
+#include "model/PCodElem.h"
+#include "parser/PSymbolFinder.h"
+
+namespace orl {
+
+void TCurrentSubProg::AddPendingLocalSymbol(void* Obj) {
+    FPendingLocals->Add(Obj);
+    ++FNumLocalsAdded;
+}
+
+void TCurrentSubProg::SetTypeForResult(TPascalType* Typ, TSymbolFinder& SymbolFinder) {
+    bool isSelf = false;
+    TAbsElement* found = SymbolFinder.FindSymbol(KnownKey(TKnownName::Result), isSelf, nullptr, -1, false, false);
+    if (found != nullptr && found->IsAbsBaseElement()) static_cast<TAbsBaseElement*>(found)->SetPasType(Typ);
+}
+
+}  // namespace orl

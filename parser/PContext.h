@@ -1,0 +1,296 @@
+#pragma once
+// The running state of one parser: the current and previous tokens, the
+// statement being parsed, the minor code and declaration kinds enclosing the
+// current token, the open structures, routines, calls, steer types and
+// typecasts, the last found and last assigned elements. The context reacts
+// to every token by itself (SetCurrToken, SetCurrKeyword) and answers the
+// questions the code model asks while it records a reference.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/GDynArr.h"
+#include "foundation/Virelan.List.h"
+#include "model/PCodElem_Flags.h"
+#include "model/PGlobals_Model.h"
+#include "model/PParserContext.h"
+#include "model/PSrcLoc.h"
+#include "parser/PCodSub.h"
+#include "parser/PMinorCodeTypeStack.h"
+#include "parser/PMinorDeclTypeStack.h"
+#include "parser/PParserHooks.h"
+#include "parser/PSteerTypeStack.h"
+#include "parser/PTypecastStack.h"
+#include "source/PTokBuf.h"
+
+namespace orl {
+
+class TAbstractParser;
+class TAbsBaseElement;
+class TAbsSubprog;
+class TAbsTypedElement;
+class TPascalParameter;
+class TPascalProperty;
+class TPascalType;
+class TStructure;
+class TSymbolFinder;
+class TWithStack;
+
+class TParserContext : public IParserContext {
+public:
+    TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf);
+    ~TParserContext() override;
+    TParserContext(const TParserContext&) = delete;
+    TParserContext& operator=(const TParserContext&) = delete;
+
+    // Resets the state before a pass over a module.
+    void Initiate();
+
+    // --- Token state (set by the parser's token step) ---
+    const std::string& CurrTokenString() const { return FCurrTokenString; }
+    void SetCurrTokenString(std::string Value) { FCurrTokenString = std::move(Value); }
+    const std::string& PrevTokenString() const { return FPrevTokenString; }
+    void SetPrevTokenString(std::string Value) { FPrevTokenString = std::move(Value); }
+    TExpandedLine CurrLine() const { return FCurrLine; }
+    void SetCurrLine(TExpandedLine Value) { FCurrLine = Value; }
+    TToken CurrToken() const override { return FCurrToken; }
+    void SetCurrToken(TToken Value);
+    // Stores the token kind only (restoring a saved token).
+    void SimpleSetCurrToken(TToken Value) { FCurrToken = Value; }
+    TCodeKind CurrKeyword() const override { return FCurrKeyword; }
+    void SetCurrKeyword(TCodeKind Value);
+    TToken PrevToken() const override { return FPrevToken; }
+    void SetPrevToken(TToken Value) { FPrevToken = Value; }
+    TToken Prev2Token() const { return FPrev2Token; }
+    void SetPrev2Token(TToken Value) { FPrev2Token = Value; }
+    TCodeKind PrevKeyword() const { return FPrevKeyword; }
+    std::int32_t CurrStringKey() const { return FCurrStringKey; }
+    void SetCurrStringKey(std::int32_t Value) { FCurrStringKey = Value; }
+    TLoc LastIdLoc() const override { return FLastIdLoc; }
+    void SetLastIdLoc(const TLoc& Value) override { FLastIdLoc = Value; }
+    bool ReadNextToken() const { return FReadNextToken; }
+    void SetReadNextToken(bool Value) { FReadNextToken = Value; }
+
+    // --- Statement and sections ---
+    void NewStatement(TMajorCodeType MajorCodeType);
+    TMajorCodeType MajorCodeType() const override { return FMajorCodeType; }
+    void SetMajorCodeType(TMajorCodeType Value) { FMajorCodeType = Value; }
+    TStatement TypeOfStatement() const { return FTypeOfStatement; }
+    void SetTypeOfStatement(TStatement Value) { FTypeOfStatement = Value; }
+    TElementFlags CurrScope() const override { return FCurrScope; }
+    void SetCurrScope(TElementFlags Value) { FCurrScope = Value; }
+    TProjectSection CurrSection() const { return FCurrSection; }
+    void SetCurrSection(TProjectSection Value) { FCurrSection = Value; }
+    const std::string& CurrSymbol() const { return FCurrSymbol; }
+    void SetCurrSymbol(std::string Value) { FCurrSymbol = std::move(Value); }
+    bool AnySymbolToResolve() const { return FNumSymbolsToResolve > 0; }
+    TModIndex CurrModuleIndex() const { return FCurrFoundModuleIndex; }
+    void SetCurrModuleIndex(TModIndex Value) { FCurrFoundModuleIndex = Value; }
+    TModIndex MyModIndex() const { return FMyModIndex; }
+    void SetMyModIndex(TModIndex Value) { FMyModIndex = Value; }
+    std::int32_t NumPendingWith() const { return FNumPendingWith; }
+    void SetNumPendingWith(std::int32_t Value) { FNumPendingWith = Value; }
+    int NumPendingParens() const { return FNumPendingParens; }
+    int NumPendingBrackets() const { return FNumPendingBrackets; }
+    bool Reported() const { return FReported; }
+    void SetReported(bool Value) { FReported = Value; }
+    bool SkipExpressions() const { return FSkipExpressions; }
+    void SetSkipExpressions(bool Value) { FSkipExpressions = Value; }
+    bool ParsingDfm() const { return FParsingDfm; }
+    void SetParsingDfm(bool Value) { FParsingDfm = Value; }
+
+    // --- Elements found and assigned ---
+    TAbsBaseElement* LastFound() const override { return FLastFound; }
+    void SetLastFound(TAbsBaseElement* Value);
+    TAbsBaseElement* PrevLastFound() const { return FPrevLastFound; }
+    TAbsBaseElement* LastAssigned() const override { return FLastAssigned; }
+    void SetLastAssigned(TAbsBaseElement* Value);
+    bool LastFoundWasSelf() const { return FLastFoundWasSelf; }
+    void SetLastFoundWasSelf(bool Value) { FLastFoundWasSelf = Value; }
+    TPascalType* CurrClassRecordType() const { return FCurrClassRecordType; }
+    void SetCurrClassRecordType(TPascalType* Value) { FCurrClassRecordType = Value; }
+    TPascalParameter* CurrParam() const override { return FCurrParam; }
+    void SetCurrParam(TPascalParameter* Value) { FCurrParam = Value; }
+    TPascalProperty* CurrProperty() const { return FCurrProperty; }
+    void SetCurrProperty(TPascalProperty* Value) { FCurrProperty = Value; }
+    const IVirList& PendingIds() const { return FPendingIds; }
+    void SetPendingIds(IVirList Value) { FPendingIds = std::move(Value); }
+    const IDynPointerArray& InterfacedIds() const { return FInterfacedIds; }
+    void SetInterfacedIds(IDynPointerArray Value) { FInterfacedIds = std::move(Value); }
+    TSymbolFinder* SymbolFinder() const { return FSymbolFinder; }
+    void SetSymbolFinder(TSymbolFinder* Value) { FSymbolFinder = Value; }
+    // Counter text for anonymous type names: "0", "1", ... never reset.
+    std::string GetNextTypeNumber();
+
+    // --- Minor kinds ---
+    void PushMinorCodeType(TMinorCodeType Typ) { FMinorCodeTypeStack.PushMinorCodeType(Typ); }
+    void PopMinorCodeType(TMinorCodeType Typ) { FMinorCodeTypeStack.PopMinorCodeType(Typ); }
+    void PopAllMinorCodeType(TMinorCodeType Typ) { FMinorCodeTypeStack.PopAllMinorCodeType(Typ); }
+    void ClearMinorCodeTypeStack() { FMinorCodeTypeStack.Clear(); }
+    void PushMinorDeclType(TMinorDeclType Typ);
+    void PopMinorDeclType(TMinorDeclType Typ) { FMinorDeclTypeStack.PopMinorDeclType(Typ); }
+    void RemoveMinorDeclType(TMinorDeclType Typ) { FMinorDeclTypeStack.RemoveMinorDeclType(Typ); }
+    const TMinorCodeTypeStack& MinorCodeTypes() const { return FMinorCodeTypeStack; }
+    const TMinorDeclTypeStack& MinorDeclTypes() const { return FMinorDeclTypeStack; }
+
+    // --- Calls whose arguments are being parsed ---
+    void PushCallStack(TAbsSubprog* Sub) { FCallStack.push_back(Sub); }
+    void PopCallStack();
+    void PushCallParamIndexStack(int Index) { FCallParamIndexStack.push_back(Index); }
+    void PopCallParamIndexStack();
+    void PokeCallParamIndexStack(int Index);
+    int PeekCallParamIndexStack() const;
+    int NumPendingCalls() const override { return static_cast<int>(FCallStack.size()); }
+
+    // --- Decision points of the routine being parsed ---
+    void IncDP();
+    void DecDP();
+
+    // --- Structures, routines, symbols ---
+    TStructure* CurrStructure() const { return FStructureStack.empty() ? nullptr : FStructureStack.back(); }
+    void SetCurrStructure(TStructure* Value);
+    const std::vector<TStructure*>& StructureStack() const { return FStructureStack; }
+    std::vector<std::unique_ptr<TCurrentSubProg>>& SubProgsStack() { return FSubProgsStack; }
+    TCurrentSubProg* TopSubProg() const { return FSubProgsStack.empty() ? nullptr : FSubProgsStack.back().get(); }
+    TAbsSubprog* CurrSubProg() const override;
+    TCurrentSubProg* GetBottomSubprogsStack() const { return FSubProgsStack.front().get(); }
+    void RegisterSymbol(TAbsBaseElement* Obj);
+    void PopLocals();
+
+    TLoc Location() const;
+    bool InAttribute() const;
+
+    // --- Expression recording ---
+    void SetExprRecorder(std::unique_ptr<IExprRecorder> Recorder) { FExprRecorder = std::move(Recorder); }
+    IExprRecorder* ExprRecorder() const { return FExprRecorder.get(); }
+    TBaseExpression* LastExpression() const;
+    void SetLastExpression(TBaseExpression* Value);
+    void StartSkipRecording();
+    void StopSkipRecording();
+
+    // --- Statement buffer forwards ---
+    bool PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const;
+    bool HasDotAfterGenerics(int& Idx) const;
+    void MoveTo(int Idx);
+    int NumCallParams() const;
+    int PeekNumGenericParams() const;
+    bool RightParAfterLastSymbol() const;
+    TCodeKind PeekNextKeywordNoFill() const;
+    bool InAssignmentLeft() const override;
+    bool InAssignmentRight() const override;
+    std::string PeekNextTokenNoFill(TToken& Token, int NumAhead) const;
+    TToken PeekNextTokenNoFill2(int NumAhead) const override;
+    TToken NextToken() const override;
+    TCodeKind NextKeyword() const;
+
+    // --- Predicates ---
+    bool InMinorCodeType(TMinorCodeType Typ) const override { return FMinorCodeTypeStack.Exists(Typ); }
+    bool InMinorDeclType(TMinorDeclType Typ) const override { return FMinorDeclTypeStack.Exists(Typ); }
+    bool InPropertyRead() const { return InMinorDeclType(dtPropRead); }
+    bool InPropertyWrite() const { return InMinorDeclType(dtPropWrite); }
+    bool InConditionalCode() const override;
+    bool InLoop() const override;
+    bool InIfMain() const override;
+    bool InIfElse() const override;
+    bool IsFirstToken() const;
+    bool IsLastToken() const;
+    bool IsSingleToken() const;
+    bool NextIsExternalSymbol() const;
+    bool NextIsLeftPar() const;
+    bool NextIsTrueFalse() const override;
+    TTokenLineStatus CurrTokenLineStatus() const;
+
+    // --- Identifier hooks (called around each resolution) ---
+    void BeforeIdentifierResolved() {}
+    void AfterIdentifierResolved(TAbsBaseElement* Obj);
+    void CheckUnresolvedIdentifier(const TWithStack& WithStack);
+    bool UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted, TAbsTypedElement*& TypecastType);
+    int ExpectedNumCallParams() const;
+    void OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewSub);
+
+    // --- Steer types ---
+    void PushSteer(TPascalType* P, TPurpose Purpose);
+    void PopSteer();
+    void PopSteerToWith();
+    void ClearSteerStack(bool KeepWithBlock) { FSteerStack.Clear(KeepWithBlock); }
+    bool AnySteerType() const override { return FSteerStack.AnyItems(); }
+    TPascalType* CurrSteerType() const { return FSteerStack.AnyItems() ? FSteerStack.PeekType() : nullptr; }
+    void SetCurrSteerType(TPascalType* P) { ChangeCurrSteerType(P); }
+    void ChangeCurrSteerType(TPascalType* P) { FSteerStack.Poke(TSteerTypeItem{P, puNone}); }
+    TPascalType* PeekSteerType() const { return CurrSteerType(); }
+    TPurpose PeekSteerPurpose() const { return FSteerStack.AnyItems() ? FSteerStack.PeekPurpose() : puNone; }
+    TPurpose CurrSteerTypePurpose() const { return FSteerStack.PeekPurpose(); }
+    const TSteerTypeStack& SteerStack() const { return FSteerStack; }
+
+    // --- Typecasts ---
+    void StartTypecast(TPascalType* Typ) { FTypecastStack.Push(TTypecast{Typ, false, false}); }
+    void TypecastIsExpression() { FTypecastStack.SetTopIsExpression(true); }
+    void StopTypecast();
+    TPascalType* CurrTypecast() const;
+    TPascalType* BottomTypecast() const override;
+    bool AnyTypecast() const { return FTypecastStack.AnyItems(); }
+    void ClearTypecastStack() { FTypecastStack.Clear(); }
+    TTypecastStack& TypecastStack() { return FTypecastStack; }
+
+private:
+    void StartExprRecording(TExprType Typ);
+    void StopExprRecording();
+    bool Recording() const { return FExprRecorder && FExprRecorder->IsRecording(); }
+    TExprType RecordedType() const { return FExprRecorder ? FExprRecorder->ExprType() : exNone; }
+    void PushSteerForResolved(TAbsBaseElement* Obj);
+    void UpdateLastSetAs(TAbsBaseElement* Obj);
+    void AddSpecialRoutineRef(TAbsBaseElement* Obj);
+
+    std::vector<TAbsSubprog*> FCallStack;
+    std::vector<int> FCallParamIndexStack;
+    TPascalType* FCurrClassRecordType = nullptr;
+    TLoc FCurrSpecialLoc = UndefinedLoc;
+    TCodeKind FCurrKeyword = sNone;
+    TExpandedLine FCurrLine = 0;
+    TModIndex FCurrFoundModuleIndex = 0;
+    TPascalParameter* FCurrParam = nullptr;
+    TPascalProperty* FCurrProperty = nullptr;
+    TElementFlags FCurrScope = efNone;
+    TProjectSection FCurrSection = psUnknown;
+    std::int32_t FCurrStringKey = -1;
+    std::string FCurrSymbol;
+    TToken FCurrToken = toNone;
+    std::string FCurrTokenString;
+    std::unique_ptr<IExprRecorder> FExprRecorder;
+    IDynPointerArray FInterfacedIds;
+    TAbsBaseElement* FLastAssigned = nullptr;
+    TAbsBaseElement* FLastFound = nullptr;
+    bool FLastFoundWasSelf = false;
+    TLoc FLastIdLoc = UndefinedLoc;
+    TMajorCodeType FMajorCodeType = ctUnknown;
+    TMinorCodeTypeStack FMinorCodeTypeStack;
+    TMinorDeclTypeStack FMinorDeclTypeStack;
+    TModIndex FMyModIndex = 0;
+    std::int32_t FNextTypeNumber = 0;
+    std::int32_t FNumPendingWith = 0;
+    std::int32_t FNumSymbolsToResolve = 0;
+    std::int32_t FNumPendingBrackets = 0;
+    std::int32_t FNumPendingParens = 0;
+    TAbstractParser* FParser;
+    bool FParsingDfm = false;
+    IVirList FPendingIds;
+    TCodeKind FPrevKeyword = sNone;
+    TAbsBaseElement* FPrevLastFound = nullptr;
+    TToken FPrevToken = toNone;
+    std::string FPrevTokenString;
+    TToken FPrev2Token = toNone;
+    bool FReadNextToken = false;
+    bool FReported = false;
+    bool FSkipExpressions = false;
+    TStatementBuf* FStatBuf;
+    TSteerTypeStack FSteerStack;
+    std::vector<TStructure*> FStructureStack;
+    std::vector<std::unique_ptr<TCurrentSubProg>> FSubProgsStack;
+    TSymbolFinder* FSymbolFinder = nullptr;
+    TTypecastStack FTypecastStack;
+    TStatement FTypeOfStatement = tsUnknown;
+};
+
+}  // namespace orl

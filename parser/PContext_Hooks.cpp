@@ -1,0 +1,317 @@
+// Identifier hooks, steer types and typecasts of the parser context: what the
+// context learns around each identifier resolution, and the types that
+// decide how the next identifier is looked up.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilCla.h"
+#include "model/PUtilTyp.h"
+#include "parser/PContext.h"
+#include "parser/PStackError.h"
+#include "parser/PWithStk.h"
+
+namespace orl {
+namespace {
+
+bool IsSpecialRoutine(const TAbsBaseElement* Obj) {
+    if (Obj == nullptr || !Obj->IsSubprog() || !Obj->PreDefined()) return false;
+    if (Obj == PredefinedSlots().Exit) return true;
+    if (AnalysisGlobals == nullptr) return false;
+    const TStringTable& names = AnalysisGlobals->StringTable();
+    const std::int32_t key = Obj->NameKey();
+    return key >= 0 && (key == names.GetKey("exit") || key == names.GetKey("break") ||
+                         key == names.GetKey("continue") || key == names.GetKey("halt"));
+}
+
+bool HasAllocatorName(const TAbsBaseElement* Obj) {
+    if (Obj->NameKey() == -1) return false;
+    const std::string name = Obj->Name();
+    return SameTextAscii(name, "StrAlloc") || SameTextAscii(name, "AnsiStrAlloc") ||
+           SameTextAscii(name, "WideStrAlloc");
+}
+
+bool ContainsNoCase(const std::string& Text, std::string_view Part) {
+    return AsciiLowerCase(Text).find(AsciiLowerCase(Part)) != std::string::npos;
+}
+
+}  // namespace
+
+void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
+    const TLoc loc = FCurrSpecialLoc.IsUndefined() ? Location() : FCurrSpecialLoc;
+    Obj->Refs().FinalAddReference(Obj, this, loc, TKindSet{}, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
+    if (FMajorCodeType == ctCode && Obj != nullptr)
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder()) clones->SetLastObject(Obj);
+
+    if (FReported && Obj != nullptr) {
+        if (IsSpecialRoutine(Obj)) {
+            AddSpecialRoutineRef(Obj);
+        } else if (HasAllocatorName(Obj) && FCurrToken == toLeftPar && ContainsNoCase(Obj->ModuleName(), "SysUtils") &&
+                   FLastFound != nullptr && FLastFound->NumRefs() > 0) {
+            TRef last = FLastFound->LastRef();
+            if (last.IsAssignTarget() && last.InAssignLeftSide()) {
+                last.Kind.Include(kfCreated);
+                FLastFound->SetLastRef(last);
+            }
+        }
+    }
+
+    if (Obj != nullptr && FExprRecorder) FExprRecorder->UpdateAfterIdResolved(Obj);
+
+    if (Obj != nullptr && FCurrToken == toSymbol && SameTextAscii(FCurrTokenString, "is") && Obj->NumRefs() > 0) {
+        TRef last = Obj->LastRef();
+        last.Kind.Include(kfIs).Include(kfSafeRead);
+        Obj->SetLastRef(last);
+    }
+
+    if (Obj != nullptr && Obj->IsExactlyType() && FLastFound != nullptr && FLastFound->NumRefs() > 0) {
+        TRef last = FLastFound->LastRef();
+        if (last.IsIs()) {
+            last.Tag1 = Obj;
+            FLastFound->SetLastRef(last);
+        }
+    }
+
+    FNumSymbolsToResolve = 0;
+    PopMinorCodeType(mtInUnitRef);
+
+    switch (FCurrToken) {
+    case toLeftPar:
+        PopAllMinorCodeType(mtInInherited);
+        break;
+    case toRightPar:
+        if (InMinorCodeType(mtAs) && Obj != nullptr) {
+            PushSteer(Obj->SteeringType(), puAfterAs);
+            PopMinorCodeType(mtAs);
+        }
+        break;
+    case toLeftBrack:
+        if (Obj != nullptr)
+            PushSteer(Obj->SteeringType(), puBeforeElement);
+        else
+            PushSteer(nullptr, puNil);
+        break;
+    case toRightBrack:
+        if (FSteerStack.AnyItems() && FSteerStack.PeekPurpose() == puBeforeElement &&
+            FSteerStack.PeekType() != nullptr && FSteerStack.PeekType()->IsArray())
+            FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
+        if (InMinorCodeType(mtAs) && Obj != nullptr) {
+            PushSteer(Obj->SteeringType(), puAfterElement);
+            PopMinorCodeType(mtAs);
+        }
+        break;
+    case toAssignment:
+        FSteerStack.Clear(true);
+        FTypecastStack.Clear();
+        SetLastFound(nullptr);
+        FTypeOfStatement = tsAssignment;
+        break;
+    case toSemicolon:
+        FSteerStack.Clear(true);
+        FTypecastStack.Clear();
+        PopMinorDeclType(dtResourceString);
+        PopAllMinorCodeType(mtRaise);
+        PopAllMinorCodeType(mtInInherited);
+        StopExprRecording();
+        SetLastFound(nullptr);
+        break;
+    default:
+        if (InMinorCodeType(mtInInherited) && FCurrToken == toSymbol && FCurrKeyword != sNone)
+            PopMinorCodeType(mtInInherited);
+        PushSteerForResolved(Obj);
+        break;
+    }
+
+    FCurrSymbol.clear();
+
+    if (Obj != nullptr && Obj != FLastFound && FCurrToken != toSemicolon) {
+        const bool typeClosingTypecast = FCurrToken == toRightPar && FLastFound != nullptr && Obj->IsExactlyType();
+        if (!typeClosingTypecast) SetLastFound(Obj);
+    }
+
+    if (FCurrKeyword == sIn && InMinorCodeType(mtForInit1)) {
+        PopMinorCodeType(mtForInit1);
+        PushMinorCodeType(mtForInit2);
+    }
+
+    UpdateLastSetAs(Obj);
+}
+
+void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
+    if (FPrevToken == toDot && FSteerStack.AnyItems() && FSteerStack.PeekPurpose() != puWithBlock) FSteerStack.Pop();
+
+    if (Obj == nullptr) return;
+    const TToken next = NextToken();
+    if (next == toSemicolon || next == toRightBrack || FCurrToken == toComma || FCurrToken == toEquals) return;
+
+    if (Obj->IsTyped()) {
+        TPascalType* pasType = Obj->PasType();
+        if (pasType != nullptr && pasType->HasGenericParams()) {
+            PushSteer(pasType, puNone);
+        } else if (FCurrToken != toRightChevron && !IsAncestorOf(Obj->SteeringType(), CurrSteerType())) {
+            TPascalType* steering = nullptr;
+            if (Obj->IsExactlyProperty()) {
+                const TAbsBaseElement* reader = static_cast<TPascalProperty*>(Obj)->ReadObj();
+                if (reader != nullptr) steering = reader->SteeringType();
+            } else {
+                steering = Obj->SteeringType();
+            }
+            if (steering != nullptr) {
+                TPascalType* pushed = steering->IsClassRef() && steering->Owner() != nullptr &&
+                                              steering->Owner()->IsExactlyType()
+                                          ? static_cast<TPascalType*>(steering->Owner())
+                                          : steering;
+                PushSteer(pushed, puNone);
+            }
+        }
+    }
+
+    if (Obj->IsAnyFunction() || Obj->IsExactlyProperty()) PushSteer(Obj->SteeringType(), puFuncCalled);
+}
+
+void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj) {
+    if (FMajorCodeType != ctCode || InMinorCodeType(mtInInherited) || Obj == nullptr || FLastAssigned == nullptr)
+        return;
+    auto* assigned = FLastAssigned;
+    if (Obj->IsExactlyConstructor()) {
+        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind())
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(CurrSteerType());
+        if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
+            static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);
+    } else if (Obj->IsClassOrObjectType() && assigned->IsClassRefVar() && !InMinorCodeType(mtRaise)) {
+        if (assigned->IsAnyVariableKind()) static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(Obj);
+    } else if (Obj->IsSubprog() && assigned->IsProceduralTypeVar()) {
+        static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(Obj);
+    }
+}
+
+void TParserContext::CheckUnresolvedIdentifier(const TWithStack& WithStack) {
+    if (SameTextAscii(FCurrSymbol, "Create")) {
+        if (FLastAssigned != nullptr && IsClassOrObjectVariable(FLastAssigned))
+            static_cast<TAbsPascalVariable*>(FLastAssigned)->RegisterCreated(nullptr, nullptr);
+        return;
+    }
+    const bool freeing = SameTextAscii(FCurrSymbol, "Free") || SameTextAscii(FCurrSymbol, "Release");
+    if (!freeing || FMajorCodeType != ctCode || InMinorCodeType(mtInInherited)) return;
+    TAbsBaseElement* freed = nullptr;
+    if (FLastFound != nullptr && FLastFound->IsAnyVariableKind() && IsClassOrObjectVariable(FLastFound)) {
+        freed = FLastFound;
+    } else {
+        TAbsBaseElement* first = WithStack.GetFirstClassObj();
+        if (first != nullptr && IsClassOrObjectVariable(first)) freed = first;
+    }
+    if (freed != nullptr) static_cast<TAbsPascalVariable*>(freed)->RegisterFreed();
+}
+
+bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted,
+                                           TAbsTypedElement*& TypecastType) {
+    if (FoundObj == nullptr || InAssignmentRight() || !InMinorCodeType(mtWithHeader)) return false;
+    if (FoundObj->PasType() == nullptr && !FoundObj->IsExactlyType() && !FoundObj->IsAnyFunction()) return false;
+    Typecasted = false;
+    if (FoundObj->IsRecord() || FoundObj->IsClassOrObjectType() || IsClassOrObjectVariable(FoundObj) ||
+        FoundObj->IsExactlyProperty()) {
+        if (TypecastType != nullptr)
+            Typecasted = true;
+        else
+            TypecastType = FoundObj->PasType();
+    } else if (FoundObj->IsAnyFunction()) {
+        if (TypecastType != nullptr) {
+            Typecasted = true;
+        } else {
+            TPascalVariable* result = static_cast<TPascalFunction*>(FoundObj)->ResultVar();
+            TypecastType = result != nullptr ? result->PasType() : nullptr;
+            Typecasted = FoundObj->IsExactlyConstructor();
+        }
+    } else {
+        TypecastType = nullptr;
+    }
+    return true;
+}
+
+int TParserContext::ExpectedNumCallParams() const {
+    bool proceduralArgument = false;
+    if (!FCallStack.empty() && FCallStack.back() != nullptr) {
+        if (FCallParamIndexStack.empty()) throw EUnbalancedStack();
+        const int index = FCallParamIndexStack.back();
+        const TAbsSubprog* sub = FCallStack.back();
+        if (index != -1 && index < sub->NumParameters()) {
+            const TPascalParameter* param = sub->GetParam(index);
+            proceduralArgument = param != nullptr && param->TypeKind() == ktProceduralType;
+        }
+    }
+    if (FParsingDfm || InAssignmentRight() || InMinorDeclType(dtConstDeclaration) || proceduralArgument) return -1;
+    const bool arrayProperty = FCurrProperty != nullptr && FCurrProperty->IsArray();
+    if (InPropertyRead()) return arrayProperty ? 1 : 0;
+    if (InPropertyWrite()) return arrayProperty ? 2 : 1;
+    return FStatBuf->GetNumCallParams();
+}
+
+void TParserContext::OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewSub) {
+    if (Recording()) FExprRecorder->ReplaceAddedObject(OldSub, NewSub);
+}
+
+// --- Steer types ---
+
+void TParserContext::PushSteer(TPascalType* P, TPurpose Purpose) {
+    const TPascalType* boolean = PredefinedSlots().BasicTypes[ktBoolean];
+    if (P != nullptr && P == boolean) return;
+    if (P != nullptr && P->IsExactlyType() && P->PasTypeKind() == ktPointer && P->BaseType() != nullptr)
+        P = P->BaseType();
+    if (Purpose == puNone && InMinorCodeType(mtWithHeader)) Purpose = puWithBlock;
+    FSteerStack.Push(TSteerTypeItem{P, Purpose});
+}
+
+void TParserContext::PopSteer() {
+    if (FSteerStack.AnyItems()) FSteerStack.Pop();
+}
+
+void TParserContext::PopSteerToWith() {
+    if (FSteerStack.AnyItems()) FSteerStack.PopToWith();
+}
+
+// --- Typecasts ---
+
+void TParserContext::StopTypecast() {
+    if (!FTypecastStack.AnyItems()) return;
+    const TTypecast top = FTypecastStack.Peek();
+    if (FLastFound != nullptr && FPrevToken != toRightBrack && FLastFound->IsAnyVariableKind() &&
+        FLastFound->NumRefs() > 0 && !FLastFound->PreDefined()) {
+        TRef last = FLastFound->LastRef();
+        if (!last.Kind.Has(kfInTypecast) && !last.Kind.Has(kfTypecasted)) {
+            if (top.IsExpression) {
+                last.Kind.Include(kfInTypecast);
+            } else {
+                if (!last.Kind.Has(kfDereferenced)) last.Kind.Include(kfTypecasted);
+                if (top.StartingAt) last.Kind.Include(kfAfterAt);
+            }
+        }
+        last.Tag1 = top.Target;
+        FLastFound->SetLastRef(last);
+    }
+    TPascalType* target = top.Target;
+    if (target != nullptr && IsPointerType(target)) {
+        if (target->BaseType() != nullptr)
+            target = target->BaseType();
+        else if (target->BottomType() != nullptr && target->BottomType()->BaseType() != nullptr)
+            target = target->BottomType()->BaseType();
+    }
+    if (NextToken() != toRightBrack) PushSteer(target, puTypecasted);
+    FTypecastStack.Pop();
+}
+
+TPascalType* TParserContext::CurrTypecast() const {
+    return FTypecastStack.AnyItems() ? FTypecastStack.Peek().Target : nullptr;
+}
+
+TPascalType* TParserContext::BottomTypecast() const {
+    for (const TTypecast& item : FTypecastStack.Items())
+        if (item.Target != nullptr) return item.Target;
+    return nullptr;
+}
+
+}  // namespace orl

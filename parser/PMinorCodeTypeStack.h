@@ -1,0 +1,43 @@
+#pragma once
+// The minor code kinds that enclose the current token (in brackets, after
+// `as`, in an if condition ...), bottom first. Pushes and pops follow the
+// special rules the parser context relies on: a pop removes the topmost entry
+// of a kind with everything above it, an absent kind pops nothing.
+//
+// Entries are kept in a vector reserved for the usual depth, so pushes do
+// not allocate in practice and absurd nesting grows the stack instead of
+// writing past a fixed array.
+
+#include <vector>
+
+#include "model/PGlobals_Model.h"
+
+namespace orl {
+
+class TMinorCodeTypeStack {
+public:
+    TMinorCodeTypeStack() { FStack.reserve(256); }
+
+    void Clear() { FStack.clear(); }
+    bool Exists(TMinorCodeType Typ) const;
+    int Count() const { return static_cast<int>(FStack.size()); }
+    // Entry i counted from the bottom.
+    TMinorCodeType Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
+    const std::vector<TMinorCodeType>& Items() const { return FStack; }
+
+    // mtInInherited replaces the top entry; mtInBrackets turns a top
+    // mtAfterAt into mtAfterAtBeforeBrackets first; mtInExcept and
+    // mtInFinally go to the bottom; every other kind goes on top.
+    void PushMinorCodeType(TMinorCodeType Typ);
+    // Removes the topmost entry of the kind and everything above it; an
+    // mtIfCondition inside an inherited call is removed alone.
+    void PopMinorCodeType(TMinorCodeType Typ);
+    // Cuts the stack below its lowest entry of the kind.
+    void PopAllMinorCodeType(TMinorCodeType Typ);
+
+private:
+    int TopmostIndexOf(TMinorCodeType Typ) const;
+    std::vector<TMinorCodeType> FStack;
+};
+
+}  // namespace orl

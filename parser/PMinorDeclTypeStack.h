@@ -1,0 +1,36 @@
+#pragma once
+// The minor declaration kinds that enclose the current token (a constant
+// declaration, a parameter list, a property's read specifier ...), bottom
+// first. Grows instead of overflowing, like the code kind stack.
+
+#include <vector>
+
+#include "model/PGlobals_Model.h"
+
+namespace orl {
+
+class TMinorDeclTypeStack {
+public:
+    TMinorDeclTypeStack() { FStack.reserve(256); }
+
+    void Clear() { FStack.clear(); }
+    bool Exists(TMinorDeclType Typ) const;
+    int Count() const { return static_cast<int>(FStack.size()); }
+    int GetCount() const { return Count(); }
+    TMinorDeclType Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
+    const std::vector<TMinorDeclType>& Items() const { return FStack; }
+
+    // dtClassMemberDeclaration and dtConstDeclaration are not pushed on top
+    // of themselves; every other push appends.
+    void PushMinorDeclType(TMinorDeclType Typ);
+    // Removes the topmost entry of the kind and everything above it.
+    void PopMinorDeclType(TMinorDeclType Typ);
+    // Removes only the topmost entry of the kind; the ones above move down.
+    void RemoveMinorDeclType(TMinorDeclType Typ);
+
+private:
+    int TopmostIndexOf(TMinorDeclType Typ) const;
+    std::vector<TMinorDeclType> FStack;
+};
+
+}  // namespace orl

@@ -1,0 +1,219 @@
+#include "parser/PObjectHandler.h"
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "parser/PContext.h"
+#include "parser/PParserServices.h"
+#include "parser/PRefRegistrator.h"
+#include "parser/PSymbolFinder.h"
+
+namespace orl {
+namespace {
+
+int gNextDirectType = 1;
+
+TIdentifierLists& Ids() { return AnalysisGlobals->AllIds(); }
+
+}  // namespace
+
+void ResetDirectTypeCounter() { gNextDirectType = 1; }
+
+TObjectHandler::TObjectHandler(TParserContext& Context, TRefRegistrator& RefRegistrator, TSymbolFinder& SymbolFinder,
+                               IParserSourceModule* SrcMod)
+    : FContext(Context), FRefRegistrator(RefRegistrator), FSrcMod(SrcMod), FSymbolFinder(SymbolFinder) {}
+
+bool TObjectHandler::ClassMember() const { return FContext.InMinorDeclType(dtClassMemberDeclaration); }
+
+void TObjectHandler::AddInterfaced(TAbsBaseElement* Element) {
+    if (FContext.InterfacedIds()) FContext.InterfacedIds()->Add(Element);
+}
+
+TPascalConstant* TObjectHandler::AddConst(const TLoc& Loc, TPascalType* ClassOwner, bool IsResource) {
+    TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
+    FRefRegistrator.RegDeclarationBegins(c, Loc);
+    Ids().ConstsList->AddId(c);
+    if (ClassOwner == nullptr) FContext.RegisterSymbol(c);
+    c->SetIsResourceString(IsResource);
+    if (FContext.CurrScope() == efInterfaced_Scope && ClassOwner == nullptr) AddInterfaced(c);
+    FContext.PopMinorDeclType(dtResourceString);
+    return c;
+}
+
+void TObjectHandler::AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner) {
+    TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
+    FRefRegistrator.RegDeclarationBegins(c, Loc);
+    Ids().ConstsList->AddId(c);
+    const bool scoped = FSrcMod != nullptr && FSrcMod->ScopedEnums(Loc.Line);
+    if (!scoped) FContext.RegisterSymbol(c);
+    c->SetIsEnumerated(true);
+    if (Owner != nullptr && Owner->IsTyped()) c->SetOwner(static_cast<TAbsTypedElement*>(Owner));
+    if (FContext.CurrScope() == efInterfaced_Scope && !scoped) AddInterfaced(c);
+}
+
+TPascalConstructor* TObjectHandler::AddConstructor(const std::string& Name, const TLoc& Loc,
+                                                   TElementFlags StrucScope) {
+    TPascalConstructor* c = NewPooledConstructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    FRefRegistrator.RegDeclarationBegins(c, Loc);
+    Ids().ConstructorsList->AddId(c);
+    FContext.PopMinorDeclType(dtClassMemberDeclaration);
+    return c;
+}
+
+TPascalDestructor* TObjectHandler::AddDestructor(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
+    TPascalDestructor* d = NewPooledDestructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    FRefRegistrator.RegDeclarationBegins(d, Loc);
+    Ids().DestructorsList->AddId(d);
+    FContext.PopMinorDeclType(dtClassMemberDeclaration);
+    return d;
+}
+
+TPascalField* TObjectHandler::AddField(const TLoc& Loc, const std::string& Name, TElementFlags StrucScope,
+                                       bool IsClassData) {
+    TPascalField* f = NewPooledField(Name, Loc, FContext.CurrScope(), StrucScope, IsClassData);
+    FRefRegistrator.RegDeclarationBegins(f, Loc);
+    Ids().FieldsList->AddId(f);
+    return f;
+}
+
+TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Loc) {
+    TPascalFunction* f = NewPooledFunction(Name, Loc, FContext.CurrScope());
+    FRefRegistrator.RegDeclarationBegins(f, Loc);
+    Ids().FuncsList->AddId(f);
+    FSymbolFinder.AddSymbol(f);
+    return f;
+}
+
+TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& Loc) {
+    TPascalProcedure* p = NewPooledProcedure(Name, Loc, FContext.CurrScope());
+    FRefRegistrator.RegDeclarationBegins(p, Loc);
+    Ids().ProcsList->AddId(p);
+    FSymbolFinder.AddSymbol(p);
+    return p;
+}
+
+void TObjectHandler::AddLabel(const TLoc& Loc) {
+    TJumpLabel* l = NewPooledLabel(FContext.CurrTokenString(), Loc, FContext.CurrScope());
+    FRefRegistrator.RegDeclarationBegins(l, Loc);
+    Ids().LabelsList->AddId(l);
+    FContext.RegisterSymbol(l);
+}
+
+TModule* TObjectHandler::AddModule(const std::string& Name, const TLoc& Loc, TElementFlags ModuleType) {
+    TModule* m = NewPooledModule(Name, Loc, ModuleType);
+    Ids().ModulesList->AddId(m);
+    return m;
+}
+
+TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags TypeOfParam) {
+    TPascalParameter* p = NewPooledParameter(FContext.CurrTokenString(), Loc, efLocal_Scope, TypeOfParam);
+    FRefRegistrator.RegDeclarationBegins(p, Loc);
+    Ids().ParamsList->AddId(p);
+    // Parameters of a routine declared in an interface become symbols when
+    // its implementation is entered.
+    if (FContext.CurrScope() != efSystem_Scope && FContext.CurrScope() != efInterfaced_Scope)
+        FContext.RegisterSymbol(p);
+    return p;
+}
+
+TPascalProperty* TObjectHandler::AddProperty(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
+    TPascalProperty* p = NewPooledProperty(Name, Loc, FContext.CurrScope(), StrucScope, ClassMember());
+    FRefRegistrator.RegDeclarationBegins(p, Loc);
+    Ids().PropsList->AddId(p);
+    FContext.PopMinorDeclType(dtClassMemberDeclaration);
+    return p;
+}
+
+TPascalStrucFunction* TObjectHandler::AddStrucFunction(const std::string& Name, const TLoc& Loc,
+                                                       TElementFlags StrucScope, bool OwnerIsInterface) {
+    TPascalStrucFunction* f =
+        NewPooledStrucFunction(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope, OwnerIsInterface);
+    FRefRegistrator.RegDeclarationBegins(f, Loc);
+    Ids().StrucFuncsList->AddId(f);
+    FContext.PopMinorDeclType(dtClassMemberDeclaration);
+    return f;
+}
+
+TPascalStrucProcedure* TObjectHandler::AddStrucProcedure(const std::string& Name, const TLoc& Loc,
+                                                         TElementFlags StrucScope) {
+    TPascalStrucProcedure* p = NewPooledStrucProcedure(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    FRefRegistrator.RegDeclarationBegins(p, Loc);
+    Ids().StrucProcsList->AddId(p);
+    FContext.PopMinorDeclType(dtClassMemberDeclaration);
+    return p;
+}
+
+TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope,
+                                                  TPascalType* Owner, const IAutoList& Overloads) {
+    TPascalOperator* op = NewPooledOperator(Name, Loc, FContext.CurrScope(), StrucScope);
+    FRefRegistrator.RegDeclarationBegins(op, Loc);
+    TIdList& operators = *Ids().OperatorsList;
+    if (Owner != nullptr && Owner->IsRecord()) {
+        for (int i = operators.NumItems() - 1; i >= 0; --i) {
+            TAbsElement* e = operators.Item(i);
+            if (e == nullptr || static_cast<TAbsSubprog*>(e)->Owner() != Owner) continue;
+            auto* previous = static_cast<TPascalOperator*>(e);
+            previous->SetOverloadedBy(op);
+            op->SetOverloads(previous);
+            previous->IncludeDirective(pdOverload);
+            op->IncludeDirective(pdOverload);
+            if (Overloads) {
+                Overloads->Add(previous);
+                Overloads->Add(op);
+            }
+            break;
+        }
+    }
+    operators.AddId(op);
+    return op;
+}
+
+TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* ClassOwner, const TLoc& Loc) {
+    TPascalType* t = NewPooledType(Name, Loc, FContext.CurrScope(), ktUnknown);
+    FRefRegistrator.RegDeclarationBegins(t, Loc);
+    Ids().TypesList->AddId(t);
+    if (FContext.CurrScope() == efInterfaced_Scope && ClassOwner == nullptr) AddInterfaced(t);
+    return t;
+}
+
+TPascalType* TObjectHandler::AddDirectType(const TLoc& Loc) {
+    const std::string name = "@Direct" + std::to_string(gNextDirectType++);
+    return AddType(name, nullptr, Loc);
+}
+
+TPascalVariable* TObjectHandler::AddVar(const TLoc& Loc) {
+    TPascalVariable* v = NewPooledVariable(FContext.CurrTokenString(), Loc, FContext.CurrScope());
+    FRefRegistrator.RegDeclarationBegins(v, Loc);
+    Ids().VarsList->AddId(v);
+    FContext.RegisterSymbol(v);
+    if (FContext.CurrScope() == efInterfaced_Scope) AddInterfaced(v);
+    return v;
+}
+
+TAbsBaseElement* TObjectHandler::AddAnObject(TElementClass ElementClass, const std::string& Name, const TLoc& Loc,
+                                             TElementFlags StrucScope, bool OwnerIsInterface) {
+    switch (ElementClass) {
+    case TElementClass::PascalType:
+        return AddType(Name, nullptr, Loc);
+    case TElementClass::PascalStrucProcedure:
+        return AddStrucProcedure(Name, Loc, StrucScope);
+    case TElementClass::PascalStrucFunction:
+        return AddStrucFunction(Name, Loc, StrucScope, OwnerIsInterface);
+    case TElementClass::PascalField:
+        return AddField(Loc, Name, StrucScope, false);
+    case TElementClass::PascalConstructor:
+        return AddConstructor(Name, Loc, StrucScope);
+    case TElementClass::PascalDestructor:
+        return AddDestructor(Name, Loc, StrucScope);
+    case TElementClass::PascalOperator:
+        return AddStrucOperator(Name, Loc, StrucScope, nullptr, nullptr);
+    case TElementClass::PascalProperty:
+        return AddProperty(Name, Loc, StrucScope);
+    case TElementClass::PascalConstant:
+        return AddConst(Loc, nullptr, false);
+    default:
+        throw Exception("ERROR in AddObject");
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,40 @@
+#include "parser/PParserServices.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orl {
+namespace {
+IParserServices* gServices = nullptr;
+}  // namespace
+
+IParserServices* ParserServices() { return gServices; }
+void SetParserServices(IParserServices* Services) { gServices = Services; }
+
+std::string GetSourceContext(const TLoc& Loc) {
+    std::string result = "...\r\n";
+    if (gServices == nullptr || Loc.IsUndefined()) return result + "...";
+    const TExpandedLine first = std::max<TExpandedLine>(0, Loc.Line - 10);
+    for (TExpandedLine line = first; line <= Loc.Line; ++line) {
+        std::string text;
+        if (!gServices->GetExpandedLine(TLoc{Loc.Module, line}, text)) break;
+        char number[24];
+        std::snprintf(number, sizeof number, "%-6d", gServices->Loc2RealLine(TLoc{Loc.Module, line}));
+        result += number;
+        result += text;
+        result += "\r\n";
+    }
+    return result + "...";
+}
+
+TStringList& UsesInUnitNames() {
+    static TStringList list;
+    return list;
+}
+
+TStringList& UsesInUnitPaths() {
+    static TStringList list;
+    return list;
+}
+
+}  // namespace orl

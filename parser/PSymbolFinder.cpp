@@ -1,0 +1,373 @@
+#include "parser/PSymbolFinder.h"
+
+#include "foundation/AsciiCase.h"
+#include "foundation/StringList.h"
+#include "analysis/PUtilSub.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PUtilCla.h"
+#include "analysis/PKnownNameKeys.h"
+#include "parser/PAbsPars.h"
+#include "parser/PContext.h"
+#include "parser/PParserServices.h"
+#include "parser/PRefRegistrator.h"
+#include "parser/PWithStk.h"
+
+namespace orl {
+namespace {
+
+TStringTable& Names() { return AnalysisGlobals->StringTable(); }
+
+// The key of a text that is already interned; -1 otherwise (nothing is added).
+std::int32_t ExistingKey(const std::string& Text) {
+    return AnalysisGlobals != nullptr ? Names().GetKey(AsciiLowerCase(Text)) : -1;
+}
+
+const std::string& KeyText(std::int32_t Key) { return Names().GetString(Key); }
+
+bool IsFieldOrProperty(const TAbsBaseElement* E) {
+    return E->IsExactlyField() || E->IsExactlyProperty();
+}
+
+TAbsBaseElement* AsBase(TAbsElement* E) {
+    return E != nullptr && E->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(E) : nullptr;
+}
+
+}  // namespace
+
+TSymbolFinder::TSymbolFinder(TParserContext& Context, TRefRegistrator* RefRegistrator)
+    : FContext(Context), FRefRegistrator(RefRegistrator) {}
+
+void TSymbolFinder::AddSymbolsFromUsesList(const TStringList& UsesList) {
+    FSymbolTable.AddFromUsesList(UsesList);
+    for (int i = 0; i < UsesList.Count(); ++i)
+        FUsesList.push_back(static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i))));
+}
+
+void TSymbolFinder::PushPendingLocalSymbols() {
+    if (FContext.CurrScope() != efLocal_Scope) return;
+    TCurrentSubProg* top = FContext.TopSubProg();
+    if (top == nullptr || !top->PendingLocals()->AnyItems()) return;
+    const IVirList& pending = top->PendingLocals();
+    for (std::int64_t i = 0; i < pending->Count(); ++i)
+        FSymbolTable.AddLocalSymbol(static_cast<TAbsElement*>(pending->GetListValue(i)));
+    pending->Clear();
+}
+
+void TSymbolFinder::PopLocalSymbols(int NumToPop) {
+    PushPendingLocalSymbols();
+    FSymbolTable.PopLocalSymbols(NumToPop);
+}
+
+TPascalType* TSymbolFinder::FindStrucTuredType(std::int32_t NameKey) const {
+    TAbsElement* e = FSymbolTable.GetSymbol(NameKey);
+    // Another element of that name is no type: "not found", not a failure.
+    return e != nullptr && e->IsExactlyType() ? static_cast<TPascalType*>(e) : nullptr;
+}
+
+TPascalType* TSymbolFinder::FindInnerType(std::int32_t NameKey, const TPascalType* Owner) const {
+    for (const TPascalType* owner = Owner; owner != nullptr; owner = owner->NestedOuter()) {
+        TAbsBaseElement* member = owner->GetTypeMember(NameKey, nullptr, &FUsesList, true, -1, false);
+        if (member != nullptr && member->IsExactlyType()) return static_cast<TPascalType*>(member);
+    }
+    return nullptr;
+}
+
+TAbsBaseElement* TSymbolFinder::ExistsGenericInstance(const TAbsBaseElement& Template,
+                                                      const std::vector<TAbsBaseElement*>& TypeArgs) const {
+    const std::int32_t key = ExistingKey(TAbsBaseElement::GetGenericInstanceFullName(Template, TypeArgs));
+    if (key == -1) return nullptr;
+    return AsBase(FSymbolTable.GetSymbol(key));
+}
+
+TPascalFieldInstance* TSymbolFinder::CreateFieldInstance(TPascalField* Field, TAbsPascalVariable* StrucVar) {
+    TPascalFieldInstance* instance = Field->CreateFieldInstance(StrucVar);
+    if (instance != nullptr && FRefRegistrator != nullptr)
+        FRefRegistrator->RegDeclarationBegins(instance, FContext.Location());
+    return instance;
+}
+
+TPascalPropertyInstance* TSymbolFinder::CreatePropertyInstance(TAbsBaseElement* Prop, TAbsPascalVariable* StrucVar) {
+    if (Prop == nullptr || !Prop->IsExactlyProperty()) return nullptr;
+    TPascalPropertyInstance* instance = static_cast<TPascalProperty*>(Prop)->CreatePropertyInstance(StrucVar);
+    if (instance == nullptr) return nullptr;
+    if (FRefRegistrator != nullptr) FRefRegistrator->RegDeclarationBegins(instance, FContext.Location());
+    if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().PropertyInstancesList->AddId(instance);
+    return instance;
+}
+
+namespace {
+
+template <class T>
+T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* CurrSub) {
+    if (CurrSub == nullptr) return nullptr;
+    const TModIndex module = CurrSub->GetModuleIndex();
+    for (int i = List.NumItems() - 1; i >= 0; --i) {
+        TAbsElement* e = List.Item(i);
+        if (e == nullptr) continue;
+        if (e->GetModuleIndex() != module) break;
+        auto* sub = static_cast<TAbsSubprog*>(e);
+        if (sub->IsForward() && sub->SubProgOwner() == CurrSub && SameTextAscii(sub->Name(), Name))
+            return static_cast<T*>(sub);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TPascalFunction* TSymbolFinder::FindLocalForwardFunc(const std::string& Name, const TAbsSubprog* CurrSub) const {
+    return FindLocalForward<TPascalFunction>(*AnalysisGlobals->AllIds().FuncsList, Name, CurrSub);
+}
+
+TPascalProcedure* TSymbolFinder::FindLocalForwardProc(const std::string& Name, const TAbsSubprog* CurrSub) const {
+    return FindLocalForward<TPascalProcedure>(*AnalysisGlobals->AllIds().ProcsList, Name, CurrSub);
+}
+
+TAbsSubprog* TSymbolFinder::FindImplementedMethod(std::int32_t NameKey, TPascalIdKind Kind, const TPascalType* Owner,
+                                                  int NumGenParameters, bool ForceIsClassMethod) const {
+    if (NumGenParameters != 0 && NameKey >= 0)
+        NameKey = ExistingKey(KeyText(NameKey) + "<" + std::to_string(NumGenParameters) + ">");
+    if (NameKey == -1 || Owner == nullptr) return nullptr;
+    auto asSub = [](TAbsBaseElement* e) {
+        return e != nullptr && e->IsSubprog() ? static_cast<TAbsSubprog*>(e) : nullptr;
+    };
+    if (TAbsSubprog* found = asSub(Owner->GetImplementedMethod(NameKey, Kind, ForceIsClassMethod))) return found;
+    for (TAbsElement* e : AnalysisGlobals->AllIds().TypesList->Items()) {
+        if (e == nullptr || e == Owner || !e->IsExactlyType()) continue;
+        if (!Owner->IsTypeAlias(static_cast<TAbsTypedElement*>(e))) continue;
+        return asSub(static_cast<TPascalType*>(e)->GetImplementedMethod(NameKey, Kind, ForceIsClassMethod));
+    }
+    return nullptr;
+}
+
+TAbsSubprog* TSymbolFinder::FindImplementedSub(std::int32_t NameKey, TPascalIdKind /*Kind*/, TModIndex ModIndex) {
+    bool isSelf = false;
+    TAbsElement* found = FindSymbol(NameKey, isSelf, nullptr, -1, false, false);
+    if (found == nullptr || !found->IsSubprog() || found->GetModuleIndex() != ModIndex) return nullptr;
+    if (found->IsImplemented() && !found->IsInterfaced()) return nullptr;
+    return static_cast<TAbsSubprog*>(found);
+}
+
+int TSymbolFinder::NumArgsForMember() const {
+    return FContext.CurrToken() == toAssignment ? 0 : FContext.ExpectedNumCallParams();
+}
+
+bool TSymbolFinder::SteerTypeIsTypecasted() const {
+    return FContext.AnySteerType() && FContext.CurrSteerTypePurpose() == puTypecasted;
+}
+
+TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const TWithStack& WithStack, bool& Stop) {
+    TAbsElement* result = nullptr;
+    for (int i = 0; i < WithStack.Count(); ++i) {
+        TAbsBaseElement* element = WithStack.PeekTypecasted(i) ? WithStack.PeekType(i) : WithStack.PeekItem(i);
+        if (element == nullptr) continue;
+        if (element->IsAnyVariableKind()) {
+            if (!IsFieldOrProperty(Member)) continue;
+            auto* variable = static_cast<TAbsPascalVariable*>(element);
+            if (Member->Owner() != nullptr && Member->Owner() == element->BottomType()) {
+                if (Member->IsExactlyField())
+                    return CreateFieldInstance(static_cast<TPascalField*>(Member), variable);
+                return CreatePropertyInstance(Member, variable);
+            }
+            result = Member;
+        } else if (element->IsExactlyType()) {
+            TAbsBaseElement* item = WithStack.PeekItem(i);
+            if (item != nullptr && item->Name() == "TValueHelper" && element->Name() == "TValueData") Stop = true;
+            if (Member->IsExactlyField() && Member->Owner() == element) {
+                if (item != nullptr && item->IsAnyVariableKind())
+                    return CreateFieldInstance(static_cast<TPascalField*>(Member),
+                                               static_cast<TAbsPascalVariable*>(item));
+                return Member;
+            }
+        }
+    }
+    return result;
+}
+
+TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
+                                           const TWithStack* WithStack, bool& Stop) {
+    Stop = false;
+    if (Typ == nullptr || !Typ->HasSource()) return nullptr;
+    if (!Typ->IsExactlyType()) {
+        Stop = FContext.CurrToken() != toRightPar;
+        return nullptr;
+    }
+    TAbsBaseElement* member =
+        Typ->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
+    if (member == nullptr) {
+        if (FInDFM) return nullptr;
+        TToken next = toNone;
+        FContext.PeekNextTokenNoFill(next, 0);
+        int numGenerics = 0;
+        if (next == toLeftChevron && FContext.PossibleGenericsUse(numGenerics, true) && NameKey >= 0) {
+            const std::int32_t genericKey = ExistingKey(KeyText(NameKey) + "<" + std::to_string(numGenerics) + ">");
+            if (genericKey != -1) return FindTypeMember(genericKey, CallingSub, Typ, WithStack, Stop);
+        }
+        return nullptr;
+    }
+
+    Stop = true;
+    if (member->IsNestedType() || member->IsNestedConstant() || member->IsClassVar() || member->IsSubprog() ||
+        member->IsExactlyConstant())
+        return member;
+    if (FContext.InPropertyDeclaration()) return member;
+
+    TAbsBaseElement* lastFound = FContext.LastFound();
+    if (Typ->IsStructure() && lastFound != nullptr && lastFound->IsAnyVariableKind()) {
+        const TPascalType* varType = lastFound->PasType();
+        const bool ofThisType = varType == Typ || static_cast<TAbsTypedElement*>(lastFound)->BaseType() == Typ ||
+                                (varType != nullptr && varType->BaseType() == Typ);
+        if (ofThisType) {
+            auto* variable = static_cast<TAbsPascalVariable*>(lastFound);
+            if (member->IsExactlyField()) {
+                if (lastFound->IsExactlyField()) return member;
+                if (TAbsElement* existing = variable->GetFieldInstance(NameKey)) return existing;
+                return CreateFieldInstance(static_cast<TPascalField*>(member), variable);
+            }
+            if (member->IsExactlyProperty()) {
+                if (lastFound->IsExactlyProperty()) return member;
+                if (TAbsElement* existing = variable->GetPropertyInstance(NameKey)) return existing;
+                return CreatePropertyInstance(member, variable);
+            }
+            return nullptr;
+        }
+    }
+    if (WithStack != nullptr && WithStack->Count() > 0) return FindMemberThroughWith(member, *WithStack, Stop);
+    return member;
+}
+
+TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                               const TWithStack& WithStack, bool& Stop) {
+    for (int i = WithStack.Count() - 1; i >= 0; --i) {
+        TAbsTypedElement* type = WithStack.PeekType(i);
+        if (type == nullptr || !type->IsExactlyType()) continue;
+        if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, static_cast<TPascalType*>(type), &WithStack, Stop))
+            return found;
+    }
+    return nullptr;
+}
+
+TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const {
+    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    auto findIn = [&](const TIdList& list) -> TAbsElement* {
+        for (TAbsElement* e : list.Items())
+            if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
+        return nullptr;
+    };
+    if (FContext.InMinorDeclType(dtTypeSpecification)) return findIn(*ids.TypesList);
+    for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
+                                ids.ProcsList.get()})
+        if (TAbsElement* found = findIn(*list)) return found;
+    return nullptr;
+}
+
+TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
+                                       TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
+    if (NameKey == -1) return FinalSteps(nullptr, NameKey, WithStack);
+    IsSelf = false;
+
+    // Inside an attribute, Serializable means SerializableAttribute when that is known.
+    if (FContext.InAttribute()) {
+        const std::string& text = KeyText(NameKey);
+        if (text.size() < 9 || !SameTextAscii(text.substr(text.size() - 9), "attribute")) {
+            const std::int32_t attributeKey = ExistingKey(text + "Attribute");
+            if (attributeKey != -1) {
+                if (TAbsElement* found =
+                        FindSymbol(attributeKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
+                    return FinalSteps(found, NameKey, WithStack);
+            }
+        }
+    }
+
+    if (ForceModIndex != -1 && FContext.CurrSteerType() == nullptr)
+        return FinalSteps(FindSymbolInModule(NameKey, ForceModIndex), NameKey, WithStack);
+
+    if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr) {
+        const TPascalType* current = FContext.CurrClassRecordType();
+        TAbsBaseElement* member = current->GetTypeMember(NameKey, nullptr, &FUsesList, true, -1, false);
+        TAbsElement* found = member != nullptr && member->IsExactlyType() ? member
+                                                                          : FindInnerType(NameKey, current->NestedOuter());
+        if (found != nullptr) return FinalSteps(found, NameKey, WithStack);
+    }
+
+    const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
+    TAbsElement* R = nullptr;
+    bool stop = false;
+    TPascalType* steer = FContext.CurrSteerType();
+    const bool dotted = FContext.CurrToken() == toDot || FContext.PrevToken() == toDot ||
+                        FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration();
+    if (dotted) {
+        R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
+        if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
+        if (stop) return FinalSteps(R, NameKey, WithStack);
+        if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
+        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+    } else {
+        R = FSymbolTable.GetSymbol(NameKey);
+        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+        if (R != nullptr && steer != nullptr) {
+            if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
+                return FinalSteps(member, NameKey, WithStack);
+        } else if (R == nullptr) {
+            R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
+            if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
+            if (stop) return FinalSteps(R, NameKey, WithStack);
+        }
+    }
+
+    if (ForceIsType && R != nullptr && R->IsExactlyType()) return FinalSteps(R, NameKey, WithStack);
+    if (callingSub == nullptr) return FinalSteps(R, NameKey, WithStack);
+
+    TPascalType* owner = callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()
+                             ? static_cast<TPascalType*>(callingSub->Owner())
+                             : nullptr;
+    if (owner != nullptr && NameKey == KnownKey(TKnownName::Self)) {
+        IsSelf = true;
+        return FinalSteps(owner, NameKey, WithStack);
+    }
+    if (FContext.InMinorCodeType(mtInInherited) && owner != nullptr)
+        owner = owner->Owner() != nullptr && owner->Owner()->IsExactlyType() ? static_cast<TPascalType*>(owner->Owner())
+                                                                            : nullptr;
+    if (owner != nullptr) {
+        TAbsBaseElement* member =
+            owner->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
+        if (member != nullptr && member->IsSubprog() && member->IsOverloaded()) {
+            const int numArgs = FContext.NumCallParams();
+            auto* sub = static_cast<TAbsSubprog*>(member);
+            std::vector<TAbsSubprog*> candidates;
+            if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
+            GetOverloadCandidates(sub, numArgs, sub->NumGenericArgs(), candidates);
+            if (!candidates.empty()) R = candidates.front();
+        } else if (member != nullptr) {
+            R = member;
+        }
+    }
+    return FinalSteps(R, NameKey, WithStack);
+}
+
+TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, const TWithStack* WithStack) {
+    if (R != nullptr && R->IsMethod() && R->IsAbsBaseElement()) {
+        const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
+        TAbsSubprog* implementing = nullptr;
+        if (owner != nullptr && owner->IsInterface() && FindSoleImplementingMethod(R, implementing) &&
+            implementing != nullptr)
+            R = implementing;
+    }
+    if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string"))
+        R = GetBasicTypeOfKind(Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2009Win)
+                                   ? ktAnsiString
+                                   : ktUnicodeString);
+    if (R != nullptr && R->IsMember() && WithStack != nullptr && FSymbolTable.GetSymbol(NameKey) != nullptr &&
+        FContext.Reported()) {
+        const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
+        if (owner != nullptr && WithStack->HasItem(owner))
+            if (IParserServices* services = ParserServices())
+                if (IParserSourceModule* module = services->GetSrcModuleByIndex(FContext.MyModIndex()))
+                    module->AddAmbiguousWith(static_cast<TAbsBaseElement*>(R), FContext.Location());
+    }
+    return R;
+}
+
+}  // namespace orl

@@ -1,0 +1,97 @@
+#pragma once
+// Which model element does this name denote here? The symbol finder owns the
+// module's symbol table and combines it with what the parser context knows
+// at the moment of the lookup: the type whose member is being selected, the
+// open with statements, the routine being parsed and its class, whether an
+// attribute, a type declaration, a property declaration or an inherited call
+// is being parsed. It also finds the declarations that implementations and
+// forward declarations refer to, and makes the field and property instances
+// of structured variables.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PGlobals_Model.h"
+#include "model/PSrcLoc.h"
+#include "parser/PSymbolTable.h"
+
+namespace orl {
+
+class TAbsBaseElement;
+class TAbsElement;
+class TAbsPascalVariable;
+class TAbsSubprog;
+class TParserContext;
+class TPascalField;
+class TPascalFieldInstance;
+class TPascalFunction;
+class TPascalProcedure;
+class TPascalPropertyInstance;
+class TPascalType;
+class TRefRegistrator;
+class TStringList;
+class TWithStack;
+
+class TSymbolFinder {
+public:
+    TSymbolFinder(TParserContext& Context, TRefRegistrator* RefRegistrator);
+
+    void SetInDFM(bool Value) { FInDFM = Value; }
+    TSymbolTable& SymbolTable() { return FSymbolTable; }
+    const std::vector<TModIndex>& UsesList() const { return FUsesList; }
+
+    void AddSymbol(TAbsElement* Obj) { FSymbolTable.AddSymbol(Obj); }
+    // The interfaced identifiers of every listed module, then their indexes
+    // are remembered for member lookups (helpers and visibility).
+    void AddSymbolsFromUsesList(const TStringList& UsesList);
+    // In local scope: the routine's pending locals enter the table.
+    void PushPendingLocalSymbols();
+    void PopLocalSymbols(int NumToPop);
+    void RemoveSymbol(const TAbsElement* Obj) { FSymbolTable.RemoveSymbol(Obj); }
+    void SetModIndex(TModIndex Value) { FSymbolTable.SetModIndex(Value); }
+    bool InSymbolTable(std::int32_t NameKey) const { return FSymbolTable.GetSymbol(NameKey) != nullptr; }
+
+    // The table's element for the key when it is a type; nullptr otherwise.
+    TPascalType* FindStrucTuredType(std::int32_t NameKey) const;
+    TPascalType* FindInnerType(std::int32_t NameKey, const TPascalType* Owner) const;
+    // The instance of a generic template for these type arguments, when the
+    // table knows it as an element; nullptr otherwise.
+    TAbsBaseElement* ExistsGenericInstance(const TAbsBaseElement& Template,
+                                           const std::vector<TAbsBaseElement*>& TypeArgs) const;
+    TPascalFieldInstance* CreateFieldInstance(TPascalField* Field, TAbsPascalVariable* StrucVar);
+    TPascalPropertyInstance* CreatePropertyInstance(TAbsBaseElement* Prop, TAbsPascalVariable* StrucVar);
+    TPascalFunction* FindLocalForwardFunc(const std::string& Name, const TAbsSubprog* CurrSub) const;
+    TPascalProcedure* FindLocalForwardProc(const std::string& Name, const TAbsSubprog* CurrSub) const;
+    TAbsSubprog* FindImplementedMethod(std::int32_t NameKey, TPascalIdKind Kind, const TPascalType* Owner,
+                                       int NumGenParameters, bool ForceIsClassMethod) const;
+    TAbsSubprog* FindImplementedSub(std::int32_t NameKey, TPascalIdKind Kind, TModIndex ModIndex);
+
+    // The general lookup. WithStack is given when a designator's identifier
+    // is resolved; ForceModIndex is the unit of a unit-qualified name (else
+    // -1); ForceSymbolTableUse lets a dotted lookup fall back to the table;
+    // ForceIsType lets a type found in the table end the lookup before the
+    // members of the current class are tried.
+    TAbsElement* FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack, TModIndex ForceModIndex,
+                            bool ForceSymbolTableUse, bool ForceIsType);
+
+private:
+    TAbsElement* FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
+                                const TWithStack* WithStack, bool& Stop);
+    TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
+                                    bool& Stop);
+    TAbsElement* FindMemberThroughWith(TAbsBaseElement* Member, const TWithStack& WithStack, bool& Stop);
+    TAbsElement* FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const;
+    int NumArgsForMember() const;
+    bool SteerTypeIsTypecasted() const;
+    TAbsElement* FinalSteps(TAbsElement* R, std::int32_t NameKey, const TWithStack* WithStack);
+
+    TParserContext& FContext;
+    bool FInDFM = false;
+    TRefRegistrator* FRefRegistrator;
+    TSymbolTable FSymbolTable;
+    std::vector<TModIndex> FUsesList;
+};
+
+}  // namespace orl

@@ -1,0 +1,54 @@
+#pragma once
+// Maps every name key to the one element the name denotes at the current
+// point of the module being parsed: the predefined environment, the
+// interfaced identifiers of the used units, the module's own declarations
+// and the local symbols of the routine being parsed, which hide outer
+// entries until they are popped. One table exists per module parser.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsElement;
+class TStringList;
+
+class TSymbolTable {
+public:
+    // Starts as a copy of the predefined name-key table.
+    TSymbolTable();
+
+    TModIndex ModIndex() const { return FModIndex; }
+    void SetModIndex(TModIndex Value) { FModIndex = Value; }
+
+    // Enters a declared element under its name key. An entry of the module
+    // being parsed is never replaced, and within one module the first
+    // element entered under a name stays.
+    void AddSymbol(TAbsElement* Obj);
+    // Enters a local symbol that hides the current entry until popped.
+    void AddLocalSymbol(TAbsElement* Obj);
+    // Undoes the last NumToPop local symbols, newest first.
+    void PopLocalSymbols(int NumToPop);
+    // nullptr for a negative key or one beyond the table.
+    TAbsElement* GetSymbol(std::int32_t NameKey) const;
+    void RemoveSymbol(const TAbsElement* Obj);
+    // For each line of a uses list (its object the module index), the
+    // interfaced identifiers of that module, in list order.
+    void AddFromUsesList(const TStringList& UsesList);
+    void AddModuleSymbols(TModIndex ModIndex);
+
+    int NumPushed() const { return static_cast<int>(FPushedIndexa.size()); }
+    int Count() const { return static_cast<int>(FSymbols.size()); }
+
+private:
+    void SetEntry(std::int32_t Key, TAbsElement* Obj);
+
+    TModIndex FModIndex = 0;
+    std::vector<std::int32_t> FPushedIndexa;
+    std::vector<TAbsElement*> FPushedSymbols;
+    std::vector<TAbsElement*> FSymbols;
+};
+
+}  // namespace orl

@@ -1,0 +1,44 @@
+#include "parser/PWithStk.h"
+
+#include "model/PCodElem.h"
+
+namespace orl {
+
+void TWithStack::Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int32_t AnID, std::int32_t AMultiID,
+                      bool ATypecasted, const TLoc& Loc) {
+    FEntries.push_back(TEntry{AnItem, AType, AnID, AMultiID, ATypecasted, Loc});
+}
+
+int TWithStack::Exists(std::int32_t ID, std::int32_t MultiID) const {
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i].ID == ID && FEntries[i].MultiID == MultiID) return static_cast<int>(i);
+    return -1;
+}
+
+void TWithStack::PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted) {
+    TEntry& entry = FEntries[static_cast<std::size_t>(Idx)];
+    entry.Item = AnItem;
+    entry.Type = AType;
+    entry.Typecasted = ATypecasted;
+}
+
+bool TWithStack::HasItem(const TAbsBaseElement* Item) const {
+    for (const TEntry& entry : FEntries)
+        if (entry.Item == Item) return true;
+    return false;
+}
+
+TAbsBaseElement* TWithStack::GetFirstClassObj() const {
+    for (const TEntry& entry : FEntries)
+        if (entry.Item != nullptr && entry.Item->IsClassObjectVar()) return entry.Item;
+    return nullptr;
+}
+
+void TWithStack::PopByID(std::int32_t AnID) {
+    std::size_t matching = 0;
+    for (const TEntry& entry : FEntries)
+        if (entry.ID == AnID) ++matching;
+    FEntries.resize(FEntries.size() - matching);
+}
+
+}  // namespace orl

@@ -1,0 +1,53 @@
+#pragma once
+// The objects of the open with statements, outermost at index 0. Each entry
+// keeps the element named in the header, the type whose members it opens,
+// the with id of its statement, its place among the objects of one header,
+// whether its type came from a typecast (or a constructor call) and where it
+// was pushed. Grows with the nesting instead of overflowing.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsBaseElement;
+class TAbsTypedElement;
+
+class TWithStack {
+public:
+    void Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int32_t AnID, std::int32_t AMultiID,
+              bool ATypecasted, const TLoc& Loc);
+    // Lowest index whose with id and multi-with id both match; -1 when none.
+    int Exists(std::int32_t ID, std::int32_t MultiID) const;
+    // Overwrites item, type and typecast flag at Idx (from the bottom).
+    void PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted);
+
+    // Counted from the bottom (0 = outermost).
+    TAbsBaseElement* PeekItem(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Item; }
+    TAbsTypedElement* PeekType(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Type; }
+    bool PeekTypecasted(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Typecasted; }
+    // Counted from the top (0 = innermost).
+    TLoc PeekLocation(int Index) const { return FEntries[FEntries.size() - 1 - static_cast<std::size_t>(Index)].Loc; }
+
+    bool HasItem(const TAbsBaseElement* Item) const;
+    // The item of the lowest entry that is a class or object variable.
+    TAbsBaseElement* GetFirstClassObj() const;
+    // Drops as many entries from the top as carry the with id.
+    void PopByID(std::int32_t AnID);
+    int Count() const { return static_cast<int>(FEntries.size()); }
+
+private:
+    struct TEntry {
+        TAbsBaseElement* Item;
+        TAbsTypedElement* Type;
+        std::int32_t ID;
+        std::int32_t MultiID;
+        bool Typecasted;
+        TLoc Loc;
+    };
+    std::vector<TEntry> FEntries;
+};
+
+}  // namespace orl

@@ -1,0 +1,741 @@
+#include "tests/parser/ParserHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "analysis/PKnownNameKeys.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PObjPool.h"
+#include "model/PRefList.h"
+#include "parser/PObjectHandler.h"
+#include "source/PKeyword.h"
+
+namespace orl::testing_parser {
+namespace {
+
+const char* const kElementFlagsNames[] = {
+    "efNone",
+    "efFlag1",
+    "efFlag2",
+    "efFlag3",
+    "efFlag4",
+    "efFlag5",
+    "efFlag6",
+    "efFlag7",
+    "efFlag8",
+    "efFlag9",
+    "efDeclared",
+    "efIntrinsic",
+    "efPredefined",
+    "efMustKeep",
+    "efZeroInitField",
+    "efProbably_ZeroInitField",
+    "efZeroInitString",
+    "efProbably_ZeroInitString",
+    "efProgram_Module",
+    "efPackage_Module",
+    "efLibrary_Module",
+    "efUnit_Module",
+    "efMain_Block",
+    "efInit_Block",
+    "efFinal_Block",
+    "efSystem_Scope",
+    "efInterfaced_Scope",
+    "efModuleGlobal_Scope",
+    "efLocal_Scope",
+    "efPrivate_Member",
+    "efStrictPrivate_Member",
+    "efProtected_Member",
+    "efStrictProtected_Member",
+    "efPublic_Member",
+    "efPublished_Member",
+    "efAutomated_Member",
+    "efPubOrPub_Member",
+    "efBadClassScopeOrder",
+    "efAbstractClass",
+    "efSealedClass",
+    "efClassVar",
+    "efClassProperty",
+    "efHasNestedConstants",
+    "efHasNestedTypes",
+    "efNestedConstant",
+    "efNestedType",
+    "efValue_Param",
+    "efConst_Param",
+    "efUntypedConst_Param",
+    "efVar_Param",
+    "efUntypedVar_Param",
+    "efOut_Param",
+    "efUntypedOut_Param",
+    "efAbsoluteSource",
+    "efClassInstantiated",
+    "efDefault_Param",
+    "efExceptionVar",
+    "efIsFormInherited",
+    "efIsParent",
+    "efShowAccelChar",
+    "efTabStop",
+    "efFormRef",
+    "efImplemented",
+    "efClassMethod",
+    "efCalledAsFunc",
+    "efInheritedCalled",
+    "efHasDotMember",
+    "efHasField",
+    "efHasFocusControl",
+    "efHasGuid",
+    "efHasHint",
+    "efHasOnClickEvent",
+    "efHasUnprotectedCode",
+    "efIsForLoopVar",
+    "efIsInlineConst",
+    "efIsInlineVar",
+    "efIsThreadVar",
+    "efIsEnumerated",
+    "efIsProcTypeSub",
+    "efIsResourceString",
+    "efIsResultVar",
+    "efTypedConstant",
+    "efIsVariantField",
+    "efManagedRecord",
+    "efRecordWithManagedField",
+    "efNameAsResult",
+    "efShowHint",
+    "efParentShowHint",
+    "efPossiblyUsed"
+};
+
+const char* const kKindTypeNames[] = {
+    "kfNone",
+    "kfRead",
+    "kfSafeRead",
+    "kfSet",
+    "kfFiller1",
+    "kfFiller2",
+    "kfFiller3",
+    "kfFiller4",
+    "kfAfterAt",
+    "kfAfterAtBeforeBrackets",
+    "kfInIfElse",
+    "kfAlsoMemberAccess",
+    "kfAsmCode",
+    "kfAssignSource",
+    "kfAssignTarget",
+    "kfInIfMain",
+    "kfBool",
+    "kfClassRef",
+    "kfDereferenced",
+    "kfElementFollows",
+    "kfForInit1",
+    "kfForInit2",
+    "kfImplicit",
+    "kfInAnonymousCode",
+    "kfInAssignLeftSide",
+    "kfInBrackets",
+    "kfInExcept",
+    "kfInConditionalCode",
+    "kfInIfCondition",
+    "kfInitialized",
+    "kfInLoop",
+    "kfInRepeatCondition",
+    "kfInWhileCondition",
+    "kfIs",
+    "kfCalledLocal",
+    "kfCallsLocal",
+    "kfNotSelf",
+    "kfPropDeclaration",
+    "kfCreated",
+    "kfFreed",
+    "kfInTypecast",
+    "kfTypecasted",
+    "kfConstParam",
+    "kfOutParam",
+    "kfUnkParam",
+    "kfValParam",
+    "kfVarParam",
+    "kfParamHandled",
+    "kfParamWinApiInfo",
+    "kfInitialization",
+    "kfFinalization",
+    "kfSelected"
+};
+
+const char* const kDirectiveNames[] = {
+    "pdNone",
+    "pdAbsolute",
+    "pdAbstractMethod",
+    "pdAdd",
+    "pdAsmCode",
+    "pdAsmMacro",
+    "pdAssembler",
+    "pdAutomated",
+    "pdCdecl",
+    "pdDefaultProp",
+    "pdDefaultValue",
+    "pdDelayed",
+    "pdDependency",
+    "pdDeprecated",
+    "pdDispid",
+    "pdDynamic",
+    "pdExperimental",
+    "pdExport",
+    "pdExports",
+    "pdExternal",
+    "pdFar",
+    "pdFinal",
+    "pdForward",
+    "pdImplements",
+    "pdIndex",
+    "pdInlineCode",
+    "pdInlineMacro",
+    "pdInterrupt",
+    "pdLibrary",
+    "pdLocal",
+    "pdMessage",
+    "pdName",
+    "pdNear",
+    "pdNewInline",
+    "pdNoDefault",
+    "pdNoReturn",
+    "pdOperator",
+    "pdOverload",
+    "pdOverride",
+    "pdPascal",
+    "pdPlatform",
+    "pdPrivate",
+    "pdProtected",
+    "pdPublic",
+    "pdPublished",
+    "pdRead",
+    "pdReadonly",
+    "pdRegister",
+    "pdReintroduce",
+    "pdRemove",
+    "pdResident",
+    "pdSafecall",
+    "pdSealed",
+    "pdStatic",
+    "pdStdcall",
+    "pdStored",
+    "pdUnsafe",
+    "pdVarargs",
+    "pdVirtual",
+    "pdWrite",
+    "pdWriteonly"
+};
+
+const char* const kPascalKindOfTypeNames[] = {
+    "ktUnknown",
+    "ktAnsiChar",
+    "ktAnsiString",
+    "ktArrayDyn",
+    "ktArrayStat",
+    "ktBoolean",
+    "ktByteBool",
+    "ktClass",
+    "ktClassRef",
+    "ktClassUndefined",
+    "ktComp",
+    "ktCurrency",
+    "ktDispInterface",
+    "ktDispInterfaceUndefined",
+    "ktDouble",
+    "ktEnum",
+    "ktExtended",
+    "ktFileTyped",
+    "ktFileUntyped",
+    "ktFloat",
+    "ktInt8",
+    "ktInt16",
+    "ktInt32",
+    "ktInt64",
+    "ktInterface",
+    "ktInterfaceUndefined",
+    "ktLongBool",
+    "ktOldObject",
+    "ktOleVariant",
+    "ktPAnsiChar",
+    "ktPointer",
+    "ktProceduralType",
+    "ktPWideChar",
+    "ktReal",
+    "ktReal48",
+    "ktRecord",
+    "ktSet",
+    "ktShortString",
+    "ktSimple",
+    "ktSingle",
+    "ktSubRange",
+    "ktUInt8",
+    "ktUInt16",
+    "ktUInt32",
+    "ktUInt64",
+    "ktUnicodeString",
+    "ktVariant",
+    "ktWideChar",
+    "ktWideString",
+    "ktWordBool"
+};
+
+std::string FlagsText(const TElementFlagsSet& Flags) {
+    std::string text;
+    for (int i = 0; i < ElementFlagsCount; ++i) {
+        if (!Flags.Has(static_cast<TElementFlags>(i))) continue;
+        if (!text.empty()) text += ' ';
+        text += kElementFlagsNames[i];
+    }
+    return "{" + text + "}";
+}
+
+std::string KindsText(const TKindSet& Kinds) {
+    std::string text;
+    for (int i = 0; i < KindTypeCount; ++i) {
+        if (!Kinds.Has(static_cast<TKindType>(i))) continue;
+        if (!text.empty()) text += ' ';
+        text += kKindTypeNames[i];
+    }
+    return "{" + text + "}";
+}
+
+std::string DirectivesText(const TDirectiveSet& Directives) {
+    std::string text;
+    for (int i = 0; i < DirectiveCount; ++i) {
+        if (!Directives.Has(static_cast<TDirective>(i))) continue;
+        if (!text.empty()) text += ' ';
+        text += kDirectiveNames[i];
+    }
+    return "{" + text + "}";
+}
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(Text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string BaseName(const std::string& FileName) {
+    std::string name = std::filesystem::path(FileName).filename().string();
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string Extension(const std::string& FileName) {
+    return AsciiLowerCase(std::filesystem::path(FileName).extension().string());
+}
+
+TParseRun* gCurrentRun = nullptr;
+
+// The run's modules as the code model asks for them.
+class THarnessModuleList : public ISrcModuleList {
+public:
+    explicit THarnessModuleList(TParseRun& Run) : FRun(Run) {}
+    int Count() const override { return 0; }
+    std::string ModuleName(TModIndex Index) const override { return FRun.GetModuleNameByIndex(Index); }
+    std::string LocPath(const TLoc& Loc) const override {
+        const std::string path = FRun.Loc2Path(Loc);
+        return path.empty() ? "???" : path;
+    }
+    int RealLine(const TLoc& Loc) const override { return Loc.Line + 1; }
+    TExpandedLine ImplementationLine(TModIndex) const override { return -1; }
+    int LinesOfCode(TModIndex, TExpandedLine Start, TExpandedLine Stop) const override { return Stop - Start + 1; }
+    bool LocIsSuppressed(const TLoc& Loc, TZelReport, TZelReportSection) const override {
+        return !FRun.ModuleIsReported(Loc.Module);
+    }
+
+private:
+    TParseRun& FRun;
+};
+
+}  // namespace
+
+// One module of the simulated run.
+class THarnessModule : public IParserSourceModule {
+public:
+    TModIndex Index = -1;
+    std::string FName;
+    std::string Path;
+    std::string Text;
+    std::vector<std::string> Lines;
+    bool HasCode = false;
+    bool Reported = true;
+    bool IsDPR = false;
+    bool IsDPK = false;
+    bool Examining = false;
+    bool Examined = false;
+    TModuleUsesLists Uses;
+    IDynPointerArray Interfaced = TDynPointerArray::Create(16, 16);
+    std::vector<TExpandedLine> CodeBegins, CodeEnds;
+    std::vector<TAbsBaseElement*> WithCode;
+    bool Empty = false;
+    std::vector<TLoc> EmptyBlocks;
+    std::vector<std::string> Findings;
+    std::unique_ptr<TCodeParser> Parser;
+
+    TModIndex ModuleIndex() const override { return Index; }
+    std::string Name() const override { return FName; }
+    bool ScopedEnums(TExpandedLine) const override { return false; }
+    IDynPointerArray InterfacedIds() override { return Interfaced; }
+    std::vector<TExpandedLine>& SubCodeBegins() override { return CodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() override { return CodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() override { return WithCode; }
+    void SetEmptyInterface(bool Value) override { Empty = Value; }
+    bool EmptyInterface() const override { return Empty; }
+    void AddEmptyBlock(const TLoc& Loc) override { EmptyBlocks.push_back(Loc); }
+    void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) override {
+        Findings.push_back("ambiguous with " + Obj->Name() + " at " + LocText(Loc));
+    }
+    void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override {
+        Findings.push_back("bad case " + Name + " for " + Element->Name() + " at " + LocText(Loc));
+    }
+};
+
+std::string LocText(const TLoc& Loc) {
+    if (Loc.IsUndefined()) return "-";
+    std::string module = std::to_string(Loc.Module);
+    if (gCurrentRun != nullptr) {
+        if (Loc.Module == 1)
+            module = "System";
+        else if (THarnessModule* m = static_cast<THarnessModule*>(gCurrentRun->GetSrcModuleByIndex(Loc.Module)))
+            module = m->FName;
+    }
+    return module + ":" + std::to_string(Loc.Line + 1);
+}
+
+TParseRun::TParseRun(TCompilerVersion Target) {
+    ResetObjectPools();
+    ResetDirectTypeCounter();
+    UsesInUnitNames().Clear();
+    UsesInUnitPaths().Clear();
+    FGlobals = std::make_unique<TAnalysisGlobals>();
+    FGlobals->Compiler = Target;
+    FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
+    AnalysisGlobals = FGlobals.get();
+    InitializeKeywordsForTarget(Ordinal(Target));
+    RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    SetParserServices(this);
+    gCurrentRun = this;
+    // Index 0 is the main module, 1 is System.
+    FModules.resize(2);
+    FModules[1] = std::make_unique<THarnessModule>();
+    FModules[1]->Index = 1;
+    FModules[1]->FName = "System";
+}
+
+TParseRun::~TParseRun() {
+    FModules.clear();
+    SetParserServices(nullptr);
+    gCurrentRun = nullptr;
+    AnalysisGlobals = nullptr;
+    FGlobals.reset();
+    ResetKnownNameKeys();
+    ResetObjectPools();
+}
+
+void TParseRun::AddUnit(const std::string& FileName, const std::string& Text, bool Reported) {
+    FUnitTexts[AsciiLowerCase(BaseName(FileName))] = {Text, Reported};
+}
+
+void TParseRun::AddUnitsFromFolder(const std::string& Folder, bool Reported) {
+    for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+        if (Extension(entry.path().string()) != ".pas") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        AddUnit(entry.path().filename().string(), text.str(), Reported);
+    }
+}
+
+THarnessModule* TParseRun::Module(const std::string& Name) const {
+    for (const auto& m : FModules)
+        if (m && SameTextAscii(m->FName, Name)) return m.get();
+    return nullptr;
+}
+
+TCodeParser* TParseRun::Parser(const std::string& Name) const {
+    THarnessModule* m = Module(Name);
+    return m != nullptr ? m->Parser.get() : nullptr;
+}
+
+THarnessModule* TParseRun::FindOrCreate(const std::string& Name) {
+    if (THarnessModule* m = Module(Name)) return m;
+    auto module = std::make_unique<THarnessModule>();
+    module->Index = static_cast<TModIndex>(FModules.size());
+    module->FName = Name;
+    const auto text = FUnitTexts.find(AsciiLowerCase(Name));
+    if (text != FUnitTexts.end()) {
+        module->Path = Name + ".pas";
+        module->Text = text->second.first;
+        module->Reported = text->second.second;
+        module->Lines = SplitLines(module->Text);
+        module->HasCode = true;
+    }
+    FModules.push_back(std::move(module));
+    return FModules.back().get();
+}
+
+void TParseRun::ExamineUses(const IAutoStringList& Names, const IAutoStringList& Lines) {
+    for (int i = 0; i < Names->Count(); ++i) {
+        if (SameTextAscii(Names->Get(i), "System")) continue;
+        THarnessModule* used = FindOrCreate(Names->Get(i));
+        Names->PutObject(i, ModIndexObject(used->Index));
+        if (i < Lines->Count()) Lines->PutObject(i, ModIndexObject(used->Index));
+        if (used->HasCode && !used->Examined && !used->Examining) Examine(*used);
+    }
+}
+
+void TParseRun::Examine(THarnessModule& M) {
+    M.Examining = true;
+    M.Parser = std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
+    TCodeParser& parser = *M.Parser;
+    parser.SetReported(M.Reported);
+    parser.ParseForUses(M.Text, true, M.IsDPR, M.IsDPK);
+    ExamineUses(M.Uses.UsesIntf, M.Uses.UsesIntfLines);
+    parser.ParseInterface(M.Text, M.Index, M.IsDPR, M.IsDPK);
+    if (!parser.IsProgram() && !parser.IsLibrary() && !parser.IsPackage()) {
+        parser.ParseForUses(M.Text, false, M.IsDPR, M.IsDPK);
+        ExamineUses(M.Uses.UsesImpl, M.Uses.UsesImplLines);
+        parser.ParseImplementation(M.Text);
+    }
+    parser.ReleaseEarly();
+    M.Examining = false;
+    M.Examined = true;
+}
+
+void TParseRun::ParseMain(const std::string& FileName, const std::string& Text) {
+    auto main = std::make_unique<THarnessModule>();
+    main->Index = 0;
+    main->FName = BaseName(FileName);
+    main->Path = std::filesystem::path(FileName).filename().string();
+    main->Text = Text;
+    main->Lines = SplitLines(Text);
+    main->HasCode = true;
+    main->IsDPR = Extension(FileName) == ".dpr";
+    main->IsDPK = Extension(FileName) == ".dpk";
+    FModules[0] = std::move(main);
+    try {
+        Examine(*FModules[0]);
+    } catch (const EOwnHandledError& e) {
+        FError = e.Message();
+    }
+}
+
+IParserSourceModule* TParseRun::GetSrcModuleByIndex(TModIndex Index) {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FModules.size()) return nullptr;
+    return FModules[static_cast<std::size_t>(Index)].get();
+}
+
+TModIndex TParseRun::FindModuleIndex(const std::string& Name) const {
+    const THarnessModule* m = Module(Name);
+    return m != nullptr ? m->Index : -1;
+}
+
+std::string TParseRun::GetModuleNameByIndex(TModIndex Index) const {
+    if (Index == 1) return "System";
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FModules.size() || !FModules[Index]) return "";
+    return FModules[static_cast<std::size_t>(Index)]->FName;
+}
+
+bool TParseRun::ModuleIsReported(TModIndex Index) const {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FModules.size() || !FModules[Index]) return false;
+    return FModules[static_cast<std::size_t>(Index)]->Reported && Index != 1;
+}
+
+bool TParseRun::LocIsReported(const TLoc& Loc) const { return ModuleIsReported(Loc.Module); }
+
+std::string TParseRun::Loc2Path(const TLoc& Loc) const {
+    if (Loc.Module < 0 || static_cast<std::size_t>(Loc.Module) >= FModules.size() || !FModules[Loc.Module])
+        return "";
+    return FModules[static_cast<std::size_t>(Loc.Module)]->Path;
+}
+
+int TParseRun::Loc2RealLine(const TLoc& Loc) const { return Loc.Line; }
+
+std::string TParseRun::Loc2EncodingName(const TLoc&) const { return "ANSI"; }
+
+bool TParseRun::GetExpandedLine(const TLoc& Loc, std::string& Text) const {
+    if (Loc.Module < 0 || static_cast<std::size_t>(Loc.Module) >= FModules.size() || !FModules[Loc.Module])
+        return false;
+    const auto& lines = FModules[static_cast<std::size_t>(Loc.Module)]->Lines;
+    if (Loc.Line < 0 || static_cast<std::size_t>(Loc.Line) >= lines.size()) return false;
+    Text = lines[static_cast<std::size_t>(Loc.Line)];
+    return true;
+}
+
+namespace {
+
+const char* const kListNames[] = {
+    "Constructors", "Consts", "Destructors", "DfmObjects", "FieldInstances", "Fields", "Funcs",
+    "Labels", "ModuleBlocks", "Modules", "Operators", "Params", "Procs", "Props",
+    "PropertyInstances", "StrucFuncs", "StrucProcs", "Types", "Vars", "ThirdPartyIds",
+};
+
+std::string ElementName(const TAbsElement* E) { return E != nullptr ? E->Name() : std::string("-"); }
+
+void DumpUses(std::ostringstream& out, const char* Title, const IAutoStringList& Names,
+              const IAutoStringList& Lines, const IDynPointerArray& Status) {
+    out << "  " << Title << ":";
+    for (int i = 0; i < Names->Count(); ++i) {
+        const int line = i < Lines->Count() ? std::atoi(Lines->Get(i).c_str()) : -1;
+        const auto status = i < Status->Count() ? reinterpret_cast<std::intptr_t>(Status->GetListValue(i)) : -1;
+        out << " " << Names->Get(i) << "[" << ObjectToModIndex(Names->GetObject(i)) << "]@"
+            << (line >= 0 ? line + 1 : line) << "/" << status;
+    }
+    out << "\n";
+}
+
+void DumpElement(std::ostringstream& out, TAbsElement* E) {
+    out << "  " << ElementClassName(E->ElemClass()) << " " << E->Name() << " @" << LocText(E->DeclarationBeginsLoc());
+    if (E->IsAbsBaseElement()) {
+        auto* b = static_cast<TAbsBaseElement*>(E);
+        if (b->PasType() != nullptr) out << " type=" << b->PasType()->Name();
+        if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << kPascalKindOfTypeNames[E->TypeKind()];
+        if (b->Owner() != nullptr) out << " owner=" << ElementName(b->Owner());
+        if (b->SubProgOwner() != nullptr) out << " in=" << ElementName(b->SubProgOwner());
+    }
+    if (E->IsSubprog()) {
+        auto* s = static_cast<TAbsSubprog*>(E);
+        out << " code=" << LocText(s->CodeBeginsLoc()) << ".." << LocText(s->CodeEndsLoc());
+        if (s->RawDecisionPoints() != 0) out << " dp=" << s->RawDecisionPoints();
+    }
+    out << " flags=" << FlagsText(E->Flags());
+    if (!E->Directives().Empty()) out << " dirs=" << DirectivesText(E->Directives());
+    out << "\n";
+    if (!E->IsAbsBaseElement()) return;
+    const TRefList* refs = static_cast<TAbsBaseElement*>(E)->RefsOrNull();
+    if (refs == nullptr) return;
+    for (const TRef& r : *refs) {
+        out << "    ref " << LocText(r.Loc) << " " << KindsText(r.Kind);
+        if (r.Tag1 != nullptr) out << " tag1=" << r.Tag1->Name();
+        if (r.Tag2 != nullptr) out << " tag2=" << r.Tag2->Name();
+        out << "\n";
+    }
+}
+
+}  // namespace
+
+std::string TParseRun::Dump() const {
+    std::ostringstream out;
+    if (!FError.empty()) {
+        // Messages break lines with CR LF; the dump is compared line by line.
+        std::string error = FError;
+        for (auto pos = error.find('\r'); pos != std::string::npos; pos = error.find('\r')) error.erase(pos, 1);
+        out << "error:\n" << error << "\n";
+    }
+    for (const auto& m : FModules) {
+        if (!m || m->Index == 1) continue;
+        out << "module " << m->Index << " " << m->FName << (m->HasCode ? "" : " (no source)")
+            << (m->Reported ? "" : " (not reported)") << (m->Empty ? " (empty interface)" : "") << "\n";
+        if (!m->HasCode) continue;
+        DumpUses(out, "uses interface", m->Uses.UsesIntf, m->Uses.UsesIntfLines, m->Uses.StatusUsesIntf);
+        DumpUses(out, "uses implementation", m->Uses.UsesImpl, m->Uses.UsesImplLines, m->Uses.StatusUsesImpl);
+        for (const TLoc& loc : m->EmptyBlocks) out << "  empty block at " << LocText(loc) << "\n";
+        for (const std::string& f : m->Findings) out << "  " << f << "\n";
+        if (m->Interfaced->Count() > 0) {
+            out << "  interfaced:";
+            for (int i = 0; i < m->Interfaced->Count(); ++i) out << " " << m->Interfaced->Item<TAbsElement>(i)->Name();
+            out << "\n";
+        }
+    }
+    if (UsesInUnitNames().Count() > 0) {
+        out << "uses in:";
+        for (int i = 0; i < UsesInUnitNames().Count(); ++i)
+            out << " " << UsesInUnitNames().Get(i) << "='" << UsesInUnitPaths().Get(i) << "'";
+        out << "\n";
+    }
+    const TIdentifierLists& ids = FGlobals->AllIds();
+    for (int i = 0; i < TIdentifierLists::Count; ++i) {
+        const TIdList* list = ids.List(i);
+        bool header = false;
+        for (TAbsElement* e : list->Items()) {
+            if (e == nullptr || e->PreDefined()) continue;
+            if (!header) out << kListNames[i] << ":\n";
+            header = true;
+            DumpElement(out, e);
+        }
+    }
+    return out.str();
+}
+
+std::string CheckGoldenFixture(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) return "cannot read " + Path;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::vector<std::string> lines = SplitLines(buffer.str());
+
+    std::string target = "D7";
+    std::vector<std::pair<std::string, std::string>> aliases;
+    std::vector<std::pair<std::string, std::string>> units;
+    std::string mainName, mainText, expected;
+    std::string* current = nullptr;
+    std::vector<std::string> prefix;  // the fixture up to and including "#### expected"
+    bool inExpected = false;
+    for (const std::string& line : lines) {
+        if (!inExpected) prefix.push_back(line);
+        if (line.rfind("#### ", 0) == 0) {
+            std::istringstream words(line.substr(5));
+            std::string what, arg;
+            words >> what >> arg;
+            if (what == "target") {
+                target = arg;
+                current = nullptr;
+            } else if (what == "alias") {
+                const auto equals = arg.find('=');
+                aliases.emplace_back(arg.substr(0, equals), equals == std::string::npos ? "" : arg.substr(equals + 1));
+                current = nullptr;
+            } else if (what == "unit") {
+                units.emplace_back(arg, "");
+                current = &units.back().second;
+            } else if (what == "main") {
+                mainName = arg;
+                current = &mainText;
+            } else if (what == "expected") {
+                inExpected = true;
+                current = &expected;
+            }
+            continue;
+        }
+        if (current != nullptr) *current += line + "\n";
+    }
+    std::optional<TCompilerVersion> version;
+    for (const TCompilerTargetInfo& info : CompilerTargets)
+        if (target == info.Ident) version = info.Version;
+    if (!version) return "unknown target " + target;
+
+    std::string dump;
+    {
+        TParseRun run(*version);
+        for (const auto& [oldName, newName] : aliases) {
+            run.Globals().OldUnitAliases->Add(oldName);
+            run.Globals().NewUnitAliases->Add(newName);
+        }
+        for (const auto& [name, text] : units) run.AddUnit(name, text);
+        run.ParseMain(mainName, mainText);
+        dump = run.Dump();
+    }
+    if (dump == expected) return "";
+    const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream outFile(Path, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : prefix) outFile << line << "\n";
+        outFile << dump;
+        return "";
+    }
+    return "dump differs from " + Path + "\n--- expected\n" + expected + "--- actual\n" + dump;
+}
+
+}  // namespace orl::testing_parser

@@ -1,0 +1,86 @@
+#pragma once
+// Test harness of the parser: one simulated run that parses a main module
+// for a chosen target, with its used units given as in-memory texts or read
+// from a fixture folder, examined depth-first in the order the analysis
+// driver uses (interface uses, used units, interface, implementation uses,
+// used units, implementation). The run's model is written as a canonical
+// text dump: modules with their uses lists, then every element of the
+// twenty lists with kind, type, owner, scope, flags, directives and its
+// references with location and kinds.
+//
+// Golden fixtures hold the sources and the expected dump in one file:
+//   #### target D7
+//   #### alias WinTypes=Windows  (any number of unit aliases)
+//   #### unit UnitA.pas        (any number of used units)
+//   ...text...
+//   #### main Demo.dpr         (.dpr program or library, .dpk package, .pas unit)
+//   ...text...
+//   #### expected
+//   ...dump...
+// With ORTOLANE_UPDATE_GOLDEN=1 in the environment a mismatching fixture is
+// rewritten with the dump the parser produced.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl::testing_parser {
+
+class THarnessModule;
+
+class TParseRun : public IParserServices {
+public:
+    explicit TParseRun(TCompilerVersion Target);
+    ~TParseRun() override;
+    TParseRun(const TParseRun&) = delete;
+    TParseRun& operator=(const TParseRun&) = delete;
+
+    // A used unit the run finds by name (FileName without folder, e.g. "UnitA.pas").
+    void AddUnit(const std::string& FileName, const std::string& Text, bool Reported = true);
+    // Every *.pas file of a folder as a used unit.
+    void AddUnitsFromFolder(const std::string& Folder, bool Reported = true);
+    // Parses the main module; a parser error is kept as Error() and ends the run.
+    void ParseMain(const std::string& FileName, const std::string& Text);
+
+    const std::string& Error() const { return FError; }
+    std::string Dump() const;
+    THarnessModule* Module(const std::string& Name) const;
+    TCodeParser* Parser(const std::string& Name) const;
+    TAnalysisGlobals& Globals() { return *FGlobals; }
+
+    // IParserServices
+    IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override;
+    TModIndex FindModuleIndex(const std::string& Name) const override;
+    std::string GetModuleNameByIndex(TModIndex Index) const override;
+    bool ModuleIsReported(TModIndex Index) const override;
+    bool LocIsReported(const TLoc& Loc) const override;
+    std::string Loc2Path(const TLoc& Loc) const override;
+    int Loc2RealLine(const TLoc& Loc) const override;
+    std::string Loc2EncodingName(const TLoc& Loc) const override;
+    bool GetExpandedLine(const TLoc& Loc, std::string& Text) const override;
+
+private:
+    THarnessModule* FindOrCreate(const std::string& Name);
+    void Examine(THarnessModule& Module);
+    void ExamineUses(const IAutoStringList& Names, const IAutoStringList& Lines);
+
+    std::unique_ptr<TAnalysisGlobals> FGlobals;
+    std::vector<std::unique_ptr<THarnessModule>> FModules;  // index = module index
+    std::map<std::string, std::pair<std::string, bool>> FUnitTexts;  // lower-case name -> text, reported
+    std::string FError;
+};
+
+// A golden fixture file: parses it and compares (or rewrites) the dump.
+// Returns an empty string on success, else a description of the mismatch.
+std::string CheckGoldenFixture(const std::string& Path);
+
+// Display texts used by the dump.
+std::string LocText(const TLoc& Loc);
+
+}  // namespace orl::testing_parser

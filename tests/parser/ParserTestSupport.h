@@ -1,0 +1,113 @@
+#pragma once
+// Shared helpers of the parser unit tests: a run fixture with a fresh
+// analysis state, the keyword tables of a target and the known name keys.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/PKnownNameKeys.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl::testing_parser {
+
+// A source module whose lists the tests fill and read.
+class TFakeSourceModule : public IParserSourceModule {
+public:
+    TModIndex Index = 0;
+    std::string ModuleName;
+    bool Reported = true;
+    bool ScopedEnumsOn = false;
+    IDynPointerArray Interfaced = TDynPointerArray::Create(8, 8);
+    std::vector<TExpandedLine> Begins, Ends;
+    std::vector<TAbsBaseElement*> WithCode;
+    bool Empty = false;
+    std::vector<TLoc> EmptyBlocks;
+    std::vector<std::string> BadCase;
+    std::vector<std::string> AmbiguousWith;
+
+    TModIndex ModuleIndex() const override { return Index; }
+    std::string Name() const override { return ModuleName; }
+    bool ScopedEnums(TExpandedLine) const override { return ScopedEnumsOn; }
+    IDynPointerArray InterfacedIds() override { return Interfaced; }
+    std::vector<TExpandedLine>& SubCodeBegins() override { return Begins; }
+    std::vector<TExpandedLine>& SubCodeEnds() override { return Ends; }
+    std::vector<TAbsBaseElement*>& SubWithCode() override { return WithCode; }
+    void SetEmptyInterface(bool Value) override { Empty = Value; }
+    bool EmptyInterface() const override { return Empty; }
+    void AddEmptyBlock(const TLoc& Loc) override { EmptyBlocks.push_back(Loc); }
+    void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc&) override { AmbiguousWith.push_back(Obj->Name()); }
+    void AddBadCaseElement(const std::string& Name, const TLoc&, TAbsBaseElement*) override {
+        BadCase.push_back(Name);
+    }
+};
+
+// The run's modules by index, installed as the parser services.
+class TFakeServices : public IParserServices {
+public:
+    std::map<TModIndex, TFakeSourceModule*> Modules;
+
+    TFakeServices() { SetParserServices(this); }
+    ~TFakeServices() override { SetParserServices(nullptr); }
+
+    IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override {
+        auto it = Modules.find(Index);
+        return it != Modules.end() ? it->second : nullptr;
+    }
+    TModIndex FindModuleIndex(const std::string& Name) const override {
+        for (const auto& [index, module] : Modules)
+            if (module->ModuleName == Name) return index;
+        return -1;
+    }
+    std::string GetModuleNameByIndex(TModIndex Index) const override {
+        auto it = Modules.find(Index);
+        return it != Modules.end() ? it->second->ModuleName : std::string();
+    }
+    bool ModuleIsReported(TModIndex Index) const override {
+        auto it = Modules.find(Index);
+        return it != Modules.end() && it->second->Reported;
+    }
+    bool LocIsReported(const TLoc& Loc) const override { return ModuleIsReported(Loc.Module); }
+    std::string Loc2Path(const TLoc& Loc) const override { return GetModuleNameByIndex(Loc.Module) + ".pas"; }
+    int Loc2RealLine(const TLoc& Loc) const override { return Loc.Line; }
+    std::string Loc2EncodingName(const TLoc&) const override { return "ANSI"; }
+    bool GetExpandedLine(const TLoc&, std::string&) const override { return false; }
+};
+
+class ParserRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartRun(TCompilerVersion::D7); }
+    void TearDown() override { EndRun(); }
+
+    void StartRun(TCompilerVersion Target) {
+        EndRun();
+        ResetObjectPools();
+        FGlobals = std::make_unique<TAnalysisGlobals>();
+        FGlobals->Compiler = Target;
+        AnalysisGlobals = FGlobals.get();
+        InitializeKeywordsForTarget(Ordinal(Target));
+        RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    }
+    void EndRun() {
+        if (!FGlobals) return;
+        AnalysisGlobals = nullptr;
+        FGlobals.reset();
+        ResetKnownNameKeys();
+        ResetObjectPools();
+    }
+    TAnalysisGlobals& G() { return *FGlobals; }
+    std::int32_t Key(const char* Name) { return FGlobals->StringTable().AddString(Name); }
+
+private:
+    std::unique_ptr<TAnalysisGlobals> FGlobals;
+};
+
+}  // namespace orl::testing_parser
