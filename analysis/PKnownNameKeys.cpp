@@ -1,5 +1,8 @@
 #include "analysis/PKnownNameKeys.h"
 
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+
 namespace orl {
 namespace {
 
@@ -43,11 +46,15 @@ std::string_view KnownValueText(TKnownValue Value) { return kValueTexts[static_c
 void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
     for (std::size_t i = 0; i < kNameTexts.size(); ++i) gNameKeys[i] = Names.AddNewString(kNameTexts[i]);
     for (std::size_t i = 0; i < kValueTexts.size(); ++i) gValueKeys[i] = Values.AddNewString(kValueTexts[i]);
+    // The code model keeps the few keys it compares with in slots of its own;
+    // they are filled by the same registration, so the run has one set of keys.
+    if (AnalysisGlobals != nullptr && &AnalysisGlobals->StringTable() == &Names) RegisterModelNameKeys();
 }
 
 void ResetKnownNameKeys() {
     gNameKeys.fill(-1);
     gValueKeys.fill(-1);
+    KnownNameKeys() = TKnownNameKeys{};
 }
 
 std::int32_t KnownKey(TKnownName Name) { return gNameKeys[static_cast<std::size_t>(Name)]; }

@@ -30,13 +30,11 @@ std::string BeforeLastDot(const std::string& Name) {
 
 // The unit alias the run configures for a name, or the name itself.
 std::string ApplyUnitAlias(const std::string& Name) {
-    if (AnalysisGlobals == nullptr) return Name;
-    if (!AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases) return Name;
-    const TStringList& oldNames = AnalysisGlobals->OldUnitAliases->SL();
-    const TStringList& newNames = AnalysisGlobals->NewUnitAliases->SL();
-    for (int i = 0; i < oldNames.Count() && i < newNames.Count(); ++i)
-        if (SameTextAscii(oldNames.Get(i), Name)) return newNames.Get(i);
-    return Name;
+    if (AnalysisGlobals == nullptr || !AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases)
+        return Name;
+    const int index = AnalysisGlobals->OldUnitAliases->IndexOf(Name);
+    if (index < 0 || index >= AnalysisGlobals->NewUnitAliases->Count()) return Name;
+    return AnalysisGlobals->NewUnitAliases->Get(index);
 }
 
 }  // namespace

@@ -8,6 +8,17 @@
 #include "source/PKeyword.h"
 
 namespace orl {
+namespace {
+
+// Class operators exist from Delphi 8 on, except for the Win32 compiler of 2005.
+const TCompilerVersionSet kClassOperatorTargets = [] {
+    TCompilerVersionSet targets;
+    for (int i = Ordinal(TCompilerVersion::D8NET); i < CompilerVersionCount; ++i)
+        if (i != Ordinal(TCompilerVersion::D2005Win)) targets.Include(static_cast<TCompilerVersion>(i));
+    return targets;
+}();
+
+}  // namespace
 
 TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, ISourceCodeRefs* ModuleSourceRefs,
                          const TModuleUsesLists& Uses, IDynPointerArray InterfacedIds)
@@ -19,6 +30,9 @@ TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, I
       FSrcMod(SrcMod),
       FUnknownTypeRef(TStringLocArray::Create(true)),
       FUnresolvedOverloadParams(TDynPointerArray::Create(8, 8)) {
+    // The uses passes run before ParseInterface hands over the index; their
+    // syntax errors must already name this module's file, not the main one's.
+    if (FSrcMod != nullptr) FModIndex = FSrcMod->ModuleIndex();
     FRefRegistrator = std::make_unique<TRefRegistrator>(*FContext, ModuleSourceRefs, nullptr, FModIndex, FReported,
                                                         FUsesImpl, FUsesIntf, FStatusUsesImpl, FStatusUsesIntf);
     FSymbolFinderOwned = std::make_unique<TSymbolFinder>(*FContext, FRefRegistrator.get());
@@ -46,7 +60,7 @@ void TCodeParser::SetReported(bool Value) {
     FReported = Value;
     if (Value && FStatementBuf) {
         FStatementBuf->SetReported(true);
-        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->DuplicateSink());
+        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->StatementSource());
     }
     FContext->SetReported(Value);
     // The registrator is made before the flag is known; its reported-only
@@ -148,14 +162,7 @@ void TCodeParser::ParseCodeBlock() {
     case sClass: {
         TToken next = toNone;
         if (SameTextAscii(FStatementBuf->PeekNext(next), "operator")) {
-            TCompilerVersionSet operatorTargets =
-                TCompilerVersionSet::Range(TCompilerVersion::D8NET, TCompilerVersion::D13OSXARM64);
-            TCompilerVersionSet withoutD2005Win;
-            for (int i = 0; i < CompilerVersionCount; ++i) {
-                const auto v = static_cast<TCompilerVersion>(i);
-                if (operatorTargets.Contains(v) && v != TCompilerVersion::D2005Win) withoutD2005Win.Include(v);
-            }
-            RequireCompilerVersionIn(withoutD2005Win);
+            RequireCompilerVersionIn(kClassOperatorTargets);
             GetNextToken();
             ParseSubprogDeclaration(ikOperator);
         }

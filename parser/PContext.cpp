@@ -99,26 +99,26 @@ void TParserContext::SetCurrToken(TToken Value) {
         break;
     case toEquals:
         if (InMinorDeclType(dtConstDeclaration))
-            StartExprRecording(expr_kind::ConstDeclaration);
+            StartExprRecording(exConstDeclaration);
         else if (InMinorDeclType(dtParameterBlock))
-            StartExprRecording(expr_kind::DefaultParam);
+            StartExprRecording(exDefaultParam);
         break;
     case toLeftPar:
         ++FNumPendingParens;
         if (FNumPendingParens == 1 && (FMajorCodeType == ctCode || InMinorDeclType(dtConstDeclaration)))
-            StartExprRecording(expr_kind::Param);
+            StartExprRecording(exParam);
         break;
     case toRightPar:
         --FNumPendingParens;
         if (FNumPendingParens == 0 &&
-            (RecordedType() == expr_kind::DefaultParam || RecordedType() == expr_kind::Param))
+            (RecordedType() == exDefaultParam || RecordedType() == exParam))
             StopExprRecording();
         break;
     case toLeftBrack:
         ++FNumPendingBrackets;
         PushMinorCodeType(mtInBrackets);
         if (FNumPendingBrackets == 1)
-            StartExprRecording(FMajorCodeType == ctDeclaration ? expr_kind::ArrayLowDeclaration : expr_kind::Index);
+            StartExprRecording(FMajorCodeType == ctDeclaration ? exArrayLowDeclaration : exIndex);
         if (FLastFound != nullptr && FLastFound->IsArray() && FLastFound->PasType() != nullptr &&
             FLastFound->PasType()->BaseType() != nullptr)
             PushSteer(FLastFound->PasType()->BaseType(), puNone);
@@ -128,7 +128,7 @@ void TParserContext::SetCurrToken(TToken Value) {
         PopMinorCodeType(mtInBrackets);
         const TExprType t = RecordedType();
         if (FNumPendingBrackets == 0 &&
-            (t == expr_kind::ArrayHighDeclaration || t == expr_kind::ArrayLowDeclaration || t == expr_kind::Index))
+            (t == exArrayHighDeclaration || t == exArrayLowDeclaration || t == exIndex))
             StopExprRecording();
         break;
     }
@@ -142,31 +142,31 @@ void TParserContext::SetCurrToken(TToken Value) {
             FTypeOfStatement = tsAssignment;
         }
         StopExprRecording();
-        StartExprRecording(InMinorDeclType(dtForLoopHeader) ? expr_kind::AssignmentForLoop : expr_kind::Assignment);
+        StartExprRecording(InMinorDeclType(dtForLoopHeader) ? exAssignmentForLoop : exAssignment);
         break;
     case toSemicolon:
         PopMinorDeclType(dtResourceString);
         PopMinorCodeType(mtRepeatCondition);
         if ((Recording() &&
-             (RecordedType() == expr_kind::ConstDeclaration || RecordedType() == expr_kind::DefaultParam)) ||
+             (RecordedType() == exConstDeclaration || RecordedType() == exDefaultParam)) ||
             FNumSymbolsToResolve == 0)
             StopExprRecording();
         break;
     case toDoubleDot:
-        if (Recording() && RecordedType() == expr_kind::ArrayLowDeclaration) {
+        if (Recording() && RecordedType() == exArrayLowDeclaration) {
             StopExprRecording();
-            StartExprRecording(expr_kind::ArrayHighDeclaration);
+            StartExprRecording(exArrayHighDeclaration);
         }
         break;
     case toComma:
         if (Recording()) {
             const TExprType t = RecordedType();
-            if ((t == expr_kind::ArrayHighDeclaration || t == expr_kind::Index) && FNumPendingParens == 0) {
+            if ((t == exArrayHighDeclaration || t == exIndex) && FNumPendingParens == 0) {
                 StopExprRecording();
-                StartExprRecording(t == expr_kind::Index ? expr_kind::Index : expr_kind::ArrayLowDeclaration);
-            } else if (FNumPendingParens == 1 && FNumPendingBrackets == 0 && t == expr_kind::Param) {
+                StartExprRecording(t == exIndex ? exIndex : exArrayLowDeclaration);
+            } else if (FNumPendingParens == 1 && FNumPendingBrackets == 0 && t == exParam) {
                 StopExprRecording();
-                StartExprRecording(expr_kind::Param);
+                StartExprRecording(exParam);
             }
         }
         SetLastFound(nullptr);
@@ -203,7 +203,7 @@ void TParserContext::SetCurrKeyword(TCodeKind Value) {
             PopMinorCodeType(mtForInit1);
             PushMinorCodeType(mtForInit2);
             StopExprRecording();
-            StartExprRecording(expr_kind::ToCondition);
+            StartExprRecording(exToCondition);
         }
         break;
     case sElse:
@@ -214,7 +214,7 @@ void TParserContext::SetCurrKeyword(TCodeKind Value) {
         break;
     case sIf:
         PushMinorCodeType(mtIfCondition);
-        StartExprRecording(expr_kind::IfCondition);
+        StartExprRecording(exIfCondition);
         break;
     case sInherited: {
         PushMinorCodeType(mtInInherited);
@@ -239,11 +239,11 @@ void TParserContext::SetCurrKeyword(TCodeKind Value) {
         break;
     case sUntil:
         PushMinorCodeType(mtRepeatCondition);
-        StartExprRecording(expr_kind::UntilCondition);
+        StartExprRecording(exUntilCondition);
         break;
     case sWhile:
         PushMinorCodeType(mtWhileCondition);
-        StartExprRecording(expr_kind::WhileCondition);
+        StartExprRecording(exWhileCondition);
         break;
     case sWith:
         ++FNumPendingWith;

@@ -238,7 +238,7 @@ private:
     void StartExprRecording(TExprType Typ);
     void StopExprRecording();
     bool Recording() const { return FExprRecorder && FExprRecorder->IsRecording(); }
-    TExprType RecordedType() const { return FExprRecorder ? FExprRecorder->ExprType() : expr_kind::None; }
+    TExprType RecordedType() const { return FExprRecorder ? FExprRecorder->ExprType() : exNone; }
     void PushSteerForResolved(TAbsBaseElement* Obj);
     void UpdateLastSetAs(TAbsBaseElement* Obj);
     void AddSpecialRoutineRef(TAbsBaseElement* Obj);

@@ -1,24 +1,11 @@
 // The structure stack of the parser context and the questions about it.
 
+#include "model/PBlock.h"
+#include "model/PStructure.h"
 #include "parser/PContext.h"
 #include "parser/PStackError.h"
-#include "parser/PStructureQueries.h"
 
 namespace orl {
-
-TStructureQueries& StructureQueries() {
-    static TStructureQueries queries;
-    return queries;
-}
-
-namespace {
-
-TStructureKind KindOf(const TStructure* S) {
-    const TStructureQueries& q = StructureQueries();
-    return q.KindOf != nullptr && S != nullptr ? q.KindOf(S) : TStructureKind::Other;
-}
-
-}  // namespace
 
 void TParserContext::SetCurrStructure(TStructure* Value) {
     if (Value == nullptr) {
@@ -26,41 +13,32 @@ void TParserContext::SetCurrStructure(TStructure* Value) {
         FStructureStack.pop_back();
         return;
     }
-    const TStructureQueries& q = StructureQueries();
-    if (!FStructureStack.empty() && KindOf(Value) != TStructureKind::CaseLabel && q.AppendToParentBlock != nullptr)
-        q.AppendToParentBlock(Value);
+    // A case label is a branch of its case statement, not a child of a block.
+    if (!FStructureStack.empty() && !Value->IsCaseLabel() && Value->ParentBlock() != nullptr)
+        Value->ParentBlock()->ChildStructures().push_back(Value);
     FStructureStack.push_back(Value);
 }
 
 bool TParserContext::InConditionalCode() const {
-    for (const TStructure* s : FStructureStack) {
-        const TStructureKind kind = KindOf(s);
-        if (kind == TStructureKind::If || kind == TStructureKind::Case) return true;
-    }
+    for (const TStructure* s : FStructureStack)
+        if (s->IsIfStructure() || s->IsCaseStructure()) return true;
     return false;
 }
 
 bool TParserContext::InLoop() const {
-    for (const TStructure* s : FStructureStack) {
-        const TStructureKind kind = KindOf(s);
-        if (kind == TStructureKind::For || kind == TStructureKind::Repeat || kind == TStructureKind::While)
-            return true;
-    }
+    for (const TStructure* s : FStructureStack)
+        if (s->IsForStructure() || s->IsRepeatStructure() || s->IsWhileStructure()) return true;
     return false;
 }
 
 bool TParserContext::InIfMain() const {
     const TStructure* top = CurrStructure();
-    if (KindOf(top) != TStructureKind::If) return false;
-    const auto hasElse = StructureQueries().HasElseBlock;
-    return hasElse == nullptr || !hasElse(top);
+    return top != nullptr && top->IsIfStructure() && !top->HasElseBlock();
 }
 
 bool TParserContext::InIfElse() const {
     const TStructure* top = CurrStructure();
-    if (KindOf(top) != TStructureKind::If) return false;
-    const auto hasElse = StructureQueries().HasElseBlock;
-    return hasElse != nullptr && hasElse(top);
+    return top != nullptr && top->IsIfStructure() && top->HasElseBlock();
 }
 
 }  // namespace orl

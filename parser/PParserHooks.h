@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/PExpression.h"
 #include "model/PSrcLoc.h"
 #include "source/PGlobals.h"
 
@@ -15,25 +16,6 @@ class TAbsBaseElement;
 class TAbsSubprog;
 class TBaseExpression;
 
-// Where in the source a recorded expression stands. The enumeration is
-// defined with the recorded expressions; its ordinals are fixed, so the
-// context names the ones it starts by ordinal here.
-enum TExprType : std::uint8_t;
-namespace expr_kind {
-inline constexpr TExprType None = static_cast<TExprType>(0);
-inline constexpr TExprType ArrayHighDeclaration = static_cast<TExprType>(1);
-inline constexpr TExprType ArrayLowDeclaration = static_cast<TExprType>(2);
-inline constexpr TExprType Assignment = static_cast<TExprType>(3);
-inline constexpr TExprType AssignmentForLoop = static_cast<TExprType>(4);
-inline constexpr TExprType ConstDeclaration = static_cast<TExprType>(5);
-inline constexpr TExprType DefaultParam = static_cast<TExprType>(6);
-inline constexpr TExprType IfCondition = static_cast<TExprType>(7);
-inline constexpr TExprType Index = static_cast<TExprType>(8);
-inline constexpr TExprType Param = static_cast<TExprType>(9);
-inline constexpr TExprType ToCondition = static_cast<TExprType>(10);
-inline constexpr TExprType UntilCondition = static_cast<TExprType>(11);
-inline constexpr TExprType WhileCondition = static_cast<TExprType>(12);
-}  // namespace expr_kind
 
 // Records the expressions of a module while the context says so.
 class IExprRecorder {

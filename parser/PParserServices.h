@@ -38,9 +38,9 @@ public:
     virtual std::vector<TExpandedLine>& SubCodeBegins() = 0;
     virtual std::vector<TExpandedLine>& SubCodeEnds() = 0;
     virtual std::vector<TAbsBaseElement*>& SubWithCode() = 0;
-    // Where the statement buffer of a reported module records duplicate
-    // statements; nullptr when the module records none.
-    virtual IDuplicateStatementSink* DuplicateSink() { return nullptr; }
+    // The module as the statement buffer of a reported module sees it when
+    // it looks for duplicate statements; nullptr when it records none.
+    virtual IDuplicateStatementSink* StatementSource() { return nullptr; }
     virtual void SetEmptyInterface(bool Value) = 0;
     virtual bool EmptyInterface() const = 0;
 

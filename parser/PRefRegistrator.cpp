@@ -7,6 +7,7 @@
 #include "model/PUtilCla.h"
 #include "parser/PContext.h"
 #include "parser/PParserServices.h"
+#include "predefined/PBufferFuncs.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
 
@@ -160,8 +161,8 @@ void TRefRegistrator::AddParamRef(const TLoc& Loc, TAbsBaseElement* Arg, TPascal
     bool winApiInfo = false;
     const TArgumentKnowledge& knowledge = ArgumentKnowledge();
     const TAbsSubprog* routine = Param != nullptr ? Param->SubProgOwner() : nullptr;
-    const bool buffer = routine != nullptr && knowledge.IsBufferArgument != nullptr &&
-                        knowledge.IsBufferArgument(routine, ParamNum, winApiInfo);
+    const bool buffer = routine != nullptr && IsBufferRoutineArgument(routine->ModuleNameWithoutUnitScope(),
+                                                                      routine->NameKey(), ParamNum, winApiInfo);
     const TElementFlags mode = Param != nullptr ? Param->ParamType() : efNone;
     if (Param == nullptr) {
         kinds = {kfRead, kfUnkParam};

@@ -41,12 +41,9 @@ public:
     virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) = 0;
 };
 
-// What the tables know of routine arguments; installed by the predefined
-// environment. Without them every var argument is an ordinary var pass.
+// What the intrinsic tables know of routine arguments; installed by them.
+// Without it every var argument is an ordinary var pass.
 struct TArgumentKnowledge {
-    // Argument Index of Sub is a buffer the routine writes; WinApiInfo tells
-    // that the routine's table carries information for it.
-    bool (*IsBufferArgument)(const TAbsSubprog* Sub, int Index, bool& WinApiInfo) = nullptr;
     // The access word of an intrinsic routine's argument: 0x40 written,
     // 0x400 read, 0x800 read before written.
     bool (*GetIntrinsicArgumentAccess)(const TAbsSubprog* Sub, int Index, std::uint32_t& Access) = nullptr;

@@ -18,8 +18,7 @@ constexpr std::size_t kGrowth = 16384;
 TSymbolTable::TSymbolTable() {
     FPushedIndexa.reserve(512);
     FPushedSymbols.reserve(512);
-    // Every module starts from the predefined environment's name-key table.
-    const auto predefined = PredefinedByNameKey();
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
     FSymbols.reserve(std::max(kInitialSize, predefined.size()));
     FSymbols.assign(predefined.begin(), predefined.end());
 }

@@ -34,3 +34,26 @@ TEST(KnownNameKeys, RegistrationFillsEveryKeyInOrder) {
 
 }  // namespace
 }  // namespace orl
+
+#include <memory>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PModelServices.h"
+
+namespace orl {
+namespace {
+
+TEST(KnownNameKeys, TheModelsKeysComeFromTheSameRegistration) {
+    auto globals = std::make_unique<TAnalysisGlobals>();
+    AnalysisGlobals = globals.get();
+    RegisterKnownNameKeys(globals->StringTable(), globals->StringTableCS());
+    EXPECT_EQ(KnownNameKeys().Result, KnownKey(TKnownName::Result));
+    EXPECT_EQ(KnownNameKeys().Sender, KnownKey(TKnownName::Sender));
+    EXPECT_EQ(KnownNameKeys().TForm, KnownKey(TKnownName::TForm));
+    ResetKnownNameKeys();
+    EXPECT_EQ(KnownNameKeys().Result, -1);
+    AnalysisGlobals = nullptr;
+}
+
+}  // namespace
+}  // namespace orl

@@ -24,8 +24,10 @@ std::vector<std::string> Names(const IAutoStringList& List) {
 
 TEST(UsesPass, UnitAliasesReplaceTheNameAsWritten) {
     TParseRun run(TCompilerVersion::D7);
-    for (const char* name : {"WinTypes", "WinProcs"}) run.Globals().OldUnitAliases->Add(name);
-    for (const char* name : {"Windows", "Windows"}) run.Globals().NewUnitAliases->Add(name);
+    for (const char* old : {"WinTypes", "WinProcs"}) {
+        run.Globals().OldUnitAliases->Add(old);
+        run.Globals().NewUnitAliases->Add("Windows");
+    }
     run.ParseMain("Old.pas", "unit Old;\ninterface\nuses WinTypes, Messages;\nimplementation\nuses WinProcs;\nend.\n");
     ASSERT_EQ(run.Error(), "");
     EXPECT_EQ(Names(run.Parser("Old")->UsesIntf()), (std::vector<std::string>{"System", "Windows", "Messages"}));

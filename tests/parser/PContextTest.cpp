@@ -22,7 +22,7 @@ class TFakeRecorder : public IExprRecorder {
 public:
     std::vector<std::string> Log;
     bool Running = false;
-    TExprType Kind = expr_kind::None;
+    TExprType Kind = exNone;
 
     void StartRecording(TExprType Typ) override {
         Running = true;
@@ -219,7 +219,7 @@ TEST_F(ContextTest, RecordsAConditionWithQuotedStrings) {
     Ctx().SetExprRecorder(std::move(recorder));
     Ctx().SetReported(true);
     ReadTo("y");
-    const std::vector<std::string> expected{"start " + std::to_string(static_cast<int>(expr_kind::IfCondition)),
+    const std::vector<std::string> expected{"start " + std::to_string(static_cast<int>(exIfCondition)),
                                             "'abc'", "=", "x", "then", "stop"};
     EXPECT_EQ(log->Log, expected);
 }
@@ -235,7 +235,7 @@ TEST_F(ContextTest, InterfaceConstantsAreRecordedInUnreportedModules) {
     Ctx().SetCurrScope(efInterfaced_Scope);
     ReadTo("=");
     EXPECT_TRUE(log->Running);
-    EXPECT_EQ(log->Kind, expr_kind::ConstDeclaration);
+    EXPECT_EQ(log->Kind, exConstDeclaration);
 }
 
 TEST_F(ContextTest, LineStatusOfTokens) {
@@ -246,6 +246,38 @@ TEST_F(ContextTest, LineStatusOfTokens) {
     EXPECT_EQ(Ctx().CurrTokenLineStatus(), tsFirst);
     ReadTo("c");
     EXPECT_EQ(Ctx().CurrTokenLineStatus(), tsLast);
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
+
+#include "model/PBlock.h"
+#include "model/PStructure.h"
+
+namespace orl::testing_parser {
+namespace {
+
+TEST_F(ContextTest, StructureStackAnswersWhereTheCodeIs) {
+    Start("x");
+    TIfStructure outer(TLoc{0, 1}, nullptr);
+    TForStructure loop(TLoc{0, 2}, &outer);
+    EXPECT_FALSE(Ctx().InConditionalCode());
+    Ctx().SetCurrStructure(&outer);
+    EXPECT_TRUE(Ctx().InConditionalCode());
+    EXPECT_TRUE(Ctx().InIfMain());
+    EXPECT_FALSE(Ctx().InLoop());
+    Ctx().SetCurrStructure(&loop);
+    EXPECT_TRUE(Ctx().InLoop());
+    EXPECT_TRUE(Ctx().InConditionalCode());
+    EXPECT_FALSE(Ctx().InIfMain());  // the top structure is the loop
+    ASSERT_NE(loop.ParentBlock(), nullptr);
+    EXPECT_EQ(loop.ParentBlock()->ChildStructures(), (TStructuresArray{&loop}));
+    Ctx().SetCurrStructure(nullptr);
+    outer.CreateElseBlock(TLoc{0, 3}, tsAlone);
+    EXPECT_TRUE(Ctx().InIfElse());
+    Ctx().SetCurrStructure(nullptr);
+    EXPECT_EQ(Ctx().CurrStructure(), nullptr);
+    EXPECT_THROW(Ctx().SetCurrStructure(nullptr), EUnbalancedStack);
 }
 
 }  // namespace

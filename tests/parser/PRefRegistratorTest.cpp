@@ -12,6 +12,8 @@
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
+#include "predefined/PBufferFuncs.h"
+#include "tests/model/ModelTestSupport.h"
 #include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
@@ -107,17 +109,20 @@ TEST_F(RefRegistratorTest, IncLikeIntrinsicRecordsReadAndSet) {
 }
 
 TEST_F(RefRegistratorTest, BufferArgumentIsAnOutPass) {
-    ArgumentKnowledge().IsBufferArgument = [](const TAbsSubprog*, int index, bool& winApi) {
-        winApi = true;
-        return index == 1;
-    };
+    auto modules = std::make_unique<orl::testing_model::TFakeModules>();
+    modules->Names = {{0, "Main"}, {5, "Windows"}};
+    G().SrcModules = std::move(modules);
+    RegisterBufferRoutineNames(G().StringTable());
+    // AnsiToOem of Windows writes its second argument.
+    TPascalProcedure* routine = NewPooledProcedure("AnsiToOem", TLoc{5, 1}, efInterfaced_Scope);
+    TPascalParameter* dest = NewPooledParameter("Dst", TLoc{5, 1}, efLocal_Scope, efValue_Param);
+    dest->SetSubProgOwner(routine);
     TPascalVariable* x = Var("X");
-    Reg().AddParamRef(TLoc{0, 7}, x, Param(efValue_Param), "X", 1);
+    Reg().AddParamRef(TLoc{0, 7}, x, dest, "X", 1);
     ASSERT_EQ(x->NumRefs(), 1);
     const TKindSet kinds = x->LastRef().Kind;
     EXPECT_TRUE(kinds.Has(kfSet));
     EXPECT_TRUE(kinds.Has(kfOutParam));
-    EXPECT_TRUE(kinds.Has(kfParamWinApiInfo));
     EXPECT_FALSE(kinds.Has(kfRead));
 }
 

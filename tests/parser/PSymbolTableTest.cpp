@@ -16,10 +16,6 @@ namespace {
 
 class SymbolTableTest : public ParserRunTest {
 protected:
-    void TearDown() override {
-        ClearPredefinedNameKeys();
-        ParserRunTest::TearDown();
-    }
     TPascalVariable* Var(const char* Name, TModIndex Module, TFakeSourceModule* Interfaced = nullptr) {
         TPascalVariable* v = NewPooledVariable(Name, TLoc{Module, 3}, efInterfaced_Scope);
         if (Interfaced != nullptr) Interfaced->Interfaced->Add(v);
@@ -42,16 +38,16 @@ protected:
 };
 
 TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
-    TPascalVariable* predefined = Var("X", 1);
-    predefined->SetPreDefined(true);
-    EnterPredefinedNameKey(predefined);
+    LoadPredefinedEnvironment(G().AllIds());
+    TAbsElement* predefined = PredefinedByName("Integer");
+    ASSERT_NE(predefined, nullptr);
     TFakeSourceModule& a = Unit(2, "A");
     TFakeSourceModule& b = Unit(3, "B");
     TFakeSourceModule& c = Unit(4, "C");
-    TPascalVariable* fromA = Var("X", 2, &a);
-    TPascalVariable* fromB = Var("X", 3, &b);
-    Var("X", 4, &c);
-    TPascalVariable* own = Var("X", 0);
+    TPascalVariable* fromA = Var("Integer", 2, &a);
+    TPascalVariable* fromB = Var("Integer", 3, &b);
+    Var("Integer", 4, &c);
+    TPascalVariable* own = Var("Integer", 0);
 
     TSymbolTable table;
     table.SetModIndex(0);

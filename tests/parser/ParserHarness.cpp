@@ -339,6 +339,27 @@ std::string Extension(const std::string& FileName) {
 
 TParseRun* gCurrentRun = nullptr;
 
+// The run's modules as the code model asks for them.
+class THarnessModuleList : public ISrcModuleList {
+public:
+    explicit THarnessModuleList(TParseRun& Run) : FRun(Run) {}
+    int Count() const override { return 0; }
+    std::string ModuleName(TModIndex Index) const override { return FRun.GetModuleNameByIndex(Index); }
+    std::string LocPath(const TLoc& Loc) const override {
+        const std::string path = FRun.Loc2Path(Loc);
+        return path.empty() ? "???" : path;
+    }
+    int RealLine(const TLoc& Loc) const override { return Loc.Line + 1; }
+    TExpandedLine ImplementationLine(TModIndex) const override { return -1; }
+    int LinesOfCode(TModIndex, TExpandedLine Start, TExpandedLine Stop) const override { return Stop - Start + 1; }
+    bool LocIsSuppressed(const TLoc& Loc, TZelReport, TZelReportSection) const override {
+        return !FRun.ModuleIsReported(Loc.Module);
+    }
+
+private:
+    TParseRun& FRun;
+};
+
 }  // namespace
 
 // One module of the simulated run.
@@ -401,6 +422,7 @@ TParseRun::TParseRun(TCompilerVersion Target) {
     UsesInUnitPaths().Clear();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     FGlobals->Compiler = Target;
+    FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
     AnalysisGlobals = FGlobals.get();
     InitializeKeywordsForTarget(Ordinal(Target));
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
