@@ -14,8 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
+#include "source/SwitchList.h"
+
+namespace orl {
+void SetDefaultSwitches(TSwitchList& switches);  // source/PParserOptions.h
+}  // namespace orl
 
 namespace {
 
@@ -93,6 +100,85 @@ void BM_Tokenize(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_Tokenize, TUTF8Tokenizer)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Tokenize, TAnsiTokenizer)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Tokenize, TUTF8DisplayTokenizer)->Unit(benchmark::kMillisecond);
+
+class BenchModule : public ICodeLinesModule {
+public:
+    std::string Name() const override { return "Bench"; }
+    int ModuleIndex() const override { return 2; }
+    std::string GetLoc2Path(int) const override { return "Bench.pas"; }
+    std::string MainFilePath() const override { return "Bench.pas"; }
+    void SetFormFile(const std::string&, const std::string&) override {}
+    void AddExtraPath(const std::string&) override {}
+};
+
+TDirectiveHandler MakeHandler() {
+    TDirectiveSettings settings;
+    settings.Compiler = TCompilerVersion::D13Win64;
+    settings.Defines = "FPC;CPU64";
+    SetDefaultSwitches(settings.Switches);
+    return TDirectiveHandler(settings);
+}
+
+// Lines of one file concluded; its processed text, or false when the pass
+// stops with an error (sources of another dialect may use directives this
+// one does not know).
+bool Conclude(TDirectiveHandler& handler, const std::string& text, std::string& processed) {
+    BenchModule module;
+    TCodeLines lines(&module, &handler);
+    lines.SetEncoding(TEncoding::Utf8);
+    lines.LoadFromText(text);
+    try {
+        lines.ConcludeAdding();
+    } catch (const Exception&) {
+        return false;
+    }
+    processed = lines.SaveToString();
+    return true;
+}
+
+void BM_ConcludeLines(benchmark::State& state) {
+    const Corpus& c = LoadCorpus();
+    if (SkipWithoutCorpus(state, c)) return;
+    InitializeKeywords(TCompilerVersion::D13Win64);
+    TDirectiveHandler handler = MakeHandler();
+    std::size_t failed = 0;
+    for (auto _ : state) {
+        failed = 0;
+        for (const std::string& text : c.Files) {
+            std::string processed;
+            if (!Conclude(handler, text, processed)) ++failed;
+        }
+    }
+    Report(state, c, 0);
+    state.counters["failed files"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_ConcludeLines)->Unit(benchmark::kMillisecond);
+
+// The parser's road: lines concluded, processed text tokenized.
+void BM_ConcludeLinesAndTokenize(benchmark::State& state) {
+    const Corpus& c = LoadCorpus();
+    if (SkipWithoutCorpus(state, c)) return;
+    InitializeKeywords(TCompilerVersion::D13Win64);
+    TDirectiveHandler handler = MakeHandler();
+    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+    std::size_t tokens = 0;
+    for (auto _ : state) {
+        for (const std::string& text : c.Files) {
+            std::string processed;
+            if (!Conclude(handler, text, processed)) continue;
+            tk->Initialize(std::move(processed));
+            TToken t;
+            TCodeKind k;
+            std::string s;
+            do {
+                tk->NextToken(t, k, s);
+                ++tokens;
+            } while (t != toEndOfFile);
+        }
+    }
+    Report(state, c, tokens);
+}
+BENCHMARK(BM_ConcludeLinesAndTokenize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

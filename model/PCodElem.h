@@ -164,9 +164,15 @@ public:
     void SetExceptionVar(bool v) { SetFlag(efExceptionVar, v); }
     bool HasUnprotectedCode() const { return HasFlag(efHasUnprotectedCode); }
     void SetHasUnprotectedCode(bool v) { SetFlag(efHasUnprotectedCode, v); }
-    // The nine general-purpose flags, n = 1..9.
+    // The nine general-purpose flags of the analysis passes, n = 1..9.
     bool Flag(int n) const { return HasFlag(static_cast<TElementFlags>(efFlag1 + n - 1)); }
     void SetFlagN(int n, bool v) { SetFlag(static_cast<TElementFlags>(efFlag1 + n - 1), v); }
+#define ORL_FLAG_N(n)                                  \
+    bool Flag##n() const { return Flag(n); }           \
+    void SetFlag##n(bool v) { SetFlagN(n, v); }
+    ORL_FLAG_N(1) ORL_FLAG_N(2) ORL_FLAG_N(3) ORL_FLAG_N(4) ORL_FLAG_N(5)
+    ORL_FLAG_N(6) ORL_FLAG_N(7) ORL_FLAG_N(8) ORL_FLAG_N(9)
+#undef ORL_FLAG_N
 
     TPascalIdKind PascalIdKind() const;
 

@@ -3,6 +3,7 @@
 #include "model/PCodElem.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"
@@ -174,12 +175,11 @@ void TPascalType::AddHelpedBy(TPascalType* obj) {
     // Each type of the subtree is visited once, so a cycle of owners cannot
     // make the walk run forever.
     std::vector<TPascalType*> pending{this};
-    std::vector<const TPascalType*> visited;
+    std::unordered_set<const TPascalType*> visited;
     while (!pending.empty()) {
         TPascalType* t = pending.back();
         pending.pop_back();
-        if (std::find(visited.begin(), visited.end(), t) != visited.end()) continue;
-        visited.push_back(t);
+        if (!visited.insert(t).second) continue;
         if (obj == t || t->FHelps != nullptr) continue;
         t->FHelpedBy.push_back(obj);
         if (AnalysisGlobals == nullptr) continue;

@@ -142,7 +142,9 @@ TExprToken StrToExprToken(std::string_view S) {
     static constexpr TWord kWords[] = {
         {"and", etAnd}, {"div", etIntegerDiv}, {"in", etIn},   {"is", etIs},       {"nil", etNil},
         {"not", etNot}, {"or", etOr},          {"shl", etShl}, {"shr", etShr},     {"xor", etXor},
-        {"true", etConstBoolean}, {"false", etConstBoolean}};
+        {"true", etConstBoolean}, {"false", etConstBoolean},
+        // The two operator words that would otherwise pass for plain keywords.
+        {"mod", etModulus}, {"as", etAs}};
     for (const TWord& W : kWords)
         if (SameTextAscii(S, W.Text)) return W.Token;
     if (S.size() > 1 && S.front() == '\'' && S.back() == '\'') return etConstString;

@@ -1,5 +1,7 @@
 #include "model/PIdentifiers.h"
 
+#include "model/PCodElem.h"
+
 namespace orl {
 
 void TIdentifierLists::Initialize() {
@@ -38,6 +40,31 @@ TIdList* TIdentifierLists::List(int index) const {
         &OperatorsList, &ParamsList, &ProcsList, &PropsList, &PropertyInstancesList,
         &StrucFuncsList, &StrucProcsList, &TypesList, &VarsList, &ThirdPartyIds};
     return index >= 0 && index < Count ? lists[index]->get() : nullptr;
+}
+
+TIdList* TIdentifierLists::ListForClass(TElementClass c) const {
+    switch (c) {
+        case TElementClass::DfmObject: return DfmObjectsList.get();
+        case TElementClass::Module: return ModulesList.get();
+        case TElementClass::JumpLabel: return LabelsList.get();
+        case TElementClass::PascalType: return TypesList.get();
+        case TElementClass::PascalVariable: return VarsList.get();
+        case TElementClass::PascalFieldInstance: return FieldInstancesList.get();
+        case TElementClass::PascalPropertyInstance: return PropertyInstancesList.get();
+        case TElementClass::PascalField: return FieldsList.get();
+        case TElementClass::PascalProperty: return PropsList.get();
+        case TElementClass::PascalParameter: return ParamsList.get();
+        case TElementClass::PascalConstant: return ConstsList.get();
+        case TElementClass::ModuleBlock: return ModuleBlocksList.get();
+        case TElementClass::PascalProcedure: return ProcsList.get();
+        case TElementClass::PascalStrucProcedure: return StrucProcsList.get();
+        case TElementClass::PascalFunction: return FuncsList.get();
+        case TElementClass::PascalStrucFunction: return StrucFuncsList.get();
+        case TElementClass::PascalOperator: return OperatorsList.get();
+        case TElementClass::PascalConstructor: return ConstructorsList.get();
+        case TElementClass::PascalDestructor: return DestructorsList.get();
+        default: return nullptr;
+    }
 }
 
 void TIdentifierLists::Finalize() {

@@ -1,11 +1,14 @@
 #pragma once
 // The twenty global identifier lists of a run, one per element family.
 
+#include <cstdint>
 #include <memory>
 
 #include "model/PIdList.h"
 
 namespace orl {
+
+enum class TElementClass : uint8_t;
 
 struct TIdentifierLists {
     std::unique_ptr<TIdList> ConstructorsList;
@@ -36,6 +39,11 @@ struct TIdentifierLists {
     // The lists in field order (for walks over all of them).
     static constexpr int Count = 20;
     TIdList* List(int index) const;
+    // The list that holds elements of an exact class: types, method
+    // procedures, fields ... (functions and procedures of both kinds, module
+    // blocks, modules, form objects and instances each have theirs); nullptr
+    // for the abstract classes.
+    TIdList* ListForClass(TElementClass elementClass) const;
 };
 
 }  // namespace orl

@@ -2,6 +2,7 @@
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PExpressionManager.h"
+#include "model/PExpressionToken.h"
 #include "model/PListOfRefListsCache.h"
 
 namespace orl {
@@ -13,6 +14,7 @@ constexpr uint32_t kRefListCacheBuckets = 10000;
 }  // namespace
 
 void CreateRunPeriphery(TAnalysisGlobals& Globals) {
+    ExprIntrinsicSlots() = TExprIntrinsicSlots{};
     if (Globals.ExprManager.Get() == nullptr)
         Globals.ExprManager.Reset(new TExprManager, [](TExprManager* M) { delete M; });
     if (Globals.UisRefListCache.Get() == nullptr)

@@ -7,7 +7,9 @@ namespace orl {
 
 class TAnalysisGlobals;
 
-// Creates the objects the state does not hold yet.
+// Creates the objects the state does not hold yet and forgets the intrinsic
+// routines of an earlier run (their pooled elements are handed out again).
+// Call it when the state is made, before the predefined environment loads.
 void CreateRunPeriphery(TAnalysisGlobals& Globals);
 
 }  // namespace orl

@@ -1,6 +1,7 @@
 #include "model/Virelan.NumEvaluator.h"
 
 #include "foundation/Virelan.StringTable.h"
+#include "model/PAnalysisGlobals.h"
 
 #include <array>
 #include <charconv>
@@ -536,6 +537,10 @@ void RegisterEvaluatorNames(TStringTable& Table) {
     // key, or the classifier would miss it under the key that lookups give.
     for (std::size_t I = 0; I < kEvaluatorNames.size(); ++I)
         gEvaluatorKeys[I] = Table.AddString(kEvaluatorNames[I]);
+}
+
+void RegisterEvaluatorNames() {
+    if (AnalysisGlobals != nullptr) RegisterEvaluatorNames(AnalysisGlobals->StringTable());
 }
 
 bool IsEvaluatorFunctionKey(std::int32_t Key) {

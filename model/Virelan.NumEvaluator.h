@@ -84,6 +84,8 @@ double EvalFloatExpression(std::string_view S, bool& Error);
 // in Table and keeps their keys for IsEvaluatorFunctionKey. Called once per
 // run with the run's case-insensitive name table.
 void RegisterEvaluatorNames(TStringTable& Table);
+// The same with the current run's name table; nothing outside a run.
+void RegisterEvaluatorNames();
 // Key is the key of one of the evaluator function names of the current run.
 // "abs" counts although the evaluator has no such function.
 bool IsEvaluatorFunctionKey(std::int32_t Key);

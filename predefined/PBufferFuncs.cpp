@@ -6,6 +6,8 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Virelan.StringTable.h"
+#include "model/PCodElem.h"
+#include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
 namespace {
@@ -100,6 +102,17 @@ bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, 
         return paramIndex == kUnitRules[i].Index && Holds(gKeys.Units[i], nameKey);
     }
     return false;
+}
+
+}  // namespace orl
+
+namespace orl {
+
+bool IsBufferArgument(const TAbsElement* routine, int paramIndex, bool& winApiInfo) {
+    winApiInfo = false;
+    if (routine == nullptr) return false;
+    if (paramIndex == 1 && routine == WellKnownRoutine(wrSetString)) return true;
+    return IsBufferRoutineArgument(routine->ModuleNameWithoutUnitScope(), routine->NameKey(), paramIndex, winApiInfo);
 }
 
 }  // namespace orl

@@ -11,6 +11,7 @@
 namespace orl {
 
 class TStringTable;
+class TAbsElement;
 
 // Registers the names of every known buffer routine (lower case) in the run's
 // case-insensitive string table and keeps their keys for the queries below.
@@ -24,6 +25,11 @@ void RegisterWinApiBufferRoutineNames(TStringTable& names);
 // "Winapi.Windows"; compared ignoring case) is a written buffer. winApiInfo
 // tells whether the reference registration records that argument specially.
 bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, int paramIndex, bool& winApiInfo);
+// The question as the reference registration and the overload resolution
+// ask it: for the intrinsic SetString argument 1 is a buffer; any other
+// routine is recognised by its unit (unit scope dropped) and name key.
+bool IsBufferArgument(const TAbsElement* routine, int paramIndex, bool& winApiInfo);
+
 // The same for a routine of the unit Windows.
 bool IsWinApiBufferArgument(std::int32_t nameKey, int paramIndex, bool& winApiInfo);
 

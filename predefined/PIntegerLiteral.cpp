@@ -72,4 +72,18 @@ TIntegerLiteralKind ClassifyIntegerLiteral(std::string_view text, bool negated) 
     return TIntegerLiteralKind::UInt64;
 }
 
+TPascalKindOfType GetIntegerLiteralKind(std::string_view text, bool negated) {
+    switch (ClassifyIntegerLiteral(text, negated)) {
+        case TIntegerLiteralKind::Int8: return ktInt8;
+        case TIntegerLiteralKind::UInt8: return ktUInt8;
+        case TIntegerLiteralKind::Int16: return ktInt16;
+        case TIntegerLiteralKind::UInt16: return ktUInt16;
+        case TIntegerLiteralKind::Int32: return ktInt32;
+        case TIntegerLiteralKind::UInt32: return ktUInt32;
+        case TIntegerLiteralKind::Int64: return ktInt64;
+        case TIntegerLiteralKind::UInt64: return ktUInt64;
+    }
+    return ktUInt64;
+}
+
 }  // namespace orl

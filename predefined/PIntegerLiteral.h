@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/PGlobals_Model.h"
+
 namespace orl {
 
 // In the order the ranges are tried.
@@ -18,5 +20,9 @@ enum class TIntegerLiteralKind : std::uint8_t { Int8, UInt8, Int16, UInt16, Int3
 // delivers "-128". A text that is no integer, or whose value no 64-bit type
 // holds, gives UInt64.
 TIntegerLiteralKind ClassifyIntegerLiteral(std::string_view text, bool negated = false);
+
+// The same answer as a kind of type (ktInt8 .. ktUInt64), which the constant
+// parser stores for a constant declared without a type.
+TPascalKindOfType GetIntegerLiteralKind(std::string_view text, bool negated = false);
 
 }  // namespace orl

@@ -48,14 +48,7 @@ TIdList& ListOf(std::unique_ptr<TIdList> TIdentifierLists::*member) {
     return *(gState.Lists->*member);
 }
 
-void EnterNameKey(TAbsElement* element) {
-    const int32_t key = element->NameKey();
-    if (key < 0) return;
-    const auto k = static_cast<std::size_t>(key);
-    if (k >= gState.ByNameKey.size()) gState.ByNameKey.resize(k + kNameKeyGrowth + 1, nullptr);
-    if (k >= gState.ByNameKeyCount) gState.ByNameKeyCount = k + 1;
-    gState.ByNameKey[k] = element;
-}
+void EnterNameKey(TAbsElement* element) { EnterPredefinedNameKey(element); }
 
 std::string_view BeforeChevron(std::string_view s) {
     const auto lt = s.find('<');
@@ -533,8 +526,7 @@ void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
     // 1-2: the lists of this run, an empty name-key table, nothing pending.
     gState.Lists = &allIds;
     ClearBuilderLists();
-    gState.ByNameKey.assign(kNameKeyGrowth, nullptr);
-    gState.ByNameKeyCount = 0;
+    ClearPredefinedNameKeys();
     gState.Placeholder = nullptr;
     gState.FirstTypeByName.clear();
     gState.Pending.clear();
@@ -565,6 +557,20 @@ void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
 }
 
 const std::vector<std::string>& PredefinedLoadNotes() { return gState.Notes; }
+
+void EnterPredefinedNameKey(TAbsElement* element) {
+    const int32_t key = element->NameKey();
+    if (key < 0) return;
+    const auto k = static_cast<std::size_t>(key);
+    if (k >= gState.ByNameKey.size()) gState.ByNameKey.resize(k + kNameKeyGrowth + 1, nullptr);
+    if (k >= gState.ByNameKeyCount) gState.ByNameKeyCount = k + 1;
+    gState.ByNameKey[k] = element;
+}
+
+void ClearPredefinedNameKeys() {
+    gState.ByNameKey.assign(kNameKeyGrowth, nullptr);
+    gState.ByNameKeyCount = 0;
+}
 
 std::span<TAbsElement* const> PredefinedByNameKey() {
     return std::span<TAbsElement* const>(gState.ByNameKey.data(), gState.ByNameKeyCount);

@@ -37,6 +37,10 @@ const std::vector<std::string>& PredefinedLoadNotes();
 // function, procedure or variable built last whose name key is k (nullptr
 // for none). Every module's symbol table starts as a copy of it.
 std::span<TAbsElement* const> PredefinedByNameKey();
+// Makes `element` the entry of its name key (the builders call it for every
+// predefined element); clearing empties the table.
+void EnterPredefinedNameKey(TAbsElement* element);
+void ClearPredefinedNameKeys();
 // The entry for a name, looked up through the run's string table (nullptr
 // when the name has no key or no entry).
 TAbsElement* PredefinedByName(std::string_view name);

@@ -92,6 +92,7 @@ std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target) {
     const bool ansi = !f.Unicode;
 
     std::vector<TBasicTypeSpec> types;
+    types.reserve(kBasicTypeCount);
     auto add = [&types](bool present, TBasicType type, TPascalKindOfType kind,
                         std::optional<TBasicType> base = std::nullopt, TPascalKindOfType baseKind = ktUnknown) {
         if (present) types.push_back({type, kind, base, baseKind});

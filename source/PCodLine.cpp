@@ -1,6 +1,7 @@
 #include "source/PCodLine.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -38,6 +39,26 @@ int CharCount(std::string_view s) {
     for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
 }
+
+// Character classes of the fast paths of the scan.
+constexpr std::uint8_t kIdent = 1;     // letters, digits, '_'
+constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
+constexpr std::uint8_t kInactive = 4;  // characters that act in excluded code too
+
+constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') t[c] |= kIdent;
+        if (c <= ' ') t[c] |= kSpecial;
+    }
+    for (char c : {'\'', '(', ')', ';', '=', '[', ']', '{', '/', '.', 's', 'S'})
+        t[static_cast<unsigned char>(c)] |= kSpecial;
+    for (char c : {'\'', '(', '{', '/'}) t[static_cast<unsigned char>(c)] |= kInactive;
+    return t;
+}
+constexpr auto kScanClass = MakeScanClasses();
+
+inline std::uint8_t ScanClass(char c) { return kScanClass[static_cast<unsigned char>(c)]; }
 
 bool IsPartComment(TCodeLineStatus s) {
     return s == stPartCommentAsterisk || s == stPartCommentCurly || s == stPartCommentSlash;
@@ -173,6 +194,37 @@ void TCodeLines::ScanLines() {
             pos = 0;
             continue;
         }
+        const int len = static_cast<int>(line.size());
+        if (!st.MultiLineString) {
+            // Fast paths: runs of characters without rules of their own.
+            if (!st.Active) {
+                int end = pos;
+                while (end < len && !(ScanClass(line[end]) & kInactive)) ++end;
+                if (end > pos) {
+                    std::fill(line.begin() + pos, line.begin() + end, ' ');
+                    FStatus[i] = (FStatus[i] == stBlank || FStatus[i] == stInvalid) ? stInvalid : stPartInvalid;
+                    pos = end;
+                    continue;
+                }
+            } else {
+                // Active code: ordinary characters mark the line as code;
+                // blanks, and letters s and S inside a word, do nothing.
+                bool code = false;
+                while (pos < len) {
+                    const char ch = line[pos];
+                    if (!(ScanClass(ch) & kSpecial)) {
+                        code = true;
+                    } else if (ch == 's' || ch == 'S') {
+                        if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1]))) break;
+                    } else if (!IsBlank(ch)) {
+                        break;
+                    }
+                    ++pos;
+                }
+                if (code) MarkCode(i);
+                if (pos >= len) continue;
+            }
+        }
         const char c = line[pos];
         const char next = pos + 1 < static_cast<int>(line.size()) ? line[pos + 1] : '\0';
         const bool mls = st.MultiLineString;
@@ -296,7 +348,7 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
 
 void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     std::string& line = FStrings[i];
-    const std::string text = line.substr(pos + 2);
+    std::string text = line.substr(pos + 2);
     TCodeLineStatus& s = FStatus[i];
     if (st.Active) {
         if (s == stCode)
@@ -309,9 +361,15 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
-    FComments.push_back({i, text});
     FNumCommentChars[i] += CharCount(text) + 2;
-    line = std::string(Trim(std::string_view(line).substr(0, pos)));
+    FComments.push_back({i, std::move(text)});
+    // The line keeps the text before the comment, trimmed at both ends.
+    std::size_t e = static_cast<std::size_t>(pos);
+    while (e > 0 && IsBlank(line[e - 1])) --e;
+    std::size_t b = 0;
+    while (b < e && IsBlank(line[b])) ++b;
+    line.erase(e);
+    line.erase(0, b);
 }
 
 // Finds the closer of a comment or directive that opens at (start, pos). On
@@ -324,17 +382,20 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
                                 int& resumePos) {
     const std::string_view closer = brace ? "}" : "*)";
     std::string& first = FStrings[start];
-    const std::string before = first.substr(0, pos);
-    const std::string rest = first.substr(pos + openerLen);
-    std::size_t close = rest.find(closer);
+    const std::size_t bodyStart = static_cast<std::size_t>(pos + openerLen);
+    std::size_t close = first.find(closer, bodyStart);
     if (close != std::string::npos) {
-        firstPart = rest.substr(0, close);
-        const std::string after = rest.substr(close + closer.size());
-        first = before + (!after.empty() && after[0] == '.' ? "" : " ") + after;
+        // Rewritten in place: no copies of the line's parts.
+        firstPart.assign(first, bodyStart, close - bodyStart);
+        const std::size_t afterStart = close + closer.size();
+        const bool dotFollows = afterStart < first.size() && first[afterStart] == '.';
+        first.replace(static_cast<std::size_t>(pos), afterStart - static_cast<std::size_t>(pos), dotFollows ? "" : " ");
         endLine = start;
-        resumePos = static_cast<int>(before.size());
+        resumePos = pos;
         return true;
     }
+    const std::string rest = first.substr(bodyStart);
+    const std::string before = first.substr(0, static_cast<std::size_t>(pos));
     firstPart = rest;
     for (int j = start + 1; j < Count(); ++j) {
         const std::string& line = FStrings[j];
@@ -583,9 +644,10 @@ bool TCodeLines::ScopedEnums(int LineIndex) const {
 // Streams
 
 void TCodeLines::LoadFromText(std::string_view Text) {
-    const std::vector<std::string> lines = SplitTextLines(Text);
+    std::vector<std::string> lines = SplitTextLines(Text);
     const int first = Count();
-    for (std::size_t k = 0; k < lines.size(); ++k) AddLine(lines[k], 0, first + static_cast<int>(k), 0);
+    FStrings.reserve(FStrings.size() + lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) AddLine(std::move(lines[k]), 0, first + static_cast<int>(k), 0);
 }
 
 void TCodeLines::LoadFromStream(std::istream& St) {

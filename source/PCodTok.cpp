@@ -462,8 +462,9 @@ void TAnsiTokenizer::Reset() {
 
 void TAnsiTokenizer::Initialize(std::string Text) {
     // A zero byte marks the end; zero bytes inside the text count as blanks.
-    for (char& c : Text)
-        if (c == 0) c = ' ';
+    for (char* z = static_cast<char*>(std::memchr(Text.data(), 0, Text.size())); z != nullptr;
+         z = static_cast<char*>(std::memchr(z, 0, Text.data() + Text.size() - z)))
+        *z = ' ';
     FText = std::move(Text);
     FText.push_back('\0');
     FMultiLineStrings = KeywordTarget() >= kFirstMultiLineStringTargetOrdinal;

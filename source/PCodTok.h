@@ -24,7 +24,8 @@ struct TokenScanner;
 
 class TAnsiTokenizer {
 public:
-    TAnsiTokenizer() = default;
+    // A new tokenizer stands at the end of an empty text until Initialize.
+    TAnsiTokenizer() { Initialize(std::string()); }
     virtual ~TAnsiTokenizer() = default;
     TAnsiTokenizer(const TAnsiTokenizer&) = delete;
     TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;

@@ -20,9 +20,9 @@ enum TStatement : std::uint8_t { tsUnknown, tsAssignment, tsCall };
 
 // What the buffer needs of the module whose statements it compares (the
 // analysis driver's source module): its index and the processed text of a line.
-class IStatementSourceModule {
+class IDuplicateStatementSink {
 public:
-    virtual ~IStatementSourceModule() = default;
+    virtual ~IDuplicateStatementSink() = default;
     virtual int ModuleIndex() const = 0;
     virtual std::string GetSourceLine(int Line) const = 0;
 };
@@ -84,7 +84,7 @@ public:
     bool Reported() const { return FReported; }
     // Duplicates found while Reported go to the run's DuplicateLines, except
     // when report suppression covers either line (report WARN, section 47).
-    void SetSrcMod(IStatementSourceModule* Value) { FSrcMod = Value; }
+    void SetSrcMod(IDuplicateStatementSink* Value) { FSrcMod = Value; }
 
     // The buffered statement, for inspection.
     int NumLoaded() const { return FNumLoaded; }
@@ -108,7 +108,7 @@ private:
     int FNumRemaining = 0;
     int FPrevLine = -1;
     bool FReported = false;
-    IStatementSourceModule* FSrcMod = nullptr;
+    IDuplicateStatementSink* FSrcMod = nullptr;
     TAnsiTokenizer* FTokenizer;
     TStatement FTypeOfStatement = tsUnknown;
 

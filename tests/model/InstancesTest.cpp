@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "model/PUtilCla.h"
 
 namespace orl {
 namespace {
@@ -162,6 +163,53 @@ TEST_F(Instances, OverriddenPropertyIsFoundInTheAncestor) {
     p2->SetOwner(derived);
     EXPECT_EQ(p2->FindOverriddenProperty(), p1);
     EXPECT_EQ(p1->FindOverriddenProperty(), nullptr);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+using InstanceRefs = testing_model::ModelRun;
+
+TEST_F(InstanceRefs, FieldInstanceTakesOverEarlierSetsOfItsVariable) {
+    TPascalType* rec = NewPooledType("TPoint", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* x = MakeField(rec, "X", efPublic_Member);
+    TPascalVariable* p = NewPooledVariable("P", TLoc{3, 5}, efModuleGlobal_Scope);
+    p->SetPasType(rec);
+    p->AddRef(TLoc{3, 10}, {kfSet}, nullptr);  // P := Origin
+    TPascalFieldInstance* px = x->CreateFieldInstance(p);
+    px->AddRef(TLoc{3, 12}, {kfRead}, nullptr);  // P.X
+    ASSERT_EQ(px->NumRefs(), 2);
+    const TRef implicitSet = px->RefsOrNull()->GetLocation(0);
+    EXPECT_EQ(implicitSet.Loc, (TLoc{3, 10}));
+    EXPECT_TRUE(implicitSet.Kind.Has(kfImplicit));
+    EXPECT_TRUE(implicitSet.Kind.Has(kfSet));
+    EXPECT_EQ(px->RefsOrNull()->GetLocation(1).Loc, (TLoc{3, 12}));
+    // The same set is not copied twice; a set after the use is not copied.
+    p->AddRef(TLoc{3, 20}, {kfSet}, nullptr);
+    px->AddRef(TLoc{3, 14}, {kfRead}, nullptr);
+    EXPECT_EQ(px->NumRefs(), 4);  // the implicit set of line 20 came with P's set
+    EXPECT_TRUE(px->RefsOrNull()->GetLocation(2).Kind.Has(kfImplicit));
+}
+
+TEST_F(InstanceRefs, ImplementationOfAnAbstractFunctionIsCalledThroughIt) {
+    TPascalType* base = MakeClass("TShape");
+    TPascalType* circle = MakeClass("TCircle", base);
+    auto* abstractArea = NewPooledStrucFunction("Area", TLoc{3, 11}, efInterfaced_Scope, false, efPublic_Member, false);
+    abstractArea->IncludeDirective(pdAbstractMethod);
+    abstractArea->SetOwner(base);
+    auto* area = NewPooledStrucFunction("Area", TLoc{3, 21}, efInterfaced_Scope, false, efPublic_Member, false);
+    area->SetOwner(circle);
+    Ids().StrucFuncsList->AddId(abstractArea);
+    Ids().StrucFuncsList->AddId(area);
+    EXPECT_FALSE(area->CalledAsFunc());
+    abstractArea->SetCalledAsFunc(true);
+    EXPECT_TRUE(area->CalledAsFunc());
+    TAbsSubprog* found = nullptr;
+    EXPECT_TRUE(ImplementsAbstractMethod(area, *Ids().StrucFuncsList, found));
+    EXPECT_EQ(found, abstractArea);
 }
 
 }  // namespace

@@ -106,5 +106,16 @@ TEST_F(IdList, SortByNameOwnerAndModuleWithEqualKeysReversed) {
     EXPECT_EQ(list.FindByNameKey("alpha"), alphaA);
 }
 
+TEST_F(IdList, EachConcreteClassHasItsList) {
+    EXPECT_EQ(Ids().ListForClass(TElementClass::PascalStrucFunction), Ids().StrucFuncsList.get());
+    EXPECT_EQ(Ids().ListForClass(TElementClass::PascalOperator), Ids().OperatorsList.get());
+    EXPECT_EQ(Ids().ListForClass(TElementClass::PascalConstructor), Ids().ConstructorsList.get());
+    EXPECT_EQ(Ids().ListForClass(TElementClass::AbsSubprog), nullptr);
+    int concrete = 0;
+    for (int c = 0; c <= static_cast<int>(TElementClass::PascalDestructor); ++c)
+        if (Ids().ListForClass(static_cast<TElementClass>(c)) != nullptr) ++concrete;
+    EXPECT_EQ(concrete, 19);  // one per pooled class
+}
+
 }  // namespace
 }  // namespace orl

@@ -23,6 +23,13 @@ TEST_P(IntegerLiteralKind, IsTheSmallestTypeThatHoldsTheValue) {
     EXPECT_EQ(ClassifyIntegerLiteral(GetParam().text, GetParam().negated), GetParam().kind);
 }
 
+TEST(IntegerLiteralKind, AnswersAsKindsOfType) {
+    EXPECT_EQ(GetIntegerLiteralKind("300"), ktInt16);
+    EXPECT_EQ(GetIntegerLiteralKind("$FFFFFFFF"), ktUInt32);
+    EXPECT_EQ(GetIntegerLiteralKind("128", true), ktInt8);
+    EXPECT_EQ(GetIntegerLiteralKind("x"), ktUInt64);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Literals, IntegerLiteralKind,
     ::testing::Values(

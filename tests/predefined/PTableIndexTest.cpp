@@ -148,7 +148,7 @@ TEST(TargetTableIndex, RefusesMalformedIndexes) {
     EXPECT_EQ(index[1].SystemState, TTableState::Table);
 }
 
-// Row counts by kind, as the tables are specified.
+// Row counts by kind that each table must have.
 struct CountCase {
     const char* table;
     bool system;
@@ -157,7 +157,7 @@ struct CountCase {
 
 class TableCounts : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(TableCounts, MatchTheSpecifiedTable) {
+TEST_P(TableCounts, MatchTheTablesDefinition) {
     const CountCase& c = GetParam();
     const TPredefinedTable& t = c.system ? SystemTable(c.table) : IntrinsicTable(c.table);
     EXPECT_EQ(t.CountOf(TRowOp::Var), c.var);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The System tables are cut into eight sections at anchor rows; the row where
-// each section starts is specified, so a row lost or misplaced shows here.
+// each section starts is fixed, so a row lost or misplaced shows here.
 struct SectionCase {
     const char* table;
     std::array<int, 7> starts;  // 1-based rows of sections 2 to 8
@@ -237,7 +237,7 @@ const TTableRow& LastRow(const TPredefinedTable& t, std::string_view name) {
     return t.Rows().at(static_cast<std::size_t>(i));
 }
 
-TEST(SystemTables, SampleRowsReadAsSpecified) {
+TEST(SystemTables, SampleRowsReadAsWritten) {
     const TPredefinedTable& win64 = SystemTable("D13Win64");
     const TPredefinedTable& osx = SystemTable("D13OSX64");
     const TPredefinedTable& linux64 = SystemTable("D12Linux64");
@@ -292,7 +292,7 @@ TEST(SystemTables, SampleRowsReadAsSpecified) {
     EXPECT_EQ(LastRow(linux64, "TSize_T").Kind, "ktUInt32");
 }
 
-TEST(IntrinsicTables, SampleRowsReadAsSpecified) {
+TEST(IntrinsicTables, SampleRowsReadAsWritten) {
     const TPredefinedTable& d12 = IntrinsicTable("d12d13");
     const TTableRow& eof = LastRow(d12, "EOF");
     EXPECT_EQ(eof.Line, 42u) << "row 41, after the title line";

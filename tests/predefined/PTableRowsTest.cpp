@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "predefined/EmbeddedData.h"
+
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -152,6 +156,41 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"method M kind=ikWobbly ()", "unknown identifier kind"},
                       MalformedCase{"type T kind=ktPointer basekind=ktNope", "unknown base kind"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Damaged rows (a character replaced, dropped or doubled) are either read or
+// refused with the table's error; the reader never runs past a row's end.
+TEST(TableRows, DamagedRowsAreReadOrRefusedCleanly) {
+    const auto text = FindEmbeddedFile("system/D13OSX64.tbl");
+    ASSERT_TRUE(text.has_value());
+    std::vector<std::string> rows;
+    std::string_view rest = *text;
+    while (!rest.empty() && rows.size() < 400) {
+        const auto eol = rest.find('\n');
+        rows.emplace_back(rest.substr(0, eol));
+        rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
+    }
+    std::mt19937 random(12345);
+    const std::string alphabet = " ()\":;=,\\\t<>#aZ0_-";
+    int refused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string row = rows[random() % rows.size()];
+        if (row.empty()) continue;
+        const std::size_t at = random() % row.size();
+        switch (random() % 3) {
+            case 0: row[at] = alphabet[random() % alphabet.size()]; break;
+            case 1: row.erase(at, 1); break;
+            default: row.insert(at, 1, row[at]); break;
+        }
+        // An owner row of the damaged text may name a type the one-row table lacks.
+        try {
+            ParseTable("damaged", "type TObject kind=ktClass\n" + row + "\n");
+        } catch (const ETableFormatError& e) {
+            ++refused;
+            EXPECT_NE(e.Message().find("Table \"damaged\", line 2: "), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
 
 }  // namespace
 }  // namespace orl

@@ -78,6 +78,27 @@ TEST(CodeLines, ShortStringUnderHMinus) {
     EXPECT_EQ(t.Lines->GetSourceLine(4), " u: String;");
 }
 
+TEST(CodeLines, ShortStringRuleCases) {
+    struct Case {
+        V Target;
+        const char* Text;
+        const char* Line0;
+    };
+    const Case cases[] = {
+        {V::D2, "{$H-} s: string;", "  s: ShortString;"},
+        {V::D1, "{$H-} s: string;", "  s: string;"},          // no long strings before D2
+        {V::D7, "{$H-} s: strings; t: Astring;", "  s: strings; t: Astring;"},
+        {V::D7, "{$H-} function F: string\n;", "  function F: ShortString"},  // resolved on a later line
+        {V::D7, "{$H-} x := 'string';", "  x := 'string';"},
+        {V::D7, "{$H-} p: string { c } ;", "  p: ShortString   ;"},
+    };
+    for (const Case& c : cases) {
+        ScannedText t(c.Target, c.Text);
+        t.Lines->ConcludeAdding();
+        EXPECT_EQ(t.Lines->GetSourceLine(0), c.Line0) << c.Text;
+    }
+}
+
 TEST(CodeLines, FinalEndCutsTheText) {
     ScannedText t(V::D7, "unit A;\nend. trailing\nmore text\n{ never scanned");
     t.Lines->ConcludeAdding();

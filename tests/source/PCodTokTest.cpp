@@ -195,6 +195,16 @@ TEST(CreateTokenizer, FollowsTarget) {
     EXPECT_NE(dynamic_cast<TUTF8DisplayTokenizer*>(CreateDisplayTokenizer().get()), nullptr);
 }
 
+TEST(Tokenizer, NewTokenizerStandsAtTheEndOfAnEmptyText) {
+    TUTF8DisplayTokenizer tk;
+    TToken t;
+    TCodeKind k;
+    std::string s = "x";
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(t, toEndOfFile);
+    EXPECT_EQ(s, "");
+}
+
 TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
     const auto toks = Utf8(std::string("a\0b", 3));
     EXPECT_EQ(toks, (std::vector<Tok>{{toSymbol, "a"}, {toSymbol, "b"}}));

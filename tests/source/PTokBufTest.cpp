@@ -207,7 +207,7 @@ TEST_F(StatementBufTest, GotoImplementation) {
     EXPECT_FALSE(buf_->GotoImplementation());
 }
 
-class FakeSourceModule : public IStatementSourceModule {
+class FakeSourceModule : public IDuplicateStatementSink {
 public:
     std::map<int, std::string> Lines;
     int ModuleIndex() const override { return 3; }

@@ -1,0 +1,46 @@
+// Cost of loading the predefined environment, which every run does once
+// before parsing: the basic types, the intrinsic table and the System table of
+// the target, made afresh from the pools. The tables themselves are read once
+// per process (the first load, outside the timing).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PPreDef.h"
+
+namespace {
+
+using namespace orl;
+
+void LoadRepeatedly(benchmark::State& state, TCompilerVersion target) {
+    auto globals = std::make_unique<TAnalysisGlobals>();
+    AnalysisGlobals = globals.get();
+    globals->Compiler = target;
+    ResetObjectPools();
+    LoadPredefinedEnvironment(globals->AllIds());
+    const auto elements = static_cast<double>(globals->AllIds().TypesList->NumItems() +
+                                              globals->AllIds().FuncsList->NumItems() +
+                                              globals->AllIds().ProcsList->NumItems() +
+                                              globals->AllIds().ConstsList->NumItems());
+    for (auto _ : state) {
+        ResetObjectPools();
+        LoadPredefinedEnvironment(globals->AllIds());
+        benchmark::DoNotOptimize(PredefinedByNameKey().data());
+    }
+    state.counters["listed_elements"] = elements;
+    ResetObjectPools();
+    AnalysisGlobals = nullptr;
+}
+
+void BM_LoadD13Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win64); }
+void BM_LoadD13Win32(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win32); }
+
+BENCHMARK(BM_LoadD13Win64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
