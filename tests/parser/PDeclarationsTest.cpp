@@ -32,7 +32,6 @@ class DeclarationErrors : public ::testing::TestWithParam<TErrorCase> {};
 TEST_P(DeclarationErrors, RaiseTheirTypeOrNone) {
     const TErrorCase& c = GetParam();
     TParseRun run(c.Target);
-    LoadPredefinedEnvironment(run.Globals().AllIds());
     run.ParseMain("U.pas", UnitWith(c.Decls));
     if (c.ErrorType == 0) {
         EXPECT_EQ(run.Error(), "");
@@ -125,7 +124,6 @@ class DeclarationLinks : public ::testing::Test {
 protected:
     void Parse(const std::string& Text, TCompilerVersion Target = TCompilerVersion::D13Win32) {
         Run = std::make_unique<TParseRun>(Target);
-        LoadPredefinedEnvironment(Run->Globals().AllIds());
         Run->ParseMain("U.pas", Text);
         ASSERT_EQ(Run->Error(), "");
     }

@@ -19,6 +19,7 @@
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "parser/PObjectHandler.h"
+#include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
 
 namespace orl::testing_parser {
@@ -428,6 +429,7 @@ TParseRun::TParseRun(TCompilerVersion Target) {
     AnalysisGlobals = FGlobals.get();
     InitializeKeywordsForTarget(Ordinal(Target));
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    LoadPredefinedEnvironment(FGlobals->AllIds());
     SetParserServices(this);
     gCurrentRun = this;
     // Index 0 is the main module, 1 is System.
@@ -668,8 +670,8 @@ std::string TParseRun::Dump() const {
         const TIdList* list = ids.List(i);
         bool header = false;
         for (TAbsElement* e : list->Items()) {
-            // Self is the one predefined element flagged as declared.
-            if (e == nullptr || e->PreDefined() || e == PredefinedSelf()) continue;
+            // The predefined environment (System, Self included) is not part of the dump.
+            if (e == nullptr || e->PreDefined() || e->GetModuleIndex() == 1) continue;
             if (!header) out << kListNames[i] << ":\n";
             header = true;
             DumpElement(out, e);
@@ -727,10 +729,6 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
-        // Golden runs resolve against the target's predefined environment, as
-        // an analysis run does; otherwise the symbol tables would start from
-        // whatever environment an earlier test left behind.
-        LoadPredefinedEnvironment(run.Globals().AllIds());
         for (const auto& [oldName, newName] : aliases) {
             run.Globals().OldUnitAliases->Add(oldName);
             run.Globals().NewUnitAliases->Add(newName);
