@@ -365,6 +365,9 @@ TAbsElement* TCodeParser::StopGapTypeSpecification(TAbsElement* Declared) {
             // An enumeration: its names are not part of these declarations.
             StopGapSetPendingTypeKind(ktEnum);
             StopGapSkipParens();
+            // Like the enumeration parser: the token after ")" is current.
+            GetNextToken();
+            ctx.SetReadNextToken(false);
         } else if (token == toCaret) {
             StopGapSetPendingTypeKind(ktPointer);
             pointer = true;
