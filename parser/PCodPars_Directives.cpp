@@ -2,6 +2,7 @@
 // directive words, the external part and the inline machine code of the
 // oldest targets; the directive store with its overload links.
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -139,6 +140,8 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     TIdentifierLists& ids = AnalysisGlobals->AllIds();
     (isFunction ? ids.FuncsList : ids.ProcsList)->AddId(routine);
 
+    // The Format functions of SysUtils, whose calls the format analysis follows.
+    if (isFunction) RememberIfFormatFunction(routine);
     if (ctx.InterfacedIds()) ctx.InterfacedIds()->Add(routine);
     const TLoc headingLoc = Location();
     GetNextToken();

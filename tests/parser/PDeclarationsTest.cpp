@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "predefined/PPreDef.h"
@@ -281,6 +282,22 @@ TEST_F(DeclarationLinks, GenericArityNamesTheTypeAlsoWithNestedConstraints) {
     EXPECT_EQ(a1->PasType(), a2->PasType());
     EXPECT_EQ(a1->PasType()->NumGenericArgs(), 1);
     EXPECT_EQ(a1->PasType()->NumGenericParams(), 0);
+}
+
+TEST_F(DeclarationLinks, FormatFunctionsOfSysUtilsAreRemembered) {
+    ClearFormatFunctions();
+    Run = std::make_unique<TParseRun>(TCompilerVersion::D13Win32);
+    Run->ParseMain("SysUtils.pas", "unit SysUtils;\ninterface\n"
+                                   "function Format(const F: string; const A: array of const): string; overload;\n"
+                                   "function Format(const F: string): string; overload;\n"
+                                   "function Format(const F: string; X: Integer): string; overload;\n"
+                                   "implementation\nend.\n");
+    ASSERT_EQ(Run->Error(), "");
+    auto* first = Find<TAbsSubprog>(Ids().FuncsList.get(), "Format");
+    auto* second = Find<TAbsSubprog>(Ids().FuncsList.get(), "Format", 1);
+    EXPECT_EQ(FormatFunctions()[0], first);
+    EXPECT_EQ(FormatFunctions()[1], second);
+    ClearFormatFunctions();
 }
 
 }  // namespace
