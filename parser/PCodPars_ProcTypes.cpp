@@ -1,6 +1,8 @@
 // Procedural types (a nameless signature routine linked to the names being
 // declared) and anonymous methods in code.
 
+#include <algorithm>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -98,7 +100,8 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
 // Parameters and locals of an anonymous method live in a scope of their own:
 // names inside it bind to them, and they do not become locals of the routine
 // around it. The method itself is a nameless procedure or function that
-// stands on the routine stack while it is read and is listed nowhere.
+// stands on the routine stack while it is read and is listed nowhere; what
+// its body calls is credited to the enclosing routine.
 void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorCodeType(mtInAnonymous);
@@ -115,6 +118,17 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     auto leave = [&] {
         ctx.SetReadNextToken(false);
         ctx.StopSkipRecording();
+        // The body is code of the enclosing routine: its calls and decision
+        // points count there.
+        if (TAbsSubprog* enclosing = method->SubProgOwner()) {
+            for (TAbsSubprog* callee : method->Calls()) {
+                enclosing->AddCall(callee);
+                auto& callers = callee->CalledBy();
+                callers.erase(std::remove(callers.begin(), callers.end(), method), callers.end());
+            }
+            enclosing->SetRawDecisionPoints(
+                static_cast<std::uint16_t>(enclosing->RawDecisionPoints() + method->RawDecisionPoints()));
+        }
         PopSubProg(true);
         ctx.SetCurrScope(outerScope);
         ctx.PopMinorCodeType(mtInAnonymous);
