@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -644,10 +645,24 @@ bool TCodeLines::ScopedEnums(int LineIndex) const {
 // Streams
 
 void TCodeLines::LoadFromText(std::string_view Text) {
-    std::vector<std::string> lines = SplitTextLines(Text);
-    const int first = Count();
-    FStrings.reserve(FStrings.size() + lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) AddLine(std::move(lines[k]), 0, first + static_cast<int>(k), 0);
+    // CR LF, LF and CR each end a line; a break at the very end adds no line.
+    // The lines go straight into the store: loading is on the hot path.
+    const char* p = Text.data();
+    const char* const end = p + Text.size();
+    int lineIndex = Count();
+    FStrings.reserve(FStrings.size() + Text.size() / 32 + 1);
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        // A lone CR inside the stretch ends a line as well.
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p)));
+        if (cr != nullptr && cr + 1 != lineEnd) lineEnd = cr;
+        const char* textEnd = lineEnd;
+        const char* next = lineEnd + 1;
+        if (cr != nullptr && cr + 1 == lineEnd) textEnd = cr;  // CR LF, or a CR ending the text
+        AddLine(std::string(p, textEnd), 0, lineIndex++, 0);
+        p = next;
+    }
 }
 
 void TCodeLines::LoadFromStream(std::istream& St) {
