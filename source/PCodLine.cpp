@@ -395,20 +395,20 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
         resumePos = pos;
         return true;
     }
-    const std::string rest = first.substr(bodyStart);
-    const std::string before = first.substr(0, static_cast<std::size_t>(pos));
-    firstPart = rest;
+    firstPart.assign(first, std::min(bodyStart, first.size()));
     for (int j = start + 1; j < Count(); ++j) {
-        const std::string& line = FStrings[j];
+        std::string& line = FStrings[j];
         close = line.find(closer);
         if (close == std::string::npos) {
-            middle.push_back(line);
+            // The line becomes empty anyway (an unclosed comment fails the module).
+            middle.push_back(std::move(line));
+            line.clear();
             continue;
         }
         lastPart = line.substr(0, close);
         FStrings[j] = line.substr(close + closer.size());
         for (int k = start + 1; k < j; ++k) FStrings[k].clear();
-        first = before;
+        first.resize(static_cast<std::size_t>(pos));
         endLine = j;
         resumePos = 0;
         return true;
@@ -432,19 +432,21 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
-    std::string text = firstPart;
+    std::string text = std::move(firstPart);
     if (endLine == start) {
-        FNumCommentChars[start] += CharCount(firstPart) + (brace ? 2 : 4);
+        FNumCommentChars[start] += CharCount(text) + (brace ? 2 : 4);
     } else {
-        FNumCommentChars[start] += CharCount(firstPart) + openerLen;
+        FNumCommentChars[start] += CharCount(text) + openerLen;
         for (std::size_t k = 0; k < middle.size(); ++k) {
             const int j = start + 1 + static_cast<int>(k);
-            text += "\r\n" + middle[k];
+            text += "\r\n";
+            text += middle[k];
             FNumCommentChars[j] += CharCount(Trim(middle[k]));
             if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
                 FStatus[j] = whole;
         }
-        text += "\r\n" + lastPart;
+        text += "\r\n";
+        text += lastPart;
         FNumCommentChars[endLine] += CharCount(lastPart) + (brace ? 1 : 2);
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
