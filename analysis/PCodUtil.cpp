@@ -102,13 +102,13 @@ std::string GetQualifiedNameWithGenericCount(const TAbsElement& Element) {
 }
 
 std::string GetSourceDfmModeName(TSourceDfmMode Mode) {
-    return Mode == TSourceDfmMode::sdSourceAndDfm ? "Both source and form files" : "Only source files";
+    return Mode == TSourceDfmMode::fpFormAndCode ? "Both source and form files" : "Only source files";
 }
 
 std::string GetFilesParsedName(TFilesParsed Mode) {
     switch (Mode) {
-    case TFilesParsed::fpAll: return "All files";
-    case TFilesParsed::fpMainAndNamed: return "Main file and directly used";
+    case TFilesParsed::fpAllFiles: return "All files";
+    case TFilesParsed::fpOnlyMainFileAndRef: return "Main file and directly used";
     default: return "Only main file";
     }
 }

@@ -93,8 +93,8 @@ TEST(DisplayTexts, ByteOrderMarkNames) {
     };
     for (const Case& c : cases) EXPECT_EQ(GetBomName(c.Preamble), c.Expected);
     EXPECT_EQ(GetParamKindName(efDeclared), "Unknown param");
-    EXPECT_EQ(GetFilesParsedName(TFilesParsed::fpMainAndNamed), "Main file and directly used");
-    EXPECT_EQ(GetSourceDfmModeName(TSourceDfmMode::sdSourceAndDfm), "Both source and form files");
+    EXPECT_EQ(GetFilesParsedName(TFilesParsed::fpOnlyMainFileAndRef), "Main file and directly used");
+    EXPECT_EQ(GetSourceDfmModeName(TSourceDfmMode::fpFormAndCode), "Both source and form files");
 }
 
 }  // namespace
