@@ -1,0 +1,322 @@
+// The form-file parser: object trees, properties, event handlers, collections,
+// inherited forms and the DFM syntax errors, as golden dumps over fixture
+// form files (tests/fixtures/parser/dfm/*.golden) read against one small
+// set of classes, plus the cases that need a look at single values.
+
+#include "parser/PDfmPars.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "foundation/Exceptions.h"
+#include "parser/PBasPars.h"
+#include "parser/PCodPars.h"
+#include "tests/parser/ParserTestSupport.h"
+
+namespace orl::testing_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kBorderStyles[] = {"", "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const char* kFormStyles[] = {"", "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
+const char* kPositions[] = {"",
+                            "poDesigned",
+                            "poDefault",
+                            "poDefaultPosOnly",
+                            "poDefaultSizeOnly",
+                            "poScreenCenter",
+                            "poDesktopCenter",
+                            "poMainFormCenter",
+                            "poOwnerFormCenter"};
+
+// The classes the form files of the fixtures refer to: the unit Unit1
+// (module 0) declares TForm1 and TForm2 (inherited from TForm1), the unit
+// DataMod (module 2, in the interface uses list) declares DataModule2, the
+// unit Reports (module 3, in the implementation uses list) declares Report1.
+class DfmParserTest : public ParserRunTest {
+protected:
+    void SetUp() override {
+        ParserRunTest::SetUp();
+        Build();
+    }
+    // A fresh run for another target, with the same classes.
+    void Restart(TCompilerVersion Target) {
+        Parser.reset();
+        Classes.clear();
+        Members.clear();
+        Uses = TModuleUsesLists();
+        StartRun(Target);
+        Build();
+    }
+    void Build() {
+        Main.Index = 0;
+        Main.ModuleName = "Unit1";
+        Services.Modules[0] = &Main;
+        Uses.UsesIntf->SL().AddObject("DataMod", ModIndexObject(2));
+        Uses.StatusUsesIntf->Add(nullptr);
+        Uses.UsesImpl->SL().AddObject("Reports", ModIndexObject(3));
+        Uses.StatusUsesImpl->Add(nullptr);
+        Parser = std::make_unique<TCodeParser>(&Main, "Unit1", nullptr, Uses, Main.Interfaced);
+
+        TPascalType* form = Class("TForm", 4, nullptr);
+        Class("TButton", 4, nullptr);
+        Class("TPanel", 4, nullptr);
+        Class("TDBGrid", 4, nullptr);
+        Form1Type = Class("TForm1", 0, form);
+        for (const char* field : {"Button1", "Panel1", "DBGrid1", "Edit1"}) Member(Form1Type, field, true);
+        for (const char* method : {"Button1Click", "FormCreate", "Unused"}) Member(Form1Type, method, false);
+        TPascalType* form2 = Class("TForm2", 0, Form1Type);
+        Member(form2, "Button2", true);
+        Member(form2, "Button2Click", false);
+        TPascalType* dataModule = Class("TDataModule2", 2, nullptr);
+        Variable("DataModule2", 2, dataModule);
+        Variable("Report1", 3, dataModule);
+    }
+    void TearDown() override {
+        Parser.reset();
+        ParserRunTest::TearDown();
+    }
+
+    TPascalType* Class(const char* Name, TModIndex Module, TPascalType* Ancestor) {
+        TPascalType* type = NewPooledType(Name, TLoc{Module, 1}, efInterfaced_Scope, ktClass);
+        type->SetOwner(Ancestor);
+        G().AllIds().TypesList->AddId(type);
+        Parser->Finder().AddSymbol(type);
+        Classes.push_back(type);
+        return type;
+    }
+    void Member(TPascalType* Owner, const char* Name, bool IsField) {
+        TAbsBaseElement* member =
+            IsField ? static_cast<TAbsBaseElement*>(
+                          NewPooledField(Name, TLoc{0, 2}, efModuleGlobal_Scope, efPublished_Member, false))
+                    : NewPooledStrucProcedure(Name, TLoc{0, 2}, efModuleGlobal_Scope, false, efPublished_Member);
+        member->SetOwner(Owner);
+        Owner->AddMember(member);
+        Members.push_back(member);
+    }
+    void Variable(const char* Name, TModIndex Module, TPascalType* Type) {
+        TPascalVariable* variable = NewPooledVariable(Name, TLoc{Module, 3}, efInterfaced_Scope);
+        variable->SetPasType(Type);
+        Parser->Finder().AddSymbol(variable);
+        Members.push_back(variable);
+    }
+
+    // Parses one form file; the error message, or empty.
+    std::string ParseDfm(const std::string& Text, TModIndex Module = 0, const std::string& Name = "Unit1.dfm") {
+        TDfmParser dfm(&Parser->Finder(), Uses.UsesIntf, Uses.UsesImpl, Uses.StatusUsesIntf, Uses.StatusUsesImpl);
+        try {
+            dfm.Parse(Text, Module, Name);
+        } catch (const EOwnHandledError& e) {
+            return e.Message();
+        }
+        return std::string();
+    }
+
+    std::vector<TDfmObject*> AllObjects() {
+        std::vector<TDfmObject*> objects;
+        auto& pool = ObjectPools().DfmObjects;
+        for (std::size_t i = 0; i < pool.NumUsed(); ++i) objects.push_back(&pool.At(i));
+        return objects;
+    }
+
+    std::string Dump() {
+        std::ostringstream out;
+        const auto& listed = G().AllIds().DfmObjectsList->Items();
+        for (TDfmObject* o : AllObjects()) {
+            out << std::string(2 * (o->Level() > 0 ? o->Level() - 1 : 0), ' ') << "[" << o->Level() << "] "
+                << (o->Name().empty() ? "(item)" : o->Name()) << ": "
+                << (o->DfmType() != nullptr ? o->DfmType()->Name() : "-");
+            if (o->DfmType() != nullptr && o->DfmType()->DeclarationBeginsLoc().IsUndefined()) out << " (placeholder)";
+            out << " module " << o->DeclarationBeginsLoc().Module << " line " << o->DeclarationBeginsLoc().Line;
+            if (o->Parent() != nullptr) out << " parent " << NameOf(o->Parent());
+            if (o->OwnerForm() != nullptr) out << " form " << NameOf(o->OwnerForm());
+            if (o->AncestorForm() != nullptr) out << " ancestor " << NameOf(o->AncestorForm());
+            if (o->IsFormInherited()) out << " inherited";
+            if (o->IsParent()) out << " isparent";
+            if (std::find(listed.begin(), listed.end(), o) == listed.end()) out << " unlisted";
+            out << "\n";
+            std::string props;
+            auto add = [&](const std::string& Text) { props += (props.empty() ? "" : ", ") + Text; };
+            if (o->Left() != -32767) add("Left=" + std::to_string(o->Left()));
+            if (o->Top() != -32767) add("Top=" + std::to_string(o->Top()));
+            if (o->Width() != -32767) add("Width=" + std::to_string(o->Width()));
+            if (o->Height() != -32767) add("Height=" + std::to_string(o->Height()));
+            if (o->TabOrder() != -1) add("TabOrder=" + std::to_string(o->TabOrder()));
+            if (o->HelpContext() != 0) add("HelpContext=" + std::to_string(o->HelpContext()));
+            if (o->ShortCut() != 0) add("ShortCut=" + std::to_string(o->ShortCut()));
+            if (o->ModalResult() != 0) add("ModalResult=" + std::to_string(o->ModalResult()));
+            if (o->BorderStyle() != _bs_NotSet) add(std::string("BorderStyle=") + kBorderStyles[o->BorderStyle()]);
+            if (o->FormStyle() != fs_NotSet) add(std::string("FormStyle=") + kFormStyles[o->FormStyle()]);
+            if (o->Position() != po_NotSet) add(std::string("Position=") + kPositions[o->Position()]);
+            if (o->BorderIcons() != BorderIconsOf({bi_NotSet})) add("BorderIcons=" + std::to_string(o->BorderIcons()));
+            if (o->ShowHint()) add("ShowHint");
+            if (o->ParentShowHint()) add("ParentShowHint");
+            if (o->TabStop()) add("TabStop");
+            if (o->ShowAccelChar()) add("ShowAccelChar");
+            if (o->HasHint()) add("HasHint");
+            if (o->HasOnClickEvent()) add("HasOnClickEvent");
+            if (o->HasFocusControl()) add("HasFocusControl");
+            if (o->CaptionKeyCS() != 0) add("Caption='" + G().StringTableCS().GetString(o->CaptionKeyCS()) + "'");
+            if (o->FontNameKeyCS() != 0) add("FontName='" + G().StringTableCS().GetString(o->FontNameKeyCS()) + "'");
+            if (o->ActionKey() != 0) add("Action=" + G().StringTable().GetString(o->ActionKey()));
+            const std::string indent(2 * (o->Level() > 0 ? o->Level() - 1 : 0) + 4, ' ');
+            if (!props.empty()) out << indent << props << "\n";
+            for (int i = 0; i < o->PropValues().Count(); ++i) out << indent << "| " << o->PropValues()[i] << "\n";
+        }
+        out << "formref:";
+        for (TAbsBaseElement* m : Members)
+            if (m->FormRef()) out << " " << m->Name();
+        out << "\nuses status: intf " << reinterpret_cast<std::intptr_t>(Uses.StatusUsesIntf->GetListValue(0))
+            << ", impl " << reinterpret_cast<std::intptr_t>(Uses.StatusUsesImpl->GetListValue(0)) << "\n";
+        return out.str();
+    }
+    static std::string NameOf(const TDfmObject* o) { return o->Name().empty() ? "(item)" : o->Name(); }
+
+    TFakeServices Services;
+    TFakeSourceModule Main;
+    TModuleUsesLists Uses;
+    std::unique_ptr<TCodeParser> Parser;
+    TPascalType* Form1Type = nullptr;
+    std::vector<TPascalType*> Classes;
+    std::vector<TAbsBaseElement*> Members;
+};
+
+// A fixture: "#### target X" (optional), one or more "#### dfm Name.dfm M"
+// sections (form file name and module index, parsed in order), then
+// "#### expected" with the dump, preceded by an "error: " line for each
+// form file that failed (the first line of the message).
+struct TDfmFixture {
+    std::string Target = "D7";
+    std::vector<std::tuple<std::string, TModIndex, std::string>> Files;
+    std::string Expected;
+};
+
+TDfmFixture ReadFixture(const fs::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    TDfmFixture fixture;
+    std::string line, *section = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("#### ", 0) == 0) {
+            std::istringstream words(line.substr(5));
+            std::string word;
+            words >> word;
+            if (word == "target") {
+                words >> fixture.Target;
+                section = nullptr;
+            } else if (word == "dfm") {
+                std::string name;
+                TModIndex module = 0;
+                words >> name >> module;
+                fixture.Files.emplace_back(name, module, "");
+                section = &std::get<2>(fixture.Files.back());
+            } else if (word == "expected") {
+                section = &fixture.Expected;
+            }
+            continue;
+        }
+        if (section != nullptr) *section += line + "\n";
+    }
+    return fixture;
+}
+
+std::vector<std::string> DfmFixtures() {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(fs::path(ORTOLANE_FIXTURES_DIR) / "parser" / "dfm"))
+        if (entry.path().extension() == ".golden") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class DfmGolden : public DfmParserTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DfmGolden, MatchesExpected) {
+    const TDfmFixture fixture = ReadFixture(GetParam());
+    std::optional<TCompilerVersion> target;
+    for (const TCompilerTargetInfo& info : CompilerTargets)
+        if (fixture.Target == info.Ident) target = info.Version;
+    ASSERT_TRUE(target.has_value()) << fixture.Target;
+    if (*target != TCompilerVersion::D7) Restart(*target);
+    std::string actual;
+    for (const auto& [name, module, text] : fixture.Files) {
+        const std::string error = ParseDfm(text, module, name);
+        if (!error.empty()) actual += "error: " + error.substr(0, error.find('\r')) + "\n";
+    }
+    actual += Dump();
+    if (actual == fixture.Expected) return;
+    if (const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+        std::ifstream in(GetParam(), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto pos = all.find("#### expected");
+        std::ofstream(GetParam(), std::ios::binary) << all.substr(0, pos) << "#### expected\n" << actual;
+        return;
+    }
+    EXPECT_EQ(actual, fixture.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden, ::testing::ValuesIn(DfmFixtures()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
+
+TEST_F(DfmParserTest, SyntaxErrorMessageNamesFileRowAndShowsTheLines) {
+    const std::string message = ParseDfm("object Form1: TForm1\r\n  Left = 8\r\n  Columns = <\r\n    foo\r\n", 0,
+                                         "Unit1.dfm");
+    EXPECT_EQ(message,
+              "DFM Syntax error #258 (foo) at Unit1.dfm row 4\r\n\r\n...\r\n"
+              "1     object Form1: TForm1\r\n2       Left = 8\r\n3       Columns = <\r\n4         foo\r\n...");
+}
+
+TEST_F(DfmParserTest, FormModeAndProgressEndWithTheParseAlsoAfterAnError) {
+    std::vector<std::pair<int, int>> calls;
+    G().UpdateCounterProc = [&](int Current, int Delta) { calls.emplace_back(Current, Delta); };
+    EXPECT_FALSE(ParseDfm("object Form1: TForm1\n  Left = 8\n  object").empty());
+    ASSERT_FALSE(calls.empty());
+    // The last report covers the line of the error.
+    EXPECT_EQ(calls.back().first, 3);
+    int total = 0;
+    for (const auto& call : calls) total += call.second;
+    EXPECT_EQ(total, 2);
+    // The form was made before the error and stays.
+    ASSERT_EQ(G().AllIds().DfmObjectsList->NumItems(), 1);
+    // Form mode is off again: a member of the current class is found through
+    // the class outside form mode (nothing to check directly but that a new
+    // parse starts from nil).
+    EXPECT_TRUE(ParseDfm("").empty());
+}
+
+TEST_F(DfmParserTest, IntegerValuesKeepTheirTextAndOnlyFittingOnesSetProperties) {
+    struct TCase {
+        const char* Value;
+        int Left;
+    } cases[] = {
+        {"-8", -8},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"4294967296", -32767},           // beyond 32 bits: the property keeps its default
+        {"99999999999999999999", -32767}, // beyond 64 bits
+        {"$10", 16},
+    };
+    for (const auto& c : cases) {
+        Restart(TCompilerVersion::D7);
+        ASSERT_EQ(ParseDfm(std::string("object Form1: TForm1\n  Left = ") + c.Value + "\nend\n"), "") << c.Value;
+        TDfmObject* form = static_cast<TDfmObject*>(G().AllIds().DfmObjectsList->Items().at(0));
+        EXPECT_EQ(form->Left(), c.Left) << c.Value;
+        ASSERT_EQ(form->PropValues().Count(), 1);
+        EXPECT_EQ(form->PropValues()[0], std::string("Left;") + c.Value);
+    }
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
