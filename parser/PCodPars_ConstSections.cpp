@@ -46,8 +46,13 @@ public:
         FText += Text;
         FLastWasOperand = true;
     }
+    // A bracket right after an operand is a call, typecast or index and is
+    // glued to it.
     void AddOpen(const std::string& Text) {
-        Separate();
+        if (FLastWasOperand)
+            FAfterOpen = false;
+        else
+            Separate();
         FText += Text;
         FLastWasOperand = false;
         FAfterOpen = true;
@@ -80,6 +85,40 @@ public:
         FLastWasOperand = false;
         FAfterOpen = true;
     }
+    // "^" of a control character: glued to the character after it.
+    void AddPrefix(const std::string& Text) {
+        Separate();
+        FText += Text;
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    // One token of a designator, in source order.
+    void AddDesignatorToken(TToken Token, const std::string& Text) {
+        switch (Token) {
+        case toDot: AddGlued("."); break;
+        case toLeftPar: case toLeftBrack: AddOpen(Text); break;
+        case toRightPar: case toRightBrack: AddClose(Text); break;
+        case toComma: AddComma(); break;
+        case toCaret: AddGlued("^"); break;
+        case toPlus: case toMinus: case toMultiply: case toDiv: case toEquals: case toLeftChevron:
+        case toRightChevron: case toAt:
+            AddOperator(Text);
+            break;
+        case toSymbol:
+            if (IsOperatorKeyword(GetReservedWordKind(Text))) {
+                AddOperator(AsciiLowerCase(Text));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (FEndsWithDot)
+                AddGlued(Text);
+            else
+                AddOperand(Text);
+            break;
+        }
+        FEndsWithDot = Token == toDot;
+    }
     void AddGlued(const std::string& Text) {
         FText += Text;
         FLastWasOperand = true;
@@ -96,18 +135,32 @@ private:
     }
 
     std::string FText;
+    bool FEndsWithDot = false;
     bool FLastWasOperand = false;
     bool FAfterOpen = false;
 };
 
+// A string literal as source text: printable runs quoted (quotes doubled),
+// control characters as #n.
 std::string LiteralText(TToken Token, const std::string& Text) {
     if (Token != toAnsiString && Token != toUnicodeString) return Text;
-    std::string quoted = "'";
+    std::string out;
+    bool open = false;
     for (char c : Text) {
-        quoted += c;
-        if (c == '\'') quoted += '\'';
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32) {
+            if (open) out += '\'';
+            open = false;
+            out += "#" + std::to_string(byte);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        out += c;
+        if (c == '\'') out += '\'';
     }
-    return quoted + "'";
+    if (open || out.empty()) out += out.empty() ? "''" : "'";
+    return out;
 }
 
 bool HexByte(std::string_view S, std::uint8_t& Value) {
@@ -198,6 +251,9 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
                 FStatementBuf->PeekNext(next);
                 if (next == toSymbol || next == toAnsiString || next == toUnicodeString) GetNextToken();
             } else {
+                // Each constant of the section is a resource string (the
+                // kind is dropped at every semicolon).
+                if (resource && !ctx.InMinorDeclType(dtResourceString)) ctx.PushMinorDeclType(dtResourceString);
                 ParseConstDeclaration(Owner, false);
             }
         } else if (token == toLeftPar) {
@@ -219,6 +275,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
     if (Inline) ctx.PushMinorCodeType(mtInlineConst);
     const bool resource = ctx.InMinorDeclType(dtResourceString);
     TPascalConstant* constant = FObjectHandler->AddConst(Location(), Owner, resource);
+    if (resource) ctx.PushMinorDeclType(dtResourceString);
     constant->SetIsInlineConst(Inline);
     if (Owner != nullptr) {
         constant->SetOwner(Owner);
@@ -321,14 +378,13 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             // The designator's tokens as written (A.B, TFoo(X)); the name
             // alone when the buffer was refilled meanwhile.
             const int endIndex = FStatementBuf->CurrIndex();
-            std::string designator;
             if (endIndex > startIndex && FStatementBuf->TextAt(startIndex) == written) {
                 for (int i = startIndex; i < endIndex; ++i)
-                    designator += LiteralText(FStatementBuf->TokenAt(i), FStatementBuf->TextAt(i));
+                    value.AddDesignatorToken(FStatementBuf->TokenAt(i),
+                                             LiteralText(FStatementBuf->TokenAt(i), FStatementBuf->TextAt(i)));
             } else {
-                designator = written;
+                value.AddOperand(written);
             }
-            value.AddOperand(designator);
             break;
         }
         case toAnsiString:
@@ -403,7 +459,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             if (next == toLeftBrack || next == toRightBrack || next == toBackslash) {
                 value.AddOperand("^" + ctx.CurrTokenString());
             } else {
-                value.AddGlued("^");
+                value.AddPrefix("^");
                 ctx.SetReadNextToken(false);
             }
             break;
