@@ -161,6 +161,8 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // Where the last comparison with True or False was recorded (once per line).
+    TLoc FLastBoolCompare = UndefinedLoc;
     // Stop-gaps for routines of the other grammar parts, replaced when those land.
     TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
     void StopGapStructuredType();

@@ -284,6 +284,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 FStatementBuf->PeekNext(next);
                 if (next == toInteger) {
                     GetNextToken();
+                    // The literal is read here, not by the expression: it
+                    // still counts among the code's literal numbers.
+                    IParserServices* services = ParserServices();
+                    if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
+                        services != nullptr && services->LocIsReported(Location()))
+                        FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
                     break;
                 }
             } else {

@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -39,6 +40,12 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int brackets = 0;
     bool afterOperand = false;
     TAbsElement* lastElement = nullptr;
+    auto LocIsReportedHere = [&]() {
+        IParserServices* services = ParserServices();
+        // Literals of declarations (bounds, subranges) are no code literals.
+        return FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
+               services->LocIsReported(Location());
+    };
 
     // At ":=" or ";" of "var X := value": the value tells the variable's type.
     auto typeInlineVar = [&]() {
@@ -160,11 +167,24 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
         case toAnsiString:
         case toUnicodeString:
+            if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
+                FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
+                FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+            if (token == toEquals && FReported && FSrcMod != nullptr) {
+                TToken next = toNone;
+                const std::string nextText = FStatementBuf->PeekNext(next);
+                if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
+                    !(FLastBoolCompare == Location())) {
+                    FLastBoolCompare = Location();
+                    FSrcMod->AddFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
+                }
+            }
             afterOperand = false;
             break;
         case toColon:

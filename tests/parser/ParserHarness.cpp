@@ -516,7 +516,8 @@ void TParseRun::ExamineUses(const IAutoStringList& Names, const IAutoStringList&
 
 void TParseRun::Examine(THarnessModule& M) {
     M.Examining = true;
-    M.Parser = std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
+    M.Parser = FParserFactory ? FParserFactory(&M, M.FName, M.Uses, M.Interfaced)
+                              : std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
     TCodeParser& parser = *M.Parser;
     parser.SetReported(M.Reported);
     parser.ParseForUses(M.Text, true, M.IsDPR, M.IsDPK);
@@ -698,7 +699,7 @@ std::string TParseRun::Dump() const {
     return out.str();
 }
 
-std::string CheckGoldenFixture(const std::string& Path) {
+std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory) {
     std::ifstream in(Path, std::ios::binary);
     if (!in) return "cannot read " + Path;
     std::stringstream buffer;
@@ -747,6 +748,7 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
+        if (Factory) run.SetParserFactory(Factory);
         for (const auto& [oldName, newName] : aliases) {
             run.Globals().OldUnitAliases->Add(oldName);
             run.Globals().NewUnitAliases->Add(newName);
