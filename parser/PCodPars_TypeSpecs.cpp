@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PStringTypes.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -40,22 +41,6 @@ bool IsBaseKindKind(TPascalKindOfType Kind) {
 }
 
 bool IsBaseTypeKind(TPascalKindOfType Kind) { return IsBaseKindKind(Kind) || Kind == ktAnsiChar || Kind == ktWideChar; }
-
-// The target's string type: ShortString before Delphi 2, AnsiString up to
-// 2007, UnicodeString from 2009 on.
-TBasicType TargetStringType() {
-    if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1)) return btShortString;
-    if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2009Win)) return btAnsiString;
-    return btUnicodeString;
-}
-
-TPascalKindOfType TargetStringKind() {
-    switch (TargetStringType()) {
-    case btShortString: return ktShortString;
-    case btAnsiString: return ktAnsiString;
-    default: return ktUnicodeString;
-    }
-}
 
 bool IsDotNetTarget() {
     const TCompilerVersion v = CurrentCompiler();
@@ -283,7 +268,7 @@ void TCodeParser::ParseSetType(TAbsElement* Declared) {
 
 TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
     TParserContext& ctx = *FContext;
-    TPascalType* result = BasicType(TargetStringType());
+    TPascalType* result = TargetStringType();
     auto finish = [&]() -> TAbsElement* {
         ctx.SetReadNextToken(false);
         if (!KeepPending) SetPendingType(result);
@@ -315,7 +300,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
         case toSemicolon:
             return finish();
         case toLeftBrack:
-            result = BasicType(btShortString);
+            result = TargetShortStringType();
             ParseExpression(2, nullptr, -1, nullptr, false);
             break;
         case toAssignment:
