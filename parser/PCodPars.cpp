@@ -60,7 +60,7 @@ void TCodeParser::SetReported(bool Value) {
     FReported = Value;
     if (Value && FStatementBuf) {
         FStatementBuf->SetReported(true);
-        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->StatementSource());
+        if (FSrcMod != nullptr) FStatementBuf->SetSrcMod(FSrcMod->DuplicateSink());
     }
     FContext->SetReported(Value);
     // The registrator is made before the flag is known; its reported-only

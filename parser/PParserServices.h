@@ -40,7 +40,7 @@ public:
     virtual std::vector<TAbsBaseElement*>& SubWithCode() = 0;
     // The module as the statement buffer of a reported module sees it when
     // it looks for duplicate statements; nullptr when it records none.
-    virtual IDuplicateStatementSink* StatementSource() { return nullptr; }
+    virtual IDuplicateStatementSink* DuplicateSink() { return nullptr; }
     virtual void SetEmptyInterface(bool Value) = 0;
     virtual bool EmptyInterface() const = 0;
 

@@ -660,7 +660,7 @@ std::string TCodeLines::SaveToString() const {
     std::string out;
     std::size_t total = 0;
     for (const std::string& s : FStrings) total += s.size() + 2;
-    out.reserve(total);
+    out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
     for (const std::string& s : FStrings) {
         out += s;
         out += "\r\n";

@@ -26,6 +26,7 @@ public:
     virtual int ModuleIndex() const = 0;
     virtual std::string GetSourceLine(int Line) const = 0;
 };
+using IStatementSourceModule = IDuplicateStatementSink;  // another name in use
 
 class TStatementBuf {
 public:

@@ -230,6 +230,30 @@ TEST(FormFileConverter, DamagedDataIsAnError) {
     ExpectFormError(std::string("\xFF\x0B\x00", 3), "resource header", "wrong resource type");
 }
 
+TEST(FormFileConverter, CorruptedBytesConvertOrFailCleanly) {
+    BinaryFormWriter w;
+    w.Signature().Object("TForm1", "Form1").Prop("A").LString("text").Prop("B").WString(u"wide");
+    w.Prop("C").Binary("bin").Prop("D").Set({"x", "y"}).Prop("E").Double(2.5);
+    w.Prop("F").Collection().Item(1).Prop("G").Int(70000).End().End();
+    w.Prop("H").List().Utf8String("u").Int64(1).End().End();
+    w.Object("TButton", "B1").Prop("I").Ident("id").End().End().End();
+    const std::string& original = w.Bytes();
+    // A fixed generator: the same corruptions on every run.
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = original;
+        const int flips = 1 + static_cast<int>(next() % 4);
+        for (int k = 0; k < flips; ++k)
+            bytes[4 + next() % (bytes.size() - 4)] = static_cast<char>(next() >> 8);
+        try {
+            ObjectBinaryToText(bytes, "Fuzz.dfm");
+        } catch (const EFormFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"Fuzz.dfm\""), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(FormFileConverter, DeepNestingIsAnErrorNotAStackOverflow) {
     const std::string lists = FormWithProperty([](BinaryFormWriter& w) {
         for (int i = 0; i < 100000; ++i) w.List();

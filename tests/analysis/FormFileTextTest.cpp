@@ -102,6 +102,14 @@ TEST(FormFileText, LoadingFindsTheFileInAnyLetterCase) {
     EXPECT_EQ(form.Text, "object Form1: TForm1\r\nend\r\n");
 }
 
+TEST(FormFileText, BinaryFormFileAsStoredOnDisk) {
+    const std::string forms = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/forms/";
+    const TFormFileText form = LoadFormFileText(forms + "MainForm.dfm");
+    EXPECT_TRUE(form.Binary);
+    EXPECT_EQ(form.Encoding, TTextEncoding::Ansi);
+    EXPECT_EQ(form.Text, TempFolder::Read(forms + "MainForm.txt"));
+}
+
 TEST(FormFileText, LoadingErrorsNameTheFile) {
     TempFolder dir;
     const std::string missing = dir / "Missing.dfm";

@@ -52,8 +52,11 @@ TEST_F(ObjectHandlerTest, InterfaceConstantsAreListedFindableAndInterfaced) {
     TPascalType* owner = H().AddType("TOwner", nullptr, TLoc{0, 5});
     TPascalConstant* member = H().AddConst(TLoc{0, 6}, owner, false);
 
+    // After the predefined constants, in source order.
     const auto& consts = G().AllIds().ConstsList->Items();
-    EXPECT_EQ(consts, (std::vector<TAbsElement*>{first, second, member}));
+    ASSERT_GE(consts.size(), 3u);
+    EXPECT_EQ(std::vector<TAbsElement*>(consts.end() - 3, consts.end()),
+              (std::vector<TAbsElement*>{first, second, member}));
     EXPECT_EQ(Symbol("first"), first);
     EXPECT_EQ(Symbol("member"), nullptr);
     EXPECT_TRUE(second->HasFlag(efIsResourceString));

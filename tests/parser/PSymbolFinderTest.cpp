@@ -115,9 +115,11 @@ TEST_F(SymbolFinderTest, InsideAMethodMembersWinUnlessATypeIsForced) {
 TEST_F(SymbolFinderTest, SelfIsTheMethodsClassOnlyInsideAMethod) {
     TPascalType* shape = ClassType("TShape");
     TPascalStrucProcedure* draw = Method(shape, "Draw");
+    // Outside a routine Self is an ordinary name: the predefined variable.
     bool isSelf = false;
-    EXPECT_EQ(Parser->Finder().FindSymbol(KnownKey(TKnownName::Self), isSelf, nullptr, -1, false, false), nullptr);
+    TAbsElement* outside = Parser->Finder().FindSymbol(KnownKey(TKnownName::Self), isSelf, nullptr, -1, false, false);
     EXPECT_FALSE(isSelf);
+    EXPECT_EQ(outside, PredefinedSlots().Self);
     EnterRoutine(draw);
     EXPECT_EQ(Parser->Finder().FindSymbol(KnownKey(TKnownName::Self), isSelf, nullptr, -1, false, false), shape);
     EXPECT_TRUE(isSelf);

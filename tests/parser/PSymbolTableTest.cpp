@@ -38,7 +38,6 @@ protected:
 };
 
 TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
-    LoadPredefinedEnvironment(G().AllIds());
     TAbsElement* predefined = PredefinedByName("Integer");
     ASSERT_NE(predefined, nullptr);
     TFakeSourceModule& a = Unit(2, "A");

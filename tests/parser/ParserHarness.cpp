@@ -17,6 +17,7 @@
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "parser/PObjectHandler.h"
+#include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
 
 namespace orl::testing_parser {
@@ -426,6 +427,7 @@ TParseRun::TParseRun(TCompilerVersion Target) {
     AnalysisGlobals = FGlobals.get();
     InitializeKeywordsForTarget(Ordinal(Target));
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    LoadPredefinedEnvironment(FGlobals->AllIds());
     SetParserServices(this);
     gCurrentRun = this;
     // Index 0 is the main module, 1 is System.
@@ -661,7 +663,8 @@ std::string TParseRun::Dump() const {
         const TIdList* list = ids.List(i);
         bool header = false;
         for (TAbsElement* e : list->Items()) {
-            if (e == nullptr || e->PreDefined()) continue;
+            // The predefined environment (System, Self included) is not part of the dump.
+            if (e == nullptr || e->PreDefined() || e->GetModuleIndex() == 1) continue;
             if (!header) out << kListNames[i] << ":\n";
             header = true;
             DumpElement(out, e);

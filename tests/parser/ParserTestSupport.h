@@ -14,6 +14,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PParserServices.h"
+#include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
 #include "source/Virelan.DelphiUtils.h"
 
@@ -95,6 +96,8 @@ protected:
         AnalysisGlobals = FGlobals.get();
         InitializeKeywordsForTarget(Ordinal(Target));
         RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+        // Every module's symbol table starts from the run's predefined names.
+        LoadPredefinedEnvironment(FGlobals->AllIds());
     }
     void EndRun() {
         if (!FGlobals) return;

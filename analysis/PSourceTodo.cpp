@@ -1,0 +1,153 @@
+#include "analysis/PSourceTodo.h"
+
+#include <cstdint>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/FileLookup.h"
+#include "foundation/GString.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
+#include "source/PCodLine.h"
+
+namespace orl {
+
+namespace {
+
+bool StartsWithKeyword(std::string_view s) {
+    const std::string_view head = s.substr(0, 4);
+    return SameTextAscii(head, "TODO") || SameTextAscii(head, "DONE");
+}
+
+// The comment text without its leading delimiter characters: six passes,
+// one per character of "/ (*{)", each extending the marked prefix over that
+// character; the character U+00FF is dropped everywhere.
+std::string TodoCandidate(std::string_view text) {
+    static constexpr std::string_view kLeading = "/ (*{)";
+    std::size_t marked = 0;
+    for (const char c : kLeading)
+        while (marked < text.size() && text[marked] == c) ++marked;
+    std::string rest(text.substr(marked));
+    for (std::size_t p; (p = rest.find("\xC3\xBF")) != std::string::npos;) rest.erase(p, 2);
+    return rest;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
+        parts.push_back(text.substr(start, p - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
+    // A comment over several lines counts line by line, as each line holds
+    // its own part of it.
+    for (const TCodeComment& comment : lines.Comments()) {
+        const std::vector<std::string> parts = SplitCrLf(comment.Text);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const int line = comment.Line + static_cast<int>(k);
+            if (!lines.IsCommentOrPartCommentLine(line)) continue;
+            const std::string text = Trim(parts[k]);
+            if (text.find(':') == std::string::npos) continue;
+            const std::string candidate = TodoCandidate(text);
+            if (candidate.size() < 6 || !StartsWithKeyword(candidate)) continue;
+            if (candidate[4] != ' ' && candidate[4] != ':') continue;
+            SL.AddObject(candidate, reinterpret_cast<void*>(static_cast<std::intptr_t>(lines.GetLineIndex(line))));
+        }
+    }
+}
+
+TSourceTodoHandler::TSourceTodoHandler(const std::string& AMainPath, bool AForceUpperFirst)
+    : FForceUpperFirst(AForceUpperFirst), FTodoPath(ChangeFileExt(AMainPath, ".todo")) {
+    LoadTodoFile();
+}
+
+void TSourceTodoHandler::LoadTodoFile() {
+    if (FTodoPath.empty() || !FileExists(FTodoPath)) return;
+    std::string text;
+    for (const std::string& line : LoadStringsFromFile(FTodoPath)) text += line + "\r\n";
+    // Only text between braces counts; a "{" without a "}" ends the reading.
+    while (true) {
+        const std::size_t open = text.find('{');
+        if (open == std::string::npos) break;
+        const std::size_t close = text.find('}');
+        if (close == std::string::npos) break;
+        ParseTodoText(close > open ? text.substr(open + 1, close - open - 1) : std::string(), -1, -1);
+        text.erase(0, close + 1);
+    }
+}
+
+void TSourceTodoHandler::AddModuleTodos(int ModuleIndex, const TStringList& Todos) {
+    for (int i = 0; i < Todos.Count(); ++i) ParseTodoText(Todos.Get(i), ModuleIndex, TodoLineIndex(Todos, i));
+}
+
+void TSourceTodoHandler::ParseTodoText(const std::string& Text, int ModuleIndex, int LineIndex) {
+    if (Text.size() <= 5) return;
+    auto item = std::make_unique<TSourceTodoItem>();
+    item->LineIndex = LineIndex;
+    item->ModuleIndex = ModuleIndex;
+    item->Done = SameTextAscii(Text.substr(0, 4), "DONE");
+
+    std::string s = Text.substr(4);
+    if (s.size() >= 2 && s[1] >= '1' && s[1] <= '5') {
+        item->Priority = s[1] - '0';
+        s.erase(0, 2);
+    }
+    s = Trim(s);
+    if (s.size() > 1) {
+        // The owner runs to the category, or to the colon when there is none.
+        if (s.rfind("-o", 0) == 0) {
+            std::size_t end = s.find("-c");
+            if (end == std::string::npos) end = s.find(':');
+            if (end != std::string::npos) {
+                item->Owner = Trim(s.substr(2, end >= 2 ? end - 2 : 0));
+                s = Trim(s.substr(end));
+            }
+        }
+        if (s.rfind("-c", 0) == 0) {
+            const std::size_t end = s.find(':');
+            if (end != std::string::npos) {
+                item->Category = Trim(s.substr(2, end >= 2 ? end - 2 : 0));
+                s = Trim(s.substr(end));
+            }
+        }
+    }
+    const std::size_t colon = s.find(':');
+    s = colon == std::string::npos ? std::string() : Trim(s.substr(colon + 1));
+    if (FForceUpperFirst && !s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = AsciiUpperChar(s[0]);
+    item->Text = Trim(s);
+    FItems.push_back(std::move(item));
+}
+
+int TSourceTodoHandler::NumOpenItems() const {
+    int count = 0;
+    for (const auto& item : FItems)
+        if (!item->Done) ++count;
+    return count;
+}
+
+int TSourceTodoHandler::GetNumItemsForModule(int ModIndex) const {
+    int count = 0;
+    for (const auto& item : FItems)
+        if (item->ModuleIndex == ModIndex) ++count;
+    return count;
+}
+
+const TSourceTodoItem* TSourceTodoHandler::GetFirst(int ModIndex) {
+    FCurrentIndex = -1;
+    return GetNext(ModIndex);
+}
+
+const TSourceTodoItem* TSourceTodoHandler::GetNext(int ModIndex) {
+    for (int i = FCurrentIndex + 1; i < NumItems(); ++i) {
+        if (FItems[static_cast<std::size_t>(i)]->ModuleIndex != ModIndex) continue;
+        FCurrentIndex = i;
+        return FItems[static_cast<std::size_t>(i)].get();
+    }
+    return nullptr;
+}
+
+}  // namespace orl
