@@ -31,7 +31,11 @@ constexpr std::array<std::pair<TDirective, const char*>, 53> kDirectiveTexts{{
 std::string WithGenericCount(std::string Name, const TAbsElement& Element) {
     if (!Element.IsAbsBaseElement()) return Name;
     const int count = static_cast<const TAbsBaseElement&>(Element).NumGenericParams();
-    if (count > 0) Name += "<" + std::to_string(count) + ">";
+    if (count <= 0) return Name;
+    // A generic's name key carries its arity, so a name restored from the key
+    // may already end with it.
+    const std::string suffix = "<" + std::to_string(count) + ">";
+    if (!Name.ends_with(suffix)) Name += suffix;
     return Name;
 }
 
