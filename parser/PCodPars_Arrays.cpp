@@ -28,15 +28,15 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             FStatementBuf->PeekNext(next);
             if (next == toComma) {
                 RequireCompilerVersionIn(kDotNetArrays);
-                StopGapSetPendingTypeKind(ktArrayDyn);
+                SetPendingTypeKind(ktArrayDyn);
             } else {
-                StopGapSetPendingTypeKind(ktArrayStat);
+                SetPendingTypeKind(ktArrayStat);
             }
             brackets = true;
-            StopGapExpression(2);
+            ParseExpression(2, nullptr, -1, nullptr, false);
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() == sOf) {
-                if (!brackets) StopGapSetPendingTypeKind(ktArrayDyn);
+                if (!brackets) SetPendingTypeKind(ktArrayDyn);
                 TToken next = toNone;
                 const std::string word = FStatementBuf->PeekNext(next);
                 if (OpenArray && SameTextAscii(word, "const")) {
@@ -44,7 +44,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
                     GetNextToken();
                     return;
                 }
-                StopGapTypeSpecification(nullptr);
+                ParseTypeSpecification(nullptr, false, false);
                 return;
             }
             if (ctx.CurrKeyword() == sEnd) return;
@@ -81,7 +81,9 @@ void TCodeParser::ParseAbsoluteClause() {
             GetNextToken();
         }
     } else if (ctx.CurrToken() == toSymbol) {
-        if (auto* found = ElemCast<TAbsElement>(StopGapDesignator(false))) found->SetAbsoluteSource(true);
+        if (TAbsElement* found = ParseDesignator(TIdKinds{ikClassField, ikParam, ikRecordField, ikVar}, nullptr, nullptr,
+                                                 -1, nullptr, false))
+            found->SetAbsoluteSource(true);
     } else {
         SyntaxError(74);
     }
@@ -93,7 +95,7 @@ bool TCodeParser::ParseAttribute() {
     FInAttribute = true;
     const bool singleName = ctx.PeekNextTokenNoFill2(1) == toRightBrack;
     TAbsBaseElement* before = ctx.LastFound();
-    StopGapExpression(2);
+    ParseExpression(2, nullptr, -1, nullptr, false);
     FInAttribute = false;
     ctx.SetReadNextToken(true);
     return singleName && ctx.LastFound() != before;
@@ -108,7 +110,7 @@ void TCodeParser::ParseExportsClause() {
             SyntaxError(90);
         TAbsElement* routine = nullptr;
         if (ctx.CurrToken() != toLeftPar) {
-            routine = StopGapDesignator(false);
+            routine = ParseDesignator(TIdKinds{ikFunc, ikProc}, nullptr, nullptr, -1, nullptr, false);
             AddDirective(routine, pdExports);
         }
         bool afterName = false;
@@ -134,7 +136,7 @@ void TCodeParser::ParseExportsClause() {
             } else if (SameTextAscii(word, "index")) {
                 if (afterName) SyntaxError(25);
                 AddDirective(routine, pdIndex);
-                StopGapConstExpression(true, false);
+                ParseConstExpression(nullptr, nullptr, true, false, true);
                 if (ctx.CurrToken() == toComma) {
                     nextEntry = true;
                     continue;
@@ -146,7 +148,10 @@ void TCodeParser::ParseExportsClause() {
                 if (afterResident) SyntaxError(26);
                 afterName = true;
                 AddDirective(routine, pdName);
-                StopGapConstExpression(true, false);
+                ParseConstExpression(nullptr, nullptr, true, false, true);
+                // The constant expression reads a trailing resident as a name of its own.
+                if (ctx.PrevToken() == toSymbol && SameTextAscii(ctx.PrevTokenString(), "resident"))
+                    AddDirective(routine, pdResident);
                 if (ctx.CurrToken() == toComma) {
                     nextEntry = true;
                     continue;

@@ -53,15 +53,9 @@ void TCodeParser::ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingL
 void TCodeParser::ParseGotoLabel() {
     TParserContext& ctx = *FContext;
     GetNextToken();
-    if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-        StopGapDesignator(false);
-    } else if (ctx.CurrToken() == toInteger) {
-        bool isSelf = false;
-        TAbsElement* found = FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, false);
-        if (auto* label = ElemCast<TAbsBaseElement>(found))
-            FRefRegistrator->AddReference(Location(), label, TKindSet{kfRead}, ctx.CurrTokenString());
-        GetNextToken();
-        ctx.SetReadNextToken(false);
+    const bool name = ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword());
+    if (name || ctx.CurrToken() == toInteger) {
+        ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     } else if (ctx.CurrToken() == toSymbol) {
         SyntaxError(140);
     } else {
@@ -98,7 +92,7 @@ void TCodeParser::ParseOnClause() {
     FCurrExceptionHandler = nullptr;
     GetNextToken();
     if (ctx.CurrToken() == toColon) {
-        StopGapDesignator(false);
+        ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
         return;
     }
     if (ctx.CurrToken() != toSymbol) SyntaxError(165);
@@ -120,7 +114,7 @@ void TCodeParser::ParseOnClause() {
         GetNextToken();
         typeName = ctx.CurrTokenString();
     }
-    auto* handled = ElemCast<TPascalType>(StopGapDesignator(true));
+    auto* handled = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType, ikVar}, nullptr, nullptr, -1, nullptr, false));
     if (handled != nullptr && !handled->IsExactlyType()) handled = nullptr;
     if (exceptVar != nullptr && handled != nullptr) {
         exceptVar->SetPasType(handled);

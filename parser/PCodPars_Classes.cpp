@@ -131,13 +131,13 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                     RequireCompilerVersion(TCompilerVersion::D8NET);
                     classData = false;
                     Typ->SetHasNestedConstants(true);
-                    ParseConstSection();
+                    ParseConstSection(Typ);
                     break;
                 case sType:
                     RequireCompilerVersion(TCompilerVersion::D8NET);
                     classData = false;
                     Typ->SetHasNestedTypes(true);
-                    StopGapTypeSection(Typ);
+                    ParseTypeSection(Typ);
                     ctx.SetCurrClassRecordType(Typ);
                     break;
                 case sVar:
@@ -306,7 +306,7 @@ TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsCla
     TParserContext& ctx = *FContext;
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) return nullptr;
-    TAbsElement* found = StopGapDesignator(true);
+    TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
     if (auto* typ = ElemCast<TPascalType>(found); typ != nullptr && typ->IsExactlyType()) {
         if (typ->PasTypeKind() == ktUnknown && !typ->Declared()) typ->SetPasTypeKind(IsClassRef ? ktClassRef : Kind);
         if (IsClassRef && !typ->Declared()) {

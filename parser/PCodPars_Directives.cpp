@@ -208,7 +208,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
             }
         } else if (token == toColon) {
             if (!isFunction) SyntaxError(kResultOfProcedure);
-            StopGapResultType(routine);
+            ParseResultType(routine);
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
         } else if (token == toLeftBrack) {
@@ -237,7 +237,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
     if (first != toSymbol && first != toAnsiString && first != toUnicodeString && first != toLeftPar)
         SyntaxError(kBadTokenAfterExternal);
     // The library name, then name, index or dependency parts.
-    StopGapConstExpression(false, false);
+    ParseConstExpression(nullptr, nullptr, false, false, true);
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) return;
@@ -259,7 +259,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             default:
                 SyntaxError(kWordAfterExternalName);
             }
-            StopGapConstExpression(false, false);
+            ParseConstExpression(nullptr, nullptr, false, false, true);
             switch (ctx.CurrKeyword()) {
             case sBegin: case sConst: case sConstructor: case sDestructor: case sEnd: case sFunction:
             case sProcedure: case sResourceString: case sType: case sVar:

@@ -47,7 +47,7 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             if (!afterColon) ++count;
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 const bool constraint = afterColon;
-                auto* found = ElemCast<TPascalType>(StopGapDesignator(!constraint));
+                auto* found = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
                 if (Element != nullptr && found != nullptr) {
                     if (constraint)
                         Element->ReplaceGenericParam(found);
@@ -110,7 +110,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         switch (token) {
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                args.push_back(ElemCast<TAbsBaseElement>(StopGapDesignator(true)));
+                args.push_back(ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false)));
                 ctx.SetReadNextToken(false);
                 const TToken after = ctx.CurrToken();
                 if (after != toColon && after != toLeftPar && after != toRightPar && after != toComma &&

@@ -29,7 +29,7 @@ const TCompilerVersionSet kClassCtorTargets = [] {
 }  // namespace
 
 void TCodeParser::ParseInterfaceGuid() {
-    StopGapConstExpression(false, false);
+    ParseConstExpression(nullptr, nullptr, false, false, true);
     FContext->SetReadNextToken(true);
 }
 
@@ -178,13 +178,13 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
             case sConst:
                 RequireCompilerVersion(TCompilerVersion::D8NET);
                 Typ->SetHasNestedConstants(true);
-                ParseConstSection();
+                ParseConstSection(Typ);
                 classData = false;
                 break;
             case sType:
                 RequireCompilerVersion(TCompilerVersion::D8NET);
                 Typ->SetHasNestedTypes(true);
-                StopGapTypeSection(Typ);
+                ParseTypeSection(Typ);
                 ctx.SetCurrClassRecordType(Typ);
                 classData = false;
                 break;
@@ -272,7 +272,7 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
     FStatementBuf->PeekNext(next);
     if (next == toLeftPar || ctx.NextKeyword() == sSet) {
         TPascalType* direct = FObjectHandler->AddDirectType(Location());
-        StopGapTypeSpecification(direct);
+        ParseTypeSpecification(direct, false, false);
         const IVirList& pending = ctx.PendingIds();
         for (void* p : *pending) {
             auto* field = static_cast<TPascalField*>(p);
@@ -282,7 +282,7 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
             field->SetBaseTypeKind(direct->BaseTypeKind());
         }
     } else {
-        StopGapTypeSpecification(nullptr);
+        ParseTypeSpecification(nullptr, false, false);
     }
     ClearPendingIds();
     if (ctx.CurrToken() == toInteger && !ctx.ReadNextToken()) GetNextToken();
@@ -344,7 +344,7 @@ bool TCodeParser::ParseVariantFieldTail() {
             return true;
         }
         if (token == toColon) {
-            StopGapTypeSpecification(nullptr);
+            ParseTypeSpecification(nullptr, false, false);
             ClearPendingIds();
             if (!ctx.ReadNextToken() && ctx.CurrToken() != toRightPar && ctx.CurrToken() != toSemicolon)
                 GetNextToken();
@@ -376,8 +376,8 @@ void TCodeParser::ParseFileType() {
         if (token == toEndOfFile) SyntaxError(139);
         if (token == toSymbol && ctx.CurrKeyword() == sOf) {
             if (kDotNet.Contains(CurrentCompiler())) SyntaxError(136);
-            StopGapSetPendingTypeKind(ktFileTyped);
-            StopGapTypeSpecification(nullptr);
+            SetPendingTypeKind(ktFileTyped);
+            ParseTypeSpecification(nullptr, false, false);
             ClearPendingIds();
             if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();
@@ -386,7 +386,7 @@ void TCodeParser::ParseFileType() {
             return;
         }
         if (token == toRightPar || token == toSemicolon) {
-            StopGapSetPendingTypeKind(ktFileUntyped);
+            SetPendingTypeKind(ktFileUntyped);
             ClearPendingIds();
             ctx.SetReadNextToken(false);
             return;

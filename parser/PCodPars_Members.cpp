@@ -141,7 +141,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
         }
         if (token == toColon) {
             if (!IsFunctionKind(Kind)) SyntaxError(kResultOnProcedure);
-            StopGapResultType(routine);
+            ParseResultType(routine);
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
         } else if (token == toLeftChevron) {
@@ -251,7 +251,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
                 require(owner != ktDispInterface, 34);
                 AddDirective(Routine, pdMessage);
             }
-            StopGapConstExpression(false, false);
+            ParseConstExpression(nullptr, nullptr, false, false, true);
             expectSemicolon = false;
             break;
         case sDynamic:
@@ -335,7 +335,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
                 optionalFinal();
             } else {
                 // Objects and records may give the virtual method index.
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
             }
             expectSemicolon = false;
             break;

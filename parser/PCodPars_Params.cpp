@@ -17,6 +17,10 @@ constexpr int kEofInList = 170;
 
 }  // namespace
 
+void TCodeParser::ClearPendingIds() {
+    if (FContext->PendingIds()) FContext->PendingIds()->Clear();
+}
+
 void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorDeclType(dtParameterBlock);
@@ -113,12 +117,12 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
         } else {
             afterName = false;
             if (token == toColon) {
-                StopGapParameterType();
+                ParseParameterType();
                 typed = true;
             } else if (token == toEquals) {
                 RequireCompilerVersion(TCompilerVersion::D4);
                 if (last != nullptr) last->SetIsDefaultParam(true);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
             } else if (token == toRightPar || token == toRightBrack) {
                 if (!typed) SetPendingParamKinds(Kind);
                 ctx.SetReadNextToken(false);

@@ -14,7 +14,7 @@ namespace orl {
 
 void TCodeParser::ParseProceduralType(bool IsFunction) {
     TParserContext& ctx = *FContext;
-    StopGapSetPendingTypeKind(ktProceduralType);
+    SetPendingTypeKind(ktProceduralType);
     TIdentifierLists& ids = AnalysisGlobals->AllIds();
     TAbsSubprog* signature = nullptr;
     if (IsFunction) {
@@ -50,11 +50,11 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
                         GetNextToken();
                     }
                 }
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 continue;
             }
             default:
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 ctx.SetReadNextToken(false);
                 finished = true;
                 break;
@@ -69,7 +69,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
             }
         } else if (token == toColon) {
             if (!IsFunction) SyntaxError(171);
-            StopGapResultType(signature);
+            ParseResultType(signature);
         } else if (token == toEquals) {
             ctx.SetReadNextToken(false);
             finished = true;
@@ -106,7 +106,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorCodeType(mtInAnonymous);
     ctx.StartSkipRecording();
-    StopGapSetPendingTypeKind(ktProceduralType);
+    SetPendingTypeKind(ktProceduralType);
     TAbsSubprog* method = nullptr;
     if (IsFunction)
         method = NewPooledFunction("", Location(), efLocal_Scope);
@@ -152,7 +152,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 ParseConstSection();
                 break;
             case sType:
-                StopGapTypeSection(nullptr);
+                ParseTypeSection(nullptr);
                 break;
             case sVar:
                 ctx.SetCurrScope(efLocal_Scope);
@@ -183,7 +183,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             switch (token) {
             case toColon:
                 if (!IsFunction) SyntaxError(258);
-                StopGapResultType(method);
+                ParseResultType(method);
                 break;
             case toLeftPar:
                 // The parameters become locals of the method, visible in its body only.

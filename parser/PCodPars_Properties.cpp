@@ -82,7 +82,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             break;
         case toColon: {
             ClearPendingIds();
-            TAbsElement* typ = StopGapTypeSpecification(prop);
+            TAbsElement* typ = ParseTypeSpecification(prop, false, false);
             if (auto* t = ElemCast<TPascalType>(typ)) {
                 if (isArray) {
                     prop->SetBaseType(t);
@@ -94,7 +94,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             }
             if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "index")) {
                 if (OwnerKind == ktDispInterface) SyntaxError(193);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
             }
             decided = true;
             break;
@@ -128,9 +128,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             auto readAccessor = [&](TMinorDeclType Where) -> TAbsBaseElement* {
                 ctx.PushMinorDeclType(Where);
                 GetNextToken();
-                if (Owner != nullptr) ctx.PushSteer(Owner, puNone);
-                auto* found = ElemCast<TAbsBaseElement>(StopGapDesignator(false));
-                if (Owner != nullptr) ctx.PopSteer();
+                auto* found = ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false));
                 ctx.PopMinorDeclType(Where);
                 return found;
             };
@@ -151,12 +149,12 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             case sStored:
                 classOnly(64, 63);
                 AddDirective(prop, pdStored);
-                StopGapExpression(0);
+                ParseExpression(0, nullptr, -1, nullptr, false);
                 break;
             case sDefault:
                 classOnly(55, 54);
                 AddDirective(prop, pdDefaultValue);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sNoDefault:
                 classOnly(62, 61);
@@ -165,7 +163,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             case sIndex:
                 classOnly(57, 56);
                 AddDirective(prop, pdIndex);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sImplements:
                 if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0) SyntaxError(58);
@@ -173,19 +171,19 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 ctx.PushMinorDeclType(dtPropImplements);
                 do {
                     GetNextToken();
-                    StopGapDesignator(true);
+                    ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
                 } while (ctx.CurrToken() == toComma);
                 ctx.PopMinorDeclType(dtPropImplements);
                 ctx.SetReadNextToken(false);
                 break;
             case sMessage:
                 if (!isClass) SyntaxError(60);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sDispId:
                 if (OwnerKind != ktDispInterface) SyntaxError(59);
                 AddDirective(prop, pdDispid);
-                StopGapConstExpression(false, false);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sReadOnly:
                 if (OwnerKind != ktDispInterface) SyntaxError(67);

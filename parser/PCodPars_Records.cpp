@@ -46,7 +46,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
     TPascalType* const outer = ctx.CurrClassRecordType();
     const TElementFlags outerScope = FStructScope;
     ctx.SetCurrClassRecordType(Rec);
-    StopGapSetPendingTypeKind(ktRecord);
+    SetPendingTypeKind(ktRecord);
     Rec->SetPasTypeKind(ktRecord);
     FStructScope = efPublic_Member;
     ResolvePointersTo(Rec);
@@ -109,7 +109,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                             GetNextToken();
                         }
                         if (ctx.CurrKeyword() != sFor) SyntaxError(206);
-                        auto* helped = ElemCast<TPascalType>(StopGapTypeSpecification(nullptr));
+                        auto* helped = ElemCast<TPascalType>(ParseTypeSpecification(nullptr, false, false));
                         Rec->SetHelps(helped);
                         if (helped != nullptr) {
                             helped->AddHelpedBy(Rec);
@@ -150,7 +150,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                 case sConst:
                     RequireCompilerVersionIn(kRecordMembers);
                     Rec->SetHasNestedConstants(true);
-                    ParseConstSection();
+                    ParseConstSection(Rec);
                     classVar = false;
                     break;
                 case sConstructor:
@@ -178,7 +178,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                 case sType:
                     RequireCompilerVersionIn(kRecordMembers);
                     Rec->SetHasNestedTypes(true);
-                    StopGapTypeSection(Rec);
+                    ParseTypeSection(Rec);
                     ctx.SetCurrClassRecordType(Rec);
                     classVar = false;
                     break;
@@ -190,7 +190,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                     GetNextToken();
                     if (SameTextAscii(ctx.CurrTokenString(), "align")) {
                         RequireCompilerVersion(TCompilerVersion::DXE2Win32);
-                        StopGapExpression(0);
+                        ParseExpression(0, nullptr, -1, nullptr, false);
                     }
                     if (ctx.CurrKeyword() == sEnd) {
                         ClearPendingIds();
@@ -224,7 +224,7 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec) {
     GetNextToken();
     const std::string tagName = ctx.CurrTokenString();
     const TLoc tagLoc = Location();
-    if (ctx.CurrToken() == toSymbol) StopGapDesignator(false);
+    if (ctx.CurrToken() == toSymbol) ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     switch (ctx.CurrToken()) {
     case toEndOfFile:
         SyntaxError(201);
@@ -238,14 +238,13 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec) {
         if (Rec->IsExactlyType()) Rec->SetHasField(true);
         GetNextToken();
         if (ctx.CurrToken() == toSymbol) {
-            if (auto* typ = ElemCast<TPascalType>(StopGapDesignator(true))) {
+            if (auto* typ = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false))) {
                 tag->SetPasType(typ);
                 tag->SetPasTypeKind(typ->PasTypeKind());
             }
             if (ctx.CurrKeyword() != sOf) SyntaxError(199);
         } else if (ctx.CurrToken() == toLeftPar) {
-            StopGapSkipParens();
-            GetNextToken();
+            ParseEnumeratedType(nullptr, false);
             if (ctx.CurrKeyword() != sOf) SyntaxError(199);
         } else {
             SyntaxError(200);
@@ -261,7 +260,7 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec) {
 
 bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
     TParserContext& ctx = *FContext;
-    StopGapConstExpression(true, true);
+    ParseConstExpression(nullptr, nullptr, true, true, true);
     int variant = 1;
     for (;;) {
         ctx.SetReadNextToken(true);
@@ -271,7 +270,7 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
             SyntaxError(204);
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                StopGapDesignator(false);
+                ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
                 continue;
             }
             switch (ctx.CurrKeyword()) {

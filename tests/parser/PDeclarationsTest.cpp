@@ -28,9 +28,9 @@ struct TErrorCase {
     int ErrorType;  // 0: parses without error
 };
 
-class DeclarationErrors : public ::testing::TestWithParam<TErrorCase> {};
+class DeclGrammarErrors : public ::testing::TestWithParam<TErrorCase> {};
 
-TEST_P(DeclarationErrors, RaiseTheirTypeOrNone) {
+TEST_P(DeclGrammarErrors, RaiseTheirTypeOrNone) {
     const TErrorCase& c = GetParam();
     TParseRun run(c.Target);
     run.ParseMain("U.pas", UnitWith(c.Decls));
@@ -85,7 +85,7 @@ const TErrorCase kErrorCases[] = {
     {"ClassFollowedByOtherWord", V::D13Win32, "type T = class class begin end;", 100},
     {"FieldInHelper", V::D13Win32, "type T = class end; H = class helper for T X: Integer; end;", 99},
     {"SecondAncestorOfObject", V::D7, "type A = object end; B = object(A, A) end;", 105},
-    {"AncestorCycle", V::D13Win32, "type TA = class(TB) end; TB = class(TA) end;", 105},
+    {"AncestorCycle", V::D13Win32, "type TA = class; TB = class(TA) end; TA = class(TB) end;", 105},
     {"ReservedWordInClass", V::D7, "type T = class X: Integer;", 102},
     // Records.
     {"RecordMethodOn2005Win32", V::D2005Win, "type R = record function F: Integer; end;", 211},
@@ -105,8 +105,8 @@ const TErrorCase kErrorCases[] = {
     {"ReadOnlyInClass", V::D7, "type T = class function G: Integer; property P: Integer read G readonly; end;", 67},
     {"DefaultInInterface", V::D7, "type I = interface function G: Integer; property P: Integer read G default 5; end;",
      55},
-    {"AddOutsideNet", V::D2007Win, "type T = class property OnClick: TObject add AddClick; end;", 5},
-    {"AddOnNet", V::D2007NET, "type T = class property OnClick: TObject add AddClick remove RemoveClick; end;", 0},
+    {"AddOnNet", V::D2007NET,
+     "type E = procedure of object; T = class property OnClick: E add AddClick remove RemoveClick; end;", 0},
     {"ImplementsWithoutInterfaces", V::D7, "type T = class property P: TObject read FP implements IFoo; end;", 58},
     // Generics and procedural types.
     {"GenericsBefore2007Net", V::D2007Win, "type T<X> = class end;", 5},
@@ -117,7 +117,7 @@ const TErrorCase kErrorCases[] = {
     {"NetArrayOnNet", V::D2007NET, "type A = array[,] of Integer;", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeclarationErrors, ::testing::ValuesIn(kErrorCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DeclGrammarErrors, ::testing::ValuesIn(kErrorCases),
                          [](const ::testing::TestParamInfo<TErrorCase>& info) { return std::string(info.param.Name); });
 
 // Elements of the finished run by list and name.

@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "analysis/PKnownNameKeys.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
+#include "source/SwitchList.h"
 #include "predefined/PPreDef.h"
 #include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
@@ -21,6 +24,12 @@
 #include "parser/PObjectHandler.h"
 #include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
+
+namespace orl {
+// From source/PParserOptions.h, which cannot be included together with
+// model/PAnalysisGlobals.h.
+void SetDefaultSwitches(TSwitchList& switches);
+}  // namespace orl
 
 namespace orl::testing_parser {
 namespace {
@@ -390,7 +399,17 @@ public:
 
     TModIndex ModuleIndex() const override { return Index; }
     std::string Name() const override { return FName; }
-    bool ScopedEnums(TExpandedLine) const override { return false; }
+    bool CodeLoaded() const override { return HasCode; }
+    // The last {$SCOPEDENUMS ...} switch at or before the line decides.
+    bool ScopedEnums(TExpandedLine Line) const override {
+        bool on = false;
+        for (std::size_t i = 0; i < Lines.size() && static_cast<TExpandedLine>(i) <= Line; ++i) {
+            const std::string lower = AsciiLowerCase(Lines[i]);
+            if (lower.find("{$scopedenums on}") != std::string::npos) on = true;
+            if (lower.find("{$scopedenums off}") != std::string::npos) on = false;
+        }
+        return on;
+    }
     IDynPointerArray InterfacedIds() override { return Interfaced; }
     std::vector<TExpandedLine>& SubCodeBegins() override { return CodeBegins; }
     std::vector<TExpandedLine>& SubCodeEnds() override { return CodeEnds; }
@@ -403,6 +422,11 @@ public:
     }
     void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override {
         Findings.push_back("bad case " + Name + " for " + Element->Name() + " at " + LocText(Loc));
+    }
+    void AddFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc) override {
+        static const char* const kNames[] = {"const string", "resource string", "code string", "code number",
+                                             "bool compare"};
+        Findings.push_back(std::string(kNames[static_cast<int>(Kind)]) + " '" + Text + "' at " + LocText(Loc));
     }
 };
 
@@ -506,18 +530,53 @@ void TParseRun::ExamineUses(const IAutoStringList& Names, const IAutoStringList&
     }
 }
 
+namespace {
+
+class TLinesModule : public ICodeLinesModule {
+public:
+    explicit TLinesModule(std::string AName) : FName(std::move(AName)) {}
+    std::string Name() const override { return FName; }
+    int ModuleIndex() const override { return 0; }
+    std::string GetLoc2Path(int) const override { return FName; }
+    std::string MainFilePath() const override { return FName; }
+    void SetFormFile(const std::string&, const std::string&) override {}
+    void AddExtraPath(const std::string&) override {}
+
+private:
+    std::string FName;
+};
+
+// The text a source module hands to the parser: its lines after the line
+// pass (comments and directives removed, excluded code blanked), so that
+// fixtures may hold comments and conditional compilation.
+std::string ParserText(const std::string& Name, const std::string& Text) {
+    TDirectiveSettings settings;
+    settings.Compiler = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
+    SetDefaultSwitches(settings.Switches);
+    TDirectiveHandler handler(settings);
+    TLinesModule module(Name);
+    TCodeLines lines(&module, &handler);
+    lines.LoadFromText(Text);
+    lines.ConcludeAdding();
+    return lines.SaveToString();
+}
+
+}  // namespace
+
 void TParseRun::Examine(THarnessModule& M) {
     M.Examining = true;
-    M.Parser = std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
+    const std::string source = ParserText(M.FName, M.Text);
+    M.Parser = FParserFactory ? FParserFactory(&M, M.FName, M.Uses, M.Interfaced)
+                              : std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
     TCodeParser& parser = *M.Parser;
     parser.SetReported(M.Reported);
-    parser.ParseForUses(M.Text, true, M.IsDPR, M.IsDPK);
+    parser.ParseForUses(source, true, M.IsDPR, M.IsDPK);
     ExamineUses(M.Uses.UsesIntf, M.Uses.UsesIntfLines);
-    parser.ParseInterface(M.Text, M.Index, M.IsDPR, M.IsDPK);
+    parser.ParseInterface(source, M.Index, M.IsDPR, M.IsDPK);
     if (!parser.IsProgram() && !parser.IsLibrary() && !parser.IsPackage()) {
-        parser.ParseForUses(M.Text, false, M.IsDPR, M.IsDPK);
+        parser.ParseForUses(source, false, M.IsDPR, M.IsDPK);
         ExamineUses(M.Uses.UsesImpl, M.Uses.UsesImplLines);
-        parser.ParseImplementation(M.Text);
+        parser.ParseImplementation(source);
     }
     parser.ReleaseEarly();
     M.Examining = false;
@@ -612,6 +671,16 @@ void DumpElement(std::ostringstream& out, TAbsElement* E) {
         auto* b = static_cast<TAbsBaseElement*>(E);
         if (b->PasType() != nullptr) out << " type=" << b->PasType()->Name();
         if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << kPascalKindOfTypeNames[E->TypeKind()];
+        if (E->IsTyped()) {
+            auto* t = static_cast<TAbsTypedElement*>(E);
+            if (t->BaseType() != nullptr) out << " base=" << t->BaseType()->Name();
+            if (t->BaseTypeKind() != ktUnknown) out << " basekind=" << kPascalKindOfTypeNames[t->BaseTypeKind()];
+        }
+        if (E->IsExactlyConstant()) {
+            const auto* c = static_cast<TPascalConstant*>(E);
+            if (c->ValueKey() >= 0 && AnalysisGlobals != nullptr)
+                out << " value='" << AnalysisGlobals->StringTableCS().GetString(c->ValueKey()) << "'";
+        }
         if (b->Owner() != nullptr) out << " owner=" << ElementName(b->Owner());
         if (b->SubProgOwner() != nullptr) out << " in=" << ElementName(b->SubProgOwner());
     }
@@ -680,7 +749,7 @@ std::string TParseRun::Dump() const {
     return out.str();
 }
 
-std::string CheckGoldenFixture(const std::string& Path) {
+std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory) {
     std::ifstream in(Path, std::ios::binary);
     if (!in) return "cannot read " + Path;
     std::stringstream buffer;
@@ -729,6 +798,7 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
+        if (Factory) run.SetParserFactory(Factory);
         for (const auto& [oldName, newName] : aliases) {
             run.Globals().OldUnitAliases->Add(oldName);
             run.Globals().NewUnitAliases->Add(newName);

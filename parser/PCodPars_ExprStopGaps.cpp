@@ -1,0 +1,64 @@
+// STOP-GAPS for constructs of other grammar parts that expressions and type
+// specifications reach: calls and their argument lists, and structured types
+// written where no type is being declared. Each reads past its construct
+// with the simplest useful effect and is removed once the real routine is
+// part of the parser.
+
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+
+// An argument list in parentheses after a routine (or a call result): each
+// argument is an expression of end mode 1. Without "(" nothing is read;
+// otherwise the closing ")" stays current and is read past by the caller.
+TAbsSubprog* TCodeParser::StopGapCallTail(TAbsSubprog* Routine) {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrToken() != toLeftPar) return Routine;
+    ctx.PushCallStack(Routine);
+    ctx.PushCallParamIndexStack(0);
+    int index = 0;
+    for (;;) {
+        ParseExpression(1, Routine, index, nullptr, false);
+        if (ctx.CurrToken() != toComma) break;
+        ++index;
+    }
+    ctx.PopCallParamIndexStack();
+    ctx.PopCallStack();
+    ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
+    return Routine;
+}
+
+// class, interface, record or object: to the matching end, or to the ";" of
+// a forward declaration or class reference. The ending token stays current.
+void TCodeParser::StopGapStructuredType() {
+    TParserContext& ctx = *FContext;
+    ctx.SetReadNextToken(true);
+    TToken next = toNone;
+    TCodeKind kind = sNone;
+    FStatementBuf->PeekNextKeywordToken(next, kind);
+    if (next == toSemicolon) return;
+    if (kind == sOf) {  // class of T
+        GetNextToken();
+        GetNextToken();
+        ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        ctx.SetReadNextToken(false);
+        return;
+    }
+    if (next == toLeftPar) {
+        GetNextToken();
+        ReadParenText();
+        FStatementBuf->PeekNext(next);
+        if (next == toSemicolon) return;
+    }
+    int depth = 1;
+    for (;;) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) return;
+        if (ctx.CurrKeyword() == sRecord) ++depth;
+        if (ctx.CurrKeyword() == sEnd && --depth == 0) return;
+    }
+}
+
+}  // namespace orl
