@@ -1,6 +1,6 @@
-// Real code: every unit written in Delphi mode under a folder of public
-// Pascal sources (by default the Free Pascal sources of the system, or the
-// folder named by ORTOLANE_REAL_CODE_DIR) is parsed on its own. A syntax
+// Real code: every unit written in Delphi mode under the Free Pascal sources
+// of the system, or every unit of the folder named by ORTOLANE_REAL_CODE_DIR
+// (public Delphi libraries), is parsed on its own. A syntax
 // error is a finding, listed with the unit and the rate of units parsed;
 // any other failure (an exception that is no syntax error, a crash) fails
 // the test. Skipped when the folder is absent.
@@ -89,7 +89,10 @@ TEST(RealCode, DelphiModeUnitsParseWithoutCrashing) {
         std::string text = ReadFile(path);
         // A UTF-8 byte-order mark is the file loader's business, not the parser's.
         if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-        if (AsciiLowerCase(text).find("{$mode delphi}") == std::string::npos) continue;
+        // A folder of Delphi code given by the environment is taken whole;
+        // the other compiler's sources only where they are in Delphi mode.
+        if (!std::getenv("ORTOLANE_REAL_CODE_DIR") && AsciiLowerCase(text).find("{$mode delphi}") == std::string::npos)
+            continue;
         TParseRun run(TCompilerVersion::D13Win32);
         try {
             // A program in a .pas file is parsed as the main program it is.
@@ -98,7 +101,9 @@ TEST(RealCode, DelphiModeUnitsParseWithoutCrashing) {
             for (std::size_t at = AsciiLowerCase(processed).find("constref "); at != std::string::npos;
                  at = AsciiLowerCase(processed).find("constref ", at))
                 processed.replace(at, 8, "const   ");
-            const bool isProgram = AsciiLowerCase(processed).find("program ") < AsciiLowerCase(processed).find("unit ");
+            const std::string lower = AsciiLowerCase(processed);
+            const std::size_t first = lower.find_first_not_of(" \t\r\n");
+            const bool isProgram = first == std::string::npos || lower.compare(first, 5, "unit ") != 0;
             run.ParseMain(path.stem().string() + (isProgram ? ".dpr" : ".pas"), processed);
         } catch (const EOwnHandledError& e) {
             // The line pass refuses the text (a missing include file ...).
