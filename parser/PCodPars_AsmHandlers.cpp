@@ -133,7 +133,10 @@ void TCodeParser::ParseOnClause() {
     ctx.PopMinorCodeType(mtInOn);
     GetNextToken();
     if (added && FCurrExceptionHandler->MainBlock() != nullptr) FCurrExceptionHandler->MainBlock()->SetStartLoc(Location());
-    if (ctx.CurrToken() == toSemicolon && added) FCurrExceptionHandler->SetStopLoc(Location());
+    if (ctx.CurrToken() == toSemicolon) {
+        if (FReported && FSrcMod != nullptr) FSrcMod->AddFinding(TParserFinding::EmptyOn, "", handlerLoc);
+        if (added) FCurrExceptionHandler->SetStopLoc(Location());
+    }
     ctx.SetReadNextToken(false);
 }
 

@@ -4,6 +4,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -36,6 +37,9 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
         FSymbolFinder->PushPendingLocalSymbols();
     };
     GetNextToken();
+    // "()": a pair of parentheses with nothing in it.
+    if (ctx.CurrToken() == toRightPar && FReported && FSrcMod != nullptr)
+        FSrcMod->AddFinding(TParserFinding::MissingParams, "", Location());
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(kEofInList);

@@ -425,7 +425,7 @@ public:
     }
     void AddFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc) override {
         static const char* const kNames[] = {"const string", "resource string", "code string", "code number",
-                                             "bool compare"};
+                                             "bool compare", "missing params", "empty on"};
         Findings.push_back(std::string(kNames[static_cast<int>(Kind)]) + " '" + Text + "' at " + LocText(Loc));
     }
 };
