@@ -26,6 +26,12 @@ const TCompilerVersionSet kClassCtorTargets = [] {
     return set;
 }();
 
+// A constant's value text keeps the quotes of its literal.
+std::string Unquoted(const std::string& Text) {
+    if (Text.size() >= 2 && Text.front() == '\'' && Text.back() == '\'') return Text.substr(1, Text.size() - 2);
+    return Text;
+}
+
 }  // namespace
 
 void TCodeParser::ParseInterfaceGuid() {
@@ -77,12 +83,18 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
             if (next == toAnsiString || next == toUnicodeString) {
                 ParseInterfaceGuid();
                 if (IsGUID(text)) Typ->SetHasGuid(true);
-            } else {
-                const bool single = ParseAttribute();
-                auto* constant = ElemCast<TPascalConstant>(ctx.LastFound());
-                if (single && constant != nullptr && constant->ValueKey() > 0 &&
-                    IsGUID(AnalysisGlobals->StringTableCS().GetString(constant->ValueKey())))
+            } else if (next == toSymbol && ctx.PeekNextTokenNoFill2(1) == toRightBrack) {
+                // [SomeGuid]: a constant holding the GUID. Read as a name, not as
+                // an attribute, whose lookup would look for a class SomeGuidAttribute.
+                GetNextToken();
+                auto* constant = ElemCast<TPascalConstant>(
+                    ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false));
+                if (constant != nullptr && constant->ValueKey() > 0 &&
+                    IsGUID(Unquoted(AnalysisGlobals->StringTableCS().GetString(constant->ValueKey()))))
                     Typ->SetHasGuid(true);
+                ctx.SetReadNextToken(ctx.CurrToken() == toRightBrack);
+            } else {
+                ParseAttribute();
             }
         } else if (token == toSemicolon) {
             if (IsDispInterface) {
