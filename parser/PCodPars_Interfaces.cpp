@@ -44,6 +44,14 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
     ctx.SetMajorCodeType(ctDeclaration);
     if (ctx.CurrScope() == efLocal_Scope) SyntaxError(151);
     Typ->SetPasTypeKind(IsDispInterface ? ktDispInterface : ktInterface);
+    // Interface members are public whatever section the last class ended in.
+    const TElementFlags outerScope = FStructScope;
+    FStructScope = efPublic_Member;
+    struct TRestoreScope {
+        TElementFlags& Scope;
+        TElementFlags Saved;
+        ~TRestoreScope() { Scope = Saved; }
+    } restoreScope{FStructScope, outerScope};
     bool ancestorList = false;
     ctx.SetReadNextToken(true);
     for (;;) {
