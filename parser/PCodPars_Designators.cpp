@@ -6,7 +6,9 @@
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PModelServices.h"
 #include "model/PObjPool.h"
+#include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
@@ -392,6 +394,28 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
+
+    // A call through a procedural variable that was assigned a routine
+    // earlier in the same routine is a call of that routine.
+    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
+        auto* var = static_cast<TAbsPascalVariable*>(found);
+        TAbsBaseElement* assigned = var->LastSetAs();
+        const TAbsSubprog* signature = var->ProcTypeSub();
+        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+        if (assigned != nullptr && assigned->IsSubprog() && signature != nullptr &&
+            SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false)) {
+            const TRefList* refs = var->RefsOrNull();
+            for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+                const TRef& ref = refs->GetLocation(i);
+                if (!ref.IsSet() || ref.Tag4 != assigned) continue;
+                if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
+                    found = assigned;
+                    assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
+                }
+                break;
+            }
+        }
+    }
 
     ctx.AfterIdentifierResolved(AsBase(found));
     St.FirstName = false;
