@@ -307,7 +307,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         }
         if (done) break;
         // Go on: the dot-just-seen flag lives for one step.
-        if (token != toDot) st.DotJustSeen = false;
+        st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
     }
     return st.Result;
@@ -321,7 +321,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
-    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen && ctx.PrevToken() != toDot) {
+    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
         std::string text = symbol;
