@@ -3,6 +3,7 @@
 // source), and lists the units that end in a syntax error. Run on demand:
 //   test_parser --gtest_also_run_disabled_tests --gtest_filter='*RealCode*'
 // The folder can be changed with ORTOLANE_REAL_CODE_DIR.
+// Units are read as UTF-8 (or plain ASCII) text.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::string ProcessedText(const std::string& Name, const std::string& Text, TCom
     return out.str();
 }
 
-std::vector<std::filesystem::path> DelphiModeUnits(const std::filesystem::path& Root) {
+std::vector<std::filesystem::path> DelphiModeUnits(const std::filesystem::path& Root, bool AllUnits) {
     std::vector<std::filesystem::path> units;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(Root, ec);
@@ -67,7 +68,8 @@ std::vector<std::filesystem::path> DelphiModeUnits(const std::filesystem::path& 
         std::ifstream in(it->path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (AsciiLowerCase(text.str()).find("{$mode delphi}") != std::string::npos) units.push_back(it->path());
+        if (AllUnits || AsciiLowerCase(text.str()).find("{$mode delphi}") != std::string::npos)
+            units.push_back(it->path());
     }
     std::sort(units.begin(), units.end());
     return units;
@@ -79,14 +81,18 @@ TEST(RealCode, DISABLED_FreePascalDelphiModeUnits) {
     if (!std::filesystem::is_directory(root)) GTEST_SKIP() << root << " is absent";
     int parsed = 0;
     std::vector<std::string> failures;
-    for (const auto& path : DelphiModeUnits(root)) {
+    // ORTOLANE_REAL_CODE_ALL=1 takes every unit of the folder (Delphi sources).
+    const char* all = std::getenv("ORTOLANE_REAL_CODE_ALL");
+    for (const auto& path : DelphiModeUnits(root, all != nullptr && std::string(all) == "1")) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         TParseRun run(TCompilerVersion::D12Win64);
+        std::string source = text.str();
+        if (source.rfind("\xEF\xBB\xBF", 0) == 0) source.erase(0, 3);  // UTF-8 byte-order mark
         std::string processed;
         try {
-            processed = ProcessedText(path.filename().string(), text.str(), TCompilerVersion::D12Win64);
+            processed = ProcessedText(path.filename().string(), source, TCompilerVersion::D12Win64);
         } catch (const Exception& e) {
             failures.push_back(path.string() + ": directives: " + e.Message());
             continue;
