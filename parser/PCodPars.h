@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -166,6 +167,9 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The argument of a recorded Format call being read (its tokens and the
+    // elements they name).
+    TSegment FSegment;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Stop-gaps for routines of the other grammar parts, replaced when those land.

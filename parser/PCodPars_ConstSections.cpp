@@ -377,7 +377,8 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             }
             // The designator's tokens as written (A.B, TFoo(X)); the name
             // alone when the buffer was refilled meanwhile.
-            const int endIndex = FStatementBuf->CurrIndex();
+            // A designator that ends at an integer has read it (ReadNextToken set).
+            const int endIndex = FStatementBuf->CurrIndex() + (ctx.ReadNextToken() ? 1 : 0);
             if (endIndex > startIndex && FStatementBuf->TextAt(startIndex) == written) {
                 for (int i = startIndex; i < endIndex; ++i)
                     value.AddDesignatorToken(FStatementBuf->TokenAt(i),

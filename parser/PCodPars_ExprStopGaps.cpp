@@ -19,12 +19,21 @@ TAbsSubprog* TCodeParser::StopGapCallTail(TAbsSubprog* Routine) {
     if (ctx.CurrToken() != toLeftPar) return Routine;
     ctx.PushCallStack(Routine);
     ctx.PushCallParamIndexStack(0);
+    // A call of one of the two Format functions records its format text and
+    // the kinds of its arguments.
+    const bool format = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    if (format) {
+        BeginFormatCall(Routine, Location());
+        FSegmentNo = -1;
+        FSegment.Clear();
+    }
     int index = 0;
     for (;;) {
-        ParseExpression(1, Routine, index, nullptr, false);
+        ParseExpression(1, Routine, index, nullptr, format);
         if (ctx.CurrToken() != toComma) break;
         ++index;
     }
+    if (format) FSegmentNo = -1;
     ctx.PopCallParamIndexStack();
     ctx.PopCallStack();
     ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
