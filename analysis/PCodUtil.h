@@ -1,37 +1,32 @@
 #pragma once
-// Display texts of model elements and settings that the driver, the XML
-// export and the status report share, and element queries of the engine.
+// Display texts of the code model for the XML export, the status report and
+// error messages: directive, parameter-mode and element-kind names, names
+// with their generic arity, the parsing-mode option texts and the name of a
+// file's byte-order mark. (Scope names are the model's GetScopeName; the
+// source excerpt of syntax errors is GetSourceContext of the parser services.)
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem_Flags.h"
-#include "model/PGlobals_Model.h"
-#include "model/PSrcLoc.h"
-#include "source/PParserOptions.h"
 
 namespace orl {
 
 class TAbsElement;
-class TIdList;
-class TPascalType;
+class TStringList;
 
-// The element's name, followed by "<n>" when it has n > 0 generic parameters.
-std::string GetNameWithGenericCount(const TAbsElement* E);
-// The same on the qualified name ("TFoo.Bar", "TList<1>").
-std::string GetQualifiedNameWithGenericCount(const TAbsElement* E);
-// "Both source and form files" / "Only source files".
+// The display texts of the element's directives, in display order.
+void AddDirectiveNames(TStringList& List, const TAbsElement& Element);
+std::string GetParamKindName(TElementFlags ParamKind);
+// "Class", "Function", "Typed Constant" ...; empty for operators and instances.
+std::string GetElementKindName(const TAbsElement& Element);
+// The name, and for a generic element "<" arity ">" (TList<1>).
+std::string GetNameWithGenericCount(const TAbsElement& Element);
+std::string GetQualifiedNameWithGenericCount(const TAbsElement& Element);
 std::string GetSourceDfmModeName(TSourceDfmMode Mode);
-// "All files" / "Main file and directly used" / "Only main file".
 std::string GetFilesParsedName(TFilesParsed Mode);
-
-// The first routine, block, type or variable whose source range holds Loc
-// (routines first, so a reference in a method body belongs to the method).
-TAbsElement* FindElementContainingLoc(const TLoc& Loc);
-// The first element of List with E's name key and module index.
-TAbsElement* FindSameNameInModule(const TIdList& List, const TAbsElement* E);
-bool FindNamesakeInModule(const TAbsElement* E, const TIdList& List, TAbsElement*& Found);
-// Whether a constant lies outside the range of an ordinal type kind.
-bool OrdinalOutOfRange(std::int64_t Value, TPascalKindOfType Kind);
+// Preamble: the bytes of a file's byte-order mark ("" for none).
+std::string GetBomName(std::string_view Preamble);
 
 }  // namespace orl

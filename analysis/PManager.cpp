@@ -142,7 +142,7 @@ std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
     if (Obj == nullptr || Obj->ModuleIndex() == -1) return {};
     const TSourceModule* m = FModules->GetSrcModule(Obj->ModuleIndex());
     if (Obj->IsExactlyModule()) return m != nullptr && !m->SourcePaths().empty() ? m->SourcePaths()[0] : std::string();
-    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + GetQualifiedNameWithGenericCount(Obj);
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + GetQualifiedNameWithGenericCount(*Obj);
 }
 
 void TCodeHandler::SortElements() {

@@ -318,7 +318,5 @@ bool ModuleIsReported(TModIndex Index);
 std::string GetCommentsForLoc(const TLoc& StartLoc, const TLoc& StopLoc, bool AlsoFromIncludeFiles,
                               bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
                               const std::string& SkipWords);
-// "ANSI", "UTF8", "Little Endian UCS-2" ... of a byte-order mark's bytes.
-std::string GetBomName(const std::string& Preamble);
 
 }  // namespace orl

@@ -301,15 +301,4 @@ std::string GetCommentsForLoc(const TLoc& StartLoc, const TLoc& StopLoc, bool Al
                                  SkipWords);
 }
 
-std::string GetBomName(const std::string& Preamble) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(Preamble[i]); };
-    if (Preamble.empty()) return "ANSI";
-    if (Preamble.size() == 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return "UTF8";
-    if (Preamble.size() == 2 && b(0) == 0xFF && b(1) == 0xFE) return "Little Endian UCS-2";
-    if (Preamble.size() == 2 && b(0) == 0xFE && b(1) == 0xFF) return "Big Endian UCS-2";
-    if (Preamble.size() >= 4 && b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0) return "Little Endian UCS-4";
-    if (Preamble.size() >= 4 && b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF) return "Big Endian UCS-4";
-    return "Unknown (" + Preamble + ")";
-}
-
 }  // namespace orl
