@@ -19,6 +19,7 @@
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
 #include "parser/PBasPars.h"
+#include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
@@ -114,6 +115,67 @@ protected:
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
+
+    // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
+public:
+    // The module a unit name used as qualifier stands for (this module, a
+    // unit of the uses lists, 1 for System), or -1.
+    TModIndex GetUnitModIndex(const std::string& Text);
+    TModIndex FindUnitInUsesList(const IAutoStringList& List, const std::string& Text, const std::string& Rest);
+    // One designator from the current name on; the element of the last name
+    // resolved, or nil. The ending token stays current (ReadNextToken false,
+    // except after an integer).
+    TAbsElement* ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget, int ParamIndex,
+                                 TAbsTypedElement* TypecastType, bool FormatArgs);
+    // One expression, entered with the token before it current. EndMode 0:
+    // plain (ends also at an unmatched ")" or "]"), 1: an argument (ends at
+    // an unmatched ")" and at "," outside brackets), 2: an index or set
+    // element (ends at an unmatched "]").
+    void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
+                         bool RecordSegments);
+    // A type specification after "=", ":" or "of"; the type read, the lower
+    // bound constant of a subrange, or nil.
+    TAbsElement* ParseTypeSpecification(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
+    TAbsElement* ParseStringType(bool KeepPending);
+    void ParseSetType(TAbsElement* Declared);
+    void ParseTypeOfClause();
+    void ParseParameterType();
+    void ParseResultType(TAbsSubprog* Routine);
+    void SetPendingType(TPascalType* Typ);
+    void SetPendingTypeKind(TPascalKindOfType Kind);
+    void SetPendingVarsDirectType(TPascalType* Typ);
+    void SetPendingDeclarationEnds();
+    // Sections; Owner is the structure of a nested section, else nil.
+    void ParseTypeSection(TPascalType* Owner);
+    void ParseTypeDeclaration(TPascalType* Owner);
+    void ParseConstSection(TPascalType* Owner);
+    TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
+    void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma, bool StopAtColon,
+                              bool HintDirectives);
+    void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
+    TPascalVariable* ParseVarDeclaration();
+
+protected:
+    struct TDesignatorState;
+    TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
+    void ParseUnitQualifier(TDesignatorState& State);
+    bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
+                           TAbsElement*& Result);
+    void AddPendingDirective(TDirective Directive);
+
+    TPascalVariable* FPendingInlineVar = nullptr;
+    // Where the last comparison with True or False was recorded (once per line).
+    TLoc FLastBoolCompare = UndefinedLoc;
+    // Stop-gaps for routines of the other grammar parts, replaced when those land.
+    TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
+    void StopGapStructuredType();
+    void StopGapArrayType(bool OpenArray);
+    void StopGapFileType();
+    void StopGapProceduralType(bool IsFunction);
+    void StopGapGenericArgs(TAbsBaseElement*& Element);
+    void StopGapAbsoluteClause();
+    void StopGapAttribute();
+    void StopGapAnonymousMethod();
 };
 
 }  // namespace orl

@@ -259,7 +259,7 @@ restart:
         if constexpr (M == Mode::Display)
             s.assign(p, len);
         else
-            s.assign(text);
+            s.assign(text, text[1] == 0 ? 1 : 2);  // fixed texts of one or two characters
         p += len;
     };
 

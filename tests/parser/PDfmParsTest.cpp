@@ -17,6 +17,7 @@
 #include "foundation/Exceptions.h"
 #include "parser/PBasPars.h"
 #include "parser/PCodPars.h"
+#include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
@@ -56,6 +57,9 @@ protected:
         Build();
     }
     void Build() {
+        // The symbol table starts from the predefined names of the last
+        // load, which point into the pools another test may have filled.
+        ClearPredefinedNameKeys();
         Main.Index = 0;
         Main.ModuleName = "Unit1";
         Services.Modules[0] = &Main;
