@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -104,6 +105,8 @@ protected:
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;
+    // The argument of a Format call being parsed and its number (-1: none).
+    TSegment FSegment;
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
