@@ -105,6 +105,8 @@ protected:
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;
+    // The argument of a Format call being parsed and its number (-1: none).
+    TSegment FSegment;
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
