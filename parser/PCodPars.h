@@ -169,9 +169,6 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
-    // The argument of a recorded Format call being read (its tokens and the
-    // elements they name).
-    TSegment FSegment;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Stop-gaps for routines of the other grammar parts, replaced when those land.
