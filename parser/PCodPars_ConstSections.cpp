@@ -369,8 +369,14 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             }
             const std::string written = ctx.CurrTokenString();
             const int startIndex = FStatementBuf->CurrIndex();
-            TAbsElement* found = ParseDesignator(TIdKinds{ikConst, ikRecordField, ikType}, steer, nullptr, -1,
-                                                 nullptr, false);
+            // In a typed constant a name before ":" is a field of a record
+            // constant, which the value sets.
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
+            TAbsElement* found = ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
+                                                           : TIdKinds{ikConst, ikRecordField, ikType},
+                                                 steer, nullptr, -1, nullptr, false);
             if (Constant != nullptr && found != nullptr && found->IsExactlyConstant()) {
                 const auto* named = static_cast<TPascalConstant*>(found);
                 if (unknownKind() && named->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(named->PasTypeKind());
