@@ -254,7 +254,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             break;
         case toLeftChevron: {
             int numArgs = 0;
-            if (ctx.PossibleGenericsUse(numArgs, true) && numArgs > 0) {
+            if (ctx.PossibleGenericsUse(numArgs, false) && numArgs > 0) {
                 TAbsBaseElement* base = AsBase(st.Result);
                 if (base != nullptr && base->NumGenericParams() != numArgs) {
                     const std::string fullName = base->Name();

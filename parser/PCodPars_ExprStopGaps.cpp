@@ -139,8 +139,23 @@ void TCodeParser::StopGapProceduralType(bool /*IsFunction*/) {
     }
 }
 
-// <...> after a generic type name: the arguments are type names.
+// <...> after a generic type name: each argument is a type name, resolved
+// (and referenced) as such. The closing ">" stays current.
 void TCodeParser::StopGapGenericArgs(TAbsBaseElement*& /*Element*/) {
+    TParserContext& ctx = *FContext;
+    for (;;) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) return;
+        if (ctx.CurrToken() == toSymbol) ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        if (ctx.CurrToken() == toRightChevron || ctx.CurrToken() == toEndOfFile) break;
+        if (ctx.CurrToken() != toComma && ctx.CurrToken() != toSymbol) break;
+    }
+    ctx.SetReadNextToken(true);
+}
+
+// <K, V> after the name of a generic type being declared: the parameter
+// list is read past; the closing ">" stays current.
+void TCodeParser::StopGapGenericParams() {
     TParserContext& ctx = *FContext;
     int depth = 0;
     for (;;) {
