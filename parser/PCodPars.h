@@ -17,6 +17,7 @@
 #include "model/PCodElem_Flags.h"
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
+#include "model/PStruct.h"
 #include "parser/PBasPars.h"
 #include "parser/PObjectHandler.h"
 #include "parser/PRefRegistrator.h"
@@ -26,6 +27,8 @@
 namespace orl {
 
 class IParserSourceModule;
+class TCaseStructure;
+class TStructure;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -111,6 +114,50 @@ protected:
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
+
+    // ---- statements, structured statements, case, calls (pstmt) ----
+public:
+    // The run's record of statement structures and findings; made empty on
+    // first use when the driver handed none over.
+    TCodeStructures& Structures();
+    void SetStructures(const TCodeStructures& Value) { FStructures = Value; }
+    // One statement; see ParseStatement(). EndLoc is the location of an end
+    // met by this call (an empty begin end, or the end that closed the
+    // list), undefined otherwise.
+    bool ParseStatement(TLoc& EndLoc);
+    // One element of a with header (called by the designator parser).
+    void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
+    // The argument list after a routine (or a call result), entered with
+    // "(" current; the closing ")" stays current with ReadNextToken set.
+    TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
+    void PushCodePathLevel();
+    void PopCodePathLevel(bool AfterElse);
+
+protected:
+    void SetLastRaiseStop();
+    void ParseIfStatement();
+    void ParseForStatement();
+    void ParseWhileStatement();
+    void ParseRepeatStatement();
+    void ParseTryStatement();
+    void ParseCaseStatement();
+    bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
+    void SetMainBlockStart(TStructure* Structure, bool ForIf);
+    // Reads statements of a branch while labelled statements follow.
+    void ParseBranchStatements();
+    void EndStructure();
+
+    TCodeStructures FStructures;
+
+    // Stop-gaps for routines of the expression and declaration grammar,
+    // replaced by the real ones when they land.
+    void StopGapExpression(int EndMode);
+    TAbsElement* StopGapDesignator();
+    void StopGapOnClause();
+    void StopGapGotoLabel();
+    void StopGapAnonymousMethod(bool IsFunction);
+    void StopGapAsmBlock();
+    void StopGapInlineDeclaration();
 };
 
 }  // namespace orl

@@ -119,28 +119,4 @@ void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) {
     }
 }
 
-bool TCodeParser::ParseStatement() {
-    TParserContext& ctx = *FContext;
-    const TCodeKind first = ctx.CurrKeyword();
-    if (ctx.CurrToken() == toEndOfFile || first == sEnd || first == sFinalization || first == sInitialization)
-        return false;
-    ctx.NewStatement(ctCode);
-    int depth = 0;
-    for (;;) {
-        const TToken token = ctx.CurrToken();
-        const TCodeKind keyword = ctx.CurrKeyword();
-        if (token == toEndOfFile) return false;
-        if (depth == 0 && (keyword == sEnd || keyword == sFinalization || keyword == sInitialization)) return true;
-        if (OpensBlock(keyword)) {
-            ++depth;
-        } else if (keyword == sEnd) {
-            --depth;
-        } else if (depth == 0 && token == toSemicolon) {
-            GetNextToken();
-            return true;
-        }
-        GetNextToken();
-    }
-}
-
 }  // namespace orl
