@@ -22,6 +22,7 @@
 #include "model/PLocList.h"
 #include "model/PModelServices.h"
 #include "source/Virelan.DelphiUtils.h"
+#include "source/PParserOptions.h"
 
 namespace orl {
 
@@ -53,8 +54,6 @@ private:
     TDeleter FDeleter = nullptr;
 };
 
-enum class TFilesParsed : uint8_t { fpAll, fpMainAndNamed, fpMainOnly };
-enum class TSourceDfmMode : uint8_t { sdSourceOnly, sdSourceAndDfm };
 
 using TUpdateCaptionProc = std::function<void(const std::string& header, const std::string& moduleName)>;
 using TUpdateCounterProc = std::function<void(int current, int delta)>;
@@ -77,8 +76,8 @@ public:
     TCompilerVersion Compiler = TCompilerVersion::D7;
     bool CompleteParsing = false;
     std::string ExcludedFiles;
-    TFilesParsed FilesParsed = TFilesParsed::fpAll;
-    TSourceDfmMode FilesParsedMode = TSourceDfmMode::sdSourceOnly;
+    TFilesParsed FilesParsed = TFilesParsed::fpAllFiles;
+    TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;
     std::string SearchDirs;

@@ -104,6 +104,7 @@ void TAbsElement::SetName(std::string_view name) {
     }
     SetNameKey(table->AddString(lower));
     FUpperCasing = mask;
+    FCachedName.clear();  // a renamed element must not answer with its old name
 }
 
 std::string TAbsElement::Name() const {

@@ -120,6 +120,7 @@ void TCodeParser::ParseCodeBlock() {
         break;
     case sThreadVar:
         if (ctx.CurrSubProg() != nullptr) SyntaxError(syntax_error::ThreadVarInRoutine);
+        ctx.PushMinorDeclType(dtThreadVarDeclaration);
         ParseVarSection();
         ctx.PopMinorDeclType(dtThreadVarDeclaration);
         break;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -19,6 +20,7 @@
 #include "model/PStrLoc.h"
 #include "model/PStruct.h"
 #include "parser/PBasPars.h"
+#include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
@@ -106,6 +108,8 @@ protected:
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;
+    // The argument of a Format call being parsed and its number (-1: none).
+    TSegment FSegment;
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
@@ -149,15 +153,78 @@ protected:
 
     TCodeStructures FStructures;
 
-    // Stop-gaps for routines of the expression and declaration grammar,
-    // replaced by the real ones when they land.
-    void StopGapExpression(int EndMode);
-    TAbsElement* StopGapDesignator();
+    // Stop-gaps for routines of the declaration grammar, replaced by the
+    // real ones when they land.
     void StopGapOnClause();
     void StopGapGotoLabel();
-    void StopGapAnonymousMethod(bool IsFunction);
+    void StopGapAnonymousStatement(bool IsFunction);
     void StopGapAsmBlock();
-    void StopGapInlineDeclaration();
+
+    // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
+public:
+    // The module a unit name used as qualifier stands for (this module, a
+    // unit of the uses lists, 1 for System), or -1.
+    TModIndex GetUnitModIndex(const std::string& Text);
+    TModIndex FindUnitInUsesList(const IAutoStringList& List, const std::string& Text, const std::string& Rest);
+    // One designator from the current name on; the element of the last name
+    // resolved, or nil. The ending token stays current (ReadNextToken false,
+    // except after an integer).
+    TAbsElement* ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget, int ParamIndex,
+                                 TAbsTypedElement* TypecastType, bool FormatArgs);
+    // One expression, entered with the token before it current. EndMode 0:
+    // plain (ends also at an unmatched ")" or "]"), 1: an argument (ends at
+    // an unmatched ")" and at "," outside brackets), 2: an index or set
+    // element (ends at an unmatched "]"). Returns with the ending token
+    // current: ReadNextToken is false at ";", ":=" and else, end, except,
+    // finally, finalization, until; it stays true at ")", "]", ",", do,
+    // downto, of, then and to (the caller's loop reads past them).
+    void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
+                         bool RecordSegments);
+    // A type specification after "=", ":" or "of"; the type read, the lower
+    // bound constant of a subrange, or nil.
+    TAbsElement* ParseTypeSpecification(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
+    TAbsElement* ParseStringType(bool KeepPending);
+    void ParseSetType(TAbsElement* Declared);
+    void ParseTypeOfClause();
+    void ParseParameterType();
+    void ParseResultType(TAbsSubprog* Routine);
+    void SetPendingType(TPascalType* Typ);
+    void SetPendingTypeKind(TPascalKindOfType Kind);
+    void SetPendingVarsDirectType(TPascalType* Typ);
+    void SetPendingDeclarationEnds();
+    // Sections; Owner is the structure of a nested section, else nil.
+    void ParseTypeSection(TPascalType* Owner);
+    void ParseTypeDeclaration(TPascalType* Owner);
+    void ParseConstSection(TPascalType* Owner);
+    TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
+    void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma, bool StopAtColon,
+                              bool HintDirectives);
+    void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
+    TPascalVariable* ParseVarDeclaration();
+    // Names used as types before anything declared them, with where.
+    const IStringLocArray& UnknownTypeRefs() const { return FUnknownTypeRef; }
+
+protected:
+    struct TDesignatorState;
+    TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
+    void ParseUnitQualifier(TDesignatorState& State);
+    bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
+                           TAbsElement*& Result);
+    void AddPendingDirective(TDirective Directive);
+
+    TPascalVariable* FPendingInlineVar = nullptr;
+    // Where the last comparison with True or False was recorded (once per line).
+    TLoc FLastBoolCompare = UndefinedLoc;
+    // Stop-gaps for routines of the other grammar parts, replaced when those land.
+    TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
+    void StopGapStructuredType();
+    void StopGapArrayType(bool OpenArray);
+    void StopGapFileType();
+    void StopGapProceduralType(bool IsFunction);
+    void StopGapGenericArgs(TAbsBaseElement*& Element);
+    void StopGapAbsoluteClause();
+    void StopGapAttribute();
+    void StopGapAnonymousMethod();
 };
 
 }  // namespace orl

@@ -20,7 +20,7 @@ void TCodeParser::ParseCaseStatement() {
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     ctx.IncDP();
-    StopGapExpression(0);
+    ParseExpression(0, nullptr, -1, nullptr, false);
     const std::size_t depth = ctx.StructureStack().size();
 
     TCaseStructure* cases =
@@ -95,7 +95,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
             case sNone:
-                resolved = StopGapDesignator();
+                resolved = ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
                 if (ctx.LastFound() != nullptr && ctx.LastFound() != resolved) {
                     lastFound = ctx.LastFound();
                     nameJustResolved = true;
@@ -114,7 +114,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
                 return false;
             }
             default:
-                resolved = StopGapDesignator();
+                resolved = ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
                 if (ctx.LastFound() != nullptr) nameJustResolved = true;
                 continue;
             }

@@ -85,24 +85,32 @@ void TCodeParser::ParseLabelSection() {
 
 void TCodeParser::ParseHintDirectives(TAbsElement* Element) {
     TParserContext& ctx = *FContext;
+    if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D5)) return;
     for (;;) {
         if (ctx.CurrToken() != toSymbol) return;
-        const std::string& word = ctx.CurrTokenString();
         TDirective directive = pdNone;
-        if (SameTextAscii(word, "platform"))
-            directive = pdPlatform;
-        else if (SameTextAscii(word, "deprecated"))
-            directive = pdDeprecated;
-        else if (SameTextAscii(word, "experimental"))
-            directive = pdExperimental;
-        else if (SameTextAscii(word, "library"))
-            directive = pdLibrary;
-        if (directive == pdNone) return;
-        if (Element != nullptr) Element->IncludeDirective(directive);
-        GetNextToken();
+        const TCodeKind kind = ctx.CurrKeyword() != sNone ? ctx.CurrKeyword() : GetKeywordKind(ctx.CurrTokenString());
+        switch (kind) {
+        case sDeprecated: directive = pdDeprecated; break;
+        case sExperimental: directive = pdExperimental; break;
+        case sFinal: directive = pdFinal; break;
+        case sLibrary: directive = pdLibrary; break;
+        case sLocal: directive = pdLocal; break;
+        case sPlatform: directive = pdPlatform; break;
+        case sVarArgs: directive = pdVarargs; break;
+        default: return;
+        }
         // deprecated may carry its message.
-        if (directive == pdDeprecated && (ctx.CurrToken() == toAnsiString || ctx.CurrToken() == toUnicodeString))
-            GetNextToken();
+        if (directive == pdDeprecated) {
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toSymbol || next == toAnsiString || next == toUnicodeString) GetNextToken();
+        }
+        if (Element != nullptr)
+            Element->IncludeDirective(directive);
+        else
+            AddPendingDirective(directive);
+        GetNextToken();
     }
 }
 

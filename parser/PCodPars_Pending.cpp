@@ -60,9 +60,6 @@ static void SkipDeclarationSection(TCodeParser& Parser, TParserContext& ctx) {
     ctx.SetReadNextToken(false);
 }
 
-void TCodeParser::ParseConstSection() { SkipDeclarationSection(*this, *FContext); }
-void TCodeParser::ParseTypeSection() { SkipDeclarationSection(*this, *FContext); }
-void TCodeParser::ParseVarSection() { SkipDeclarationSection(*this, *FContext); }
 void TCodeParser::ParseExportsClause() { SkipDeclarationSection(*this, *FContext); }
 
 // Reads a routine heading with its directives; true when the routine has no

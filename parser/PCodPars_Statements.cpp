@@ -159,11 +159,17 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sConst:
             case sVar:
                 if (AtLeast(TCompilerVersion::D103Win32)) {
+                    GetNextToken();
                     ctx.PushMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
-                    StopGapInlineDeclaration();
+                    if (keyword == sVar)
+                        ParseVarDeclaration();
+                    else
+                        ParseConstDeclaration(nullptr, true);
                     FSymbolFinder->PushPendingLocalSymbols();
                     ctx.PopMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
                     identifierRead = true;
+                    // The declaration's last token ends the statement.
+                    if (ctx.CurrToken() == toSemicolon || ctx.CurrToken() == toAssignment) ctx.SetReadNextToken(false);
                 }
                 break;
             case sElse:
@@ -206,7 +212,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sProcedure:
                 if (!AtLeast(TCompilerVersion::D2009Win))
                     SyntaxError(keyword == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
-                StopGapAnonymousMethod(keyword == sFunction);
+                StopGapAnonymousStatement(keyword == sFunction);
                 break;
             case sGoto:
                 StopGapGotoLabel();
@@ -243,7 +249,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 FMultiWithID = 1;
                 if (FReported) structures.WithStatements->AddLocation(Location());
                 ctx.PushMinorCodeType(mtWithHeader);
-                StopGapExpression(0);
+                ParseExpression(0, nullptr, -1, nullptr, false);
                 ctx.PopMinorCodeType(mtWithHeader);
                 ctx.PushMinorCodeType(mtWithBlock);
                 FMultiWithID = 0;
@@ -268,12 +274,12 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     GetNextToken();
                     return true;
                 }
-                StopGapExpression(0);
+                ParseExpression(0, nullptr, -1, nullptr, false);
                 break;
             }
             case toFloat: case toCaret: case toDiv: case toMultiply: case toPlus: case toMinus:
             case toLeftChevron: case toRightChevron:
-                StopGapExpression(0);
+                ParseExpression(0, nullptr, -1, nullptr, false);
                 break;
             case toAnsiString: case toUnicodeString: case toRightPar: case toRightBrack: case toComma: case toAt:
                 break;
@@ -293,11 +299,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 ParseCallTail(nullptr);
                 break;
             case toLeftBrack:
-                StopGapExpression(2);
+                ParseExpression(2, nullptr, -1, nullptr, false);
                 break;
             case toAssignment:
                 if (!identifierRead) SyntaxError(kAssignmentWithoutTarget);
-                StopGapExpression(0);
+                ParseExpression(0, nullptr, -1, nullptr, false);
                 break;
             case toSemicolon:
                 if (isRaise && FReported) SetLastRaiseStop();
@@ -312,7 +318,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
 
         if (designator) {
             identifierRead = true;
-            found = StopGapDesignator();
+            found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
             steerType = nullptr;
             if (FPendingExit != UndefinedLoc) {
                 if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(FPendingExit);
@@ -362,10 +368,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
             Ctx.PopCallStack();
         }
     } entries{ctx};
-    for (;;) {
-        StopGapExpression(1);
+    for (int index = 0;; ++index) {
+        ParseExpression(1, Routine, index, nullptr, false);
         if (ctx.CurrToken() != toComma) break;
-        ctx.PokeCallParamIndexStack(ctx.PeekCallParamIndexStack() + 1);
     }
     ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
     return Routine;

@@ -62,7 +62,7 @@ void TCodeParser::ParseIfStatement() {
     PushCodePathLevel();
     ctx.IncDP();
     ctx.PushMinorCodeType(mtIfCondition);
-    StopGapExpression(0);
+    ParseExpression(0, nullptr, -1, nullptr, false);
     ctx.PopMinorCodeType(mtIfCondition);
 
     TIfStructure* ifs = structures.AddStructure(std::make_unique<TIfStructure>(Location(), ctx.CurrStructure()));
@@ -110,21 +110,32 @@ void TCodeParser::ParseForStatement() {
     TAbsElement* loopVariable = nullptr;
     if (ctx.CurrKeyword() == sVar) {
         if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D103Win32)) SyntaxError(kForVarTooEarly);
-        ctx.PushMinorCodeType(mtForInlineVar);
         GetNextToken();
-        // The loop variable's declaration is read with the header below.
-        ctx.SetReadNextToken(false);
+        ctx.PushMinorCodeType(mtForInlineVar);
+        TPascalVariable* variable = ParseVarDeclaration();
+        if (variable != nullptr) {
+            TKindSet kinds{kfSet};
+            if (ctx.InMinorCodeType(mtForInit2))
+                kinds.Include(kfForInit2);
+            else if (ctx.InMinorCodeType(mtForInit1))
+                kinds.Include(kfForInit1);
+            variable->AddRef(Location(), kinds, &ctx);
+        }
+        loopVariable = variable;
         FSymbolFinder->PushPendingLocalSymbols();
         ctx.PopMinorCodeType(mtForInlineVar);
     } else {
-        loopVariable = StopGapDesignator();
+        loopVariable = ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     }
     if (loopVariable != nullptr && loopVariable->IsAnyVariableKind()) {
         auto* variable = static_cast<TAbsPascalVariable*>(loopVariable);
         variable->SetIsForLoopVar(true);
         fors->SetLoopVariable(variable);
     }
-    StopGapExpression(0);
+    // The header's expression parts end at to or downto and at do.
+    do {
+        ParseExpression(0, nullptr, -1, nullptr, false);
+    } while (ctx.CurrKeyword() == sTo || ctx.CurrKeyword() == sDownTo);
     ctx.PopMinorDeclType(dtForLoopHeader);
 
     GetNextToken();
@@ -148,7 +159,7 @@ void TCodeParser::ParseWhileStatement() {
     PushCodePathLevel();
     ctx.IncDP();
     ctx.PushMinorCodeType(mtWhileCondition);
-    StopGapExpression(0);
+    ParseExpression(0, nullptr, -1, nullptr, false);
     ctx.PopMinorCodeType(mtWhileCondition);
     GetNextToken();
     SetMainBlockStart(whiles, false);
@@ -177,7 +188,7 @@ void TCodeParser::ParseRepeatStatement() {
     }
     repeats->MainBlock()->SetStopLoc(Location());
     ctx.PushMinorCodeType(mtRepeatCondition);
-    StopGapExpression(0);
+    ParseExpression(0, nullptr, -1, nullptr, false);
     ctx.PopMinorCodeType(mtRepeatCondition);
     ctx.SetReadNextToken(ctx.CurrToken() != toSymbol);
     ctx.SetCurrStructure(nullptr);

@@ -20,6 +20,10 @@ namespace orl {
 
 class TAbsBaseElement;
 
+// Literals and comparisons the declaration and expression grammar records
+// for the run's findings (reported code only).
+enum class TParserFinding : std::uint8_t { ConstLitString, ResourceString, CodeLitString, CodeLitNumber, BoolCompare };
+
 // One source module as the parser sees it.
 class IParserSourceModule {
 public:
@@ -28,6 +32,9 @@ public:
     virtual TModIndex ModuleIndex() const = 0;
     // The full unit name the module was created for.
     virtual std::string Name() const = 0;
+    // Whether the module's text was found and loaded (a used unit without
+    // source has a module index but no code).
+    virtual bool CodeLoaded() const { return true; }
     // Whether scoped enumerations are on at an expanded line.
     virtual bool ScopedEnums(TExpandedLine Line) const = 0;
     // The module's interfaced identifiers in declaration order (shared with
@@ -49,6 +56,8 @@ public:
     virtual void AddEmptyBlock(const TLoc& Loc) = 0;
     virtual void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) = 0;
     virtual void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) = 0;
+    // A literal string or number, or a comparison with True or False.
+    virtual void AddFinding(TParserFinding /*Kind*/, const std::string& /*Text*/, const TLoc& /*Loc*/) {}
 };
 
 // The run's modules and locations.

@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
+#include "parser/PStringTypes.h"
 #include "analysis/PKnownNameKeys.h"
 #include "parser/PAbsPars.h"
 #include "parser/PContext.h"
@@ -355,10 +356,9 @@ TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, con
             implementing != nullptr)
             R = implementing;
     }
-    if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string"))
-        R = GetBasicTypeOfKind(Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2009Win)
-                                   ? ktAnsiString
-                                   : ktUnicodeString);
+    // The word string names the target's string type (a short string
+    // before Delphi 2, which has no AnsiString).
+    if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string")) R = TargetStringType();
     if (R != nullptr && R->IsMember() && WithStack != nullptr && FSymbolTable.GetSymbol(NameKey) != nullptr &&
         FContext.Reported()) {
         const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -394,20 +395,20 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
         resumePos = pos;
         return true;
     }
-    const std::string rest = first.substr(bodyStart);
-    const std::string before = first.substr(0, static_cast<std::size_t>(pos));
-    firstPart = rest;
+    firstPart.assign(first, std::min(bodyStart, first.size()));
     for (int j = start + 1; j < Count(); ++j) {
-        const std::string& line = FStrings[j];
+        std::string& line = FStrings[j];
         close = line.find(closer);
         if (close == std::string::npos) {
-            middle.push_back(line);
+            // The line becomes empty anyway (an unclosed comment fails the module).
+            middle.push_back(std::move(line));
+            line.clear();
             continue;
         }
         lastPart = line.substr(0, close);
         FStrings[j] = line.substr(close + closer.size());
         for (int k = start + 1; k < j; ++k) FStrings[k].clear();
-        first = before;
+        first.resize(static_cast<std::size_t>(pos));
         endLine = j;
         resumePos = 0;
         return true;
@@ -431,19 +432,21 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
-    std::string text = firstPart;
+    std::string text = std::move(firstPart);
     if (endLine == start) {
-        FNumCommentChars[start] += CharCount(firstPart) + (brace ? 2 : 4);
+        FNumCommentChars[start] += CharCount(text) + (brace ? 2 : 4);
     } else {
-        FNumCommentChars[start] += CharCount(firstPart) + openerLen;
+        FNumCommentChars[start] += CharCount(text) + openerLen;
         for (std::size_t k = 0; k < middle.size(); ++k) {
             const int j = start + 1 + static_cast<int>(k);
-            text += "\r\n" + middle[k];
+            text += "\r\n";
+            text += middle[k];
             FNumCommentChars[j] += CharCount(Trim(middle[k]));
             if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
                 FStatus[j] = whole;
         }
-        text += "\r\n" + lastPart;
+        text += "\r\n";
+        text += lastPart;
         FNumCommentChars[endLine] += CharCount(lastPart) + (brace ? 1 : 2);
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
@@ -644,10 +647,24 @@ bool TCodeLines::ScopedEnums(int LineIndex) const {
 // Streams
 
 void TCodeLines::LoadFromText(std::string_view Text) {
-    std::vector<std::string> lines = SplitTextLines(Text);
-    const int first = Count();
-    FStrings.reserve(FStrings.size() + lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) AddLine(std::move(lines[k]), 0, first + static_cast<int>(k), 0);
+    // CR LF, LF and CR each end a line; a break at the very end adds no line.
+    // The lines go straight into the store: loading is on the hot path.
+    const char* p = Text.data();
+    const char* const end = p + Text.size();
+    int lineIndex = Count();
+    FStrings.reserve(FStrings.size() + Text.size() / 32 + 1);
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        // A lone CR inside the stretch ends a line as well.
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lineEnd - p)));
+        if (cr != nullptr && cr + 1 != lineEnd) lineEnd = cr;
+        const char* textEnd = lineEnd;
+        const char* next = lineEnd + 1;
+        if (cr != nullptr && cr + 1 == lineEnd) textEnd = cr;  // CR LF, or a CR ending the text
+        AddLine(std::string(p, textEnd), 0, lineIndex++, 0);
+        p = next;
+    }
 }
 
 void TCodeLines::LoadFromStream(std::istream& St) {

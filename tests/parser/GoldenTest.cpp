@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,22 @@ std::vector<std::string> GoldenFixtures() {
 
 class GoldenDump : public ::testing::TestWithParam<std::string> {};
 
+// The expected dump of a fixture, read back from the file.
+std::string ExpectedDump(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const auto marker = all.find("#### expected\n");
+    return marker == std::string::npos ? std::string() : all.substr(marker + 14);
+}
+
 TEST_P(GoldenDump, MatchesExpected) {
     const std::string problem = CheckGoldenFixture(GetParam());
     EXPECT_TRUE(problem.empty()) << problem;
+    // A fixture is named fail_ exactly when its parse ends with an error.
+    const bool namedFail = std::filesystem::path(GetParam()).filename().string().rfind("fail_", 0) == 0;
+    EXPECT_EQ(ExpectedDump(GetParam()).rfind("error:", 0) == 0, namedFail) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenDump, ::testing::ValuesIn(GoldenFixtures()),

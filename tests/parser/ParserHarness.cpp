@@ -388,7 +388,17 @@ public:
 
     TModIndex ModuleIndex() const override { return Index; }
     std::string Name() const override { return FName; }
-    bool ScopedEnums(TExpandedLine) const override { return false; }
+    bool CodeLoaded() const override { return HasCode; }
+    // The last {$SCOPEDENUMS ...} switch at or before the line decides.
+    bool ScopedEnums(TExpandedLine Line) const override {
+        bool on = false;
+        for (std::size_t i = 0; i < Lines.size() && static_cast<TExpandedLine>(i) <= Line; ++i) {
+            const std::string lower = AsciiLowerCase(Lines[i]);
+            if (lower.find("{$scopedenums on}") != std::string::npos) on = true;
+            if (lower.find("{$scopedenums off}") != std::string::npos) on = false;
+        }
+        return on;
+    }
     IDynPointerArray InterfacedIds() override { return Interfaced; }
     std::vector<TExpandedLine>& SubCodeBegins() override { return CodeBegins; }
     std::vector<TExpandedLine>& SubCodeEnds() override { return CodeEnds; }
@@ -401,6 +411,11 @@ public:
     }
     void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override {
         Findings.push_back("bad case " + Name + " for " + Element->Name() + " at " + LocText(Loc));
+    }
+    void AddFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc) override {
+        static const char* const kNames[] = {"const string", "resource string", "code string", "code number",
+                                             "bool compare"};
+        Findings.push_back(std::string(kNames[static_cast<int>(Kind)]) + " '" + Text + "' at " + LocText(Loc));
     }
 };
 
@@ -501,7 +516,8 @@ void TParseRun::ExamineUses(const IAutoStringList& Names, const IAutoStringList&
 
 void TParseRun::Examine(THarnessModule& M) {
     M.Examining = true;
-    M.Parser = std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
+    M.Parser = FParserFactory ? FParserFactory(&M, M.FName, M.Uses, M.Interfaced)
+                              : std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
     TCodeParser& parser = *M.Parser;
     parser.SetReported(M.Reported);
     parser.ParseForUses(M.Text, true, M.IsDPR, M.IsDPK);
@@ -605,6 +621,16 @@ void DumpElement(std::ostringstream& out, TAbsElement* E) {
         auto* b = static_cast<TAbsBaseElement*>(E);
         if (b->PasType() != nullptr) out << " type=" << b->PasType()->Name();
         if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << kPascalKindOfTypeNames[E->TypeKind()];
+        if (E->IsTyped()) {
+            auto* t = static_cast<TAbsTypedElement*>(E);
+            if (t->BaseType() != nullptr) out << " base=" << t->BaseType()->Name();
+            if (t->BaseTypeKind() != ktUnknown) out << " basekind=" << kPascalKindOfTypeNames[t->BaseTypeKind()];
+        }
+        if (E->IsExactlyConstant()) {
+            const auto* c = static_cast<TPascalConstant*>(E);
+            if (c->ValueKey() >= 0 && AnalysisGlobals != nullptr)
+                out << " value='" << AnalysisGlobals->StringTableCS().GetString(c->ValueKey()) << "'";
+        }
         if (b->Owner() != nullptr) out << " owner=" << ElementName(b->Owner());
         if (b->SubProgOwner() != nullptr) out << " in=" << ElementName(b->SubProgOwner());
     }
@@ -673,7 +699,7 @@ std::string TParseRun::Dump() const {
     return out.str();
 }
 
-std::string CheckGoldenFixture(const std::string& Path) {
+std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory) {
     std::ifstream in(Path, std::ios::binary);
     if (!in) return "cannot read " + Path;
     std::stringstream buffer;
@@ -722,6 +748,7 @@ std::string CheckGoldenFixture(const std::string& Path) {
     std::string dump;
     {
         TParseRun run(*version);
+        if (Factory) run.SetParserFactory(Factory);
         for (const auto& [oldName, newName] : aliases) {
             run.Globals().OldUnitAliases->Add(oldName);
             run.Globals().NewUnitAliases->Add(newName);

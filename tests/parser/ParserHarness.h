@@ -20,6 +20,7 @@
 // With ORTOLANE_UPDATE_GOLDEN=1 in the environment a mismatching fixture is
 // rewritten with the dump the parser produced.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,7 +37,13 @@ class THarnessModule;
 
 class TParseRun : public IParserServices {
 public:
+    // Makes the parser of each module (tests that parse statements their own
+    // way); the plain source parser when none is set.
+    using TParserFactory = std::function<std::unique_ptr<TCodeParser>(
+        IParserSourceModule* SrcMod, const std::string& Name, const TModuleUsesLists& Uses, IDynPointerArray Ids)>;
+
     explicit TParseRun(TCompilerVersion Target);
+    void SetParserFactory(TParserFactory Factory) { FParserFactory = std::move(Factory); }
     ~TParseRun() override;
     TParseRun(const TParseRun&) = delete;
     TParseRun& operator=(const TParseRun&) = delete;
@@ -74,11 +81,12 @@ private:
     std::vector<std::unique_ptr<THarnessModule>> FModules;  // index = module index
     std::map<std::string, std::pair<std::string, bool>> FUnitTexts;  // lower-case name -> text, reported
     std::string FError;
+    TParserFactory FParserFactory;
 };
 
 // A golden fixture file: parses it and compares (or rewrites) the dump.
 // Returns an empty string on success, else a description of the mismatch.
-std::string CheckGoldenFixture(const std::string& Path);
+std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory = {});
 
 // Display texts used by the dump.
 std::string LocText(const TLoc& Loc);

@@ -244,3 +244,30 @@ TEST(CodeLines, SettingsComeFromTheRun) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(CodeLines, LoadingSplitsAtEveryLineBreak) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
+        {"a\r\r\nb\r", {"a", "", "b"}},
+        {"\n", {""}},
+    };
+    for (const auto& [text, expected] : cases) {
+        TCodeLines lines(nullptr, nullptr);
+        lines.LoadFromText(text);
+        std::vector<std::string> got;
+        for (int i = 0; i < lines.Count(); ++i) {
+            got.push_back(lines.GetSourceLine(i));
+            EXPECT_EQ(lines.GetLineIndex(i), i);
+        }
+        EXPECT_EQ(got, expected) << testing_support::Escape(text);
+    }
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,557 @@
+// Constant and resourcestring sections, single constant declarations (also
+// inline ones), constant expressions with the value text of a constant, and
+// enumerated types.
+
+#include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "predefined/PIntegerLiteral.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kStrictWithoutScope = 50;
+constexpr int kTypedResourceString = 106;
+constexpr int kReservedWordStartsConstSection = 108;
+constexpr int kEofInConstSection = 109;
+constexpr int kEofAfterCaret = 110;
+constexpr int kBadTokenInConstExpression = 111;
+constexpr int kReservedWordAsEnumValue = 112;
+constexpr int kBadTokenInEnumeration = 113;
+constexpr int kEofInEnumeration = 114;
+
+bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+bool IsPassedReservedWord(TCodeKind Kind) {
+    switch (Kind) {
+    case sAnd: case sDiv: case sMod: case sNil: case sNot: case sOr: case sShl: case sShr: case sString: case sXor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Tokens between two operands are written with one blank on each side; a
+// sign or "not" right after an operator or an opening bracket, and the
+// brackets themselves, take none. The value text so reads as the source does
+// with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
+class TValueText {
+public:
+    void AddOperand(const std::string& Text) {
+        Separate();
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    // A bracket right after an operand is a call, typecast or index and is
+    // glued to it.
+    void AddOpen(const std::string& Text) {
+        if (FLastWasOperand)
+            FAfterOpen = false;
+        else
+            Separate();
+        FText += Text;
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    void AddClose(const std::string& Text) {
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    void AddComma() {
+        FText += ", ";
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    void AddOperator(const std::string& Text) {
+        if (!FLastWasOperand) {  // a sign or "not": glued to its operand
+            Separate();
+            FText += Text;
+            if (std::isalpha(static_cast<unsigned char>(Text[0]))) FText += ' ';
+            FAfterOpen = true;
+            return;
+        }
+        FText += ' ';
+        FText += Text;
+        FText += ' ';
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    void AddRange() {
+        FText += "..";
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    // "^" of a control character: glued to the character after it.
+    void AddPrefix(const std::string& Text) {
+        Separate();
+        FText += Text;
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    // One token of a designator, in source order.
+    void AddDesignatorToken(TToken Token, const std::string& Text) {
+        switch (Token) {
+        case toDot: AddGlued("."); break;
+        case toLeftPar: case toLeftBrack: AddOpen(Text); break;
+        case toRightPar: case toRightBrack: AddClose(Text); break;
+        case toComma: AddComma(); break;
+        case toCaret: AddGlued("^"); break;
+        case toPlus: case toMinus: case toMultiply: case toDiv: case toEquals: case toLeftChevron:
+        case toRightChevron: case toAt:
+            AddOperator(Text);
+            break;
+        case toSymbol:
+            if (IsOperatorKeyword(GetReservedWordKind(Text))) {
+                AddOperator(AsciiLowerCase(Text));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (FEndsWithDot)
+                AddGlued(Text);
+            else
+                AddOperand(Text);
+            break;
+        }
+        FEndsWithDot = Token == toDot;
+    }
+    void AddGlued(const std::string& Text) {
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    const std::string& Text() const { return FText; }
+
+private:
+    void Separate() {
+        if (FText.empty() || FAfterOpen) {
+            FAfterOpen = false;
+            return;
+        }
+        if (FLastWasOperand) FText += ' ';
+    }
+
+    std::string FText;
+    bool FEndsWithDot = false;
+    bool FLastWasOperand = false;
+    bool FAfterOpen = false;
+};
+
+// A string literal as source text: printable runs quoted (quotes doubled),
+// control characters as #n.
+std::string LiteralText(TToken Token, const std::string& Text) {
+    if (Token != toAnsiString && Token != toUnicodeString) return Text;
+    std::string out;
+    bool open = false;
+    for (char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32) {
+            if (open) out += '\'';
+            open = false;
+            out += "#" + std::to_string(byte);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    if (open || out.empty()) out += out.empty() ? "''" : "'";
+    return out;
+}
+
+bool HexByte(std::string_view S, std::uint8_t& Value) {
+    unsigned v = 0;
+    for (char c : S) {
+        v <<= 4;
+        if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+        else return false;
+    }
+    Value = static_cast<std::uint8_t>(v);
+    return true;
+}
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (IsGUID checked) to its value.
+TGUID ParseGuid(std::string_view S) {
+    TGUID g;
+    std::uint8_t b = 0;
+    for (int i = 0; i < 4; ++i) {
+        HexByte(S.substr(1 + 2 * i, 2), b);
+        g.D1 = (g.D1 << 8) | b;
+    }
+    for (int i = 0; i < 2; ++i) {
+        HexByte(S.substr(10 + 2 * i, 2), b);
+        g.D2 = static_cast<std::uint16_t>((g.D2 << 8) | b);
+        HexByte(S.substr(15 + 2 * i, 2), b);
+        g.D3 = static_cast<std::uint16_t>((g.D3 << 8) | b);
+    }
+    for (int i = 0; i < 2; ++i) HexByte(S.substr(20 + 2 * i, 2), g.D4[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 6; ++i) HexByte(S.substr(25 + 2 * i, 2), g.D4[static_cast<std::size_t>(2 + i)]);
+    return g;
+}
+
+}  // namespace
+
+void TCodeParser::ParseConstSection() { ParseConstSection(nullptr); }
+
+void TCodeParser::ParseConstSection(TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ctx.SetMajorCodeType(ctDeclaration);
+    ctx.PushMinorDeclType(dtConstDeclaration);
+    const bool resource = ctx.CurrKeyword() == sResourceString;
+    if (resource) ctx.PushMinorDeclType(dtResourceString);
+    GetNextToken();
+    if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(kReservedWordStartsConstSection);
+    for (;;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) SyntaxError(kEofInConstSection);
+        if (token == toSymbol) {
+            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
+            const std::string& word = ctx.CurrTokenString();
+            const TCodeKind kind = GetKeywordKind(word);
+            if (Owner != nullptr) {
+                bool ends = true;
+                switch (kind) {
+                case sAutomated: FStructScope = efAutomated_Member; break;
+                case sPrivate:
+                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efPrivate_Member;
+                    break;
+                case sProtected:
+                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
+                    break;
+                case sPublic: FStructScope = efPublic_Member; break;
+                case sPublished: FStructScope = efPublished_Member; break;
+                case sStrict:
+                    if (!FromTarget(TCompilerVersion::D8NET)) {
+                        ends = false;
+                        break;
+                    }
+                    GetNextToken();
+                    if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
+                        FStructScope = efStrictPrivate_Member;
+                    else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
+                        FStructScope = efStrictProtected_Member;
+                    else
+                        SyntaxError(kStrictWithoutScope);
+                    break;
+                case sNoReturn: ends = FromTarget(TCompilerVersion::D13Win32); break;
+                default: ends = false; break;
+                }
+                if (ends) break;
+            }
+            if (kind == sDeprecated || kind == sExperimental) {
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (next == toSymbol || next == toAnsiString || next == toUnicodeString) GetNextToken();
+            } else {
+                // Each constant of the section is a resource string (the
+                // kind is dropped at every semicolon).
+                if (resource && !ctx.InMinorDeclType(dtResourceString)) ctx.PushMinorDeclType(dtResourceString);
+                ParseConstDeclaration(Owner, false);
+            }
+        } else if (token == toLeftPar) {
+            ParseConstExpression(nullptr, nullptr, false, false, false);
+        } else if (token == toLeftBrack) {
+            StopGapAttribute();
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    ctx.SetReadNextToken(false);
+    ctx.PopMinorDeclType(dtConstDeclaration);
+    ctx.PopMinorDeclType(dtResourceString);
+}
+
+TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inline) {
+    TParserContext& ctx = *FContext;
+    ctx.NewStatement(ctDeclaration);
+    if (ctx.PendingIds()) ctx.PendingIds()->Clear();
+    if (Inline) ctx.PushMinorCodeType(mtInlineConst);
+    const bool resource = ctx.InMinorDeclType(dtResourceString);
+    TPascalConstant* constant = FObjectHandler->AddConst(Location(), Owner, resource);
+    if (resource) ctx.PushMinorDeclType(dtResourceString);
+    constant->SetIsInlineConst(Inline);
+    if (Owner != nullptr) {
+        constant->SetOwner(Owner);
+        constant->SetNestedConstant(true);
+        constant->SetNestedOuter(Owner);
+        constant->SetClassScope(FStructScope);
+    }
+    if (ctx.PendingIds()) ctx.PendingIds()->Add(constant);
+    GetNextToken();
+    if (ctx.CurrToken() == toEquals) {
+        ParseConstExpression(constant, nullptr, false, false, true);
+        constant->SetDeclarationEndsLine(Location().Line);
+    } else if (ctx.CurrToken() == toColon) {
+        if (resource) SyntaxError(kTypedResourceString);
+        constant->SetTypedConstant(true);
+        ParseTypeSpecification(constant, false, false);
+        if (ctx.ReadNextToken()) GetNextToken();
+        if (ctx.CurrToken() == toEquals) {
+            TPascalType* steer = constant->PasType() != nullptr ? constant->PasType() : constant->BaseType();
+            ctx.PushMinorDeclType(dtTypedConstDeclaration);
+            ParseConstExpression(constant, steer, false, false, false);
+            constant->SetDeclarationEndsLine(Location().Line);
+            ctx.PopMinorDeclType(dtTypedConstDeclaration);
+        }
+    }
+    FSymbolFinder->PushPendingLocalSymbols();
+    return constant;
+}
+
+void TCodeParser::AddPendingDirective(TDirective Directive) {
+    const IVirList& pending = FContext->PendingIds();
+    if (!pending) return;
+    for (std::int64_t i = 0; i < pending->Count(); ++i)
+        if (auto* e = static_cast<TAbsElement*>(pending->GetListValue(i))) e->IncludeDirective(Directive);
+}
+
+void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
+                                       bool StopAtColon, bool HintDirectives) {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    int depth = 0;
+    TValueText value;
+    IParserServices* services = ParserServices();
+    const bool typedConstant = Constant != nullptr && Constant->TypedConstant();
+    auto unknownKind = [&]() { return Constant != nullptr && !typedConstant && Constant->PasTypeKind() == ktUnknown; };
+    TPascalType* steer = SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType;
+
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        bool done = false;
+        switch (token) {
+        case toSymbol: {
+            const TCodeKind reserved = ctx.CurrKeyword();
+            if (reserved != sNone && IsKeywordExceptAsInIsOn(reserved)) {
+                if (IsPassedReservedWord(reserved)) {
+                    const std::string word = AsciiLowerCase(ctx.CurrTokenString());
+                    if (reserved == sNil || reserved == sString)
+                        value.AddOperand(word);
+                    else
+                        value.AddOperator(word);
+                } else if (reserved == sLibrary) {
+                    if (FromTarget(TCompilerVersion::D6)) AddPendingDirective(pdLibrary);
+                } else {
+                    done = true;
+                }
+                break;
+            }
+            if (HintDirectives) {
+                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                if (kind == sDeprecated) {
+                    AddPendingDirective(pdDeprecated);
+                    TToken next = toNone;
+                    FStatementBuf->PeekNext(next);
+                    if (next == toSymbol || next == toAnsiString || next == toUnicodeString) GetNextToken();
+                    break;
+                }
+                if (kind == sExperimental) {
+                    AddPendingDirective(pdExperimental);
+                    break;
+                }
+                if (kind == sPlatform) {
+                    AddPendingDirective(pdPlatform);
+                    break;
+                }
+                if ((kind == sName || kind == sRead || kind == sWrite) && depth == 0) {
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
+            }
+            const std::string written = ctx.CurrTokenString();
+            const int startIndex = FStatementBuf->CurrIndex();
+            TAbsElement* found = ParseDesignator(TIdKinds{ikConst, ikRecordField, ikType}, steer, nullptr, -1,
+                                                 nullptr, false);
+            if (Constant != nullptr && found != nullptr && found->IsExactlyConstant()) {
+                const auto* named = static_cast<TPascalConstant*>(found);
+                if (unknownKind() && named->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(named->PasTypeKind());
+            }
+            // The designator's tokens as written (A.B, TFoo(X)); the name
+            // alone when the buffer was refilled meanwhile.
+            const int endIndex = FStatementBuf->CurrIndex();
+            if (endIndex > startIndex && FStatementBuf->TextAt(startIndex) == written) {
+                for (int i = startIndex; i < endIndex; ++i)
+                    value.AddDesignatorToken(FStatementBuf->TokenAt(i),
+                                             LiteralText(FStatementBuf->TokenAt(i), FStatementBuf->TextAt(i)));
+            } else {
+                value.AddOperand(written);
+            }
+            break;
+        }
+        case toAnsiString:
+        case toUnicodeString: {
+            if (unknownKind())
+                Constant->SetPasTypeKind(FromTarget(TCompilerVersion::D2009Win) ? ktUnicodeString : ktAnsiString);
+            const std::string text = ctx.CurrTokenString();
+            value.AddOperand(LiteralText(token, text));
+            const TLoc loc = Location();
+            if (!text.empty() && services != nullptr && services->LocIsReported(loc) && FSrcMod != nullptr) {
+                if (IsGUID(text) && ctx.InMinorDeclType(dtTypeDeclaration)) {
+                    if (AnalysisGlobals != nullptr)
+                        AnalysisGlobals->GuidObjs.push_back(std::make_unique<TGuidObject>(ParseGuid(text), loc));
+                } else if (ctx.InMinorDeclType(dtResourceString)) {
+                    FSrcMod->AddFinding(TParserFinding::ResourceString, text, loc);
+                } else if (text.size() >= 2) {
+                    FSrcMod->AddFinding(TParserFinding::ConstLitString, text, loc);
+                }
+            }
+            break;
+        }
+        case toInteger:
+            if (unknownKind())
+                Constant->SetPasTypeKind(GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+            value.AddOperand(ctx.CurrTokenString());
+            break;
+        case toFloat:
+            if (unknownKind()) Constant->SetPasTypeKind(ktFloat);
+            value.AddOperand(ctx.CurrTokenString());
+            break;
+        case toColon:
+            if (StopAtColon) {
+                done = true;
+                break;
+            }
+            value.AddGlued(": ");
+            break;
+        case toComma:
+            if (StopAtComma) {
+                done = true;
+                break;
+            }
+            value.AddComma();
+            break;
+        case toLeftPar:
+        case toLeftBrack:
+            ++depth;
+            value.AddOpen(ctx.CurrTokenString());
+            break;
+        case toRightPar:
+        case toRightBrack:
+            if (depth == 0) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            --depth;
+            value.AddClose(ctx.CurrTokenString());
+            break;
+        case toSemicolon:
+            if (depth == 0) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            value.AddGlued("; ");
+            break;
+        case toCaret: {
+            GetNextToken();
+            const TToken next = ctx.CurrToken();
+            if (next == toEndOfFile) SyntaxError(kEofAfterCaret);
+            if (next == toLeftBrack || next == toRightBrack || next == toBackslash) {
+                value.AddOperand("^" + ctx.CurrTokenString());
+            } else {
+                value.AddPrefix("^");
+                ctx.SetReadNextToken(false);
+            }
+            break;
+        }
+        case toDoubleDot:
+            value.AddRange();
+            break;
+        case toDot:
+            value.AddGlued(".");
+            break;
+        case toEquals: case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron:
+        case toRightChevron: {
+            // "<=", ">=" and "<>" come as two tokens.
+            std::string op = ctx.CurrTokenString();
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if ((token == toLeftChevron && (next == toEquals || next == toRightChevron)) ||
+                (token == toRightChevron && next == toEquals)) {
+                GetNextToken();
+                op += ctx.CurrTokenString();
+            }
+            value.AddOperator(op);
+            break;
+        }
+        case toAt:
+            value.AddOperator("@");
+            break;
+        default:
+            SyntaxError(kBadTokenInConstExpression);
+        }
+        if (done) break;
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    if (Constant != nullptr && AnalysisGlobals != nullptr)
+        Constant->SetValueKey(AnalysisGlobals->StringTableCS().AddString(value.Text()));
+}
+
+void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
+    TParserContext& ctx = *FContext;
+    const TPascalKindOfType kind = InSet ? ktSet : ktEnum;
+    SetPendingTypeKind(kind);
+    if (Typ != nullptr && Typ->IsTyped()) static_cast<TAbsTypedElement*>(Typ)->SetPasTypeKind(kind);
+    auto* owner = Typ != nullptr && Typ->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Typ) : nullptr;
+    GetNextToken();
+    int depth = 1;
+    std::uint16_t ordinal = 0;
+    for (;;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        switch (token) {
+        case toEndOfFile:
+            SyntaxError(kEofInEnumeration);
+        case toSymbol:
+            if (ctx.CurrKeyword() != sNone && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+                SyntaxError(kReservedWordAsEnumValue);
+            FObjectHandler->AddEnumConst(Location(), owner);
+            if (AnalysisGlobals != nullptr) {
+                TIdList& consts = *AnalysisGlobals->AllIds().ConstsList;
+                if (consts.NumItems() > 0)
+                    if (auto* c = ElemCast<TPascalConstant>(consts.Item(consts.NumItems() - 1)))
+                        c->SetEnumOrdinal(ordinal++);
+            }
+            break;
+        case toEquals:
+            RequireCompilerVersion(TCompilerVersion::D6);
+            ParseConstExpression(nullptr, nullptr, true, false, true);
+            // The comma that ended the value is consumed; the next name follows.
+            if (ctx.CurrToken() == toComma) break;
+            ctx.SetReadNextToken(false);
+            if (ctx.CurrToken() == toRightPar) {
+                GetNextToken();
+                return;
+            }
+            break;
+        case toLeftPar:
+            ++depth;
+            break;
+        case toRightPar:
+            if (depth == 1) {
+                GetNextToken();
+                return;
+            }
+            --depth;
+            break;
+        case toAnsiString: case toUnicodeString: case toInteger: case toFloat: case toSemicolon: case toComma:
+        case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            break;
+        default:
+            SyntaxError(kBadTokenInEnumeration);
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,464 @@
+// Designators: a name with its selectors (Unit.Name, A.B.C, P^, Items[I],
+// TFoo(X), F(), List<Integer>), resolved name by name against the scopes in
+// force, one reference registered for every name resolved.
+
+#include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PObjPool.h"
+#include "model/PRefList.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "predefined/PTypes.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+
+struct TCodeParser::TDesignatorState {
+    TIdKinds Kinds;
+    TAbsSubprog* CallTarget = nullptr;
+    int ParamIndex = -1;
+    TAbsTypedElement* TypecastType = nullptr;
+    TAbsElement* Result = nullptr;
+    bool FirstName = true;
+    bool Resolving = true;
+    bool AfterDot = false;
+    bool DotJustSeen = false;
+    bool AfterGenericArgs = false;
+    TModIndex UnitModIndex = -1;
+};
+
+namespace {
+
+bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+bool EndsTypecastExpression(TCodeKind Kind) {
+    switch (Kind) {
+    case sAnd: case sIn: case sIs: case sMod: case sNot: case sOr: case sShl: case sShr: case sXor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int32_t KeyOf(const std::string& Text) {
+    if (AnalysisGlobals == nullptr || Text.empty()) return -1;
+    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Text));
+}
+
+std::int32_t ExistingKeyOf(const std::string& Text) {
+    if (AnalysisGlobals == nullptr || Text.empty()) return -1;
+    return AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(Text));
+}
+
+TAbsBaseElement* AsBase(TAbsElement* E) {
+    return E != nullptr && E->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(E) : nullptr;
+}
+
+}  // namespace
+
+TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget,
+                                          int ParamIndex, TAbsTypedElement* TypecastType, bool FormatArgs) {
+    TParserContext& ctx = *FContext;
+    if (SteerType != nullptr && SteerType->IsExactlyType()) ctx.PushSteer(SteerType, puNone);
+    ctx.SetCurrModuleIndex(-1);
+    TDesignatorState st;
+    st.Kinds = Kinds;
+    st.CallTarget = CallTarget;
+    st.ParamIndex = ParamIndex;
+    st.TypecastType = TypecastType;
+    ctx.SetCurrSymbol(ctx.CurrTokenString());
+    GetNextToken();
+    if (ctx.CurrToken() == toDot) ParseUnitQualifier(st);
+
+    auto resolve = [&](bool IsAssignTarget = false, int Arity = 0) {
+        if (st.Resolving) st.Result = ResolveIdentifier(st, IsAssignTarget, Arity);
+    };
+
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        bool done = false;
+        switch (token) {
+        case toSymbol: {
+            const TCodeKind kind = ctx.CurrKeyword();
+            const bool afterDot = ctx.PrevToken() == toDot;
+            if (kind != sNone && !(afterDot && FromTarget(TCompilerVersion::D8NET))) {
+                if (ctx.AnyTypecast() && EndsTypecastExpression(kind)) ctx.TypecastIsExpression();
+                if (st.Resolving && st.Result == nullptr) resolve();
+                if (kind != sDo && kind != sOf) ctx.PopSteer();
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            const std::string word = ctx.CurrTokenString();
+            const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
+                                         ctx.InMinorDeclType(dtPropStored);
+            if (st.FirstName || inPropSpecifier) {
+                TCodeKind directive = afterDot ? sNone : GetKeywordKind(word);
+                if (st.FirstName && (ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite)) &&
+                    (SameTextAscii(word, "dynamic") || SameTextAscii(word, "contains")))
+                    directive = sNone;
+                if (directive != sNone && ctx.NextToken() != toDot) {
+                    if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
+                ctx.SetCurrSymbol(word);
+            } else {
+                ctx.SetCurrSymbol(word);
+                if (afterDot) resolve();
+            }
+            break;
+        }
+        case toInteger:
+        case toLeftBrack:
+        case toRightBrack:
+        case toSemicolon:
+        case toDoubleDot: {
+            if (token == toDoubleDot && ctx.PendingIds()) ctx.PendingIds()->Clear();
+            if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
+            if (token == toLeftBrack) {
+                TPascalProperty* defaultProp = nullptr;
+                if (st.Result != nullptr && st.Result->IsAnyVariableKind()) {
+                    TPascalType* typ = static_cast<TAbsBaseElement*>(st.Result)->PasType();
+                    if (typ != nullptr) defaultProp = typ->DefaultProperty();
+                } else if (st.Result != nullptr && st.Result->IsExactlyType()) {
+                    defaultProp = static_cast<TPascalType*>(st.Result)->DefaultProperty();
+                }
+                if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
+                    ctx.PushSteer(defaultProp->BaseType(), puNone);
+                ParseExpression(2, nullptr, -1, nullptr, false);
+                ctx.SetCurrSymbol(std::string());
+            } else if (token == toRightBrack || token == toSemicolon) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            } else if (token == toInteger) {
+                done = true;
+                break;
+            }
+            if (ctx.CurrToken() == toDoubleDot) {
+                ParseDesignator(Kinds, SteerType, CallTarget, ParamIndex, nullptr, false);
+                ctx.SetReadNextToken(false);
+                done = true;
+            }
+            break;
+        }
+        case toColon:
+            if (st.Resolving && st.Result == nullptr && !ctx.CurrSymbol().empty())
+                resolve(Kinds.IsRecordConstField());
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        case toEquals:
+        case toComma:
+            if (token == toComma && ctx.InMinorCodeType(mtWithHeader)) {
+                if (++FMultiWithID >= 2) FMultiWithID = 0;
+            }
+            if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
+            resolve();
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        case toLeftPar: {
+            TToken next = toNone;
+            ctx.PeekNextTokenNoFill(next, 0);
+            if (next == toNone) FStatementBuf->PeekNext(next);
+            if (next == toRightPar) {
+                GetNextToken();
+                break;
+            }
+            if (!st.Resolving) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            if (st.Result == nullptr) resolve();
+            if (st.Result == nullptr || !st.Result->IsExactlyType()) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            auto* typ = static_cast<TPascalType*>(st.Result);
+            if (FInAttribute) {
+                TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
+                if (ctor != nullptr) {
+                    FRefRegistrator->AddReadRef(Location(), ctor, ctx.CurrSymbol(), ctx.LastFound(), TKindSet{});
+                    StopGapCallTail(ctor);
+                }
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            const TAbsBaseElement* last = ctx.LastFound();
+            const bool methodCast = last != nullptr && last->PasType() != nullptr &&
+                                    last->PasType() == PredefinedTMethodType();
+            if (!methodCast) {
+                ctx.StartTypecast(typ);
+                ctx.PeekNextTokenNoFill(next, 0);
+                if (next == toAt) ctx.TypecastStack().SetTopStartingAt(true);
+            }
+            ParseExpression(1, CallTarget, ParamIndex, typ, false);
+            if (!methodCast) ctx.StopTypecast();
+            break;
+        }
+        case toRightPar:
+            if (st.Result == nullptr) resolve();
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        case toAssignment:
+            if (FPendingInlineVar != nullptr) FSymbolIsAssigned = true;
+            resolve(true);
+            ParseExpression(0, nullptr, -1, nullptr, false);
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        case toCaret:
+            if (!ctx.CurrSymbol().empty()) {
+                resolve();
+                if (st.Result != nullptr && st.Result->IsTyped()) {
+                    TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
+                    ctx.PushSteer(deref, puNone);
+                }
+            } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
+                ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+            }
+            break;
+        case toDot:
+            if (!st.Resolving) break;
+            st.AfterDot = true;
+            st.DotJustSeen = true;
+            if (!ctx.CurrSymbol().empty()) {
+                if (SameTextAscii(ctx.CurrSymbol(), "System")) ctx.SetCurrModuleIndex(-2);
+                resolve();
+                if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
+                if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;
+                if (st.Result != nullptr && st.Result->IsAnyFunction()) {
+                    static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
+                    ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
+                }
+            }
+            break;
+        case toLeftChevron: {
+            int numArgs = 0;
+            if (ctx.PossibleGenericsUse(numArgs, true) && numArgs > 0) {
+                TAbsBaseElement* base = AsBase(st.Result);
+                if (base != nullptr && base->NumGenericParams() != numArgs) {
+                    const std::string fullName = base->Name();
+                    const std::string name = fullName.substr(0, fullName.find('<')) + "<>";
+                    bool isSelf = false;
+                    const std::int32_t key = ExistingKeyOf(name);
+                    if (key != -1) st.Result = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false);
+                } else if (base == nullptr) {
+                    resolve(false, numArgs);
+                }
+                base = AsBase(st.Result);
+                StopGapGenericArgs(base);
+                st.Result = base;
+                st.AfterGenericArgs = true;
+                if (ctx.InMinorDeclType(dtPropDeclaration)) {
+                    done = true;
+                    break;
+                }
+                break;
+            }
+            [[fallthrough]];
+        }
+        case toDiv:
+        case toMultiply:
+        case toPlus:
+        case toMinus:
+        case toRightChevron:
+            if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
+            if (st.AfterGenericArgs) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            if (st.Resolving) {
+                resolve();
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (next == toInteger) {
+                    GetNextToken();
+                    // The literal is read here, not by the expression: it
+                    // still counts among the code's literal numbers.
+                    IParserServices* services = ParserServices();
+                    if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
+                        services != nullptr && services->LocIsReported(Location()))
+                        FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                    break;
+                }
+            } else {
+                st.AfterDot = false;
+                ctx.SetLastFound(nullptr);
+                ctx.PopSteer();
+            }
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        default:
+            break;
+        }
+        if (done) break;
+        // Go on: the dot-just-seen flag lives for one step.
+        st.DotJustSeen = false;
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    return st.Result;
+}
+
+TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignTarget, int GenericArity) {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrSymbol().empty()) return nullptr;
+    ctx.BeforeIdentifierResolved();
+    const std::string symbol = ctx.CurrSymbol();
+    const bool firstName = St.FirstName;
+    TAbsElement* found = nullptr;
+    bool isSelf = false;
+    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
+        St.AfterDot = false;
+    } else {
+        std::string text = symbol;
+        if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
+        found = FSymbolFinder->FindSymbol(KeyOf(text), isSelf, &FWithStack, St.UnitModIndex, false,
+                                          St.Kinds.IsTypeOnly());
+        if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
+            IParserServices* services = ParserServices();
+            std::string unitName = services != nullptr ? services->GetModuleNameByIndex(St.UnitModIndex) : "";
+            if (unitName.find('.') != std::string::npos) unitName = AfterLastChar('.', unitName);
+            if (!unitName.empty()) {
+                ctx.SetCurrSymbol(unitName);
+                found = FSymbolFinder->FindSymbol(KeyOf(GenericArity > 0 ? unitName + "<>" : unitName), isSelf,
+                                                  &FWithStack, -1, false, false);
+            }
+        }
+        ctx.SetLastFoundWasSelf(isSelf);
+    }
+
+    TAbsBaseElement* element = AsBase(found);
+    const std::string& written = ctx.CurrSymbol();
+    if (element != nullptr) {
+        const TLoc loc = Location();
+        if (IsAssignTarget || ctx.InAssignmentLeft()) {
+            if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
+                FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
+            else
+                FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
+            if (ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
+        } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
+            TPascalParameter* param = nullptr;
+            if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&
+                St.ParamIndex < St.CallTarget->NumParameters())
+                param = St.CallTarget->GetParam(St.ParamIndex);
+            if (param != nullptr) {
+                FRefRegistrator->AddParamRef(loc, element, param, written, St.ParamIndex);
+                if (param->AnyVarOrOut() && ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
+            } else {
+                FRefRegistrator->AddParamRef(loc, element, nullptr, written, -1);
+            }
+        } else if (ctx.InMinorDeclType(dtPropWrite) && !element->IsSubprog()) {
+            FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
+        } else {
+            FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
+        }
+        ctx.SetCurrModuleIndex(-1);
+    } else {
+        ctx.CheckUnresolvedIdentifier(FWithStack);
+        if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
+    }
+
+    if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
+        FUnknownTypeRef->AddLocation(written, Location());
+        bool dummy = false;
+        TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(written), dummy, nullptr, -1, false, false);
+        if (again != nullptr && again->IsExactlyType()) {
+            auto* typ = static_cast<TPascalType*>(again);
+            if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
+            found = typ;
+        } else if (again == nullptr) {
+            const TElementFlags scope = ctx.CurrScope();
+            TPascalType* placeholder = NewPooledType(written, UndefinedLoc, scope, ktUnknown);
+            AnalysisGlobals->AllIds().TypesList->AddId(placeholder);
+            if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
+            if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
+            found = placeholder;
+        }
+        St.Resolving = false;
+    }
+
+    if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
+        ctx.PushMinorCodeType(mtInFreeAndNil);
+
+    // A call through a procedural variable that was assigned a routine
+    // earlier in the same routine is a call of that routine.
+    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
+        auto* var = static_cast<TAbsPascalVariable*>(found);
+        TAbsBaseElement* assigned = var->LastSetAs();
+        const TAbsSubprog* signature = var->ProcTypeSub();
+        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+        if (assigned != nullptr && assigned->IsSubprog() && signature != nullptr &&
+            SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false)) {
+            const TRefList* refs = var->RefsOrNull();
+            for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+                const TRef& ref = refs->GetLocation(i);
+                if (!ref.IsSet() || ref.Tag4 != assigned) continue;
+                if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
+                    found = assigned;
+                    assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
+                }
+                break;
+            }
+        }
+    }
+
+    ctx.AfterIdentifierResolved(AsBase(found));
+    St.FirstName = false;
+    return found;
+}
+
+void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {
+    TParserContext& ctx = *FContext;
+    std::string text = ctx.CurrSymbol();
+    int ahead = -1;
+    int skip = 0;
+    TModIndex found = -1;
+    TToken last = toDot;
+    for (;;) {
+        if (last == toDot) {
+            const std::int32_t key = ExistingKeyOf(text);
+            if (key != -1 && FSymbolFinder->InSymbolTable(key)) return;
+            const TModIndex index = GetUnitModIndex(text);
+            if (index != -1) {
+                found = index;
+                skip = ahead + 2;
+            } else if (ahead == 1 && text.size() > 7 && SameTextAscii(text.substr(0, 7), "System.")) {
+                ctx.PushMinorCodeType(mtInUnitRef);
+                GetNextToken();
+                return;
+            }
+            text += ".";
+        }
+        TToken next = toNone;
+        const std::string word = ctx.PeekNextTokenNoFill(next, ++ahead);
+        if (next == toSymbol && last == toDot) {
+            text += word;
+            last = toSymbol;
+        } else if (next == toDot && last == toSymbol) {
+            last = toDot;
+        } else {
+            break;
+        }
+    }
+    if (found == -1) return;
+    St.UnitModIndex = found;
+    ctx.PushMinorCodeType(mtInUnitRef);
+    for (int i = 0; i < skip; ++i) GetNextToken();
+}
+
+}  // namespace orl

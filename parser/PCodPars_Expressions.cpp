@@ -1,0 +1,257 @@
+// Expressions: no tree is built. Every operand goes to the designator
+// parser, which resolves and references its names; around that the
+// expression keeps count of parentheses and brackets, decides where it ends
+// (by end mode), parses calls and indexes of operand results, and types an
+// inline variable from its initial value.
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "model/PRefList.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "predefined/PTypes.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kEndWordInBrackets = 115;
+constexpr int kAnonymousFunctionTooEarly = 116;
+constexpr int kAnonymousProcedureTooEarly = 117;
+constexpr int kBadTokenInExpression = 118;
+constexpr int kIsNotTooEarly = 301;
+
+bool BeforeTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) < Ordinal(Version); }
+
+void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
+    if (Typ == nullptr) return;
+    Var->SetPasType(Typ);
+    if (Var->IsTyped()) static_cast<TAbsTypedElement*>(Var)->SetPasTypeKind(Typ->PasTypeKind());
+}
+
+}  // namespace
+
+void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
+                                  bool /*RecordSegments*/) {
+    TParserContext& ctx = *FContext;
+    ctx.PokeCallParamIndexStack(ParamIndex);
+    GetNextToken();
+    int parens = 0;
+    int brackets = 0;
+    bool afterOperand = false;
+    TAbsElement* lastElement = nullptr;
+    auto LocIsReportedHere = [&]() {
+        IParserServices* services = ParserServices();
+        // Literals of declarations (bounds, subranges) are no code literals.
+        return FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
+               services->LocIsReported(Location());
+    };
+
+    // At ":=" or ";" of "var X := value": the value tells the variable's type.
+    auto typeInlineVar = [&]() {
+        TPascalVariable* var = FPendingInlineVar;
+        if (var == nullptr) return;
+        TAbsElement* value = lastElement != nullptr ? lastElement : ctx.LastFound();
+        if (value != nullptr && value->IsExactlyConstructor()) {
+            auto* ctor = static_cast<TPascalConstructor*>(value);
+            if (var->PasType() == nullptr && ctor->Owner() != nullptr && ctor->Owner()->IsExactlyType())
+                GiveType(var, static_cast<TPascalType*>(ctor->Owner()));
+            if (var->NumRefs() == 1) {
+                TRef ref = var->LastRef();
+                ref.Kind.Include(kfCreated);
+                ref.Tag2 = ctor;
+                var->SetLastRef(ref);
+            } else if (var->NumRefs() == 0) {
+                var->AddRef(Location(), TKindSet{kfSet, kfCreated}, FContext.get());
+                if (var->NumRefs() > 0) {
+                    TRef ref = var->LastRef();
+                    ref.Tag2 = ctor;
+                    var->SetLastRef(ref);
+                }
+            }
+        } else if (value != nullptr && value->IsAnyFunction()) {
+            TPascalVariable* result = static_cast<TPascalFunction*>(value)->ResultVar();
+            if (result != nullptr) GiveType(var, result->PasType());
+        } else if (value != nullptr && value->IsExactlyType()) {
+            GiveType(var, static_cast<TPascalType*>(value));
+        } else if (value != nullptr && value->IsAbsBaseElement()) {
+            GiveType(var, static_cast<TAbsBaseElement*>(value)->PasType());
+        } else if (ctx.PrevToken() == toAnsiString) {
+            GiveType(var, BasicType(btAnsiString));
+        } else if (ctx.PrevToken() == toUnicodeString) {
+            GiveType(var, BasicType(btUnicodeString));
+        }
+    };
+
+    auto operand = [&]() {
+        afterOperand = true;
+        const bool afterAt = ctx.PrevToken() == toAt;
+        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, false);
+        ctx.PopMinorCodeType(mtAfterAt);
+        if (element != nullptr && element->IsSubprog()) {
+            if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
+            if (!afterAt) {
+                TAbsSubprog* resolved = StopGapCallTail(static_cast<TAbsSubprog*>(element));
+                if (resolved != nullptr) element = resolved;
+            }
+        }
+        lastElement = element;
+    };
+
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        bool done = false;
+        switch (token) {
+        case toSymbol: {
+            const TCodeKind kind = ctx.CurrKeyword();
+            if (kind == sNone || ctx.PrevToken() == toDot) {
+                operand();
+                break;
+            }
+            afterOperand = false;
+            switch (kind) {
+            case sAnd: case sAs: case sDiv: case sFile: case sIf: case sIn: case sInherited: case sMod: case sNot:
+            case sOn: case sOr: case sShl: case sShr: case sXor:
+                break;
+            case sIs:
+                if (BeforeTarget(TCompilerVersion::D13Win32)) {
+                    TToken next = toNone;
+                    TCodeKind nextKind = sNone;
+                    FStatementBuf->PeekNextKeywordToken(next, nextKind);
+                    if (nextKind == sNot) {
+                        GetNextToken();
+                        SyntaxError(kIsNotTooEarly);
+                    }
+                }
+                break;
+            case sDo:
+                FMultiWithID = 0;
+                ctx.PopMinorCodeType(mtAfterAt);
+                done = true;
+                break;
+            case sDownTo: case sOf: case sThen: case sTo:
+                ctx.PopMinorCodeType(mtAfterAt);
+                done = true;
+                break;
+            case sElse: case sEnd: case sExcept: case sFinalization: case sFinally: case sUntil:
+                ctx.PopMinorCodeType(mtAfterAt);
+                if (EndMode == 0) {
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
+                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1)) SyntaxError(kEndWordInBrackets);
+                if (kind == sEnd) {
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
+                operand();
+                break;
+            case sNil:
+                break;
+            case sFunction:
+            case sProcedure:
+                if (BeforeTarget(TCompilerVersion::D2009Win))
+                    SyntaxError(kind == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
+                StopGapAnonymousMethod();
+                break;
+            case sTry:
+                break;
+            default:
+                operand();
+                break;
+            }
+            break;
+        }
+        case toAnsiString:
+        case toUnicodeString:
+            if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
+                FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
+            afterOperand = false;
+            lastElement = nullptr;
+            break;
+        case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
+        case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
+                FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+            if (token == toEquals && FReported && FSrcMod != nullptr) {
+                TToken next = toNone;
+                const std::string nextText = FStatementBuf->PeekNext(next);
+                if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
+                    !(FLastBoolCompare == Location())) {
+                    FLastBoolCompare = Location();
+                    FSrcMod->AddFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
+                }
+            }
+            afterOperand = false;
+            break;
+        case toColon:
+        case toBackslash:
+            break;
+        case toLeftPar:
+            if (afterOperand) {
+                afterOperand = false;
+                StopGapCallTail(nullptr);
+            } else {
+                ++parens;
+            }
+            break;
+        case toRightPar:
+            ctx.PopMinorCodeType(mtAfterAt);
+            if (parens == 0 && brackets == 0 && (EndMode == 0 || EndMode == 1)) {
+                ctx.PopMinorCodeType(mtInFreeAndNil);
+                done = true;
+                break;
+            }
+            --parens;
+            break;
+        case toLeftBrack:
+            if (afterOperand) {
+                afterOperand = false;
+                ParseExpression(2, nullptr, -1, TypecastType, false);
+            } else {
+                ++brackets;
+            }
+            break;
+        case toRightBrack:
+            ctx.PopMinorCodeType(mtAfterAt);
+            if (parens == 0 && brackets == 0 && (EndMode == 0 || EndMode == 2)) {
+                done = true;
+                break;
+            }
+            --brackets;
+            break;
+        case toAssignment:
+        case toSemicolon:
+            typeInlineVar();
+            ctx.SetReadNextToken(false);
+            done = true;
+            break;
+        case toCaret:
+            afterOperand = false;
+            if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
+                ctx.SetCurrSteerType(ctx.CurrSteerType()->BaseType());
+            break;
+        case toComma:
+            afterOperand = false;
+            ctx.PopMinorCodeType(mtAfterAt);
+            if (ctx.InMinorCodeType(mtWithHeader) && EndMode == 0) {
+                if (++FMultiWithID >= 2) FMultiWithID = 0;
+            }
+            if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
+            break;
+        case toAt:
+            ctx.PushMinorCodeType(mtAfterAt);
+            break;
+        default:
+            SyntaxError(kBadTokenInExpression);
+        }
+        if (done) break;
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    ctx.PopMinorCodeType(mtInExpression);
+}
+
+}  // namespace orl

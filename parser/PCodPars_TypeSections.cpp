@@ -1,0 +1,197 @@
+// Type sections: each declaration creates (or completes) the type element of
+// its name and hands the rest to the type specification. Forward
+// declarations, types used before they are declared and pointers to types
+// declared later in the section are resolved here.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PRefList.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kStrictWithoutScope = 50;
+constexpr int kReservedWordStartsTypeSection = 246;
+
+bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+TPascalKindOfType CompletedKind(TPascalKindOfType Forward) {
+    switch (Forward) {
+    case ktClassUndefined: return ktClass;
+    case ktDispInterfaceUndefined: return ktDispInterface;
+    case ktInterfaceUndefined: return ktInterface;
+    default: return Forward;
+    }
+}
+
+}  // namespace
+
+void TCodeParser::ParseTypeSection() { ParseTypeSection(nullptr); }
+
+void TCodeParser::ParseTypeSection(TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ctx.SetMajorCodeType(ctDeclaration);
+    ctx.PushMinorDeclType(dtTypeDeclaration);
+    if (Owner == nullptr) FPostponedTypes->Clear();
+    GetNextToken();
+    if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(kReservedWordStartsTypeSection);
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        if (ctx.CurrToken() == toSymbol) {
+            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
+            if (Owner != nullptr) {
+                bool ends = true;
+                switch (GetKeywordKind(ctx.CurrTokenString())) {
+                case sAutomated:
+                    FStructScope = efAutomated_Member;
+                    break;
+                case sPrivate:
+                    if (ctx.PrevKeyword() != sStrict && !SameTextAscii(ctx.PrevTokenString(), "strict"))
+                        FStructScope = efPrivate_Member;
+                    break;
+                case sProtected:
+                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
+                    break;
+                case sPublic:
+                    FStructScope = efPublic_Member;
+                    break;
+                case sPublished:
+                    FStructScope = efPublished_Member;
+                    break;
+                case sStrict:
+                    if (!FromTarget(TCompilerVersion::D8NET)) {
+                        ends = false;
+                        break;
+                    }
+                    GetNextToken();
+                    if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
+                        FStructScope = efStrictPrivate_Member;
+                    else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
+                        FStructScope = efStrictProtected_Member;
+                    else
+                        SyntaxError(kStrictWithoutScope);
+                    break;
+                case sNoReturn:
+                    ends = FromTarget(TCompilerVersion::D13Win32);
+                    break;
+                default:
+                    ends = false;
+                    break;
+                }
+                if (ends) break;
+            }
+            ParseTypeDeclaration(Owner);
+        } else if (ctx.CurrToken() == toLeftBrack) {
+            StopGapAttribute();
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    ctx.SetReadNextToken(false);
+    ctx.PopMinorDeclType(dtTypeDeclaration);
+}
+
+void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ctx.NewStatement(ctDeclaration);
+    if (ctx.PendingIds()) ctx.PendingIds()->Clear();
+    const TLoc loc = Location();
+    const std::string word = ctx.CurrTokenString();
+    std::int32_t key = ctx.CurrStringKey();
+    const int numGeneric = ctx.PeekNumGenericParams();
+    if (numGeneric > 0)
+        key = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(word) + "<" + std::to_string(numGeneric) + ">");
+
+    TPascalType* postponed = nullptr;
+    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
+        auto* t = FPostponedTypes->Item<TPascalType>(i);
+        if (t != nullptr && t->NameKey() == key) {
+            postponed = t;
+            FPostponedTypes->Delete(i);
+            break;
+        }
+    }
+
+    TPascalType* element = nullptr;
+    TIdList& types = *AnalysisGlobals->AllIds().TypesList;
+    if (postponed != nullptr && postponed->ModuleIndex() == FModIndex) {
+        // The full declaration of a forward one: types that refer to it get its final kind.
+        const TPascalKindOfType full = CompletedKind(postponed->PasTypeKind());
+        for (TAbsElement* e : types.Items()) {
+            auto* t = ElemCast<TPascalType>(e);
+            if (t != nullptr && t->ModuleIndex() == FModIndex && t->PasType() == postponed) t->SetPasTypeKind(full);
+        }
+        element = postponed;
+    } else if (postponed != nullptr) {
+        // A type of another module used under this name earlier in the section:
+        // its uses in this module move to the new declaration.
+        element = FObjectHandler->AddType(postponed->Name(), Owner, loc);
+        TRefList* refs = postponed->RefsOrNull();
+        for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+            const TRef ref = refs->GetLocation(i);
+            if (ref.Loc.Module != FModIndex) continue;
+            for (TAbsElement* e : types.Items()) {
+                auto* t = ElemCast<TPascalType>(e);
+                if (t == nullptr || !(t->DeclarationBeginsLoc() == ref.Loc)) continue;
+                if (t->PasType() == postponed) {
+                    t->SetPasType(element);
+                    t->SetPasTypeKind(postponed->PasTypeKind());
+                }
+                if (t->BaseType() == postponed) {
+                    t->SetBaseType(element);
+                    t->SetBaseTypeKind(postponed->PasTypeKind());
+                }
+            }
+            element->Refs().Add(ref);
+            refs->Delete(i);
+        }
+    }
+    if (element != nullptr) {
+        FRefRegistrator->AddDeclarationBegins(loc, element);
+    } else {
+        element = FObjectHandler->AddType(numGeneric > 0 ? word + "<>" : word, Owner, loc);
+    }
+
+    const std::string name = element->Name();
+    for (int i = FUnknownPointerTypes->Count() - 1; i >= 0; --i) {
+        if (!SameTextAscii(FUnknownPointerTypes->Get(i), name)) continue;
+        auto* pointer = static_cast<TAbsElement*>(FUnknownPointerTypes->GetObject(i));
+        if (pointer == nullptr || !pointer->IsExactlyType()) continue;
+        auto* pointerType = static_cast<TPascalType*>(pointer);
+        pointerType->SetBaseType(element);
+        FUnknownPointerTypes->Delete(i);
+        FRefRegistrator->AddReference(pointerType->DeclarationBeginsLoc(), element, TKindSet{kfRead}, name);
+    }
+
+    if (Owner != nullptr) {
+        element->SetOwner(Owner);
+        element->SetFlag(efNestedType, true);
+        element->SetNestedOuter(Owner);
+        element->SetClassScope(FStructScope);
+    }
+    if (ctx.PendingIds()) ctx.PendingIds()->Add(element);
+    ctx.RegisterSymbol(element);
+
+    GetNextToken();
+    if (ctx.CurrToken() == toLeftChevron) {
+        TAbsBaseElement* generic = element;
+        StopGapGenericArgs(generic);
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    if (ctx.CurrScope() != efLocal_Scope && Owner == nullptr && numGeneric > 0) {
+        const std::string current = element->Name();
+        if (current.size() >= 2 && current.compare(current.size() - 2, 2, "<>") == 0)
+            FSymbolFinder->RemoveSymbol(element);
+        element->SetName(current.substr(0, current.find('<')) + "<" + std::to_string(numGeneric) + ">");
+        FSymbolFinder->AddSymbol(element);
+    }
+    // The current token is "=" (or the end of a forward declaration's text).
+    if (ctx.CurrToken() == toEquals) ParseTypeSpecification(element, false, false);
+    FSymbolFinder->PushPendingLocalSymbols();
+    FCurrGenericTypeParams->Clear();
+}
+
+}  // namespace orl

@@ -1,0 +1,446 @@
+// Type specifications: the text after "=" of a type declaration, after ":"
+// of a variable, field, constant or parameter, after "set of", and the
+// result type of a function; and the routines that hand a type just read to
+// the names waiting for it (the context's pending names).
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "parser/PStringTypes.h"
+#include "predefined/PTypes.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kStringTypeToken = 231;
+constexpr int kEofInStringType = 232;
+constexpr int kTypeOfReservedWord = 233;
+constexpr int kTypeOfToken = 234;
+constexpr int kClassNeedsDeclaration = 235;
+constexpr int kDispInterfaceNeedsDeclaration = 236;
+constexpr int kInterfaceNeedsDeclaration = 237;
+constexpr int kObjectOnDotNet = 238;
+constexpr int kObjectNeedsDeclaration = 239;
+constexpr int kBadTokenInTypeSpecification = 240;
+constexpr int kResultTypeReservedWord = 241;
+constexpr int kResultTypeNoWord = 242;
+constexpr int kParameterTypeReservedWord = 243;
+constexpr int kParameterTypeNoWord = 244;
+
+bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+bool IsBaseKindKind(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktArrayDyn: case ktArrayStat: case ktFileTyped: case ktPAnsiChar: case ktPointer: case ktPWideChar:
+    case ktSet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsBaseTypeKind(TPascalKindOfType Kind) { return IsBaseKindKind(Kind) || Kind == ktAnsiChar || Kind == ktWideChar; }
+
+bool IsDotNetTarget() {
+    const TCompilerVersion v = CurrentCompiler();
+    return v == TCompilerVersion::D8NET || v == TCompilerVersion::D2005NET || v == TCompilerVersion::D2006NET ||
+           v == TCompilerVersion::D2007NET;
+}
+
+template <class F>
+void ForEachPending(const IVirList& Pending, F Action) {
+    if (!Pending) return;
+    for (std::int64_t i = 0; i < Pending->Count(); ++i) {
+        auto* e = static_cast<TAbsElement*>(Pending->GetListValue(i));
+        if (e != nullptr) Action(e);
+    }
+}
+
+}  // namespace
+
+TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf) {
+    TParserContext& ctx = *FContext;
+    ctx.PushMinorDeclType(dtTypeSpecification);
+    bool pointerFlag = false;
+    TAbsElement* result = nullptr;
+    while (!ParseTypeSpecStep(Declared, KeepPendingForString, InSetOf, pointerFlag, result)) {
+    }
+    if (result != nullptr) {
+        if (Declared != nullptr)
+            Declared->SetDeclarationEndsLine(Location().Line);
+        else
+            SetPendingDeclarationEnds();
+    }
+    ctx.PopMinorDeclType(dtTypeSpecification);
+    return result;
+}
+
+bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
+                                    TAbsElement*& Result) {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    const TToken token = ctx.CurrToken();
+    auto* declaredType = Declared != nullptr && Declared->IsExactlyType() ? static_cast<TPascalType*>(Declared)
+                                                                           : nullptr;
+    if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+        switch (ctx.CurrKeyword()) {
+        case sArray:
+            StopGapArrayType(false);
+            return true;
+        case sClass: {
+            if (Declared == nullptr) SyntaxError(kClassNeedsDeclaration);
+            if (declaredType != nullptr) {
+                TToken next = toNone;
+                TCodeKind nextKind = sNone;
+                FStatementBuf->PeekNextKeywordToken(next, nextKind);
+                declaredType->SetPasTypeKind(nextKind == sOf        ? ktClassRef
+                                             : next == toSemicolon ? ktClassUndefined
+                                                                   : ktClass);
+                if (declaredType->PasTypeKind() == ktClassUndefined && FPostponedTypes->IndexOf(declaredType) < 0)
+                    FPostponedTypes->Add(declaredType);
+            }
+            StopGapStructuredType();
+            if (declaredType != nullptr) {
+                const std::string name = declaredType->Name();
+                for (int i = 0; i < FUnknownTypeRef->Count(); ++i) {
+                    if (!SameTextAscii(FUnknownTypeRef->GetCaption(i), name)) continue;
+                    declaredType->AddRef(FUnknownTypeRef->GetLocation(i), TKindSet{kfRead}, FContext.get());
+                    FUnknownTypeRef->Delete(i);
+                    break;
+                }
+            }
+            return true;
+        }
+        case sDispInterface:
+        case sInterface: {
+            if (Declared == nullptr)
+                SyntaxError(ctx.CurrKeyword() == sInterface ? kInterfaceNeedsDeclaration
+                                                            : kDispInterfaceNeedsDeclaration);
+            const bool disp = ctx.CurrKeyword() == sDispInterface;
+            if (declaredType != nullptr) {
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                const bool forward = next == toSemicolon;
+                declaredType->SetPasTypeKind(disp ? (forward ? ktDispInterfaceUndefined : ktDispInterface)
+                                                  : (forward ? ktInterfaceUndefined : ktInterface));
+                if (forward && FPostponedTypes->IndexOf(declaredType) < 0) FPostponedTypes->Add(declaredType);
+            }
+            StopGapStructuredType();
+            return true;
+        }
+        case sFile:
+            StopGapFileType();
+            return true;
+        case sFunction:
+        case sProcedure:
+            StopGapProceduralType(ctx.CurrKeyword() == sFunction);
+            return true;
+        case sObject:
+            if (Declared == nullptr) SyntaxError(kObjectNeedsDeclaration);
+            if (IsDotNetTarget()) SyntaxError(kObjectOnDotNet);
+            if (declaredType != nullptr) declaredType->SetPasTypeKind(ktOldObject);
+            StopGapStructuredType();
+            return true;
+        case sPacked:
+            return false;
+        case sRecord:
+            if (declaredType != nullptr) {
+                declaredType->SetPasTypeKind(ktRecord);
+                StopGapStructuredType();
+            } else {
+                TPascalType* anonymous =
+                    FObjectHandler->AddType("@T" + ctx.GetNextTypeNumber(), nullptr, ctx.Location());
+                anonymous->SetPasTypeKind(ktRecord);
+                SetPendingType(anonymous);
+                StopGapStructuredType();
+                Result = anonymous;
+            }
+            return true;
+        case sSet:
+            ParseSetType(Declared);
+            return true;
+        case sString:
+            Result = ParseStringType(KeepPendingForString);
+            return true;
+        case sType: {
+            TToken next = toNone;
+            TCodeKind nextKind = sNone;
+            FStatementBuf->PeekNextKeywordToken(next, nextKind);
+            if (nextKind != sOf) return false;
+            GetNextToken();
+            ParseTypeOfClause();
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    if (token == toSymbol) {
+        const std::string word = ctx.CurrTokenString();
+        if (SameTextAscii(word, "reference") && FromTarget(TCompilerVersion::D2009Win)) {
+            TToken next = toNone;
+            if (SameTextAscii(FStatementBuf->PeekNext(next), "to")) {
+                GetNextToken();
+                return false;
+            }
+        }
+        // After "^" an unknown name is a type declared later in the section,
+        // not a placeholder.
+        TAbsElement* found = ParseDesignator(PointerFlag ? TIdKinds{} : TIdKinds{ikType}, nullptr, nullptr, -1,
+                                             nullptr, false);
+        Result = found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant()) ? found : nullptr;
+        if (PointerFlag && Result == nullptr) FUnknownPointerTypes->AddObject(word, Declared);
+        if (ctx.CurrKeyword() == sString) {
+            Result = ParseStringType(KeepPendingForString);
+            return true;
+        }
+        if (ctx.CurrToken() == toLeftChevron) {
+            TAbsBaseElement* generic = Result != nullptr ? static_cast<TAbsBaseElement*>(Result) : nullptr;
+            StopGapGenericArgs(generic);
+            Result = generic;
+            GetNextToken();
+            ctx.SetReadNextToken(false);
+        }
+        if (ctx.CurrToken() == toLeftPar) {
+            ParseExpression(1, nullptr, -1, nullptr, false);
+            GetNextToken();
+            if (ctx.CurrToken() == toDoubleDot) return false;
+        }
+        if (ctx.CurrToken() == toDoubleDot && Result != nullptr && Result->IsExactlyConstant()) {
+            // A subrange whose lower bound is a constant: the upper bound follows.
+            ParseExpression(2, nullptr, -1, nullptr, false);
+            ctx.SetReadNextToken(false);
+            return true;
+        }
+        if (Result != nullptr && Result->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(Result));
+        const TToken now = ctx.CurrToken();
+        if (now == toDiv || now == toMultiply || now == toPlus || now == toMinus) return false;
+        if (now == toRightChevron) GetNextToken();
+        ParseHintDirectives(nullptr);
+        ctx.SetReadNextToken(false);
+        return true;
+    }
+
+    switch (token) {
+    case toAnsiString:
+    case toUnicodeString:
+    case toInteger:
+    case toFloat:
+        ParseExpression(2, nullptr, -1, nullptr, false);
+        ctx.SetReadNextToken(false);
+        return true;
+    case toLeftPar:
+        ParseEnumeratedType(Declared, InSetOf);
+        ctx.SetReadNextToken(false);
+        return true;
+    case toCaret:
+        SetPendingTypeKind(ktPointer);
+        PointerFlag = true;
+        return false;
+    case toComma:
+        return true;
+    case toDiv:
+    case toMultiply:
+    case toPlus:
+    case toMinus:
+    case toRightChevron:
+        return false;
+    case toLeftChevron: {
+        TAbsBaseElement* generic = Result != nullptr && Result->IsAbsBaseElement()
+                                       ? static_cast<TAbsBaseElement*>(Result)
+                                       : nullptr;
+        StopGapGenericArgs(generic);
+        Result = generic;
+        return true;
+    }
+    default:
+        SyntaxError(kBadTokenInTypeSpecification);
+    }
+}
+
+void TCodeParser::ParseSetType(TAbsElement* Declared) {
+    SetPendingTypeKind(ktSet);
+    ExpectKeyword(sOf);
+    ParseTypeSpecification(Declared, false, true);
+}
+
+TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
+    TParserContext& ctx = *FContext;
+    TPascalType* result = TargetStringType();
+    auto finish = [&]() -> TAbsElement* {
+        ctx.SetReadNextToken(false);
+        if (!KeepPending) SetPendingType(result);
+        return result;
+    };
+    for (;;) {
+        GetNextToken();
+        switch (ctx.CurrToken()) {
+        case toEndOfFile:
+            SyntaxError(kEofInStringType);
+        case toSymbol:
+            if (ctx.CurrKeyword() != sOf) {
+                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                if (kind == sAbsolute) {
+                    if (!KeepPending) SetPendingType(result);
+                    StopGapAbsoluteClause();
+                    ctx.SetReadNextToken(false);
+                    return result;
+                }
+                if (kind != sIndex && kind != sRead && kind != sWrite) ParseHintDirectives(nullptr);
+            }
+            return finish();
+        case toInteger:
+        case toRightChevron:
+            break;
+        case toEquals:
+        case toRightPar:
+        case toRightBrack:
+        case toSemicolon:
+            return finish();
+        case toLeftBrack:
+            result = TargetShortStringType();
+            ParseExpression(2, nullptr, -1, nullptr, false);
+            break;
+        case toAssignment:
+            if (!FromTarget(TCompilerVersion::D103Win32)) SyntaxError(kStringTypeToken);
+            if (!KeepPending) SetPendingType(result);
+            ParseExpression(0, nullptr, -1, nullptr, false);
+            ctx.SetReadNextToken(false);
+            return result;
+        default:
+            SyntaxError(kStringTypeToken);
+        }
+    }
+}
+
+void TCodeParser::ParseTypeOfClause() {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) SyntaxError(kTypeOfToken);
+    if (ctx.CurrKeyword() == sInterface) {
+        ExpectSemicolon();
+        ctx.SetReadNextToken(false);
+        return;
+    }
+    if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kTypeOfReservedWord);
+    ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+    ctx.SetReadNextToken(false);
+}
+
+void TCodeParser::ParseParameterType() {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) SyntaxError(kParameterTypeNoWord);
+    switch (ctx.CurrKeyword()) {
+    case sNone: case sAs: case sIn: case sIs: case sOn: {
+        TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        if (found != nullptr && found->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(found));
+        break;
+    }
+    case sArray:
+        StopGapArrayType(true);
+        break;
+    case sFile:
+        StopGapFileType();
+        break;
+    case sString:
+        ParseStringType(false);
+        break;
+    default:
+        SyntaxError(kParameterTypeReservedWord);
+    }
+}
+
+void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
+    TParserContext& ctx = *FContext;
+    ctx.PushMinorDeclType(dtTypeSpecification);
+    TPascalVariable* resultVar = nullptr;
+    if (Routine != nullptr && Routine->IsAnyFunction()) {
+        resultVar = static_cast<TPascalFunction*>(static_cast<TAbsElement*>(Routine))->ResultVar();
+        if (resultVar != nullptr && resultVar->PasType() != nullptr) resultVar = nullptr;
+    }
+    FSymbolFinder->PushPendingLocalSymbols();
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) SyntaxError(kResultTypeNoWord);
+    TAbsElement* found = nullptr;
+    if (ctx.CurrKeyword() == sString) {
+        ParseStringType(true);
+        if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind());
+    } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+        SyntaxError(kResultTypeReservedWord);
+    } else {
+        found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        if (resultVar != nullptr && found != nullptr && found->IsExactlyType()) {
+            auto* typ = static_cast<TPascalType*>(found);
+            resultVar->SetPasType(typ);
+            resultVar->SetPasTypeKind(typ->PasTypeKind());
+        }
+    }
+    if (ctx.ReadNextToken()) GetNextToken();
+    if (ctx.CurrToken() == toLeftChevron) {
+        TAbsBaseElement* generic = found != nullptr && found->IsExactlyType() ? static_cast<TPascalType*>(found)
+                                                                              : nullptr;
+        StopGapGenericArgs(generic);
+    } else {
+        ctx.SetReadNextToken(false);
+    }
+    ctx.PopMinorDeclType(dtTypeSpecification);
+}
+
+void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {
+    ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) {
+        if (!e->IsTyped()) return;
+        auto* t = static_cast<TAbsTypedElement*>(e);
+        const bool typeDeclared = t->PasType() == nullptr || t->PasType()->Declared();
+        if (t->PasTypeKind() == ktUnknown && typeDeclared)
+            t->SetPasTypeKind(Kind);
+        else if (IsBaseKindKind(t->PasTypeKind()))
+            t->SetBaseTypeKind(Kind);
+    });
+}
+
+void TCodeParser::SetPendingType(TPascalType* Typ) {
+    if (Typ == nullptr) return;
+    ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) {
+        if (!e->IsTyped()) return;
+        auto* t = static_cast<TAbsTypedElement*>(e);
+        if (IsBaseTypeKind(t->PasTypeKind())) {
+            t->SetBaseType(Typ);
+            t->SetBaseTypeKind(Typ->PasTypeKind());
+        } else if (t->PasType() == nullptr && t->PasTypeKind() == ktUnknown) {
+            t->SetPasType(Typ);
+            t->SetPasTypeKind(Typ->PasTypeKind());
+            t->SetBaseType(Typ->BaseType());
+            t->SetBaseTypeKind(Typ->BaseTypeKind());
+            if (t->IsExactlyType()) static_cast<TPascalType*>(t)->SetDefaultProperty(Typ->DefaultProperty());
+        }
+    });
+    if (Typ->ModuleIndex() != FModIndex && !Typ->PreDefined() && FContext->InMinorDeclType(dtTypeDeclaration) &&
+        FPostponedTypes->IndexOf(Typ) < 0)
+        FPostponedTypes->Add(Typ);
+    if (FPendingInlineVar != nullptr && FPendingInlineVar->NumRefs() == 0 && FSymbolIsAssigned) {
+        FRefRegistrator->AddSetRef(Location(), FPendingInlineVar, FPendingInlineVar->Name(), TKindSet{});
+        FSymbolIsAssigned = false;
+    }
+}
+
+void TCodeParser::SetPendingVarsDirectType(TPascalType* Typ) {
+    if (Typ == nullptr) return;
+    ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) {
+        if (!e->IsTyped()) return;
+        auto* t = static_cast<TAbsTypedElement*>(e);
+        t->SetPasType(Typ);
+        t->SetPasTypeKind(Typ->PasTypeKind());
+        t->SetBaseType(Typ->BaseType());
+        t->SetBaseTypeKind(Typ->BaseTypeKind());
+    });
+}
+
+void TCodeParser::SetPendingDeclarationEnds() {
+    const TExpandedLine line = Location().Line;
+    ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) { e->SetDeclarationEndsLine(line); });
+}
+
+}  // namespace orl
