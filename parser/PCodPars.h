@@ -147,6 +147,12 @@ protected:
     void ParseCaseStatement();
     bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
     void SetMainBlockStart(TStructure* Structure, bool ForIf);
+    // Routine implementations and local routines.
+    void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
+    TAbsSubprog* ParseImplementedRoutineName(TPascalIdKind Kind);
+    void ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // More than one routine of FOverloaded has Routine's name and owner.
+    bool HasOverloadSibling(const TAbsSubprog* Routine) const;
     // Reads statements of a branch while labelled statements follow.
     void ParseBranchStatements();
     void EndStructure();
@@ -159,6 +165,11 @@ protected:
     void StopGapGotoLabel();
     void StopGapAnonymousStatement(bool IsFunction);
     void StopGapAsmBlock();
+    // A routine's parameter list: read past.
+    void StopGapParameterList();
+    // A directive word after a routine heading; false for no directive.
+    // Sets Forward or External for those.
+    bool StopGapRoutineDirective(TAbsSubprog* Routine, bool& Forward, bool& External);
 
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
 public:

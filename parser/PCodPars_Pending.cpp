@@ -91,29 +91,4 @@ static bool SkipRoutineHeading(TCodeParser& Parser, TParserContext& ctx) {
 
 void TCodeParser::ParseSubprogHeading(TPascalIdKind /*Kind*/) { SkipRoutineHeading(*this, *FContext); }
 
-void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) {
-    TParserContext& ctx = *FContext;
-    FIsClassMember = false;
-    if (SkipRoutineHeading(*this, ctx)) return;
-    for (;;) {
-        GetNextToken();
-        const TCodeKind keyword = ctx.CurrKeyword();
-        if (ctx.CurrToken() == toEndOfFile) return;
-        if (keyword == sProcedure || keyword == sFunction || keyword == sConstructor || keyword == sDestructor) {
-            ParseSubprogDeclaration(Kind);
-            continue;
-        }
-        if (keyword != sBegin && keyword != sAsm) continue;
-        int depth = 1;
-        while (depth > 0) {
-            GetNextToken();
-            if (ctx.CurrToken() == toEndOfFile) return;
-            if (OpensBlock(ctx.CurrKeyword())) ++depth;
-            if (ctx.CurrKeyword() == sEnd) --depth;
-        }
-        GetNextToken();  // the semicolon after the body
-        return;
-    }
-}
-
 }  // namespace orl
