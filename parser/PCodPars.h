@@ -136,6 +136,12 @@ public:
     TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
+    // Zero-initialisation findings, asked by the expression parser while the
+    // right side of an assignment is read: at a literal (or operator token),
+    // at False and at Unassigned as the whole right side.
+    void CheckZeroFieldInit();
+    void CheckFalseFieldInit();
+    void CheckUnassignedFieldInit();
 
 protected:
     void SetLastRaiseStop();
@@ -156,6 +162,10 @@ protected:
     // Reads statements of a branch while labelled statements follow.
     void ParseBranchStatements();
     void EndStructure();
+    // Marks V with Probable, or Sure when no earlier use in this routine's
+    // code could have changed it; nothing after an earlier assignment.
+    void MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure);
+    bool ZeroInitContextOk() const;
 
     TCodeStructures FStructures;
 
