@@ -131,9 +131,17 @@ public:
     bool ParseStatement(TLoc& EndLoc);
     // One element of a with header (called by the designator parser).
     void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
-    // The argument list after a routine (or a call result), entered with
-    // "(" current; the closing ")" stays current with ReadNextToken set.
+    // What follows a called routine's name (Routine may be nil): entered
+    // with the token after the name current. An argument list's closing ")"
+    // stays current with ReadNextToken set; a token that ends the call
+    // otherwise stays current with ReadNextToken cleared. Returns the
+    // routine called.
     TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
+    void ParseActualParameters(TAbsSubprog* Routine);
+    // A comparison with True or False (the comparison operator current).
+    void CheckBoolCompare();
+    // A call of TObject.Free: the object freed.
+    void RegisterFreeCall(TAbsSubprog* Routine);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
     // Zero-initialisation findings, asked by the expression parser while the

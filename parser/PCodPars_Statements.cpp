@@ -286,18 +286,18 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case toColon:
                 if (identifierRead) return true;
                 break;
-            case toLeftPar:
-                if (identifierRead) {
-                    if (found != nullptr && found->IsTyped()) {
-                        auto* typed = static_cast<TAbsTypedElement*>(found);
-                        TAbsSubprog* procSub = typed->ProcTypeSub();
-                        if (procSub == nullptr && typed->PasType() != nullptr)
-                            procSub = typed->PasType()->ProcTypeSub();
-                        if (procSub != nullptr) ParseCallTail(procSub);
-                    }
+            case toLeftPar: {
+                // A call through a procedural variable, or the arguments of
+                // a call result.
+                TAbsSubprog* procSub = nullptr;
+                if (identifierRead && found != nullptr && found->IsTyped()) {
+                    auto* typed = static_cast<TAbsTypedElement*>(found);
+                    procSub = typed->ProcTypeSub();
+                    if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
                 }
-                ParseCallTail(nullptr);
+                ParseCallTail(procSub);
                 break;
+            }
             case toLeftBrack:
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 break;
@@ -338,7 +338,10 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 }
                 if (FReported && !ctx.InMinorCodeType(mtInExcept)) FPendingExit = Location();
                 isExit = false;
-            } else if (found != nullptr && found->IsSubprog()) {
+            } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
+                       found != ctx.LastAssigned()) {
+                // (A function's name as the target of an assignment in its
+                // own body is its result, not a call.)
                 TAbsSubprog* result = ParseCallTail(static_cast<TAbsSubprog*>(found));
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
@@ -349,31 +352,6 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         (void)steerType;
         if (ctx.ReadNextToken()) GetNextToken();
     }
-}
-
-// ---------------------------------------------------------------------------
-// Calls.
-
-TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
-    TParserContext& ctx = *FContext;
-    if (ctx.CurrToken() != toLeftPar) return Routine;
-    ctx.PushCallStack(Routine);
-    ctx.PushCallParamIndexStack(0);
-    // Every way out, also a syntax error inside an argument or a call
-    // that ends at ":", leaves no call entries behind.
-    struct TCallEntries {
-        TParserContext& Ctx;
-        ~TCallEntries() {
-            Ctx.PopCallParamIndexStack();
-            Ctx.PopCallStack();
-        }
-    } entries{ctx};
-    for (int index = 0;; ++index) {
-        ParseExpression(1, Routine, index, nullptr, false);
-        if (ctx.CurrToken() != toComma) break;
-    }
-    ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
-    return Routine;
 }
 
 }  // namespace orl

@@ -93,6 +93,7 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     line("DangerExits", s.DangerExits);
     line("DangerRaises", s.DangerRaises);
     line("MultiStatements", Run.Globals().MultiStatements);
+    line("BoolCompare", s.BoolCompare);
     for (const TRaise& r : *s.Raises)
         out << "Raise '" << r.Caption << "' " << Line(r.StartLoc) << ".." << Line(r.StopLoc) << "\n";
     auto& ids = Run.Globals().AllIds();
@@ -102,7 +103,19 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
             if (sub == nullptr || sub->PreDefined()) continue;
             out << (sub->Name().empty() ? std::string("block") : sub->Name()) << "@" << Line(sub->DeclarationBeginsLoc())
                 << " paths " << sub->NumCodePaths() << " dp " << sub->RawDecisionPoints()
-                << (sub->HasFlag(efHasUnprotectedCode) ? " unprotected" : "") << "\n";
+                << (sub->HasFlag(efHasUnprotectedCode) ? " unprotected" : "");
+            if (sub->NumCalls() > 0) {
+                out << " calls";
+                for (const TAbsSubprog* callee : sub->Calls()) out << " " << callee->Name();
+            }
+            if (sub->NumCalledBy() > 0) {
+                out << " called-by";
+                for (const TAbsSubprog* caller : sub->CalledBy())
+                    out << " " << (caller->Name().empty() ? std::string("block") : caller->Name());
+            }
+            if (auto* function = dynamic_cast<TPascalFunction*>(sub); function != nullptr && function->CalledAsProc())
+                out << " called-as-proc " << function->CalledAsProc()->Count();
+            out << "\n";
         }
     return out.str();
 }
