@@ -18,6 +18,7 @@
 #include "model/PCodElem_Flags.h"
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
+#include "model/PStruct.h"
 #include "parser/PBasPars.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
@@ -28,6 +29,8 @@
 namespace orl {
 
 class IParserSourceModule;
+class TCaseStructure;
+class TStructure;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -115,6 +118,76 @@ protected:
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
+
+    // ---- statements, structured statements, case, calls (pstmt) ----
+public:
+    // The run's record of statement structures and findings; made empty on
+    // first use when the driver handed none over.
+    TCodeStructures& Structures();
+    void SetStructures(const TCodeStructures& Value) { FStructures = Value; }
+    // One statement; see ParseStatement(). EndLoc is the location of an end
+    // met by this call (an empty begin end, or the end that closed the
+    // list), undefined otherwise.
+    bool ParseStatement(TLoc& EndLoc);
+    // One element of a with header (called by the designator parser).
+    void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
+    // What follows a called routine's name (Routine may be nil): entered
+    // with the token after the name current. An argument list's closing ")"
+    // stays current with ReadNextToken set; a token that ends the call
+    // otherwise stays current with ReadNextToken cleared. Returns the
+    // routine called.
+    TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
+    void ParseActualParameters(TAbsSubprog* Routine);
+    // A comparison with True or False (the comparison operator current).
+    void CheckBoolCompare();
+    // A call of TObject.Free: the object freed.
+    void RegisterFreeCall(TAbsSubprog* Routine);
+    void PushCodePathLevel();
+    void PopCodePathLevel(bool AfterElse);
+    // Zero-initialisation findings, asked by the expression parser while the
+    // right side of an assignment is read: at a literal (or operator token),
+    // at False and at Unassigned as the whole right side.
+    void CheckZeroFieldInit();
+    void CheckFalseFieldInit();
+    void CheckUnassignedFieldInit();
+
+protected:
+    void SetLastRaiseStop();
+    void ParseIfStatement();
+    void ParseForStatement();
+    void ParseWhileStatement();
+    void ParseRepeatStatement();
+    void ParseTryStatement();
+    void ParseCaseStatement();
+    bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
+    void SetMainBlockStart(TStructure* Structure, bool ForIf);
+    // Routine implementations and local routines.
+    void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
+    TAbsSubprog* ParseImplementedRoutineName(TPascalIdKind Kind);
+    void ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // More than one routine of FOverloaded has Routine's name and owner.
+    bool HasOverloadSibling(const TAbsSubprog* Routine) const;
+    // Reads statements of a branch while labelled statements follow.
+    void ParseBranchStatements();
+    void EndStructure();
+    // Marks V with Probable, or Sure when no earlier use in this routine's
+    // code could have changed it; nothing after an earlier assignment.
+    void MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure);
+    bool ZeroInitContextOk() const;
+
+    TCodeStructures FStructures;
+
+    // Stop-gaps for routines of the declaration grammar, replaced by the
+    // real ones when they land.
+    void StopGapOnClause();
+    void StopGapGotoLabel();
+    void StopGapAnonymousStatement(bool IsFunction);
+    void StopGapAsmBlock();
+    // A routine's parameter list: read past.
+    void StopGapParameterList();
+    // A directive word after a routine heading; false for no directive.
+    // Sets Forward or External for those.
+    bool StopGapRoutineDirective(TAbsSubprog* Routine, bool& Forward, bool& External);
 
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
 public:
