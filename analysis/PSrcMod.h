@@ -237,8 +237,9 @@ private:
     std::vector<TAbsBaseElement*> FSubWithCode;
     bool FEmptyInterface = false;
     std::vector<TFileNotFound> FFilesNotFound;
-    // The include files open while loading (guards against include cycles).
-    TIncludeChain FIncludeChain;
+    // The files open while loading, outermost first (an include cycle ends
+    // with the include error instead of exhausting the stack).
+    std::vector<std::string> FOpenFiles;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
     // Cached processed text for the parser passes (made after loading).

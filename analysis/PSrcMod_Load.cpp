@@ -72,7 +72,7 @@ std::int64_t FileSize(const std::string& Path) {
 }  // namespace
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
-    FIncludeChain.Enter(Path);
+    FOpenFiles.push_back(Path);
     std::vector<std::string> lines;
     TEncoding E = TEncoding::Ansi;
     TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
@@ -146,6 +146,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 FFilesNotFound.push_back({fileName, FCodeLines.Count()});
                 if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
             } else if (!SameFileName(found, Path)) {
+                for (const std::string& open : FOpenFiles)
+                    if (SameFileName(open, found))
+                        throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " +
+                                               Path + ": " + ExtractFileName(found) + " is already being included");
                 FSourcePaths.push_back(found);
                 FSourceLineCounts.push_back(0);
                 FSourceAges.push_back(0);
@@ -159,7 +163,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
     }
     FCodeLoaded = true;
-    FIncludeChain.Leave();
+    FOpenFiles.pop_back();
 }
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {
