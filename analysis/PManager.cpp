@@ -1,5 +1,6 @@
 #include "analysis/PManager.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "analysis/PCodUtil.h"
@@ -86,7 +87,8 @@ void TCodeHandler::Parse() {
     ProgressTotal = 0;
     ProgressValue = 0;
     // Project files carry Windows paths in any letter case.
-    const std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
+    std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
+    if (!mainOnDisk.empty()) mainOnDisk = std::filesystem::absolute(mainOnDisk).lexically_normal().string();
     if (FMainPath.empty() || mainOnDisk.empty()) {
         FLastError = "Cannot find " + FMainPath;
         throw EOwnHandledError(FLastError);

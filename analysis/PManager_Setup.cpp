@@ -1,6 +1,8 @@
 // Project set-up: the parser options, the documented program's own project
 // files and the installed IDE turned into the run's settings.
 
+#include <filesystem>
+
 #include "analysis/PDelphiProjectReader.h"
 #include "analysis/PManager.h"
 #include "analysis/PProjectOptionFiles.h"
@@ -135,8 +137,8 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
 
     // Main file, resolved from a ".dproj" when that is what the project names.
     FMainPath = expand(O.MainSourcePath);
-    if (!FMainPath.empty() && IsRelativePath(FMainPath) && !ProjectPath.empty())
-        FMainPath = CombinePath(projDir, FMainPath);
+    if (!FMainPath.empty() && IsRelativePath(FMainPath))
+        FMainPath = CombinePath(ProjectPath.empty() ? std::filesystem::current_path().string() : projDir, FMainPath);
     const std::string projFile = FMainPath;
     if (FMainPath.size() >= 6 && FMainPath.compare(FMainPath.size() - 6, 6, ".dproj") == 0) {
         try {
