@@ -102,7 +102,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
                               const std::string& SuppressedLineMarker) {
     const TParserOptions& O = AParserOptions;
     TAnalysisGlobals& G = *FGlobals;
-    const std::string projDir = ProjectPath.empty() ? std::string() : ExtractFileDir(ProjectPath);
+    std::string projDir = ProjectPath.empty() ? std::string() : ExtractFileDir(ProjectPath);
     auto expand = [&](const std::string& Text) {
         return ExpandEnvironmentMacros(Text, G.Compiler, FEnvVarsFromBat, FEnvVarResults);
     };
@@ -148,6 +148,8 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
         }
     }
 
+    // Documenting a source file directly: its folder stands for the project's.
+    if (projDir.empty()) projDir = ExtractFileDir(FMainPath);
     std::string searchDirs = ExtractFileDir(FMainPath);
     if (!O.SearchDirs.empty()) {
         const std::string E = expand(O.SearchDirs);
