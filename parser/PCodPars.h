@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -104,6 +105,8 @@ protected:
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;
+    // The argument of a Format call being parsed and its number (-1: none).
+    TSegment FSegment;
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
@@ -127,7 +130,10 @@ public:
     // One expression, entered with the token before it current. EndMode 0:
     // plain (ends also at an unmatched ")" or "]"), 1: an argument (ends at
     // an unmatched ")" and at "," outside brackets), 2: an index or set
-    // element (ends at an unmatched "]").
+    // element (ends at an unmatched "]"). Returns with the ending token
+    // current: ReadNextToken is false at ";", ":=" and else, end, except,
+    // finally, finalization, until; it stays true at ")", "]", ",", do,
+    // downto, of, then and to (the caller's loop reads past them).
     void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                          bool RecordSegments);
     // A type specification after "=", ":" or "of"; the type read, the lower
@@ -151,6 +157,8 @@ public:
                               bool HintDirectives);
     void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
     TPascalVariable* ParseVarDeclaration();
+    // Names used as types before anything declared them, with where.
+    const IStringLocArray& UnknownTypeRefs() const { return FUnknownTypeRef; }
 
 protected:
     struct TDesignatorState;

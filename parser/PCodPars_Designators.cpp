@@ -6,7 +6,9 @@
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PModelServices.h"
 #include "model/PObjPool.h"
+#include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
@@ -305,7 +307,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         }
         if (done) break;
         // Go on: the dot-just-seen flag lives for one step.
-        if (token != toDot) st.DotJustSeen = false;
+        st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
     }
     return st.Result;
@@ -319,7 +321,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
-    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen && ctx.PrevToken() != toDot) {
+    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
         std::string text = symbol;
@@ -392,6 +394,28 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
+
+    // A call through a procedural variable that was assigned a routine
+    // earlier in the same routine is a call of that routine.
+    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
+        auto* var = static_cast<TAbsPascalVariable*>(found);
+        TAbsBaseElement* assigned = var->LastSetAs();
+        const TAbsSubprog* signature = var->ProcTypeSub();
+        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+        if (assigned != nullptr && assigned->IsSubprog() && signature != nullptr &&
+            SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false)) {
+            const TRefList* refs = var->RefsOrNull();
+            for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+                const TRef& ref = refs->GetLocation(i);
+                if (!ref.IsSet() || ref.Tag4 != assigned) continue;
+                if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
+                    found = assigned;
+                    assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
+                }
+                break;
+            }
+        }
+    }
 
     ctx.AfterIdentifierResolved(AsBase(found));
     St.FirstName = false;

@@ -57,8 +57,22 @@ void TCodeParser::StopGapStructuredType() {
     for (;;) {
         GetNextToken();
         if (ctx.CurrToken() == toEndOfFile) return;
-        if (ctx.CurrKeyword() == sRecord) ++depth;
-        if (ctx.CurrKeyword() == sEnd && --depth == 0) return;
+        const TCodeKind kind = ctx.CurrKeyword();
+        if (kind == sRecord) ++depth;
+        // A nested class, interface or object type with a body of its own.
+        if ((kind == sClass || kind == sInterface || kind == sDispInterface || kind == sObject) &&
+            ctx.PrevToken() == toEquals) {
+            TToken after = toNone;
+            TCodeKind afterKind = sNone;
+            FStatementBuf->PeekNextKeywordToken(after, afterKind);
+            if (after == toLeftPar) {
+                GetNextToken();
+                ReadParenText();
+                FStatementBuf->PeekNextKeywordToken(after, afterKind);
+            }
+            if (after != toSemicolon && afterKind != sOf) ++depth;
+        }
+        if (kind == sEnd && --depth == 0) return;
     }
 }
 
