@@ -43,7 +43,9 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FModules = modules.get();
     FGlobals->SrcModules = std::move(modules);
     FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });
-    FGlobals->NamespaceHandler.Reset(new TNamespaceHandler(), [](TNamespaceHandler* p) { delete p; });
+    // Namespace resolution compares with the names modules were created with.
+    FGlobals->NamespaceHandler.Reset(new TNamespaceHandler(&FModules->Names()),
+                                     [](TNamespaceHandler* p) { delete p; });
     FGlobals->SearchedStringsRef = ASearchedStrings;
     FGlobals->UpdateCaptionProc = [this](const std::string& h, const std::string& m) { DoUpdateCaption(h, m); };
     FGlobals->UpdateCounterProc = [this](int c, int d) { DoUpdateCounter(c, d); };

@@ -115,3 +115,33 @@ TEST(ElementUtilities, OrdinalRanges) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(ModuleNamespaces, AUnitFoundUnderAProjectNamespaceTakesTheQualifiedName) {
+    TDriverRun run(kAnalysisFixtures + "namespaces/Main.dpr");
+    run.Options.Namespaces = "Vcl";
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TSourceModuleList& list = run.Modules();
+    // The list keeps the name the module was created with.
+    const int dialogs = list.IndexOf("Dialogs");
+    ASSERT_GE(dialogs, 0);
+    TSourceModule* m = list.GetSrcModule(dialogs);
+    EXPECT_EQ(m->Name(), "Vcl.Dialogs");
+    EXPECT_EQ(m->Namespace(), "Vcl.Dialogs");
+    EXPECT_TRUE(m->CodeLoaded());
+    EXPECT_EQ(list.GetSrcModule(0)->Uses().UsesIntfNamespaces->Get(1), "Vcl.Dialogs");
+    // Another unit naming it with its namespace gets a module that only
+    // stands for the first one: the file is loaded once.
+    const int alias = list.IndexOf("Vcl.Dialogs");
+    ASSERT_GE(alias, 0);
+    TSourceModule* second = list.GetSrcModule(alias);
+    EXPECT_FALSE(second->CodeLoaded());
+    EXPECT_EQ(second->ModuleIndex(), dialogs);
+    const TSourceModule* other = run.Module("Other");
+    EXPECT_EQ(ObjectToModIndex(other->UsesIntf()->GetObject(1)), dialogs);
+}
+
+}  // namespace
+}  // namespace orl
