@@ -179,7 +179,8 @@ private:
     TSourceModule* CreateAndExamine(const std::string& UnitName);
     void ReplaceUsesName(const std::string& OldName, const std::string& NewName);
     bool LocateFile(std::string& Found);
-    std::string ParserText() const;
+    const std::string& ParserText() const;
+    void DropParser();
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>
     void RunParser(F&& Step);

@@ -359,3 +359,28 @@ TEST(DriverSearchedStrings, FoundAndNotFoundRecordsPerFile) {
 
 }  // namespace
 }  // namespace orl
+
+#include "analysis/PKnownNameKeys.h"
+
+namespace orl {
+namespace {
+
+TEST(DriverNameKeys, EveryDriverInternsTheKnownNamesIntoItsOwnTables) {
+    std::int32_t firstExecute = -1;
+    {
+        TCodeHandler first(nullptr, false, nullptr, nullptr, nullptr, false);
+        firstExecute = KnownKey(TKnownName::Execute);
+        EXPECT_EQ(first.Globals().StringTable().GetKey("Execute"), firstExecute);
+        // "=" has a key in both tables, each of its own.
+        EXPECT_EQ(first.Globals().StringTableCS().GetKey("="), KnownValueKey(TKnownValue::OpEqual));
+        EXPECT_EQ(first.Globals().StringTable().GetKey("="), KnownKey(TKnownName::OpEqual));
+        EXPECT_EQ(AnalysisGlobals, &first.Globals());
+    }
+    EXPECT_EQ(AnalysisGlobals, nullptr);
+    EXPECT_EQ(KnownKey(TKnownName::Execute), -1);
+    TCodeHandler second(nullptr, false, nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(second.Globals().StringTable().GetKey("execute"), KnownKey(TKnownName::Execute));
+}
+
+}  // namespace
+}  // namespace orl
