@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     std::printf("lines:          %d\n", lines);
     std::printf("syntax errors:  %d\n", errors);
     if (!error.empty()) std::printf("error:          %s\n", error.substr(0, error.find('\n')).c_str());
-    std::printf("seconds:        %.3f\n", seconds);
+    std::printf("seconds:        %.3f (set-up and predefined environment included)\n", seconds);
+    std::printf("driver summary: %s\n", handler.SpeedInfo().c_str());
     std::printf("lines/second:   %.0f\n", seconds > 0 ? lines / seconds : 0.0);
     std::printf("peak memory:    %ld KB (%ld KB before the run, %.0f bytes per line)\n", peak, memoryBefore,
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0);
