@@ -28,15 +28,23 @@ constexpr std::array<std::pair<TDirective, const char*>, 53> kDirectiveTexts{{
     {pdVarargs, "Varargs"}, {pdVirtual, "Virtual"}, {pdWrite, "Write"}, {pdWriteonly, "Writeonly"},
 }};
 
+// The model's name of a generic element already ends in its generic part
+// ("<1>" while parsing, "<T>" afterwards); that part is replaced by the arity.
 std::string WithGenericCount(std::string Name, const TAbsElement& Element) {
     if (!Element.IsAbsBaseElement()) return Name;
     const int count = static_cast<const TAbsBaseElement&>(Element).NumGenericParams();
     if (count <= 0) return Name;
-    // A generic's name key carries its arity, so a name restored from the key
-    // may already end with it.
-    const std::string suffix = "<" + std::to_string(count) + ">";
-    if (!Name.ends_with(suffix)) Name += suffix;
-    return Name;
+    if (!Name.empty() && Name.back() == '>') {
+        int depth = 0;
+        for (std::size_t i = Name.size(); i-- > 0;) {
+            if (Name[i] == '>') ++depth;
+            if (Name[i] == '<' && --depth == 0) {
+                Name.resize(i);
+                break;
+            }
+        }
+    }
+    return Name + "<" + std::to_string(count) + ">";
 }
 
 }  // namespace

@@ -22,24 +22,6 @@ constexpr std::array<char32_t, 128> MakeCp1252Table() {
 }
 constexpr auto Cp1252 = MakeCp1252Table();
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at text[i]; returns its length, 0 when broken
 // (overlong forms, surrogates and values above U+10FFFF count as broken).
 std::size_t NextUtf8(std::string_view text, std::size_t i, char32_t& cp) {
@@ -70,6 +52,53 @@ std::size_t NextUtf8(std::string_view text, std::size_t i, char32_t& cp) {
 }
 
 }  // namespace
+
+void AppendCodePoint(std::string& out, char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void AppendCp1252(std::string& out, unsigned char byte) {
+    if (byte < 0x80)
+        out += static_cast<char>(byte);
+    else
+        AppendCodePoint(out, Cp1252[byte - 0x80]);
+}
+
+void AppendCp1252Text(std::string& out, std::string_view ansi) {
+    for (unsigned char b : ansi) AppendCp1252(out, b);
+}
+
+void AppendUtf8Checked(std::string& out, std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Copy the longest run of well-formed text in one go.
+        std::size_t run = i;
+        char32_t cp;
+        while (run < bytes.size()) {
+            const std::size_t n = NextUtf8(bytes, run, cp);
+            if (n == 0) break;
+            run += n;
+        }
+        out.append(bytes.data() + i, run - i);
+        i = run;
+        if (i < bytes.size()) AppendCp1252(out, static_cast<unsigned char>(bytes[i++]));
+    }
+}
 
 TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -152,7 +181,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
         if (b < 0x80)
             out += c;
         else
-            AppendUtf8(out, Cp1252[b - 0x80]);
+            AppendCodePoint(out, Cp1252[b - 0x80]);
     }
     return out;
 }
@@ -199,12 +228,12 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
             const char16_t low = unit(2 * (k + 1));
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+                AppendCodePoint(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
                 ++k;
                 continue;
             }
         }
-        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
+        AppendCodePoint(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
     }
     return out;
 }

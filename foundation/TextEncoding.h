@@ -38,6 +38,18 @@ std::string EncodeText(std::string_view text, TTextEncoding encoding, bool write
 
 bool IsValidUtf8(std::string_view text);
 
+// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF
+// give U+FFFD.
+void AppendCodePoint(std::string& out, char32_t cp);
+// Appends one Windows-1252 byte as UTF-8 (the five bytes the code page leaves
+// undefined map to the C1 controls of the same value).
+void AppendCp1252(std::string& out, unsigned char byte);
+void AppendCp1252Text(std::string& out, std::string_view ansi);
+// Appends bytes that should be UTF-8: well-formed sequences are copied, every
+// byte that starts none is read as Windows-1252, so stray ANSI bytes stay
+// readable and the result is always valid UTF-8.
+void AppendUtf8Checked(std::string& out, std::string_view bytes);
+
 // Windows-1252 bytes as UTF-8; every byte has a character.
 std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 as Windows-1252; characters it cannot hold (and broken sequences)

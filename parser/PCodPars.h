@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PCodElem_Flags.h"
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
+#include "model/PStruct.h"
 #include "parser/PBasPars.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
@@ -28,6 +30,8 @@ namespace orl {
 
 class IParserSourceModule;
 class TExceptionHandler;
+class TCaseStructure;
+class TStructure;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -105,6 +109,8 @@ protected:
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;
+    // The argument of a Format call being parsed and its number (-1: none).
+    TSegment FSegment;
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
@@ -113,6 +119,65 @@ protected:
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
+
+    // ---- statements, structured statements, case, calls (pstmt) ----
+public:
+    // The run's record of statement structures and findings; made empty on
+    // first use when the driver handed none over.
+    TCodeStructures& Structures();
+    void SetStructures(const TCodeStructures& Value) { FStructures = Value; }
+    // One statement; see ParseStatement(). EndLoc is the location of an end
+    // met by this call (an empty begin end, or the end that closed the
+    // list), undefined otherwise.
+    bool ParseStatement(TLoc& EndLoc);
+    // One element of a with header (called by the designator parser).
+    void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
+    // What follows a called routine's name (Routine may be nil): entered
+    // with the token after the name current. An argument list's closing ")"
+    // stays current with ReadNextToken set; a token that ends the call
+    // otherwise stays current with ReadNextToken cleared. Returns the
+    // routine called.
+    TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
+    void ParseActualParameters(TAbsSubprog* Routine);
+    // A comparison with True or False (the comparison operator current).
+    void CheckBoolCompare();
+    // A call of TObject.Free: the object freed.
+    void RegisterFreeCall(TAbsSubprog* Routine);
+    void PushCodePathLevel();
+    void PopCodePathLevel(bool AfterElse);
+    // Zero-initialisation findings, asked by the expression parser while the
+    // right side of an assignment is read: at a literal (or operator token),
+    // at False and at Unassigned as the whole right side.
+    void CheckZeroFieldInit();
+    void CheckFalseFieldInit();
+    void CheckUnassignedFieldInit();
+
+protected:
+    void SetLastRaiseStop();
+    void ParseIfStatement();
+    void ParseForStatement();
+    void ParseWhileStatement();
+    void ParseRepeatStatement();
+    void ParseTryStatement();
+    void ParseCaseStatement();
+    bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
+    void SetMainBlockStart(TStructure* Structure, bool ForIf);
+    // Routine implementations and local routines.
+    void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
+    TAbsSubprog* ParseImplementedRoutineName(TPascalIdKind Kind);
+    void ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // More than one routine of FOverloaded has Routine's name and owner.
+    bool HasOverloadSibling(const TAbsSubprog* Routine) const;
+    // Reads statements of a branch while labelled statements follow.
+    void ParseBranchStatements();
+    void EndStructure();
+    // Marks V with Probable, or Sure when no earlier use in this routine's
+    // code could have changed it; nothing after an earlier assignment.
+    void MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure);
+    bool ZeroInitContextOk() const;
+
+    TCodeStructures FStructures;
+
 
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
 public:
@@ -128,7 +193,10 @@ public:
     // One expression, entered with the token before it current. EndMode 0:
     // plain (ends also at an unmatched ")" or "]"), 1: an argument (ends at
     // an unmatched ")" and at "," outside brackets), 2: an index or set
-    // element (ends at an unmatched "]").
+    // element (ends at an unmatched "]"). Returns with the ending token
+    // current: ReadNextToken is false at ";", ":=" and else, end, except,
+    // finally, finalization, until; it stays true at ")", "]", ",", do,
+    // downto, of, then and to (the caller's loop reads past them).
     void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                          bool RecordSegments);
     // A type specification after "=", ":" or "of"; the type read, the lower
@@ -152,6 +220,8 @@ public:
                               bool HintDirectives);
     void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
     TPascalVariable* ParseVarDeclaration();
+    // Names used as types before anything declared them, with where.
+    const IStringLocArray& UnknownTypeRefs() const { return FUnknownTypeRef; }
 
 protected:
     struct TDesignatorState;

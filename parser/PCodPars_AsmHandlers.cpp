@@ -134,7 +134,7 @@ void TCodeParser::ParseOnClause() {
     GetNextToken();
     if (added && FCurrExceptionHandler->MainBlock() != nullptr) FCurrExceptionHandler->MainBlock()->SetStartLoc(Location());
     if (ctx.CurrToken() == toSemicolon) {
-        if (FReported && FSrcMod != nullptr) FSrcMod->AddFinding(TParserFinding::EmptyOn, "", handlerLoc);
+        if (FReported) Structures().EmptyOn->AddLocation(handlerLoc);
         if (added) FCurrExceptionHandler->SetStopLoc(Location());
     }
     ctx.SetReadNextToken(false);

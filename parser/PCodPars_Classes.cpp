@@ -73,6 +73,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
         switch (token) {
         case toEndOfFile:
             SyntaxError(kEofInClass);
+            break;  // not reached: the error ends the parse
         case toLeftPar:
             ParseAncestorList(true, Typ);
             ancestorListRead = true;

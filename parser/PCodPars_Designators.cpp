@@ -6,7 +6,9 @@
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PModelServices.h"
 #include "model/PObjPool.h"
+#include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
@@ -117,6 +119,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toRightBrack:
         case toSemicolon:
         case toDoubleDot: {
+            if (FormatArgs && token == toInteger) {
+                FSegment.Tokens.push_back(toInteger);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (token == toDoubleDot && ctx.PendingIds()) ctx.PendingIds()->Clear();
             if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
             if (token == toLeftBrack) {
@@ -217,6 +223,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             done = true;
             break;
         case toCaret:
+            if (FormatArgs) {
+                FSegment.Tokens.push_back(toCaret);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (!ctx.CurrSymbol().empty()) {
                 resolve();
                 if (st.Result != nullptr && st.Result->IsTyped()) {
@@ -244,7 +254,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             break;
         case toLeftChevron: {
             int numArgs = 0;
-            if (ctx.PossibleGenericsUse(numArgs, true) && numArgs > 0) {
+            if (ctx.PossibleGenericsUse(numArgs, false) && numArgs > 0) {
                 TAbsBaseElement* base = AsBase(st.Result);
                 if (base != nullptr && base->NumGenericParams() != numArgs) {
                     const std::string fullName = base->Name();
@@ -272,6 +282,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toPlus:
         case toMinus:
         case toRightChevron:
+            if (FormatArgs && token != toRightChevron && token != toLeftChevron) {
+                FSegment.Tokens.push_back(token);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
             if (st.AfterGenericArgs) {
                 ctx.SetReadNextToken(false);
@@ -290,6 +304,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
                         services != nullptr && services->LocIsReported(Location()))
                         FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                    // The next step looks at the integer and ends there.
+                    ctx.SetReadNextToken(false);
                     break;
                 }
             } else {
@@ -305,7 +321,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         }
         if (done) break;
         // Go on: the dot-just-seen flag lives for one step.
-        if (token != toDot) st.DotJustSeen = false;
+        st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
     }
     return st.Result;
@@ -319,7 +335,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
-    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen && ctx.PrevToken() != toDot) {
+    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
         std::string text = symbol;
@@ -392,6 +408,28 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
+
+    // A call through a procedural variable that was assigned a routine
+    // earlier in the same routine is a call of that routine.
+    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
+        auto* var = static_cast<TAbsPascalVariable*>(found);
+        TAbsBaseElement* assigned = var->LastSetAs();
+        const TAbsSubprog* signature = var->ProcTypeSub();
+        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+        if (assigned != nullptr && assigned->IsSubprog() && signature != nullptr &&
+            SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false)) {
+            const TRefList* refs = var->RefsOrNull();
+            for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+                const TRef& ref = refs->GetLocation(i);
+                if (!ref.IsSet() || ref.Tag4 != assigned) continue;
+                if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
+                    found = assigned;
+                    assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
+                }
+                break;
+            }
+        }
+    }
 
     ctx.AfterIdentifierResolved(AsBase(found));
     St.FirstName = false;

@@ -195,6 +195,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
             switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()))) {
             case TDirectiveOutcome::NotADirective:
                 SyntaxError(kNotADirective);
+                break;  // not reached: the error ends the parse
             case TDirectiveOutcome::Forward:
                 PassSemicolon();
                 return;

@@ -18,12 +18,21 @@ TAbsSubprog* TCodeParser::StopGapCallTail(TAbsSubprog* Routine) {
     if (ctx.CurrToken() != toLeftPar) return Routine;
     ctx.PushCallStack(Routine);
     ctx.PushCallParamIndexStack(0);
+    // A call of one of the two Format functions records its format text and
+    // the kinds of its arguments.
+    const bool format = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    if (format) {
+        BeginFormatCall(Routine, Location());
+        FSegmentNo = -1;
+        FSegment.Clear();
+    }
     int index = 0;
     for (;;) {
-        ParseExpression(1, Routine, index, nullptr, false);
+        ParseExpression(1, Routine, index, nullptr, format);
         if (ctx.CurrToken() != toComma) break;
         ++index;
     }
+    if (format) FSegmentNo = -1;
     ctx.PopCallParamIndexStack();
     ctx.PopCallStack();
     ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
@@ -56,8 +65,22 @@ void TCodeParser::StopGapStructuredType() {
     for (;;) {
         GetNextToken();
         if (ctx.CurrToken() == toEndOfFile) return;
-        if (ctx.CurrKeyword() == sRecord) ++depth;
-        if (ctx.CurrKeyword() == sEnd && --depth == 0) return;
+        const TCodeKind kind = ctx.CurrKeyword();
+        if (kind == sRecord) ++depth;
+        // A nested class, interface or object type with a body of its own.
+        if ((kind == sClass || kind == sInterface || kind == sDispInterface || kind == sObject) &&
+            ctx.PrevToken() == toEquals) {
+            TToken after = toNone;
+            TCodeKind afterKind = sNone;
+            FStatementBuf->PeekNextKeywordToken(after, afterKind);
+            if (after == toLeftPar) {
+                GetNextToken();
+                ReadParenText();
+                FStatementBuf->PeekNextKeywordToken(after, afterKind);
+            }
+            if (after != toSemicolon && afterKind != sOf) ++depth;
+        }
+        if (kind == sEnd && --depth == 0) return;
     }
 }
 

@@ -4,7 +4,6 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
-#include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -38,8 +37,7 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
     };
     GetNextToken();
     // "()": a pair of parentheses with nothing in it.
-    if (ctx.CurrToken() == toRightPar && FReported && FSrcMod != nullptr)
-        FSrcMod->AddFinding(TParserFinding::MissingParams, "", Location());
+    if (ctx.CurrToken() == toRightPar && FReported) Structures().AnomalyMissingParams->AddLocation(Location());
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(kEofInList);

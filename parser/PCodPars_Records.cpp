@@ -228,6 +228,7 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec) {
     switch (ctx.CurrToken()) {
     case toEndOfFile:
         SyntaxError(201);
+        break;  // not reached: the error ends the parse
     case toSymbol:
         if (ctx.CurrKeyword() != sOf) SyntaxError(198);
         break;
@@ -268,6 +269,7 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
         switch (token) {
         case toEndOfFile:
             SyntaxError(204);
+            break;  // not reached: the error ends the parse
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);

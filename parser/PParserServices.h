@@ -22,11 +22,7 @@ class TAbsBaseElement;
 
 // Literals and comparisons the declaration and expression grammar records
 // for the run's findings (reported code only).
-// MissingParams: an empty pair of parentheses after a routine name;
-// EmptyOn: an exception handler whose statement is empty.
-enum class TParserFinding : std::uint8_t {
-    ConstLitString, ResourceString, CodeLitString, CodeLitNumber, BoolCompare, MissingParams, EmptyOn
-};
+enum class TParserFinding : std::uint8_t { ConstLitString, ResourceString, CodeLitString, CodeLitNumber, BoolCompare };
 
 // One source module as the parser sees it.
 class IParserSourceModule {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "source/PKeyword.h"
-#include "source/TextCodec.h"
+#include "foundation/TextEncoding.h"
 
 namespace orl {
 namespace {
@@ -45,9 +45,9 @@ inline void AppendText(std::string& s, const char* from, const char* to, bool hi
     if (!high) {
         s.append(from, to - from);
     } else if constexpr (M == Mode::Ansi) {
-        textcodec::AppendCp1252Text(s, from, to - from);
+        AppendCp1252Text(s, std::string_view(from, to - from));
     } else {
-        textcodec::AppendUtf8Checked(s, from, to - from);
+        AppendUtf8Checked(s, std::string_view(from, to - from));
     }
 }
 
@@ -63,9 +63,9 @@ inline void AppendCharCode(std::string& s, std::uint32_t code) {
     if (code < 0x80)
         s.push_back(static_cast<char>(code));
     else if (code <= 0xFF)
-        textcodec::AppendCp1252(s, static_cast<unsigned char>(code));
+        AppendCp1252(s, static_cast<unsigned char>(code));
     else
-        textcodec::AppendCodePoint(s, code);
+        AppendCodePoint(s, static_cast<char32_t>(code));
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST_F(DisplayTextTest, NamesWithGenericArity) {
     TPascalType* list = NewPooledType("TList", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList");
     list->SetNumGenericParams(1);
+    list->AddGenericParam(NewPooledType("T", TLoc{0, 1}, efLocal_Scope, ktUnknown));
+    EXPECT_EQ(GetNameWithGenericCount(*list), "TList<1>");
+    FGlobals->AfterParsing = true;  // the model's name is TList<T> now
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList<1>");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/PCodElem.h"
-#include "tests/parser/ParserHarness.h"
+#include "tests/parser/StatementProbe.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -62,6 +62,38 @@ TEST_P(DeclarationErrors, RaisesTheErrorOfItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeclarationErrors, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TErrorCase>& info) { return info.param.Name; });
+
+// Constructs in code, read by the statement probe in a program's main block.
+const TErrorCase kCodeCases[] = {
+    {"IsNotBeforeD13", TCompilerVersion::D12Win64, "X := O is not TObject;", 301},
+    {"IsNotOnD13", TCompilerVersion::D13Win64, "X := O is not TObject;", 0},
+    {"AnonymousFunctionBeforeD2009", TCompilerVersion::D2007Win, "P := function: Integer begin end;", 116},
+    {"AnonymousProcedureBeforeD2009", TCompilerVersion::D2007Win, "P := procedure begin end;", 117},
+    {"AnonymousProcedureOnD2009", TCompilerVersion::D2009Win, "P := procedure begin end;", 0},
+    {"InlineStringWithValueBeforeD103", TCompilerVersion::D102Win32, "var S: string := 'a';", 231},
+    {"InlineStringWithValueOnD103", TCompilerVersion::D103Win32, "var S: string := 'a';", 0},
+    {"EndInArgumentOnD1", TCompilerVersion::D1, "X := Odd(1 end;", 115},
+    {"EndInArgumentOnD2", TCompilerVersion::D2, "X := Odd(1 end;", 0},
+};
+
+class CodeErrors : public ::testing::TestWithParam<TErrorCase> {};
+
+TEST_P(CodeErrors, RaisesTheErrorOfItsTarget) {
+    const TErrorCase& c = GetParam();
+    TParseRun run(c.Target);
+    run.SetParserFactory(MakeProbe);
+    run.ParseMain("Code.dpr", std::string("program Code;\nvar X: Boolean; O: TObject; P: Pointer;\nbegin\n") +
+                                  c.Declarations + "\nend.\n");
+    if (c.Error == 0) {
+        EXPECT_EQ(run.Error(), "");
+    } else {
+        EXPECT_NE(run.Error().find("Syntax error type #" + std::to_string(c.Error) + " "), std::string::npos)
+            << run.Error();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeErrors, ::testing::ValuesIn(kCodeCases),
                          [](const ::testing::TestParamInfo<TErrorCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -35,6 +35,7 @@ protected:
         Parser = std::make_unique<TTestParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
         Parser->Finder().SetModIndex(0);
         Parser->Context().SetMyModIndex(0);
+        Parser->SetReported(true);
         Parser->Context().SetCurrScope(efModuleGlobal_Scope);
     }
     void TearDown() override {
@@ -192,6 +193,9 @@ TEST_F(DeclCodeTest, ExceptionVariableIsTypedFlaggedAndSet) {
     Parser->ParseOnClause();
     ASSERT_EQ(tryStructure.ExceptionHandlers().size(), 2u);
     EXPECT_EQ(tryStructure.ExceptionHandlers()[0]->StopLoc().Line, 1);
+    // Both handlers are empty; reported code lists them.
+    ASSERT_TRUE(Parser->Structures().EmptyOn);
+    EXPECT_EQ(Parser->Structures().EmptyOn->Count(), 2);
     EXPECT_TRUE(tryStructure.ExceptionHandlers()[1]->CatchesAll());
     Parser->PendingTry().clear();
     Parser->PopSubProg(true);

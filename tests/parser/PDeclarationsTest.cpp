@@ -284,6 +284,17 @@ TEST_F(DeclarationLinks, GenericArityNamesTheTypeAlsoWithNestedConstraints) {
     EXPECT_EQ(a1->PasType()->NumGenericParams(), 0);
 }
 
+TEST_F(DeclarationLinks, EmptyParenthesesAreAnAnomalyOfReportedCode) {
+    Parse(UnitWith("procedure Empty();\nprocedure Filled(A: Integer);\nprocedure Bare;"));
+    TCodeParser* parser = Run->Parser("U");
+    ASSERT_NE(parser, nullptr);
+    const ILocList& anomalies = parser->Structures().AnomalyMissingParams;
+    ASSERT_TRUE(anomalies);
+    ASSERT_EQ(anomalies->Count(), 1);
+    EXPECT_EQ(anomalies->GetItem(0).Line, 4);
+    EXPECT_EQ(Find<TAbsSubprog>(Ids().ProcsList.get(), "Empty")->NumParameters(), 0);
+}
+
 TEST_F(DeclarationLinks, FormatFunctionsOfSysUtilsAreRemembered) {
     ClearFormatFunctions();
     Run = std::make_unique<TParseRun>(TCompilerVersion::D13Win32);

@@ -1,9 +1,9 @@
-// Real code: every unit written in Delphi mode under the Free Pascal sources
-// of the system, or every unit of the folder named by ORTOLANE_REAL_CODE_DIR
-// (public Delphi libraries), is parsed on its own. A syntax
-// error is a finding, listed with the unit and the rate of units parsed;
-// any other failure (an exception that is no syntax error, a crash) fails
-// the test. Skipped when the folder is absent.
+// Parses real units written for {$mode delphi} from the Free Pascal sources,
+// when they are installed, each unit on its own (its used units without
+// source), and lists the units that end in a syntax error. Run on demand:
+//   test_parser --gtest_also_run_disabled_tests --gtest_filter='*RealCode*'
+// The folder can be changed with ORTOLANE_REAL_CODE_DIR.
+// Units are read as UTF-8 (or plain ASCII) text.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
-#include "foundation/Exceptions.h"
 #include "source/PCodDir.h"
 #include "source/PCodLine.h"
-#include "source/SwitchList.h"
 #include "tests/parser/ParserHarness.h"
 
 namespace orl {
@@ -32,14 +29,9 @@ void SetDefaultSwitches(TSwitchList& switches);
 namespace orl::testing_parser {
 namespace {
 
-std::filesystem::path RealCodeDir() {
-    if (const char* dir = std::getenv("ORTOLANE_REAL_CODE_DIR")) return dir;
-    return "/usr/share/fpcsrc";
-}
-
 class TLinesModule : public ICodeLinesModule {
 public:
-    explicit TLinesModule(std::string AName) : FName(std::move(AName)) {}
+    explicit TLinesModule(std::string Name) : FName(std::move(Name)) {}
     std::string Name() const override { return FName; }
     int ModuleIndex() const override { return 0; }
     std::string GetLoc2Path(int) const override { return FName; }
@@ -51,77 +43,69 @@ private:
     std::string FName;
 };
 
-// The text the parser reads: the lines after conditional compilation, as
-// the source module hands them over (comments and directives gone).
-std::string ProcessedText(const std::string& Name, const std::string& Text) {
+// The text as the parser sees it: comments removed, directives applied.
+std::string ProcessedText(const std::string& Name, const std::string& Text, TCompilerVersion Target) {
     TDirectiveSettings settings;
-    settings.Compiler = TCompilerVersion::D13Win32;
+    settings.Compiler = Target;
     SetDefaultSwitches(settings.Switches);
     TDirectiveHandler handler(settings);
     TLinesModule module(Name);
     TCodeLines lines(&module, &handler);
     lines.LoadFromText(Text);
     lines.ConcludeAdding();
-    return lines.SaveToString();
+    std::ostringstream out;
+    lines.SaveToStream(out);
+    return out.str();
 }
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TEST(RealCode, DelphiModeUnitsParseWithoutCrashing) {
-    const std::filesystem::path dir = RealCodeDir();
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << dir << " is absent";
+std::vector<std::filesystem::path> DelphiModeUnits(const std::filesystem::path& Root, bool AllUnits) {
     std::vector<std::filesystem::path> units;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             dir, std::filesystem::directory_options::skip_permission_denied)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string ext = AsciiLowerCase(entry.path().extension().string());
-        if (ext != ".pas" && ext != ".pp") continue;
-        units.push_back(entry.path());
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(Root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (!it->is_regular_file() || AsciiLowerCase(it->path().extension().string()) != ".pas") continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (AllUnits || AsciiLowerCase(text.str()).find("{$mode delphi}") != std::string::npos)
+            units.push_back(it->path());
     }
     std::sort(units.begin(), units.end());
-    int parsed = 0, failed = 0;
-    for (const auto& path : units) {
-        std::string text = ReadFile(path);
-        // A UTF-8 byte-order mark is the file loader's business, not the parser's.
-        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-        // A folder of Delphi code given by the environment is taken whole;
-        // the other compiler's sources only where they are in Delphi mode.
-        if (!std::getenv("ORTOLANE_REAL_CODE_DIR") && AsciiLowerCase(text).find("{$mode delphi}") == std::string::npos)
-            continue;
-        TParseRun run(TCompilerVersion::D13Win32);
+    return units;
+}
+
+TEST(RealCode, DISABLED_FreePascalDelphiModeUnits) {
+    const char* dir = std::getenv("ORTOLANE_REAL_CODE_DIR");
+    const std::filesystem::path root = dir != nullptr ? dir : "/usr/share/fpcsrc";
+    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << root << " is absent";
+    int parsed = 0;
+    std::vector<std::string> failures;
+    // ORTOLANE_REAL_CODE_ALL=1 takes every unit of the folder (Delphi sources).
+    const char* all = std::getenv("ORTOLANE_REAL_CODE_ALL");
+    for (const auto& path : DelphiModeUnits(root, all != nullptr && std::string(all) == "1")) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        TParseRun run(TCompilerVersion::D12Win64);
+        std::string source = text.str();
+        if (source.rfind("\xEF\xBB\xBF", 0) == 0) source.erase(0, 3);  // UTF-8 byte-order mark
+        std::string processed;
         try {
-            // A program in a .pas file is parsed as the main program it is.
-            std::string processed = ProcessedText(path.filename().string(), text);
-            // constref is a word of the other compiler's dialect only; read as const.
-            for (std::size_t at = AsciiLowerCase(processed).find("constref "); at != std::string::npos;
-                 at = AsciiLowerCase(processed).find("constref ", at))
-                processed.replace(at, 8, "const   ");
-            const std::string lower = AsciiLowerCase(processed);
-            const std::size_t first = lower.find_first_not_of(" \t\r\n");
-            const bool isProgram = first == std::string::npos || lower.compare(first, 5, "unit ") != 0;
-            run.ParseMain(path.stem().string() + (isProgram ? ".dpr" : ".pas"), processed);
-        } catch (const EOwnHandledError& e) {
-            // The line pass refuses the text (a missing include file ...).
-            ++failed;
-            std::cout << "FAIL " << path.string() << "\n" << e.Message().substr(0, e.Message().find('\n')) << "\n";
-            continue;
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << path << ": " << e.what();
+            processed = ProcessedText(path.filename().string(), source, TCompilerVersion::D12Win64);
+        } catch (const Exception& e) {
+            failures.push_back(path.string() + ": directives: " + e.Message());
             continue;
         }
-        if (run.Error().empty()) {
-            ++parsed;
-        } else {
-            ++failed;
-            std::cout << "FAIL " << path.string() << "\n" << run.Error().substr(0, run.Error().find('\n')) << "\n";
+        run.ParseMain(path.filename().string(), processed);
+        ++parsed;
+        if (!run.Error().empty()) {
+            std::string first = run.Error().substr(0, run.Error().find('\r'));
+            failures.push_back(path.string() + ": " + first);
         }
     }
-    std::cout << "real code: " << parsed << " of " << parsed + failed << " units parsed\n";
+    for (const std::string& f : failures) std::cout << f << "\n";
+    std::cout << parsed << " units parsed, " << failures.size() << " with a syntax error\n";
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Element queries several engine parts share: which element encloses a
+// location, which element of a list is a namesake in the same module, and
+// whether a constant lies outside an ordinal type's range.
+
+#include <cstdint>
+
+#include "model/PGlobals_Model.h"
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsElement;
+class TIdList;
+
+// The first routine, block, type or variable whose source range holds Loc
+// (routines first, so a reference in a method body belongs to the method).
+TAbsElement* FindElementContainingLoc(const TLoc& Loc);
+// The first element of List with E's name key and module index; nil when none.
+TAbsElement* FindSameNameInModule(const TIdList& List, const TAbsElement* E);
+bool FindNamesakeInModule(const TAbsElement* E, const TIdList& List, TAbsElement*& Found);
+// Whether a constant lies outside the range of an ordinal type kind.
+bool OrdinalOutOfRange(std::int64_t Value, TPascalKindOfType Kind);
+
+}  // namespace orl

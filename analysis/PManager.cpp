@@ -1,0 +1,172 @@
+#include "analysis/PManager.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "analysis/PCodUtil.h"
+#include "analysis/PKnownNameKeys.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileLookup.h"
+#include "foundation/GTimer.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PObjPool.h"
+#include "model/PRunPeriphery.h"
+#include "model/Virelan.NumEvaluator.h"
+#include "parser/PParserServices.h"
+#include "predefined/PBufferFuncs.h"
+#include "predefined/PPreDef.h"
+#include "source/PIncludeFileCache.h"
+#include "source/PNamspac.h"
+
+namespace orl {
+
+TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolders,
+                           const IAutoStringList& ASearchedStrings, TUpdateCaptionProc AUpdateCaptionProc,
+                           TUpdateCounterProc AUpdateCounterProc, bool ACreateReports)
+    : FAlsoSubFolders(AnAlsoSubFolders),
+      FCreateReports(ACreateReports),
+      FDirReports(std::make_shared<TDirectiveReports>()),
+      FEnvVarsFromBat(TAutoStringList::Create()),
+      FEnvVarResults(TAutoStringList::Create(TDuplicates::dupIgnore, true)),
+      FOwnFolders(AnOwnFolders),
+      FFrontCaption(std::move(AUpdateCaptionProc)),
+      FFrontCounter(std::move(AUpdateCounterProc)) {
+    // Elements of an earlier run are handed out again from here on.
+    ResetObjectPools();
+    FGlobals = std::make_unique<TAnalysisGlobals>();
+    AnalysisGlobals = FGlobals.get();
+    CreateRunPeriphery(*FGlobals);
+    auto modules = std::make_unique<TSourceModuleList>();
+    FModules = modules.get();
+    FGlobals->SrcModules = std::move(modules);
+    FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });
+    // Namespace resolution compares with the names modules were created with.
+    FGlobals->NamespaceHandler.Reset(new TNamespaceHandler(&FModules->Names()),
+                                     [](TNamespaceHandler* p) { delete p; });
+    FGlobals->SearchedStringsRef = ASearchedStrings;
+    FGlobals->UpdateCaptionProc = [this](const std::string& h, const std::string& m) { DoUpdateCaption(h, m); };
+    FGlobals->UpdateCounterProc = [this](int c, int d) { DoUpdateCounter(c, d); };
+    FAllSourceObjects = TAllSourceObjects::Create(FGlobals->StringTable());
+    RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    RegisterEvaluatorNames();
+    RegisterBufferRoutineNames(FGlobals->StringTable());
+    SetParserServices(FModules);
+    FStructures.Initialize();
+}
+
+TCodeHandler::~TCodeHandler() {
+    FPredefinedIdentifiers.clear();
+    SetParserServices(nullptr);
+    AnalysisGlobals = nullptr;
+    FGlobals.reset();
+    FDirHandler.reset();
+    ResetKnownNameKeys();
+    ResetObjectPools();
+}
+
+void TCodeHandler::DoUpdateCaption(const std::string& Header, const std::string& ModuleName) {
+    CheckCancelRequested(&FLastError);
+    if (FFrontCaption) FFrontCaption(Header, ModuleName);
+}
+
+void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
+    CheckCancelRequested(&FLastError);
+    // Counted here, on the analysis thread, so that the total is current
+    // whenever the run reads it.
+    ProgressValue = Current;
+    ProgressTotal += Delta;
+    if (FFrontCounter) FFrontCounter(Current, Delta);
+}
+
+int TCodeHandler::LinesParsed() const { return FModules->NumLoadedLines(); }
+
+void TCodeHandler::Parse() {
+    CancelRequested = false;
+    FLastError.clear();
+    ProgressTotal = 0;
+    ProgressValue = 0;
+    // Project files carry Windows paths in any letter case.
+    std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
+    if (!mainOnDisk.empty()) mainOnDisk = std::filesystem::absolute(mainOnDisk).lexically_normal().string();
+    if (FMainPath.empty() || mainOnDisk.empty()) {
+        FLastError = "Cannot find " + FMainPath;
+        throw EOwnHandledError(FLastError);
+    }
+    try {
+        FDirReports->Clear();
+        LoadPredefinedEnvironment(FGlobals->AllIds());
+        std::unique_ptr<TTimeMeasurer> timer;
+        StartTimeMeasure(timer);
+        const std::string ext = AsciiLowerCase(ExtractFileExt(mainOnDisk));
+        const TDelphiSourceFileType type = ext == ".dpr"   ? TDelphiSourceFileType::sfProject
+                                           : ext == ".dpk" ? TDelphiSourceFileType::sfPackage
+                                                           : TDelphiSourceFileType::sfUnit;
+        auto main = std::make_unique<TSourceModule>(0, type, FDirHandler.get(), ExtractFileNameWithoutExt(mainOnDisk),
+                                                    mainOnDisk, ExtractFileDir(mainOnDisk), &FStructures,
+                                                    FAllSourceObjects);
+        TSourceModule* mainModule = main.get();
+        FModules->Add(mainModule->Name(), std::move(main));
+        mainModule->Examine();
+
+        // The true number of lines read, include files counted where included.
+        const int lines = LinesParsed();
+        const std::string T = StopTimeMeasure(timer, lines);
+        const size_t degree = T.find("\xC2\xB0");
+        FParseTime = degree == std::string::npos ? T : T.substr(0, degree);
+        FParseSpeed = degree == std::string::npos ? std::string() : T.substr(degree + 2);
+        FSpeedInfo = "Parsed " + std::to_string(lines) + " lines in " + FParseTime + " seconds";
+        if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";
+        FGlobals->UpdateCounterProc(0, 0);
+        AfterParsing();
+    } catch (const Exception& e) {
+        try {
+            if (FFrontCounter) FFrontCounter(0, 0);
+        } catch (...) {
+        }
+        FLastError = e.Message();
+        throw;
+    }
+    FGlobals->AfterParsing = true;
+}
+
+bool TCodeHandler::ObjIsReported(const TAbsElement* Obj) const {
+    if (Obj == nullptr || !Obj->Declared() || Obj->PreDefined()) return false;
+    return ModuleIsReported(Obj->ModuleIndex());
+}
+
+std::string TCodeHandler::GetModuleName(const TAbsElement* Obj) const {
+    if (Obj == nullptr || Obj->ModuleIndex() == -1 || Obj->IsExactlyModule()) return {};
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex());
+}
+
+std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
+    if (Obj == nullptr || Obj->ModuleIndex() == -1) return {};
+    const TSourceModule* m = FModules->GetSrcModule(Obj->ModuleIndex());
+    if (Obj->IsExactlyModule()) return m != nullptr && !m->SourcePaths().empty() ? m->SourcePaths()[0] : std::string();
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + GetQualifiedNameWithGenericCount(*Obj);
+}
+
+void TCodeHandler::SortElements() {
+    TIdentifierLists& ids = FGlobals->AllIds();
+    for (TIdList* list : {ids.ConstsList.get(), ids.LabelsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
+                          ids.StrucProcsList.get(), ids.StrucFuncsList.get(), ids.OperatorsList.get(),
+                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.VarsList.get(),
+                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
+                          ids.PropertyInstancesList.get(), ids.ParamsList.get(), ids.ProcsList.get(),
+                          ids.FuncsList.get(), ids.ModuleBlocksList.get()})
+        list->Sort();
+}
+
+TAbsElement* TCodeHandler::FindPredefinedIdentifier(const std::string& Name) const {
+    const auto it = FPredefinedIdentifiers.find(Name);
+    return it != FPredefinedIdentifiers.end() ? it->second : nullptr;
+}
+
+bool TCodeHandler::ModuleIsReported(TModIndex ModuleIndex) const {
+    return ModuleIndex != -1 && FModules->ModuleIsReported(ModuleIndex);
+}
+
+}  // namespace orl

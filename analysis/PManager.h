@@ -1,0 +1,154 @@
+#pragma once
+// The analysis driver of one run: owns the run's analysis state, turns a
+// project's parser options into a prepared run, parses the main source file
+// and through it every module the program uses, completes and cleans the
+// model after parsing, and serves the documentation writer with the report
+// test, module names and titles and the sort of the element lists.
+//
+// Order of use: construct, BeforeWork, Parse; then the caller reads the
+// model; last the destructor, which frees the analysis state. One driver
+// exists at a time (the analysis state is reached process-wide).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/PProgress.h"
+#include "analysis/PSrcMod.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/StringList.h"
+#include "foundation/Virelan.AutoStringList.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PSourceObjects.h"
+#include "model/PStruct.h"
+#include "source/PCodDir.h"
+#include "source/PParserOptions.h"
+#include "source/SwitchList.h"
+
+namespace orl {
+
+class TAbsElement;
+class TIdList;
+
+class TCodeHandler {
+public:
+    // The callbacks are the front end's display of the run's progress; either
+    // may be empty. The driver itself tests the cancel flag, keeps the
+    // progress values and then calls them.
+    TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolders, const IAutoStringList& ASearchedStrings,
+                 TUpdateCaptionProc AUpdateCaptionProc, TUpdateCounterProc AUpdateCounterProc, bool ACreateReports);
+    ~TCodeHandler();
+    TCodeHandler(const TCodeHandler&) = delete;
+    TCodeHandler& operator=(const TCodeHandler&) = delete;
+
+    // Project set-up. BuildConfig goes in as the configuration asked for and
+    // comes out as the one the documented program's project file names.
+    void BeforeWork(const std::string& ProjectPath, std::string& BuildConfig, const TParserOptions& AParserOptions,
+                    bool ShowLocalIds, bool SuppressedLines, const std::string& SuppressedLineMarker);
+    // The parse run. Raises EOwnHandledError "Cannot find <path>" for a
+    // missing main file; any failure keeps its message in LastError and goes
+    // on to the caller.
+    void Parse();
+    // The passes after parsing (called by Parse).
+    void AfterParsing();
+    void SortElements();
+
+    bool ObjIsReported(const TAbsElement* Obj) const;
+    bool AcceptedId(const TAbsElement* Elem) const;
+    std::string GetModuleName(const TAbsElement* Obj) const;
+    std::string GetTitle(const TAbsElement* Obj) const;
+
+    // The driver's progress routines, installed in the analysis state: the
+    // cancel test, the progress values, then the front end's callback.
+    void DoUpdateCaption(const std::string& Header, const std::string& ModuleName);
+    void DoUpdateCounter(int Current, int Delta);
+
+    // Paths with their IDE library or browsing path appended (registry
+    // failures leave the text unchanged).
+    std::string AppendLibraryPath(const std::string& SearchDirs) const;
+    std::string AppendBrowsingPath(const std::string& SearchDirs) const;
+
+    const std::string& LastError() const { return FLastError; }
+    void SetLastError(const std::string& Value) { FLastError = Value; }
+    const std::string& MainPath() const { return FMainPath; }
+    void SetMainPath(const std::string& Value) { FMainPath = Value; }
+    const std::string& SpeedInfo() const { return FSpeedInfo; }
+    const std::string& ParseSpeed() const { return FParseSpeed; }
+    const std::string& ParseTime() const { return FParseTime; }
+    const std::string& MainFileDir() const { return FMainFileDir; }
+    const std::string& GlobDefines() const { return FGlobDefines; }
+    const std::string& GlobUnitAliases() const { return FGlobUnitAliases; }
+    const std::string& ExcludedReportDirs() const { return FExcludedReportDirs; }
+    void SetIsMultiProject(bool Value) { FIsMultiProject = Value; }
+    const TSwitchList& UsedSwitches() const { return FUsedSwitches; }
+    const IAutoStringList& EnvVarsFromBat() const { return FEnvVarsFromBat; }
+    const IAutoStringList& EnvVarResults() const { return FEnvVarResults; }
+    const TDirectiveReports& DirectiveReports() const { return *FDirReports; }
+    const IAllSourceObjects& AllSourceObjects() const { return FAllSourceObjects; }
+    TCodeStructures& Structures() { return FStructures; }
+    // Predefined elements by name, filled by the clean-up after parsing.
+    using TPredefinedIdentifiers = std::unordered_map<std::string, TAbsElement*, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
+    const TPredefinedIdentifiers& PredefinedIdentifiers() const { return FPredefinedIdentifiers; }
+    TAbsElement* FindPredefinedIdentifier(const std::string& Name) const;
+
+    TAnalysisGlobals& Globals() { return *FGlobals; }
+    TSourceModuleList& SrcModules() { return *FModules; }
+    // Lines read for all loaded modules (include files where they are included).
+    int LinesParsed() const;
+
+private:
+    // Reference completion after parsing.
+    void CopyClassRefsToDescendants();
+    void SetDescendantsPossiblyUsed();
+    void CopyVirtualCallRefsToOverrides();
+    void SetThreadExecutePossiblyUsed();
+    void SetOverridesPossiblyUsed();
+    void PropagateInstanceRefs();
+    void OrderAssignmentRefs();
+    // Model clean-up after parsing.
+    void RemoveUnacceptedIds(TIdList& List);
+    bool ModuleDeclIsReported(const TAbsElement* Module) const;
+    void RemoveInterfaceParams();
+    void RekeyGenericTypes();
+    void RemoveGenericInstances(TIdList& List);
+    void CleanAmbiguousUnitRefs();
+    bool ModuleIsReported(TModIndex ModuleIndex) const;
+    void FixDuplicateLines();
+
+    IAllSourceObjects FAllSourceObjects;
+    bool FAlsoSubFolders;
+    bool FCreateReports;
+    std::unique_ptr<TDirectiveHandler> FDirHandler;
+    std::shared_ptr<TDirectiveReports> FDirReports;
+    IAutoStringList FEnvVarsFromBat;
+    IAutoStringList FEnvVarResults;
+    std::string FGlobDefines;
+    std::string FGlobUnitAliases;
+    std::string FExcludedReportDirs;
+    bool FIsMultiProject = false;
+    std::string FLastError;
+    std::string FMainFileDir;
+    std::string FMainPath;
+    const TStringList* FOwnFolders;
+    std::string FParseSpeed;
+    std::string FParseTime;
+    TPredefinedIdentifiers FPredefinedIdentifiers;
+    bool FShowLocalIds = false;
+    std::string FSpeedInfo;
+    TCodeStructures FStructures;
+    TSwitchList FUsedSwitches;
+    std::string FIFExpressions;
+
+    TUpdateCaptionProc FFrontCaption;
+    TUpdateCounterProc FFrontCounter;
+    std::unique_ptr<TAnalysisGlobals> FGlobals;
+    TSourceModuleList* FModules = nullptr;  // owned by the analysis state
+};
+
+// The library key of a target's IDE ("Software\Embarcadero\BDS\37.0\Library\Win64");
+// empty for BP7 and D1.
+std::string GetLibraryRegistryKey(TCompilerVersion Compiler);
+
+}  // namespace orl

@@ -1,0 +1,368 @@
+// The passes after parsing: references that reach elements indirectly
+// (descendants, overrides, variables of used fields), flags of possibly used
+// methods, and the reduction of the element lists to what the documentation
+// needs.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "analysis/PKnownNameKeys.h"
+#include "analysis/PManager.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Virelan.StringTable.h"
+#include "model/PCodElem.h"
+#include "model/PExpression.h"
+#include "model/PExpressionManager.h"
+#include "model/PIdList.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilCla.h"
+#include "foundation/WindowsPath.h"
+#include "source/PIncludeFileCache.h"
+
+namespace orl {
+
+namespace {
+
+// Positions of the list's entries by name key, in list order.
+std::unordered_map<int32_t, std::vector<int>> GroupByName(const TIdList& List) {
+    std::unordered_map<int32_t, std::vector<int>> groups;
+    for (int i = 0; i < List.NumItems(); ++i)
+        if (const TAbsElement* e = List.Item(i)) groups[e->NameKey()].push_back(i);
+    return groups;
+}
+
+TAbsBaseElement* Base(TAbsElement* E) {
+    return E != nullptr && E->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(E) : nullptr;
+}
+
+std::vector<TRef> RefsOf(const TAbsBaseElement* E) {
+    std::vector<TRef> refs;
+    if (const TRefList* list = E->RefsOrNull()) refs.assign(list->begin(), list->end());
+    return refs;
+}
+
+bool SameLine(const TLoc& A, const TLoc& B) { return A.Module == B.Module && A.Line == B.Line; }
+
+}  // namespace
+
+void TCodeHandler::AfterParsing() {
+    TAnalysisGlobals& G = *FGlobals;
+    TIdentifierLists& ids = G.AllIds();
+    G.OldUnitAliases.reset();
+    G.NewUnitAliases.reset();
+    G.IncludeFileCache.Reset();
+    if (TSourceModule* first = FModules->GetSrcModule(0); first != nullptr && !first->SourcePaths().empty())
+        FMainFileDir = ExtractFileDir(first->SourcePaths()[0]);
+
+    CopyClassRefsToDescendants();
+    SetDescendantsPossiblyUsed();
+    CopyVirtualCallRefsToOverrides();
+    SetThreadExecutePossiblyUsed();
+    SetOverridesPossiblyUsed();
+    CleanAmbiguousUnitRefs();
+
+    FPredefinedIdentifiers.clear();
+    for (TIdList* list : {ids.ConstsList.get(), ids.DfmObjectsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
+                          ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get(),
+                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucFuncsList.get(),
+                          ids.StrucProcsList.get(), ids.OperatorsList.get(), ids.LabelsList.get(), ids.VarsList.get(),
+                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
+                          ids.PropertyInstancesList.get(), ids.ParamsList.get()})
+        RemoveUnacceptedIds(*list);
+
+    RemoveInterfaceParams();
+    PropagateInstanceRefs();
+    OrderAssignmentRefs();
+    RekeyGenericTypes();
+    for (TIdList* list : {ids.ProcsList.get(), ids.FuncsList.get(), ids.StrucFuncsList.get(),
+                          ids.StrucProcsList.get(), ids.ConstructorsList.get(), ids.DestructorsList.get(),
+                          ids.OperatorsList.get()})
+        RemoveGenericInstances(*list);
+
+    FStructures.LoadStructIndexa();
+    FixDuplicateLines();
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->AfterAllParsing();
+}
+
+// --- Reference completion ---
+
+void TCodeHandler::CopyClassRefsToDescendants() {
+    if (FGlobals->Compiler == TCompilerVersion::BP7) return;
+    TIdentifierLists& ids = FGlobals->AllIds();
+    for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
+                          ids.StrucFuncsList.get(), ids.OperatorsList.get(), ids.PropsList.get(),
+                          ids.FieldsList.get()}) {
+        const auto groups = GroupByName(*list);
+        for (int m = 0; m < list->NumItems(); ++m) {
+            TAbsBaseElement* M = Base(list->Item(m));
+            if (M == nullptr || M->Owner() == nullptr || !M->AnyRefThruClassRef() || M->NumRefs() == 0) continue;
+            const std::vector<TRef> refs = RefsOf(M);
+            for (int d : groups.at(M->NameKey())) {
+                TAbsBaseElement* D = Base(list->Item(d));
+                if (d == m || D == nullptr || D->Owner() == nullptr || !IsAncestorOf(M->Owner(), D->Owner())) continue;
+                const TElementFlags scope = D->ClassScope();
+                if (scope == efStrictPrivate_Member) continue;
+                for (const TRef& R : refs) {
+                    if (!R.Kind.Has(kfClassRef) || !(R.Kind.Has(kfRead) || R.Kind.Has(kfSet))) continue;
+                    if (scope == efPrivate_Member && D->ModuleIndex() != R.Loc.Module) continue;
+                    D->AddRef(R.Loc, R.Kind, nullptr);
+                }
+            }
+        }
+    }
+}
+
+void TCodeHandler::SetDescendantsPossiblyUsed() {
+    TIdentifierLists& ids = FGlobals->AllIds();
+    std::vector<TAbsElement*> collected;
+    for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get(), ids.PropsList.get(),
+                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.OperatorsList.get(),
+                          ids.FieldsList.get()})
+        for (int i = 0; i < list->NumItems(); ++i) {
+            const TAbsBaseElement* M = Base(list->Item(i));
+            if (M != nullptr && M->AnyRefThruClassRef()) CollectSameNameInDescendants(M, collected, *list, i + 1);
+        }
+    for (TAbsElement* e : collected) e->SetPossiblyUsed(true);
+}
+
+void TCodeHandler::CopyVirtualCallRefsToOverrides() {
+    if (FGlobals->Compiler == TCompilerVersion::BP7) return;
+    TIdentifierLists& ids = FGlobals->AllIds();
+    for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
+                          ids.StrucFuncsList.get()}) {
+        const auto groups = GroupByName(*list);
+        for (int v = 0; v < list->NumItems(); ++v) {
+            TAbsBaseElement* V = Base(list->Item(v));
+            if (V == nullptr) continue;
+            auto* owner = V->Owner() != nullptr && V->Owner()->IsExactlyType() ? static_cast<TPascalType*>(V->Owner())
+                                                                               : nullptr;
+            if (V->Declared() && !V->PreDefined() && V->IsVirtual() && V->IsRead() && owner != nullptr &&
+                V->NumRefs() > 0) {
+                // Reads of V from inside another routine of its own class.
+                std::vector<TRef> inside;
+                for (const TRef& R : *V->RefsOrNull()) {
+                    if (!R.Kind.Has(kfRead) || R.Loc.Module != V->ModuleIndex()) continue;
+                    for (const TAbsBaseElement* D : owner->Members().Items()) {
+                        if (D == nullptr || D == V || !D->IsSubprog()) continue;
+                        const auto* sub = static_cast<const TAbsSubprog*>(D);
+                        if (sub->ModuleIndex() != R.Loc.Module) continue;
+                        if (R.Loc.Line < sub->CodeBeginsLoc().Line || R.Loc.Line > sub->CodeEndsLoc().Line) continue;
+                        inside.push_back(R);
+                        break;
+                    }
+                }
+                if (!inside.empty())
+                    for (int o : groups.at(V->NameKey())) {
+                        TAbsBaseElement* O = Base(list->Item(o));
+                        if (O == nullptr || O == V || !O->IsOverriding() || O->Owner() == V->Owner() ||
+                            !O->IsSubprog() || !owner->IsMethodOfMeOrDescendant(static_cast<TAbsSubprog*>(O)))
+                            continue;
+                        for (const TRef& R : inside) O->AddRef(R.Loc, R.Kind, nullptr);
+                    }
+            }
+            if (V->IsAbstractMethod()) V->ClearRefs();
+        }
+    }
+}
+
+void TCodeHandler::SetThreadExecutePossiblyUsed() {
+    const int32_t execute = KnownKey(TKnownName::Execute);
+    const int32_t thread = KnownKey(TKnownName::TThread);
+    const TIdList& list = *FGlobals->AllIds().StrucProcsList;
+    for (int i = 0; i < list.NumItems(); ++i) {
+        TAbsBaseElement* P = Base(list.Item(i));
+        if (P == nullptr || P->NameKey() != execute || P->Owner() == nullptr || !P->IsOverriding()) continue;
+        if (P->Owner()->IsDescendantByName(thread)) P->SetPossiblyUsed(true);
+    }
+}
+
+void TCodeHandler::SetOverridesPossiblyUsed() {
+    TIdentifierLists& ids = FGlobals->AllIds();
+    std::vector<TAbsElement*> collected;
+    for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get()})
+        for (int i = 0; i < list->NumItems(); ++i) {
+            const TAbsBaseElement* V = Base(list->Item(i));
+            if (V == nullptr || !V->HasDirective(pdVirtual)) continue;
+            CollectSameNameInAncestors(V, collected, *list, i - 1);
+            CollectSameNameInDescendants(V, collected, *list, i + 1);
+        }
+    for (TAbsElement* e : collected)
+        if (e->IsOverriding()) e->SetPossiblyUsed(true);
+}
+
+namespace {
+
+void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R) {
+    bool matched = false;
+    if (O->NumRefs() > 0) {
+        TRefList& refs = O->Refs();
+        const int first = refs.FirstIndexOfByLoc(R);
+        if (first != -1)
+            for (int j = first; j < refs.Count(); ++j) {
+                TRef E = refs.GetLocation(j);
+                if (E.Loc.Module == R.Loc.Module && E.Loc.Line > R.Loc.Line) break;
+                if (!SameLine(E.Loc, R.Loc)) continue;
+                if (O->IsExactlyPropertyInstance()) E.Kind.Exclude(kfAlsoMemberAccess);
+                refs.SetLocation(j, E);
+                matched = true;
+            }
+    }
+    if (matched) return;
+    TRef C = R;
+    if (O->IsExactlyPropertyInstance()) C.Kind.Exclude(kfAlsoMemberAccess);
+    O->Refs().InsertByLine(C);
+    if ((O->IsExactlyFieldInstance() || O->IsExactlyPropertyInstance()) && O->Owner() != nullptr)
+        MergeRefIntoOwner(O->Owner(), C);
+}
+
+}  // namespace
+
+void TCodeHandler::PropagateInstanceRefs() {
+    TIdentifierLists& ids = FGlobals->AllIds();
+    const int n1 = ids.FieldInstancesList->NumItems();
+    const int n2 = ids.PropertyInstancesList->NumItems();
+    for (const TIdList* list : {ids.FieldInstancesList.get(), ids.PropertyInstancesList.get()})
+        for (const bool withFields : {false, true}) {
+            const int n = list == ids.FieldInstancesList.get() ? n1 : n2;
+            for (int i = 0; i < n && i < list->NumItems(); ++i) {
+                TAbsBaseElement* V = Base(list->Item(i));
+                if (V == nullptr || !V->IsAnyVariableKind() || V->Owner() == nullptr) continue;
+                if (static_cast<TAbsPascalVariable*>(V)->HasAnyFields() != withFields) continue;
+                for (const TRef& R : RefsOf(V))
+                    if (!R.Kind.Has(kfImplicit)) MergeRefIntoOwner(V->Owner(), R);
+            }
+        }
+}
+
+void TCodeHandler::OrderAssignmentRefs() {
+    TIdentifierLists& ids = FGlobals->AllIds();
+    auto isAssignment = [](uint32_t id) {
+        const TBaseExpression* e = id != 0 ? RecordedExpression(id) : nullptr;
+        return e != nullptr && e->Typ() == exAssignment;
+    };
+    auto order = [&](TAbsBaseElement* E) {
+        if (E == nullptr || E->ExceptionVar() || (E->Owner() != nullptr && E->Owner()->ExceptionVar())) return;
+        if (E->NumRefs() == 0) return;
+        TRefList& refs = E->Refs();
+        int i = 0;
+        while (i < refs.Count() - 1) {
+            const TRef A = refs.GetLocation(i);
+            const TRef B = refs.GetLocation(i + 1);
+            const uint32_t expr = A.Expression1 != 0 ? A.Expression1 : B.Expression1;
+            if (A.IsSetClean() && !A.IsForInit1() && A.IsAssignTarget() && SameLine(A.Loc, B.Loc) && !B.IsSet() &&
+                isAssignment(expr)) {
+                refs.SetLocation(i, B);
+                refs.SetLocation(i + 1, A);
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        for (int k = 0; k < refs.Count(); ++k) {
+            TRef r = refs.GetLocation(k);
+            r.IndexInList = static_cast<uint16_t>(k);
+            refs.SetLocation(k, r);
+        }
+    };
+    for (const TIdList* list : {ids.ConstsList.get(), ids.VarsList.get(), ids.FieldsList.get(),
+                                ids.FieldInstancesList.get(), ids.PropsList.get(), ids.PropertyInstancesList.get(),
+                                ids.ParamsList.get()})
+        for (TAbsElement* e : list->Items()) order(Base(e));
+    for (const TIdList* list : {ids.FuncsList.get(), ids.StrucFuncsList.get(), ids.OperatorsList.get()})
+        for (TAbsElement* e : list->Items())
+            if (e != nullptr && e->IsOfFamily(TElementClass::PascalFunction))
+                order(static_cast<TPascalFunction*>(e)->ResultVar());
+}
+
+// --- Clean-up ---
+
+bool TCodeHandler::ModuleDeclIsReported(const TAbsElement* Module) const {
+    return ModuleIsReported(Module->DeclarationBeginsLoc().Module);
+}
+
+bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
+    if (Elem == nullptr) return false;
+    if (AsciiLowerCase(Elem->Name()).find("dummy") != std::string::npos) return false;
+    if (Elem == PredefinedSlots().Self) return true;
+    if (Elem->IsExactlyModule()) return Elem->Declared() && ModuleDeclIsReported(Elem);
+    if (Elem->ElemClass() == TElementClass::DfmObject)
+        return Elem->Declared() && !Elem->PreDefined() && ModuleIsReported(Elem->ModuleIndex());
+    if (!Elem->Declared() || Elem->PreDefined() || !ModuleIsReported(Elem->ModuleIndex()) || !Elem->IsAbsBaseElement())
+        return false;
+    if (static_cast<const TAbsBaseElement*>(Elem)->Scope() == efLocal_Scope && !FShowLocalIds) return false;
+    if (FGlobals->SuppressedLines && LocIsNotReported(Elem->DeclarationBeginsLoc())) return false;
+    return true;
+}
+
+void TCodeHandler::RemoveUnacceptedIds(TIdList& List) {
+    const bool blocks = &List == FGlobals->AllIds().ModuleBlocksList.get();
+    const int32_t placeholder = KnownKey(TKnownName::T);
+    const int n = List.NumItems();
+    for (int i = 0; i < n; ++i) {
+        TAbsElement* E = List.Item(i);
+        if (E == nullptr || AcceptedId(E)) continue;
+        if (!blocks && E->PreDefined() && !E->IsExactlyParameter() && !E->IsExactlyField() &&
+            E->NameKey() != placeholder)
+            FPredefinedIdentifiers.emplace(E->Name(), E);
+        List.SetItem(i, nullptr);
+    }
+    List.RemoveNilPointers();
+}
+
+void TCodeHandler::RemoveInterfaceParams() {
+    TIdList& list = *FGlobals->AllIds().ParamsList;
+    for (int i = list.NumItems() - 1; i >= 0; --i) {
+        TAbsElement* e = list.Item(i);
+        if (e != nullptr && e->IsExactlyParameter() && static_cast<TPascalParameter*>(e)->SubprogBelongsToInterface())
+            list.SetItem(i, nullptr);
+    }
+    list.RemoveNilPointers();
+}
+
+void TCodeHandler::RekeyGenericTypes() {
+    TIdList& list = *FGlobals->AllIds().TypesList;
+    for (TAbsElement* e : list.Items()) {
+        if (e == nullptr || !e->IsAbsBaseElement() || !e->HasGenericParams()) continue;
+        e->SetNameKey(FGlobals->StringTable().AddString(AsciiLowerCase(e->Name())));
+    }
+}
+
+void TCodeHandler::RemoveGenericInstances(TIdList& List) {
+    for (int i = 0; i < List.NumItems(); ++i) {
+        TAbsElement* e = List.Item(i);
+        bool instance = false;
+        for (TAbsElement* x = e; x != nullptr && !instance;) {
+            instance = x->HasGenericArgs();
+            x = x->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(x)->Owner() : nullptr;
+        }
+        if (instance) List.SetItem(i, nullptr);
+    }
+    List.RemoveNilPointers();
+}
+
+void TCodeHandler::CleanAmbiguousUnitRefs() {
+    TCodeStructures& S = FStructures;
+    if (!S.AmbiguousUnitRefLoc || !S.AmbiguousUnitRefObj || !S.AmbiguousUnitRefUnits) return;
+    for (int i = S.AmbiguousUnitRefLoc->Count() - 1; i >= 0; --i) {
+        if (S.AmbiguousUnitRefLoc->GetLocation(i).Module != -1) continue;
+        S.AmbiguousUnitRefLoc->Delete(i);
+        if (i < S.AmbiguousUnitRefObj->Count()) S.AmbiguousUnitRefObj->Delete(i);
+        if (i < S.AmbiguousUnitRefUnits->SL().Count()) S.AmbiguousUnitRefUnits->Delete(i);
+    }
+}
+
+void TCodeHandler::FixDuplicateLines() {
+    std::vector<TDuplicateLine>& lines = FGlobals->DuplicateLines;
+    std::erase_if(lines, [&](const TDuplicateLine& d) {
+        return FindStructureAtLoc(d.Loc, FStructures) != FindStructureAtLoc(d.PrevLoc, FStructures);
+    });
+    std::stable_sort(lines.begin(), lines.end(), [](const TDuplicateLine& a, const TDuplicateLine& b) {
+        const int c = CompareTextAscii(Loc2UnitName(a.Loc), Loc2UnitName(b.Loc));
+        if (c != 0) return c < 0;
+        return a.Loc.Line < b.Loc.Line;
+    });
+}
+
+}  // namespace orl

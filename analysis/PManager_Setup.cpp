@@ -1,0 +1,218 @@
+// Project set-up: the parser options, the documented program's own project
+// files and the installed IDE turned into the run's settings.
+
+#include <filesystem>
+
+#include "analysis/PDelphiProjectReader.h"
+#include "analysis/PManager.h"
+#include "analysis/PProjectOptionFiles.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/GSList.h"
+#include "foundation/GString.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.RegistryUtils.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+#include "source/PNamspac.h"
+
+namespace orl {
+
+namespace {
+
+using V = TCompilerVersion;
+
+std::string PlatformFolder(TCompilerVersion Compiler) {
+    switch (PlatformSuffix(Compiler)) {
+    case TPlatformSuffix::Win32: return "Win32";
+    case TPlatformSuffix::Win64: return "Win64";
+    case TPlatformSuffix::OSX: return "OSX32";
+    case TPlatformSuffix::iOSDev: return Compiler < V::DXE8Win32 ? "iOSDevice" : "iOSDevice32";
+    case TPlatformSuffix::iOSDev64: return "iOSDevice64";
+    case TPlatformSuffix::iOSSim:
+    case TPlatformSuffix::iOSSim64: return "iOSSimulator";
+    case TPlatformSuffix::Android: return "Android32";
+    case TPlatformSuffix::Android64: return "Android64";
+    case TPlatformSuffix::Linux64: return "Linux64";
+    case TPlatformSuffix::OSX64: return "OSX64";
+    case TPlatformSuffix::OSXARM64: return "OSXARM64";
+    default: return {};
+    }
+}
+
+std::string ReadLibraryValue(TCompilerVersion Compiler, const std::string& Name) {
+    const std::string key = GetLibraryRegistryKey(Compiler);
+    if (key.empty()) return {};
+    try {
+        return ReadRegistryString(HKEY_CURRENT_USER, key, Name);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool EndsWithNoCase(const std::string& S, const std::string& Tail) {
+    return S.size() >= Tail.size() && SameTextAscii(std::string_view(S).substr(S.size() - Tail.size()), Tail);
+}
+
+std::string WithoutLeadingSemicolon(std::string S) {
+    if (!S.empty() && S[0] == ';') S.erase(0, 1);
+    return S;
+}
+
+// Whether a name is declared so far, for $IF Declared(...).
+bool NameIsDeclared(std::string_view Name) {
+    if (AnalysisGlobals == nullptr) return false;
+    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    const std::string name(Name);
+    for (TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
+                          ids.ProcsList.get()})
+        if (list != nullptr && list->FindByNameKey(name) != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string GetLibraryRegistryKey(TCompilerVersion Compiler) {
+    if (Compiler <= V::D1) return {};
+    if (Compiler <= V::D7) return "Software\\Borland\\Delphi\\" + std::to_string(Ordinal(Compiler)) + ".0\\Library";
+    const std::string root = GetIdeRegistryKey(Compiler);
+    if (root.empty()) return {};
+    if (Compiler <= V::DXEWin) {
+        const bool net = Compiler == V::D2005NET || Compiler == V::D2006NET || Compiler == V::D2007NET;
+        return root + "\\Library" + (net ? " .NET" : "");
+    }
+    const std::string platform = PlatformFolder(Compiler);
+    return platform.empty() ? std::string() : root + "\\Library\\" + platform;
+}
+
+std::string TCodeHandler::AppendLibraryPath(const std::string& SearchDirs) const {
+    const TCompilerVersion c = FGlobals->Compiler;
+    const std::string value = ReadLibraryValue(c, c <= V::D3 ? "SearchPath" : "Search Path");
+    return value.empty() ? SearchDirs : SearchDirs + ";" + value;
+}
+
+std::string TCodeHandler::AppendBrowsingPath(const std::string& SearchDirs) const {
+    const std::string value = ReadLibraryValue(FGlobals->Compiler, "Browsing Path");
+    return value.empty() ? SearchDirs : SearchDirs + ";" + value;
+}
+
+void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& BuildConfig,
+                              const TParserOptions& AParserOptions, bool ShowLocalIds, bool SuppressedLines,
+                              const std::string& SuppressedLineMarker) {
+    const TParserOptions& O = AParserOptions;
+    TAnalysisGlobals& G = *FGlobals;
+    std::string projDir = ProjectPath.empty() ? std::string() : ExtractFileDir(ProjectPath);
+    auto expand = [&](const std::string& Text) {
+        return ExpandEnvironmentMacros(Text, G.Compiler, FEnvVarsFromBat, FEnvVarResults);
+    };
+
+    G.BreakOnMissingInc = O.BreakOnMissingInc;
+    G.Compiler = O.Compiler;
+    G.CompleteParsing = O.CompleteParsing;
+    G.FilesParsed = O.FilesParsed;
+    G.FilesParsedMode = O.FilesParsedMode;
+    G.SuppressedLines = SuppressedLines;
+    G.SuppressedLineMarker = Trim(SuppressedLineMarker);
+    UsesInUnitNames().Clear();
+    UsesInUnitPaths().Clear();
+
+    FShowLocalIds = ShowLocalIds;
+    FExcludedReportDirs = O.ExcludedReportDirs;
+    FGlobUnitAliases = O.GlobUnitAliases;
+    FGlobDefines = O.GlobDefines;
+    G.ExcludedFiles = O.ExcludedFiles;
+    std::string namespaces = O.Namespaces;
+    std::string defaultNamespace = O.DefaultNamespace;
+    FIFExpressions = O.IFExpressions;
+
+    G.ExcludedReportDirs->Clear();
+    G.ExcludedSearchDirs->Clear();
+    MarkedSemicolonTextToStrings(FExcludedReportDirs, G.ExcludedReportDirs->SL(), true);
+    MarkedSemicolonTextToStrings(O.ExcludedSearchDirs, G.ExcludedSearchDirs->SL(), true);
+
+    // The installed IDE's variables (nothing without an installed IDE).
+    FEnvVarsFromBat->Clear();
+    GetIdeEnvironmentVariables(G.Compiler, FEnvVarsFromBat);
+
+    // Main file, resolved from a ".dproj" when that is what the project names.
+    FMainPath = expand(O.MainSourcePath);
+    if (!FMainPath.empty() && IsRelativePath(FMainPath))
+        FMainPath = CombinePath(ProjectPath.empty() ? std::filesystem::current_path().string() : projDir, FMainPath);
+    const std::string projFile = FMainPath;
+    if (FMainPath.size() >= 6 && FMainPath.compare(FMainPath.size() - 6, 6, ".dproj") == 0) {
+        try {
+            FMainPath = GetDprojMainSource(FMainPath);
+        } catch (const Exception&) {
+            // An unreadable project file leaves its own path: Parse reports it as not found.
+        }
+    }
+
+    // Documenting a source file directly: its folder stands for the project's.
+    if (projDir.empty()) projDir = ExtractFileDir(FMainPath);
+    std::string searchDirs = ExtractFileDir(FMainPath);
+    if (!O.SearchDirs.empty()) {
+        const std::string E = expand(O.SearchDirs);
+        searchDirs += ";" + ExpandRelativePaths(projDir, E) + ";" + ExpandRelativePaths(ExtractFileDir(FMainPath), E);
+    }
+
+    FUsedSwitches.Clear();
+    if (O.GlobSwitches) FUsedSwitches = *O.GlobSwitches;
+
+    const std::string mainExt = AsciiLowerCase(ExtractFileExt(FMainPath));
+    if ((mainExt == ".dpr" || mainExt == ".dpk") && G.Compiler != V::BP7 && O.ProjSettingsMode) {
+        TStringList S;
+        if (G.Compiler >= V::D2007Win)
+            for (const std::string& line : FUsedSwitches.Lines()) S.Add(line);
+        std::string P, A, D, N, DN;
+        if (ReadProjectOptionFile(G.Compiler, projFile, BuildConfig, S, P, A, D, N, DN)) {
+            P = ExpandRelativePaths(ExtractFileDir(FMainPath), expand(P));
+            for (int i = 0; i < S.Count(); ++i) SetSwitchFromLine(FUsedSwitches, S.Get(i));
+            if (!D.empty() && D.back() != ';') D += ";";
+            if (!A.empty() && A.back() != ';') A += ";";
+            FGlobDefines = D + FGlobDefines;
+            if (!P.empty()) searchDirs += ";" + P;
+            FGlobUnitAliases = A + FGlobUnitAliases;
+            if (!N.empty()) namespaces = WithoutLeadingSemicolon(namespaces + ";" + N);
+            if (!DN.empty()) defaultNamespace = WithoutLeadingSemicolon(defaultNamespace + ";" + DN);
+        }
+    }
+    if (O.AppendDelphiLibPath) searchDirs = AppendLibraryPath(searchDirs);
+    if (O.AppendDelphiBrowsingPath) searchDirs = AppendBrowsingPath(searchDirs);
+    G.SearchDirs = ExpandRelativePaths(projDir, RemoveDuplicateItems(expand(searchDirs)));
+    G.ExcludedFiles = RemoveDuplicateItems(expand(G.ExcludedFiles));
+    FGlobDefines = RemoveDuplicateItems(FGlobDefines);
+    FGlobUnitAliases = RemoveDuplicateItems(FGlobUnitAliases);
+    namespaces = RemoveDuplicateItems(namespaces);
+    defaultNamespace = RemoveDuplicateItems(defaultNamespace);
+    ParseUnitAliases(FGlobUnitAliases, G.OldUnitAliases, G.NewUnitAliases);
+
+    for (const IAutoStringList* dirs : {&G.ExcludedReportDirs, &G.ExcludedSearchDirs}) {
+        TStringList& list = (*dirs)->SL();
+        for (int i = 0; i < list.Count(); ++i) {
+            std::string dir = expand(list.Get(i));
+            if (!dir.empty() && IsRelativePath(dir) && !projDir.empty()) dir = CombinePath(projDir, dir);
+            list.Put(i, dir);
+        }
+    }
+
+    TDirectiveSettings settings;
+    settings.Compiler = G.Compiler;
+    settings.Defines = FGlobDefines;
+    settings.Switches = FUsedSwitches;
+    settings.IFExpressions = FIFExpressions;
+    settings.IsDeclared = NameIsDeclared;
+    FDirReports->Clear();
+    FDirHandler = std::make_unique<TDirectiveHandler>(std::move(settings), FDirReports);
+
+    TNamespaceHandler* ns = G.NamespaceHandler.Get();
+    ns->OptionsNamespaces().Clear();
+    ns->ProjectDefaultNamespaces().Clear();
+    SemicolonTextToStrings(namespaces, ns->OptionsNamespaces(), true);
+    SemicolonTextToStrings(defaultNamespace, ns->ProjectDefaultNamespaces(), true);
+
+    FStructures.Initialize();
+    InitializeKeywords(G.Compiler);
+}
+
+}  // namespace orl

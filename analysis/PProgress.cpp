@@ -1,0 +1,18 @@
+#include "analysis/PProgress.h"
+
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+std::atomic<bool> CancelRequested{false};
+std::atomic<std::int32_t> ProgressValue{0};
+std::atomic<std::int32_t> ProgressTotal{0};
+
+void CheckCancelRequested(std::string* LastError) {
+    if (!CancelRequested.exchange(false)) return;
+    ECancelled e;
+    if (LastError != nullptr) *LastError = e.Message();
+    throw e;
+}
+
+}  // namespace orl

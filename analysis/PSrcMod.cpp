@@ -1,0 +1,580 @@
+#include "analysis/PSrcMod.h"
+
+#include <utility>
+
+#include "analysis/PProgress.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/GSList.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "parser/PDfmPars.h"
+#include "source/PCodDir.h"
+#include "source/PNamspac.h"
+
+namespace orl {
+
+namespace {
+
+// The parser's view of the run's per-line element index of one module.
+class TSourceRefsAdapter : public ISourceCodeRefs {
+public:
+    explicit TSourceRefsAdapter(TSourceCodeRefs* Refs) : FRefs(Refs) {}
+    void AddObjRef(TAbsElement* Element, int PhysLine) override {
+        if (FRefs != nullptr && Element != nullptr && Element->IsAbsBaseElement())
+            FRefs->AddObjRef(static_cast<TAbsBaseElement*>(Element), PhysLine);
+    }
+
+private:
+    TSourceCodeRefs* FRefs;
+};
+
+TSourceModuleList& Modules() {
+    TSourceModuleList* list = RunSourceModules();
+    if (list == nullptr) throw Exception("No analysis run is active");
+    return *list;
+}
+
+void Caption(const std::string& Header, const std::string& Name) {
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCaptionProc) AnalysisGlobals->UpdateCaptionProc(Header, Name);
+}
+
+void Counter(int Current, int Delta) {
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc) AnalysisGlobals->UpdateCounterProc(Current, Delta);
+}
+
+bool EndsWithText(const std::string& S, const std::string& Tail) {
+    return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+}  // namespace
+
+TSourceModuleList* RunSourceModules() {
+    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SrcModules) return nullptr;
+    return dynamic_cast<TSourceModuleList*>(AnalysisGlobals->SrcModules.get());
+}
+
+TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDirectiveHandler* ADirHandler,
+                             const std::string& AName, const std::string& APath, const std::string& AMainFileDir,
+                             TCodeStructures* Structures, const IAllSourceObjects& AllSourceObjects)
+    : FFormLines(this, nullptr),
+      FCodeLines(this, ADirHandler),
+      FDirHandler(ADirHandler),
+      FAllSourceObjects(AllSourceObjects),
+      FInterfacedIds(TDynPointerArray::Create(1024, 1024)),
+      FStructures(Structures) {
+    FLevel = ALevel;
+    FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
+    FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
+    FMainFileDir = AMainFileDir;
+    FSearchDirsList.Add(FMainFileDir);
+    if (AnalysisGlobals != nullptr) {
+        SemicolonTextToStrings(AnalysisGlobals->SearchDirs, FSearchDirsList, true);
+        SemicolonTextToStrings(AnalysisGlobals->ExcludedFiles, FExcludedFilesList, true);
+    }
+    FName = AName;
+    FIsSystem = AName == "System";
+    FPath = APath;
+    if (FPath.empty()) {
+        const TStringList& names = UsesInUnitNames();
+        for (int i = 0; i < names.Count(); ++i) {
+            if (!SameTextAscii(names.Get(i), FName)) continue;
+            if (i < UsesInUnitPaths().Count()) FPath = UsesInUnitPaths().Get(i);
+            break;
+        }
+        if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(FMainFileDir, FPath);
+        FSearchDirsList.Add(FPath.empty() ? std::string() : ExtractFileDir(FPath));
+    }
+}
+
+TSourceModule::~TSourceModule() = default;
+
+bool TSourceModule::IsProgramLike() const {
+    if (FCodeParser) return FCodeParser->IsProgram() || FCodeParser->IsLibrary() || FCodeParser->IsPackage();
+    return FDelphiDPR || FDelphiDPK;
+}
+
+int TSourceModule::NumTotSourceLines() const {
+    int total = 0;
+    for (int n : FSourceLineCounts) total += n;
+    return total;
+}
+
+std::string TSourceModule::DfmName() const { return ExtractFileName(FFormPath); }
+
+void TSourceModule::AddEmptyBlock(const TLoc& Loc) {
+    if (FStructures != nullptr && FStructures->EmptyBlocks) FStructures->EmptyBlocks->AddLocation(Loc);
+}
+
+void TSourceModule::AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) {
+    if (FStructures == nullptr || !FStructures->AmbiguousWithLoc || !FStructures->AmbiguousWithObj) return;
+    FStructures->AmbiguousWithLoc->AddLocation(Loc);
+    FStructures->AmbiguousWithObj->Add(Obj);
+}
+
+void TSourceModule::AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) {
+    if (FStructures != nullptr && FStructures->BadCaseElements)
+        FStructures->BadCaseElements->AddLocation(Name, Loc, Element);
+}
+
+void TSourceModule::SetFormFile(const std::string& Extension, const std::string& Path) {
+    FFormUsed = true;
+    FFormExtension = AsciiLowerCase(Extension);
+    FFormPath = Path;
+}
+
+void TSourceModule::AddExtraPath(const std::string& Path) {
+    FExtraPaths.push_back(Path);
+    FExtraAges.push_back(0);
+    FExtraSizes.push_back(0);
+}
+
+bool TSourceModule::ShouldParse() const {
+    if (FIsSystem || AnalysisGlobals == nullptr) return false;
+    switch (AnalysisGlobals->FilesParsed) {
+    case TFilesParsed::fpAllFiles:
+        return true;
+    case TFilesParsed::fpOnlyMainFile:
+        return FLevel == 0;
+    case TFilesParsed::fpOnlyMainFileAndRef: {
+        if (FLevel == 0) return true;
+        const TStringList& allowed = Modules().AllowedList();
+        for (int i = 0; i < allowed.Count(); ++i) {
+            if (SameTextAscii(allowed.Get(i), FName)) return true;
+            if (EndsWithText(allowed.Get(i), FName)) return true;
+        }
+        return false;
+    }
+    }
+    return false;
+}
+
+void TSourceModule::DecideReported() {
+    FReported = FLevel == 0;
+    if (FReported || AnalysisGlobals == nullptr) {
+        FReported = true;
+        return;
+    }
+    std::string D = FSourcePaths.empty() ? std::string() : ExtractFileDir(FSourcePaths[0]);
+    if (!D.empty() && IsRelativePath(D)) D = CombinePath(FMainFileDir, D);
+    const TStringList& dirs = AnalysisGlobals->ExcludedReportDirs->SL();
+    auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
+        if (SameTextAscii(UnifyPathDelimiters(Dir), UnifyPathDelimiters(Entry))) return true;
+        if (!Sub) return false;
+        const std::string d = AsciiLowerCase(IncludeTrailingPathDelimiter(UnifyPathDelimiters(Dir)));
+        const std::string e = AsciiLowerCase(IncludeTrailingPathDelimiter(UnifyPathDelimiters(Entry)));
+        return d.compare(0, e.size(), e) == 0;
+    };
+    for (int i = 0; i < dirs.Count(); ++i) {
+        if (dirs.Get(i).empty()) continue;
+        if (matches(D, dirs.Get(i), dirs.GetObject(i) != nullptr)) return;
+    }
+    // Drive letters set apart: "c:\lib" matches "\lib" and the other way round.
+    const size_t colon = D.find(':');
+    const std::string DD = colon == std::string::npos ? D : D.substr(0, colon);
+    const std::string DR = colon == std::string::npos ? std::string() : D.substr(colon + 1);
+    for (int i = 0; i < dirs.Count(); ++i) {
+        const std::string& E = dirs.Get(i);
+        const size_t c = E.find(':');
+        const std::string ED = c == std::string::npos ? std::string() : E.substr(0, c);
+        const std::string ER = c == std::string::npos ? E : E.substr(c + 1);
+        if (ER.size() <= 1) continue;
+        if (!matches(DR, ER, dirs.GetObject(i) != nullptr)) continue;
+        if (DD.empty() || ED.empty() || SameTextAscii(DD, ED)) return;
+    }
+    FReported = true;
+}
+
+const std::string& TSourceModule::ParserText() const {
+    if (!FParserTextValid) {
+        FParserText = FCodeLines.SaveToString();
+        FParserTextValid = true;
+    }
+    return FParserText;
+}
+
+template <class F>
+void TSourceModule::RunParser(F&& Step) {
+    try {
+        Step();
+    } catch (const EOwnHandledError& e) {
+        throw EOwnHandledError(e.Message() + " in " + FName);
+    }
+}
+
+void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::string& NewName) {
+    for (const IAutoStringList* names : {&FUses.UsesIntf, &FUses.UsesImpl})
+        for (int i = 0; i < (*names)->Count(); ++i)
+            if (SameTextAscii((*names)->Get(i), OldName)) (*names)->Put(i, NewName);
+}
+
+bool TSourceModule::LocateFile(std::string& Found) {
+    bool excluded = false;
+    if (!FPath.empty()) {
+        const bool folderMode = FPath.find(':') != std::string::npos || FPath.find('\\') != std::string::npos;
+        return FindSourceFile(FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
+                              excluded);
+    }
+    TNamespaceHandler* ns = AnalysisGlobals->NamespaceHandler.Get();
+    std::vector<std::string> candidates;
+    bool skip = false;
+    int newIndex = -1;
+    if (ns != nullptr) {
+        ns->LoadPossibleNamespaces(FName, skip, newIndex);
+        for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));
+    } else {
+        candidates.push_back(FName);
+    }
+    for (const std::string& name : candidates) {
+        std::string path;
+        if (!FindSourceFile(name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true, excluded)) {
+            Found = path;
+            continue;
+        }
+        Found = path;
+        if (!SameTextAscii(name, FName)) {
+            FNamespace = name;
+            TSourceModuleList& list = Modules();
+            for (int k = 0; k < list.Count(); ++k) {
+                TSourceModule* other = list.GetSrcModule(k);
+                if (other != nullptr && other != this && other->FCodeParser) other->ReplaceUsesName(FName, FNamespace);
+            }
+            TStringList& allowed = list.AllowedList();
+            for (int k = 0; k < allowed.Count(); ++k)
+                if (SameTextAscii(allowed.Get(k), FName)) allowed.Put(k, FNamespace);
+            FName = FNamespace;
+        }
+        return true;
+    }
+    if (skip) {
+        FSkipped = true;
+        FModuleIndex = newIndex;
+        Found.clear();
+    }
+    return false;
+}
+
+TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
+    auto module = std::make_unique<TSourceModule>(FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler, UnitName,
+                                                  std::string(), FMainFileDir, FStructures, FAllSourceObjects);
+    TSourceModule* raw = module.get();
+    Modules().Add(UnitName, std::move(module));
+    raw->Examine();
+    return raw;
+}
+
+TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
+                                         const IAutoStringList& Namespaces, int Entry, bool& Created) {
+    TSourceModuleList& list = Modules();
+    const std::string name = Names->Get(Entry);
+    const int k = list.IndexOf(name);
+    Created = k < 0;
+    TSourceModule* used = Created ? CreateAndExamine(name) : list.GetSrcModule(k);
+    const TModIndex index = Created ? used->FModuleIndex : k;
+    Names->PutObject(Entry, ModIndexObject(index));
+    if (Lines && Entry < Lines->Count()) Lines->PutObject(Entry, ModIndexObject(index));
+    if (Created && !used->FNamespace.empty() && Namespaces && Entry < Namespaces->Count())
+        Namespaces->Put(Entry, used->FNamespace);
+    return used;
+}
+
+void TSourceModule::Examine() {
+    TSourceModuleList& list = Modules();
+    if (FLevel == 0) list.AllowedList().Clear();
+    bool parsed = false;
+    if (ShouldParse()) {
+        std::string found;
+        const bool ok = LocateFile(found);
+        if (FSkipped) return;
+        TModIndex other = -1;
+        if (list.PathAlreadyExamined(found, other)) {
+            FModuleIndex = other;
+        } else if (!ok) {
+            FFilesNotFound.push_back({FName, -1});
+        } else {
+            parsed = true;
+            FSourcePaths.push_back(found);
+            FSourceLineCounts.push_back(0);
+            FSourceAges.push_back(0);
+            FSourceSizes.push_back(0);
+            ++FNumFiles;
+            CurrLine = 0;
+            ProgressValue = 0;
+            DecideReported();
+            if (FCodeParser) FCodeParser->SetReported(FReported);
+            if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
+            LoadSourceFile(found, false);
+            FCodeLines.ConcludeAdding();
+            FParserTextValid = false;
+            // Include files named only inside comments were never needed.
+            const TCodeLineStatusArray& status = FCodeLines.StatusArray();
+            for (int i = static_cast<int>(FFilesNotFound.size()) - 1; i >= 0; --i) {
+                const int line = FFilesNotFound[static_cast<size_t>(i)].Line;
+                if (line < 0 || line >= static_cast<int>(status.size())) continue;
+                const TCodeLineStatus s = status[static_cast<size_t>(line)];
+                if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
+                    FFilesNotFound.erase(FFilesNotFound.begin() + i);
+            }
+            for (std::string& extra : FExtraPaths) {
+                std::string path;
+                bool excluded = false;
+                if (FindSourceFile(extra, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, false,
+                                   excluded))
+                    extra = path;
+            }
+        }
+    }
+    if (parsed) {
+        CurrLine = 0;
+        ProgressValue = 0;
+        ParseIntfUses();
+        const bool mainAndRef = AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+        bool implUsesEarly = false;
+        if (!IsProgramLike() && FModuleIndex == 0 && mainAndRef) {
+            ParseImplUses();
+            implUsesEarly = true;
+        }
+        for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
+            bool created = false;
+            TSourceModule* used = UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
+            if (!created && used->FCodeLoaded) {
+                used->ParseIntfUses();
+                used->ParseInterfacePart();
+            }
+        }
+        ParseInterfacePart();
+        if (FIntfDone) {
+            for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
+                const int k = list.IndexOf(FUses.UsesIntf->Get(i));
+                TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+                if (used == nullptr || !used->FCodeLoaded || !used->FIntfDone || used->FImplDone) continue;
+                used->ParseImplUses();
+                used->ParseImplementationPart();
+                used->ReleaseParserEarly();
+            }
+            if (!implUsesEarly) ParseImplUses();
+            for (int i = 0; i < FUses.UsesImpl->Count(); ++i) {
+                bool created = false;
+                TSourceModule* used = UsedModule(FUses.UsesImpl, nullptr, FUses.UsesImplNamespaces, i, created);
+                if (FUses.UsesImplLines && i < FUses.UsesImplLines->Count())
+                    FUses.UsesImplLines->PutObject(i, FUses.UsesImpl->GetObject(i));
+                if (created || !used->FCodeLoaded) continue;
+                used->ParseIntfUses();
+                used->ParseInterfacePart();
+                used->ParseImplUses();
+                used->ParseImplementationPart();
+                used->ReleaseParserEarly();
+            }
+            ParseImplementationPart();
+            ReleaseParserEarly();
+            Counter(0, 0);
+        }
+        if (AnalysisGlobals->Compiler != TCompilerVersion::BP7 && FFormUsed &&
+            AnalysisGlobals->FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
+            std::string formPath;
+            bool excluded = false;
+            const std::string wanted = ChangeFileExt(FSourcePaths[0], FFormExtension);
+            if (FindSourceFile(wanted, FMainFileDir, FSearchDirsList, &FExcludedFilesList, formPath, false, false,
+                               excluded)) {
+                FFormPath = formPath;
+                CurrLine = 0;
+                ProgressValue = 0;
+                LoadFormFile(FFormPath);
+                CurrLine = 0;
+                ProgressValue = 0;
+                Caption("Parsing form file: ", ExtractFileName(FFormPath));
+                Counter(0, 0);
+                ParseForm();
+            } else {
+                FFormPath = formPath.empty() ? wanted : formPath;
+                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1});
+            }
+        }
+    }
+    if (FIntfDone && FImplDone && !FFormLoaded) DropParser();
+}
+
+void TSourceModule::DropParser() {
+    FCodeParser.reset();
+    // The text only served the parser.
+    std::string().swap(FParserText);
+    FParserTextValid = false;
+}
+
+void TSourceModule::ParseIntfUses() {
+    if (!ShouldParse() || FIntfDone || !FCodeParser) return;
+    if (FDelphiDPR || FDelphiDPK) {
+        FImplDone = true;
+        FUsesImplDone = true;
+    }
+    if (FUsesIntfDone || FCodeLines.Count() == 0) return;
+    const std::string& text = ParserText();
+    RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
+    FUsesIntfDone = true;
+    if (IsProgramLike()) {
+        FImplDone = true;
+        FUsesImplDone = true;
+    }
+    if (FModuleIndex == 0)
+        for (int i = 0; i < FUses.UsesIntf->Count(); ++i) Modules().AllowedList().Add(FUses.UsesIntf->Get(i));
+}
+
+void TSourceModule::ParseImplUses() {
+    if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
+    const bool early = FModuleIndex == 0 && AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+    if (!(early || FIntfDone) || FUsesImplDone || FCodeLines.Count() == 0) return;
+    const std::string& text = ParserText();
+    RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
+    FUsesImplDone = true;
+    if (FModuleIndex == 0)
+        for (int i = 0; i < FUses.UsesImpl->Count(); ++i) Modules().AllowedList().Add(FUses.UsesImpl->Get(i));
+}
+
+void TSourceModule::ParseInterfacePart() {
+    if (!ShouldParse() || FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
+    const bool programLike = IsProgramLike();
+    if (programLike) {
+        FImplDone = true;
+        FUsesImplDone = true;
+    }
+    Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
+    Counter(0, 0);
+    TSourceModuleList& list = Modules();
+    for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
+        const int k = list.IndexOf(FUses.UsesIntf->Get(i));
+        TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+        if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
+            bool created = false;
+            if (used == nullptr) UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
+            continue;
+        }
+        if (!used->FCodeLoaded || used->FIntfDone) continue;
+        for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
+            if (list.IndexOf(used->FUses.UsesIntf->Get(j)) != list.IndexOf(FName) &&
+                !SameTextAscii(used->FUses.UsesIntf->Get(j), FName))
+                continue;
+            // Name the files: a unit found by name has no path of its own.
+            throw EOwnHandledError("Circular reference between " + used->MainFilePath() + " and " + MainFilePath());
+        }
+        used->ParseIntfUses();
+        used->ParseInterfacePart();
+    }
+    if (FIntfDone) return;
+    const std::string& text = ParserText();
+    RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
+    AnalysisGlobals->OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
+    FIntfDone = true;
+    if (IsProgramLike()) {
+        FImplDone = true;
+        FUsesImplDone = true;
+    }
+}
+
+void TSourceModule::ParseImplementationPart() {
+    if (!ShouldParse() || FImplDone || !FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
+    if (!(FReported || AnalysisGlobals->CompleteParsing) || IsProgramLike()) return;
+    TSourceModuleList& list = Modules();
+    for (const bool intf : {true, false}) {
+        const IAutoStringList& names = intf ? FUses.UsesIntf : FUses.UsesImpl;
+        for (int i = 0; i < names->Count(); ++i) {
+            const int k = list.IndexOf(names->Get(i));
+            if (k < 0) {
+                bool created = false;
+                UsedModule(names, intf ? FUses.UsesIntfLines : IAutoStringList(),
+                           intf ? FUses.UsesIntfNamespaces : FUses.UsesImplNamespaces, i, created);
+                continue;
+            }
+            TSourceModule* used = list.GetSrcModule(k);
+            if (used != nullptr && used->FCodeLoaded && !used->FIntfDone) {
+                used->ParseIntfUses();
+                used->ParseInterfacePart();
+            }
+        }
+    }
+    if (FImplDone) return;
+    Caption("Parsing unit implementation: ", FName);
+    Counter(0, 0);
+    const std::string& text = ParserText();
+    RunParser([&] { FCodeParser->ParseImplementation(text); });
+    FImplementationLine = FCodeParser->ImplementationLine();
+    ReleaseParserEarly();
+    FImplDone = true;
+}
+
+void TSourceModule::ParseForm() {
+    if (!FCodeParser) return;
+    TDfmParser parser(&FCodeParser->Finder(), FUses.UsesIntf, FUses.UsesImpl, FUses.StatusUsesIntf,
+                      FUses.StatusUsesImpl);
+    const std::string text = FFormLines.SaveToString();
+    RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
+    FFormLoaded = true;
+}
+
+void TSourceModule::ReleaseParserEarly() {
+    if (FCodeParser) FCodeParser->ReleaseEarly();
+}
+
+void TSourceModule::AfterAllParsing() {
+    if (!FIsSystem && FAllSourceObjects) {
+        if (FReported && !FSourcePaths.empty())
+            FAllSourceObjects->RenameKey(FName, FSourcePaths[0]);
+        else if (!FReported)
+            FAllSourceObjects->DeleteCodeModule(FName);
+    }
+    DropParser();
+    FSearchDirsList.Clear();
+    FExcludedFilesList.Clear();
+    FInterfacedIds.reset();
+}
+
+// --- The module list ---
+
+TSourceModuleList::TSourceModuleList() = default;
+
+TSourceModuleList::~TSourceModuleList() {
+    // Later modules may refer to earlier ones: free from the last to the first.
+    while (!FModules.empty()) FModules.pop_back();
+}
+
+TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourceModule> Module) {
+    TSourceModule* m = Module.get();
+    const TModIndex index = static_cast<TModIndex>(FModules.size());
+    FNames.AddObject(Name, m);
+    FModules.push_back(std::move(Module));
+    m->FModuleIndex = index;
+    TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
+    m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
+    m->FCodeParser = std::make_unique<TCodeParser>(m, m->FName, m->FSourceRefs.get(), m->FUses, m->FInterfacedIds);
+    return index;
+}
+
+int TSourceModuleList::IndexOf(const std::string& Name) const {
+    for (int i = 0; i < FNames.Count(); ++i)
+        if (SameTextAscii(FNames.Get(i), Name)) return i;
+    return -1;
+}
+
+TSourceModule* TSourceModuleList::GetSrcModule(TModIndex Index) const {
+    if (Index < 0 || Index >= static_cast<TModIndex>(FModules.size())) return nullptr;
+    return FModules[static_cast<size_t>(Index)].get();
+}
+
+bool TSourceModuleList::GetSrcModuleLoaded(TModIndex Index) const {
+    const TSourceModule* m = GetSrcModule(Index);
+    return m != nullptr && m->CodeLoaded();
+}
+
+bool TSourceModuleList::PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const {
+    for (size_t i = 0; i < FModules.size(); ++i) {
+        const TSourceModule& m = *FModules[i];
+        if (m.IsSystem() || m.SourcePaths().empty()) continue;
+        if (!SameFileName(m.SourcePaths()[0], Path)) continue;
+        ModIndex = static_cast<TModIndex>(i);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace orl

@@ -1,0 +1,324 @@
+#pragma once
+// One module of an analysed project (the main program, library, package or
+// unit, or a unit some module names in a uses clause) and the run's list of
+// all of them. A module finds its file, loads it with its include files into
+// one store of expanded lines, decides whether it is reported, and drives
+// the parser over it in the order unit dependencies demand: interface uses,
+// then every used unit depth-first, then the interface part, and the
+// implementation parts once the interfaces they need are known. A module's
+// position in the list is its module index: 0 the main module, 1 System.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/StringList.h"
+#include "model/PModelServices.h"
+#include "model/PSourceObjects.h"
+#include "model/PSrcLoc.h"
+#include "model/PStruct.h"
+#include "parser/PBasPars.h"
+#include "parser/PParserServices.h"
+#include "parser/PRefRegistrator.h"
+#include "source/PCodLine.h"
+#include "source/PFile.h"
+
+namespace orl {
+
+class TCodeParser;
+class TDirectiveHandler;
+class TSourceModuleList;
+
+
+// A file a module needed and did not find; Line is the expanded line of an
+// include directive, -1 for modules and form files.
+struct TFileNotFound {
+    std::string Name;
+    int Line = -1;
+};
+
+class TSourceModule : public IParserSourceModule, public ICodeLinesModule {
+public:
+    // Creates the module and appends it to the run's module list
+    // (AnalysisGlobals->SrcModules must be a TSourceModuleList).
+    TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDirectiveHandler* ADirHandler,
+                  const std::string& AName, const std::string& APath, const std::string& AMainFileDir,
+                  TCodeStructures* Structures, const IAllSourceObjects& AllSourceObjects);
+    ~TSourceModule() override;
+    TSourceModule(const TSourceModule&) = delete;
+    TSourceModule& operator=(const TSourceModule&) = delete;
+
+    // Locates, loads and parses the module; creates and examines the modules
+    // it uses.
+    void Examine();
+    // Once per module after the whole project was parsed.
+    void AfterAllParsing();
+
+    // --- IParserSourceModule ---
+    TModIndex ModuleIndex() const override { return FModuleIndex; }
+    std::string Name() const override { return FName; }
+    bool ScopedEnums(TExpandedLine Line) const override { return FCodeLines.ScopedEnums(Line); }
+    IDynPointerArray InterfacedIds() override { return FInterfacedIds; }
+    std::vector<TExpandedLine>& SubCodeBegins() override { return FSubCodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() override { return FSubCodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() override { return FSubWithCode; }
+    void SetEmptyInterface(bool Value) override { FEmptyInterface = Value; }
+    bool EmptyInterface() const override { return FEmptyInterface; }
+    void AddEmptyBlock(const TLoc& Loc) override;
+    void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) override;
+    void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override;
+
+    // --- ICodeLinesModule ---
+    int ModuleIndexForLines() const { return FModuleIndex; }
+    std::string GetLoc2Path(int Line) const override;
+    std::string MainFilePath() const override { return FSourcePaths.empty() ? FPath : FSourcePaths[0]; }
+    void SetFormFile(const std::string& Extension, const std::string& Path) override;
+    void AddExtraPath(const std::string& Path) override;
+
+    // --- State ---
+    void SetModuleIndex(TModIndex Value) { FModuleIndex = Value; }
+    void SetName(const std::string& Value) { FName = Value; }
+    const std::string& Namespace() const { return FNamespace; }
+    const std::string& Path() const { return FPath; }
+    int Level() const { return FLevel; }
+    bool IsSystem() const { return FIsSystem; }
+    bool MainFile() const { return FModuleIndex == 0; }
+    bool CodeLoaded() const { return FCodeLoaded; }
+    bool Reported() const { return FReported; }
+    bool Skipped() const { return FSkipped; }
+    bool IsProgramLike() const;  // program, library or package
+    bool IntfDone() const { return FIntfDone; }
+    bool ImplDone() const { return FImplDone; }
+    TExpandedLine ImplementationLine() const { return FImplementationLine; }
+
+    const std::vector<std::string>& SourcePaths() const { return FSourcePaths; }
+    // Lines of each source file, parallel to SourcePaths.
+    const std::vector<int>& SourceLineCounts() const { return FSourceLineCounts; }
+    const std::vector<TEncoding>& SourceEncodings() const { return FSourceEncodings; }
+    const std::vector<std::int64_t>& SourceAges() const { return FSourceAges; }
+    const std::vector<std::int64_t>& SourceSizes() const { return FSourceSizes; }
+    const std::vector<std::string>& ExtraPaths() const { return FExtraPaths; }
+    const std::vector<std::int64_t>& ExtraAges() const { return FExtraAges; }
+    const std::vector<std::int64_t>& ExtraSizes() const { return FExtraSizes; }
+    const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
+    int NumTotSourceLines() const;
+
+    const TModuleUsesLists& Uses() const { return FUses; }
+    const IAutoStringList& UsesIntf() const { return FUses.UsesIntf; }
+    const IAutoStringList& UsesImpl() const { return FUses.UsesImpl; }
+    const IDynPointerArray& StatusUsesIntf() const { return FUses.StatusUsesIntf; }
+    const IDynPointerArray& StatusUsesImpl() const { return FUses.StatusUsesImpl; }
+
+    TCodeLines& CodeLines() { return FCodeLines; }
+    const TCodeLines& CodeLines() const { return FCodeLines; }
+    const TCodeLines& FormLines() const { return FFormLines; }
+    const TCodeLineStatusArray& LineStatusArray() const { return FCodeLines.StatusArray(); }
+    int NumDfmLines() const { return FFormLines.Count(); }
+    TCodeParser* CodeParser() const { return FCodeParser.get(); }
+
+    bool FormUsed() const { return FFormUsed; }
+    bool FormLoaded() const { return FFormLoaded; }
+    bool FormBinary() const { return FFormBinary; }
+    const std::string& FormPath() const { return FFormPath; }
+    const std::string& FormExtension() const { return FFormExtension; }
+    std::string DfmName() const;
+    TEncoding DfmEncoding() const { return FDfmEncoding; }
+    std::int64_t FormAge() const { return FFormAge; }
+    std::int64_t FormSize() const { return FFormSize; }
+
+    // --- Loading (source file loading and include expansion) ---
+    void LoadSourceFile(const std::string& Path, bool IsInclude);
+    void LoadFormFile(const std::string& FormPath);
+    // Ages (seconds since the epoch) and sizes of all files; -1 when missing.
+    void LoadAgeSize();
+
+    // --- Expanded lines and locations ---
+    TExpandedLine Line2ExpandedLine(TRealLine Line) const { return FCodeLines.IndexOf(0, Line); }
+    TRealLine Line2RealLine(TExpandedLine Line) const { return FCodeLines.GetLineIndex(Line) + 1; }
+    int GetFileLineIndex(TExpandedLine Line) const { return FCodeLines.GetLineIndex(Line); }
+    // The module's (qualified) name for its own lines, the include file's
+    // path for included lines, "???" when unknown.
+    std::string Loc2Path(TExpandedLine Line) const;
+    // The path of the file that holds the line ("" for file index -1).
+    std::string GetExpandedLinePath(TExpandedLine Line) const;
+    std::string GetSourceLine(TExpandedLine Line) const;
+    bool IsTotallySuppressedLine(TExpandedLine Line) const { return FCodeLines.IsTotallySuppressedLine(Line); }
+    bool ReportSectionIsSuppressed(TExpandedLine Line, TZelReport Report, TZelReportSection Section) const {
+        return FCodeLines.ReportSectionIsSuppressed(Line, Report, Section);
+    }
+    int GetLOC(int Start, int Stop) const { return FCodeLines.GetLOC(Start, Stop); }
+    int GetNumChars() const { return FCodeLines.GetChars(0, FCodeLines.Count() - 1); }
+    int GetNumCommentLinesAll() const { return FCodeLines.GetNumCommentLines(0, FCodeLines.Count() - 1); }
+    int GetLOCAll() const { return FCodeLines.GetLOC(0, FCodeLines.Count() - 1); }
+    int GetNumCommentCharsAll() const { return FCodeLines.GetNumCommentChars(0, FCodeLines.Count() - 1); }
+    // The name of the module file's format ("ANSI", "UTF8" ...).
+    std::string EncodingName() const;
+    TEncoding ModuleEncoding() const { return FModuleEncoding; }
+
+    // --- Task comments and comments of elements ---
+    void GetTodosForModule(TStringList& SL) const;
+    std::string GetCommentsForElem(int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
+                                   bool AlsoUnder, const std::string& TrimChars,
+                                   const std::string& SkipWords) const;
+
+private:
+    friend class TSourceModuleList;
+
+    bool ShouldParse() const;
+    void DecideReported();
+    void ParseIntfUses();
+    void ParseImplUses();
+    void ParseInterfacePart();
+    void ParseImplementationPart();
+    void ParseForm();
+    void ReleaseParserEarly();
+    // The module of a used unit, created and examined when not in the list.
+    TSourceModule* UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
+                              const IAutoStringList& Namespaces, int Entry, bool& Created);
+    TSourceModule* CreateAndExamine(const std::string& UnitName);
+    void ReplaceUsesName(const std::string& OldName, const std::string& NewName);
+    bool LocateFile(std::string& Found);
+    const std::string& ParserText() const;
+    void DropParser();
+    // Appends " in <module>" to a parser error and raises it again.
+    template <class F>
+    void RunParser(F&& Step);
+    std::string FilterCommentLine(const std::string& C, const std::string& TrimChars,
+                                  const std::string& SkipWords) const;
+
+    bool FIsSystem = false;
+    std::string FName;
+    std::string FNamespace;
+    std::string FPath;
+    bool FDelphiDPK = false;
+    bool FDelphiDPR = false;
+    int FLevel = 0;
+    bool FCodeLoaded = false;
+    TEncoding FDfmEncoding = TEncoding::Ansi;
+    bool FSkipped = false;
+    std::int64_t FFormAge = 0;
+    std::int64_t FFormSize = 0;
+    bool FFormBinary = false;
+    bool FFormLoaded = false;
+    bool FFormUsed = false;
+    std::string FFormExtension;
+    std::string FFormPath;
+    std::vector<std::string> FSourcePaths;
+    std::vector<int> FSourceLineCounts;
+    std::vector<TEncoding> FSourceEncodings;
+    std::vector<std::int64_t> FSourceAges;
+    std::vector<std::int64_t> FSourceSizes;
+    std::vector<std::string> FExtraPaths;
+    std::vector<std::int64_t> FExtraAges;
+    std::vector<std::int64_t> FExtraSizes;
+    TCodeLines FFormLines;
+    int FNumFiles = 0;
+    bool FReported = false;
+    TCodeLines FCodeLines;
+    std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
+    std::unique_ptr<TCodeParser> FCodeParser;
+    TDirectiveHandler* FDirHandler;
+    TModIndex FModuleIndex = -1;
+    TModuleUsesLists FUses;
+    TStringList FSearchDirsList;
+    std::string FMainFileDir;
+    TStringList FExcludedFilesList;
+    IAllSourceObjects FAllSourceObjects;
+    IDynPointerArray FInterfacedIds;
+    TCodeStructures* FStructures;
+    bool FUsesIntfDone = false;
+    bool FUsesImplDone = false;
+    bool FImplDone = false;
+    bool FIntfDone = false;
+    int CurrLine = 0;
+    TExpandedLine FImplementationLine = -1;
+    std::vector<TExpandedLine> FSubCodeBegins;
+    std::vector<TExpandedLine> FSubCodeEnds;
+    std::vector<TAbsBaseElement*> FSubWithCode;
+    bool FEmptyInterface = false;
+    std::vector<TFileNotFound> FFilesNotFound;
+    // The files open while loading, outermost first (an include cycle ends
+    // with the include error instead of exhausting the stack).
+    std::vector<std::string> FOpenFiles;
+    // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
+    TEncoding FModuleEncoding = TEncoding::Ansi;
+    // Cached processed text for the parser passes (made after loading).
+    mutable std::string FParserText;
+    mutable bool FParserTextValid = false;
+};
+
+// The run's modules in creation order; the position is the module index.
+class TSourceModuleList : public ISrcModuleList, public IParserServices {
+public:
+    TSourceModuleList();
+    ~TSourceModuleList() override;
+
+    // Appends a module (owned) and returns its index.
+    TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module);
+    // Index of the first module created under Name (letter case ignored); -1.
+    int IndexOf(const std::string& Name) const;
+    TSourceModule* GetSrcModule(TModIndex Index) const;
+    bool GetSrcModuleLoaded(TModIndex Index) const;
+    const std::string& GetCodeName(TModIndex Index) const { return FNames.Get(Index); }
+    const TStringList& Names() const { return FNames; }
+    // The first module (not System) whose first source path is Path.
+    bool PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const;
+
+    // Units the main module names directly (files-parsed mode "main and used").
+    TStringList& AllowedList() { return FAllowedList; }
+
+    int NumTotSourceLines() const;
+    int NumLoaded() const;
+    int NumLoadedIncFiles() const;
+    // Lines of all loaded modules, include files counted where they are included.
+    int NumLoadedLines() const;
+    std::int64_t GrandTotalChars() const;
+    std::int64_t GrandTotalCommentChars() const;
+    std::int64_t GrandTotalCommentLines() const;
+    std::int64_t GrandTotalLOC() const;
+    int GrandTotalCharsPerLOC() const;
+
+    // --- ISrcModuleList ---
+    int Count() const override { return FNames.Count(); }
+    std::string ModuleName(TModIndex index) const override;
+    std::string LocPath(const TLoc& loc) const override;
+    int RealLine(const TLoc& loc) const override;
+    TExpandedLine ImplementationLine(TModIndex index) const override;
+    int LinesOfCode(TModIndex index, TExpandedLine startLine, TExpandedLine stopLine) const override;
+    bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const override;
+
+    // --- IParserServices ---
+    IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override { return GetSrcModule(Index); }
+    TModIndex FindModuleIndex(const std::string& Name) const override;
+    std::string GetModuleNameByIndex(TModIndex Index) const override;
+    bool ModuleIsReported(TModIndex Index) const override;
+    bool LocIsReported(const TLoc& Loc) const override;
+    std::string Loc2Path(const TLoc& Loc) const override;
+    int Loc2RealLine(const TLoc& Loc) const override;
+    std::string Loc2EncodingName(const TLoc& Loc) const override;
+    bool GetExpandedLine(const TLoc& Loc, std::string& Text) const override;
+
+private:
+    TStringList FNames;  // the name each module was created with
+    std::vector<std::unique_ptr<TSourceModule>> FModules;
+    TStringList FAllowedList;
+};
+
+// The run's module list; nullptr outside a run or when the run's list is of
+// another kind (tests of the parser).
+TSourceModuleList* RunSourceModules();
+
+// Location routines over the run's modules.
+std::string Loc2FilePath(const TLoc& Loc);
+std::string Loc2LineText(const TLoc& Loc);
+bool LocIsReported(const TLoc& Loc);
+bool LocIsNotReported(const TLoc& Loc);
+bool LocSectionIsSuppressed(const TLoc& Loc, TZelReport Report, TZelReportSection Section);
+TSourceModule* GetSrcModuleByIndex(TModIndex Index);
+bool ModuleIsReported(TModIndex Index);
+std::string GetCommentsForLoc(const TLoc& StartLoc, const TLoc& StopLoc, bool AlsoFromIncludeFiles,
+                              bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
+                              const std::string& SkipWords);
+
+}  // namespace orl

@@ -1,0 +1,196 @@
+// Loading a module's source file with its include files expanded in place,
+// its form file, and the ages and sizes of all its files.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "analysis/FormFileText.h"
+#include "analysis/PSrcMod.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileLookup.h"
+#include "foundation/GString.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "source/PGlobals.h"
+#include "source/PIncludeFileCache.h"
+
+namespace orl {
+
+namespace {
+
+void Caption(const std::string& Header, const std::string& Name) {
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCaptionProc) AnalysisGlobals->UpdateCaptionProc(Header, Name);
+}
+
+void Counter(int Current, int Delta) {
+    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc) AnalysisGlobals->UpdateCounterProc(Current, Delta);
+}
+
+std::string TrimBlanks(const std::string& S) {
+    size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+    return S.substr(b, e - b);
+}
+
+// Records which searched strings occur in the lines of one file.
+void SearchStrings(const std::vector<std::string>& Lines, const std::string& Path) {
+    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SearchedStringsRef) return;
+    const TStringList& searched = AnalysisGlobals->SearchedStringsRef->SL();
+    const std::string fileName = ExtractFileName(Path);
+    for (int s = 0; s < searched.Count(); ++s) {
+        const std::string& T = searched.Get(s);
+        if (T.empty()) continue;
+        bool any = false;
+        for (size_t i = 0; i < Lines.size(); ++i) {
+            if (Lines[i].find(T) == std::string::npos) continue;
+            any = true;
+            char index[16];
+            std::snprintf(index, sizeof index, "%10d", static_cast<int>(i));
+            AnalysisGlobals->StringsFound->Add(T + ";" + fileName + ";" + index);
+        }
+        if (!any) AnalysisGlobals->StringsNotFound->Add(T + ";" + fileName + ";-1");
+    }
+}
+
+std::int64_t FileAge(const std::string& Path) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(ToNativePath(Path), ec);
+    if (ec) return -1;
+    const auto sys = std::chrono::time_point_cast<std::chrono::seconds>(
+        t - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+    return sys.time_since_epoch().count();
+}
+
+std::int64_t FileSize(const std::string& Path) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(ToNativePath(Path), ec);
+    return ec ? -1 : static_cast<std::int64_t>(n);
+}
+
+}  // namespace
+
+void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
+    FOpenFiles.push_back(Path);
+    std::vector<std::string> lines;
+    TEncoding E = TEncoding::Ansi;
+    TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
+    const TStringList* cached = IsInclude && cache != nullptr ? cache->GetList(Path, E) : nullptr;
+    if (cached != nullptr) {
+        lines.reserve(static_cast<size_t>(cached->Count()));
+        for (int i = 0; i < cached->Count(); ++i) lines.push_back(cached->Get(i));
+    } else {
+        lines = LoadStringsFromFileRetrying(Path, &E);
+        if (IsInclude && cache != nullptr) {
+            TStringList copy;
+            for (const std::string& l : lines) copy.Add(l);
+            copy.SetEncoding(E);
+            cache->AddToCache(Path, copy);
+        }
+    }
+    const int N = static_cast<int>(lines.size());
+    FSourceEncodings.push_back(E);
+    Caption("Loading ", ExtractFileName(Path));
+    const int F = FNumFiles - 1;
+    if (F >= 0 && F < static_cast<int>(FSourceLineCounts.size())) FSourceLineCounts[static_cast<size_t>(F)] = N;
+
+    // Lines arrive as UTF-8 whatever the file's encoding; the module's
+    // format is the first file's, UTF-8 as soon as any file is not ANSI.
+    if (FSourceEncodings.size() == 1)
+        FModuleEncoding = E;
+    else if (FModuleEncoding == TEncoding::Ansi && E != TEncoding::Ansi)
+        FModuleEncoding = TEncoding::Utf8;
+    FCodeLines.SetEncoding(TEncoding::Utf8);
+
+    if (FReported) SearchStrings(lines, Path);
+
+    const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
+    const std::string baseFolder = ExtractFileDir(Path);
+    for (int i = 0; i < N; ++i) {
+        ++CurrLine;
+        std::string S = std::move(lines[static_cast<size_t>(i)]);
+        int indent = 0;
+        while (indent < static_cast<int>(S.size()) && S[static_cast<size_t>(indent)] == ' ') ++indent;
+        if (indent == static_cast<int>(S.size())) indent = 0;
+        if (S.find('\t') != std::string::npos) {
+            std::string expanded;
+            expanded.reserve(S.size() + 8);
+            for (char c : S) {
+                if (c == '\t')
+                    expanded += "  ";
+                else
+                    expanded += c;
+            }
+            S = std::move(expanded);
+        }
+        for (;;) {
+            std::string fileName, before, after, directive;
+            bool hasDirective = false;
+            if (S.find('$') != std::string::npos) {
+                try {
+                    hasDirective = SplitIncludeDirective(moduleName, S, fileName, before, after, directive);
+                } catch (const EIncludeBroken&) {
+                    throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
+                }
+            }
+            if (!hasDirective) {
+                FCodeLines.AddLine(std::move(S), F, i, indent);
+                break;
+            }
+            for (char& c : fileName)
+                if (c == '/') c = '\\';
+            if (!before.empty()) FCodeLines.AddLine(before, F, i, indent);
+            std::string found;
+            bool excluded = false;
+            const bool addPas = ExtractFileExt(fileName).empty();
+            if (!FindSourceFile(fileName, baseFolder, FSearchDirsList, &FExcludedFilesList, found, false, addPas,
+                                excluded)) {
+                FFilesNotFound.push_back({fileName, FCodeLines.Count()});
+                if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
+            } else if (!SameFileName(found, Path)) {
+                for (const std::string& open : FOpenFiles)
+                    if (SameFileName(open, found))
+                        throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " +
+                                               Path + ": " + ExtractFileName(found) + " is already being included");
+                FSourcePaths.push_back(found);
+                FSourceLineCounts.push_back(0);
+                FSourceAges.push_back(0);
+                FSourceSizes.push_back(0);
+                ++FNumFiles;
+                LoadSourceFile(found, true);
+                Caption("Loading ", ExtractFileName(Path));
+            }
+            S = TrimBlanks(after);
+            if (i % 100 == 0) Counter(CurrLine, 0);
+        }
+    }
+    FCodeLoaded = true;
+    FOpenFiles.pop_back();
+}
+
+void TSourceModule::LoadFormFile(const std::string& FormPath) {
+    const TFormFileText r = LoadFormFileText(FormPath);
+    FFormLines.LoadFromText(r.Text);
+    FFormLines.SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
+    FFormBinary = r.Binary;
+    FDfmEncoding = r.Encoding;
+    FFormLines.FixLineInfo(0);
+}
+
+void TSourceModule::LoadAgeSize() {
+    for (size_t i = 0; i < FSourcePaths.size(); ++i) {
+        FSourceAges[i] = FileAge(FSourcePaths[i]);
+        FSourceSizes[i] = FileSize(FSourcePaths[i]);
+    }
+    for (size_t i = 0; i < FExtraPaths.size(); ++i) {
+        FExtraAges[i] = FileAge(FExtraPaths[i]);
+        FExtraSizes[i] = FileSize(FExtraPaths[i]);
+    }
+    if (!FFormPath.empty() && FFormLoaded) {
+        FFormAge = FileAge(FFormPath);
+        FFormSize = FileSize(FFormPath);
+    }
+}
+
+}  // namespace orl
