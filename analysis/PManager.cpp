@@ -135,6 +135,11 @@ void TCodeHandler::Parse() {
     FGlobals->AfterParsing = true;
 }
 
+void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
+    FExprSelectedReports = Value;
+    if (TExprManager* m = FGlobals->ExprManager.Get()) m->SetSelectedReports(Value);
+}
+
 bool TCodeHandler::ObjIsReported(const TAbsElement* Obj) const {
     if (Obj == nullptr || !Obj->Declared() || Obj->PreDefined()) return false;
     return ModuleIsReported(Obj->ModuleIndex());

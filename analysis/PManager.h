@@ -21,6 +21,7 @@
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PAnalysisGlobals.h"
+#include "model/PExpressionManager.h"
 #include "model/PSourceObjects.h"
 #include "model/PStruct.h"
 #include "source/PCodDir.h"
@@ -69,6 +70,10 @@ public:
     // failures leave the text unchanged).
     std::string AppendLibraryPath(const std::string& SearchDirs) const;
     std::string AppendBrowsingPath(const std::string& SearchDirs) const;
+
+    // The expression reports asked for; handed on to the expression manager.
+    void SetExprSelectedReports(TExprSelectedReports Value);
+    TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
 
     const std::string& LastError() const { return FLastError; }
     void SetLastError(const std::string& Value) { FLastError = Value; }
@@ -140,6 +145,7 @@ private:
     TCodeStructures FStructures;
     TSwitchList FUsedSwitches;
     std::string FIFExpressions;
+    TExprSelectedReports FExprSelectedReports{};
 
     TUpdateCaptionProc FFrontCaption;
     TUpdateCounterProc FFrontCounter;
