@@ -120,6 +120,8 @@ private:
     void RemoveGenericInstances(TIdList& List);
     void CleanAmbiguousUnitRefs();
     bool ModuleIsReported(TModIndex ModuleIndex) const;
+    // Findings on lines the authors suppressed (only when the run honours markers).
+    void RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs);
     void FixDuplicateLines();
 
     IAllSourceObjects FAllSourceObjects;
