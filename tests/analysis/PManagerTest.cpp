@@ -428,3 +428,18 @@ TEST(SampleProjectReferences, OverridesReceiveTheVirtualCallsMadeInsideTheirClas
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(DriverProjectFiles, AnInClausePathWithWindowsSeparatorsAndOtherCase) {
+    TDriverRun run(testing_driver::kAnalysisFixtures + "inpath/Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TSourceModule* deep = run.Module("Deep");
+    ASSERT_NE(deep, nullptr);
+    ASSERT_TRUE(deep->CodeLoaded());
+    EXPECT_TRUE(SameFileName(deep->SourcePaths()[0], testing_driver::kAnalysisFixtures + "inpath/sub/Deep.pas"));
+}
+
+}  // namespace
+}  // namespace orl
