@@ -113,6 +113,13 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     const std::string& info = Run->Handler->SpeedInfo();
     EXPECT_EQ(info.rfind("Parsed " + std::to_string(lines) + " lines in ", 0), 0u) << info;
     EXPECT_EQ(Run->Counters.back(), std::make_pair(0, 0));
+    // The driver keeps the progress values: the closing (0, 0) resets the
+    // current line and leaves the sum of the deltas.
+    int deltas = 0;
+    for (const auto& [current, delta] : Run->Counters) deltas += delta;
+    EXPECT_EQ(ProgressTotal.load(), deltas);
+    EXPECT_GT(deltas, 0);
+    EXPECT_EQ(ProgressValue.load(), 0);
     EXPECT_TRUE(Run->Handler->LastError().empty());
     EXPECT_TRUE(Run->Handler->Globals().AfterParsing);
 }
