@@ -18,6 +18,7 @@
 #include "model/PCodElem_Flags.h"
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
+#include "model/PStruct.h"
 #include "parser/PBasPars.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
@@ -28,6 +29,9 @@
 namespace orl {
 
 class IParserSourceModule;
+class TExceptionHandler;
+class TCaseStructure;
+class TStructure;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -116,6 +120,65 @@ protected:
     IDynPointerArray FUnresolvedOverloadParams;
     TWithStack FWithStack;
 
+    // ---- statements, structured statements, case, calls (pstmt) ----
+public:
+    // The run's record of statement structures and findings; made empty on
+    // first use when the driver handed none over.
+    TCodeStructures& Structures();
+    void SetStructures(const TCodeStructures& Value) { FStructures = Value; }
+    // One statement; see ParseStatement(). EndLoc is the location of an end
+    // met by this call (an empty begin end, or the end that closed the
+    // list), undefined otherwise.
+    bool ParseStatement(TLoc& EndLoc);
+    // One element of a with header (called by the designator parser).
+    void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
+    // What follows a called routine's name (Routine may be nil): entered
+    // with the token after the name current. An argument list's closing ")"
+    // stays current with ReadNextToken set; a token that ends the call
+    // otherwise stays current with ReadNextToken cleared. Returns the
+    // routine called.
+    TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
+    void ParseActualParameters(TAbsSubprog* Routine);
+    // A comparison with True or False (the comparison operator current).
+    void CheckBoolCompare();
+    // A call of TObject.Free: the object freed.
+    void RegisterFreeCall(TAbsSubprog* Routine);
+    void PushCodePathLevel();
+    void PopCodePathLevel(bool AfterElse);
+    // Zero-initialisation findings, asked by the expression parser while the
+    // right side of an assignment is read: at a literal (or operator token),
+    // at False and at Unassigned as the whole right side.
+    void CheckZeroFieldInit();
+    void CheckFalseFieldInit();
+    void CheckUnassignedFieldInit();
+
+protected:
+    void SetLastRaiseStop();
+    void ParseIfStatement();
+    void ParseForStatement();
+    void ParseWhileStatement();
+    void ParseRepeatStatement();
+    void ParseTryStatement();
+    void ParseCaseStatement();
+    bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
+    void SetMainBlockStart(TStructure* Structure, bool ForIf);
+    // Routine implementations and local routines.
+    void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
+    TAbsSubprog* ParseImplementedRoutineName(TPascalIdKind Kind);
+    void ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // More than one routine of FOverloaded has Routine's name and owner.
+    bool HasOverloadSibling(const TAbsSubprog* Routine) const;
+    // Reads statements of a branch while labelled statements follow.
+    void ParseBranchStatements();
+    void EndStructure();
+    // Marks V with Probable, or Sure when no earlier use in this routine's
+    // code could have changed it; nothing after an earlier assignment.
+    void MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure);
+    bool ZeroInitContextOk() const;
+
+    TCodeStructures FStructures;
+
+
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
 public:
     // The module a unit name used as qualifier stands for (this module, a
@@ -174,13 +237,71 @@ protected:
     // Stop-gaps for routines of the other grammar parts, replaced when those land.
     TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
     void StopGapStructuredType();
-    void StopGapArrayType(bool OpenArray);
-    void StopGapFileType();
-    void StopGapProceduralType(bool IsFunction);
-    void StopGapGenericArgs(TAbsBaseElement*& Element);
-    void StopGapAbsoluteClause();
-    void StopGapAttribute();
-    void StopGapAnonymousMethod();
+
+    // ---- declarations: routine and member headings, structured types (pdecl) ----
+public:
+    // Adds a directive to one element; pdOverload also links the routine with
+    // the routine of the same name and owner it overloads.
+    void AddDirective(TAbsElement* Element, TDirective Directive);
+    // Reads the machine code in parentheses after inline on the oldest
+    // targets (also an inline statement's).
+    void SkipInlineMachineCode();
+    // Steps over an asm block up to its end, registering reads of known names.
+    void ParseAsmBlock();
+    void ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // The label after goto.
+    void ParseGotoLabel();
+    // One exception handler "on [E:] T do" of a try..except statement.
+    void ParseOnClause();
+    void ParseAnonymousMethod(bool IsFunction);
+    // A formal parameter list in parentheses or (array properties) brackets.
+    void ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode);
+    bool ParseAttribute();
+    void ParseExternalDirective(TAbsSubprog* Routine);
+    void ParseInlineMacro(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // Structured types after their word in a type specification.
+    void ParseClassType(TPascalType* Typ);
+    void ParseRecordBody(TPascalType* Rec);
+    void ParseInterfaceType(TPascalType* Typ, bool IsDispInterface);
+    void ParseObjectType(TPascalType* Typ);
+    void ParseFileType();
+    void ParseProceduralType(bool IsFunction);
+    void ParseArrayType(bool OpenArray);
+    void ParseAbsoluteClause();
+    int ParseGenericParams(TAbsBaseElement* Element);
+    void ParseGenericArgs(TAbsBaseElement*& Element);
+    void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
+    void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
+    void ResolveMethodResolutions(TAbsBaseElement* Typ);
+    TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
+    void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);
+    void ParseVariantPart(TPascalType* Rec);
+
+protected:
+    // The directive word table shared by routine headings, implementations
+    // and anonymous methods. Routine may be nil (nothing is recorded then).
+    enum class TDirectiveOutcome { NotADirective, Plain, Forward, External };
+    TDirectiveOutcome ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind);
+    void LinkOverload(TAbsSubprog* Routine);
+    void ParseParameterGroup(bool CreateParams, bool InOverloadMode, TAbsSubprog* Routine, TElementFlags Kind,
+                             int& Counter);
+    void SetPendingParamKinds(TElementFlags Kind);
+    bool ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName);
+    void ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner);
+    void ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner);
+    void ParseInterfaceGuid();
+    void ParseVariantFields(TPascalType* Owner, int BranchIndex);
+    bool ParseVariantFieldTail();
+    bool ParseVariantCases(TPascalType* Rec);
+    void ParseHelperTarget(TPascalType* Typ);
+    void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
+    void ResolvePointersTo(TPascalType* Typ);
+    void ClearPendingIds();
+    bool PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args) const;
+
+    // The exception handler of the on clause being read.
+    TExceptionHandler* FCurrExceptionHandler = nullptr;
 };
 
 }  // namespace orl

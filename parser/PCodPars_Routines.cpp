@@ -1,0 +1,319 @@
+// Routine declarations outside the interface part: the implementation of a
+// routine or method declared earlier (found by its possibly qualified name),
+// a routine declared only here, and local routines nested in a routine; the
+// local declarations and the body with its code paths.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCloneCode.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kMethodInsideRoutine = 143;
+constexpr int kQualifierIsNoType = 146;
+constexpr int kBadTokenAfterRoutineName = 147;
+constexpr int kNoRoutineName = 178;
+constexpr int kUndeclaredSpecialRoutine = 179;
+constexpr int kNoDirective = 180;
+constexpr int kAsmOnDotNet = 181;
+constexpr int kInlineTooEarly = 182;
+constexpr int kReservedWordAfterHeading = 183;
+constexpr int kResultTypeWithoutResult = 184;
+constexpr int kBadTokenAfterHeading = 185;
+
+bool IsDotNet(TCompilerVersion Target) {
+    return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
+           Target == TCompilerVersion::D2006NET || Target == TCompilerVersion::D2007NET;
+}
+
+bool HasResult(TPascalIdKind Kind) {
+    switch (Kind) {
+    case ikClassFunc: case ikClassOperator: case ikFunc: case ikOperator: case ikRecordFunc: case ikRecordOperator:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) { ParseRoutineDeclaration(Kind, false); }
+
+bool TCodeParser::HasOverloadSibling(const TAbsSubprog* Routine) const {
+    if (Routine == nullptr || !FOverloaded) return false;
+    int count = 0;
+    for (int i = 0; i < FOverloaded->Count(); ++i) {
+        const auto* other = static_cast<const TAbsSubprog*>(FOverloaded->Get(i));
+        if (other != nullptr && other->NameKey() == Routine->NameKey() && other->Owner() == Routine->Owner() &&
+            other->IsExactlyOperator() == Routine->IsExactlyOperator())
+            ++count;
+    }
+    return count > 1;
+}
+
+TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
+    TParserContext& ctx = *FContext;
+    std::int32_t key = ctx.CurrStringKey();
+    std::string name = ctx.CurrTokenString();
+    int numGenerics = 0;
+    TAbsSubprog* found = nullptr;
+    for (;;) {
+        GetNextToken();
+        const TToken token = ctx.CurrToken();
+        if (token == toColon || token == toLeftPar || token == toSemicolon) {
+            found = FSymbolFinder->FindImplementedSub(key, Kind, FModIndex);
+            break;
+        }
+        if (token == toLeftChevron) {
+            // Generic parameters of the name: counted, read past.
+            numGenerics = 1;
+            while (ctx.CurrToken() != toRightChevron && ctx.CurrToken() != toEndOfFile) {
+                GetNextToken();
+                if (ctx.CurrToken() == toComma) ++numGenerics;
+            }
+            continue;
+        }
+        if (token == toDot) {
+            if (!ctx.SubProgsStack().empty()) SyntaxError(kMethodInsideRoutine);
+            if (numGenerics > 0)
+                key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name) + "<" +
+                                                            std::to_string(numGenerics) + ">");
+            TPascalType* typ = key >= 0 ? FSymbolFinder->FindStrucTuredType(key) : nullptr;
+            if (typ == nullptr) SyntaxError(kQualifierIsNoType);
+            std::int32_t memberKey = -1;
+            int memberGenerics = 0;
+            for (;;) {
+                memberGenerics = 0;
+                ExpectSimpleIdentifier();
+                memberKey = ctx.CurrStringKey();
+                const std::string memberName = ctx.CurrTokenString();
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (next == toLeftChevron) {
+                    GetNextToken();
+                    memberGenerics = 1;
+                    while (ctx.CurrToken() != toRightChevron && ctx.CurrToken() != toEndOfFile) {
+                        GetNextToken();
+                        if (ctx.CurrToken() == toComma) ++memberGenerics;
+                    }
+                    FStatementBuf->PeekNext(next);
+                }
+                if (next != toDot) break;
+                std::int32_t innerKey = memberKey;
+                if (memberGenerics > 0)
+                    innerKey = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(memberName) + "<" +
+                                                                        std::to_string(memberGenerics) + ">");
+                TPascalType* inner = FSymbolFinder->FindInnerType(innerKey, typ);
+                if (inner == nullptr) break;
+                typ = inner;
+                GetNextToken();
+            }
+            found = FSymbolFinder->FindImplementedMethod(memberKey, Kind, typ, memberGenerics, FIsClassMember);
+            FIsClassMember = false;
+            GetNextToken();
+            break;
+        }
+        if (token == toDiv || token == toMultiply || token == toPlus || token == toMinus || token == toRightChevron)
+            break;
+        SyntaxError(kBadTokenAfterRoutineName);
+    }
+    ctx.SetReadNextToken(false);
+    return found;
+}
+
+void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
+    TParserContext& ctx = *FContext;
+    FPendingExit = UndefinedLoc;
+    FPendingRaise = UndefinedLoc;
+    FSymbolFinder->PushPendingLocalSymbols();
+    ctx.PopMinorCodeType(mtInInherited);
+    ctx.SetMajorCodeType(ctSubProgHeader);
+    if (ctx.PendingIds()) ctx.PendingIds()->Clear();
+
+    auto finish = [&] {
+        FPendingExit = UndefinedLoc;
+        FPendingRaise = UndefinedLoc;
+        FCurrGenericTypeParams->SL().Clear();
+        ctx.ClearSteerStack(false);
+    };
+
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
+    const std::string name = ctx.CurrTokenString();
+
+    TAbsSubprog* routine = nullptr;
+    if (IsLocal) {
+        TAbsSubprog* outer = ctx.CurrSubProg();
+        if (Kind == ikFunc) routine = FSymbolFinder->FindLocalForwardFunc(name, outer);
+        if (Kind == ikProc) routine = FSymbolFinder->FindLocalForwardProc(name, outer);
+        GetNextToken();
+        ctx.SetReadNextToken(false);
+    } else {
+        routine = ParseImplementedRoutineName(Kind);
+    }
+    if (routine == nullptr) {
+        if (Kind == ikFunc)
+            routine = FObjectHandler->AddFunc(name, Location());
+        else if (Kind == ikProc)
+            routine = FObjectHandler->AddProc(name, Location());
+        else
+            SyntaxError(kUndeclaredSpecialRoutine);
+        if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
+            routine->SetSubProgOwner(outer);
+            outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
+            ctx.RegisterSymbol(routine);
+        }
+    }
+    PushSubProg(routine, HasOverloadSibling(routine));
+    const TLoc headingLoc = Location();
+
+    bool firstSemicolon = true;
+    while (ctx.CurrToken() != toEndOfFile) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            switch (ctx.CurrKeyword()) {
+            case sAsm:
+                if (IsDotNet(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
+                routine->IncludeDirective(pdAsmCode);
+                ParseAsmSubprogBody(routine, headingLoc);
+                finish();
+                return;
+            case sBegin:
+                ParseSubprogBlock(routine, headingLoc);
+                finish();
+                return;
+            case sClass: case sEnd: case sInterrupt:
+                break;
+            case sConst:
+            case sResourceString:
+                ParseConstSection(nullptr);
+                break;
+            case sFunction:
+                ParseRoutineDeclaration(ikFunc, true);
+                break;
+            case sProcedure:
+                ParseRoutineDeclaration(ikProc, true);
+                break;
+            case sInline:
+                if (CurrentCompiler() == TCompilerVersion::BP7 || CurrentCompiler() == TCompilerVersion::D1) {
+                    ParseInlineMacro(routine, headingLoc);
+                    finish();
+                    return;
+                }
+                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+                routine->IncludeDirective(pdNewInline);
+                break;
+            case sLabel:
+                ParseLabelSection();
+                break;
+            case sType:
+                ParseTypeSection(nullptr);
+                break;
+            case sVar:
+                ParseVarSection();
+                break;
+            default:
+                SyntaxError(kReservedWordAfterHeading);
+            }
+        } else if (token == toSymbol) {
+            // The directive table shared with interface headings.
+            const TDirectiveOutcome outcome = ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()));
+            if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(kNoDirective);
+            if (outcome == TDirectiveOutcome::Forward) {
+                PassSemicolon();
+                PopSubProg(true);
+                finish();
+                return;
+            }
+            if (outcome == TDirectiveOutcome::External) {
+                FRefRegistrator->AddImplementationBegins(headingLoc, routine);
+                routine->SetCodeBeginsLoc(UndefinedLoc);
+                ParseExternalDirective(routine);
+                finish();
+                return;
+            }
+        } else {
+            switch (token) {
+            case toColon:
+                if (!HasResult(Kind)) SyntaxError(kResultTypeWithoutResult);
+                if (routine->IsOverloaded()) {
+                    ParseResultType(nullptr);
+                } else {
+                    ParseResultType(routine);
+                    if (CurrentCompiler() != TCompilerVersion::BP7 && ctx.TopSubProg() != nullptr &&
+                        (routine->IsExactlyFunction() || routine->IsExactlyStrucFunction()))
+                        if (TPascalVariable* result = static_cast<TPascalFunction*>(routine)->ResultVar())
+                            ctx.TopSubProg()->SetTypeForResult(result->PasType(), *FSymbolFinder);
+                }
+                ctx.SetReadNextToken(false);
+                break;
+            case toLeftPar:
+                // An overloaded implementation's parameters are matched against
+                // the declarations (FUnresolvedOverloadParams) before any is made.
+                if (routine->IsOverloaded())
+                    ParseParameterList(nullptr, true);
+                else
+                    ParseParameterList(routine, false);
+                break;
+            case toLeftBrack:
+                ParseAttribute();
+                break;
+            case toSemicolon:
+                if (firstSemicolon && Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D4)) {
+                    firstSemicolon = false;
+                    if (!HasOverloadSibling(routine) && FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+                }
+                break;
+            default:
+                SyntaxError(kBadTokenAfterHeading);
+            }
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    finish();
+}
+
+void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc) {
+    TParserContext& ctx = *FContext;
+    FCurrLevelCP = 0;
+    NumCodePathsAt(0) = 1;
+    if (!Routine->Implemented()) {
+        FRefRegistrator->AddImplementationBegins(HeadingLoc, Routine);
+        Routine->SetCodeBeginsLoc(Location());
+        if (FSrcMod != nullptr) {
+            FSrcMod->SubCodeBegins().push_back(ctx.CurrLine());
+            FSrcMod->SubCodeEnds().push_back(ctx.CurrLine());
+            FSrcMod->SubWithCode().push_back(Routine);
+        }
+    }
+    if (TCloneCodeManager* clones = RunCloneCodeManager()) clones->SetNewSub(Routine);
+    ctx.SetMajorCodeType(ctCode);
+    const bool inMethod = Routine->GetTheClassScope() != efNone;
+    if (inMethod) ctx.PushMinorCodeType(mtInMethod);
+    FSymbolFinder->PushPendingLocalSymbols();
+
+    GetNextToken();
+    ctx.SetReadNextToken(false);
+    if (ctx.CurrKeyword() == sEnd) {
+        if (FReported) Structures().EmptyBlocks->AddLocation(Location());
+    } else {
+        TLoc endLoc = UndefinedLoc;
+        while (ParseStatement(endLoc)) {
+        }
+    }
+    PopSubProg(true);
+    if (inMethod) ctx.PopMinorCodeType(mtInMethod);
+    Routine->SetNumCodePaths(NumCodePathsAt(0));
+}
+
+// ---------------------------------------------------------------------------
+// STOP-GAPS for the heading grammar of routines (parameter lists and the
+// directive table), replaced by the real ones when they land.
+
+}  // namespace orl

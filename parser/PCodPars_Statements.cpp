@@ -1,0 +1,357 @@
+// One statement of a routine body, main block, initialization or
+// finalization part: compound statements, assignments and calls, with,
+// raise, goto and the inline declarations, with the findings they give (lines
+// with several statements, empty blocks, with statements, raises and the
+// statements after a raise or an Exit, unprotected code, functions called as
+// procedures, Exit setting a function's result).
+
+#include "analysis/PKnownNameKeys.h"
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kExceptOutsideTry = 222;
+constexpr int kAsmOnDotNet = 224;
+constexpr int kInlineCodeNotHere = 225;
+constexpr int kAnonymousFunctionTooEarly = 226;
+constexpr int kAnonymousProcedureTooEarly = 227;
+constexpr int kReservedWordInStatement = 228;
+constexpr int kAssignmentWithoutTarget = 229;
+constexpr int kBadTokenInStatement = 230;
+
+bool IsDotNetCompiler(TCompilerVersion Target) {
+    return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
+           Target == TCompilerVersion::D2006NET || Target == TCompilerVersion::D2007NET;
+}
+
+bool AtLeast(TCompilerVersion Target) { return Ordinal(CurrentCompiler()) >= Ordinal(Target); }
+
+}  // namespace
+
+TCodeStructures& TCodeParser::Structures() {
+    if (!FStructures.EmptyBlocks) FStructures.Initialize();
+    return FStructures;
+}
+
+bool TCodeParser::ParseStatement() {
+    TLoc endLoc = UndefinedLoc;
+    return ParseStatement(endLoc);
+}
+
+void TCodeParser::SetLastRaiseStop() {
+    auto& raises = *Structures().Raises;
+    if (!raises.empty()) raises.back().StopLoc = Location();
+}
+
+void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted) {
+    if (Typ == nullptr && Item != nullptr && Item->IsExactlyType()) Typ = Item;
+    const int existing = FWithStack.Exists(FContext->NumPendingWith(), FMultiWithID);
+    if (existing < 0) {
+        FWithStack.Push(Item, Typ, FContext->NumPendingWith(), FMultiWithID, Typecasted, Location());
+    } else if (!FWithStack.PeekTypecasted(existing) && Typ != nullptr) {
+        FWithStack.PokeItem(existing, Item, Typ, Typecasted);
+    }
+}
+
+bool TCodeParser::ParseStatement(TLoc& EndLoc) {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    EndLoc = UndefinedLoc;
+    // An else that no if or case takes would be offered again and again.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse)
+        SyntaxError(kReservedWordInStatement);
+
+    // Several statements on one line.
+    if (FReported && AnalysisGlobals != nullptr && ctx.CurrLine() == FLastStatement.Line) {
+        const TToken token = ctx.CurrToken();
+        const TCodeKind keyword = ctx.CurrKeyword();
+        bool several = false;
+        if (token == toSemicolon && FLastStatement.Token == toSemicolon && ctx.PrevToken() != toNone &&
+            ctx.PrevToken() != toSemicolon)
+            several = true;
+        if (token == toSymbol && keyword != sBegin && keyword != sExcept && keyword != sFinally && keyword != sTry &&
+            FLastStatement.Token == toSymbol) {
+            switch (FLastStatement.Keyword) {
+            case sBegin: case sEnd: case sFor: case sIf: case sRepeat: case sThen: case sWhile: case sWith:
+                break;
+            default:
+                several = true;
+            }
+        }
+        if (several && !AnalysisGlobals->MultiStatements->ExistsLocation(Location()))
+            AnalysisGlobals->MultiStatements->AddLocation(Location());
+    }
+    if ((ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sBegin) || ctx.CurrToken() == toSemicolon)
+        FLastStatement = TStatementInfo{ctx.CurrLine(), ctx.CurrToken(), ctx.CurrKeyword()};
+
+    ctx.NewStatement(ctCode);
+    bool identifierRead = false;
+    bool isRaise = false;
+    bool isExit = false;
+    TAbsElement* found = nullptr;
+    TPascalType* steerType = nullptr;
+    if (FStatementBuf->NeedsFilling()) FStatementBuf->Fill();
+    ctx.SetTypeOfStatement(FStatementBuf->TypeOfStatement());
+
+    if (FPendingTry.empty())
+        if (TCurrentSubProg* top = ctx.TopSubProg(); top != nullptr && top->Sub() != nullptr)
+            top->Sub()->SetHasUnprotectedCode(true);
+    TAbsSubprog* topSub = ctx.TopSubProg() != nullptr ? ctx.TopSubProg()->Sub() : nullptr;
+
+    if (ctx.ReadNextToken()) GetNextToken();
+    for (;;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) return false;
+
+        bool designator = false;
+        if (token == toSymbol) {
+            const TCodeKind keyword = ctx.PrevToken() == toDot ? sNone : ctx.CurrKeyword();
+            TToken next = toNone;
+            switch (keyword) {
+            case sNone:
+                if (!isRaise && FPendingRaise != UndefinedLoc && !ctx.InMinorCodeType(mtInExcept)) {
+                    structures.DangerRaises->AddLocation(FPendingRaise);
+                    FPendingRaise = UndefinedLoc;
+                }
+                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(TKnownName::Exit) &&
+                         ctx.CurrStringKey() >= 0;
+                designator = true;
+                break;
+            case sAnd: case sDiv: case sDo: case sMod: case sNil: case sNot: case sOr: case sShl: case sShr:
+            case sString: case sThen: case sXor:
+                break;
+            case sAs: case sIn: case sIs: case sOn:
+                FStatementBuf->PeekNext(next);
+                if (next == toColon) {
+                    designator = true;
+                } else if (keyword == sOn) {
+                    ParseOnClause();
+                }
+                break;
+            case sAsm:
+                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
+                if (topSub != nullptr) topSub->IncludeDirective(pdAsmCode);
+                ParseAsmBlock();
+                break;
+            case sBegin: {
+                GetNextToken();
+                ctx.SetReadNextToken(false);
+                if (ctx.CurrKeyword() == sEnd) {
+                    EndLoc = Location();
+                    if (FReported) structures.EmptyBlocks->AddLocation(Location());
+                    ctx.SetReadNextToken(true);
+                } else {
+                    TLoc innerEnd = UndefinedLoc;
+                    while (ParseStatement(innerEnd)) {
+                    }
+                }
+                break;
+            }
+            case sCase:
+                ParseCaseStatement();
+                break;
+            case sConst:
+            case sVar:
+                if (AtLeast(TCompilerVersion::D103Win32)) {
+                    GetNextToken();
+                    ctx.PushMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
+                    if (keyword == sVar)
+                        ParseVarDeclaration();
+                    else
+                        ParseConstDeclaration(nullptr, true);
+                    FSymbolFinder->PushPendingLocalSymbols();
+                    ctx.PopMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
+                    identifierRead = true;
+                    // The declaration's last token ends the statement.
+                    if (ctx.CurrToken() == toSemicolon || ctx.CurrToken() == toAssignment) ctx.SetReadNextToken(false);
+                }
+                break;
+            case sElse:
+                if (isRaise && FReported) SetLastRaiseStop();
+                ctx.SetReadNextToken(false);
+                return true;
+            case sEnd: {
+                EndLoc = Location();
+                FStatementBuf->PeekNext(next);
+                if (next == toAssignment) break;
+                TCodeKind nextKeyword = sNone;
+                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+                TStructure* current = ctx.CurrStructure();
+                if (nextKeyword == sElse && current != nullptr && current->IsIfStructure() && ctx.IsFirstToken())
+                    current->MainBlock()->SetStopLoc(PrevLineLoc(Location()));
+                // The end stays current; the caller's next read passes it.
+                if (isRaise && FReported) SetLastRaiseStop();
+                return false;
+            }
+            case sExcept:
+            case sFinally:
+                if (FPendingTry.empty()) SyntaxError(kExceptOutsideTry);
+                return false;
+            case sFinalization:
+                ctx.SetReadNextToken(false);
+                return false;
+            case sFor:
+                ParseForStatement();
+                return true;
+            case sIf:
+                ParseIfStatement();
+                return true;
+            case sRepeat:
+                ParseRepeatStatement();
+                return true;
+            case sWhile:
+                ParseWhileStatement();
+                return true;
+            case sFunction:
+            case sProcedure:
+                if (!AtLeast(TCompilerVersion::D2009Win))
+                    SyntaxError(keyword == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
+                ParseAnonymousMethod(keyword == sFunction);
+                break;
+            case sGoto:
+                ParseGotoLabel();
+                return true;
+            case sInherited:
+                FStatementBuf->PeekNext(next);
+                if (next == toSemicolon && topSub != nullptr && topSub->ParamsOrNull() != nullptr)
+                    for (TPascalParameter* param : *topSub->ParamsOrNull()) param->SetMustKeep(true);
+                break;
+            case sInline:
+                if (CurrentCompiler() != TCompilerVersion::BP7 && CurrentCompiler() != TCompilerVersion::D1)
+                    SyntaxError(kInlineCodeNotHere);
+                if (topSub != nullptr) topSub->IncludeDirective(pdInlineCode);
+                GetNextToken();
+                if (ctx.CurrToken() == toLeftPar) ReadParenText();
+                break;
+            case sRaise: {
+                TToken nextToken = toNone;
+                const std::string nextText = FStatementBuf->PeekNext(nextToken);
+                const std::string caption = nextToken == toSemicolon ? "re-raise" : nextText;
+                if (FReported) {
+                    structures.Raises->push_back(TRaise{caption, Location(), Location()});
+                    FPendingRaise = Location();
+                }
+                isRaise = true;
+                break;
+            }
+            case sTry:
+                ParseTryStatement();
+                break;
+            case sUntil:
+                return false;
+            case sWith: {
+                FMultiWithID = 1;
+                if (FReported) structures.WithStatements->AddLocation(Location());
+                ctx.PushMinorCodeType(mtWithHeader);
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                ctx.PopMinorCodeType(mtWithHeader);
+                ctx.PushMinorCodeType(mtWithBlock);
+                FMultiWithID = 0;
+                TLoc withEnd = UndefinedLoc;
+                ParseStatement(withEnd);
+                ctx.PopMinorCodeType(mtWithBlock);
+                ctx.PopSteerToWith();
+                FWithStack.PopByID(ctx.NumPendingWith());
+                ctx.SetNumPendingWith(ctx.NumPendingWith() - 1);
+                ctx.SetReadNextToken(false);
+                return true;
+            }
+            default:
+                SyntaxError(kReservedWordInStatement);
+            }
+        } else {
+            switch (token) {
+            case toInteger: {
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (next == toColon) {
+                    GetNextToken();
+                    return true;
+                }
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                break;
+            }
+            case toFloat: case toCaret: case toDiv: case toMultiply: case toPlus: case toMinus:
+            case toLeftChevron: case toRightChevron:
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                break;
+            case toAnsiString: case toUnicodeString: case toRightPar: case toRightBrack: case toComma: case toAt:
+                break;
+            case toColon:
+                if (identifierRead) return true;
+                break;
+            case toLeftPar: {
+                // A call through a procedural variable, or the arguments of
+                // a call result.
+                TAbsSubprog* procSub = nullptr;
+                if (identifierRead && found != nullptr && found->IsTyped()) {
+                    auto* typed = static_cast<TAbsTypedElement*>(found);
+                    procSub = typed->ProcTypeSub();
+                    if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
+                }
+                ParseCallTail(procSub);
+                break;
+            }
+            case toLeftBrack:
+                ParseExpression(2, nullptr, -1, nullptr, false);
+                break;
+            case toAssignment:
+                if (!identifierRead) SyntaxError(kAssignmentWithoutTarget);
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                break;
+            case toSemicolon:
+                if (isRaise && FReported) SetLastRaiseStop();
+                return true;
+            case toDot:
+                steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
+                break;
+            default:
+                SyntaxError(kBadTokenInStatement);
+            }
+        }
+
+        if (designator) {
+            identifierRead = true;
+            found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
+            steerType = nullptr;
+            if (FPendingExit != UndefinedLoc) {
+                if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(FPendingExit);
+                FPendingExit = UndefinedLoc;
+            }
+            if (isExit && (found == nullptr || found->PreDefined())) {
+                if (AtLeast(TCompilerVersion::D2009Win) && ctx.CurrToken() == toLeftPar) {
+                    TToken next = toNone;
+                    FStatementBuf->PeekNext(next);
+                    if (next != toRightPar && topSub != nullptr && (topSub->IsExactlyFunction() || topSub->IsExactlyStrucFunction())) {
+                        auto* function = static_cast<TPascalFunction*>(topSub);
+                        function->ResultSetLocations()->AddLocation(Location());
+                        if (function->ResultVar() != nullptr)
+                            function->ResultVar()->AddRef(Location(), TKindSet{kfSet}, &ctx);
+                    }
+                    ParseCallTail(nullptr);
+                }
+                if (FReported && !ctx.InMinorCodeType(mtInExcept)) FPendingExit = Location();
+                isExit = false;
+            } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
+                       found != ctx.LastAssigned()) {
+                // (A function's name as the target of an assignment in its
+                // own body is its result, not a call.)
+                TAbsSubprog* result = ParseCallTail(static_cast<TAbsSubprog*>(found));
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (result != nullptr && (result->IsExactlyFunction() || result->IsExactlyStrucFunction()) && next != toDot)
+                    static_cast<TPascalFunction*>(result)->AddCalledAsProc(Location(), &ctx);
+            }
+        }
+        (void)steerType;
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,236 @@
+// The if, for, while, repeat and try statements: their structures in the
+// structure tree, empty bodies, and the count of code paths of the routine
+// being read.
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PExpression.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kForWithoutVariable = 220;
+constexpr int kForVarTooEarly = 261;
+constexpr std::uint64_t kPathCountLimit = 65535;
+// Deeper nesting than this is counted at the last level.
+constexpr int kMaxCodePathLevel = 4096;
+
+}  // namespace
+
+void TCodeParser::PushCodePathLevel() {
+    if (FCurrLevelCP < kMaxCodePathLevel) ++FCurrLevelCP;
+    NumCodePathsAt(FCurrLevelCP) = 1;
+}
+
+void TCodeParser::PopCodePathLevel(bool AfterElse) {
+    if (FCurrLevelCP == 0) return;
+    const std::uint64_t closed = NumCodePathsAt(FCurrLevelCP);
+    --FCurrLevelCP;
+    std::uint64_t& outer = NumCodePathsAt(FCurrLevelCP);
+    if (outer < kPathCountLimit && closed < kPathCountLimit) outer = AfterElse ? outer + closed : outer * (closed + 1);
+    NumCodePathsAt(FCurrLevelCP + 1) = 0;
+}
+
+void TCodeParser::SetMainBlockStart(TStructure* Structure, bool ForIf) {
+    TParserContext& ctx = *FContext;
+    TLoc start = Location();
+    if (ctx.CurrKeyword() == sBegin && ctx.CurrTokenLineStatus() == tsLast && (!ForIf || !ctx.IsSingleToken()))
+        start = ForIf ? IncLine(start) : NextLineLoc(start);
+    Structure->MainBlock()->SetStartLoc(start);
+}
+
+void TCodeParser::EndStructure() {
+    FContext->SetReadNextToken(false);
+    FContext->SetCurrStructure(nullptr);
+    FPendingExit = UndefinedLoc;
+    FPendingRaise = UndefinedLoc;
+}
+
+void TCodeParser::ParseBranchStatements() {
+    TParserContext& ctx = *FContext;
+    TLoc endLoc = UndefinedLoc;
+    do {
+        ParseStatement(endLoc);
+    } while (ctx.CurrToken() == toColon || (ctx.LastFound() != nullptr && ctx.LastFound()->IsExactlyLabel()));
+}
+
+void TCodeParser::ParseIfStatement() {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    PushCodePathLevel();
+    ctx.IncDP();
+    ctx.PushMinorCodeType(mtIfCondition);
+    ParseExpression(0, nullptr, -1, nullptr, false);
+    ctx.PopMinorCodeType(mtIfCondition);
+
+    TIfStructure* ifs = structures.AddStructure(std::make_unique<TIfStructure>(Location(), ctx.CurrStructure()));
+    ctx.SetCurrStructure(ifs);
+    if (TBaseExpression* condition = ctx.LastExpression()) condition->SetStructure(ifs);
+
+    GetNextToken();
+    ctx.SetReadNextToken(false);
+    if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrKeyword() == sElse))
+        structures.EmptyIf->AddLocation(Location());
+    SetMainBlockStart(ifs, true);
+    ParseBranchStatements();
+
+    bool withElse = false;
+    if (ctx.CurrKeyword() == sElse) {
+        withElse = true;
+        PopCodePathLevel(false);
+        if (NumCodePathsAt(FCurrLevelCP) != 0) --NumCodePathsAt(FCurrLevelCP);
+        PushCodePathLevel();
+        FPendingExit = UndefinedLoc;
+        FPendingRaise = UndefinedLoc;
+        ifs->CreateElseBlock(Location(), ctx.CurrTokenLineStatus());
+        GetNextToken();
+        ctx.SetReadNextToken(false);
+        if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrTokenString() == "else"))
+            structures.EmptyIf->AddLocation(Location());
+        ParseBranchStatements();
+    }
+    if (ifs->StopLoc() == UndefinedLoc) ifs->SetStopLoc(Location());
+    EndStructure();
+    PopCodePathLevel(withElse);
+}
+
+void TCodeParser::ParseForStatement() {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    TForStructure* fors = structures.AddStructure(std::make_unique<TForStructure>(Location(), ctx.CurrStructure()));
+    ctx.SetCurrStructure(fors);
+    ctx.PushMinorDeclType(dtForLoopHeader);
+    PushCodePathLevel();
+    ctx.IncDP();
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) SyntaxError(kForWithoutVariable);
+
+    TAbsElement* loopVariable = nullptr;
+    if (ctx.CurrKeyword() == sVar) {
+        if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D103Win32)) SyntaxError(kForVarTooEarly);
+        GetNextToken();
+        ctx.PushMinorCodeType(mtForInlineVar);
+        TPascalVariable* variable = ParseVarDeclaration();
+        if (variable != nullptr) {
+            TKindSet kinds{kfSet};
+            if (ctx.InMinorCodeType(mtForInit2))
+                kinds.Include(kfForInit2);
+            else if (ctx.InMinorCodeType(mtForInit1))
+                kinds.Include(kfForInit1);
+            variable->AddRef(Location(), kinds, &ctx);
+        }
+        loopVariable = variable;
+        FSymbolFinder->PushPendingLocalSymbols();
+        ctx.PopMinorCodeType(mtForInlineVar);
+    } else {
+        loopVariable = ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+    }
+    if (loopVariable != nullptr && loopVariable->IsAnyVariableKind()) {
+        auto* variable = static_cast<TAbsPascalVariable*>(loopVariable);
+        variable->SetIsForLoopVar(true);
+        fors->SetLoopVariable(variable);
+    }
+    // The header's expression parts end at to or downto and at do.
+    do {
+        ParseExpression(0, nullptr, -1, nullptr, false);
+    } while (ctx.CurrKeyword() == sTo || ctx.CurrKeyword() == sDownTo);
+    ctx.PopMinorDeclType(dtForLoopHeader);
+
+    GetNextToken();
+    ctx.SetReadNextToken(false);
+    if (FReported && ctx.CurrToken() == toSemicolon) structures.EmptyFor->AddLocation(Location());
+    SetMainBlockStart(fors, false);
+    TLoc endLoc = UndefinedLoc;
+    ParseStatement(endLoc);
+    if (fors->StopLoc() == UndefinedLoc) fors->SetStopLoc(Location());
+    EndStructure();
+    PopCodePathLevel(false);
+    if (fors->LoopsAtLeastOnce() && NumCodePathsAt(FCurrLevelCP) != 0) --NumCodePathsAt(FCurrLevelCP);
+}
+
+void TCodeParser::ParseWhileStatement() {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    TWhileStructure* whiles =
+        structures.AddStructure(std::make_unique<TWhileStructure>(Location(), ctx.CurrStructure()));
+    ctx.SetCurrStructure(whiles);
+    PushCodePathLevel();
+    ctx.IncDP();
+    ctx.PushMinorCodeType(mtWhileCondition);
+    ParseExpression(0, nullptr, -1, nullptr, false);
+    ctx.PopMinorCodeType(mtWhileCondition);
+    GetNextToken();
+    SetMainBlockStart(whiles, false);
+    ctx.SetReadNextToken(false);
+    if (FReported && ctx.CurrToken() == toSemicolon) structures.EmptyWhile->AddLocation(Location());
+    TLoc endLoc = UndefinedLoc;
+    ParseStatement(endLoc);
+    if (whiles->StopLoc() == UndefinedLoc) whiles->SetStopLoc(endLoc != UndefinedLoc ? endLoc : Location());
+    EndStructure();
+    PopCodePathLevel(false);
+}
+
+void TCodeParser::ParseRepeatStatement() {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    TRepeatStructure* repeats =
+        structures.AddStructure(std::make_unique<TRepeatStructure>(Location(), ctx.CurrStructure()));
+    ctx.SetCurrStructure(repeats);
+    ctx.IncDP();
+    GetNextToken();
+    ctx.SetReadNextToken(false);
+    if (FReported && ctx.CurrKeyword() == sUntil) structures.EmptyRepeat->AddLocation(Location());
+    repeats->MainBlock()->SetStartLoc(Location());
+    TLoc endLoc = UndefinedLoc;
+    while (ParseStatement(endLoc)) {
+    }
+    repeats->MainBlock()->SetStopLoc(Location());
+    ctx.PushMinorCodeType(mtRepeatCondition);
+    ParseExpression(0, nullptr, -1, nullptr, false);
+    ctx.PopMinorCodeType(mtRepeatCondition);
+    ctx.SetReadNextToken(ctx.CurrToken() != toSymbol);
+    ctx.SetCurrStructure(nullptr);
+    repeats->SetStopLoc(Location());
+    FPendingExit = UndefinedLoc;
+    FPendingRaise = UndefinedLoc;
+}
+
+void TCodeParser::ParseTryStatement() {
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    TTryStructure* trys = structures.AddStructure(std::make_unique<TTryStructure>(Location(), ctx.CurrStructure()));
+    ctx.SetCurrStructure(trys);
+    trys->MainBlock()->SetStartLoc(Location());
+    FPendingTry.push_back(trys);
+    TLoc endLoc = UndefinedLoc;
+    while (ParseStatement(endLoc)) {
+    }
+    if (ctx.CurrKeyword() == sExcept || ctx.CurrKeyword() == sFinally) {
+        const bool except = ctx.CurrKeyword() == sExcept;
+        ctx.PushMinorCodeType(except ? mtInExcept : mtInFinally);
+        FPendingExit = UndefinedLoc;
+        FPendingRaise = UndefinedLoc;
+        if (except)
+            trys->SetExceptLine(ctx.CurrLine());
+        else
+            trys->SetFinallyLine(ctx.CurrLine());
+        ctx.SetReadNextToken(true);
+        while (ParseStatement(endLoc)) {
+        }
+    }
+    if (trys->StopLoc() == UndefinedLoc) trys->SetStopLoc(Location());
+    if (!trys->ExceptionHandlers().empty()) trys->ExceptionHandlers().back()->SetStopLoc(Location());
+    FPendingTry.pop_back();
+    ctx.SetReadNextToken(true);
+    ctx.SetCurrStructure(nullptr);
+    if (ctx.InMinorCodeType(mtInExcept))
+        ctx.PopMinorCodeType(mtInExcept);
+    else if (ctx.InMinorCodeType(mtInFinally))
+        ctx.PopMinorCodeType(mtInFinally);
+    FPendingExit = UndefinedLoc;
+    FPendingRaise = UndefinedLoc;
+}
+
+}  // namespace orl

@@ -1,0 +1,89 @@
+// Zero-initialisation findings: assignments that give a variable the value
+// it already has when it is created (a field set to 0, 0.0, False, an empty
+// string or Unassigned in a constructor; a local long string set to the
+// empty string). They only mark the variable; the parse is unchanged.
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "model/PRefList.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+
+namespace orl {
+namespace {
+
+bool LocationReported(const TLoc& Loc) {
+    IParserServices* services = ParserServices();
+    return services != nullptr && services->LocIsReported(Loc);
+}
+
+bool TopIsConstructor(const TParserContext& Ctx) {
+    const TCurrentSubProg* top = Ctx.TopSubProg();
+    return top != nullptr && top->Sub() != nullptr && top->Sub()->IsExactlyConstructor();
+}
+
+bool NextEndsArgument(const TParserContext& Ctx) {
+    const TToken next = Ctx.NextToken();
+    return next == toRightPar || next == toRightBrack || next == toComma;
+}
+
+}  // namespace
+
+void TCodeParser::MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure) {
+    if (V == nullptr || !V->IsAnyVariableKind() || V->NumRefs() == 0) return;
+    TCurrentSubProg* top = FContext->TopSubProg();
+    if (top == nullptr || top->Sub() == nullptr) return;
+    const TLoc codeBegins = top->Sub()->CodeBeginsLoc();
+    const TRefList& refs = V->Refs();
+    // Every reference but the last (the assignment being read).
+    auto earlier = [&](auto Test) {
+        for (int i = 0; i + 1 < refs.Count(); ++i) {
+            const TRef& ref = refs.GetLocation(i);
+            if (Test(ref) && ref.Loc.Module == codeBegins.Module && LocNotBefore(ref.Loc, codeBegins)) return true;
+        }
+        return false;
+    };
+    auto* variable = static_cast<TAbsPascalVariable*>(V);
+    if (earlier([](const TRef& r) { return r.Kind.Has(kfSet); })) return;
+    variable->SetZeroInit(Probable);
+    if (earlier([](const TRef& r) { return r.Kind.Has(kfUnkParam); })) return;
+    variable->SetZeroInit(Sure);
+}
+
+bool TCodeParser::ZeroInitContextOk() const {
+    return !FContext->InLoop() && TopIsConstructor(*FContext) && CurrentCompiler() != TCompilerVersion::BP7;
+}
+
+void TCodeParser::CheckZeroFieldInit() {
+    TParserContext& ctx = *FContext;
+    TAbsBaseElement* assigned = ctx.LastAssigned();
+    if (assigned == nullptr || !LocationReported(Location())) return;
+    if (NextEndsArgument(ctx) || ctx.InLoop()) return;
+    const std::string& text = ctx.CurrTokenString();
+    const TPascalKindOfType kind = assigned->TypeKind();
+    if (Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2) && text.empty() && assigned->IsLocal() &&
+        (kind == ktAnsiString || kind == ktUnicodeString || kind == ktWideString)) {
+        MarkZeroInit(assigned, efProbably_ZeroInitString, efZeroInitString);
+        return;
+    }
+    if (assigned->IsExactlyField() && kind != ktVariant && (text.empty() || text == "0" || text == "0.0") &&
+        TopIsConstructor(ctx) && CurrentCompiler() != TCompilerVersion::BP7)
+        MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
+}
+
+void TCodeParser::CheckFalseFieldInit() {
+    TParserContext& ctx = *FContext;
+    if (!ZeroInitContextOk() || !LocationReported(Location())) return;
+    if (ctx.LastAssigned() == nullptr || ctx.LastAssigned() != ctx.LastFound()) return;
+    MarkZeroInit(ctx.LastAssigned(), efProbably_ZeroInitField, efZeroInitField);
+}
+
+void TCodeParser::CheckUnassignedFieldInit() {
+    TParserContext& ctx = *FContext;
+    TAbsBaseElement* assigned = ctx.LastAssigned();
+    if (assigned == nullptr || !LocationReported(Location()) || NextEndsArgument(ctx)) return;
+    if (assigned->IsExactlyField() && assigned->TypeKind() == ktVariant && ZeroInitContextOk())
+        MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
+}
+
+}  // namespace orl

@@ -1,0 +1,194 @@
+// Statements and structured statements as golden dumps: each fixture under
+// fixtures/parser/statements is a module parsed in a simulated run; the
+// dump lists the statement structures as a tree (with main and else block
+// extents and case labels), the findings of the statement grammar and the
+// code paths and decision points of every routine and block with code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "model/PCodElem.h"
+#include "model/PStruct.h"
+#include "tests/parser/ParserHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* ClassName(const TStructure& S) {
+    switch (S.StructureClass()) {
+    case TStructureClass::If: return "if";
+    case TStructureClass::For: return "for";
+    case TStructureClass::Repeat: return "repeat";
+    case TStructureClass::While: return "while";
+    case TStructureClass::ExceptionHandler: return "on";
+    case TStructureClass::Try: return "try";
+    case TStructureClass::CaseLabel: return "label";
+    case TStructureClass::Case: return "case";
+    }
+    return "?";
+}
+
+std::string Line(const TLoc& Loc) { return Loc.IsUndefined() ? "-" : std::to_string(Loc.Line); }
+std::string Extent(const TBlock& B) { return Line(B.StartLoc()) + ".." + Line(B.StopLoc()); }
+
+void DumpStructure(const TStructure& S, int Indent, std::ostringstream& Out);
+
+void DumpChildren(const TStrucBlock* Block, int Indent, std::ostringstream& Out) {
+    if (Block == nullptr) return;
+    for (const TStructure* child : Block->ChildStructures()) DumpStructure(*child, Indent, Out);
+}
+
+void DumpStructure(const TStructure& S, int Indent, std::ostringstream& Out) {
+    Out << std::string(static_cast<std::size_t>(Indent), ' ') << ClassName(S) << " " << Line(S.StartLoc()) << ".."
+        << Line(S.StopLoc()) << " main " << Extent(*S.MainBlock());
+    const auto* cond = dynamic_cast<const TCondStructure*>(&S);
+    if (cond != nullptr && cond->ElseBlock() != nullptr) Out << " else " << Extent(*cond->ElseBlock());
+    if (const auto* label = dynamic_cast<const TCaseLabel*>(&S)) {
+        Out << " values " << label->CaseListsLow().size();
+        if (label->Empty()) Out << " empty";
+    }
+    if (const auto* trys = dynamic_cast<const TTryStructure*>(&S)) {
+        if (trys->ExceptLine() >= 0) Out << " except@" << trys->ExceptLine();
+        if (trys->FinallyLine() >= 0) Out << " finally@" << trys->FinallyLine();
+    }
+    Out << "\n";
+    DumpChildren(S.MainBlock(), Indent + 2, Out);
+    if (cond != nullptr && !S.IsCaseStructure()) DumpChildren(cond->ElseBlock(), Indent + 2, Out);
+    if (const auto* cases = dynamic_cast<const TCaseStructure*>(&S))
+        for (const auto& label : cases->CaseLabels()) DumpStructure(*label, Indent + 2, Out);
+}
+
+std::string Locs(const ILocList& List) {
+    std::string text;
+    if (!List) return text;
+    for (int i = 0; i < List->Count(); ++i) text += " " + Line(List->GetItem(i));
+    return text;
+}
+
+std::string Dump(TParseRun& Run, TCodeParser& Parser) {
+    std::ostringstream out;
+    TCodeStructures& s = Parser.Structures();
+    out << "structures:\n";
+    for (const IStructureList& list :
+         {s.IfStructures, s.ForStructures, s.WhileStructures, s.RepeatStructures, s.TryStructures, s.CaseStructures})
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Get(i)->ParentStructure() == nullptr) DumpStructure(*list->Get(i), 2, out);
+    auto line = [&](const char* Name, const ILocList& List) {
+        if (List && List->Count() > 0) out << Name << ":" << Locs(List) << "\n";
+    };
+    line("EmptyBlocks", s.EmptyBlocks);
+    line("EmptyIf", s.EmptyIf);
+    line("EmptyFor", s.EmptyFor);
+    line("EmptyWhile", s.EmptyWhile);
+    line("EmptyRepeat", s.EmptyRepeat);
+    line("WithStatements", s.WithStatements);
+    line("DangerExits", s.DangerExits);
+    line("DangerRaises", s.DangerRaises);
+    line("MultiStatements", Run.Globals().MultiStatements);
+    line("BoolCompare", s.BoolCompare);
+    for (const TRaise& r : *s.Raises)
+        out << "Raise '" << r.Caption << "' " << Line(r.StartLoc) << ".." << Line(r.StopLoc) << "\n";
+    auto& ids = Run.Globals().AllIds();
+    for (const TIdList* list : {ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get()})
+        for (TAbsElement* e : list->Items()) {
+            auto* sub = dynamic_cast<TAbsSubprog*>(e);
+            if (sub == nullptr || sub->PreDefined()) continue;
+            out << (sub->Name().empty() ? std::string("block") : sub->Name()) << "@" << Line(sub->DeclarationBeginsLoc())
+                << " paths " << sub->NumCodePaths() << " dp " << sub->RawDecisionPoints()
+                << (sub->HasFlag(efHasUnprotectedCode) ? " unprotected" : "");
+            if (sub->NumCalls() > 0) {
+                out << " calls";
+                for (const TAbsSubprog* callee : sub->Calls()) out << " " << callee->Name();
+            }
+            if (sub->NumCalledBy() > 0) {
+                out << " called-by";
+                for (const TAbsSubprog* caller : sub->CalledBy())
+                    out << " " << (caller->Name().empty() ? std::string("block") : caller->Name());
+            }
+            if (auto* function = dynamic_cast<TPascalFunction*>(sub); function != nullptr && function->CalledAsProc())
+                out << " called-as-proc " << function->CalledAsProc()->Count();
+            out << "\n";
+        }
+    return out.str();
+}
+
+struct TFixture {
+    std::string Target = "D7", MainName, MainText, Expected;
+};
+
+TFixture ReadFixture(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    TFixture f;
+    std::string line, *section = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("#### ", 0) == 0) {
+            std::istringstream words(line.substr(5));
+            std::string word;
+            words >> word;
+            section = nullptr;
+            if (word == "target") words >> f.Target;
+            if (word == "main") {
+                words >> f.MainName;
+                section = &f.MainText;
+            }
+            if (word == "expected") section = &f.Expected;
+            continue;
+        }
+        if (section != nullptr) *section += line + "\n";
+    }
+    return f;
+}
+
+std::vector<std::string> Fixtures() {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(fs::path(ORTOLANE_FIXTURES_DIR) / "parser" / "statements"))
+        if (entry.path().extension() == ".golden") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class StatementsGolden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StatementsGolden, MatchesExpected) {
+    const TFixture f = ReadFixture(GetParam());
+    std::optional<TCompilerVersion> target;
+    for (const TCompilerTargetInfo& info : CompilerTargets)
+        if (f.Target == info.Ident) target = info.Version;
+    ASSERT_TRUE(target.has_value()) << f.Target;
+    TParseRun run(*target);
+    run.ParseMain(f.MainName, f.MainText);
+    std::string actual;
+    if (!run.Error().empty()) actual += "error: " + run.Error().substr(0, run.Error().find('\r')) + "\n";
+    const std::string module = fs::path(f.MainName).stem().string();
+    if (TCodeParser* parser = run.Parser(module)) actual += Dump(run, *parser);
+    if (actual == f.Expected) return;
+    if (const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+        std::ifstream in(GetParam(), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(GetParam(), std::ios::binary) << all.substr(0, all.find("#### expected")) << "#### expected\n"
+                                                    << actual;
+        return;
+    }
+    EXPECT_EQ(actual, f.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StatementsGolden, ::testing::ValuesIn(Fixtures()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace orl::testing_parser
