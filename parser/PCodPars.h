@@ -176,6 +176,9 @@ protected:
     bool ZeroInitContextOk() const;
 
     TCodeStructures FStructures;
+    // The routine's own name (after its qualifiers) that
+    // ParseImplementedRoutineName read last.
+    std::string FImplementedName;
 
     // Stop-gaps for routines of the declaration grammar, replaced by the
     // real ones when they land.
@@ -183,6 +186,7 @@ protected:
     void StopGapGotoLabel();
     void StopGapAnonymousStatement(bool IsFunction);
     void StopGapAsmBlock();
+    TAbsSubprog* StopGapUndeclaredMember(TPascalIdKind Kind, const std::string& Name);
     // A routine's parameter list: read past.
     void StopGapParameterList();
     // A directive word after a routine heading; false for no directive.

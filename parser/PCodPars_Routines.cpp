@@ -60,6 +60,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
     TParserContext& ctx = *FContext;
     std::int32_t key = ctx.CurrStringKey();
     std::string name = ctx.CurrTokenString();
+    FImplementedName = name;
     int numGenerics = 0;
     TAbsSubprog* found = nullptr;
     for (;;) {
@@ -92,6 +93,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                 ExpectSimpleIdentifier();
                 memberKey = ctx.CurrStringKey();
                 const std::string memberName = ctx.CurrTokenString();
+                FImplementedName = memberName;
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
                 if (next == toLeftChevron) {
@@ -144,7 +146,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
 
     GetNextToken();
     if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
-    const std::string name = ctx.CurrTokenString();
+    std::string name = ctx.CurrTokenString();
 
     TAbsSubprog* routine = nullptr;
     if (IsLocal) {
@@ -155,6 +157,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         ctx.SetReadNextToken(false);
     } else {
         routine = ParseImplementedRoutineName(Kind);
+        name = FImplementedName;
     }
     if (routine == nullptr) {
         if (Kind == ikFunc)
@@ -162,7 +165,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         else if (Kind == ikProc)
             routine = FObjectHandler->AddProc(name, Location());
         else
-            SyntaxError(kUndeclaredSpecialRoutine);
+            routine = StopGapUndeclaredMember(Kind, name);
         if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
             routine->SetSubProgOwner(outer);
             outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
@@ -312,6 +315,15 @@ void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc
 // ---------------------------------------------------------------------------
 // STOP-GAPS for the heading grammar of routines (parameter lists and the
 // directive table), replaced by the real ones when they land.
+
+// Until class and record bodies are read, the declarations of constructors,
+// destructors and operators are not known; their implementations become
+// plain routines instead of raising the undeclared-routine error.
+TAbsSubprog* TCodeParser::StopGapUndeclaredMember(TPascalIdKind Kind, const std::string& Name) {
+    if (Kind == ikDestructor) return FObjectHandler->AddProc(Name, Location());
+    if (Kind == ikConstructor || Kind == ikOperator) return FObjectHandler->AddFunc(Name, Location());
+    SyntaxError(kUndeclaredSpecialRoutine);
+}
 
 void TCodeParser::StopGapParameterList() {
     ReadParenText();
