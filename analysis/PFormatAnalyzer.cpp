@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PModelServices.h"
 #include "model/PUtilTyp.h"
+#include "parser/PValueText.h"
 #include "parser/PParserServices.h"
 
 namespace orl {
@@ -130,8 +131,11 @@ void AddFormatString(TToken TokenKind, const TAbsElement* Obj, const std::string
     if (TokenKind != toSymbol) return;
     if (Obj != nullptr && Obj->IsExactlyConstant() &&
         static_cast<const TPascalConstant*>(Obj)->ValueKey() != -1 && AnalysisGlobals != nullptr) {
-        JoinFormatText(call, AnalysisGlobals->StringTableCS().GetString(
-                                 static_cast<const TPascalConstant*>(Obj)->ValueKey()));
+        // Value texts keep their quotes; the format is the string they stand for.
+        const std::string& value =
+            AnalysisGlobals->StringTableCS().GetString(static_cast<const TPascalConstant*>(Obj)->ValueKey());
+        std::string decoded;
+        JoinFormatText(call, DecodeStringValueText(value, decoded) ? decoded : value);
         return;
     }
     if (call.Format == "?") call.Format.clear();

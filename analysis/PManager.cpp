@@ -1,5 +1,6 @@
 #include "analysis/PManager.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "analysis/PCodUtil.h"
@@ -42,7 +43,9 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FModules = modules.get();
     FGlobals->SrcModules = std::move(modules);
     FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });
-    FGlobals->NamespaceHandler.Reset(new TNamespaceHandler(), [](TNamespaceHandler* p) { delete p; });
+    // Namespace resolution compares with the names modules were created with.
+    FGlobals->NamespaceHandler.Reset(new TNamespaceHandler(&FModules->Names()),
+                                     [](TNamespaceHandler* p) { delete p; });
     FGlobals->SearchedStringsRef = ASearchedStrings;
     FGlobals->UpdateCaptionProc = [this](const std::string& h, const std::string& m) { DoUpdateCaption(h, m); };
     FGlobals->UpdateCounterProc = [this](int c, int d) { DoUpdateCounter(c, d); };
@@ -86,7 +89,8 @@ void TCodeHandler::Parse() {
     ProgressTotal = 0;
     ProgressValue = 0;
     // Project files carry Windows paths in any letter case.
-    const std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
+    std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
+    if (!mainOnDisk.empty()) mainOnDisk = std::filesystem::absolute(mainOnDisk).lexically_normal().string();
     if (FMainPath.empty() || mainOnDisk.empty()) {
         FLastError = "Cannot find " + FMainPath;
         throw EOwnHandledError(FLastError);

@@ -1,6 +1,8 @@
 // Project set-up: the parser options, the documented program's own project
 // files and the installed IDE turned into the run's settings.
 
+#include <filesystem>
+
 #include "analysis/PDelphiProjectReader.h"
 #include "analysis/PManager.h"
 #include "analysis/PProjectOptionFiles.h"
@@ -100,7 +102,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
                               const std::string& SuppressedLineMarker) {
     const TParserOptions& O = AParserOptions;
     TAnalysisGlobals& G = *FGlobals;
-    const std::string projDir = ProjectPath.empty() ? std::string() : ExtractFileDir(ProjectPath);
+    std::string projDir = ProjectPath.empty() ? std::string() : ExtractFileDir(ProjectPath);
     auto expand = [&](const std::string& Text) {
         return ExpandEnvironmentMacros(Text, G.Compiler, FEnvVarsFromBat, FEnvVarResults);
     };
@@ -135,8 +137,8 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
 
     // Main file, resolved from a ".dproj" when that is what the project names.
     FMainPath = expand(O.MainSourcePath);
-    if (!FMainPath.empty() && IsRelativePath(FMainPath) && !ProjectPath.empty())
-        FMainPath = CombinePath(projDir, FMainPath);
+    if (!FMainPath.empty() && IsRelativePath(FMainPath))
+        FMainPath = CombinePath(ProjectPath.empty() ? std::filesystem::current_path().string() : projDir, FMainPath);
     const std::string projFile = FMainPath;
     if (FMainPath.size() >= 6 && FMainPath.compare(FMainPath.size() - 6, 6, ".dproj") == 0) {
         try {
@@ -146,6 +148,8 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
         }
     }
 
+    // Documenting a source file directly: its folder stands for the project's.
+    if (projDir.empty()) projDir = ExtractFileDir(FMainPath);
     std::string searchDirs = ExtractFileDir(FMainPath);
     if (!O.SearchDirs.empty()) {
         const std::string E = expand(O.SearchDirs);

@@ -187,7 +187,7 @@ void TSourceModule::DecideReported() {
     FReported = true;
 }
 
-std::string TSourceModule::ParserText() const {
+const std::string& TSourceModule::ParserText() const {
     if (!FParserTextValid) {
         FParserText = FCodeLines.SaveToString();
         FParserTextValid = true;
@@ -393,7 +393,14 @@ void TSourceModule::Examine() {
             }
         }
     }
-    if (FIntfDone && FImplDone && !FFormLoaded) FCodeParser.reset();
+    if (FIntfDone && FImplDone && !FFormLoaded) DropParser();
+}
+
+void TSourceModule::DropParser() {
+    FCodeParser.reset();
+    // The text only served the parser.
+    std::string().swap(FParserText);
+    FParserTextValid = false;
 }
 
 void TSourceModule::ParseIntfUses() {
@@ -403,7 +410,7 @@ void TSourceModule::ParseIntfUses() {
         FUsesImplDone = true;
     }
     if (FUsesIntfDone || FCodeLines.Count() == 0) return;
-    const std::string text = ParserText();
+    const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
     FUsesIntfDone = true;
     if (IsProgramLike()) {
@@ -418,7 +425,7 @@ void TSourceModule::ParseImplUses() {
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
     const bool early = FModuleIndex == 0 && AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
     if (!(early || FIntfDone) || FUsesImplDone || FCodeLines.Count() == 0) return;
-    const std::string text = ParserText();
+    const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
     if (FModuleIndex == 0)
@@ -455,7 +462,7 @@ void TSourceModule::ParseInterfacePart() {
         used->ParseInterfacePart();
     }
     if (FIntfDone) return;
-    const std::string text = ParserText();
+    const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
     AnalysisGlobals->OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
     FIntfDone = true;
@@ -489,7 +496,7 @@ void TSourceModule::ParseImplementationPart() {
     if (FImplDone) return;
     Caption("Parsing unit implementation: ", FName);
     Counter(0, 0);
-    const std::string text = ParserText();
+    const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseImplementation(text); });
     FImplementationLine = FCodeParser->ImplementationLine();
     ReleaseParserEarly();
@@ -516,7 +523,7 @@ void TSourceModule::AfterAllParsing() {
         else if (!FReported)
             FAllSourceObjects->DeleteCodeModule(FName);
     }
-    FCodeParser.reset();
+    DropParser();
     FSearchDirsList.Clear();
     FExcludedFilesList.Clear();
     FInterfacedIds.reset();

@@ -179,7 +179,8 @@ private:
     TSourceModule* CreateAndExamine(const std::string& UnitName);
     void ReplaceUsesName(const std::string& OldName, const std::string& NewName);
     bool LocateFile(std::string& Found);
-    std::string ParserText() const;
+    const std::string& ParserText() const;
+    void DropParser();
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>
     void RunParser(F&& Step);
@@ -237,8 +238,9 @@ private:
     std::vector<TAbsBaseElement*> FSubWithCode;
     bool FEmptyInterface = false;
     std::vector<TFileNotFound> FFilesNotFound;
-    // The include files open while loading (guards against include cycles).
-    TIncludeChain FIncludeChain;
+    // The files open while loading, outermost first (an include cycle ends
+    // with the include error instead of exhausting the stack).
+    std::vector<std::string> FOpenFiles;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
     // Cached processed text for the parser passes (made after loading).

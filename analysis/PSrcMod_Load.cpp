@@ -72,7 +72,7 @@ std::int64_t FileSize(const std::string& Path) {
 }  // namespace
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
-    FIncludeChain.Enter(Path);
+    FOpenFiles.push_back(Path);
     std::vector<std::string> lines;
     TEncoding E = TEncoding::Ansi;
     TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
@@ -109,17 +109,20 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     const std::string baseFolder = ExtractFileDir(Path);
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
-        const std::string& line = lines[static_cast<size_t>(i)];
+        std::string S = std::move(lines[static_cast<size_t>(i)]);
         int indent = 0;
-        while (indent < static_cast<int>(line.size()) && line[static_cast<size_t>(indent)] == ' ') ++indent;
-        if (indent == static_cast<int>(line.size())) indent = 0;
-        std::string S;
-        S.reserve(line.size());
-        for (char c : line) {
-            if (c == '\t')
-                S += "  ";
-            else
-                S += c;
+        while (indent < static_cast<int>(S.size()) && S[static_cast<size_t>(indent)] == ' ') ++indent;
+        if (indent == static_cast<int>(S.size())) indent = 0;
+        if (S.find('\t') != std::string::npos) {
+            std::string expanded;
+            expanded.reserve(S.size() + 8);
+            for (char c : S) {
+                if (c == '\t')
+                    expanded += "  ";
+                else
+                    expanded += c;
+            }
+            S = std::move(expanded);
         }
         for (;;) {
             std::string fileName, before, after, directive;
@@ -132,7 +135,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 }
             }
             if (!hasDirective) {
-                FCodeLines.AddLine(S, F, i, indent);
+                FCodeLines.AddLine(std::move(S), F, i, indent);
                 break;
             }
             for (char& c : fileName)
@@ -146,6 +149,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 FFilesNotFound.push_back({fileName, FCodeLines.Count()});
                 if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
             } else if (!SameFileName(found, Path)) {
+                for (const std::string& open : FOpenFiles)
+                    if (SameFileName(open, found))
+                        throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " +
+                                               Path + ": " + ExtractFileName(found) + " is already being included");
                 FSourcePaths.push_back(found);
                 FSourceLineCounts.push_back(0);
                 FSourceAges.push_back(0);
@@ -159,7 +166,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
     }
     FCodeLoaded = true;
-    FIncludeChain.Leave();
+    FOpenFiles.pop_back();
 }
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {

@@ -216,7 +216,13 @@ bool TSourceModuleList::LocIsSuppressed(const TLoc& loc, TZelReport report, TZel
     return m->ReportSectionIsSuppressed(loc.Line, report, section);
 }
 
-TModIndex TSourceModuleList::FindModuleIndex(const std::string& Name) const { return IndexOf(Name); }
+TModIndex TSourceModuleList::FindModuleIndex(const std::string& Name) const {
+    // A module that stands for another one (a second name of its file)
+    // answers with the index of the module that holds the code.
+    const int i = IndexOf(Name);
+    const TSourceModule* m = GetSrcModule(i);
+    return m != nullptr && m->ModuleIndex() >= 0 ? m->ModuleIndex() : i;
+}
 
 std::string TSourceModuleList::GetModuleNameByIndex(TModIndex Index) const {
     if (Index == 1) return "System";

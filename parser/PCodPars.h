@@ -255,6 +255,7 @@ protected:
     void StopGapFileType();
     void StopGapProceduralType(bool IsFunction);
     void StopGapGenericArgs(TAbsBaseElement*& Element);
+    void StopGapGenericParams();
     void StopGapAbsoluteClause();
     void StopGapAttribute();
     void StopGapAnonymousMethod();

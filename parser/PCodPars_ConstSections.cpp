@@ -369,15 +369,22 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             }
             const std::string written = ctx.CurrTokenString();
             const int startIndex = FStatementBuf->CurrIndex();
-            TAbsElement* found = ParseDesignator(TIdKinds{ikConst, ikRecordField, ikType}, steer, nullptr, -1,
-                                                 nullptr, false);
+            // In a typed constant a name before ":" is a field of a record
+            // constant, which the value sets.
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
+            TAbsElement* found = ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
+                                                           : TIdKinds{ikConst, ikRecordField, ikType},
+                                                 steer, nullptr, -1, nullptr, false);
             if (Constant != nullptr && found != nullptr && found->IsExactlyConstant()) {
                 const auto* named = static_cast<TPascalConstant*>(found);
                 if (unknownKind() && named->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(named->PasTypeKind());
             }
             // The designator's tokens as written (A.B, TFoo(X)); the name
             // alone when the buffer was refilled meanwhile.
-            const int endIndex = FStatementBuf->CurrIndex();
+            // A designator that ends at an integer has read it (ReadNextToken set).
+            const int endIndex = FStatementBuf->CurrIndex() + (ctx.ReadNextToken() ? 1 : 0);
             if (endIndex > startIndex && FStatementBuf->TextAt(startIndex) == written) {
                 for (int i = startIndex; i < endIndex; ++i)
                     value.AddDesignatorToken(FStatementBuf->TokenAt(i),

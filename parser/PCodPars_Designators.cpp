@@ -119,6 +119,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toRightBrack:
         case toSemicolon:
         case toDoubleDot: {
+            if (FormatArgs && token == toInteger) {
+                FSegment.Tokens.push_back(toInteger);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (token == toDoubleDot && ctx.PendingIds()) ctx.PendingIds()->Clear();
             if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
             if (token == toLeftBrack) {
@@ -219,6 +223,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             done = true;
             break;
         case toCaret:
+            if (FormatArgs) {
+                FSegment.Tokens.push_back(toCaret);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (!ctx.CurrSymbol().empty()) {
                 resolve();
                 if (st.Result != nullptr && st.Result->IsTyped()) {
@@ -246,7 +254,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             break;
         case toLeftChevron: {
             int numArgs = 0;
-            if (ctx.PossibleGenericsUse(numArgs, true) && numArgs > 0) {
+            if (ctx.PossibleGenericsUse(numArgs, false) && numArgs > 0) {
                 TAbsBaseElement* base = AsBase(st.Result);
                 if (base != nullptr && base->NumGenericParams() != numArgs) {
                     const std::string fullName = base->Name();
@@ -274,6 +282,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toPlus:
         case toMinus:
         case toRightChevron:
+            if (FormatArgs && token != toRightChevron && token != toLeftChevron) {
+                FSegment.Tokens.push_back(token);
+                FSegment.Objs.push_back(nullptr);
+            }
             if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
             if (st.AfterGenericArgs) {
                 ctx.SetReadNextToken(false);
@@ -292,6 +304,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
                         services != nullptr && services->LocIsReported(Location()))
                         FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                    // The next step looks at the integer and ends there.
+                    ctx.SetReadNextToken(false);
                     break;
                 }
             } else {

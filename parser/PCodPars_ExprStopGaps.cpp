@@ -19,12 +19,21 @@ TAbsSubprog* TCodeParser::StopGapCallTail(TAbsSubprog* Routine) {
     if (ctx.CurrToken() != toLeftPar) return Routine;
     ctx.PushCallStack(Routine);
     ctx.PushCallParamIndexStack(0);
+    // A call of one of the two Format functions records its format text and
+    // the kinds of its arguments.
+    const bool format = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    if (format) {
+        BeginFormatCall(Routine, Location());
+        FSegmentNo = -1;
+        FSegment.Clear();
+    }
     int index = 0;
     for (;;) {
-        ParseExpression(1, Routine, index, nullptr, false);
+        ParseExpression(1, Routine, index, nullptr, format);
         if (ctx.CurrToken() != toComma) break;
         ++index;
     }
+    if (format) FSegmentNo = -1;
     ctx.PopCallParamIndexStack();
     ctx.PopCallStack();
     ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
@@ -130,8 +139,23 @@ void TCodeParser::StopGapProceduralType(bool /*IsFunction*/) {
     }
 }
 
-// <...> after a generic type name: the arguments are type names.
+// <...> after a generic type name: each argument is a type name, resolved
+// (and referenced) as such. The closing ">" stays current.
 void TCodeParser::StopGapGenericArgs(TAbsBaseElement*& /*Element*/) {
+    TParserContext& ctx = *FContext;
+    for (;;) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) return;
+        if (ctx.CurrToken() == toSymbol) ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        if (ctx.CurrToken() == toRightChevron || ctx.CurrToken() == toEndOfFile) break;
+        if (ctx.CurrToken() != toComma && ctx.CurrToken() != toSymbol) break;
+    }
+    ctx.SetReadNextToken(true);
+}
+
+// <K, V> after the name of a generic type being declared: the parameter
+// list is read past; the closing ">" stays current.
+void TCodeParser::StopGapGenericParams() {
     TParserContext& ctx = *FContext;
     int depth = 0;
     for (;;) {

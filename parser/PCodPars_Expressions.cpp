@@ -32,7 +32,7 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 }  // namespace
 
 void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
-                                  bool /*RecordSegments*/) {
+                                  bool RecordSegments) {
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
@@ -83,16 +83,37 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
     };
 
+    // Format arguments: argument 0 is the format text, argument 1 the array
+    // whose elements become segments.
+    const bool formatText = RecordSegments && ParamIndex == 0;
+    const bool formatArgs = RecordSegments && ParamIndex == 1;
+    auto appendToSegment = [&](TToken Token, TAbsElement* Element) {
+        FSegment.Tokens.push_back(Token);
+        FSegment.Objs.push_back(Element);
+    };
+
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
-        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, false);
+        const std::size_t segmentLength = FSegment.Tokens.size();
+        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
         ctx.PopMinorCodeType(mtAfterAt);
         if (element != nullptr && element->IsSubprog()) {
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
             if (!afterAt) {
                 TAbsSubprog* resolved = StopGapCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
+            }
+        }
+        if (formatText) {
+            AddFormatString(toSymbol, element, std::string());
+        } else if (formatArgs) {
+            // The name comes before the tokens its designator appended (B^).
+            if (FSegment.Tokens.size() > segmentLength) {
+                FSegment.Tokens.insert(FSegment.Tokens.begin() + static_cast<std::ptrdiff_t>(segmentLength), toSymbol);
+                FSegment.Objs.insert(FSegment.Objs.begin() + static_cast<std::ptrdiff_t>(segmentLength), element);
+            } else {
+                appendToSegment(toSymbol, element);
             }
         }
         lastElement = element;
@@ -167,6 +188,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
         case toAnsiString:
         case toUnicodeString:
+            if (formatText)
+                AddFormatString(token, nullptr, ctx.CurrTokenString());
+            else if (RecordSegments)
+                appendToSegment(token, nullptr);
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
@@ -174,6 +199,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
             if (token == toEquals && FReported && FSrcMod != nullptr) {
@@ -213,6 +239,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 ParseExpression(2, nullptr, -1, TypecastType, false);
             } else {
                 ++brackets;
+                if (RecordSegments) {
+                    FSegmentNo = 0;
+                    FSegment.Clear();
+                }
             }
             break;
         case toRightBrack:
@@ -230,12 +260,18 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             done = true;
             break;
         case toCaret:
+            if (formatArgs) appendToSegment(toCaret, nullptr);
             afterOperand = false;
             if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
                 ctx.SetCurrSteerType(ctx.CurrSteerType()->BaseType());
             break;
         case toComma:
             afterOperand = false;
+            if (RecordSegments && FSegmentNo >= 0) {
+                FSegment.SetFormatArgType(FSegmentNo);
+                FSegment.Clear();
+                ++FSegmentNo;
+            }
             ctx.PopMinorCodeType(mtAfterAt);
             if (ctx.InMinorCodeType(mtWithHeader) && EndMode == 0) {
                 if (++FMultiWithID >= 2) FMultiWithID = 0;
@@ -252,6 +288,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (ctx.ReadNextToken()) GetNextToken();
     }
     ctx.PopMinorCodeType(mtInExpression);
+    if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FSegmentNo);
 }
 
 }  // namespace orl

@@ -177,8 +177,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
 
     GetNextToken();
     if (ctx.CurrToken() == toLeftChevron) {
-        TAbsBaseElement* generic = element;
-        StopGapGenericArgs(generic);
+        StopGapGenericParams();
         if (ctx.ReadNextToken()) GetNextToken();
     }
     if (ctx.CurrScope() != efLocal_Scope && Owner == nullptr && numGeneric > 0) {

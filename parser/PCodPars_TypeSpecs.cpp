@@ -380,9 +380,7 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     }
     if (ctx.ReadNextToken()) GetNextToken();
     if (ctx.CurrToken() == toLeftChevron) {
-        TAbsBaseElement* generic = found != nullptr && found->IsExactlyType() ? static_cast<TPascalType*>(found)
-                                                                              : nullptr;
-        StopGapGenericArgs(generic);
+        StopGapGenericParams();
     } else {
         ctx.SetReadNextToken(false);
     }

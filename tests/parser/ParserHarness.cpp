@@ -13,6 +13,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
+#include "model/PDebug_Names.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
@@ -22,98 +23,6 @@
 
 namespace orl::testing_parser {
 namespace {
-
-const char* const kElementFlagsNames[] = {
-    "efNone",
-    "efFlag1",
-    "efFlag2",
-    "efFlag3",
-    "efFlag4",
-    "efFlag5",
-    "efFlag6",
-    "efFlag7",
-    "efFlag8",
-    "efFlag9",
-    "efDeclared",
-    "efIntrinsic",
-    "efPredefined",
-    "efMustKeep",
-    "efZeroInitField",
-    "efProbably_ZeroInitField",
-    "efZeroInitString",
-    "efProbably_ZeroInitString",
-    "efProgram_Module",
-    "efPackage_Module",
-    "efLibrary_Module",
-    "efUnit_Module",
-    "efMain_Block",
-    "efInit_Block",
-    "efFinal_Block",
-    "efSystem_Scope",
-    "efInterfaced_Scope",
-    "efModuleGlobal_Scope",
-    "efLocal_Scope",
-    "efPrivate_Member",
-    "efStrictPrivate_Member",
-    "efProtected_Member",
-    "efStrictProtected_Member",
-    "efPublic_Member",
-    "efPublished_Member",
-    "efAutomated_Member",
-    "efPubOrPub_Member",
-    "efBadClassScopeOrder",
-    "efAbstractClass",
-    "efSealedClass",
-    "efClassVar",
-    "efClassProperty",
-    "efHasNestedConstants",
-    "efHasNestedTypes",
-    "efNestedConstant",
-    "efNestedType",
-    "efValue_Param",
-    "efConst_Param",
-    "efUntypedConst_Param",
-    "efVar_Param",
-    "efUntypedVar_Param",
-    "efOut_Param",
-    "efUntypedOut_Param",
-    "efAbsoluteSource",
-    "efClassInstantiated",
-    "efDefault_Param",
-    "efExceptionVar",
-    "efIsFormInherited",
-    "efIsParent",
-    "efShowAccelChar",
-    "efTabStop",
-    "efFormRef",
-    "efImplemented",
-    "efClassMethod",
-    "efCalledAsFunc",
-    "efInheritedCalled",
-    "efHasDotMember",
-    "efHasField",
-    "efHasFocusControl",
-    "efHasGuid",
-    "efHasHint",
-    "efHasOnClickEvent",
-    "efHasUnprotectedCode",
-    "efIsForLoopVar",
-    "efIsInlineConst",
-    "efIsInlineVar",
-    "efIsThreadVar",
-    "efIsEnumerated",
-    "efIsProcTypeSub",
-    "efIsResourceString",
-    "efIsResultVar",
-    "efTypedConstant",
-    "efIsVariantField",
-    "efManagedRecord",
-    "efRecordWithManagedField",
-    "efNameAsResult",
-    "efShowHint",
-    "efParentShowHint",
-    "efPossiblyUsed"
-};
 
 const char* const kKindTypeNames[] = {
     "kfNone",
@@ -292,7 +201,7 @@ std::string FlagsText(const TElementFlagsSet& Flags) {
     for (int i = 0; i < ElementFlagsCount; ++i) {
         if (!Flags.Has(static_cast<TElementFlags>(i))) continue;
         if (!text.empty()) text += ' ';
-        text += kElementFlagsNames[i];
+        text += ElementFlagIdentifiers[i];
     }
     return "{" + text + "}";
 }

@@ -1,0 +1,147 @@
+// Queries on the modules of a parsed project: comments around elements, line
+// counts and totals, module lookups.
+
+#include "analysis/PSrcMod.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/PElemUtil.h"
+#include "tests/analysis/DriverTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_driver::kAnalysisFixtures;
+using testing_driver::TDriverRun;
+
+class CommentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Run = std::make_unique<TDriverRun>(kAnalysisFixtures + "comments/Comments.dpr");
+        ASSERT_TRUE(Run->Run()) << Run->Error;
+        M = Run->Modules().GetSrcModule(0);
+    }
+    // The routine Foo spans lines 7 to 11 (zero-based).
+    std::string Comments(bool Over, bool Under, const std::string& Trim = " ", const std::string& Skip = "") {
+        return M->GetCommentsForElem(7, 11, false, Over, Under, Trim, Skip);
+    }
+    std::unique_ptr<TDriverRun> Run;
+    TSourceModule* M = nullptr;
+};
+
+TEST_F(CommentsTest, BlockAboveTrailingCommentInsideLinesAndBlockBelow) {
+    EXPECT_EQ(Comments(true, true),
+              "Nearer block line 1\r\nNearer block line 2\r\n\r\n"
+              "trailing\r\ninside\r\n"
+              "below 1\r\nBelow 2\r\n");
+    // Without the walks only the element's own comments remain.
+    EXPECT_EQ(Comments(false, false), "trailing\r\ninside\r\n");
+    // The same through locations.
+    EXPECT_EQ(GetCommentsForLoc(TLoc{0, 7}, TLoc{0, 11}, false, false, false, " ", ""), "trailing\r\ninside\r\n");
+}
+
+TEST_F(CommentsTest, SkipWordsDropLinesButKeepTheirLineBreaks) {
+    EXPECT_EQ(Comments(true, true, " ", "nearer;BELOW"), "\r\n\r\n\r\ntrailing\r\ninside\r\n\r\n\r\n");
+    // An empty item (two adjacent separators) drops every comment line.
+    EXPECT_EQ(Comments(false, false, " ", "x;;y"), "\r\n\r\n");
+    // An item after ";" keeps its blank and never matches the trimmed text.
+    EXPECT_EQ(Comments(false, false, " ", "zzz; inside"), "trailing\r\ninside\r\n");
+}
+
+TEST_F(CommentsTest, TrimCharactersGoInTheOrderGiven) {
+    EXPECT_EQ(Comments(false, false, "", ""), " trailing\r\n inside\r\n");
+    // After the blank, "i" strips the first letter of "inside", then "n" the one after it.
+    EXPECT_EQ(Comments(false, false, " in", ""), "trailing\r\nside\r\n");
+    // "n" first finds no leading "n"; then "i" strips one letter only.
+    EXPECT_EQ(Comments(false, false, " ni", ""), "trailing\r\nnside\r\n");
+}
+
+TEST_F(CommentsTest, NothingAboveTheFirstLine) {
+    EXPECT_EQ(M->GetCommentsForElem(0, 0, true, true, false, " ", ""), "");
+}
+
+TEST(ModuleListTotals, CountsOverReportedModules) {
+    TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    const TSourceModuleList& list = run.Modules();
+    EXPECT_EQ(list.NumLoaded(), 7);
+    // Sample.inc is included by two modules and counts once.
+    EXPECT_EQ(list.NumLoadedIncFiles(), 1);
+    int lines = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.GetSrcModule(i)->Reported()) lines += list.GetSrcModule(i)->NumTotSourceLines();
+    EXPECT_EQ(list.NumTotSourceLines(), lines);
+    EXPECT_GT(list.GrandTotalLOC(), 0);
+    EXPECT_EQ(list.GrandTotalCharsPerLOC(),
+              static_cast<int>(std::nearbyint(static_cast<double>(list.GrandTotalChars()) / list.GrandTotalLOC())));
+    EXPECT_EQ(list.GetModuleNameByIndex(1), "System");
+    EXPECT_EQ(list.GetModuleNameByIndex(-1), "");
+    EXPECT_EQ(list.FindModuleIndex("shapes"), list.IndexOf("Shapes"));
+    TModIndex index = -1;
+    EXPECT_TRUE(list.PathAlreadyExamined(kAnalysisFixtures + "sample/UTILS.PAS", index));
+    EXPECT_EQ(index, list.IndexOf("Utils"));
+    EXPECT_FALSE(list.LocIsReported(TLoc{1, 0}));
+    EXPECT_FALSE(list.LocIsReported(UndefinedLoc));
+    EXPECT_TRUE(list.LocIsReported(TLoc{0, 0}));
+}
+
+TEST(ModuleAges, AgesAndSizesOfAllFiles) {
+    TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TSourceModule& main = *run.Modules().GetSrcModule(0);
+    main.LoadAgeSize();
+    ASSERT_EQ(main.SourceSizes().size(), 2u);
+    EXPECT_GT(main.SourceSizes()[0], 0);
+    EXPECT_GT(main.SourceAges()[1], 0);
+    // The resource named by {$R *.res} does not exist.
+    ASSERT_EQ(main.ExtraSizes().size(), 1u);
+    EXPECT_EQ(main.ExtraSizes()[0], -1);
+}
+
+TEST(ElementUtilities, OrdinalRanges) {
+    struct Case {
+        std::int64_t Value;
+        TPascalKindOfType Kind;
+        bool Out;
+    };
+    for (const Case& c : {Case{3000000000LL, ktUInt32, false}, Case{4294967296LL, ktUInt32, true},
+                          Case{-1, ktUInt64, true}, Case{200, ktInt8, true}, Case{-128, ktInt8, false},
+                          Case{INT64_MIN, ktInt64, false}, Case{70000, ktUInt16, true}, Case{-32769, ktInt16, true},
+                          Case{-1, ktUnknown, false}})
+        EXPECT_EQ(OrdinalOutOfRange(c.Value, c.Kind), c.Out) << c.Value << " " << int(c.Kind);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(ModuleNamespaces, AUnitFoundUnderAProjectNamespaceTakesTheQualifiedName) {
+    TDriverRun run(kAnalysisFixtures + "namespaces/Main.dpr");
+    run.Options.Namespaces = "Vcl";
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TSourceModuleList& list = run.Modules();
+    // The list keeps the name the module was created with.
+    const int dialogs = list.IndexOf("Dialogs");
+    ASSERT_GE(dialogs, 0);
+    TSourceModule* m = list.GetSrcModule(dialogs);
+    EXPECT_EQ(m->Name(), "Vcl.Dialogs");
+    EXPECT_EQ(m->Namespace(), "Vcl.Dialogs");
+    EXPECT_TRUE(m->CodeLoaded());
+    EXPECT_EQ(list.GetSrcModule(0)->Uses().UsesIntfNamespaces->Get(1), "Vcl.Dialogs");
+    // Another unit naming it with its namespace gets a module that only
+    // stands for the first one: the file is loaded once.
+    const int alias = list.IndexOf("Vcl.Dialogs");
+    ASSERT_GE(alias, 0);
+    TSourceModule* second = list.GetSrcModule(alias);
+    EXPECT_FALSE(second->CodeLoaded());
+    EXPECT_EQ(second->ModuleIndex(), dialogs);
+    const TSourceModule* other = run.Module("Other");
+    EXPECT_EQ(ObjectToModIndex(other->UsesIntf()->GetObject(1)), dialogs);
+}
+
+}  // namespace
+}  // namespace orl
