@@ -51,6 +51,8 @@ void TCodeParser::EndStructure() {
 void TCodeParser::ParseBranchStatements() {
     TParserContext& ctx = *FContext;
     TLoc endLoc = UndefinedLoc;
+    // then else: the branch is empty.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) return;
     do {
         ParseStatement(endLoc);
     } while (ctx.CurrToken() == toColon || (ctx.LastFound() != nullptr && ctx.LastFound()->IsExactlyLabel()));
