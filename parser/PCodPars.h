@@ -22,6 +22,7 @@
 #include "parser/PBasPars.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
+#include "parser/POverloa.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
 #include "parser/PWithStk.h"
@@ -144,6 +145,14 @@ public:
     void RegisterFreeCall(TAbsSubprog* Routine);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
+    // The overload of Call's routine that its collected arguments call, or
+    // nil; the choice is recorded (call links, reference, argument kinds).
+    TAbsSubprog* ResolveOverloadCall(const TOverloadCall& Call);
+    // The innermost pending call of FOverloadCalls, resolved and removed.
+    TAbsSubprog* ResolveOverloadCall();
+    void CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const;
+    TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
+    TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // Zero-initialisation findings, asked by the expression parser while the
     // right side of an assignment is read: at a literal (or operator token),
     // at False and at Unassigned as the whole right side.
@@ -176,6 +185,9 @@ protected:
     bool ZeroInitContextOk() const;
 
     TCodeStructures FStructures;
+    TOverloadCallsStack FOverloadCalls;
+    void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
+    void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
     // The routine's own name (after its qualifiers) that
     // ParseImplementedRoutineName read last.
     std::string FImplementedName;

@@ -267,7 +267,18 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             case toSemicolon:
                 if (firstSemicolon && Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D4)) {
                     firstSemicolon = false;
-                    if (!HasOverloadSibling(routine) && FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+                    if (HasOverloadSibling(routine)) {
+                        // The declaration whose parameters this implementation repeats.
+                        std::vector<TAbsSubprog*> unimplemented;
+                        CollectUnimplementedOverloads(routine, unimplemented);
+                        if (!unimplemented.empty())
+                            if (TAbsSubprog* declared = FindDeclaredOverload(routine)) {
+                                ChangeSubProg(declared);
+                                routine = declared;
+                            }
+                    } else if (FUnresolvedOverloadParams) {
+                        FUnresolvedOverloadParams->Clear();
+                    }
                 }
                 break;
             default:
