@@ -41,6 +41,7 @@ TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, I
     FContext->SetInterfacedIds(std::move(InterfacedIds));
     FContext->SetSymbolFinder(FSymbolFinder);
     FContext->SetExprRecorder(std::make_unique<TExprRecorder>(*FContext));
+    FRefRegistrator->SetOverloadCalls(&FOverloadCalls);
     FObjectHandler = std::make_unique<TObjectHandler>(*FContext, *FRefRegistrator, *FSymbolFinder, FSrcMod);
 }
 

@@ -138,7 +138,12 @@ public:
     // otherwise stays current with ReadNextToken cleared. Returns the
     // routine called.
     TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
-    void ParseActualParameters(TAbsSubprog* Routine);
+    // The number of arguments read.
+    int ParseActualParameters(TAbsSubprog* Routine);
+    // Argument data of the innermost pending overloaded call (the
+    // expression and designator parsers describe each argument).
+    void AddLiteralOverloadParam(TToken Token, int ParamIndex);
+    void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
     // A call of TObject.Free: the object freed.
