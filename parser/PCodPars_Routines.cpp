@@ -111,11 +111,17 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                     innerKey = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(memberName) + "<" +
                                                                         std::to_string(memberGenerics) + ">");
                 TPascalType* inner = FSymbolFinder->FindInnerType(innerKey, typ);
-                if (inner == nullptr) break;
-                typ = inner;
                 GetNextToken();
+                if (inner == nullptr) {
+                    // A nested type the model does not know: the routine's
+                    // own name is still the last part of the qualified name.
+                    typ = nullptr;
+                    continue;
+                }
+                typ = inner;
             }
-            found = FSymbolFinder->FindImplementedMethod(memberKey, Kind, typ, memberGenerics, FIsClassMember);
+            if (typ != nullptr)
+                found = FSymbolFinder->FindImplementedMethod(memberKey, Kind, typ, memberGenerics, FIsClassMember);
             FIsClassMember = false;
             GetNextToken();
             break;
