@@ -22,8 +22,6 @@ bool StartsSection(TCodeKind Keyword) {
     }
 }
 
-bool OpensBlock(TCodeKind Keyword) { return Keyword == sBegin || Keyword == sCase || Keyword == sTry || Keyword == sAsm; }
-
 }  // namespace
 
 // Declarations up to the next section word; record and object types and

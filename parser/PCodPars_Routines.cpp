@@ -340,6 +340,7 @@ TAbsSubprog* TCodeParser::StopGapUndeclaredMember(TPascalIdKind Kind, const std:
     if (Kind == ikDestructor) return FObjectHandler->AddProc(Name, Location());
     if (Kind == ikConstructor || Kind == ikOperator) return FObjectHandler->AddFunc(Name, Location());
     SyntaxError(kUndeclaredSpecialRoutine);
+    return nullptr;
 }
 
 void TCodeParser::StopGapParameterList() {
