@@ -23,3 +23,21 @@ bool FindNamesakeInModule(const TAbsElement* E, const TIdList& List, TAbsElement
 bool OrdinalOutOfRange(std::int64_t Value, TPascalKindOfType Kind);
 
 }  // namespace orl
+
+namespace orl {
+
+class TPascalType;
+
+// T or one of its ancestors is a known visual control class (TButton, TEdit ...).
+bool IsKnownControlType(const TPascalType* T);
+// The form (an object without owner form) of the module of T whose form type is named like T.
+bool FindFormOfType(const TPascalType* T, const TIdList& List, TAbsElement*& Form);
+// The inherited form of a module and the parent class of its form type.
+bool FindInheritedFormOfModule(TModIndex ModuleIndex, const TIdList& List, TPascalType*& Ancestor);
+// A member redeclared in an inherited form whose ancestor form references its namesake.
+bool IsInheritedFormRef(const TAbsElement* E);
+// Whether E counts as used although nothing may refer to it (installed as
+// the model's implicit-use test while a driver exists).
+bool AnalysisIsImplicitlyUsed(const TAbsElement* E);
+
+}  // namespace orl

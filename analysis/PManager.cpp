@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/PCodUtil.h"
+#include "analysis/PElemUtil.h"
 #include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -54,12 +55,14 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     RegisterEvaluatorNames();
     RegisterBufferRoutineNames(FGlobals->StringTable());
     SetParserServices(FModules);
+    IsImplicitlyUsedHook() = &AnalysisIsImplicitlyUsed;
     FStructures.Initialize();
 }
 
 TCodeHandler::~TCodeHandler() {
     FPredefinedIdentifiers.clear();
     SetParserServices(nullptr);
+    IsImplicitlyUsedHook() = nullptr;
     AnalysisGlobals = nullptr;
     FGlobals.reset();
     FDirHandler.reset();
@@ -130,6 +133,11 @@ void TCodeHandler::Parse() {
         throw;
     }
     FGlobals->AfterParsing = true;
+}
+
+void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
+    FExprSelectedReports = Value;
+    if (TExprManager* m = FGlobals->ExprManager.Get()) m->SetSelectedReports(Value);
 }
 
 bool TCodeHandler::ObjIsReported(const TAbsElement* Obj) const {

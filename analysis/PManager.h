@@ -21,6 +21,7 @@
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PAnalysisGlobals.h"
+#include "model/PExpressionManager.h"
 #include "model/PSourceObjects.h"
 #include "model/PStruct.h"
 #include "source/PCodDir.h"
@@ -70,6 +71,10 @@ public:
     std::string AppendLibraryPath(const std::string& SearchDirs) const;
     std::string AppendBrowsingPath(const std::string& SearchDirs) const;
 
+    // The expression reports asked for; handed on to the expression manager.
+    void SetExprSelectedReports(TExprSelectedReports Value);
+    TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
+
     const std::string& LastError() const { return FLastError; }
     void SetLastError(const std::string& Value) { FLastError = Value; }
     const std::string& MainPath() const { return FMainPath; }
@@ -115,6 +120,8 @@ private:
     void RemoveGenericInstances(TIdList& List);
     void CleanAmbiguousUnitRefs();
     bool ModuleIsReported(TModIndex ModuleIndex) const;
+    // Findings on lines the authors suppressed (only when the run honours markers).
+    void RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs);
     void FixDuplicateLines();
 
     IAllSourceObjects FAllSourceObjects;
@@ -140,6 +147,7 @@ private:
     TCodeStructures FStructures;
     TSwitchList FUsedSwitches;
     std::string FIFExpressions;
+    TExprSelectedReports FExprSelectedReports{};
 
     TUpdateCaptionProc FFrontCaption;
     TUpdateCounterProc FFrontCounter;

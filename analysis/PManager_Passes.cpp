@@ -9,6 +9,7 @@
 #include "analysis/PKnownNameKeys.h"
 #include "analysis/PManager.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
@@ -80,6 +81,12 @@ void TCodeHandler::AfterParsing() {
                           ids.OperatorsList.get()})
         RemoveGenericInstances(*list);
 
+    TCodeStructures& S = FStructures;
+    RemoveSuppressedLocs(S.AmbiguousWithLoc, S.AmbiguousWithObj);
+    for (const ILocList* locs : {&S.BadObjCreate, &S.BoolCompare, &S.DangerExits, &S.DangerRaises, &S.EmptyBlocks,
+                                 &S.EmptyExcept, &S.EmptyFinally, &S.EmptyFor, &S.EmptyIf, &S.EmptyOn,
+                                 &S.EmptyRepeat, &S.EmptyWhile})
+        RemoveSuppressedLocs(*locs, nullptr);
     FStructures.LoadStructIndexa();
     FixDuplicateLines();
     for (int i = 0; i < FModules->Count(); ++i)
@@ -345,11 +352,32 @@ void TCodeHandler::RemoveGenericInstances(TIdList& List) {
 void TCodeHandler::CleanAmbiguousUnitRefs() {
     TCodeStructures& S = FStructures;
     if (!S.AmbiguousUnitRefLoc || !S.AmbiguousUnitRefObj || !S.AmbiguousUnitRefUnits) return;
+    if (FGlobals->SuppressedLines)
+        for (int i = 0; i < S.AmbiguousUnitRefLoc->Count(); ++i) {
+            const TLoc loc = S.AmbiguousUnitRefLoc->GetLocation(i);
+            if (loc.Module == -1) continue;
+            const std::string units = i < S.AmbiguousUnitRefUnits->SL().Count() ? Trim(S.AmbiguousUnitRefUnits->Get(i)) : "";
+            if (!LocIsSuppressed(loc, prStrongWarnings, 2) && (units.empty() || units.back() != ',')) continue;
+            S.AmbiguousUnitRefLoc->SetLocation(i, UndefinedLoc);
+            if (i < S.AmbiguousUnitRefObj->Count()) S.AmbiguousUnitRefObj->SetListValue(i, nullptr);
+            if (i < S.AmbiguousUnitRefUnits->SL().Count()) S.AmbiguousUnitRefUnits->Put(i, "");
+        }
     for (int i = S.AmbiguousUnitRefLoc->Count() - 1; i >= 0; --i) {
         if (S.AmbiguousUnitRefLoc->GetLocation(i).Module != -1) continue;
         S.AmbiguousUnitRefLoc->Delete(i);
         if (i < S.AmbiguousUnitRefObj->Count()) S.AmbiguousUnitRefObj->Delete(i);
         if (i < S.AmbiguousUnitRefUnits->SL().Count()) S.AmbiguousUnitRefUnits->Delete(i);
+    }
+}
+
+void TCodeHandler::RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs) {
+    if (!FGlobals->SuppressedLines || !Locs) return;
+    for (int i = Locs->Count() - 1; i >= 0; --i) {
+        const TLoc loc = Locs->GetLocation(i);
+        const bool drop = !ModuleIsReported(loc.Module) || LocIsSuppressed(loc, prNone, 0);
+        if (!drop) continue;
+        Locs->Delete(i);
+        if (Objs && i < Objs->Count()) Objs->Delete(i);
     }
 }
 

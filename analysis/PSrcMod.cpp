@@ -213,7 +213,8 @@ void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::strin
 bool TSourceModule::LocateFile(std::string& Found) {
     bool excluded = false;
     if (!FPath.empty()) {
-        const bool folderMode = FPath.find(':') != std::string::npos || FPath.find('\\') != std::string::npos;
+        // A path with a folder (Windows or Linux form) is looked up as given.
+        const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
         return FindSourceFile(FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
                               excluded);
     }

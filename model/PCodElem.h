@@ -393,6 +393,8 @@ public:
     void AddGenericArg(TPascalType* typ);
     void AddGenericParam(TPascalType* typ);
     void ReplaceGenericParam(TPascalType* typ);
+    // An instance made from a generic template keeps its arguments only.
+    void ClearGenericParams() { FGenericParams.reset(); }
     std::string GetGenericTypeFullName() const;
     static std::string GetGenericInstanceFullName(const TAbsBaseElement& genericTemplate,
                                                   const std::vector<TAbsBaseElement*>& types);

@@ -30,6 +30,7 @@
 namespace orl {
 
 class IParserSourceModule;
+class TExceptionHandler;
 class TCaseStructure;
 class TStructure;
 
@@ -197,18 +198,6 @@ protected:
     // ParseImplementedRoutineName read last.
     std::string FImplementedName;
 
-    // Stop-gaps for routines of the declaration grammar, replaced by the
-    // real ones when they land.
-    void StopGapOnClause();
-    void StopGapGotoLabel();
-    void StopGapAnonymousStatement(bool IsFunction);
-    void StopGapAsmBlock();
-    TAbsSubprog* StopGapUndeclaredMember(TPascalIdKind Kind, const std::string& Name);
-    // A routine's parameter list: read past.
-    void StopGapParameterList();
-    // A directive word after a routine heading; false for no directive.
-    // Sets Forward or External for those.
-    bool StopGapRoutineDirective(TAbsSubprog* Routine, bool& Forward, bool& External);
 
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
 public:
@@ -268,14 +257,71 @@ protected:
     // Stop-gaps for routines of the other grammar parts, replaced when those land.
     TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
     void StopGapStructuredType();
-    void StopGapArrayType(bool OpenArray);
-    void StopGapFileType();
-    void StopGapProceduralType(bool IsFunction);
-    void StopGapGenericArgs(TAbsBaseElement*& Element);
-    void StopGapGenericParams();
-    void StopGapAbsoluteClause();
-    void StopGapAttribute();
-    void StopGapAnonymousMethod();
+
+    // ---- declarations: routine and member headings, structured types (pdecl) ----
+public:
+    // Adds a directive to one element; pdOverload also links the routine with
+    // the routine of the same name and owner it overloads.
+    void AddDirective(TAbsElement* Element, TDirective Directive);
+    // Reads the machine code in parentheses after inline on the oldest
+    // targets (also an inline statement's).
+    void SkipInlineMachineCode();
+    // Steps over an asm block up to its end, registering reads of known names.
+    void ParseAsmBlock();
+    void ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // The label after goto.
+    void ParseGotoLabel();
+    // One exception handler "on [E:] T do" of a try..except statement.
+    void ParseOnClause();
+    void ParseAnonymousMethod(bool IsFunction);
+    // A formal parameter list in parentheses or (array properties) brackets.
+    void ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode);
+    bool ParseAttribute();
+    void ParseExternalDirective(TAbsSubprog* Routine);
+    void ParseInlineMacro(TAbsSubprog* Routine, const TLoc& HeadingLoc);
+    // Structured types after their word in a type specification.
+    void ParseClassType(TPascalType* Typ);
+    void ParseRecordBody(TPascalType* Rec);
+    void ParseInterfaceType(TPascalType* Typ, bool IsDispInterface);
+    void ParseObjectType(TPascalType* Typ);
+    void ParseFileType();
+    void ParseProceduralType(bool IsFunction);
+    void ParseArrayType(bool OpenArray);
+    void ParseAbsoluteClause();
+    int ParseGenericParams(TAbsBaseElement* Element);
+    void ParseGenericArgs(TAbsBaseElement*& Element);
+    void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
+    void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
+    void ResolveMethodResolutions(TAbsBaseElement* Typ);
+    TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
+    void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);
+    void ParseVariantPart(TPascalType* Rec);
+
+protected:
+    // The directive word table shared by routine headings, implementations
+    // and anonymous methods. Routine may be nil (nothing is recorded then).
+    enum class TDirectiveOutcome { NotADirective, Plain, Forward, External };
+    TDirectiveOutcome ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind);
+    void LinkOverload(TAbsSubprog* Routine);
+    void ParseParameterGroup(bool CreateParams, bool InOverloadMode, TAbsSubprog* Routine, TElementFlags Kind,
+                             int& Counter);
+    void SetPendingParamKinds(TElementFlags Kind);
+    bool ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName);
+    void ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner);
+    void ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner);
+    void ParseInterfaceGuid();
+    void ParseVariantFields(TPascalType* Owner, int BranchIndex);
+    bool ParseVariantFieldTail();
+    bool ParseVariantCases(TPascalType* Rec);
+    void ParseHelperTarget(TPascalType* Typ);
+    void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
+    void ResolvePointersTo(TPascalType* Typ);
+    void ClearPendingIds();
+    bool PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args) const;
+
+    // The exception handler of the on clause being read.
+    TExceptionHandler* FCurrExceptionHandler = nullptr;
 };
 
 }  // namespace orl

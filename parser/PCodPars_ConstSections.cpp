@@ -259,7 +259,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
         } else if (token == toLeftPar) {
             ParseConstExpression(nullptr, nullptr, false, false, false);
         } else if (token == toLeftBrack) {
-            StopGapAttribute();
+            ParseAttribute();
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }

@@ -266,7 +266,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     resolve(false, numArgs);
                 }
                 base = AsBase(st.Result);
-                StopGapGenericArgs(base);
+                ParseGenericArgs(base);
                 st.Result = base;
                 st.AfterGenericArgs = true;
                 if (ctx.InMinorDeclType(dtPropDeclaration)) {

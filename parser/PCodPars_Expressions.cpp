@@ -176,7 +176,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             case sProcedure:
                 if (BeforeTarget(TCompilerVersion::D2009Win))
                     SyntaxError(kind == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
-                StopGapAnonymousMethod();
+                ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:
                 break;

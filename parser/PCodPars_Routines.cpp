@@ -171,7 +171,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         else if (Kind == ikProc)
             routine = FObjectHandler->AddProc(name, Location());
         else
-            routine = StopGapUndeclaredMember(Kind, name);
+            SyntaxError(kUndeclaredSpecialRoutine);
         if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
             routine->SetSubProgOwner(outer);
             outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
@@ -190,8 +190,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             case sAsm:
                 if (IsDotNet(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
                 routine->IncludeDirective(pdAsmCode);
-                StopGapAsmBlock();
-                PopSubProg(true);
+                ParseAsmSubprogBody(routine, headingLoc);
                 finish();
                 return;
             case sBegin:
@@ -211,6 +210,11 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ParseRoutineDeclaration(ikProc, true);
                 break;
             case sInline:
+                if (CurrentCompiler() == TCompilerVersion::BP7 || CurrentCompiler() == TCompilerVersion::D1) {
+                    ParseInlineMacro(routine, headingLoc);
+                    finish();
+                    return;
+                }
                 if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
                 routine->IncludeDirective(pdNewInline);
                 break;
@@ -223,29 +227,23 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             case sVar:
                 ParseVarSection();
                 break;
-            default: {
-                bool forward = false, external = false;
-                if (!StopGapRoutineDirective(routine, forward, external)) SyntaxError(kReservedWordAfterHeading);
-                if (forward || external) {
-                    if (external) {
-                        FRefRegistrator->AddImplementationBegins(headingLoc, routine);
-                        routine->SetCodeBeginsLoc(UndefinedLoc);
-                    }
-                    PopSubProg(true);
-                    finish();
-                    return;
-                }
-            }
+            default:
+                SyntaxError(kReservedWordAfterHeading);
             }
         } else if (token == toSymbol) {
-            bool forward = false, external = false;
-            if (!StopGapRoutineDirective(routine, forward, external)) SyntaxError(kNoDirective);
-            if (forward || external) {
-                if (external) {
-                    FRefRegistrator->AddImplementationBegins(headingLoc, routine);
-                    routine->SetCodeBeginsLoc(UndefinedLoc);
-                }
+            // The directive table shared with interface headings.
+            const TDirectiveOutcome outcome = ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()));
+            if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(kNoDirective);
+            if (outcome == TDirectiveOutcome::Forward) {
+                PassSemicolon();
                 PopSubProg(true);
+                finish();
+                return;
+            }
+            if (outcome == TDirectiveOutcome::External) {
+                FRefRegistrator->AddImplementationBegins(headingLoc, routine);
+                routine->SetCodeBeginsLoc(UndefinedLoc);
+                ParseExternalDirective(routine);
                 finish();
                 return;
             }
@@ -265,10 +263,15 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ctx.SetReadNextToken(false);
                 break;
             case toLeftPar:
-                StopGapParameterList();
+                // An overloaded implementation's parameters are matched against
+                // the declarations (FUnresolvedOverloadParams) before any is made.
+                if (routine->IsOverloaded())
+                    ParseParameterList(nullptr, true);
+                else
+                    ParseParameterList(routine, false);
                 break;
             case toLeftBrack:
-                ReadBracketText();
+                ParseAttribute();
                 break;
             case toSemicolon:
                 if (firstSemicolon && Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D4)) {
@@ -327,50 +330,6 @@ void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc
     PopSubProg(true);
     if (inMethod) ctx.PopMinorCodeType(mtInMethod);
     Routine->SetNumCodePaths(NumCodePathsAt(0));
-}
-
-// ---------------------------------------------------------------------------
-// STOP-GAPS for the heading grammar of routines (parameter lists and the
-// directive table), replaced by the real ones when they land.
-
-// Until class and record bodies are read, the declarations of constructors,
-// destructors and operators are not known; their implementations become
-// plain routines instead of raising the undeclared-routine error.
-TAbsSubprog* TCodeParser::StopGapUndeclaredMember(TPascalIdKind Kind, const std::string& Name) {
-    if (Kind == ikDestructor) return FObjectHandler->AddProc(Name, Location());
-    if (Kind == ikConstructor || Kind == ikOperator) return FObjectHandler->AddFunc(Name, Location());
-    SyntaxError(kUndeclaredSpecialRoutine);
-    return nullptr;
-}
-
-void TCodeParser::StopGapParameterList() {
-    ReadParenText();
-}
-
-bool TCodeParser::StopGapRoutineDirective(TAbsSubprog* Routine, bool& Forward, bool& External) {
-    TParserContext& ctx = *FContext;
-    const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
-    if (kind == sNone) return false;
-    switch (kind) {
-    case sForward:
-        Forward = true;
-        PassSemicolon();
-        return true;
-    case sExternal:
-        External = true;
-        Routine->IncludeDirective(pdExternal);
-        break;
-    case sOverload:
-        Routine->IncludeDirective(pdOverload);
-        break;
-    default:
-        break;
-    }
-    // Arguments of the directive (external 'lib' name 'x', message WM_X ...).
-    while (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toEndOfFile) GetNextToken();
-    if (External) PassSemicolon();
-    ctx.SetReadNextToken(false);
-    return true;
 }
 
 }  // namespace orl

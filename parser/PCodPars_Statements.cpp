@@ -136,13 +136,13 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 if (next == toColon) {
                     designator = true;
                 } else if (keyword == sOn) {
-                    StopGapOnClause();
+                    ParseOnClause();
                 }
                 break;
             case sAsm:
                 if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
                 if (topSub != nullptr) topSub->IncludeDirective(pdAsmCode);
-                StopGapAsmBlock();
+                ParseAsmBlock();
                 break;
             case sBegin: {
                 GetNextToken();
@@ -217,10 +217,10 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sProcedure:
                 if (!AtLeast(TCompilerVersion::D2009Win))
                     SyntaxError(keyword == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
-                StopGapAnonymousStatement(keyword == sFunction);
+                ParseAnonymousMethod(keyword == sFunction);
                 break;
             case sGoto:
-                StopGapGotoLabel();
+                ParseGotoLabel();
                 return true;
             case sInherited:
                 FStatementBuf->PeekNext(next);

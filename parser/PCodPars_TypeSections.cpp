@@ -86,7 +86,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
             }
             ParseTypeDeclaration(Owner);
         } else if (ctx.CurrToken() == toLeftBrack) {
-            StopGapAttribute();
+            ParseAttribute();
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -177,7 +177,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
 
     GetNextToken();
     if (ctx.CurrToken() == toLeftChevron) {
-        StopGapGenericParams();
+        ParseGenericParams(element);
         if (ctx.ReadNextToken()) GetNextToken();
     }
     if (ctx.CurrScope() != efLocal_Scope && Owner == nullptr && numGeneric > 0) {

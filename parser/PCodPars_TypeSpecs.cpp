@@ -86,21 +86,14 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         switch (ctx.CurrKeyword()) {
         case sArray:
-            StopGapArrayType(false);
+            ParseArrayType(false);
             return true;
         case sClass: {
             if (Declared == nullptr) SyntaxError(kClassNeedsDeclaration);
-            if (declaredType != nullptr) {
-                TToken next = toNone;
-                TCodeKind nextKind = sNone;
-                FStatementBuf->PeekNextKeywordToken(next, nextKind);
-                declaredType->SetPasTypeKind(nextKind == sOf        ? ktClassRef
-                                             : next == toSemicolon ? ktClassUndefined
-                                                                   : ktClass);
-                if (declaredType->PasTypeKind() == ktClassUndefined && FPostponedTypes->IndexOf(declaredType) < 0)
-                    FPostponedTypes->Add(declaredType);
-            }
-            StopGapStructuredType();
+            if (declaredType != nullptr)
+                ParseClassType(declaredType);
+            else
+                StopGapStructuredType();
             if (declaredType != nullptr) {
                 const std::string name = declaredType->Name();
                 for (int i = 0; i < FUnknownTypeRef->Count(); ++i) {
@@ -118,42 +111,38 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
                 SyntaxError(ctx.CurrKeyword() == sInterface ? kInterfaceNeedsDeclaration
                                                             : kDispInterfaceNeedsDeclaration);
             const bool disp = ctx.CurrKeyword() == sDispInterface;
-            if (declaredType != nullptr) {
-                TToken next = toNone;
-                FStatementBuf->PeekNext(next);
-                const bool forward = next == toSemicolon;
-                declaredType->SetPasTypeKind(disp ? (forward ? ktDispInterfaceUndefined : ktDispInterface)
-                                                  : (forward ? ktInterfaceUndefined : ktInterface));
-                if (forward && FPostponedTypes->IndexOf(declaredType) < 0) FPostponedTypes->Add(declaredType);
-            }
-            StopGapStructuredType();
+            if (declaredType != nullptr)
+                ParseInterfaceType(declaredType, disp);
+            else
+                StopGapStructuredType();
             return true;
         }
         case sFile:
-            StopGapFileType();
+            ParseFileType();
             return true;
         case sFunction:
         case sProcedure:
-            StopGapProceduralType(ctx.CurrKeyword() == sFunction);
+            ParseProceduralType(ctx.CurrKeyword() == sFunction);
             return true;
         case sObject:
             if (Declared == nullptr) SyntaxError(kObjectNeedsDeclaration);
             if (IsDotNetTarget()) SyntaxError(kObjectOnDotNet);
-            if (declaredType != nullptr) declaredType->SetPasTypeKind(ktOldObject);
-            StopGapStructuredType();
+            if (declaredType != nullptr)
+                ParseObjectType(declaredType);
+            else
+                StopGapStructuredType();
             return true;
         case sPacked:
             return false;
         case sRecord:
             if (declaredType != nullptr) {
-                declaredType->SetPasTypeKind(ktRecord);
-                StopGapStructuredType();
+                ParseRecordBody(declaredType);
             } else {
                 TPascalType* anonymous =
                     FObjectHandler->AddType("@T" + ctx.GetNextTypeNumber(), nullptr, ctx.Location());
                 anonymous->SetPasTypeKind(ktRecord);
                 SetPendingType(anonymous);
-                StopGapStructuredType();
+                ParseRecordBody(anonymous);
                 Result = anonymous;
             }
             return true;
@@ -198,7 +187,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         }
         if (ctx.CurrToken() == toLeftChevron) {
             TAbsBaseElement* generic = Result != nullptr ? static_cast<TAbsBaseElement*>(Result) : nullptr;
-            StopGapGenericArgs(generic);
+            ParseGenericArgs(generic);
             Result = generic;
             GetNextToken();
             ctx.SetReadNextToken(false);
@@ -251,7 +240,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         TAbsBaseElement* generic = Result != nullptr && Result->IsAbsBaseElement()
                                        ? static_cast<TAbsBaseElement*>(Result)
                                        : nullptr;
-        StopGapGenericArgs(generic);
+        ParseGenericArgs(generic);
         Result = generic;
         return true;
     }
@@ -284,7 +273,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
                 const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
                 if (kind == sAbsolute) {
                     if (!KeepPending) SetPendingType(result);
-                    StopGapAbsoluteClause();
+                    ParseAbsoluteClause();
                     ctx.SetReadNextToken(false);
                     return result;
                 }
@@ -340,10 +329,10 @@ void TCodeParser::ParseParameterType() {
         break;
     }
     case sArray:
-        StopGapArrayType(true);
+        ParseArrayType(true);
         break;
     case sFile:
-        StopGapFileType();
+        ParseFileType();
         break;
     case sString:
         ParseStringType(false);
@@ -380,7 +369,9 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     }
     if (ctx.ReadNextToken()) GetNextToken();
     if (ctx.CurrToken() == toLeftChevron) {
-        StopGapGenericParams();
+        TAbsBaseElement* generic = found != nullptr && found->IsExactlyType() ? static_cast<TPascalType*>(found)
+                                                                              : nullptr;
+        ParseGenericArgs(generic);
     } else {
         ctx.SetReadNextToken(false);
     }

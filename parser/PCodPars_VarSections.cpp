@@ -60,7 +60,7 @@ void TCodeParser::ParseVarSection() {
             if (ctx.InMinorCodeType(mtInlineVar)) return;
             break;
         case toLeftBrack:
-            StopGapAttribute();
+            ParseAttribute();
             break;
         case toSemicolon:
             break;
@@ -123,7 +123,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                 }
                 if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute) {
                     if (threadVar) SyntaxError(kAbsoluteThreadVar);
-                    StopGapAbsoluteClause();
+                    ParseAbsoluteClause();
                 }
                 if (FromTarget(TCompilerVersion::D6)) {
                     for (;;) {
@@ -149,7 +149,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     } else if (next == toSymbol && SameTextAscii(nextText, "absolute")) {
                         GetNextToken();
                         if (threadVar) SyntaxError(kAbsoluteThreadVar);
-                        StopGapAbsoluteClause();
+                        ParseAbsoluteClause();
                     }
                 }
                 if (ctx.CurrToken() != toEquals) break;

@@ -151,7 +151,9 @@ TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const
     if (Owner != nullptr && Owner->IsRecord()) {
         for (int i = operators.NumItems() - 1; i >= 0; --i) {
             TAbsElement* e = operators.Item(i);
-            if (e == nullptr || static_cast<TAbsSubprog*>(e)->Owner() != Owner) continue;
+            // Only an operator of the same name is overloaded: Add never links to Subtract.
+            if (e == nullptr || static_cast<TAbsSubprog*>(e)->Owner() != Owner || e->NameKey() != op->NameKey())
+                continue;
             auto* previous = static_cast<TPascalOperator*>(e);
             previous->SetOverloadedBy(op);
             op->SetOverloads(previous);

@@ -60,7 +60,7 @@ public:
                                            bool OwnerIsInterface);
     TPascalStrucProcedure* AddStrucProcedure(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope);
     // An operator of a record is linked as overload to the record's operator
-    // declared last, and both go to Overloads (Overloads must be given then).
+    // of the same name declared last, and both go to Overloads (Overloads must be given then).
     TPascalOperator* AddStrucOperator(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope,
                                       TPascalType* Owner, const IAutoList& Overloads);
     TPascalType* AddType(const std::string& Name, TPascalType* ClassOwner, const TLoc& Loc);

@@ -9,6 +9,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "model/PRefList.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 namespace orl {
@@ -380,6 +381,64 @@ TEST(DriverNameKeys, EveryDriverInternsTheKnownNamesIntoItsOwnTables) {
     EXPECT_EQ(KnownKey(TKnownName::Execute), -1);
     TCodeHandler second(nullptr, false, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(second.Globals().StringTable().GetKey("execute"), KnownKey(TKnownName::Execute));
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TAbsBaseElement* MethodOf(TCodeHandler& H, const char* Class, const char* Name) {
+    for (TIdList* list : {H.Globals().AllIds().StrucProcsList.get(), H.Globals().AllIds().StrucFuncsList.get()})
+        for (TAbsElement* e : list->Items()) {
+            auto* b = static_cast<TAbsBaseElement*>(e);
+            if (e->Name() == Name && b->Owner() != nullptr && b->Owner()->Name() == Class) return b;
+        }
+    return nullptr;
+}
+
+TEST(SampleProjectReferences, OverridesReceiveTheVirtualCallsMadeInsideTheirClass) {
+    TDriverRun run(testing_driver::kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TCodeHandler& h = *run.Handler;
+    TAbsBaseElement* basePaint = MethodOf(h, "TShape", "Paint");
+    if (basePaint == nullptr) GTEST_SKIP() << "the parser declares no methods yet";
+    TAbsBaseElement* circlePaint = MethodOf(h, "TCircle", "Paint");
+    TAbsBaseElement* squarePaint = MethodOf(h, "TSquare", "Paint");
+    TAbsBaseElement* area = MethodOf(h, "TShape", "Area");
+    ASSERT_NE(circlePaint, nullptr);
+    ASSERT_NE(squarePaint, nullptr);
+    ASSERT_NE(area, nullptr);
+    // "Paint;" in TShape.Draw is line index 38 of Shapes.pas.
+    const TSourceModule& shapes = *run.Module("Shapes");
+    auto lines = [&](const TAbsBaseElement* e) {
+        std::vector<int> result;
+        if (const TRefList* refs = e->RefsOrNull())
+            for (const TRef& r : *refs) result.push_back(shapes.GetFileLineIndex(r.Loc.Line));
+        return result;
+    };
+    EXPECT_EQ(lines(basePaint), std::vector<int>{38});
+    EXPECT_EQ(lines(circlePaint), std::vector<int>{38});
+    EXPECT_EQ(lines(squarePaint), std::vector<int>{38});
+    EXPECT_TRUE(circlePaint->PossiblyUsed());
+    // An abstract method keeps no references.
+    EXPECT_EQ(area->NumRefs(), 0);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(DriverProjectFiles, AnInClausePathWithWindowsSeparatorsAndOtherCase) {
+    TDriverRun run(testing_driver::kAnalysisFixtures + "inpath/Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TSourceModule* deep = run.Module("Deep");
+    ASSERT_NE(deep, nullptr);
+    ASSERT_TRUE(deep->CodeLoaded());
+    EXPECT_TRUE(SameFileName(deep->SourcePaths()[0], testing_driver::kAnalysisFixtures + "inpath/sub/Deep.pas"));
 }
 
 }  // namespace

@@ -145,3 +145,65 @@ TEST(ModuleNamespaces, AUnitFoundUnderAProjectNamespaceTakesTheQualifiedName) {
 
 }  // namespace
 }  // namespace orl
+
+#include "analysis/PModuleQueries.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PObjPool.h"
+
+namespace orl {
+namespace {
+
+TEST(ModuleQueries, SearchFoldersText) {
+    EXPECT_EQ(SearchFoldersText(""), "");
+    EXPECT_EQ(SearchFoldersText("a<+>;b"), "a (and subfolders);b;");
+    EXPECT_EQ(SearchFoldersText("c:\\x<+>tail;d;"), "c:\\x (and subfolders);d;");
+}
+
+TEST(ModuleQueries, ModuleElementsBlocksAndUses) {
+    TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TAbsElement* main = GetModuleElement(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Name(), "SampleApp");
+    EXPECT_EQ(GetModuleElement(999), nullptr);
+    EXPECT_TRUE(ModuleHasMainBlock(main));
+    EXPECT_FALSE(ModuleHasInitialization(main));
+    const TSourceModule& shapes = *run.Module("Shapes");
+    EXPECT_EQ(FindModuleNamedElement(shapes, *run.Handler->Globals().AllIds().ModulesList),
+              GetModuleElement(shapes.ModuleIndex()));
+    // The main module counts as used by every module.
+    EXPECT_EQ(ModuleIsUsedBy(0, shapes), 1);
+    // A module that names no other module uses none.
+    EXPECT_EQ(ModuleIsUsedBy(run.Modules().IndexOf("MainForm"), *run.Module("Extra")), 0);
+}
+
+TEST(ElementUtilities, KnownControlTypesByAncestry) {
+    TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TPascalType* label = NewPooledType("TLabel", TLoc{0, 3}, efInterfaced_Scope, ktClass);
+    TPascalType* mine = NewPooledType("TMyCaption", TLoc{0, 4}, efInterfaced_Scope, ktClass);
+    mine->SetOwner(label);
+    TPascalType* plain = NewPooledType("TPlainThing", TLoc{0, 5}, efInterfaced_Scope, ktClass);
+    EXPECT_TRUE(IsKnownControlType(label));
+    EXPECT_TRUE(IsKnownControlType(mine));
+    EXPECT_FALSE(IsKnownControlType(plain));
+    EXPECT_FALSE(IsKnownControlType(nullptr));
+
+    // The form object of a field: same name, same module.
+    TIdList& forms = *run.Handler->Globals().AllIds().DfmObjectsList;
+    TAbsElement* ok = nullptr;
+    for (TAbsElement* e : forms.Items())
+        if (e->Name() == "OkButton") ok = e;
+    ASSERT_NE(ok, nullptr);
+    TPascalVariable* field = NewPooledVariable("OkButton", TLoc{ok->ModuleIndex(), 9}, efModuleGlobal_Scope);
+    TAbsElement* found = nullptr;
+    EXPECT_TRUE(FindNamesakeInModule(field, forms, found));
+    EXPECT_EQ(found, ok);
+    TPascalVariable* elsewhere = NewPooledVariable("OkButton", TLoc{0, 9}, efModuleGlobal_Scope);
+    EXPECT_FALSE(FindNamesakeInModule(elsewhere, forms, found));
+    EXPECT_EQ(found, nullptr);
+}
+
+}  // namespace
+}  // namespace orl

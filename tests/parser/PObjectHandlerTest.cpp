@@ -113,15 +113,17 @@ TEST_F(ObjectHandlerTest, RecordOperatorsAreLinkedAsOverloads) {
     add->SetOwner(vec);
     TPascalOperator* sub = H().AddStrucOperator("Subtract", TLoc{0, 4}, efPublic_Member, vec, overloads);
     sub->SetOwner(vec);
-    TPascalOperator* mul = H().AddStrucOperator("Multiply", TLoc{0, 5}, efPublic_Member, vec, overloads);
-    EXPECT_EQ(sub->Overloads(), add);
-    EXPECT_EQ(add->OverloadedBy(), sub);
+    TPascalOperator* add2 = H().AddStrucOperator("Add", TLoc{0, 5}, efPublic_Member, vec, overloads);
+    // Only operators of the same name overload one another.
+    EXPECT_EQ(sub->Overloads(), nullptr);
+    EXPECT_FALSE(sub->IsOverloaded());
+    EXPECT_EQ(add2->Overloads(), add);
+    EXPECT_EQ(add->OverloadedBy(), add2);
     EXPECT_TRUE(add->IsOverloaded());
-    EXPECT_TRUE(sub->IsOverloaded());
-    EXPECT_EQ(mul->Overloads(), sub);  // the record's operator declared last
-    ASSERT_EQ(overloads->Count(), 4);
+    EXPECT_TRUE(add2->IsOverloaded());
+    ASSERT_EQ(overloads->Count(), 2);
     EXPECT_EQ(overloads->Get(0), add);
-    EXPECT_EQ(overloads->Get(1), sub);
+    EXPECT_EQ(overloads->Get(1), add2);
 
     TPascalType* cls = H().AddType("TCls", nullptr, TLoc{0, 6});
     cls->SetPasTypeKind(ktClass);

@@ -10,6 +10,11 @@
 #include <sstream>
 
 #include "analysis/PKnownNameKeys.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
+#include "source/SwitchList.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
@@ -20,6 +25,12 @@
 #include "parser/PObjectHandler.h"
 #include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
+
+namespace orl {
+// From source/PParserOptions.h, which cannot be included together with
+// model/PAnalysisGlobals.h.
+void SetDefaultSwitches(TSwitchList& switches);
+}  // namespace orl
 
 namespace orl::testing_parser {
 namespace {
@@ -363,6 +374,11 @@ TParseRun::TParseRun(TCompilerVersion Target) {
 
 TParseRun::~TParseRun() {
     FModules.clear();
+    // A predefined environment loaded for this run must not outlive it: the
+    // next run's symbol tables would start from its elements.
+    ClearPredefinedNameKeys();
+    ClearBasicTypes();
+    PredefinedSlots().Clear();
     SetParserServices(nullptr);
     gCurrentRun = nullptr;
     AnalysisGlobals = nullptr;
@@ -423,19 +439,53 @@ void TParseRun::ExamineUses(const IAutoStringList& Names, const IAutoStringList&
     }
 }
 
+namespace {
+
+class TLinesModule : public ICodeLinesModule {
+public:
+    explicit TLinesModule(std::string AName) : FName(std::move(AName)) {}
+    std::string Name() const override { return FName; }
+    int ModuleIndex() const override { return 0; }
+    std::string GetLoc2Path(int) const override { return FName; }
+    std::string MainFilePath() const override { return FName; }
+    void SetFormFile(const std::string&, const std::string&) override {}
+    void AddExtraPath(const std::string&) override {}
+
+private:
+    std::string FName;
+};
+
+// The text a source module hands to the parser: its lines after the line
+// pass (comments and directives removed, excluded code blanked), so that
+// fixtures may hold comments and conditional compilation.
+std::string ParserText(const std::string& Name, const std::string& Text) {
+    TDirectiveSettings settings;
+    settings.Compiler = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
+    SetDefaultSwitches(settings.Switches);
+    TDirectiveHandler handler(settings);
+    TLinesModule module(Name);
+    TCodeLines lines(&module, &handler);
+    lines.LoadFromText(Text);
+    lines.ConcludeAdding();
+    return lines.SaveToString();
+}
+
+}  // namespace
+
 void TParseRun::Examine(THarnessModule& M) {
     M.Examining = true;
+    const std::string source = ParserText(M.FName, M.Text);
     M.Parser = FParserFactory ? FParserFactory(&M, M.FName, M.Uses, M.Interfaced)
                               : std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
     TCodeParser& parser = *M.Parser;
     parser.SetReported(M.Reported);
-    parser.ParseForUses(M.Text, true, M.IsDPR, M.IsDPK);
+    parser.ParseForUses(source, true, M.IsDPR, M.IsDPK);
     ExamineUses(M.Uses.UsesIntf, M.Uses.UsesIntfLines);
-    parser.ParseInterface(M.Text, M.Index, M.IsDPR, M.IsDPK);
+    parser.ParseInterface(source, M.Index, M.IsDPR, M.IsDPK);
     if (!parser.IsProgram() && !parser.IsLibrary() && !parser.IsPackage()) {
-        parser.ParseForUses(M.Text, false, M.IsDPR, M.IsDPK);
+        parser.ParseForUses(source, false, M.IsDPR, M.IsDPK);
         ExamineUses(M.Uses.UsesImpl, M.Uses.UsesImplLines);
-        parser.ParseImplementation(M.Text);
+        parser.ParseImplementation(source);
     }
     parser.ReleaseEarly();
     M.Examining = false;

@@ -1,0 +1,134 @@
+#include "analysis/PModuleQueries.h"
+
+#include "analysis/PElemUtil.h"
+#include "analysis/PSrcMod.h"
+#include "foundation/GString.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "parser/PBasPars.h"
+
+namespace orl {
+
+namespace {
+
+TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
+
+bool ModuleHasBlock(const TAbsElement* Module, TElementFlags Kind) {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr || Module == nullptr) return false;
+    for (const TAbsElement* e : ids->ModuleBlocksList->Items())
+        if (e != nullptr && e->IsExactlyModuleBlock() && static_cast<const TModuleBlock*>(e)->BlockType() == Kind &&
+            e->ModuleIndex() == Module->ModuleIndex())
+            return true;
+    return false;
+}
+
+std::uint8_t StatusByte(const IDynPointerArray& Status, int Index) {
+    if (!Status || Index < 0 || Index >= Status->Count()) return 0;
+    return static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(Status->GetListValue(Index)) & 0xFF);
+}
+
+// Whether some entry of the uses list that is really used names module M.
+bool UsesReally(const IAutoStringList& Names, const IDynPointerArray& Status, TModIndex M) {
+    for (int i = 0; i < Names->Count(); ++i)
+        if (StatusByte(Status, i) != 0 && ObjectToModIndex(Names->GetObject(i)) == M) return true;
+    return false;
+}
+
+}  // namespace
+
+TAbsElement* GetModuleElement(TModIndex ModuleIndex) {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr) return nullptr;
+    for (TAbsElement* e : ids->ModulesList->Items())
+        if (e != nullptr && e->ModuleIndex() == ModuleIndex) return e;
+    return nullptr;
+}
+
+TAbsElement* FindModuleNamedElement(const TSourceModule& Module, const TIdList& List) {
+    if (AnalysisGlobals == nullptr) return nullptr;
+    const std::int32_t key = AnalysisGlobals->StringTable().GetKey(Module.Name());
+    for (TAbsElement* e : List.Items())
+        if (e != nullptr && e->NameKey() == key) return e;
+    return nullptr;
+}
+
+bool ModuleHasMainBlock(const TAbsElement* Module) { return ModuleHasBlock(Module, efMain_Block); }
+bool ModuleHasInitialization(const TAbsElement* Module) { return ModuleHasBlock(Module, efInit_Block); }
+bool ModuleHasFinalization(const TAbsElement* Module) { return ModuleHasBlock(Module, efFinal_Block); }
+
+void ClearModuleFlags() {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr) return;
+    for (TAbsElement* e : ids->ModulesList->Items()) {
+        if (e == nullptr) continue;
+        e->SetFlag(efFlag1, false);
+        e->SetFlag(efFlag2, false);
+        e->SetFlag(efFlag3, false);
+    }
+}
+
+bool ModuleUsedByReported(const TAbsElement* E) {
+    const TSourceModuleList* list = RunSourceModules();
+    if (list == nullptr || E == nullptr) return false;
+    const TModIndex M = E->ModuleIndex();
+    for (int i = 0; i < list->Count(); ++i) {
+        const TSourceModule* s = list->GetSrcModule(i);
+        if (s == nullptr || !s->Reported()) continue;
+        if (UsesReally(s->UsesIntf(), s->StatusUsesIntf(), M) || UsesReally(s->UsesImpl(), s->StatusUsesImpl(), M))
+            return true;
+    }
+    return false;
+}
+
+bool ModuleUsesReported(const TAbsElement* E) {
+    const TSourceModuleList* list = RunSourceModules();
+    const TSourceModule* s = E != nullptr ? GetSrcModuleByIndex(E->ModuleIndex()) : nullptr;
+    if (list == nullptr || s == nullptr) return false;
+    for (const bool intf : {true, false}) {
+        const IAutoStringList& names = intf ? s->UsesIntf() : s->UsesImpl();
+        const IDynPointerArray& status = intf ? s->StatusUsesIntf() : s->StatusUsesImpl();
+        for (int i = 0; i < names->Count(); ++i)
+            if (StatusByte(status, i) != 0 && list->ModuleIsReported(ObjectToModIndex(names->GetObject(i))))
+                return true;
+    }
+    return false;
+}
+
+std::uint8_t ModuleIsUsedBy(TModIndex M, const TSourceModule& S) {
+    if (M == 0) return 1;
+    for (const bool intf : {true, false}) {
+        const IAutoStringList& names = intf ? S.UsesIntf() : S.UsesImpl();
+        for (int i = 0; i < names->Count(); ++i) {
+            if (ObjectToModIndex(names->GetObject(i)) != M) continue;
+            const std::uint8_t status = StatusByte(intf ? S.StatusUsesIntf() : S.StatusUsesImpl(), i);
+            if (status != 0) return status;
+            break;
+        }
+    }
+    // A unit whose form inherits from a form of module A counts as used by A's interface.
+    TIdentifierLists* ids = Ids();
+    TPascalType* ancestor = nullptr;
+    if (ids == nullptr || !FindInheritedFormOfModule(M, *ids->DfmObjectsList, ancestor) || ancestor == nullptr)
+        return 0;
+    const TSourceModule* A = GetSrcModuleByIndex(ancestor->ModuleIndex());
+    if (A == nullptr) return 0;
+    for (int i = 0; i < A->UsesIntf()->Count(); ++i)
+        if (ObjectToModIndex(A->UsesIntf()->GetObject(i)) == M) return StatusByte(A->StatusUsesIntf(), i) == 1 ? 1 : 0;
+    return 0;
+}
+
+std::string SearchFoldersText(const std::string& Text) {
+    std::string result;
+    const int n = Text.empty() ? 0 : CountDelimitedItems(Text, ';');
+    for (int k = 1; k <= n; ++k) {
+        std::string item = GetNthDelimitedItem(k, Text, ';');
+        const size_t mark = item.find("<+>");
+        if (mark != std::string::npos) item = item.substr(0, mark) + " (and subfolders)";
+        result += item + ";";
+    }
+    return result;
+}
+
+}  // namespace orl

@@ -1,0 +1,100 @@
+#include "analysis/PUtilSub_Queries.h"
+
+#include "analysis/PManager.h"
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+
+namespace orl {
+
+namespace {
+
+TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
+
+TIdList* KindList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyDestructor()) return ids.DestructorsList.get();
+    if (Sub->IsExactlyConstructor()) return ids.ConstructorsList.get();
+    if (Sub->IsExactlyOperator()) return ids.OperatorsList.get();
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyFunction()) return ids.FuncsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.ProcsList.get();
+    return nullptr;
+}
+
+TIdList* SiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyFunction()) return ids.ProcsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.FuncsList.get();
+    return nullptr;
+}
+
+bool AnyReported(const std::vector<TAbsSubprog*>& Subs, const TCodeHandler& Handler) {
+    for (const TAbsSubprog* s : Subs)
+        if (Handler.ObjIsReported(s)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SubIsCalledByReported(TAbsSubprog* Sub, const TCodeHandler& Handler) {
+    return Sub != nullptr && Sub->NumCalledBy() > 0 && AnyReported(Sub->CalledBy(), Handler);
+}
+
+bool SubCallsReported(TAbsSubprog* Sub, const TCodeHandler& Handler) {
+    return Sub != nullptr && Sub->NumCalls() > 0 && AnyReported(Sub->Calls(), Handler);
+}
+
+TModuleBlock* FindModuleBlock(TModIndex ModuleIndex, TElementFlags BlockKind) {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr) return nullptr;
+    for (TAbsElement* e : ids->ModuleBlocksList->Items())
+        if (e != nullptr && e->IsExactlyModuleBlock() && e->ModuleIndex() == ModuleIndex &&
+            static_cast<TModuleBlock*>(e)->BlockType() == BlockKind)
+            return static_cast<TModuleBlock*>(e);
+    return nullptr;
+}
+
+TAbsSubprog* FirstNestedSubprog(const TAbsSubprog* Sub) {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr || Sub == nullptr) return nullptr;
+    TAbsSubprog* best = nullptr;
+    for (const TIdList* list : {ids->ProcsList.get(), ids->FuncsList.get()})
+        for (TAbsElement* e : list->Items()) {
+            if (e == nullptr || !e->IsSubprog()) continue;
+            auto* s = static_cast<TAbsSubprog*>(e);
+            if (s->SubProgOwner() != Sub) continue;
+            if (best == nullptr || s->DeclarationBeginsLoc().Line < best->DeclarationBeginsLoc().Line) best = s;
+        }
+    return best;
+}
+
+void ClearSubprogFlags() {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr) return;
+    for (const TIdList* list : {ids->ModuleBlocksList.get(), ids->ProcsList.get(), ids->FuncsList.get(),
+                                ids->StrucProcsList.get(), ids->StrucFuncsList.get(), ids->ConstructorsList.get(),
+                                ids->DestructorsList.get()})
+        for (TAbsElement* e : list->Items()) {
+            if (e == nullptr) continue;
+            e->SetFlag(efFlag1, false);
+            e->SetFlag(efFlag2, false);
+            e->SetFlag(efFlag3, false);
+            if (e->IsSubprog()) static_cast<TAbsSubprog*>(e)->SetBranchCallTree(0);
+        }
+}
+
+void GetNamesakeSubprogs(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
+    TIdentifierLists* ids = Ids();
+    if (ids == nullptr || Sub == nullptr) return;
+    for (const TIdList* list : {KindList(Sub, *ids), SiblingList(Sub, *ids)}) {
+        if (list == nullptr) continue;
+        for (TAbsElement* e : list->Items())
+            if (e != nullptr && e->IsSubprog() && e->NameKey() == Sub->NameKey() && Sub->SameOwner(e))
+                List.push_back(static_cast<TAbsSubprog*>(e));
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,172 @@
+// Array types, absolute clauses, attributes and exports clauses.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+const TCompilerVersionSet kDotNetArrays = {TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
+                                           TCompilerVersion::D2007NET};
+
+}  // namespace
+
+void TCodeParser::ParseArrayType(bool OpenArray) {
+    TParserContext& ctx = *FContext;
+    bool brackets = false;
+    GetNextToken();
+    for (;;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) SyntaxError(79);
+        if (token == toLeftBrack) {
+            if (OpenArray) SyntaxError(77);
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toComma) {
+                RequireCompilerVersionIn(kDotNetArrays);
+                SetPendingTypeKind(ktArrayDyn);
+            } else {
+                SetPendingTypeKind(ktArrayStat);
+            }
+            brackets = true;
+            ParseExpression(2, nullptr, -1, nullptr, false);
+        } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            if (ctx.CurrKeyword() == sOf) {
+                if (!brackets) SetPendingTypeKind(ktArrayDyn);
+                TToken next = toNone;
+                const std::string word = FStatementBuf->PeekNext(next);
+                if (OpenArray && SameTextAscii(word, "const")) {
+                    // array of const: the open array of variants.
+                    GetNextToken();
+                    return;
+                }
+                ParseTypeSpecification(nullptr, false, false);
+                return;
+            }
+            if (ctx.CurrKeyword() == sEnd) return;
+            SyntaxError(76);
+        } else if (token == toSymbol) {
+            if (GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
+                ParseAbsoluteClause();
+            else
+                ctx.SetReadNextToken(false);
+            return;
+        } else if (token == toEquals || token == toRightPar || token == toRightBrack || token == toSemicolon) {
+            ClearPendingIds();
+            ctx.SetReadNextToken(false);
+            return;
+        } else if (token == toRightChevron) {
+            return;
+        } else {
+            SyntaxError(78);
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+}
+
+void TCodeParser::ParseAbsoluteClause() {
+    TParserContext& ctx = *FContext;
+    if (const IVirList& pending = ctx.PendingIds())
+        for (void* p : *pending) AddDirective(static_cast<TAbsElement*>(p), pdAbsolute);
+    ClearPendingIds();
+    GetNextToken();
+    if (ctx.CurrToken() == toInteger) {
+        GetNextToken();
+        if (ctx.CurrToken() == toColon) {
+            GetNextToken();
+            GetNextToken();
+        }
+    } else if (ctx.CurrToken() == toSymbol) {
+        if (TAbsElement* found = ParseDesignator(TIdKinds{ikClassField, ikParam, ikRecordField, ikVar}, nullptr, nullptr,
+                                                 -1, nullptr, false))
+            found->SetAbsoluteSource(true);
+    } else {
+        SyntaxError(74);
+    }
+    ctx.SetReadNextToken(false);
+}
+
+bool TCodeParser::ParseAttribute() {
+    TParserContext& ctx = *FContext;
+    FInAttribute = true;
+    const bool singleName = ctx.PeekNextTokenNoFill2(1) == toRightBrack;
+    TAbsBaseElement* before = ctx.LastFound();
+    ParseExpression(2, nullptr, -1, nullptr, false);
+    FInAttribute = false;
+    ctx.SetReadNextToken(true);
+    return singleName && ctx.LastFound() != before;
+}
+
+void TCodeParser::ParseExportsClause() {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(88);
+    for (;;) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile || (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())))
+            SyntaxError(90);
+        TAbsElement* routine = nullptr;
+        if (ctx.CurrToken() != toLeftPar) {
+            routine = ParseDesignator(TIdKinds{ikFunc, ikProc}, nullptr, nullptr, -1, nullptr, false);
+            AddDirective(routine, pdExports);
+        }
+        bool afterName = false;
+        bool afterResident = false;
+        for (bool nextEntry = false; !nextEntry;) {
+            const TToken token = ctx.CurrToken();
+            if (token == toEndOfFile) SyntaxError(90);
+            if (token == toSemicolon) return;
+            if (token == toComma) {
+                nextEntry = true;
+                continue;
+            }
+            if (token == toLeftPar) {
+                RequireCompilerVersion(TCompilerVersion::D4);
+                ReadParenText();
+                GetNextToken();
+                continue;
+            }
+            if (token != toSymbol) SyntaxError(89);
+            const std::string& word = ctx.CurrTokenString();
+            if (SameTextAscii(word, "delayed")) {
+                AddDirective(routine, pdDelayed);
+            } else if (SameTextAscii(word, "index")) {
+                if (afterName) SyntaxError(25);
+                AddDirective(routine, pdIndex);
+                ParseConstExpression(nullptr, nullptr, true, false, true);
+                if (ctx.CurrToken() == toComma) {
+                    nextEntry = true;
+                    continue;
+                }
+                ctx.SetReadNextToken(false);
+                if (ctx.CurrToken() == toSemicolon) return;
+                continue;
+            } else if (SameTextAscii(word, "name")) {
+                if (afterResident) SyntaxError(26);
+                afterName = true;
+                AddDirective(routine, pdName);
+                ParseConstExpression(nullptr, nullptr, true, false, true);
+                // The constant expression reads a trailing resident as a name of its own.
+                if (ctx.PrevToken() == toSymbol && SameTextAscii(ctx.PrevTokenString(), "resident"))
+                    AddDirective(routine, pdResident);
+                if (ctx.CurrToken() == toComma) {
+                    nextEntry = true;
+                    continue;
+                }
+                if (ctx.CurrToken() == toSemicolon) return;
+                continue;
+            } else if (SameTextAscii(word, "resident")) {
+                afterResident = true;
+                AddDirective(routine, pdResident);
+            } else {
+                SyntaxError(27);
+            }
+            GetNextToken();
+        }
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,143 @@
+// Assembler blocks, goto labels and the exception handlers of try..except.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PBlock.h"
+#include "model/PStructure.h"
+#include "model/PUtilCla.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+
+void TCodeParser::ParseAsmBlock() {
+    TParserContext& ctx = *FContext;
+    bool afterAt = false;
+    for (;;) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) SyntaxError(80);
+        if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
+            if (!afterAt) return;
+            // @end: a local label, unless the block ends right here.
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toSemicolon) return;
+        } else if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            bool isSelf = false;
+            TAbsElement* found = FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, false);
+            if (auto* element = ElemCast<TAbsBaseElement>(found))
+                FRefRegistrator->AddPlainRead(Location(), element, true, true);
+        }
+        afterAt = ctx.CurrTokenString() == "@";
+    }
+}
+
+void TCodeParser::ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingLoc) {
+    TParserContext& ctx = *FContext;
+    if (Routine != nullptr && !Routine->Implemented()) {
+        FRefRegistrator->AddImplementationBegins(HeadingLoc, Routine);
+        Routine->SetCodeBeginsLoc(Location());
+        if (FSrcMod != nullptr) {
+            FSrcMod->SubCodeBegins().push_back(ctx.CurrLine());
+            FSrcMod->SubCodeEnds().push_back(ctx.CurrLine());
+            FSrcMod->SubWithCode().push_back(Routine);
+        }
+        AddDirective(Routine, pdAsmMacro);
+    }
+    ParseAsmBlock();
+    PopSubProg(true);
+}
+
+void TCodeParser::ParseGotoLabel() {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    const bool name = ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword());
+    if (name || ctx.CurrToken() == toInteger) {
+        ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+    } else if (ctx.CurrToken() == toSymbol) {
+        SyntaxError(140);
+    } else {
+        SyntaxError(141);
+    }
+}
+
+// A handler catches everything when it names Exception itself, or a type
+// that is known not to descend from it (a foreign root class). A type whose
+// ancestry cannot be followed to a declared root (a placeholder or forward
+// class somewhere up the chain) proves nothing and does not catch all.
+void TCodeParser::AddExceptionHandler(const std::string& Name, TPascalType* Typ) {
+    bool catchesAll = SameTextAscii(Name, "Exception");
+    if (!catchesAll && Typ != nullptr) {
+        bool resolved = true;
+        int steps = 0;
+        for (const TAbsTypedElement* t = Typ; t != nullptr && steps < 4096; t = t->Owner(), ++steps) {
+            if (!t->Declared() && !t->HasFlag(efPredefined)) resolved = false;
+            if (t->PasTypeKind() == ktClassUndefined || t->PasTypeKind() == ktUnknown) resolved = false;
+        }
+        const std::int32_t exceptionKey = AnalysisGlobals->StringTable().AddString("exception");
+        catchesAll = resolved && !DescendsFromNameKey(exceptionKey, Typ);
+    }
+    if (FPendingTry.empty()) return;
+    auto* tryStructure = static_cast<TTryStructure*>(FPendingTry.back());
+    FCurrExceptionHandler = tryStructure->AddExceptionHandler(FContext->Location(), Name, catchesAll);
+}
+
+void TCodeParser::ParseOnClause() {
+    TParserContext& ctx = *FContext;
+    const TLoc handlerLoc = Location();
+    const bool firstOnLine = ctx.IsFirstToken();
+    ctx.PushMinorCodeType(mtInOn);
+    FCurrExceptionHandler = nullptr;
+    GetNextToken();
+    if (ctx.CurrToken() == toColon) {
+        ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+        return;
+    }
+    if (ctx.CurrToken() != toSymbol) SyntaxError(165);
+
+    std::string typeName = ctx.CurrTokenString();
+    TTryStructure* pendingTry = FPendingTry.empty() ? nullptr : static_cast<TTryStructure*>(FPendingTry.back());
+    if (pendingTry != nullptr && !pendingTry->ExceptionHandlers().empty())
+        pendingTry->ExceptionHandlers().back()->SetStopLoc(firstOnLine ? PrevLineLoc(handlerLoc) : handlerLoc);
+
+    TPascalVariable* exceptVar = nullptr;
+    TToken next = toNone;
+    FStatementBuf->PeekNext(next);
+    if (next == toColon) {
+        exceptVar = FObjectHandler->AddVar(Location());
+        exceptVar->SetExceptionVar(true);
+        FRefRegistrator->AddSetRef(Location(), exceptVar, "", TKindSet{});
+        FSymbolFinder->PushPendingLocalSymbols();
+        GetNextToken();
+        GetNextToken();
+        typeName = ctx.CurrTokenString();
+    }
+    auto* handled = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType, ikVar}, nullptr, nullptr, -1, nullptr, false));
+    if (handled != nullptr && !handled->IsExactlyType()) handled = nullptr;
+    if (exceptVar != nullptr && handled != nullptr) {
+        exceptVar->SetPasType(handled);
+        exceptVar->SetPasTypeKind(handled->PasTypeKind());
+    }
+    bool added = false;
+    if (ctx.CurrToken() != toColon) {
+        AddExceptionHandler(typeName, handled);
+        added = FCurrExceptionHandler != nullptr;
+    }
+    if (ctx.CurrKeyword() != sDo) SyntaxError(164);
+    if (!added && pendingTry != nullptr && handled != nullptr) {
+        AddExceptionHandler(handled->Name(), handled);
+        added = FCurrExceptionHandler != nullptr;
+    }
+    ctx.PopMinorCodeType(mtInOn);
+    GetNextToken();
+    if (added && FCurrExceptionHandler->MainBlock() != nullptr) FCurrExceptionHandler->MainBlock()->SetStartLoc(Location());
+    if (ctx.CurrToken() == toSemicolon) {
+        if (FReported) Structures().EmptyOn->AddLocation(handlerLoc);
+        if (added) FCurrExceptionHandler->SetStopLoc(Location());
+    }
+    ctx.SetReadNextToken(false);
+}
+
+}  // namespace orl

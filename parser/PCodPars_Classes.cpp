@@ -1,0 +1,352 @@
+// Class types: the body with its visibility sections, class data, nested
+// sections and members; ancestor lists of classes, objects and interfaces;
+// the type names a heading refers to; method resolution clauses.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "parser/PCodPars.h"
+#include "predefined/PTypes.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kStrictWithoutVisibility = 50;
+constexpr int kHelperWithoutFor = 97;
+constexpr int kNoNameAfterFor = 98;
+constexpr int kFieldInHelper = 99;
+constexpr int kBadWordAfterClass = 100;
+constexpr int kReservedInClass = 102;
+constexpr int kBadTokenInClass = 103;
+constexpr int kEofInClass = 104;
+constexpr int kNoFurtherAncestor = 105;
+
+bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
+                                     TCompilerVersion::D2007NET};
+
+// From Delphi 8 on (the Win32 compiler of 2005 included).
+const TCompilerVersionSet kFromD8 = TCompilerVersionSet::Range(
+    TCompilerVersion::D8NET, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
+
+// Class constructors and destructors: .NET targets and 2010 on.
+const TCompilerVersionSet kClassCtorTargets = [] {
+    TCompilerVersionSet set = TCompilerVersionSet::Range(
+        TCompilerVersion::D2010Win, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
+    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
+    set.Include(TCompilerVersion::D2006NET).Include(TCompilerVersion::D2007NET);
+    return set;
+}();
+
+}  // namespace
+
+void TCodeParser::ParseClassType(TPascalType* Typ) {
+    TParserContext& ctx = *FContext;
+    TPascalType* const outerClass = ctx.CurrClassRecordType();
+    const TElementFlags outerScope = FStructScope;
+    ctx.SetCurrClassRecordType(Typ);
+    FMethodResolutions->Clear();
+    if (TPascalType* root = RootClassType(); root != nullptr && root != Typ) Typ->SetOwner(root);
+    Typ->SetPasTypeKind(ktClass);
+    FStructScope = efPubOrPub_Member;
+
+    GetNextToken();
+    if (AtLeast(TCompilerVersion::D8NET) && ctx.CurrToken() == toSymbol) {
+        const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+        if (kind == sAbstract) {
+            Typ->SetAbstractClass(true);
+            GetNextToken();
+        } else if (kind == sSealed) {
+            Typ->SetSealedClass(true);
+            GetNextToken();
+        }
+    }
+
+    bool classData = false;
+    bool ancestorListRead = false;
+    for (bool done = false; !done;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        switch (token) {
+        case toEndOfFile:
+            SyntaxError(kEofInClass);
+            break;  // not reached: the error ends the parse
+        case toLeftPar:
+            ParseAncestorList(true, Typ);
+            ancestorListRead = true;
+            break;
+        case toLeftBrack:
+            ParseAttribute();
+            break;
+        case toSemicolon:
+            if (!ancestorListRead) {
+                Typ->SetPasTypeKind(ktClassUndefined);
+                FPostponedTypes->Add(Typ);
+            }
+            ctx.SetReadNextToken(false);
+            ResolveMethodResolutions(Typ);
+            done = true;
+            break;
+        case toLeftChevron:
+            ParseGenericParams(Typ);
+            break;
+        case toRightChevron:
+            done = true;
+            break;
+        case toSymbol:
+            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                switch (ctx.CurrKeyword()) {
+                case sClass: {
+                    TToken next = toNone;
+                    const std::string word = FStatementBuf->PeekNext(next);
+                    if (SameTextAscii(word, "var")) {
+                        RequireCompilerVersionIn(kFromD8);
+                        classData = true;
+                        GetNextToken();
+                    } else if (SameTextAscii(word, "threadvar")) {
+                        RequireCompilerVersion(TCompilerVersion::D2010Win);
+                        classData = true;
+                        GetNextToken();
+                    } else if (SameTextAscii(word, "property")) {
+                        RequireCompilerVersionIn(kFromD8);
+                        classData = false;
+                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
+                    } else if (SameTextAscii(word, "operator")) {
+                        RequireCompilerVersionIn(kDotNet);
+                        GetNextToken();
+                        ParseMethodHeading(ikClassOperator, Typ);
+                    } else if (SameTextAscii(word, "constructor") || SameTextAscii(word, "destructor")) {
+                        RequireCompilerVersionIn(kClassCtorTargets);
+                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
+                    } else if (SameTextAscii(word, "function") || SameTextAscii(word, "procedure")) {
+                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
+                    } else {
+                        SyntaxError(kBadWordAfterClass);
+                    }
+                    break;
+                }
+                case sConst:
+                    RequireCompilerVersion(TCompilerVersion::D8NET);
+                    classData = false;
+                    Typ->SetHasNestedConstants(true);
+                    ParseConstSection(Typ);
+                    break;
+                case sType:
+                    RequireCompilerVersion(TCompilerVersion::D8NET);
+                    classData = false;
+                    Typ->SetHasNestedTypes(true);
+                    ParseTypeSection(Typ);
+                    ctx.SetCurrClassRecordType(Typ);
+                    break;
+                case sVar:
+                    RequireCompilerVersionIn(kFromD8);
+                    classData = false;
+                    break;
+                case sConstructor:
+                    classData = false;
+                    ParseMethodHeading(ikClassConstructor, Typ);
+                    break;
+                case sDestructor:
+                    classData = false;
+                    ParseMethodHeading(ikClassDestructor, Typ);
+                    break;
+                case sFunction:
+                    classData = false;
+                    ParseMethodHeading(ikClassFunc, Typ);
+                    break;
+                case sProcedure:
+                    classData = false;
+                    ParseMethodHeading(ikClassProc, Typ);
+                    break;
+                case sProperty:
+                    classData = false;
+                    ParseProperty(Typ->PasTypeKind(), Typ);
+                    break;
+                case sEnd:
+                    GetNextToken();
+                    ParseHintDirectives(Typ);
+                    ctx.SetReadNextToken(false);
+                    ResolveMethodResolutions(Typ);
+                    done = true;
+                    break;
+                case sOf:
+                    Typ->SetPasTypeKind(ktClassRef);
+                    Typ->SetOwner(ParseReferencedType(ktClass, true));
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                default:
+                    SyntaxError(kReservedInClass);
+                }
+                break;
+            }
+            switch (GetKeywordKind(ctx.CurrTokenString())) {
+            case sAutomated:
+                FStructScope = efAutomated_Member;
+                classData = false;
+                break;
+            case sPrivate:
+                if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efPrivate_Member;
+                classData = false;
+                break;
+            case sProtected:
+                if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
+                classData = false;
+                break;
+            case sPublic:
+                FStructScope = efPublic_Member;
+                classData = false;
+                break;
+            case sPublished:
+                FStructScope = efPublished_Member;
+                classData = false;
+                break;
+            case sStrict:
+                if (!AtLeast(TCompilerVersion::D8NET)) goto member;
+                GetNextToken();
+                if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
+                    FStructScope = efStrictPrivate_Member;
+                else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
+                    FStructScope = efStrictProtected_Member;
+                else
+                    SyntaxError(kStrictWithoutVisibility);
+                classData = false;
+                break;
+            case sNoReturn:
+                if (!AtLeast(TCompilerVersion::D13Win32)) goto member;
+                classData = false;
+                break;
+            default:
+            member : {
+                TToken next = toNone;
+                const std::string nextText = FStatementBuf->PeekNext(next);
+                if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
+                    (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
+                    ParseHelperTarget(Typ);
+                    break;
+                }
+                if (Typ->IsHelper() && !classData) SyntaxError(kFieldInHelper);
+                ParseFieldDeclaration(true, Typ, classData);
+                break;
+            }
+            }
+            break;
+        default:
+            SyntaxError(kBadTokenInClass);
+        }
+        if (!done && ctx.ReadNextToken()) GetNextToken();
+    }
+    ctx.SetCurrClassRecordType(outerClass);
+    if (outerClass != nullptr) FStructScope = outerScope;
+}
+
+// "helper [(Ancestor)] for Target": entered at the word helper.
+void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
+    TParserContext& ctx = *FContext;
+    RequireCompilerVersion(TCompilerVersion::D8NET);
+    GetNextToken();
+    if (ctx.CurrToken() == toLeftPar) {
+        ParseAncestorList(true, Typ);
+        GetNextToken();
+    }
+    if (ctx.CurrKeyword() != sFor) SyntaxError(kHelperWithoutFor);
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) SyntaxError(kNoNameAfterFor);
+    for (;;) {
+        TToken next = toNone;
+        FStatementBuf->PeekNext(next);
+        if (next != toDot) break;
+        GetNextToken();
+        GetNextToken();
+    }
+    bool isSelf = false;
+    auto* target = ElemCast<TPascalType>(
+        FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
+    Typ->SetHelps(target);
+    if (target != nullptr) {
+        target->AddHelpedBy(Typ);
+        FRefRegistrator->AddPlainRead(Location(), target, false, false);
+    }
+}
+
+void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
+    TParserContext& ctx = *FContext;
+    ctx.PushMinorDeclType(dtAncestorList);
+    const TPascalKindOfType kind = Typ->PasTypeKind();
+    TPascalType* ancestor = ParseReferencedType(
+        kind == ktClass || kind == ktInterface || kind == ktOldObject ? kind : ktInterface, false);
+    // An ancestor whose own ancestry leads back to this type (invalid code)
+    // would make the owner chain a cycle that every later walk up the
+    // hierarchy loops in: it is an error in the ancestor list.
+    if (ancestor != nullptr && ancestor != Typ)
+        for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner())
+            if (t == Typ || t == ancestor) SyntaxError(kNoFurtherAncestor);
+    if (ancestor != nullptr && ancestor != Typ) {
+        Typ->SetOwner(ancestor);
+        Typ->SetDefaultProperty(ancestor->DefaultProperty());
+    }
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toRightPar || token == toEndOfFile) break;
+        if (token == toComma) {
+            if (!AllowInterfaces || !AtLeast(TCompilerVersion::D3)) SyntaxError(kNoFurtherAncestor);
+            if (TPascalType* intf = ParseReferencedType(ktInterface, false); intf != nullptr && intf != Typ)
+                Typ->AddInterface(intf);
+            continue;
+        }
+        GetNextToken();
+    }
+    ctx.PopMinorDeclType(dtAncestorList);
+    ctx.SetReadNextToken(true);
+}
+
+TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef) {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol) return nullptr;
+    TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+    if (auto* typ = ElemCast<TPascalType>(found); typ != nullptr && typ->IsExactlyType()) {
+        if (typ->PasTypeKind() == ktUnknown && !typ->Declared()) typ->SetPasTypeKind(IsClassRef ? ktClassRef : Kind);
+        if (IsClassRef && !typ->Declared()) {
+            typ->SetPasTypeKind(ktClassUndefined);
+            if (FPostponedTypes->IndexOf(typ) < 0) FPostponedTypes->Add(typ);
+        }
+        return typ;
+    }
+    return nullptr;
+}
+
+void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
+    const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    for (int i = 0; i < FMethodResolutions->Count(); ++i) {
+        const std::string& implementing = FMethodResolutions->Get(i);
+        auto* intfMethod = static_cast<TAbsSubprog*>(FMethodResolutions->GetObject(i));
+        const bool isFunction = ElemCast<TPascalStrucFunction>(intfMethod) != nullptr;
+        const TIdList& list = isFunction ? *ids.StrucFuncsList : *ids.StrucProcsList;
+        for (int j = 0; j < list.NumItems(); ++j) {
+            auto* method = ElemCast<TAbsSubprog>(list.Item(j));
+            if (method == nullptr || !SameTextAscii(method->Name(), implementing)) continue;
+            bool matches = method->Owner() == Typ;
+            if (!matches && isFunction && method->ClassScope() == efPrivate_Member) continue;
+            if (!matches)
+                for (const TAbsTypedElement* a = Typ->IsTyped() ? static_cast<TAbsTypedElement*>(Typ)->Owner()
+                                                                : nullptr;
+                     a != nullptr && a != a->Owner(); a = a->Owner())
+                    if (method->Owner() == a) {
+                        matches = true;
+                        break;
+                    }
+            if (!matches) continue;
+            if (auto* func = ElemCast<TPascalStrucFunction>(method))
+                func->SetImplInterfaceFunction(static_cast<TPascalStrucFunction*>(intfMethod));
+            else if (auto* proc = ElemCast<TPascalStrucProcedure>(method))
+                proc->SetImplInterfaceProcedure(static_cast<TPascalStrucProcedure*>(intfMethod));
+            break;
+        }
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,318 @@
+// Routine headings of the interface part, the shared table of routine
+// directive words, the external part and the inline machine code of the
+// oldest targets; the directive store with its overload links.
+
+#include "analysis/PFormatAnalyzer.h"
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kWordAfterExternalName = 28;
+constexpr int kLocalInInterface = 71;
+constexpr int kReservedAfterExternal = 126;
+constexpr int kBadTokenAfterExternal = 127;
+constexpr int kBadTokenInExternal = 128;
+constexpr int kInlineCodeExpected = 149;
+constexpr int kEofInInlineCode = 150;
+constexpr int kNoRoutineName = 186;
+constexpr int kNotADirective = 187;
+constexpr int kInlineTooEarly = 188;
+constexpr int kReservedAfterHeading = 189;
+constexpr int kResultOfProcedure = 190;
+constexpr int kBadTokenAfterHeading = 191;
+
+bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+}  // namespace
+
+void TCodeParser::AddDirective(TAbsElement* Element, TDirective Directive) {
+    if (Element == nullptr) return;
+    if (static_cast<int>(Directive) < 64) Element->IncludeDirective(Directive);
+    if (Directive == pdOverload)
+        if (auto* routine = ElemCast<TAbsSubprog>(Element)) LinkOverload(routine);
+}
+
+// The routine overloaded is the last one listed with the same name and owner.
+// Operators only overload operators of the same name: an Add never links to
+// a Subtract, though both are operators of one record.
+void TCodeParser::LinkOverload(TAbsSubprog* Routine) {
+    const TList& list = FOverloaded->L();
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        auto* other = static_cast<TAbsSubprog*>(list.Get(i));
+        if (other == Routine || other->NameKey() != Routine->NameKey() || other->Owner() != Routine->Owner())
+            continue;
+        Routine->SetOverloads(other);
+        other->SetOverloadedBy(Routine);
+        return;
+    }
+}
+
+TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind) {
+    TParserContext& ctx = *FContext;
+    switch (Kind) {
+    case sNone:
+        return TDirectiveOutcome::NotADirective;
+    case sAssembler:
+        AddDirective(Routine, pdAssembler);
+        break;
+    case sCdecl:
+        AddDirective(Routine, pdCdecl);
+        break;
+    case sDeprecated: {
+        AddDirective(Routine, pdDeprecated);
+        TToken next = toNone;
+        FStatementBuf->PeekNext(next);
+        if (next == toAnsiString || next == toUnicodeString) GetNextToken();
+        break;
+    }
+    case sExperimental:
+        AddDirective(Routine, pdExperimental);
+        break;
+    case sExternal:
+        AddDirective(Routine, pdExternal);
+        return TDirectiveOutcome::External;
+    case sFar:
+        AddDirective(Routine, pdFar);
+        break;
+    case sForward:
+        AddDirective(Routine, pdForward);
+        return TDirectiveOutcome::Forward;
+    case sLibrary:
+        AddDirective(Routine, pdLibrary);
+        break;
+    case sLocal:
+        if (ctx.CurrScope() == efInterfaced_Scope) SyntaxError(kLocalInInterface);
+        AddDirective(Routine, pdLocal);
+        break;
+    case sNoReturn:
+        if (!AtLeast(TCompilerVersion::D13Win32)) return TDirectiveOutcome::NotADirective;
+        AddDirective(Routine, pdNoReturn);
+        break;
+    case sOverload:
+        if (Routine != nullptr && FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
+        AddDirective(Routine, pdOverload);
+        break;
+    case sPlatform:
+        AddDirective(Routine, pdPlatform);
+        break;
+    case sRegister:
+        AddDirective(Routine, pdRegister);
+        break;
+    case sSafecall:
+        AddDirective(Routine, pdSafecall);
+        break;
+    case sStdcall:
+        AddDirective(Routine, pdStdcall);
+        break;
+    case sVarArgs:
+        AddDirective(Routine, pdVarargs);
+        break;
+    default:
+        // pascal, near, export, winapi, unsafe, delayed ...: accepted, nothing kept.
+        break;
+    }
+    return TDirectiveOutcome::Plain;
+}
+
+void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
+    TParserContext& ctx = *FContext;
+    const bool isFunction = Kind != ikProc;
+    ctx.SetMajorCodeType(ctSubProgHeader);
+    ClearPendingIds();
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
+
+    const TLoc loc = Location();
+    TAbsSubprog* routine = nullptr;
+    if (isFunction)
+        routine = NewPooledFunction(ctx.CurrTokenString(), loc, ctx.CurrScope());
+    else
+        routine = NewPooledProcedure(ctx.CurrTokenString(), loc, ctx.CurrScope());
+    FRefRegistrator->RegDeclarationBegins(routine, loc);
+    if (ctx.CurrScope() != efLocal_Scope) FSymbolFinder->AddSymbol(routine);
+    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    (isFunction ? ids.FuncsList : ids.ProcsList)->AddId(routine);
+
+    // The Format functions of SysUtils, whose calls the format analysis follows.
+    if (isFunction) RememberIfFormatFunction(routine);
+    if (ctx.InterfacedIds()) ctx.InterfacedIds()->Add(routine);
+    const TLoc headingLoc = Location();
+    GetNextToken();
+
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) return;
+        ctx.SetReadNextToken(true);
+        const TCodeKind keyword = ctx.CurrKeyword();
+        if (token == toSymbol && IsKeywordExceptAsInIsOn(keyword) && keyword != sLibrary) {
+            switch (keyword) {
+            case sConst:
+            case sResourceString:
+                ParseConstSection();
+                break;
+            case sExports:
+                ParseExportsClause();
+                break;
+            case sFunction:
+            case sImplementation:
+            case sProcedure:
+                ctx.SetReadNextToken(false);
+                return;
+            case sInline:
+                if (CurrentCompiler() == TCompilerVersion::BP7 || CurrentCompiler() == TCompilerVersion::D1) {
+                    ParseInlineMacro(routine, headingLoc);
+                    return;
+                }
+                if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+                AddDirective(routine, pdNewInline);
+                break;
+            case sInterrupt:
+                break;
+            case sLabel:
+                ParseLabelSection();
+                break;
+            case sThreadVar:
+                ParseVarSection();
+                ctx.PopMinorDeclType(dtThreadVarDeclaration);
+                break;
+            case sType:
+                ParseTypeSection();
+                break;
+            case sVar:
+                ParseVarSection();
+                break;
+            default:
+                SyntaxError(kReservedAfterHeading);
+            }
+        } else if (token == toSymbol) {
+            switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()))) {
+            case TDirectiveOutcome::NotADirective:
+                SyntaxError(kNotADirective);
+                break;  // not reached: the error ends the parse
+            case TDirectiveOutcome::Forward:
+                PassSemicolon();
+                return;
+            case TDirectiveOutcome::External:
+                FRefRegistrator->AddImplementationBegins(headingLoc, routine);
+                routine->SetCodeBeginsLoc(UndefinedLoc);
+                ParseExternalDirective(routine);
+                return;
+            case TDirectiveOutcome::Plain:
+                break;
+            }
+        } else if (token == toColon) {
+            if (!isFunction) SyntaxError(kResultOfProcedure);
+            ParseResultType(routine);
+        } else if (token == toLeftPar) {
+            ParseParameterList(routine, false);
+        } else if (token == toLeftBrack) {
+            ParseAttribute();
+        } else if (token != toSemicolon) {
+            SyntaxError(kBadTokenAfterHeading);
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+}
+
+void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
+    TParserContext& ctx = *FContext;
+    if (Routine != nullptr && ctx.CurrSubProg() == Routine) PopSubProg(true);
+    GetNextToken();
+    const TToken first = ctx.CurrToken();
+    if (first == toSemicolon) return;
+    if (first == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+        const TCodeKind keyword = ctx.CurrKeyword();
+        if (keyword == sBegin || keyword == sEnd || keyword == sFunction || keyword == sProcedure) {
+            ctx.SetReadNextToken(false);
+            return;
+        }
+        SyntaxError(kReservedAfterExternal);
+    }
+    if (first != toSymbol && first != toAnsiString && first != toUnicodeString && first != toLeftPar)
+        SyntaxError(kBadTokenAfterExternal);
+    // The library name, then name, index or dependency parts.
+    ParseConstExpression(nullptr, nullptr, false, false, true);
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) return;
+        if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            ctx.SetReadNextToken(false);
+            return;
+        }
+        if (token == toSymbol) {
+            switch (GetKeywordKind(ctx.CurrTokenString())) {
+            case sName:
+                AddDirective(Routine, pdName);
+                break;
+            case sIndex:
+                AddDirective(Routine, pdIndex);
+                break;
+            case sDependency:
+                AddDirective(Routine, pdDependency);
+                break;
+            default:
+                SyntaxError(kWordAfterExternalName);
+            }
+            ParseConstExpression(nullptr, nullptr, false, false, true);
+            switch (ctx.CurrKeyword()) {
+            case sBegin: case sConst: case sConstructor: case sDestructor: case sEnd: case sFunction:
+            case sProcedure: case sResourceString: case sType: case sVar:
+                ctx.SetReadNextToken(false);
+                return;
+            default:
+                continue;
+            }
+        }
+        if (token == toRightPar) {
+            GetNextToken();
+            continue;
+        }
+        if (token == toSemicolon) return;
+        SyntaxError(kBadTokenInExternal);
+    }
+}
+
+void TCodeParser::SkipInlineMachineCode() {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    if (ctx.CurrToken() != toLeftPar) SyntaxError(kInlineCodeExpected);
+    while (ctx.CurrToken() != toRightPar) {
+        GetNextToken();
+        if (ctx.CurrToken() == toEndOfFile) SyntaxError(kEofInInlineCode);
+    }
+}
+
+void TCodeParser::ParseInlineMacro(TAbsSubprog* Routine, const TLoc& HeadingLoc) {
+    TParserContext& ctx = *FContext;
+    if (Routine != nullptr && !Routine->Implemented()) {
+        FRefRegistrator->AddImplementationBegins(HeadingLoc, Routine);
+        if (FSrcMod != nullptr) {
+            FSrcMod->SubCodeBegins().push_back(ctx.CurrLine());
+            FSrcMod->SubCodeEnds().push_back(ctx.CurrLine());
+            FSrcMod->SubWithCode().push_back(Routine);
+        }
+        AddDirective(Routine, pdInlineMacro);
+    }
+    SkipInlineMachineCode();
+    if (Routine != nullptr) Routine->SetCodeEndsLoc(Location());
+    // The routine's code-end entry moves to the closing parenthesis; a second
+    // entry would put the begin and end lists out of step.
+    if (FSrcMod != nullptr) {
+        auto& withCode = FSrcMod->SubWithCode();
+        for (std::size_t i = withCode.size(); i-- > 0;)
+            if (withCode[i] == Routine) {
+                if (i < FSrcMod->SubCodeEnds().size()) FSrcMod->SubCodeEnds()[i] = ctx.CurrLine();
+                break;
+            }
+    }
+    if (Routine != nullptr && ctx.CurrSubProg() == Routine) PopSubProg(true);
+}
+
+}  // namespace orl

@@ -1,0 +1,179 @@
+// Generic parameter lists of declarations and generic argument lists of
+// uses, with the instances the uses make.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "predefined/PTypes.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+const TCompilerVersionSet kGenericsTargets = TCompilerVersionSet::Range(
+    TCompilerVersion::D2007NET, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
+
+TPascalType* TargetStringType() {
+    return Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2009Win) ? BasicType(btUnicodeString)
+                                                                            : BasicType(btAnsiString);
+}
+
+}  // namespace
+
+int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
+    TParserContext& ctx = *FContext;
+    ctx.PushMinorCodeType(mtGenericsDefinition);
+    RequireCompilerVersionIn(kGenericsTargets);
+    int count = 0;
+    bool afterColon = false;
+    ctx.SetReadNextToken(true);
+    auto finish = [&] {
+        ctx.SetReadNextToken(true);
+        ctx.PopMinorCodeType(mtGenericsDefinition);
+        if (ctx.AnySteerType()) ctx.PopSteer();
+    };
+    for (;;) {
+        if (ctx.ReadNextToken())
+            GetNextToken();
+        else
+            ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) {
+            SyntaxError(121);
+        }
+        switch (token) {
+        case toSymbol:
+            if (!afterColon) ++count;
+            if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                const bool constraint = afterColon;
+                auto* found = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
+                if (Element != nullptr && found != nullptr) {
+                    if (constraint)
+                        Element->ReplaceGenericParam(found);
+                    else
+                        Element->AddGenericParam(found);
+                }
+                if (found != nullptr) FCurrGenericTypeParams->Add(found->Name());
+                ctx.SetReadNextToken(false);
+                // A constraint's own argument list was read by the designator:
+                // the parameter list goes on after it.
+            }
+            break;
+        case toColon:
+            afterColon = true;
+            break;
+        case toSemicolon:
+            afterColon = false;
+            break;
+        case toComma: case toDiv: case toMultiply: case toPlus: case toMinus:
+            break;
+        case toLeftChevron: {
+            TAbsBaseElement* last = ctx.LastFound();
+            ParseGenericArgs(last);
+            break;
+        }
+        case toRightChevron:
+            if (Element != nullptr) Element->SetNumGenericParams(static_cast<std::uint8_t>(count));
+            finish();
+            return count;
+        default:
+            SyntaxError(120);
+        }
+    }
+}
+
+// True when some argument names a generic parameter in scope: the use is
+// still open and makes no instance.
+bool TCodeParser::PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args) const {
+    const TStringList& names = FCurrGenericTypeParams->SL();
+    for (TAbsBaseElement* arg : Args)
+        if (arg != nullptr)
+            for (int i = 0; i < names.Count(); ++i)
+                if (SameTextAscii(names.Get(i), arg->Name())) return true;
+    return false;
+}
+
+void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
+    TParserContext& ctx = *FContext;
+    RequireCompilerVersionIn(kGenericsTargets);
+    ctx.PushMinorCodeType(mtInGenericsUse);
+    ctx.SetReadNextToken(true);
+    std::vector<TAbsBaseElement*> args;
+    for (bool leave = false; !leave;) {
+        if (ctx.ReadNextToken())
+            GetNextToken();
+        else
+            ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) break;
+        switch (token) {
+        case toSymbol:
+            if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                args.push_back(ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false)));
+                ctx.SetReadNextToken(false);
+                const TToken after = ctx.CurrToken();
+                if (after != toColon && after != toLeftPar && after != toRightPar && after != toComma &&
+                    after != toDiv && after != toMultiply && after != toPlus && after != toMinus &&
+                    after != toLeftChevron && after != toRightChevron) {
+                    ctx.PopMinorCodeType(mtInGenericsUse);
+                    leave = true;
+                }
+            } else if (ctx.CurrKeyword() == sString) {
+                args.push_back(TargetStringType());
+            }
+            break;
+        case toColon: case toLeftPar: case toRightPar: case toComma:
+            break;
+        case toLeftChevron:
+            if (!args.empty()) ParseGenericArgs(args.back());
+            break;
+        case toRightChevron:
+            ctx.SetReadNextToken(true);
+            ctx.PopMinorCodeType(mtInGenericsUse);
+            leave = true;
+            break;
+        case toSemicolon:
+            ctx.PopMinorCodeType(mtInGenericsUse);
+            ctx.SetReadNextToken(false);
+            return;
+        default:
+            break;
+        }
+    }
+    if (ctx.InMinorDeclType(dtAncestorList) || Element == nullptr || args.empty()) return;
+
+    TAbsBaseElement* instance = FSymbolFinder->ExistsGenericInstance(*Element, args);
+    if (instance == nullptr) {
+        std::vector<TPascalType*> argTypes;
+        for (TAbsBaseElement* a : args) argTypes.push_back(ElemCast<TPascalType>(a));
+        const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(*Element, args);
+        const std::string name = Element->Name();
+        const std::string ownFullName = name.substr(0, name.find('<')) + Element->GetGenericTypeFullName();
+        if (SameTextAscii(fullName, ownFullName) || PendingGenericsOpen(args)) return;
+        instance = FObjectHandler->AddAnObject(Element->ElemClass(), fullName, ctx.Location(), Element->Scope(),
+                                               Element->IsInterface());
+        if (instance == nullptr) return;
+        instance->Clone(*Element, FObjectHandler.get(), ctx.Location(), &ctx);
+        instance->SetName(fullName);
+        auto* instanceType = ElemCast<TPascalType>(instance);
+        const std::vector<TPascalType*>* params = instance->GenericParams();
+        const std::vector<TPascalType*> paramsCopy = params != nullptr ? *params : std::vector<TPascalType*>{};
+        for (std::size_t i = 0; i < argTypes.size(); ++i) {
+            instance->AddGenericArg(argTypes[i]);
+            if (instanceType != nullptr && i < paramsCopy.size() && argTypes[i] != nullptr)
+                instanceType->ReplaceMemberType(paramsCopy[i], argTypes[i]);
+        }
+        instance->ClearGenericParams();
+        instance->SetNumGenericParams(0);
+        if (auto* typed = ElemCast<TAbsTypedElement>(instance);
+            typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass && argTypes[0] != nullptr) {
+            typed->SetBaseType(argTypes[0]);
+            typed->SetBaseTypeKind(argTypes[0]->PasTypeKind());
+        }
+        FSymbolFinder->AddSymbol(instance);
+    }
+    Element = instance;
+}
+
+}  // namespace orl

@@ -1,0 +1,350 @@
+// Member routine headings of classes, records, objects, interfaces and
+// dispinterfaces: method resolution clauses, the heading proper and the
+// member directive table with its owner and target conditions.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PUtilCla.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+constexpr int kResolutionNotAllowed = 91;
+constexpr int kResultOnProcedure = 92;
+constexpr int kInlineTooEarly = 93;
+constexpr int kBadTokenAmongDirectives = 94;
+constexpr int kReservedInHeading = 95;
+constexpr int kBadTokenInHeading = 96;
+
+bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+
+bool IsFunctionKind(TPascalIdKind Kind) {
+    switch (Kind) {
+    case ikClassFunc: case ikClassOperator: case ikDispInterfaceFunc: case ikInterfaceFunc: case ikOperator:
+    case ikRecordFunc: case ikRecordOperator:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMemberDirective(TCodeKind Kind) {
+    switch (Kind) {
+    case sAbstract: case sCdecl: case sDeprecated: case sDispId: case sDynamic: case sExperimental: case sExport:
+    case sFinal: case sLibrary: case sLocal: case sMessage: case sNoReturn: case sOverload: case sOverride:
+    case sPascal: case sPlatform: case sRegister: case sReintroduce: case sSafecall: case sStatic: case sStdcall:
+    case sUnsafe: case sVarArgs: case sVirtual:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name of a type without its generic part: IList<T> and IList<1> are IList.
+std::string_view PlainTypeName(std::string_view Name) { return Name.substr(0, Name.find('<')); }
+
+}  // namespace
+
+bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName) {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrToken() != toDot) return false;
+    if (Owner == nullptr || !Owner->HasInterface() || (Kind != ikClassFunc && Kind != ikClassProc))
+        SyntaxError(kResolutionNotAllowed);
+    ExpectSimpleIdentifier();
+    const std::string intfMethod = ctx.CurrTokenString();
+    ExpectToken(toEquals);
+    ExpectSimpleIdentifier();
+    const std::string implementing = ctx.CurrTokenString();
+    ExpectSemicolon();
+
+    TPascalType* intf = nullptr;
+    for (TPascalType* candidate : Owner->Interfaces())
+        if (candidate != nullptr && SameTextAscii(PlainTypeName(candidate->Name()), PlainTypeName(IntfName))) {
+            intf = candidate;
+            break;
+        }
+    if (intf != nullptr) {
+        const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+        const TIdList& list = Kind == ikClassFunc ? *ids.StrucFuncsList : *ids.StrucProcsList;
+        for (int i = 0; i < list.NumItems(); ++i) {
+            auto* method = ElemCast<TAbsSubprog>(list.Item(i));
+            if (method == nullptr || method->Owner() != intf || !SameTextAscii(method->Name(), intfMethod)) continue;
+            FMethodResolutions->AddObject(implementing, method);
+            break;
+        }
+    }
+    ctx.SetReadNextToken(true);
+    return true;
+}
+
+void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ClearPendingIds();
+    ExpectSimpleIdentifier();
+    std::string name = ctx.CurrTokenString();
+    const std::string writtenName = name;
+    const TLoc loc = Location();
+    GetNextToken();
+    if (ctx.CurrToken() == toLeftChevron) {
+        name += "<>";
+        int idx = 0;
+        // IList<T>.Add = DoAdd: the generic part belongs to the interface name.
+        if (ctx.HasDotAfterGenerics(idx)) {
+            ctx.MoveTo(idx);
+            GetNextToken();
+        }
+    }
+    if (ParseMethodResolution(Kind, Owner, writtenName)) return;
+
+    const TPascalKindOfType ownerKind = Owner != nullptr ? Owner->PasTypeKind() : ktUnknown;
+    const bool ownerIsInterface = ownerKind == ktInterface || ownerKind == ktDispInterface;
+    TAbsSubprog* routine = nullptr;
+    switch (Kind) {
+    case ikClassConstructor:
+    case ikRecordConstructor: {
+        auto* ctor = FObjectHandler->AddConstructor(name, loc, FStructScope);
+        if (ctor->ResultVar() != nullptr) ctor->ResultVar()->SetPasType(Owner);
+        routine = ctor;
+        break;
+    }
+    case ikClassDestructor:
+    case ikRecordDestructor:
+        routine = FObjectHandler->AddDestructor(name, loc, FStructScope);
+        break;
+    case ikClassOperator:
+    case ikRecordOperator:
+        routine = FObjectHandler->AddStrucOperator(name, loc, FStructScope, Owner, FOverloaded);
+        break;
+    case ikClassFunc:
+    case ikDispInterfaceFunc:
+    case ikInterfaceFunc:
+    case ikRecordFunc:
+        routine = FObjectHandler->AddStrucFunction(name, loc, FStructScope, ownerIsInterface);
+        break;
+    default:
+        routine = FObjectHandler->AddStrucProcedure(name, loc, FStructScope);
+        break;
+    }
+    if (Owner != nullptr) routine->SetOwner(Owner);
+
+    bool toDirectives = false;
+    bool ended = false;
+    while (!toDirectives && !ended) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) {
+            ended = true;
+            break;
+        }
+        if (token == toColon) {
+            if (!IsFunctionKind(Kind)) SyntaxError(kResultOnProcedure);
+            ParseResultType(routine);
+        } else if (token == toLeftPar) {
+            ParseParameterList(routine, false);
+        } else if (token == toLeftChevron) {
+            ParseGenericParams(routine);
+        } else if (token == toSemicolon) {
+            toDirectives = true;
+            break;
+        } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            SyntaxError(kReservedInHeading);
+        } else if (token == toSymbol) {
+            // A directive before the semicolon; any other name starts the next member.
+            if (!IsMemberDirective(GetKeywordKind(ctx.CurrTokenString()))) {
+                ended = true;
+                break;
+            }
+            ParseMemberDirectives(routine, Kind, Owner);
+            ended = true;
+            break;
+        } else {
+            SyntaxError(kBadTokenInHeading);
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+    if (toDirectives) {
+        GetNextToken();
+        ParseMemberDirectives(routine, Kind, Owner);
+    }
+    ctx.SetReadNextToken(false);
+
+    if (Owner != nullptr && Owner->HasInterface()) {
+        TAbsSubprog* implemented = FindImplementedInterfaceMethod(routine, Owner);
+        if (auto* proc = ElemCast<TPascalStrucProcedure>(routine))
+            proc->SetImplInterfaceProcedure(ElemCast<TPascalStrucProcedure>(implemented));
+        else if (auto* func = ElemCast<TPascalStrucFunction>(routine))
+            func->SetImplInterfaceFunction(ElemCast<TPascalStrucFunction>(implemented));
+    }
+}
+
+// The directives of a member heading, from the current token on; returns
+// with the first token after them current.
+void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    const TPascalKindOfType owner = Owner != nullptr ? Owner->PasTypeKind() : ktUnknown;
+    const bool structured = owner == ktClass || owner == ktOldObject || owner == ktRecord;
+    const bool isCtorDtor = Kind == ikClassConstructor || Kind == ikClassDestructor || Kind == ikRecordConstructor ||
+                            Kind == ikRecordDestructor;
+    const bool automated = FStructScope == efAutomated_Member;
+    const bool notCDA = !isCtorDtor && !automated;
+    auto require = [this](bool Condition, int Error) {
+        if (!Condition) SyntaxError(Error);
+    };
+    auto optionalFinal = [&] {
+        TToken next = toNone;
+        if (AtLeast(TCompilerVersion::D8NET) && SameTextAscii(FStatementBuf->PeekNext(next), "final") &&
+            next == toSymbol) {
+            GetNextToken();
+            AddDirective(Routine, pdFinal);
+            ExpectSemicolon();
+        }
+    };
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toLeftBrack) {
+            ParseAttribute();
+            GetNextToken();
+            continue;
+        }
+        if (token != toSymbol) SyntaxError(kBadTokenAmongDirectives);
+        if (ctx.CurrKeyword() == sInline) {
+            if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+            AddDirective(Routine, pdNewInline);
+            ExpectSemicolon();
+            GetNextToken();
+            continue;
+        }
+        TCodeKind kind = ctx.CurrKeyword() == sLibrary ? sLibrary : sNone;
+        if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind == sNone) return;
+        if (kind == sNone) kind = GetKeywordKind(ctx.CurrTokenString());
+        if (!IsMemberDirective(kind)) return;
+        bool expectSemicolon = true;
+        switch (kind) {
+        case sAbstract:
+            require(structured, 43);
+            require(Routine->HasDirective(pdVirtual) || Routine->HasDirective(pdDynamic) ||
+                        Routine->HasDirective(pdOverride),
+                    42);
+            AddDirective(Routine, pdAbstractMethod);
+            break;
+        case sCdecl:
+            require(owner != ktDispInterface, 30);
+            require(notCDA, 29);
+            AddDirective(Routine, pdCdecl);
+            break;
+        case sDeprecated: {
+            AddDirective(Routine, pdDeprecated);
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toAnsiString || next == toUnicodeString) GetNextToken();
+            break;
+        }
+        case sDispId:
+        case sMessage:
+            if (kind == sDispId) {
+                require(owner == ktInterface || owner == ktDispInterface, 31);
+                AddDirective(Routine, pdDispid);
+            } else {
+                require(owner != ktDispInterface, 34);
+                AddDirective(Routine, pdMessage);
+            }
+            ParseConstExpression(nullptr, nullptr, false, false, true);
+            expectSemicolon = false;
+            break;
+        case sDynamic:
+            require(owner == ktClass, 33);
+            require(!automated, 32);
+            AddDirective(Routine, pdDynamic);
+            break;
+        case sExperimental:
+            AddDirective(Routine, pdExperimental);
+            break;
+        case sExport:
+            AddDirective(Routine, pdExport);
+            break;
+        case sFinal:
+            AddDirective(Routine, pdFinal);
+            break;
+        case sLibrary:
+            AddDirective(Routine, pdLibrary);
+            break;
+        case sLocal:
+            require(ctx.CurrScope() != efInterfaced_Scope, 49);
+            AddDirective(Routine, pdLocal);
+            break;
+        case sNoReturn:
+        case sUnsafe:
+            // Newer targets know the word; older ones pass it alone.
+            if (!AtLeast(kind == sNoReturn ? TCompilerVersion::D13Win32 : TCompilerVersion::D8NET))
+                expectSemicolon = false;
+            break;
+        case sOverload:
+            require(owner != ktDispInterface, 35);
+            if (FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
+            AddDirective(Routine, pdOverload);
+            break;
+        case sOverride:
+            require(structured, 36);
+            AddDirective(Routine, pdOverride);
+            if (Routine->IsOverriddenOverloaded(AnalysisGlobals->AllIds())) AddDirective(Routine, pdOverload);
+            ExpectSemicolon();
+            optionalFinal();
+            expectSemicolon = false;
+            break;
+        case sPascal:
+            require(owner != ktDispInterface, 38);
+            require(notCDA, 37);
+            AddDirective(Routine, pdPascal);
+            break;
+        case sPlatform:
+            AddDirective(Routine, pdPlatform);
+            break;
+        case sRegister:
+            require(owner != ktDispInterface, 39);
+            AddDirective(Routine, pdRegister);
+            break;
+        case sReintroduce:
+            require(structured, 41);
+            require(!Routine->IsVirtual(), 40);
+            AddDirective(Routine, pdReintroduce);
+            break;
+        case sSafecall:
+            require(owner != ktDispInterface, 45);
+            require(notCDA, 44);
+            AddDirective(Routine, pdSafecall);
+            break;
+        case sStatic:
+            AddDirective(Routine, pdStatic);
+            break;
+        case sStdcall:
+            require(owner != ktDispInterface, 47);
+            require(notCDA, 46);
+            AddDirective(Routine, pdStdcall);
+            break;
+        case sVarArgs:
+            AddDirective(Routine, pdVarargs);
+            break;
+        case sVirtual:
+            require(structured, 48);
+            AddDirective(Routine, pdVirtual);
+            if (owner == ktClass) {
+                ExpectSemicolon();
+                optionalFinal();
+            } else {
+                // Objects and records may give the virtual method index.
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+            }
+            expectSemicolon = false;
+            break;
+        default:
+            break;
+        }
+        if (expectSemicolon) ExpectSemicolon();
+        GetNextToken();
+    }
+}
+
+}  // namespace orl

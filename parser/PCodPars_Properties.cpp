@@ -1,0 +1,215 @@
+// Property declarations of classes, records, objects, interfaces and
+// dispinterfaces, with the specifiers each owner kind allows.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PUtilCla.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
+                                     TCompilerVersion::D2007NET};
+
+}  // namespace
+
+void TCodeParser::ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "default")) {
+        AddDirective(Prop, pdDefaultProp);
+        if (Owner != nullptr) Owner->SetDefaultProperty(Prop);
+        ExpectSemicolon();
+        return;
+    }
+    ctx.SetReadNextToken(false);
+}
+
+void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ctx.PopMinorDeclType(dtPropRead);
+    ctx.PopMinorDeclType(dtPropWrite);
+    ctx.PopMinorDeclType(dtPropStored);
+    ctx.PushMinorDeclType(dtPropDeclaration);
+    ExpectSimpleIdentifier();
+    TPascalProperty* prop = FObjectHandler->AddProperty(ctx.CurrTokenString(), Location(), FStructScope);
+    ctx.SetCurrProperty(prop);
+    ctx.RemoveMinorDeclType(dtClassMemberDeclaration);
+    prop->SetOwner(Owner);
+    ClearPendingIds();
+    ctx.PendingIds()->Add(prop);
+    if (FStructScope == efAutomated_Member) prop->IncludeDirective(pdAutomated);
+
+    auto closing = [&] {
+        ctx.PopMinorDeclType(dtPropDeclaration);
+        ctx.PopMinorDeclType(dtPropRead);
+        ctx.PopMinorDeclType(dtPropWrite);
+        ctx.PopMinorDeclType(dtPropStored);
+        ctx.ClearSteerStack(true);
+        ctx.ClearTypecastStack();
+        ctx.SetCurrProperty(nullptr);
+    };
+    const bool isClass = OwnerKind == ktClass;
+    const bool automated = prop->HasDirective(pdAutomated);
+    auto classOnly = [&](int Error, int AutomatedError) {
+        if (!isClass) SyntaxError(Error);
+        if (automated && AutomatedError != 0) SyntaxError(AutomatedError);
+    };
+
+    GetNextToken();
+    bool isArray = false;
+    for (bool decided = false; !decided;) {
+        switch (ctx.CurrToken()) {
+        case toSemicolon: {
+            // property Name; only changes the visibility of an inherited one.
+            if (automated) SyntaxError(192);
+            if (auto* overridden = ElemCast<TPascalProperty>(prop->FindOverriddenProperty())) {
+                prop->SetPasType(overridden->PasType());
+                prop->SetPasTypeKind(overridden->PasTypeKind());
+            }
+            GetNextToken();
+            ParsePropertyDefault(prop, Owner);
+            closing();
+            return;
+        }
+        case toLeftBrack:
+            isArray = true;
+            prop->SetPasTypeKind(ktArrayStat);
+            ParseParameterList(nullptr, false);
+            GetNextToken();
+            break;
+        case toColon: {
+            ClearPendingIds();
+            TAbsElement* typ = ParseTypeSpecification(prop, false, false);
+            if (auto* t = ElemCast<TPascalType>(typ)) {
+                if (isArray) {
+                    prop->SetBaseType(t);
+                    prop->SetBaseTypeKind(t->PasTypeKind());
+                } else {
+                    prop->SetPasType(t);
+                    prop->SetPasTypeKind(t->PasTypeKind());
+                }
+            }
+            if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "index")) {
+                if (OwnerKind == ktDispInterface) SyntaxError(193);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+            }
+            decided = true;
+            break;
+        }
+        default:
+            decided = true;
+            break;
+        }
+    }
+
+    // The specifiers up to the semicolon.
+    for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) SyntaxError(197);
+        ctx.SetReadNextToken(true);
+        if (token == toSemicolon) {
+            GetNextToken();
+            ParsePropertyDefault(prop, Owner);
+            ClearPendingIds();
+            break;
+        }
+        if (token == toLeftChevron) {
+            auto* base = static_cast<TAbsBaseElement*>(prop->PasType());
+            ParseGenericArgs(base);
+        } else if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            // The event accessors of .NET are no directive words elsewhere, but
+            // they are still refused there rather than read as nothing.
+            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "add")) kind = sAdd;
+            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "remove")) kind = sRemove;
+            auto readAccessor = [&](TMinorDeclType Where) -> TAbsBaseElement* {
+                ctx.PushMinorDeclType(Where);
+                GetNextToken();
+                auto* found = ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false));
+                ctx.PopMinorDeclType(Where);
+                return found;
+            };
+            switch (kind) {
+            case sRead: {
+                if (OwnerKind == ktDispInterface) SyntaxError(65);
+                AddDirective(prop, pdRead);
+                TAbsBaseElement* found = readAccessor(dtPropRead);
+                if (auto* func = ElemCast<TPascalFunction>(found)) func->SetCalledAsFunc(true);
+                prop->SetReadObj(found);
+                break;
+            }
+            case sWrite:
+                if (OwnerKind == ktDispInterface) SyntaxError(66);
+                AddDirective(prop, pdWrite);
+                prop->SetWriteObj(readAccessor(dtPropWrite));
+                break;
+            case sStored:
+                classOnly(64, 63);
+                AddDirective(prop, pdStored);
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                break;
+            case sDefault:
+                classOnly(55, 54);
+                AddDirective(prop, pdDefaultValue);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+                break;
+            case sNoDefault:
+                classOnly(62, 61);
+                AddDirective(prop, pdNoDefault);
+                break;
+            case sIndex:
+                classOnly(57, 56);
+                AddDirective(prop, pdIndex);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+                break;
+            case sImplements:
+                if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0) SyntaxError(58);
+                AddDirective(prop, pdImplements);
+                ctx.PushMinorDeclType(dtPropImplements);
+                do {
+                    GetNextToken();
+                    ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+                } while (ctx.CurrToken() == toComma);
+                ctx.PopMinorDeclType(dtPropImplements);
+                ctx.SetReadNextToken(false);
+                break;
+            case sMessage:
+                if (!isClass) SyntaxError(60);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+                break;
+            case sDispId:
+                if (OwnerKind != ktDispInterface) SyntaxError(59);
+                AddDirective(prop, pdDispid);
+                ParseConstExpression(nullptr, nullptr, false, false, true);
+                break;
+            case sReadOnly:
+                if (OwnerKind != ktDispInterface) SyntaxError(67);
+                AddDirective(prop, pdReadonly);
+                break;
+            case sWriteOnly:
+                if (OwnerKind != ktDispInterface) SyntaxError(68);
+                AddDirective(prop, pdWriteonly);
+                break;
+            case sAdd:
+            case sRemove:
+                RequireCompilerVersionIn(kDotNet);
+                AddDirective(prop, kind == sAdd ? pdAdd : pdRemove);
+                readAccessor(dtPropWrite);
+                break;
+            default:
+                break;
+            }
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+    }
+
+    if (Owner != nullptr && Owner->HasInterface())
+        prop->SetImplInterfaceProperty(ElemCast<TPascalProperty>(
+            FindInterfaceMemberByName(prop, Owner, *AnalysisGlobals->AllIds().PropsList)));
+    closing();
+}
+
+}  // namespace orl

@@ -1,0 +1,309 @@
+// Record types: fields, variant parts, visibility, methods, operators,
+// properties, nested sections, class variables, record helpers and the
+// alignment clause after end.
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PUtilTyp.h"
+#include "parser/PCodPars.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
+constexpr TCompilerVersion kLast = static_cast<TCompilerVersion>(CompilerVersionCount - 1);
+
+// Record methods: Delphi 8, the .NET compiler of 2005 and everything from 2006 on.
+const TCompilerVersionSet kRecordMembers = [] {
+    TCompilerVersionSet set = TCompilerVersionSet::Range(TCompilerVersion::D2006Win, kLast);
+    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
+    return set;
+}();
+const TCompilerVersionSet kRecordOperators = TCompilerVersionSet::Range(TCompilerVersion::D2005NET, kLast);
+const TCompilerVersionSet kRecordForward = {TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
+                                            TCompilerVersion::D2007NET};
+
+}  // namespace
+
+// Pointer types declared before Typ (PRec = ^TRec) whose base type waits
+// for its name get it now.
+void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
+    TIdList& types = *AnalysisGlobals->AllIds().TypesList;
+    for (int i = 0; i < types.NumItems(); ++i) {
+        auto* ptr = ElemCast<TPascalType>(types.Item(i));
+        if (ptr == nullptr || ptr == Typ || !IsPointerType(ptr)) continue;
+        TPascalType* base = ptr->BaseType();
+        if (base == nullptr || base == Typ || base->Declared() || base->NameKey() != Typ->NameKey()) continue;
+        ptr->SetBaseType(Typ);
+        if (ptr->Declared()) FRefRegistrator->AddReference(ptr->DeclarationBeginsLoc(), Typ, TKindSet{kfRead}, "");
+    }
+}
+
+void TCodeParser::ParseRecordBody(TPascalType* Rec) {
+    TParserContext& ctx = *FContext;
+    TPascalType* const outer = ctx.CurrClassRecordType();
+    const TElementFlags outerScope = FStructScope;
+    ctx.SetCurrClassRecordType(Rec);
+    SetPendingTypeKind(ktRecord);
+    Rec->SetPasTypeKind(ktRecord);
+    FStructScope = efPublic_Member;
+    ResolvePointersTo(Rec);
+    ClearPendingIds();
+    GetNextToken();
+    const bool local = ctx.CurrScope() == efLocal_Scope;
+    const bool members = !local && kRecordMembers.Contains(CurrentCompiler());
+    bool classVar = false;
+    if (ctx.CurrToken() == toSemicolon) {
+        RequireCompilerVersionIn(kRecordForward);
+        ctx.SetReadNextToken(false);
+    } else {
+        for (bool done = false; !done;) {
+            ctx.SetReadNextToken(true);
+            const TToken token = ctx.CurrToken();
+            if (token == toEndOfFile) break;
+            if (token == toColon) {
+            } else if (token == toLeftPar) {
+                if (!members) SyntaxError(218);
+                ParseAncestorList(true, Rec);
+            } else if (token == toLeftBrack) {
+                ParseAttribute();
+            } else if (token != toSymbol) {
+                SyntaxError(219);
+            } else if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) || ctx.CurrKeyword() == sOn) {
+                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                bool visibility = AtLeast(TCompilerVersion::D8NET);
+                if (visibility) {
+                    if (kind == sPrivate || kind == sProtected) {
+                        if (!SameTextAscii(ctx.PrevTokenString(), "strict"))
+                            FStructScope = kind == sPrivate ? efPrivate_Member : efProtected_Member;
+                    } else if (kind == sPublic) {
+                        FStructScope = efPublic_Member;
+                    } else if (kind == sPublished) {
+                        FStructScope = efPublished_Member;
+                    } else if (kind == sStrict) {
+                        GetNextToken();
+                        const TCodeKind second = GetKeywordKind(ctx.CurrTokenString());
+                        if (second == sPrivate)
+                            FStructScope = efStrictPrivate_Member;
+                        else if (second == sProtected)
+                            FStructScope = efStrictProtected_Member;
+                        else
+                            SyntaxError(53);
+                    } else {
+                        visibility = false;
+                    }
+                }
+                if (visibility) {
+                    classVar = false;
+                } else {
+                    TToken next = toNone;
+                    const std::string nextText = FStatementBuf->PeekNext(next);
+                    if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
+                        (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
+                        if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(205);
+                        GetNextToken();
+                        if (ctx.CurrToken() == toLeftPar) {
+                            ParseAncestorList(true, Rec);
+                            GetNextToken();
+                        }
+                        if (ctx.CurrKeyword() != sFor) SyntaxError(206);
+                        auto* helped = ElemCast<TPascalType>(ParseTypeSpecification(nullptr, false, false));
+                        Rec->SetHelps(helped);
+                        if (helped != nullptr) {
+                            helped->AddHelpedBy(Rec);
+                            FRefRegistrator->AddPlainRead(Location(), helped, false, false);
+                        }
+                        ctx.SetReadNextToken(ctx.CurrToken() == toSemicolon ? true : ctx.ReadNextToken());
+                    } else {
+                        if (Rec->IsHelper() && !classVar) SyntaxError(208);
+                        ParseFieldDeclaration(false, Rec, classVar);
+                    }
+                }
+            } else {
+                switch (ctx.CurrKeyword()) {
+                case sCase:
+                    ParseVariantPart(Rec);
+                    break;
+                case sClass: {
+                    if (!members) SyntaxError(209);
+                    TToken next = toNone;
+                    const std::string word = FStatementBuf->PeekNext(next);
+                    if (SameTextAscii(word, "var")) {
+                        GetNextToken();
+                        classVar = true;
+                    } else if (SameTextAscii(word, "threadvar")) {
+                        RequireCompilerVersion(TCompilerVersion::D2010Win);
+                        GetNextToken();
+                        classVar = true;
+                    } else if (SameTextAscii(word, "property")) {
+                    } else if (SameTextAscii(word, "operator")) {
+                        RequireCompilerVersionIn(kRecordOperators);
+                        GetNextToken();
+                        ParseMethodHeading(ikRecordOperator, Rec);
+                    } else {
+                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
+                    }
+                    break;
+                }
+                case sConst:
+                    RequireCompilerVersionIn(kRecordMembers);
+                    Rec->SetHasNestedConstants(true);
+                    ParseConstSection(Rec);
+                    classVar = false;
+                    break;
+                case sConstructor:
+                case sDestructor:
+                case sFunction:
+                case sProcedure: {
+                    const TCodeKind keyword = ctx.CurrKeyword();
+                    if (!members)
+                        SyntaxError(keyword == sConstructor ? 212 : keyword == sDestructor ? 213
+                                                                : keyword == sFunction    ? 211
+                                                                                          : 210);
+                    ParseMethodHeading(keyword == sConstructor  ? ikRecordConstructor
+                                       : keyword == sDestructor ? ikRecordDestructor
+                                       : keyword == sFunction   ? ikRecordFunc
+                                                                : ikRecordProc,
+                                       Rec);
+                    classVar = false;
+                    break;
+                }
+                case sProperty:
+                    if (!members) SyntaxError(214);
+                    ParseProperty(Rec->PasTypeKind(), Rec);
+                    classVar = false;
+                    break;
+                case sType:
+                    RequireCompilerVersionIn(kRecordMembers);
+                    Rec->SetHasNestedTypes(true);
+                    ParseTypeSection(Rec);
+                    ctx.SetCurrClassRecordType(Rec);
+                    classVar = false;
+                    break;
+                case sVar:
+                    RequireCompilerVersionIn(kRecordMembers);
+                    classVar = false;
+                    break;
+                case sEnd:
+                    GetNextToken();
+                    if (SameTextAscii(ctx.CurrTokenString(), "align")) {
+                        RequireCompilerVersion(TCompilerVersion::DXE2Win32);
+                        ParseExpression(0, nullptr, -1, nullptr, false);
+                    }
+                    if (ctx.CurrKeyword() == sEnd) {
+                        ClearPendingIds();
+                    } else if (ctx.CurrToken() == toSymbol &&
+                               GetKeywordKind(ctx.CurrTokenString()) == sAbsolute) {
+                        ParseAbsoluteClause();
+                    } else {
+                        ParseHintDirectives(Rec);
+                        const TToken after = ctx.CurrToken();
+                        if (after != toEquals && after != toRightPar && after != toSemicolon && after != toDot)
+                            SyntaxError(216);
+                        ClearPendingIds();
+                    }
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                default:
+                    SyntaxError(217);
+                }
+            }
+            if (!done && ctx.ReadNextToken()) GetNextToken();
+        }
+    }
+    Rec->CheckManagedFields();
+    ctx.SetCurrClassRecordType(outer);
+    if (outer != nullptr) FStructScope = outerScope;
+}
+
+void TCodeParser::ParseVariantPart(TPascalType* Rec) {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    const std::string tagName = ctx.CurrTokenString();
+    const TLoc tagLoc = Location();
+    if (ctx.CurrToken() == toSymbol) ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+    switch (ctx.CurrToken()) {
+    case toEndOfFile:
+        SyntaxError(201);
+        break;  // not reached: the error ends the parse
+    case toSymbol:
+        if (ctx.CurrKeyword() != sOf) SyntaxError(198);
+        break;
+    case toColon: {
+        // A tag field.
+        TPascalField* tag = FObjectHandler->AddField(tagLoc, tagName, FStructScope, false);
+        tag->SetOwner(Rec);
+        if (Rec->IsExactlyType()) Rec->SetHasField(true);
+        GetNextToken();
+        if (ctx.CurrToken() == toSymbol) {
+            if (auto* typ = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false))) {
+                tag->SetPasType(typ);
+                tag->SetPasTypeKind(typ->PasTypeKind());
+            }
+            if (ctx.CurrKeyword() != sOf) SyntaxError(199);
+        } else if (ctx.CurrToken() == toLeftPar) {
+            ParseEnumeratedType(nullptr, false);
+            if (ctx.CurrKeyword() != sOf) SyntaxError(199);
+        } else {
+            SyntaxError(200);
+        }
+        break;
+    }
+    default:
+        SyntaxError(198);
+    }
+    while (ParseVariantCases(Rec)) {
+    }
+}
+
+bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
+    TParserContext& ctx = *FContext;
+    ParseConstExpression(nullptr, nullptr, true, true, true);
+    int variant = 1;
+    for (;;) {
+        ctx.SetReadNextToken(true);
+        const TToken token = ctx.CurrToken();
+        switch (token) {
+        case toEndOfFile:
+            SyntaxError(204);
+            break;  // not reached: the error ends the parse
+        case toSymbol:
+            if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+                continue;
+            }
+            switch (ctx.CurrKeyword()) {
+            case sAnd: case sDiv: case sMod: case sNil: case sNot: case sOr: case sShl: case sXor:
+                break;
+            case sEnd:
+                ctx.SetReadNextToken(false);
+                return false;
+            default:
+                SyntaxError(202);
+            }
+            break;
+        case toAnsiString: case toUnicodeString: case toInteger: case toColon: case toRightPar: case toSemicolon:
+        case toComma: case toMinus: case toDoubleDot: case toPlus:
+            break;
+        case toLeftPar: {
+            GetNextToken();
+            ParseVariantFields(Rec, variant);
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toSemicolon) GetNextToken();
+            ++variant;
+            if (ctx.CurrKeyword() == sEnd) ctx.SetReadNextToken(false);
+            break;
+        }
+        default:
+            SyntaxError(203);
+        }
+        if (ctx.ReadNextToken()) GetNextToken();
+        else if (ctx.CurrKeyword() == sEnd) return false;
+    }
+}
+
+}  // namespace orl
