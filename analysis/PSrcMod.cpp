@@ -453,9 +453,8 @@ void TSourceModule::ParseInterfacePart() {
         }
         if (!used->FCodeLoaded || used->FIntfDone) continue;
         for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
-            if (list.IndexOf(used->FUses.UsesIntf->Get(j)) != list.IndexOf(FName) &&
-                !SameTextAscii(used->FUses.UsesIntf->Get(j), FName))
-                continue;
+            const std::string& name = used->FUses.UsesIntf->Get(j);
+            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextAscii(name, FName)) continue;
             // Name the files: a unit found by name has no path of its own.
             throw EOwnHandledError("Circular reference between " + used->MainFilePath() + " and " + MainFilePath());
         }

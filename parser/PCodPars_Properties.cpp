@@ -60,6 +60,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
 
     GetNextToken();
     bool isArray = false;
+    bool typed = false;
     for (bool decided = false; !decided;) {
         switch (ctx.CurrToken()) {
         case toSemicolon: {
@@ -81,6 +82,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             GetNextToken();
             break;
         case toColon: {
+            typed = true;
             ClearPendingIds();
             TAbsElement* typ = ParseTypeSpecification(prop, false, false);
             if (auto* t = ElemCast<TPascalType>(typ)) {
@@ -149,7 +151,18 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             case sStored:
                 classOnly(64, 63);
                 AddDirective(prop, pdStored);
-                ParseExpression(0, nullptr, -1, nullptr, false);
+                // The value is one name or constant; read as a whole expression
+                // it would swallow a specifier after it (stored IsStored nodefault).
+                ctx.PushMinorDeclType(dtPropStored);
+                if (ctx.AnySteerType()) ctx.PopSteer();
+                GetNextToken();
+                if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                    TAbsElement* value = ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false);
+                    if (auto* func = ElemCast<TPascalFunction>(value)) func->SetCalledAsFunc(true);
+                } else if (ctx.CurrToken() != toSemicolon)
+                    GetNextToken();
+                ctx.SetReadNextToken(false);
+                ctx.PopMinorDeclType(dtPropStored);
                 break;
             case sDefault:
                 classOnly(55, 54);
@@ -206,6 +219,13 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         if (ctx.ReadNextToken()) GetNextToken();
     }
 
+    // A redeclaration with specifiers but no type (property Visible default
+    // True;) keeps the type of the property it redeclares.
+    if (!typed && !isArray)
+        if (auto* overridden = ElemCast<TPascalProperty>(prop->FindOverriddenProperty())) {
+            prop->SetPasType(overridden->PasType());
+            prop->SetPasTypeKind(overridden->PasTypeKind());
+        }
     if (Owner != nullptr && Owner->HasInterface())
         prop->SetImplInterfaceProperty(ElemCast<TPascalProperty>(
             FindInterfaceMemberByName(prop, Owner, *AnalysisGlobals->AllIds().PropsList)));

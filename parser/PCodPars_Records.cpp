@@ -115,7 +115,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                             helped->AddHelpedBy(Rec);
                             FRefRegistrator->AddPlainRead(Location(), helped, false, false);
                         }
-                        ctx.SetReadNextToken(ctx.CurrToken() == toSemicolon ? true : ctx.ReadNextToken());
+                        if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
                     } else {
                         if (Rec->IsHelper() && !classVar) SyntaxError(208);
                         ParseFieldDeclaration(false, Rec, classVar);

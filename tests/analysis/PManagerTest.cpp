@@ -113,6 +113,13 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     const std::string& info = Run->Handler->SpeedInfo();
     EXPECT_EQ(info.rfind("Parsed " + std::to_string(lines) + " lines in ", 0), 0u) << info;
     EXPECT_EQ(Run->Counters.back(), std::make_pair(0, 0));
+    // The driver keeps the progress values: the closing (0, 0) resets the
+    // current line and leaves the sum of the deltas.
+    int deltas = 0;
+    for (const auto& [current, delta] : Run->Counters) deltas += delta;
+    EXPECT_EQ(ProgressTotal.load(), deltas);
+    EXPECT_GT(deltas, 0);
+    EXPECT_EQ(ProgressValue.load(), 0);
     EXPECT_TRUE(Run->Handler->LastError().empty());
     EXPECT_TRUE(Run->Handler->Globals().AfterParsing);
 }
@@ -352,7 +359,7 @@ TEST(DriverSearchedStrings, FoundAndNotFoundRecordsPerFile) {
     TDriverRun run(kSample + "SampleApp.dpr");
     ASSERT_TRUE(run.Run(searched)) << run.Error;
     const TStringList& found = run.Handler->Globals().StringsFound->SL();
-    EXPECT_GE(found.IndexOf("Radius;Shapes.pas;        17"), 0);
+    EXPECT_GE(found.IndexOf("Radius;Shapes.pas;        18"), 0);
     const TStringList& notFound = run.Handler->Globals().StringsNotFound->SL();
     EXPECT_GE(notFound.IndexOf("NowhereToBeFound;Utils.pas;-1"), 0);
     EXPECT_GE(notFound.IndexOf("Radius;Utils.pas;-1"), 0);
@@ -410,7 +417,7 @@ TEST(SampleProjectReferences, OverridesReceiveTheVirtualCallsMadeInsideTheirClas
     ASSERT_NE(circlePaint, nullptr);
     ASSERT_NE(squarePaint, nullptr);
     ASSERT_NE(area, nullptr);
-    // "Paint;" in TShape.Draw is line index 38 of Shapes.pas.
+    // "Paint;" in TShape.Draw is line index 40 of Shapes.pas.
     const TSourceModule& shapes = *run.Module("Shapes");
     auto lines = [&](const TAbsBaseElement* e) {
         std::vector<int> result;
@@ -418,12 +425,35 @@ TEST(SampleProjectReferences, OverridesReceiveTheVirtualCallsMadeInsideTheirClas
             for (const TRef& r : *refs) result.push_back(shapes.GetFileLineIndex(r.Loc.Line));
         return result;
     };
-    EXPECT_EQ(lines(basePaint), std::vector<int>{38});
-    EXPECT_EQ(lines(circlePaint), std::vector<int>{38});
-    EXPECT_EQ(lines(squarePaint), std::vector<int>{38});
+    EXPECT_EQ(lines(basePaint), std::vector<int>{40});
+    EXPECT_EQ(lines(circlePaint), std::vector<int>{40});
+    EXPECT_EQ(lines(squarePaint), std::vector<int>{40});
     EXPECT_TRUE(circlePaint->PossiblyUsed());
     // An abstract method keeps no references.
     EXPECT_EQ(area->NumRefs(), 0);
+}
+
+TEST(SampleProjectReferences, AClassReferenceReachesTheSameNamedMemberOfDescendants) {
+    TDriverRun run(testing_driver::kAnalysisFixtures + "sample/SampleApp.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TCodeHandler& h = *run.Handler;
+    TAbsBaseElement* base = MethodOf(h, "TShape", "Describe");
+    if (base == nullptr) GTEST_SKIP() << "the parser declares no methods yet";
+    TAbsBaseElement* circle = MethodOf(h, "TCircle", "Describe");
+    ASSERT_NE(circle, nullptr);
+    // "Kind := ShapeClass.Describe;" is line index 24 of the program.
+    const TSourceModule& main = *run.Module("SampleApp");
+    auto lines = [&](const TAbsBaseElement* e) {
+        std::vector<std::pair<int, int>> result;
+        if (const TRefList* refs = e->RefsOrNull())
+            for (const TRef& r : *refs)
+                if (r.Loc.Module == 0) result.emplace_back(r.Loc.Module, main.GetFileLineIndex(r.Loc.Line));
+        return result;
+    };
+    const std::vector<std::pair<int, int>> expected{{0, 24}};
+    EXPECT_EQ(lines(base), expected);
+    EXPECT_EQ(lines(circle), expected);
+    EXPECT_TRUE(circle->PossiblyUsed());
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ const TErrorCase kErrorCases[] = {
     {"NoReturnFromD13", V::D13Win32, "procedure P; noreturn;", 0},
     {"PascalIsAcceptedAndIgnored", V::D7, "procedure P; pascal;", 0},
     {"InlineBefore2005", V::D7, "function F: Integer; inline;", 188},
+    {"InlineMacroOnBP7", V::BP7, "procedure P; inline($90/$90);", 0},
+    {"InlineMacroUnclosed", V::BP7, "procedure P; inline($90/$90;", 150},
+    {"InlineMacroOnD2", V::D2, "procedure P; inline($90/$90);", 188},
     {"InlineFrom2005", V::D2005Win, "function F: Integer; inline;", 0},
     {"ResultOfProcedure", V::D7, "procedure P: Integer;", 190},
     {"NoRoutineName", V::D7, "procedure begin;", 186},
@@ -293,6 +296,23 @@ TEST_F(DeclarationLinks, EmptyParenthesesAreAnAnomalyOfReportedCode) {
     ASSERT_EQ(anomalies->Count(), 1);
     EXPECT_EQ(anomalies->GetItem(0).Line, 4);
     EXPECT_EQ(Find<TAbsSubprog>(Ids().ProcsList.get(), "Empty")->NumParameters(), 0);
+}
+
+TEST_F(DeclarationLinks, InlineMachineCodeIsTheBodyOfItsRoutine) {
+    Parse(UnitWith("procedure P; inline(\n  $90/\n  $90);\nprocedure Q;"), TCompilerVersion::BP7);
+    auto* p = Find<TAbsSubprog>(Ids().ProcsList.get(), "P");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->HasDirective(pdInlineMacro));
+    EXPECT_TRUE(p->Implemented());
+    EXPECT_EQ(p->CodeEndsLoc().Line, 6);
+    // One code range per routine with code: the begin and end lists stay in step.
+    IParserSourceModule* module = Run->GetSrcModuleByIndex(0);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->SubWithCode().size(), 1u);
+    ASSERT_EQ(module->SubCodeBegins().size(), 1u);
+    ASSERT_EQ(module->SubCodeEnds().size(), 1u);
+    EXPECT_EQ(module->SubCodeBegins()[0], 4);
+    EXPECT_EQ(module->SubCodeEnds()[0], 6);
 }
 
 TEST_F(DeclarationLinks, FormatFunctionsOfSysUtilsAreRemembered) {
