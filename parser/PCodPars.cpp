@@ -4,6 +4,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
+#include "parser/PExprRecorder.h"
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
@@ -39,6 +40,8 @@ TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, I
     FSymbolFinder = FSymbolFinderOwned.get();
     FContext->SetInterfacedIds(std::move(InterfacedIds));
     FContext->SetSymbolFinder(FSymbolFinder);
+    FContext->SetExprRecorder(std::make_unique<TExprRecorder>(*FContext));
+    FRefRegistrator->SetOverloadCalls(&FOverloadCalls);
     FObjectHandler = std::make_unique<TObjectHandler>(*FContext, *FRefRegistrator, *FSymbolFinder, FSrcMod);
 }
 

@@ -22,6 +22,7 @@
 #include "parser/PBasPars.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
+#include "parser/POverloa.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
 #include "parser/PWithStk.h"
@@ -138,13 +139,26 @@ public:
     // otherwise stays current with ReadNextToken cleared. Returns the
     // routine called.
     TAbsSubprog* ParseCallTail(TAbsSubprog* Routine);
-    void ParseActualParameters(TAbsSubprog* Routine);
+    // The number of arguments read.
+    int ParseActualParameters(TAbsSubprog* Routine);
+    // Argument data of the innermost pending overloaded call (the
+    // expression and designator parsers describe each argument).
+    void AddLiteralOverloadParam(TToken Token, int ParamIndex);
+    void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
     // A call of TObject.Free: the object freed.
     void RegisterFreeCall(TAbsSubprog* Routine);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
+    // The overload of Call's routine that its collected arguments call, or
+    // nil; the choice is recorded (call links, reference, argument kinds).
+    TAbsSubprog* ResolveOverloadCall(const TOverloadCall& Call);
+    // The innermost pending call of FOverloadCalls, resolved and removed.
+    TAbsSubprog* ResolveOverloadCall();
+    void CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const;
+    TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
+    TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // Zero-initialisation findings, asked by the expression parser while the
     // right side of an assignment is read: at a literal (or operator token),
     // at False and at Unassigned as the whole right side.
@@ -177,6 +191,12 @@ protected:
     bool ZeroInitContextOk() const;
 
     TCodeStructures FStructures;
+    TOverloadCallsStack FOverloadCalls;
+    void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
+    void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
+    // The routine's own name (after its qualifiers) that
+    // ParseImplementedRoutineName read last.
+    std::string FImplementedName;
 
 
     // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----

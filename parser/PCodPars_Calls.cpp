@@ -54,10 +54,23 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     struct TCallEntries {
         TParserContext& Ctx;
         TMinorCodeType Mode;
+        bool ModePushed = true, IndexPushed = true, CallPushed = true;
+        void PopMode() {
+            if (ModePushed && Mode != mtUnknown) Ctx.PopMinorCodeType(Mode);
+            ModePushed = false;
+        }
+        void PopIndex() {
+            if (IndexPushed) Ctx.PopCallParamIndexStack();
+            IndexPushed = false;
+        }
+        void PopCall() {
+            if (CallPushed) Ctx.PopCallStack();
+            CallPushed = false;
+        }
         ~TCallEntries() {
-            if (Mode != mtUnknown) Ctx.PopMinorCodeType(Mode);
-            Ctx.PopCallParamIndexStack();
-            Ctx.PopCallStack();
+            PopMode();
+            PopIndex();
+            PopCall();
         }
     } entries{ctx, argumentMode};
 
@@ -71,14 +84,17 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
 
     bool kindA = false;
     bool ended = false;
+    int numArgs = 0;
     while (!ended) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         switch (token) {
         case toLeftPar:
-            ParseActualParameters(Routine);
+            numArgs = ParseActualParameters(Routine);
+            // The closing ")" is read past by the caller.
             ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
-            return Routine;
+            ended = true;
+            break;
         case toComma:
             ctx.SetReadNextToken(false);
             ended = true;
@@ -118,25 +134,94 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         }
         if (!ended && ctx.ReadNextToken()) GetNextToken();
     }
+
+    TAbsSubprog* result = Routine;
+    if (Routine != nullptr && Routine->IsOverloaded() && !FOverloadCalls.Empty()) {
+        // Without the data of every argument the choice would rest on a
+        // wrong count: the call stays with the routine the name found.
+        const TOverloadCall* pending = FOverloadCalls.Peek();
+        if (static_cast<int>(pending->Params().size()) == numArgs) {
+            if (TAbsSubprog* resolved = ResolveOverloadCall()) result = resolved;
+        } else {
+            FOverloadCalls.Pop();
+            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
+                caller->AddCall(Routine);
+        }
+    }
+    entries.PopMode();
+    entries.PopIndex();
+    // A call that is itself an argument of an enclosing overloaded call.
+    if (!FOverloadCalls.Empty() && ctx.NumPendingCalls() > 1 && ctx.PeekCallParamIndexStack() != -1 &&
+        Routine != nullptr && Routine->IsOverloaded()) {
+        TPascalType* resultType = nullptr;
+        if (result != nullptr && result->IsAnyFunction()) resultType = static_cast<TPascalFunction*>(result)->ResultType();
+        AddIdentifierOverloadParam(ctx.LastFound(), ctx.PeekCallParamIndexStack(), resultType);
+    }
+    entries.PopCall();
     if (kindA) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
-    } else if (Routine != nullptr && Routine->IsAnyFunction()) {
-        if (TPascalType* steering = Routine->SteeringType()) ctx.PushSteer(steering, puFuncCalled);
+    } else if (result != nullptr && result->IsAnyFunction()) {
+        if (TPascalType* steering = result->SteeringType()) ctx.PushSteer(steering, puFuncCalled);
     }
-    return Routine;
+    return result;
 }
 
-void TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
+void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
+    TOverloadCall* call = FOverloadCalls.Peek();
+    if (call == nullptr || static_cast<int>(call->Params().size()) != ParamIndex) return;
+    TOverloadCallParam* param = call->AddParam(Location());
+    switch (Token) {
+    case toAnsiString: param->SetDataType(tpAnsiString); break;
+    case toUnicodeString: param->SetDataType(tpUnicodeString); break;
+    case toInteger: param->SetDataType(tpInteger); break;
+    case toFloat: param->SetDataType(tpFloat); break;
+    case toLeftBrack: param->SetDataType(tpSet); break;
+    default: param->SetDataType(tpUnknown); break;
+    }
+    if (!FContext->CurrTokenString().empty()) param->SetValue(FContext->CurrTokenString());
+}
+
+void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType) {
+    TOverloadCall* call = FOverloadCalls.Peek();
+    if (call == nullptr || ParamIndex < 0) return;
+    auto& params = call->Params();
+    TOverloadCallParam* param = nullptr;
+    if (static_cast<int>(params.size()) == ParamIndex) {
+        param = call->AddParam(Location());
+        param->SetDataType(tpIdentifier);
+    } else if (static_cast<int>(params.size()) < ParamIndex) {
+        while (static_cast<int>(params.size()) <= ParamIndex) call->AddParam(Location());
+        param = params[static_cast<std::size_t>(ParamIndex)].get();
+    } else {
+        param = params[static_cast<std::size_t>(ParamIndex)].get();
+    }
+    if (Element != nullptr && !Element->IsExactlyType()) {
+        param->AddObj(Element, Element->NumRefs());
+        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(ktPointer)
+                                                                     : Element->PasType());
+    }
+    if (ResultType != nullptr)
+        param->SetResultingType(ResultType);
+    else if (TPascalType* typecast = FContext->CurrTypecast())
+        param->SetResultingType(typecast);
+}
+
+int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     const bool formatCall = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
     if (formatCall) {
         BeginFormatCall(Routine, Location());
         FSegmentNo = -1;
     }
+    int count = 0;
     for (int index = 0;; ++index) {
         ParseExpression(1, Routine, index, nullptr, formatCall);
+        ++count;
         if (ctx.CurrToken() != toComma) break;
     }
+    // F(): no argument.
+    if (count == 1 && ctx.PrevToken() == toLeftPar && ctx.CurrToken() == toRightPar) count = 0;
+    return count;
 }
 
 void TCodeParser::CheckBoolCompare() {

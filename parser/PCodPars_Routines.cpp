@@ -60,6 +60,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
     TParserContext& ctx = *FContext;
     std::int32_t key = ctx.CurrStringKey();
     std::string name = ctx.CurrTokenString();
+    FImplementedName = name;
     int numGenerics = 0;
     TAbsSubprog* found = nullptr;
     for (;;) {
@@ -92,6 +93,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                 ExpectSimpleIdentifier();
                 memberKey = ctx.CurrStringKey();
                 const std::string memberName = ctx.CurrTokenString();
+                FImplementedName = memberName;
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
                 if (next == toLeftChevron) {
@@ -109,11 +111,17 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                     innerKey = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(memberName) + "<" +
                                                                         std::to_string(memberGenerics) + ">");
                 TPascalType* inner = FSymbolFinder->FindInnerType(innerKey, typ);
-                if (inner == nullptr) break;
-                typ = inner;
                 GetNextToken();
+                if (inner == nullptr) {
+                    // A nested type the model does not know: the routine's
+                    // own name is still the last part of the qualified name.
+                    typ = nullptr;
+                    continue;
+                }
+                typ = inner;
             }
-            found = FSymbolFinder->FindImplementedMethod(memberKey, Kind, typ, memberGenerics, FIsClassMember);
+            if (typ != nullptr)
+                found = FSymbolFinder->FindImplementedMethod(memberKey, Kind, typ, memberGenerics, FIsClassMember);
             FIsClassMember = false;
             GetNextToken();
             break;
@@ -144,7 +152,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
 
     GetNextToken();
     if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
-    const std::string name = ctx.CurrTokenString();
+    std::string name = ctx.CurrTokenString();
 
     TAbsSubprog* routine = nullptr;
     if (IsLocal) {
@@ -155,6 +163,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         ctx.SetReadNextToken(false);
     } else {
         routine = ParseImplementedRoutineName(Kind);
+        name = FImplementedName;
     }
     if (routine == nullptr) {
         if (Kind == ikFunc)
@@ -267,7 +276,18 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             case toSemicolon:
                 if (firstSemicolon && Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D4)) {
                     firstSemicolon = false;
-                    if (!HasOverloadSibling(routine) && FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+                    if (HasOverloadSibling(routine)) {
+                        // The declaration whose parameters this implementation repeats.
+                        std::vector<TAbsSubprog*> unimplemented;
+                        CollectUnimplementedOverloads(routine, unimplemented);
+                        if (!unimplemented.empty())
+                            if (TAbsSubprog* declared = FindDeclaredOverload(routine)) {
+                                ChangeSubProg(declared);
+                                routine = declared;
+                            }
+                    } else if (FUnresolvedOverloadParams) {
+                        FUnresolvedOverloadParams->Clear();
+                    }
                 }
                 break;
             default:
@@ -311,9 +331,5 @@ void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc
     if (inMethod) ctx.PopMinorCodeType(mtInMethod);
     Routine->SetNumCodePaths(NumCodePathsAt(0));
 }
-
-// ---------------------------------------------------------------------------
-// STOP-GAPS for the heading grammar of routines (parameter lists and the
-// directive table), replaced by the real ones when they land.
 
 }  // namespace orl

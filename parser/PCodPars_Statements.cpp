@@ -89,6 +89,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     if ((ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sBegin) || ctx.CurrToken() == toSemicolon)
         FLastStatement = TStatementInfo{ctx.CurrLine(), ctx.CurrToken(), ctx.CurrKeyword()};
 
+    // Pending overloaded calls whose argument lists were read elsewhere
+    // (and not resolved) end with their statement.
+    if (ctx.NumPendingCalls() == 0)
+        while (FOverloadCalls.Pop()) {
+        }
     ctx.NewStatement(ctCode);
     bool identifierRead = false;
     bool isRaise = false;

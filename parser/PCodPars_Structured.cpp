@@ -51,6 +51,8 @@ void TCodeParser::EndStructure() {
 void TCodeParser::ParseBranchStatements() {
     TParserContext& ctx = *FContext;
     TLoc endLoc = UndefinedLoc;
+    // then else: the branch is empty.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) return;
     do {
         ParseStatement(endLoc);
     } while (ctx.CurrToken() == toColon || (ctx.LastFound() != nullptr && ctx.LastFound()->IsExactlyLabel()));
@@ -61,9 +63,7 @@ void TCodeParser::ParseIfStatement() {
     TCodeStructures& structures = Structures();
     PushCodePathLevel();
     ctx.IncDP();
-    ctx.PushMinorCodeType(mtIfCondition);
     ParseExpression(0, nullptr, -1, nullptr, false);
-    ctx.PopMinorCodeType(mtIfCondition);
 
     TIfStructure* ifs = structures.AddStructure(std::make_unique<TIfStructure>(Location(), ctx.CurrStructure()));
     ctx.SetCurrStructure(ifs);
@@ -158,9 +158,7 @@ void TCodeParser::ParseWhileStatement() {
     ctx.SetCurrStructure(whiles);
     PushCodePathLevel();
     ctx.IncDP();
-    ctx.PushMinorCodeType(mtWhileCondition);
     ParseExpression(0, nullptr, -1, nullptr, false);
-    ctx.PopMinorCodeType(mtWhileCondition);
     GetNextToken();
     SetMainBlockStart(whiles, false);
     ctx.SetReadNextToken(false);
@@ -187,9 +185,7 @@ void TCodeParser::ParseRepeatStatement() {
     while (ParseStatement(endLoc)) {
     }
     repeats->MainBlock()->SetStopLoc(Location());
-    ctx.PushMinorCodeType(mtRepeatCondition);
     ParseExpression(0, nullptr, -1, nullptr, false);
-    ctx.PopMinorCodeType(mtRepeatCondition);
     ctx.SetReadNextToken(ctx.CurrToken() != toSymbol);
     ctx.SetCurrStructure(nullptr);
     repeats->SetStopLoc(Location());

@@ -97,10 +97,13 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     for (const TRaise& r : *s.Raises)
         out << "Raise '" << r.Caption << "' " << Line(r.StartLoc) << ".." << Line(r.StopLoc) << "\n";
     auto& ids = Run.Globals().AllIds();
-    for (const TIdList* list : {ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get()})
+    for (const TIdList* list : {ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get(),
+                                ids.StrucFuncsList.get(), ids.StrucProcsList.get(), ids.ConstructorsList.get(),
+                                ids.DestructorsList.get()})
         for (TAbsElement* e : list->Items()) {
             auto* sub = dynamic_cast<TAbsSubprog*>(e);
             if (sub == nullptr || sub->PreDefined()) continue;
+            if (sub->Owner() != nullptr) out << sub->Owner()->Name() << ".";
             out << (sub->Name().empty() ? std::string("block") : sub->Name()) << "@" << Line(sub->DeclarationBeginsLoc())
                 << " paths " << sub->NumCodePaths() << " dp " << sub->RawDecisionPoints()
                 << (sub->HasFlag(efHasUnprotectedCode) ? " unprotected" : "");

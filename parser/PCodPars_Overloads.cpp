@@ -1,0 +1,292 @@
+// Overload resolution: which overload a call of an overloaded routine
+// calls, from the number and forms of its arguments, literal values, type
+// kinds and sizes and exact type matches; the choice is then recorded with
+// the argument kinds its parameter modes require. Also the matching of an
+// implementation to its declaration among overloads.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/PElemUtil.h"
+#include "analysis/PUtilSub.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilTyp.h"
+#include "parser/PCodPars.h"
+#include "predefined/PBufferFuncs.h"
+
+namespace orl {
+namespace {
+
+void Pack(std::vector<TAbsSubprog*>& List) { List.erase(std::remove(List.begin(), List.end(), nullptr), List.end()); }
+
+int Remaining(const std::vector<TAbsSubprog*>& List) {
+    return static_cast<int>(std::count_if(List.begin(), List.end(), [](const TAbsSubprog* s) { return s != nullptr; }));
+}
+
+// Drops candidate i unless it is the last one left.
+bool Drop(std::vector<TAbsSubprog*>& List, std::size_t I) {
+    if (Remaining(List) <= 1) return false;
+    List[I] = nullptr;
+    return true;
+}
+
+TPascalKindOfType KindOf(const TAbsBaseElement* Element) {
+    if (Element->PasType() != nullptr) return Element->PasType()->PasTypeKind();
+    return Element->TypeKind();
+}
+
+bool IsTextKind(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktAnsiChar: case ktAnsiString: case ktPAnsiChar: case ktPWideChar: case ktShortString: case ktUnicodeString:
+    case ktWideChar: case ktWideString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SameIntegerSize(const TAbsElement* A, const TAbsElement* B) {
+    return (Is64BitIntegerType(A) && Is64BitIntegerType(B)) || (Is32BitIntegerType(A) && Is32BitIntegerType(B)) ||
+           (Is16BitIntegerType(A) && Is16BitIntegerType(B)) || (Is8BitIntegerType(A) && Is8BitIntegerType(B));
+}
+
+char ParamModeChar(const TPascalParameter* Param) {
+    const TElementFlags mode = Param->ParamType();
+    if (mode == efNone) return ' ';
+    return static_cast<char>('.' + (static_cast<int>(mode) - static_cast<int>(efValue_Param)));
+}
+
+}  // namespace
+
+TAbsSubprog* TCodeParser::ResolveOverloadCall() {
+    std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
+    return call ? ResolveOverloadCall(*call) : nullptr;
+}
+
+TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
+    const auto& params = Call.Params();
+    const int numArgs = static_cast<int>(params.size());
+    TAbsSubprog* called = Call.CalledSub();
+    if (called == nullptr) return nullptr;
+    std::vector<TAbsSubprog*> candidates;
+    CollectOverloadCandidates(called, numArgs, called->NumGenericArgs(), candidates);
+    if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end())
+        candidates.push_back(called);
+
+    TAbsSubprog* result = nullptr;
+    auto finish = [&](TAbsSubprog* Chosen) {
+        if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
+        return Chosen;
+    };
+    if (candidates.size() == 1) return finish(candidates[0]);
+
+    // Argument forms: a var or out parameter takes only an identifier.
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        TAbsSubprog* sub = candidates[c];
+        const int required = std::min(sub->NumRequiredParameters(), numArgs);
+        for (int i = 0; i < required; ++i)
+            if (sub->GetParam(i)->AnyVarOrOut() && params[static_cast<std::size_t>(i)]->DataType() != tpIdentifier) {
+                Drop(candidates, c);
+                break;
+            }
+    }
+    Pack(candidates);
+
+    // Literal arguments.
+    if (candidates.size() > 1) {
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            TAbsSubprog* sub = candidates[c];
+            const int n = std::min(sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                const TPascalParameter* param = sub->GetParam(i);
+                bool drop = false;
+                switch (arg.DataType()) {
+                case tpInteger:
+                    if (!ValueFitsIntegerType(param, arg.IntValue()))
+                        drop = true;
+                    else if (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)))
+                        drop = true;
+                    break;
+                case tpFloat:
+                    drop = !IsFloatType(param);
+                    break;
+                case tpAnsiString:
+                case tpUnicodeString:
+                    drop = !IsTextKind(KindOf(param));
+                    break;
+                default:
+                    break;
+                }
+                if (drop && Drop(candidates, c)) break;
+            }
+        }
+        Pack(candidates);
+    }
+
+    // Type kinds, sizes and exact matches.
+    if (candidates.size() > 1) {
+        for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {
+            TAbsSubprog* sub = candidates[c];
+            sub->SetOverloadScore(0);
+            bool exact = true;
+            bool dropped = false;
+            const int n = std::min(sub->NumParameters(), numArgs);
+            for (int i = 0; i < n && !dropped; ++i) {
+                TPascalParameter* param = sub->GetParam(i);
+                param->SetFlag(efFlag2, false);
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.Objs().empty()) continue;
+                TPascalKindOfType kind = ktUnknown;
+                if (arg.ResultingType() != nullptr)
+                    kind = arg.ResultingType()->PasTypeKind();
+                else if (const TAbsBaseElement* first = arg.Objs()[0]; first != nullptr && first->IsTyped() &&
+                                                                         !first->IsSubprog())
+                    kind = static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+                bool matches = false;
+                if (arg.ResultingType() != nullptr || kind != ktUnknown) {
+                    const TPascalKindOfType paramKind = KindOf(param);
+                    sub->SetOverloadScore(sub->OverloadScore() +
+                                          std::abs(KindSizeInBytes(kind, CurrentCompiler()) -
+                                                   KindSizeInBytes(paramKind, CurrentCompiler())));
+                    if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
+                        kind != ktUnknown && paramKind != ktUnknown && Drop(candidates, c)) {
+                        dropped = true;
+                        break;
+                    }
+                    if (arg.ResultingType() != nullptr) {
+                        if (arg.ResultingType() == param->PasType())
+                            matches = true;
+                        else if (param->PasType() != nullptr && SameIntegerSize(arg.ResultingType(), param->PasType()))
+                            param->SetFlag(efFlag2, true);
+                    }
+                }
+                if (!matches) exact = false;
+            }
+            if (!dropped && exact) result = sub;
+        }
+        if (result != nullptr) return finish(result);
+        Pack(candidates);
+    }
+
+    // Similar sizes.
+    if (candidates.size() > 1) {
+        for (int i = 0; i < numArgs; ++i) {
+            bool anyFlagged = false;
+            for (TAbsSubprog* sub : candidates)
+                if (sub != nullptr && i < sub->NumParameters() && sub->GetParam(i)->HasFlag(efFlag2)) anyFlagged = true;
+            if (!anyFlagged) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                TAbsSubprog* sub = candidates[c];
+                if (sub != nullptr && i < sub->NumParameters() && !sub->GetParam(i)->HasFlag(efFlag2))
+                    Drop(candidates, c);
+            }
+        }
+        Pack(candidates);
+    }
+
+    // Distance: the smallest score, the earlier on a tie.
+    if (candidates.size() > 1) {
+        std::size_t best = 0;
+        for (std::size_t c = 1; c < candidates.size(); ++c)
+            if (candidates[c]->OverloadScore() < candidates[best]->OverloadScore()) best = c;
+        candidates = {candidates[best]};
+    }
+    return finish(candidates.empty() ? nullptr : candidates[0]);
+}
+
+void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
+    TParserContext& ctx = *FContext;
+    ctx.OverloadCallResolved(Call.CalledSub(), Result);
+    if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
+    Result->AddRef(Location(), TKindSet{kfRead}, &ctx);
+    FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
+    if (Result->IsAnyFunction() &&
+        ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))
+        static_cast<TPascalFunction*>(Result)->SetCalledAsFunc(true);
+    if (FReported && FSrcMod != nullptr && Result->NameKey() == Call.CalledSub()->NameKey() &&
+        Result->Name() != Call.CalledSub()->Name())
+        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), Location(), Result);
+    const auto& params = Call.Params();
+    for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i)
+        for (TAbsBaseElement* element : params[static_cast<std::size_t>(i)]->Objs())
+            SetArgumentRefKind(Result, i, element);
+}
+
+void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element) {
+    if (Element == nullptr || Element->NumRefs() == 0 || Index >= Result->NumParameters()) return;
+    TPascalParameter* param = Result->GetParam(Index);
+    const int own = Element->NumRefs() - 1;
+    TRef ref = Element->LastRef();
+    bool extraSet = false;
+    for (TKindType k : {kfConstParam, kfOutParam, kfUnkParam, kfValParam, kfVarParam}) ref.Kind.Exclude(k);
+    bool winApiInfo = false;
+    const TAbsSubprog* owner = param->SubProgOwner() != nullptr ? param->SubProgOwner() : Result;
+    if (IsBufferArgument(owner, Index, winApiInfo)) {
+        ref.Kind.Include(kfOutParam);
+    } else {
+        ref.Kind.Include(ParamModeCharToKind(ParamModeChar(param)));
+        if (ref.Kind.Has(kfVarParam)) {
+            if (ref.Kind.Has(kfRead)) {
+                ref.Kind.Exclude(kfRead);
+                ref.Kind.Include(kfSet);
+            }
+            std::uint32_t access = 0;
+            const auto& knowledge = ArgumentKnowledge();
+            if (knowledge.GetIntrinsicArgumentAccess != nullptr &&
+                knowledge.GetIntrinsicArgumentAccess(Result, Index, access)) {
+                const bool readBefore = (access & 0x800) != 0, written = (access & 0x40) != 0,
+                           read = (access & 0x400) != 0;
+                if (readBefore && written) {
+                    ref.Kind.Include(kfParamHandled).Include(kfRead).Include(kfAssignSource).Exclude(kfSet);
+                    extraSet = true;
+                } else if (read && !written) {
+                    ref.Kind.Include(kfParamHandled).Include(kfRead).Exclude(kfSet);
+                } else if (written && !read) {
+                    ref.Kind.Include(kfParamHandled).Include(kfSet).Exclude(kfRead).Exclude(kfSafeRead);
+                }
+            }
+        }
+    }
+    if (winApiInfo) ref.Kind.Include(kfParamWinApiInfo);
+    ref.Kind = AdjustKindsToParamMode(ref.Kind);
+    ref.Tag3 = param;
+    Element->Refs().SetLocation(own, ref);
+    // The routine reads the argument and then writes it: a set as well.
+    if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});
+}
+
+void TCodeParser::CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const {
+    if (Routine == nullptr || !FOverloaded) return;
+    for (int i = 0; i < FOverloaded->Count(); ++i) {
+        auto* other = static_cast<TAbsSubprog*>(FOverloaded->Get(i));
+        if (other != nullptr && other->NameKey() == Routine->NameKey() && other->Owner() == Routine->Owner() &&
+            !other->IsImplemented())
+            List.push_back(other);
+    }
+}
+
+TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
+    TAbsSubprog* found = nullptr;
+    const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
+    if (Routine != nullptr && FOverloaded)
+        for (int i = 0; i < FOverloaded->Count() && found == nullptr; ++i) {
+            auto* other = static_cast<TAbsSubprog*>(FOverloaded->Get(i));
+            if (other == nullptr || other->Implemented() || other->NameKey() != Routine->NameKey() ||
+                !other->SameOwner(Routine) || other->NumParameters() != numParams ||
+                other->NumGenericParams() != Routine->NumGenericParams())
+                continue;
+            bool same = true;
+            for (int p = 0; p < numParams && same; ++p) {
+                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+                same = unresolved != nullptr && other->GetParam(p)->SameOverloadParam(*unresolved);
+            }
+            if (same) found = other;
+        }
+    if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+    return found;
+}
+
+}  // namespace orl

@@ -1,0 +1,90 @@
+#pragma once
+// What is collected for a call of an overloaded routine until its argument
+// list ends and the overload can be chosen: one pending call per call, with
+// one parameter per argument (its literal kind and value, or the elements it
+// names with their reference indexes and its type), on a stack because calls
+// nest (F(G(1), 2)).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+#include "parser/PRefRegistrator.h"
+
+namespace orl {
+
+class TAbsBaseElement;
+class TAbsSubprog;
+class TPascalType;
+
+enum TOverloadParamDataType : std::uint8_t {
+    tpUnknown, tpSet, tpIdentifier, tpInteger, tpFloat, tpAnsiString, tpUnicodeString
+};
+
+class TOverloadCallParam {
+public:
+    explicit TOverloadCallParam(const TLoc& Location) : FLocation(Location) {}
+
+    TOverloadParamDataType DataType() const { return FDataType; }
+    void SetDataType(TOverloadParamDataType Value) { FDataType = Value; }
+    long double FloatValue() const { return FFloatValue; }
+    std::int64_t IntValue() const { return FIntValue; }
+    const TLoc& Location() const { return FLocation; }
+    const std::vector<TAbsBaseElement*>& Objs() const { return FObjs; }
+    const std::vector<int>& ObjsRefIndex() const { return FObjsRefIndex; }
+    TPascalType* ResultingType() const { return FResultingType; }
+    void SetResultingType(TPascalType* Value) { FResultingType = Value; }
+
+    void AddObj(TAbsBaseElement* Obj, int RefIndex);
+    // The value of an integer or float literal from its text; a text that
+    // does not read as a number keeps the value as it was. The decimal
+    // separator is always ".".
+    void SetValue(const std::string& Text);
+
+private:
+    TOverloadParamDataType FDataType = tpUnknown;
+    long double FFloatValue = 0;
+    std::int64_t FIntValue = 0;
+    TLoc FLocation;
+    std::vector<TAbsBaseElement*> FObjs;
+    std::vector<int> FObjsRefIndex;
+    TPascalType* FResultingType = nullptr;
+};
+
+class TOverloadCall {
+public:
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub)
+        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub) {}
+
+    TAbsSubprog* CalledBySub() const { return FCalledBySub; }
+    TAbsSubprog* CalledSub() const { return FCalledSub; }
+    std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
+    const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
+    TOverloadCallParam* AddParam(const TLoc& Location);
+
+private:
+    TAbsSubprog* FCalledBySub;
+    TAbsSubprog* FCalledSub;
+    std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
+};
+
+class TOverloadCallsStack : public IOverloadCalls {
+public:
+    void Push(std::unique_ptr<TOverloadCall> Call) { FCalls.push_back(std::move(Call)); }
+    // The innermost call, taken off the stack; nullptr when empty.
+    std::unique_ptr<TOverloadCall> Pop();
+    TOverloadCall* Peek() const { return FCalls.empty() ? nullptr : FCalls.back().get(); }
+    int Count() const { return static_cast<int>(FCalls.size()); }
+    bool Empty() const { return FCalls.empty(); }
+
+    // IOverloadCalls (the reference registrator opens the calls).
+    bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) override;
+
+private:
+    std::vector<std::unique_ptr<TOverloadCall>> FCalls;
+};
+
+}  // namespace orl

@@ -1,0 +1,130 @@
+// Overload resolution: which overload a call picks from the argument
+// count, forms, literal values and types, and the argument kinds the
+// chosen routine's parameter modes give.
+
+#include <gtest/gtest.h>
+
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "model/PRefList.h"
+#include "predefined/PPreDef.h"
+#include "tests/parser/ParserHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class OverloadResolutionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Run = std::make_unique<TParseRun>(TCompilerVersion::D7);
+        Run->ParseMain("T.dpr", "program T;\nbegin\nend.\n");
+        ASSERT_EQ(Run->Error(), "");
+        Parser = Run->Parser("T");
+        ASSERT_NE(Parser, nullptr);
+    }
+    TPascalType* Type(const char* Name) {
+        TAbsElement* e = PredefinedByName(Name);
+        EXPECT_NE(e, nullptr) << Name;
+        return static_cast<TPascalType*>(e);
+    }
+    // procedure P(<params>); overload; each param: mode flag and type name.
+    TPascalProcedure* Overload(std::initializer_list<std::tuple<TElementFlags, const char*, bool>> Params) {
+        TPascalProcedure* p = NewPooledProcedure("P", TLoc{0, ++FLine}, efModuleGlobal_Scope);
+        p->IncludeDirective(pdOverload);
+        int i = 0;
+        for (const auto& [mode, typeName, hasDefault] : Params) {
+            TPascalParameter* param =
+                NewPooledParameter("A" + std::to_string(i++), TLoc{0, FLine}, efLocal_Scope, mode);
+            TPascalType* typ = Type(typeName);
+            param->SetPasType(typ);
+            param->SetPasTypeKind(typ->PasTypeKind());
+            param->SetIsDefaultParam(hasDefault);
+            param->SetSubProgOwner(p);
+            p->AddParam(param);
+        }
+        Run->Globals().AllIds().ProcsList->AddId(p);
+        return p;
+    }
+    TOverloadCallParam* Literal(TOverloadCall& Call, TOverloadParamDataType Type, const char* Text) {
+        TOverloadCallParam* param = Call.AddParam(TLoc{0, 1});
+        param->SetDataType(Type);
+        param->SetValue(Text);
+        return param;
+    }
+    TOverloadCallParam* Variable(TOverloadCall& Call, TPascalVariable* V) {
+        TOverloadCallParam* param = Call.AddParam(TLoc{0, 1});
+        param->SetDataType(tpIdentifier);
+        V->Refs().Add(TRef{TLoc{0, 1}, TKindSet{kfRead, kfUnkParam}});
+        param->AddObj(V, V->NumRefs() - 1);
+        param->SetResultingType(V->PasType());
+        return param;
+    }
+    TPascalVariable* Var(const char* TypeName) {
+        TPascalVariable* v = NewPooledVariable("V", TLoc{0, 1}, efModuleGlobal_Scope);
+        v->SetPasType(Type(TypeName));
+        v->SetPasTypeKind(Type(TypeName)->PasTypeKind());
+        return v;
+    }
+
+    std::unique_ptr<TParseRun> Run;
+    TCodeParser* Parser = nullptr;
+    int FLine = 10;
+};
+
+TEST_F(OverloadResolutionTest, LiteralsPickByKindAndValue) {
+    TPascalProcedure* byInteger = Overload({{efValue_Param, "Integer", false}});
+    TPascalProcedure* byString = Overload({{efValue_Param, "AnsiString", false}});
+    TOverloadCall five(byInteger, nullptr);
+    Literal(five, tpInteger, "5");
+    EXPECT_EQ(Parser->ResolveOverloadCall(five), byInteger);
+    TOverloadCall text(byInteger, nullptr);
+    Literal(text, tpAnsiString, "a");
+    EXPECT_EQ(Parser->ResolveOverloadCall(text), byString);
+}
+
+TEST_F(OverloadResolutionTest, ValuesThatDoNotFitDropTheSmallerType) {
+    TPascalProcedure* byByte = Overload({{efValue_Param, "Byte", false}});
+    TPascalProcedure* byInteger = Overload({{efValue_Param, "Integer", false}});
+    TOverloadCall call(byByte, nullptr);
+    Literal(call, tpInteger, "300");
+    EXPECT_EQ(Parser->ResolveOverloadCall(call), byInteger);
+}
+
+TEST_F(OverloadResolutionTest, VarParametersTakeOnlyIdentifiers) {
+    TPascalProcedure* byVar = Overload({{efVar_Param, "Integer", false}});
+    TPascalProcedure* withDefault = Overload({{efValue_Param, "Integer", false}, {efValue_Param, "Integer", true}});
+    TOverloadCall call(byVar, nullptr);
+    Literal(call, tpInteger, "5");
+    EXPECT_EQ(Parser->ResolveOverloadCall(call), withDefault);
+}
+
+TEST_F(OverloadResolutionTest, ExactTypeWinsAndArgumentKindsFollowTheChosenMode) {
+    TPascalProcedure* byInt64 = Overload({{efValue_Param, "Int64", false}});
+    TPascalProcedure* byInteger = Overload({{efVar_Param, "Integer", false}});
+    TPascalVariable* v = Var("Integer");
+    TAbsSubprog* caller = NewPooledProcedure("Caller", TLoc{0, 30}, efModuleGlobal_Scope);
+    TOverloadCall call(byInt64, caller);
+    Variable(call, v);
+    EXPECT_EQ(Parser->ResolveOverloadCall(call), byInteger);
+    const TRef ref = v->Refs().GetLocation(0);
+    EXPECT_TRUE(ref.Kind.Has(kfVarParam));
+    EXPECT_FALSE(ref.Kind.Has(kfUnkParam));
+    EXPECT_TRUE(ref.Kind.Has(kfSet));
+    EXPECT_FALSE(ref.Kind.Has(kfRead));
+    EXPECT_EQ(ref.Tag3, byInteger->GetParam(0));
+    // The call is linked for the chosen overload.
+    ASSERT_EQ(caller->NumCalls(), 1);
+    EXPECT_EQ(caller->Calls()[0], byInteger);
+}
+
+TEST_F(OverloadResolutionTest, OnlyOneOverloadWithTheArgumentCount) {
+    TPascalProcedure* one = Overload({{efValue_Param, "Integer", false}});
+    TPascalProcedure* two = Overload({{efValue_Param, "Integer", false}, {efValue_Param, "Integer", false}});
+    TOverloadCall call(one, nullptr);
+    Literal(call, tpAnsiString, "x");
+    Literal(call, tpAnsiString, "y");
+    EXPECT_EQ(Parser->ResolveOverloadCall(call), two);
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
