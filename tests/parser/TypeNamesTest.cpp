@@ -34,7 +34,9 @@ TEST(TypeNames, AnUndeclaredTypeBecomesOnePlaceholderThatLaterUsesFind) {
     for (TAbsElement* e : run.Globals().AllIds().VarsList->Items()) {
         auto* v = static_cast<TPascalVariable*>(e);
         if (v->Name() == "X") typeOfX = v->PasType();
-        if (v->Name() == "Y") EXPECT_EQ(v->PasType(), typeOfX);
+        if (v->Name() == "Y") {
+            EXPECT_EQ(v->PasType(), typeOfX);
+        }
     }
     ASSERT_NE(typeOfX, nullptr);
     EXPECT_FALSE(typeOfX->Declared());

@@ -47,7 +47,9 @@ void ExpectEqual(const TParserOptions& a, const TParserOptions& b, bool compareN
     EXPECT_EQ(a.GlobSwitches->Lines(), b.GlobSwitches->Lines());
     EXPECT_EQ(a.ExcludedReportDirs, b.ExcludedReportDirs);
     EXPECT_EQ(a.IFExpressions, b.IFExpressions);
-    if (compareNamespaces) EXPECT_EQ(a.Namespaces, b.Namespaces);
+    if (compareNamespaces) {
+        EXPECT_EQ(a.Namespaces, b.Namespaces);
+    }
     EXPECT_EQ(a.AllowMultiByte, b.AllowMultiByte);
     EXPECT_EQ(a.BreakOnMissingInc, b.BreakOnMissingInc);
     EXPECT_EQ(a.DefaultNamespace, b.DefaultNamespace);

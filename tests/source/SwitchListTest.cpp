@@ -83,10 +83,16 @@ TEST(SwitchList, SetSwitchValue) {
         TSwitchList list = DefaultSwitches();
         const TSwitchList before = list;
         EXPECT_EQ(SetSwitchValue(list, c.name, c.value), c.applies);
-        if (*c.expectedLine) EXPECT_TRUE(list.Contains(c.expectedLine));
-        if (*c.goneLine) EXPECT_FALSE(list.Contains(c.goneLine));
+        if (*c.expectedLine) {
+            EXPECT_TRUE(list.Contains(c.expectedLine));
+        }
+        if (*c.goneLine) {
+            EXPECT_FALSE(list.Contains(c.goneLine));
+        }
         EXPECT_EQ(list.Count(), before.Count());
-        if (!c.applies) EXPECT_EQ(list, before);
+        if (!c.applies) {
+            EXPECT_EQ(list, before);
+        }
     }
 }
 
