@@ -1,6 +1,8 @@
 #include "foundation/GString.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/AsciiCase.h"
@@ -274,6 +276,24 @@ std::string RemoveDuplicateItems(std::string_view S) {
     TStringList list;
     AddTrimmedUniqueItems(S, list);
     return StringsToSemicolonText(list);
+}
+
+std::string FloatToStrDot(double Value) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
+    char Buf[40];
+    std::snprintf(Buf, sizeof Buf, "%.15G", Value);
+    std::string S = Buf;
+    const auto E = S.find('E');
+    if (E == std::string::npos) return S;
+    std::string Exp = S.substr(E + 1);
+    std::string Sign;
+    if (!Exp.empty() && (Exp[0] == '+' || Exp[0] == '-')) {
+        if (Exp[0] == '-') Sign = "-";
+        Exp.erase(0, 1);
+    }
+    while (Exp.size() > 1 && Exp[0] == '0') Exp.erase(0, 1);
+    return S.substr(0, E) + "E" + Sign + Exp;
 }
 
 }  // namespace orl

@@ -66,4 +66,9 @@ bool IsAscii(std::string_view S) noexcept;
 // duplicates dropped, joined with ";" again.
 std::string RemoveDuplicateItems(std::string_view S);
 
+// A floating-point value as text with "." as decimal point whatever the
+// locale: up to 15 significant digits, the exponent without "+" and leading
+// zeros ("1.5E20", "1E-7"), "NAN", "INF" and "-INF".
+std::string FloatToStrDot(double Value);
+
 }  // namespace orl

@@ -92,24 +92,6 @@ bool TryStrToFloatDot(std::string_view S, double& Value) {
     return Res.ec == std::errc() && Res.ptr == S.data() + S.size();
 }
 
-std::string FloatToStrDot(double Value) {
-    if (std::isnan(Value)) return "NAN";
-    if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
-    char Buf[40];
-    std::snprintf(Buf, sizeof Buf, "%.15G", Value);
-    std::string S = Buf;
-    const auto E = S.find('E');
-    if (E == std::string::npos) return S;
-    std::string Exp = S.substr(E + 1);
-    std::string Sign;
-    if (!Exp.empty() && (Exp[0] == '+' || Exp[0] == '-')) {
-        if (Exp[0] == '-') Sign = "-";
-        Exp.erase(0, 1);
-    }
-    while (Exp.size() > 1 && Exp[0] == '0') Exp.erase(0, 1);
-    return S.substr(0, E) + "E" + Sign + Exp;
-}
-
 TExprToken StrToExprToken(std::string_view S) {
     if (S.size() == 1) {
         switch (S[0]) {

@@ -3,6 +3,8 @@
 // resolved element is classified into one.
 
 #include <cstdint>
+
+#include "foundation/GString.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +55,5 @@ bool NeedsBlankBetween(TExprToken A, TExprToken B);
 // point "." whatever the locale.
 bool TryPascalStrToInt64(std::string_view S, int64_t& Value);
 bool TryStrToFloatDot(std::string_view S, double& Value);
-// General float format with decimal point ".", 15 significant digits.
-std::string FloatToStrDot(double Value);
 
 }  // namespace orl

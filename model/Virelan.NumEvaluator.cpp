@@ -1,5 +1,7 @@
 #include "model/Virelan.NumEvaluator.h"
 
+#include "foundation/GString.h"
+
 #include "foundation/Virelan.StringTable.h"
 #include "model/PAnalysisGlobals.h"
 
@@ -166,28 +168,6 @@ bool TextToFloat(std::string_view Text, double& Value) {
         return true;
     }
     return Res.ec == std::errc() && Res.ptr == Last;
-}
-
-std::string FloatToText(double V) {
-    if (std::isnan(V)) return "NAN";
-    if (std::isinf(V)) return V > 0 ? "INF" : "-INF";
-    char Buf[40];
-    std::snprintf(Buf, sizeof Buf, "%.15G", V);
-    std::string S = Buf;
-    // "1.5E+20" -> "1.5E20", "1E-07" -> "1E-7"
-    const auto E = S.find('E');
-    if (E != std::string::npos) {
-        std::string Mant = S.substr(0, E);
-        std::string Exp = S.substr(E + 1);
-        std::string Sign;
-        if (!Exp.empty() && (Exp[0] == '+' || Exp[0] == '-')) {
-            if (Exp[0] == '-') Sign = "-";
-            Exp.erase(0, 1);
-        }
-        while (Exp.size() > 1 && Exp[0] == '0') Exp.erase(0, 1);
-        S = Mant + "E" + Sign + Exp;
-    }
-    return S;
 }
 
 // Keeps the recursion of one evaluation bounded.
@@ -500,7 +480,7 @@ std::int64_t TNumEvaluator::AsInt64() {
     }
 }
 
-std::string TNumEvaluator::AsString() { return FloatToText(Evaluate()); }
+std::string TNumEvaluator::AsString() { return FloatToStrDot(Evaluate()); }
 
 std::int64_t EvalIntExpression(std::string_view S, bool& Error) {
     Error = false;
