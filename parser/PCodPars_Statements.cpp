@@ -62,9 +62,13 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     EndLoc = UndefinedLoc;
-    // An else that no if or case takes would be offered again and again.
-    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse)
-        SyntaxError(kReservedWordInStatement);
+    // An else that no if or case takes would be offered again and again;
+    // in the except part it opens the statements for exceptions that no
+    // "on" handler caught.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
+        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(kReservedWordInStatement);
+        ctx.SetReadNextToken(true);
+    }
 
     // Several statements on one line.
     if (FReported && AnalysisGlobals != nullptr && ctx.CurrLine() == FLastStatement.Line) {
