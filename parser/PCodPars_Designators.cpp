@@ -192,7 +192,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
                 if (ctor != nullptr) {
                     FRefRegistrator->AddReadRef(Location(), ctor, ctx.CurrSymbol(), ctx.LastFound(), TKindSet{});
-                    StopGapCallTail(ctor);
+                    ParseCallTail(ctor);
                 }
                 ctx.SetReadNextToken(false);
                 done = true;
@@ -366,6 +366,18 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
                 FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
             if (ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
         } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
+            if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
+                TAbsSubprog* caller = ctx.CurrSubProg();
+                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller);
+                AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
+            }
+            // An overloaded routine called inside the argument collects
+            // arguments of its own.
+            if (element->IsSubprog() && element->HasDirective(pdOverload)) {
+                auto* sub = static_cast<TAbsSubprog*>(element);
+                TAbsSubprog* caller = ctx.CurrSubProg();
+                if (!FOverloadCalls.ExistsCall(sub, caller)) FOverloadCalls.PushCall(sub, caller);
+            }
             TPascalParameter* param = nullptr;
             if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&
                 St.ParamIndex < St.CallTarget->NumParameters())
@@ -380,9 +392,13 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
         } else {
             FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
+            if (ctx.MajorCodeType() == ctCode && element->IsSubprog())
+                RegisterFreeCall(static_cast<TAbsSubprog*>(element));
         }
         ctx.SetCurrModuleIndex(-1);
     } else {
+        if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
+            AddIdentifierOverloadParam(nullptr, St.ParamIndex, nullptr);
         ctx.CheckUnresolvedIdentifier(FWithStack);
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
     }

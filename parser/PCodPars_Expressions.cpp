@@ -36,6 +36,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
+    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
@@ -101,7 +102,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (element != nullptr && element->IsSubprog()) {
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
             if (!afterAt) {
-                TAbsSubprog* resolved = StopGapCallTail(static_cast<TAbsSubprog*>(element));
+                TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             }
         }
@@ -171,6 +172,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operand();
                 break;
             case sNil:
+                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
             case sFunction:
             case sProcedure:
@@ -196,6 +198,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
+            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
@@ -212,6 +215,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 }
             }
             afterOperand = false;
+            if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
+                AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toColon:
         case toBackslash:
@@ -219,7 +224,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toLeftPar:
             if (afterOperand) {
                 afterOperand = false;
-                StopGapCallTail(nullptr);
+                ParseCallTail(nullptr);
             } else {
                 ++parens;
             }
