@@ -190,11 +190,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             auto* typ = static_cast<TPascalType*>(st.Result);
             if (FInAttribute) {
                 TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
+                // The call tail leaves the closing ")" to be read past;
+                // without a constructor the expression reads the arguments.
                 if (ctor != nullptr) {
                     FRefRegistrator->AddReadRef(Location(), ctor, ctx.CurrSymbol(), ctx.LastFound(), TKindSet{});
                     ParseCallTail(ctor);
+                } else {
+                    ctx.SetReadNextToken(false);
                 }
-                ctx.SetReadNextToken(false);
                 done = true;
                 break;
             }
