@@ -428,6 +428,14 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
 
+    // A name in a with header opens its members to the with statement.
+    if (element != nullptr && element->IsTyped()) {
+        bool typecasted = false;
+        TAbsTypedElement* withType = St.TypecastType;
+        if (ctx.UpdateWithStackNeeded(element, typecasted, withType))
+            PushWithItem(static_cast<TAbsTypedElement*>(element), withType, typecasted);
+    }
+
     // A call through a procedural variable that was assigned a routine
     // earlier in the same routine is a call of that routine.
     if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
