@@ -4,6 +4,7 @@
 // (by end mode), parses calls and indexes of operand results, and types an
 // inline variable from its initial value.
 
+#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PRefList.h"
@@ -99,6 +100,15 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const std::size_t segmentLength = FSegment.Tokens.size();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
         ctx.PopMinorCodeType(mtAfterAt);
+        // False or Unassigned assigned to a field: an initialisation the
+        // constructor's zeroed memory has done already.
+        if (FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
+            ctx.LastAssigned() != nullptr && ctx.LastAssigned()->IsExactlyField()) {
+            if (element->NameKey() == KnownKey(TKnownName::False))
+                CheckFalseFieldInit();
+            else if (SameTextAscii(element->Name(), "Unassigned"))
+                CheckUnassignedFieldInit();
+        }
         if (element != nullptr && element->IsSubprog()) {
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
             if (!afterAt) {
@@ -194,6 +204,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 AddFormatString(token, nullptr, ctx.CurrTokenString());
             else if (RecordSegments)
                 appendToSegment(token, nullptr);
+            if (FReported) CheckZeroFieldInit();
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
@@ -203,6 +214,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
+            if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
             if (token == toEquals && FReported && FSrcMod != nullptr) {
