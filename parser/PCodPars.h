@@ -255,7 +255,6 @@ protected:
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Stop-gaps for routines of the other grammar parts, replaced when those land.
-    TAbsSubprog* StopGapCallTail(TAbsSubprog* Routine);
     void StopGapStructuredType();
 
     // ---- declarations: routine and member headings, structured types (pdecl) ----

@@ -140,7 +140,12 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         // Without the data of every argument the choice would rest on a
         // wrong count: the call stays with the routine the name found.
         const TOverloadCall* pending = FOverloadCalls.Peek();
-        if (static_cast<int>(pending->Params().size()) == numArgs) {
+        // The pending call may be an enclosing one when this routine's own
+        // call was never recorded; it is not ours to resolve.
+        if (pending->CalledSub() != Routine) {
+            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
+                caller->AddCall(Routine);
+        } else if (static_cast<int>(pending->Params().size()) == numArgs) {
             if (TAbsSubprog* resolved = ResolveOverloadCall()) result = resolved;
         } else {
             FOverloadCalls.Pop();
@@ -209,9 +214,12 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     const bool formatCall = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    // A call of one of the two Format functions records its format text and
+    // the kinds of its arguments.
     if (formatCall) {
         BeginFormatCall(Routine, Location());
         FSegmentNo = -1;
+        FSegment.Clear();
     }
     int count = 0;
     for (int index = 0;; ++index) {
@@ -219,6 +227,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ++count;
         if (ctx.CurrToken() != toComma) break;
     }
+    if (formatCall) FSegmentNo = -1;
     // F(): no argument.
     if (count == 1 && ctx.PrevToken() == toLeftPar && ctx.CurrToken() == toRightPar) count = 0;
     return count;

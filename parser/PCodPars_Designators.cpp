@@ -190,11 +190,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             auto* typ = static_cast<TPascalType*>(st.Result);
             if (FInAttribute) {
                 TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
+                // The call tail leaves the closing ")" to be read past;
+                // without a constructor the expression reads the arguments.
                 if (ctor != nullptr) {
                     FRefRegistrator->AddReadRef(Location(), ctor, ctx.CurrSymbol(), ctx.LastFound(), TKindSet{});
-                    StopGapCallTail(ctor);
+                    ParseCallTail(ctor);
+                } else {
+                    ctx.SetReadNextToken(false);
                 }
-                ctx.SetReadNextToken(false);
                 done = true;
                 break;
             }
@@ -366,6 +369,18 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
                 FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
             if (ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
         } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
+            if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
+                TAbsSubprog* caller = ctx.CurrSubProg();
+                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller);
+                AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
+            }
+            // An overloaded routine called inside the argument collects
+            // arguments of its own.
+            if (element->IsSubprog() && element->HasDirective(pdOverload)) {
+                auto* sub = static_cast<TAbsSubprog*>(element);
+                TAbsSubprog* caller = ctx.CurrSubProg();
+                if (!FOverloadCalls.ExistsCall(sub, caller)) FOverloadCalls.PushCall(sub, caller);
+            }
             TPascalParameter* param = nullptr;
             if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&
                 St.ParamIndex < St.CallTarget->NumParameters())
@@ -380,9 +395,13 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
         } else {
             FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
+            if (ctx.MajorCodeType() == ctCode && element->IsSubprog())
+                RegisterFreeCall(static_cast<TAbsSubprog*>(element));
         }
         ctx.SetCurrModuleIndex(-1);
     } else {
+        if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
+            AddIdentifierOverloadParam(nullptr, St.ParamIndex, nullptr);
         ctx.CheckUnresolvedIdentifier(FWithStack);
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
     }
@@ -408,6 +427,14 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
+
+    // A name in a with header opens its members to the with statement.
+    if (element != nullptr && element->IsTyped()) {
+        bool typecasted = false;
+        TAbsTypedElement* withType = St.TypecastType;
+        if (ctx.UpdateWithStackNeeded(element, typecasted, withType))
+            PushWithItem(static_cast<TAbsTypedElement*>(element), withType, typecasted);
+    }
 
     // A call through a procedural variable that was assigned a routine
     // earlier in the same routine is a call of that routine.

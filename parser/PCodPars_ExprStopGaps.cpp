@@ -1,6 +1,6 @@
 // STOP-GAPS for constructs of other grammar parts that expressions and type
-// specifications reach: calls and their argument lists, and structured types
-// written where no type is being declared. Each reads past its construct
+// specifications reach: structured types written where no type is being
+// declared. Each reads past its construct
 // with the simplest useful effect and is removed once the real routine is
 // part of the parser.
 
@@ -9,35 +9,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-
-// An argument list in parentheses after a routine (or a call result): each
-// argument is an expression of end mode 1. Without "(" nothing is read;
-// otherwise the closing ")" stays current and is read past by the caller.
-TAbsSubprog* TCodeParser::StopGapCallTail(TAbsSubprog* Routine) {
-    TParserContext& ctx = *FContext;
-    if (ctx.CurrToken() != toLeftPar) return Routine;
-    ctx.PushCallStack(Routine);
-    ctx.PushCallParamIndexStack(0);
-    // A call of one of the two Format functions records its format text and
-    // the kinds of its arguments.
-    const bool format = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
-    if (format) {
-        BeginFormatCall(Routine, Location());
-        FSegmentNo = -1;
-        FSegment.Clear();
-    }
-    int index = 0;
-    for (;;) {
-        ParseExpression(1, Routine, index, nullptr, format);
-        if (ctx.CurrToken() != toComma) break;
-        ++index;
-    }
-    if (format) FSegmentNo = -1;
-    ctx.PopCallParamIndexStack();
-    ctx.PopCallStack();
-    ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
-    return Routine;
-}
 
 // class, interface, record or object: to the matching end, or to the ";" of
 // a forward declaration or class reference. The ending token stays current.

@@ -4,6 +4,7 @@
 // (by end mode), parses calls and indexes of operand results, and types an
 // inline variable from its initial value.
 
+#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PRefList.h"
@@ -36,6 +37,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
+    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
@@ -98,10 +100,19 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const std::size_t segmentLength = FSegment.Tokens.size();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
         ctx.PopMinorCodeType(mtAfterAt);
+        // False or Unassigned assigned to a field: an initialisation the
+        // constructor's zeroed memory has done already.
+        if (FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
+            ctx.LastAssigned() != nullptr && ctx.LastAssigned()->IsExactlyField()) {
+            if (element->NameKey() == KnownKey(TKnownName::False))
+                CheckFalseFieldInit();
+            else if (SameTextAscii(element->Name(), "Unassigned"))
+                CheckUnassignedFieldInit();
+        }
         if (element != nullptr && element->IsSubprog()) {
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
             if (!afterAt) {
-                TAbsSubprog* resolved = StopGapCallTail(static_cast<TAbsSubprog*>(element));
+                TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             }
         }
@@ -171,6 +182,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operand();
                 break;
             case sNil:
+                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
             case sFunction:
             case sProcedure:
@@ -192,14 +204,17 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 AddFormatString(token, nullptr, ctx.CurrTokenString());
             else if (RecordSegments)
                 appendToSegment(token, nullptr);
+            if (FReported) CheckZeroFieldInit();
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
+            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
+            if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                 FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
             if (token == toEquals && FReported && FSrcMod != nullptr) {
@@ -212,6 +227,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 }
             }
             afterOperand = false;
+            if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
+                AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toColon:
         case toBackslash:
@@ -219,7 +236,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toLeftPar:
             if (afterOperand) {
                 afterOperand = false;
-                StopGapCallTail(nullptr);
+                ParseCallTail(nullptr);
             } else {
                 ++parens;
             }

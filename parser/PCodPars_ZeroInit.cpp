@@ -8,6 +8,7 @@
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
+#include "source/PKeyword.h"
 
 namespace orl {
 namespace {
@@ -59,6 +60,14 @@ void TCodeParser::CheckZeroFieldInit() {
     TAbsBaseElement* assigned = ctx.LastAssigned();
     if (assigned == nullptr || !LocationReported(Location())) return;
     if (NextEndsArgument(ctx) || ctx.InLoop()) return;
+    // Only a literal that is the whole right side: 0 + 1 is no zero.
+    TToken next = toNone;
+    TCodeKind nextKind = sNone;
+    FStatementBuf->PeekNextKeywordToken(next, nextKind);
+    const bool endsStatement = next == toSemicolon || next == toEndOfFile || next == toNone ||
+                               (next == toSymbol && (nextKind == sEnd || nextKind == sElse || nextKind == sUntil ||
+                                                     nextKind == sExcept || nextKind == sFinally));
+    if (!endsStatement) return;
     const std::string& text = ctx.CurrTokenString();
     const TPascalKindOfType kind = assigned->TypeKind();
     if (Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2) && text.empty() && assigned->IsLocal() &&

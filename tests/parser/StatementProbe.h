@@ -32,7 +32,7 @@ protected:
             ctx.PopMinorCodeType(mtInlineVar);
         } else if (ctx.CurrToken() == toSymbol && first == sNone) {
             TAbsElement* found = ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
-            if (found != nullptr && found->IsSubprog()) StopGapCallTail(static_cast<TAbsSubprog*>(found));
+            if (found != nullptr && found->IsSubprog()) ParseCallTail(static_cast<TAbsSubprog*>(found));
             if (ctx.ReadNextToken()) GetNextToken();
         }
         while (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toEndOfFile && ctx.CurrKeyword() != sEnd)
