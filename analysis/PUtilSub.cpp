@@ -11,25 +11,6 @@
 namespace orl {
 namespace {
 
-TIdList* KindList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
-    if (Sub->IsExactlyDestructor()) return ids.DestructorsList.get();
-    if (Sub->IsExactlyConstructor()) return ids.ConstructorsList.get();
-    if (Sub->IsExactlyOperator()) return ids.OperatorsList.get();
-    if (Sub->IsExactlyStrucFunction()) return ids.StrucFuncsList.get();
-    if (Sub->IsExactlyFunction()) return ids.FuncsList.get();
-    if (Sub->IsExactlyStrucProcedure()) return ids.StrucProcsList.get();
-    if (Sub->IsExactlyProcedure()) return ids.ProcsList.get();
-    return nullptr;
-}
-
-TIdList* SiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
-    if (Sub->IsExactlyStrucFunction()) return ids.StrucProcsList.get();
-    if (Sub->IsExactlyFunction()) return ids.ProcsList.get();
-    if (Sub->IsExactlyStrucProcedure()) return ids.StrucFuncsList.get();
-    if (Sub->IsExactlyProcedure()) return ids.FuncsList.get();
-    return nullptr;
-}
-
 std::int32_t CandidateNameKey(const TAbsSubprog* Sub) {
     if (Sub->GenericArgs() == nullptr) return Sub->NameKey();
     std::string name = Sub->Name();
@@ -46,11 +27,30 @@ bool OwnerFits(const TAbsSubprog* C, const TAbsSubprog* R) {
 
 }  // namespace
 
+TIdList* SubprogKindList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyDestructor()) return ids.DestructorsList.get();
+    if (Sub->IsExactlyConstructor()) return ids.ConstructorsList.get();
+    if (Sub->IsExactlyOperator()) return ids.OperatorsList.get();
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyFunction()) return ids.FuncsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.ProcsList.get();
+    return nullptr;
+}
+
+TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyStrucFunction()) return ids.StrucProcsList.get();
+    if (Sub->IsExactlyFunction()) return ids.ProcsList.get();
+    if (Sub->IsExactlyStrucProcedure()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyProcedure()) return ids.FuncsList.get();
+    return nullptr;
+}
+
 void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs, std::vector<TAbsSubprog*>& List) {
     if (Sub == nullptr || AnalysisGlobals == nullptr) return;
     TIdentifierLists& ids = AnalysisGlobals->AllIds();
     const std::int32_t key = CandidateNameKey(Sub);
-    for (TIdList* list : {KindList(Sub, ids), SiblingList(Sub, ids)}) {
+    for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
         for (TAbsElement* element : list->Items()) {
             if (element == nullptr || element == Sub || !element->IsSubprog()) continue;

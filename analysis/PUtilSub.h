@@ -7,6 +7,14 @@
 namespace orl {
 
 class TAbsSubprog;
+class TIdList;
+struct TIdentifierLists;
+
+// The global list that holds routines of the routine's exact class, and the
+// list of its sibling class (function and procedure share overloads); nil for
+// a class that has none.
+TIdList* SubprogKindList(const TAbsSubprog* Sub, TIdentifierLists& ids);
+TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids);
 
 // Appends the routine's overloads that can take a call with NumArgs
 // arguments and NumGenericArgs generic arguments: the routines of its kind

@@ -1,5 +1,7 @@
 #include "analysis/PUtilSub_Queries.h"
 
+#include "analysis/PUtilSub.h"
+
 #include "analysis/PManager.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -12,24 +14,6 @@ namespace {
 
 TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
 
-TIdList* KindList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
-    if (Sub->IsExactlyDestructor()) return ids.DestructorsList.get();
-    if (Sub->IsExactlyConstructor()) return ids.ConstructorsList.get();
-    if (Sub->IsExactlyOperator()) return ids.OperatorsList.get();
-    if (Sub->IsExactlyStrucFunction()) return ids.StrucFuncsList.get();
-    if (Sub->IsExactlyFunction()) return ids.FuncsList.get();
-    if (Sub->IsExactlyStrucProcedure()) return ids.StrucProcsList.get();
-    if (Sub->IsExactlyProcedure()) return ids.ProcsList.get();
-    return nullptr;
-}
-
-TIdList* SiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
-    if (Sub->IsExactlyStrucFunction()) return ids.StrucProcsList.get();
-    if (Sub->IsExactlyFunction()) return ids.ProcsList.get();
-    if (Sub->IsExactlyStrucProcedure()) return ids.StrucFuncsList.get();
-    if (Sub->IsExactlyProcedure()) return ids.FuncsList.get();
-    return nullptr;
-}
 
 bool AnyReported(const std::vector<TAbsSubprog*>& Subs, const TCodeHandler& Handler) {
     for (const TAbsSubprog* s : Subs)
@@ -89,7 +73,7 @@ void ClearSubprogFlags() {
 void GetNamesakeSubprogs(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
     TIdentifierLists* ids = Ids();
     if (ids == nullptr || Sub == nullptr) return;
-    for (const TIdList* list : {KindList(Sub, *ids), SiblingList(Sub, *ids)}) {
+    for (const TIdList* list : {SubprogKindList(Sub, *ids), SubprogSiblingList(Sub, *ids)}) {
         if (list == nullptr) continue;
         for (TAbsElement* e : list->Items())
             if (e != nullptr && e->IsSubprog() && e->NameKey() == Sub->NameKey() && Sub->SameOwner(e))

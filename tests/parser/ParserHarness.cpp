@@ -154,58 +154,6 @@ const char* const kDirectiveNames[] = {
     "pdWriteonly"
 };
 
-const char* const kPascalKindOfTypeNames[] = {
-    "ktUnknown",
-    "ktAnsiChar",
-    "ktAnsiString",
-    "ktArrayDyn",
-    "ktArrayStat",
-    "ktBoolean",
-    "ktByteBool",
-    "ktClass",
-    "ktClassRef",
-    "ktClassUndefined",
-    "ktComp",
-    "ktCurrency",
-    "ktDispInterface",
-    "ktDispInterfaceUndefined",
-    "ktDouble",
-    "ktEnum",
-    "ktExtended",
-    "ktFileTyped",
-    "ktFileUntyped",
-    "ktFloat",
-    "ktInt8",
-    "ktInt16",
-    "ktInt32",
-    "ktInt64",
-    "ktInterface",
-    "ktInterfaceUndefined",
-    "ktLongBool",
-    "ktOldObject",
-    "ktOleVariant",
-    "ktPAnsiChar",
-    "ktPointer",
-    "ktProceduralType",
-    "ktPWideChar",
-    "ktReal",
-    "ktReal48",
-    "ktRecord",
-    "ktSet",
-    "ktShortString",
-    "ktSimple",
-    "ktSingle",
-    "ktSubRange",
-    "ktUInt8",
-    "ktUInt16",
-    "ktUInt32",
-    "ktUInt64",
-    "ktUnicodeString",
-    "ktVariant",
-    "ktWideChar",
-    "ktWideString",
-    "ktWordBool"
-};
 
 std::string FlagsText(const TElementFlagsSet& Flags) {
     std::string text;
@@ -579,11 +527,11 @@ void DumpElement(std::ostringstream& out, TAbsElement* E) {
     if (E->IsAbsBaseElement()) {
         auto* b = static_cast<TAbsBaseElement*>(E);
         if (b->PasType() != nullptr) out << " type=" << b->PasType()->Name();
-        if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << kPascalKindOfTypeNames[E->TypeKind()];
+        if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << KindOfTypeNames[E->TypeKind()];
         if (E->IsTyped()) {
             auto* t = static_cast<TAbsTypedElement*>(E);
             if (t->BaseType() != nullptr) out << " base=" << t->BaseType()->Name();
-            if (t->BaseTypeKind() != ktUnknown) out << " basekind=" << kPascalKindOfTypeNames[t->BaseTypeKind()];
+            if (t->BaseTypeKind() != ktUnknown) out << " basekind=" << KindOfTypeNames[t->BaseTypeKind()];
         }
         if (E->IsExactlyConstant()) {
             const auto* c = static_cast<TPascalConstant*>(E);
