@@ -119,6 +119,8 @@ private:
     void RekeyGenericTypes();
     void RemoveGenericInstances(TIdList& List);
     void CleanAmbiguousUnitRefs();
+    void RemoveSuppressedBadCaseLocs();
+    void RemoveUnreportedStructures(TStructureList& List);
     bool ModuleIsReported(TModIndex ModuleIndex) const;
     // Findings on lines the authors suppressed (only when the run honours markers).
     void RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs);

@@ -59,6 +59,7 @@ void TCodeHandler::AfterParsing() {
     CopyClassRefsToDescendants();
     SetDescendantsPossiblyUsed();
     CopyVirtualCallRefsToOverrides();
+    RemoveSuppressedBadCaseLocs();
     SetThreadExecutePossiblyUsed();
     SetOverridesPossiblyUsed();
     CleanAmbiguousUnitRefs();
@@ -87,6 +88,9 @@ void TCodeHandler::AfterParsing() {
                                  &S.EmptyExcept, &S.EmptyFinally, &S.EmptyFor, &S.EmptyIf, &S.EmptyOn,
                                  &S.EmptyRepeat, &S.EmptyWhile})
         RemoveSuppressedLocs(*locs, nullptr);
+    for (const IStructureList* list : {&S.CaseStructures, &S.ForStructures, &S.IfStructures, &S.RepeatStructures,
+                                       &S.WhileStructures, &S.TryStructures})
+        if (*list) RemoveUnreportedStructures(**list);
     FStructures.LoadStructIndexa();
     FixDuplicateLines();
     for (int i = 0; i < FModules->Count(); ++i)
@@ -379,6 +383,26 @@ void TCodeHandler::RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Ob
         Locs->Delete(i);
         if (Objs && i < Objs->Count()) Objs->Delete(i);
     }
+}
+
+void TCodeHandler::RemoveSuppressedBadCaseLocs() {
+    const IBadCaseElements& elements = FStructures.BadCaseElements;
+    if (!FGlobals->SuppressedLines || !elements) return;
+    for (int i = elements->Count() - 1; i >= 0; --i) {
+        TBadCaseElement& element = elements->GetElement(i);
+        for (int k = static_cast<int>(element.BadCaseLocations().size()) - 1; k >= 0; --k)
+            if (LocIsSuppressed(element.BadCaseLocations()[static_cast<std::size_t>(k)].Location, prInconsistentCase, 0))
+                element.DeleteLocation(k);
+        if (element.BadCaseLocations().empty()) elements->Delete(i);
+    }
+}
+
+void TCodeHandler::RemoveUnreportedStructures(TStructureList& List) {
+    List.RemoveIf([&](const TStructure& structure) {
+        const TLoc loc = structure.StartLoc();
+        if (!ModuleIsReported(loc.Module)) return true;
+        return FGlobals->SuppressedLines && loc.Module != -1 && LocIsSuppressed(loc, prNone, 0);
+    });
 }
 
 void TCodeHandler::FixDuplicateLines() {

@@ -547,6 +547,8 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
     m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
     m->FCodeParser = std::make_unique<TCodeParser>(m, m->FName, m->FSourceRefs.get(), m->FUses, m->FInterfacedIds);
+    // Every parser records its structures in the run's one record.
+    if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;
 }
 

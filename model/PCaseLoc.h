@@ -23,6 +23,7 @@ public:
     void SetObj(void* Value) noexcept { FObj = Value; }
     const std::vector<TBadCaseLocation>& BadCaseLocations() const noexcept { return FBadCaseLocations; }
     void AddLocation(const TBadCaseLocation& Location) { FBadCaseLocations.push_back(Location); }
+    void DeleteLocation(int Index) { FBadCaseLocations.erase(FBadCaseLocations.begin() + Index); }
 
 private:
     void* FObj;  // the element concerned, not owned
@@ -43,6 +44,11 @@ public:
     // An index outside the list raises EListError.
     TBadCaseElement& GetElement(int Index) const;
     void* GetObject(int Index) const { return GetElement(Index).Obj(); }
+    // Frees the entry and closes the gap.
+    void Delete(int Index) {
+        GetElement(Index);
+        FElements.erase(FElements.begin() + Index);
+    }
 
 private:
     std::vector<std::unique_ptr<TBadCaseElement>> FElements;

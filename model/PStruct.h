@@ -46,9 +46,23 @@ public:
         FItems.push_back(std::move(Structure));
         return Raw;
     }
+    // Takes every structure the test selects out of the list. They stay alive
+    // until the list goes, since kept structures may name them as parents.
+    template <class Pred>
+    void RemoveIf(Pred Test) {
+        auto kept = FItems.begin();
+        for (auto& item : FItems) {
+            if (Test(*item))
+                FRemoved.push_back(std::move(item));
+            else
+                *kept++ = std::move(item);
+        }
+        FItems.erase(kept, FItems.end());
+    }
 
 private:
     std::vector<std::unique_ptr<TStructure>> FItems;
+    std::vector<std::unique_ptr<TStructure>> FRemoved;
 };
 using IStructureList = std::shared_ptr<TStructureList>;
 
