@@ -199,7 +199,7 @@ protected:
     std::string FImplementedName;
 
 
-    // ---- expressions, designators, type specifications, type/var/const sections (pexpr) ----
+    // ---- expressions, designators, type denoters, type/var/const sections (pexpr) ----
 public:
     // The module a unit name used as qualifier stands for (this module, a
     // unit of the uses lists, 1 for System), or -1.
@@ -219,9 +219,9 @@ public:
     // downto, of, then and to (the caller's loop reads past them).
     void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                          bool RecordSegments);
-    // A type specification after "=", ":" or "of"; the type read, the lower
+    // A type denoter after "=", ":" or "of"; the type read, the lower
     // bound constant of a subrange, or nil.
-    TAbsElement* ParseTypeSpecification(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
+    TAbsElement* ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
     TAbsElement* ParseStringType(bool KeepPending);
     void ParseSetType(TAbsElement* Declared);
     void ParseTypeOfClause();
@@ -278,7 +278,7 @@ public:
     bool ParseAttribute();
     void ParseExternalDirective(TAbsSubprog* Routine);
     void ParseInlineMacro(TAbsSubprog* Routine, const TLoc& HeadingLoc);
-    // Structured types after their word in a type specification.
+    // Structured types after their word in a type denoter.
     void ParseClassType(TPascalType* Typ);
     void ParseRecordBody(TPascalType* Rec);
     void ParseInterfaceType(TPascalType* Typ, bool IsDispInterface);

@@ -44,7 +44,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
                     GetNextToken();
                     return;
                 }
-                ParseTypeSpecification(nullptr, false, false);
+                ParseTypeDenoter(nullptr, false, false);
                 return;
             }
             if (ctx.CurrKeyword() == sEnd) return;

@@ -291,7 +291,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
     } else if (ctx.CurrToken() == toColon) {
         if (resource) SyntaxError(kTypedResourceString);
         constant->SetTypedConstant(true);
-        ParseTypeSpecification(constant, false, false);
+        ParseTypeDenoter(constant, false, false);
         if (ctx.ReadNextToken()) GetNextToken();
         if (ctx.CurrToken() == toEquals) {
             TPascalType* steer = constant->PasType() != nullptr ? constant->PasType() : constant->BaseType();

@@ -1,5 +1,5 @@
 // STOP-GAPS for constructs of other grammar parts that expressions and type
-// specifications reach: structured types written where no type is being
+// denoters reach: structured types written where no type is being
 // declared. Each reads past its construct
 // with the simplest useful effect and is removed once the real routine is
 // part of the parser.

@@ -292,7 +292,7 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
     FStatementBuf->PeekNext(next);
     if (next == toLeftPar || ctx.NextKeyword() == sSet) {
         TPascalType* direct = FObjectHandler->AddDirectType(Location());
-        ParseTypeSpecification(direct, false, false);
+        ParseTypeDenoter(direct, false, false);
         const IVirList& pending = ctx.PendingIds();
         for (void* p : *pending) {
             auto* field = static_cast<TPascalField*>(p);
@@ -302,7 +302,7 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
             field->SetBaseTypeKind(direct->BaseTypeKind());
         }
     } else {
-        ParseTypeSpecification(nullptr, false, false);
+        ParseTypeDenoter(nullptr, false, false);
     }
     ClearPendingIds();
     if (ctx.CurrToken() == toInteger && !ctx.ReadNextToken()) GetNextToken();
@@ -364,7 +364,7 @@ bool TCodeParser::ParseVariantFieldTail() {
             return true;
         }
         if (token == toColon) {
-            ParseTypeSpecification(nullptr, false, false);
+            ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();
             if (!ctx.ReadNextToken() && ctx.CurrToken() != toRightPar && ctx.CurrToken() != toSemicolon)
                 GetNextToken();
@@ -397,7 +397,7 @@ void TCodeParser::ParseFileType() {
         if (token == toSymbol && ctx.CurrKeyword() == sOf) {
             if (kDotNet.Contains(CurrentCompiler())) SyntaxError(136);
             SetPendingTypeKind(ktFileTyped);
-            ParseTypeSpecification(nullptr, false, false);
+            ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();
             if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();

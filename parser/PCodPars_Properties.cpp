@@ -84,7 +84,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         case toColon: {
             typed = true;
             ClearPendingIds();
-            TAbsElement* typ = ParseTypeSpecification(prop, false, false);
+            TAbsElement* typ = ParseTypeDenoter(prop, false, false);
             if (auto* t = ElemCast<TPascalType>(typ)) {
                 if (isArray) {
                     prop->SetBaseType(t);

@@ -109,7 +109,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                             GetNextToken();
                         }
                         if (ctx.CurrKeyword() != sFor) SyntaxError(206);
-                        auto* helped = ElemCast<TPascalType>(ParseTypeSpecification(nullptr, false, false));
+                        auto* helped = ElemCast<TPascalType>(ParseTypeDenoter(nullptr, false, false));
                         Rec->SetHelps(helped);
                         if (helped != nullptr) {
                             helped->AddHelpedBy(Rec);

@@ -1,5 +1,5 @@
 // Type sections: each declaration creates (or completes) the type element of
-// its name and hands the rest to the type specification. Forward
+// its name and hands the rest to the type denoter. Forward
 // declarations, types used before they are declared and pointers to types
 // declared later in the section are resolved here.
 
@@ -188,7 +188,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         FSymbolFinder->AddSymbol(element);
     }
     // The current token is "=" (or the end of a forward declaration's text).
-    if (ctx.CurrToken() == toEquals) ParseTypeSpecification(element, false, false);
+    if (ctx.CurrToken() == toEquals) ParseTypeDenoter(element, false, false);
     FSymbolFinder->PushPendingLocalSymbols();
     FCurrGenericTypeParams->Clear();
 }

@@ -1,4 +1,4 @@
-// Type specifications: the text after "=" of a type declaration, after ":"
+// Type denoters: the text after "=" of a type declaration, after ":"
 // of a variable, field, constant or parameter, after "set of", and the
 // result type of a function; and the routines that hand a type just read to
 // the names waiting for it (the context's pending names).
@@ -22,7 +22,7 @@ constexpr int kDispInterfaceNeedsDeclaration = 236;
 constexpr int kInterfaceNeedsDeclaration = 237;
 constexpr int kObjectOnDotNet = 238;
 constexpr int kObjectNeedsDeclaration = 239;
-constexpr int kBadTokenInTypeSpecification = 240;
+constexpr int kBadTokenInTypeDenoter = 240;
 constexpr int kResultTypeReservedWord = 241;
 constexpr int kResultTypeNoWord = 242;
 constexpr int kParameterTypeReservedWord = 243;
@@ -59,7 +59,7 @@ void ForEachPending(const IVirList& Pending, F Action) {
 
 }  // namespace
 
-TAbsElement* TCodeParser::ParseTypeSpecification(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf) {
+TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorDeclType(dtTypeSpecification);
     bool pointerFlag = false;
@@ -245,14 +245,14 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         return true;
     }
     default:
-        SyntaxError(kBadTokenInTypeSpecification);
+        SyntaxError(kBadTokenInTypeDenoter);
     }
 }
 
 void TCodeParser::ParseSetType(TAbsElement* Declared) {
     SetPendingTypeKind(ktSet);
     ExpectKeyword(sOf);
-    ParseTypeSpecification(Declared, false, true);
+    ParseTypeDenoter(Declared, false, true);
 }
 
 TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {

@@ -99,10 +99,10 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
             TAbsElement* typ = nullptr;
             if (ctx.NextToken() == toLeftPar || ctx.NextKeyword() == sSet) {
                 TPascalType* direct = FObjectHandler->AddDirectType(Location());
-                typ = ParseTypeSpecification(direct, false, false);
+                typ = ParseTypeDenoter(direct, false, false);
                 SetPendingVarsDirectType(direct);
             } else {
-                typ = ParseTypeSpecification(nullptr, false, false);
+                typ = ParseTypeDenoter(nullptr, false, false);
             }
             if (FPendingInlineVar != nullptr && typ != nullptr && typ->IsExactlyType() &&
                 FPendingInlineVar->PasType() == nullptr) {

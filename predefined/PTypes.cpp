@@ -151,11 +151,11 @@ void ClearBasicTypes() {
 void DeclareBasicTypes() {
     ClearBasicTypes();
     const TCompilerVersion target = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
-    for (const TBasicTypeSpec& spec : BasicTypesOfTarget(target)) {
+    for (const TBasicTypeSpec& row : BasicTypesOfTarget(target)) {
         // A pointer's base is whatever its slot holds now: nil where the
         // target lacks that character type.
-        TPascalType* base = spec.Base ? gSlots.Basic[*spec.Base] : nullptr;
-        gSlots.Basic[spec.Type] = AddIntrinsicType(BasicTypeName(spec.Type), spec.Kind, base, spec.BaseKind);
+        TPascalType* base = row.Base ? gSlots.Basic[*row.Base] : nullptr;
+        gSlots.Basic[row.Type] = AddIntrinsicType(BasicTypeName(row.Type), row.Kind, base, row.BaseKind);
     }
     AddIntrinsicConst("False", ktBoolean);
     AddIntrinsicConst("True", ktBoolean);

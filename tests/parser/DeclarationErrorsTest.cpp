@@ -1,4 +1,4 @@
-// Syntax errors of expressions, type specifications and the type, variable
+// Syntax errors of expressions, type denoters and the type, variable
 // and constant sections, among them the constructs a target does not know
 // yet (or no longer).
 
@@ -38,7 +38,7 @@ const TErrorCase kCases[] = {
     {"TypeSectionStartsWithReservedWord", TCompilerVersion::D7, "type var", 246},
     {"VarSectionStartsWithReservedWord", TCompilerVersion::D7, "var const", 254},
     {"BadTokenInVarSection", TCompilerVersion::D7, "var := 1;", 255},
-    {"BadTokenInTypeSpecification", TCompilerVersion::D7, "type T = := ;", 240},
+    {"BadTokenInTypeDenoter", TCompilerVersion::D7, "type T = := ;", 240},
     {"StringWithInitialValueBeforeD103", TCompilerVersion::D102Win32, "var S: string := 'a';", 231},
     {"TypeOfReservedWord", TCompilerVersion::D7, "type T = type of begin;", 233},
     {"TypeOfInterface", TCompilerVersion::D7, "type T = type of interface;", 0},

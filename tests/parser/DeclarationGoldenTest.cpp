@@ -1,4 +1,4 @@
-// Golden dumps of designators, expressions, type specifications and the
+// Golden dumps of designators, expressions, type denoters and the
 // type, variable and constant sections: every fixture of these folders is
 // parsed and its model dump compared with the expected dump in the file.
 
