@@ -110,11 +110,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 CheckUnassignedFieldInit();
         }
         if (element != nullptr && element->IsSubprog()) {
-            if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
+            // The flag belongs to the routine actually called: among
+            // overloads that is the one the arguments chose, not the one
+            // the name found first.
             if (!afterAt) {
                 TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             }
+            if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
         }
         if (formatText) {
             AddFormatString(toSymbol, element, std::string());
