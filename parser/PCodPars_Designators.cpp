@@ -318,7 +318,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     IParserServices* services = ParserServices();
                     if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
                         services != nullptr && services->LocIsReported(Location()))
-                        FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                        RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
                     // The next step looks at the integer and ends there.
                     ctx.SetReadNextToken(false);
                     break;

@@ -209,7 +209,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
-                FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
+                RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
             if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
@@ -219,14 +219,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
-                FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
             if (token == toEquals && FReported && FSrcMod != nullptr) {
                 TToken next = toNone;
                 const std::string nextText = FStatementBuf->PeekNext(next);
                 if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
                     !(FLastBoolCompare == Location())) {
                     FLastBoolCompare = Location();
-                    FSrcMod->AddFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
+                    RecordFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
                 }
             }
             afterOperand = false;
