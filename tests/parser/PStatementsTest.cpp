@@ -62,12 +62,19 @@ void DumpStructure(const TStructure& S, int Indent, std::ostringstream& Out) {
         Out << " values " << label->CaseListsLow().size();
         if (label->Empty()) Out << " empty";
     }
-    if (const auto* trys = dynamic_cast<const TTryStructure*>(&S)) {
+    const auto* trys = dynamic_cast<const TTryStructure*>(&S);
+    if (trys != nullptr) {
         if (trys->ExceptLine() >= 0) Out << " except@" << trys->ExceptLine();
         if (trys->FinallyLine() >= 0) Out << " finally@" << trys->FinallyLine();
     }
+    if (const auto* handler = dynamic_cast<const TExceptionHandler*>(&S))
+        Out << " handles " << handler->Name() << (handler->CatchesAll() ? " (all)" : "");
     Out << "\n";
     DumpChildren(S.MainBlock(), Indent + 2, Out);
+    // A try's handlers stand in its except part; only its list names them.
+    if (trys != nullptr)
+        for (const auto& handler : trys->ExceptionHandlers())
+            DumpStructure(*handler, Indent + 2, Out);
     if (cond != nullptr && !S.IsCaseStructure()) DumpChildren(cond->ElseBlock(), Indent + 2, Out);
     if (const auto* cases = dynamic_cast<const TCaseStructure*>(&S))
         for (const auto& label : cases->CaseLabels()) DumpStructure(*label, Indent + 2, Out);
@@ -221,6 +228,30 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, StatementsGolden, ::testing::ValuesIn(Fixture
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+}  // namespace
+}  // namespace orl::testing_parser
+
+namespace orl::testing_parser {
+namespace {
+
+// More nested conditions than the path counter has levels: the count stays
+// within its levels and the routine still ends with a count.
+TEST(CodePaths, NestingDeeperThanTheCounterLevels) {
+    constexpr int kDepth = 4200;
+    std::string text = "program Deep;\nvar X: Boolean; N: Integer;\nprocedure P;\nbegin\n";
+    for (int i = 0; i < kDepth; ++i) text += "if X then\n";
+    text += "N := 1;\nend;\nbegin\nend.\n";
+    TParseRun run(TCompilerVersion::D7);
+    run.ParseMain("Deep.dpr", text);
+    ASSERT_EQ(run.Error(), "");
+    const TAbsSubprog* p = nullptr;
+    for (TAbsElement* e : run.Globals().AllIds().ProcsList->Items())
+        if (e != nullptr && e->Name() == "P") p = static_cast<const TAbsSubprog*>(e);
+    ASSERT_NE(p, nullptr);
+    EXPECT_GT(p->NumCodePaths(), 1u);
+    EXPECT_EQ(p->RawDecisionPoints(), kDepth);
+}
 
 }  // namespace
 }  // namespace orl::testing_parser
