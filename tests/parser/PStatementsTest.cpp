@@ -2,7 +2,11 @@
 // fixtures/parser/statements is a module parsed in a simulated run; the
 // dump lists the statement structures as a tree (with main and else block
 // extents and case labels), the findings of the statement grammar and the
-// code paths and decision points of every routine and block with code.
+// code paths and decision points of every routine and block with code,
+// and the recorded calls of Format with their format text and argument kinds.
+// Sections: "#### target X", "#### unit Name.pas" (used units), "#### main",
+// "#### expressions" (the run records expressions, as when a report that
+// needs them is selected) and "#### expected".
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,10 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
+#include "model/PExpressionManager.h"
+#include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
 #include "tests/parser/ParserHarness.h"
 
@@ -94,6 +101,13 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     line("DangerRaises", s.DangerRaises);
     line("MultiStatements", Run.Globals().MultiStatements);
     line("BoolCompare", s.BoolCompare);
+    static const char* const kArgTypes[] = {"none", "symbol", "string", "integer", "float", "pointer",
+                                            "pchar"};
+    for (const TRawFormatCall& call : FormatCalls()) {
+        out << "Format@" << Line(call.Loc) << " '" << call.Format << "'";
+        for (const TFormatArg& arg : call.Args) out << " " << kArgTypes[arg.Typ];
+        out << "\n";
+    }
     for (const TRaise& r : *s.Raises)
         out << "Raise '" << r.Caption << "' " << Line(r.StartLoc) << ".." << Line(r.StopLoc) << "\n";
     auto& ids = Run.Globals().AllIds();
@@ -125,6 +139,8 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
 
 struct TFixture {
     std::string Target = "D7", MainName, MainText, Expected;
+    std::vector<std::pair<std::string, std::string>> Units;
+    bool Expressions = false;
 };
 
 TFixture ReadFixture(const std::string& Path) {
@@ -139,6 +155,13 @@ TFixture ReadFixture(const std::string& Path) {
             words >> word;
             section = nullptr;
             if (word == "target") words >> f.Target;
+            if (word == "expressions") f.Expressions = true;
+            if (word == "unit") {
+                std::string name;
+                words >> name;
+                f.Units.emplace_back(name, "");
+                section = &f.Units.back().second;
+            }
             if (word == "main") {
                 words >> f.MainName;
                 section = &f.MainText;
@@ -167,7 +190,13 @@ TEST_P(StatementsGolden, MatchesExpected) {
     for (const TCompilerTargetInfo& info : CompilerTargets)
         if (f.Target == info.Ident) target = info.Version;
     ASSERT_TRUE(target.has_value()) << f.Target;
+    ClearFormatFunctions();
     TParseRun run(*target);
+    if (f.Expressions) {
+        CreateRunPeriphery(run.Globals());
+        run.Globals().ExprManager.Get()->SetSelectedReports(TExprSelectedReports{rsWARN3});
+    }
+    for (const auto& [name, text] : f.Units) run.AddUnit(name, text);
     run.ParseMain(f.MainName, f.MainText);
     std::string actual;
     if (!run.Error().empty()) actual += "error: " + run.Error().substr(0, run.Error().find('\r')) + "\n";
