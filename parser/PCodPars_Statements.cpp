@@ -344,9 +344,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     FStatementBuf->PeekNext(next);
                     if (next != toRightPar && topSub != nullptr && (topSub->IsExactlyFunction() || topSub->IsExactlyStrucFunction())) {
                         auto* function = static_cast<TPascalFunction*>(topSub);
-                        function->ResultSetLocations()->AddLocation(Location());
                         if (function->ResultVar() != nullptr)
                             function->ResultVar()->AddRef(Location(), TKindSet{kfSet}, &ctx);
+                        // Setting the result variable may have noted the place already.
+                        if (!function->ResultSetLocations()->ExistsLocation(Location()))
+                            function->ResultSetLocations()->AddLocation(Location());
                     }
                     ParseCallTail(nullptr);
                 }

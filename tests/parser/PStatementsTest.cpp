@@ -137,8 +137,15 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
                 for (const TAbsSubprog* caller : sub->CalledBy())
                     out << " " << (caller->Name().empty() ? std::string("block") : caller->Name());
             }
-            if (auto* function = dynamic_cast<TPascalFunction*>(sub); function != nullptr && function->CalledAsProc())
-                out << " called-as-proc " << function->CalledAsProc()->Count();
+            std::string kept;
+            for (int i = 0; i < sub->NumParameters(); ++i)
+                if (sub->GetParam(i)->HasFlag(efMustKeep)) kept += " " + sub->GetParam(i)->Name();
+            if (!kept.empty()) out << " must-keep" << kept;
+            if (auto* function = dynamic_cast<TPascalFunction*>(sub)) {
+                if (function->CalledAsProc()) out << " called-as-proc " << function->CalledAsProc()->Count();
+                if (function->ResultSetLocations() && function->ResultSetLocations()->Count() > 0)
+                    out << " result-set" << Locs(function->ResultSetLocations());
+            }
             out << "\n";
         }
     return out.str();
