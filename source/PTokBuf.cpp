@@ -197,9 +197,7 @@ const std::string& TStatementBuf::PeekNext(TToken& Token) {
 int TStatementBuf::PeekNextStringKey(TToken& Token) {
     const std::string& text = PeekNext(Token);
     if (AnalysisGlobals == nullptr) return -1;
-    std::string lower = text;
-    for (char& c : lower) c = LowerAscii(c);
-    return AnalysisGlobals->StringTable().AddString(lower);
+    return AnalysisGlobals->StringTable().AddLowerCase(text);
 }
 
 void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {
