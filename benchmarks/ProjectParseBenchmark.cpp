@@ -5,14 +5,19 @@
 //   bench_project <main file> [search folders ;-separated] [target] [defines ;-separated]
 //
 // The target is a compiler name such as D11Win32 (default D13Win64).
+// With ORTOLANE_BENCH_DUMP=<file> in the environment the run's result (lines
+// and model) is written to that file after the timing, for comparing two builds.
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "analysis/PManager.h"
+#include "benchmarks/ProjectDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 
@@ -84,5 +89,9 @@ int main(int argc, char** argv) {
     std::printf("lines/second:   %.0f\n", seconds > 0 ? lines / seconds : 0.0);
     std::printf("peak memory:    %ld KB (%ld KB before the run, %.0f bytes per line)\n", peak, memoryBefore,
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0);
+    if (const char* dumpPath = std::getenv("ORTOLANE_BENCH_DUMP")) {
+        std::ofstream out(dumpPath, std::ios::binary);
+        WriteProjectDump(handler, out);
+    }
     return errors == 0 ? 0 : 1;
 }
