@@ -34,6 +34,7 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 
 void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                                   bool RecordSegments) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();

@@ -59,6 +59,7 @@ void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bo
 }
 
 bool TCodeParser::ParseStatement(TLoc& EndLoc) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     EndLoc = UndefinedLoc;
