@@ -54,6 +54,14 @@ const TNestingCase kCases[] = {
          return kUnit + "function F(i: Integer): Integer;\nbegin\n  Result := " + Repeat("F(", n) + "1" + Repeat(")", n) +
                 ";\nend;\nend.\n";
      }},
+    {"parentheses", [](int n) {
+         return kUnit + "procedure P;\nvar i: Integer;\nbegin\n  i := " + Repeat("(", n) + "1" + Repeat(")", n) +
+                ";\nend;\nend.\n";
+     }},
+    {"set constructors", [](int n) {
+         return kUnit + "procedure P;\nvar b: Boolean;\nbegin\n  b := 1 in " + Repeat("[", n) + "1" + Repeat("]", n) +
+                ";\nend;\nend.\n";
+     }},
     {"anonymous methods", [](int n) {
          return kUnit + "procedure X(p: TProc);\nbegin\n  X(" + Repeat("procedure begin X(", n) + "nil" +
                 Repeat(") end", n) + ");\nend;\nend.\n";
