@@ -3,12 +3,12 @@
 // nesting as deep as real code has still parses.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
 
 #include "tests/parser/ParserHarness.h"
+#include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -68,35 +68,21 @@ const TNestingCase kCases[] = {
      }},
 };
 
-// The parse of Text on a thread with a stack of StackSize bytes (a worker
-// thread of a program may have a small one); returns the run's error.
-std::string ParseOnThread(const std::string& Text, std::size_t StackSize) {
-    struct TJob {
-        const std::string* Text;
-        std::string Error;
-    } job{&Text, {}};
-    auto body = [](void* Arg) -> void* {
-        auto* j = static_cast<TJob*>(Arg);
+// The parse of Text on a thread with a small stack; returns the run's error.
+std::string ParseOnSmallStack(const std::string& Text) {
+    std::string error = "thread not started";
+    RunOnStack(1024 * 1024, [&] {
         TParseRun run(TCompilerVersion::D12Win32);
-        run.ParseMain("U.pas", *j->Text);
-        j->Error = run.Error();
-        return nullptr;
-    };
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, StackSize);
-    pthread_t thread;
-    const int started = pthread_create(&thread, &attr, body, &job);
-    pthread_attr_destroy(&attr);
-    if (started != 0) return "thread not started";
-    pthread_join(thread, nullptr);
-    return job.Error;
+        run.ParseMain("U.pas", Text);
+        error = run.Error();
+    });
+    return error;
 }
 
 TEST(NestingDepth, FarTooDeepNestingIsASyntaxError) {
     for (const TNestingCase& c : kCases) {
         SCOPED_TRACE(c.Name);
-        const std::string error = ParseOnThread(c.Text(20000), 1024 * 1024);
+        const std::string error = ParseOnSmallStack(c.Text(20000));
         EXPECT_NE(error.find("Syntax error type #24 "), std::string::npos) << error.substr(0, 200);
         EXPECT_NE(error.find(" at U.pas row "), std::string::npos) << error.substr(0, 200);
     }

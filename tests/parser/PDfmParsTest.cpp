@@ -6,12 +6,10 @@
 #include "parser/PDfmPars.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -339,23 +337,9 @@ TEST_F(DfmParserTest, FarTooDeepNestingIsASyntaxError) {
     };
     for (const std::string& text : texts) {
         Restart(TCompilerVersion::D7);
-        struct TJob {
-            std::function<std::string()> Parse;
-            std::string Error;
-        } job{[&] { return ParseDfm(text); }, {}};
-        auto body = [](void* Arg) -> void* {
-            auto* j = static_cast<TJob*>(Arg);
-            j->Error = j->Parse();
-            return nullptr;
-        };
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, 1024 * 1024);
-        pthread_t thread;
-        ASSERT_EQ(pthread_create(&thread, &attr, body, &job), 0);
-        pthread_attr_destroy(&attr);
-        pthread_join(thread, nullptr);
-        EXPECT_EQ(job.Error.rfind("DFM Syntax error #24 ", 0), 0u) << job.Error.substr(0, 200);
+        std::string error = "thread not started";
+        RunOnStack(1024 * 1024, [&] { error = ParseDfm(text); });
+        EXPECT_EQ(error.rfind("DFM Syntax error #24 ", 0), 0u) << error.substr(0, 200);
     }
 }
 

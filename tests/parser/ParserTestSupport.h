@@ -3,7 +3,10 @@
 // analysis state, the keyword tables of a target and the known name keys.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +22,26 @@
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl::testing_parser {
+
+// Runs Step on a thread with a stack of StackSize bytes and waits for it.
+// Tests of deep nesting need a stack of known size: a small one reaches the
+// parser's limit soon, a large one takes deep text also in the sanitizer
+// build, whose frames are several times larger. False when no thread starts.
+inline bool RunOnStack(std::size_t StackSize, const std::function<void()>& Step) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, StackSize);
+    pthread_t thread;
+    auto body = [](void* Arg) -> void* {
+        (*static_cast<const std::function<void()>*>(Arg))();
+        return nullptr;
+    };
+    const bool started =
+        pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&Step)) == 0;
+    pthread_attr_destroy(&attr);
+    if (started) pthread_join(thread, nullptr);
+    return started;
+}
 
 // A source module whose lists the tests fill and read.
 class TFakeSourceModule : public IParserSourceModule {
