@@ -23,6 +23,7 @@
 #include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
 #include "tests/parser/ParserHarness.h"
+#include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -250,7 +251,9 @@ TEST(CodePaths, NestingDeeperThanTheCounterLevels) {
     for (int i = 0; i < kDepth; ++i) text += "if X then\n";
     text += "N := 1;\nend;\nbegin\nend.\n";
     TParseRun run(TCompilerVersion::D7);
-    run.ParseMain("Deep.dpr", text);
+    // Thousands of nested statements take more than the usual stack in the
+    // sanitizer build.
+    ASSERT_TRUE(RunOnStack(256 * 1024 * 1024, [&] { run.ParseMain("Deep.dpr", text); }));
     ASSERT_EQ(run.Error(), "");
     const TAbsSubprog* p = nullptr;
     for (TAbsElement* e : run.Globals().AllIds().ProcsList->Items())
