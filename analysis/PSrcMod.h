@@ -84,7 +84,7 @@ public:
     int Level() const { return FLevel; }
     bool IsSystem() const { return FIsSystem; }
     bool MainFile() const { return FModuleIndex == 0; }
-    bool CodeLoaded() const { return FCodeLoaded; }
+    bool CodeLoaded() const override { return FCodeLoaded; }
     bool Reported() const { return FReported; }
     bool Skipped() const { return FSkipped; }
     bool IsProgramLike() const;  // program, library or package
