@@ -17,6 +17,7 @@
 #include "model/PObjPool.h"
 #include "model/PRunPeriphery.h"
 #include "model/Virelan.NumEvaluator.h"
+#include "parser/PObjectHandler.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
@@ -36,8 +37,10 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
       FOwnFolders(AnOwnFolders),
       FFrontCaption(std::move(AUpdateCaptionProc)),
       FFrontCounter(std::move(AUpdateCounterProc)) {
-    // Elements of an earlier run are handed out again from here on.
+    // Elements of an earlier run are handed out again from here on, and the
+    // names of anonymous types count from one again.
     ResetObjectPools();
+    ResetDirectTypeCounter();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     AnalysisGlobals = FGlobals.get();
     CreateRunPeriphery(*FGlobals);
