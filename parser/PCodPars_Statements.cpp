@@ -23,6 +23,10 @@ constexpr int kAnonymousProcedureTooEarly = 227;
 constexpr int kReservedWordInStatement = 228;
 constexpr int kAssignmentWithoutTarget = 229;
 constexpr int kBadTokenInStatement = 230;
+constexpr int kStatementsNestedTooDeeply = 223;
+// Far beyond any real code, and well within the stack of a worker thread
+// also in instrumented builds.
+constexpr int kMaxStatementDepth = 500;
 
 bool IsDotNetCompiler(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
@@ -62,6 +66,12 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     EndLoc = UndefinedLoc;
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& D) : Depth(++D) {}
+        ~TDepth() { --Depth; }
+    } depth{FStatementDepth};
+    if (FStatementDepth > kMaxStatementDepth) SyntaxError(kStatementsNestedTooDeeply);
     // An else that no if or case takes would be offered again and again;
     // in the except part it opens the statements for exceptions that no
     // "on" handler caught.
