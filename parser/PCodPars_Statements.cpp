@@ -26,7 +26,7 @@ constexpr int kBadTokenInStatement = 230;
 constexpr int kStatementsNestedTooDeeply = 223;
 // Far beyond any real code, and well within the stack of a worker thread
 // also in instrumented builds.
-constexpr int kMaxStatementDepth = 500;
+constexpr int kMaxStatementDepth = 1000;
 
 bool IsDotNetCompiler(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
