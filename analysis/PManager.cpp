@@ -129,6 +129,9 @@ void TCodeHandler::Parse() {
         FGlobals->UpdateCounterProc(0, 0);
         AfterParsing();
     } catch (const Exception& e) {
+        // The display is reset as after a finished run (without the cancel
+        // test, which may be what ended this one).
+        ProgressValue = 0;
         try {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {

@@ -34,8 +34,10 @@ std::string TrimBlanks(const std::string& S) {
     return S.substr(b, e - b);
 }
 
-// Records which searched strings occur in the lines of one file.
-void SearchStrings(const std::vector<std::string>& Lines, const std::string& Path) {
+// Records which searched strings occur in the lines of one file (LineAt(i)
+// gives line i of N).
+template <class LineAt>
+void SearchStrings(int N, LineAt&& Line, const std::string& Path) {
     if (AnalysisGlobals == nullptr || !AnalysisGlobals->SearchedStringsRef) return;
     const TStringList& searched = AnalysisGlobals->SearchedStringsRef->SL();
     const std::string fileName = ExtractFileName(Path);
@@ -43,8 +45,8 @@ void SearchStrings(const std::vector<std::string>& Lines, const std::string& Pat
         const std::string& T = searched.Get(s);
         if (T.empty()) continue;
         bool any = false;
-        for (size_t i = 0; i < Lines.size(); ++i) {
-            if (Lines[i].find(T) == std::string::npos) continue;
+        for (int i = 0; i < N; ++i) {
+            if (Line(i).find(T) == std::string::npos) continue;
             any = true;
             char index[16];
             std::snprintf(index, sizeof index, "%10d", static_cast<int>(i));
@@ -76,11 +78,9 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     std::vector<std::string> lines;
     TEncoding E = TEncoding::Ansi;
     TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
+    // A cached include file's lines are copied straight from the cache below.
     const TStringList* cached = IsInclude && cache != nullptr ? cache->GetList(Path, E) : nullptr;
-    if (cached != nullptr) {
-        lines.reserve(static_cast<size_t>(cached->Count()));
-        for (int i = 0; i < cached->Count(); ++i) lines.push_back(cached->Get(i));
-    } else {
+    if (cached == nullptr) {
         lines = LoadStringsFromFileRetrying(Path, &E);
         if (IsInclude && cache != nullptr) {
             TStringList copy;
@@ -89,7 +89,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             cache->AddToCache(Path, copy);
         }
     }
-    const int N = static_cast<int>(lines.size());
+    const int N = cached != nullptr ? cached->Count() : static_cast<int>(lines.size());
     FSourceEncodings.push_back(E);
     Caption("Loading ", ExtractFileName(Path));
     const int F = FNumFiles - 1;
@@ -103,13 +103,16 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         FModuleEncoding = TEncoding::Utf8;
     FCodeLines.SetEncoding(TEncoding::Utf8);
 
-    if (FReported) SearchStrings(lines, Path);
+    if (FReported)
+        SearchStrings(N, [&](int i) -> const std::string& {
+            return cached != nullptr ? cached->Get(i) : lines[static_cast<size_t>(i)];
+        }, Path);
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
-        std::string S = std::move(lines[static_cast<size_t>(i)]);
+        std::string S = cached != nullptr ? cached->Get(i) : std::move(lines[static_cast<size_t>(i)]);
         int indent = 0;
         while (indent < static_cast<int>(S.size()) && S[static_cast<size_t>(indent)] == ' ') ++indent;
         if (indent == static_cast<int>(S.size())) indent = 0;

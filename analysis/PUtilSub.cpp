@@ -52,10 +52,12 @@ void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericAr
     const std::int32_t key = CandidateNameKey(Sub);
     for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
-        for (TAbsElement* element : list->Items()) {
+        const std::vector<TAbsElement*>* sameName = list->ItemsWithKey(key);
+        if (sameName == nullptr) continue;
+        for (TAbsElement* element : *sameName) {
             if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
             auto* candidate = static_cast<TAbsSubprog*>(element);
-            if (!candidate->IsOverloaded() || candidate->NameKey() != key) continue;
+            if (!candidate->IsOverloaded()) continue;
             if (!OwnerFits(candidate, Sub) || candidate->NumGenericArgs() != NumGenericArgs) continue;
             if (!SubAcceptsNumArgs(candidate, NumArgs)) continue;
             List.push_back(candidate);

@@ -44,6 +44,14 @@ std::int32_t TStringTable::GetKey(std::string_view S) const {
     return it == FKeys.end() ? NoKey : it->second;
 }
 
+std::int32_t TStringTable::AddLowerCase(std::string_view S) {
+    if (!FCaseSensitive) {
+        auto it = FKeys.find(S);
+        if (it != FKeys.end()) return it->second;
+    }
+    return AddString(AsciiLowerCase(S));
+}
+
 std::int32_t TStringTable::AddStringLock(std::string_view S) {
     std::unique_lock guard(FLock);
     return AddString(S);

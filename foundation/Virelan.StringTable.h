@@ -31,6 +31,9 @@ public:
 
     // The key of S; a text not in the table yet is appended under the next key.
     std::int32_t AddString(std::string_view S);
+    // AddString(AsciiLowerCase(S)) without building the lower-case copy when
+    // a case-insensitive table holds S already (the usual case for names).
+    std::int32_t AddLowerCase(std::string_view S);
     // Appends S without looking it up. Meant for texts known to be new; when S
     // is already present, lookups keep answering with its first key.
     std::int32_t AddNewString(std::string_view S);

@@ -34,12 +34,29 @@ void TIdList::RebuildMembers() const {
     FMembersValid = true;
 }
 
+bool TIdList::AllIndexIsCurrent() const {
+    return FAllIndexValid && FAllIndexGeneration == IdListNameGeneration();
+}
+
 void TIdList::AddId(TAbsElement* id) {
     FItems.push_back(id);
     if (id == nullptr) return;
     id->MarkInIdList();
     if (IndexIsCurrent()) FFirstByKey.try_emplace(id->NameKey(), id);
+    if (AllIndexIsCurrent()) FAllByKey[id->NameKey()].push_back(id);
     if (FMembersValid) FMembers.insert(id);
+}
+
+const std::vector<TAbsElement*>* TIdList::ItemsWithKey(int32_t nameKey) const {
+    if (!AllIndexIsCurrent()) {
+        FAllByKey.clear();
+        for (TAbsElement* e : FItems)
+            if (e != nullptr) FAllByKey[e->NameKey()].push_back(e);
+        FAllIndexValid = true;
+        FAllIndexGeneration = IdListNameGeneration();
+    }
+    auto it = FAllByKey.find(nameKey);
+    return it != FAllByKey.end() ? &it->second : nullptr;
 }
 
 void TIdList::AddFirstId(TAbsElement* id) {
@@ -65,12 +82,14 @@ void TIdList::SetItem(int index, TAbsElement* id) {
     FItems[static_cast<size_t>(index)] = id;
     if (id != nullptr) id->MarkInIdList();
     FIndexValid = false;
+    FAllIndexValid = false;
     FMembersValid = false;
 }
 
 void TIdList::RemoveNilPointers() {
     FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
     FIndexValid = false;
+    FAllIndexValid = false;
     FMembersValid = false;
 }
 
@@ -98,6 +117,7 @@ void TIdList::Sort() {
     for (size_t i = 0; i < n; ++i) sorted[i] = FItems[order[i]];
     FItems.swap(sorted);
     FIndexValid = false;
+    FAllIndexValid = false;
 }
 
 }  // namespace orl

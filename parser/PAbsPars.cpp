@@ -58,7 +58,7 @@ void TAbstractParser::GetNextToken() {
 
     ctx.SetCurrStringKey(-1);
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
-        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddString(AsciiLowerCase(ctx.CurrTokenString())));
+        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddLowerCase(ctx.CurrTokenString()));
 
     if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
         if (ICloneCodeRecorder* clones = CloneCodeRecorder())
@@ -74,7 +74,7 @@ void TAbstractParser::ReadCurrentToken() {
     TParserContext& ctx = *FContext;
     ctx.SetCurrStringKey(-1);
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
-        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddString(AsciiLowerCase(ctx.CurrTokenString())));
+        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddLowerCase(ctx.CurrTokenString()));
 }
 
 void TAbstractParser::ExpectKeyword(TCodeKind Keyword) {

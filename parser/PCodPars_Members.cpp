@@ -309,7 +309,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         case sReintroduce:
             require(structured, 41);
             // Written after virtual it still only says that the name hides an
-            // inherited one (the other Pascal compiler accepts that order).
+            // inherited one (Free Pascal accepts that order).
             AddDirective(Routine, pdReintroduce);
             break;
         case sSafecall:

@@ -65,7 +65,7 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
             } else if (!kindWordPending && SameTextAscii(ctx.CurrTokenString(), "constref") &&
                        (FStatementBuf->PeekNext(next), next == toSymbol)) {
                 // constref (a constant passed by reference, written in code
-                // shared with the other Pascal compiler) reads as const.
+                // shared with Free Pascal) reads as const.
                 kind = efConst_Param;
                 kindWordPending = true;
             } else {

@@ -113,7 +113,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
             for (;;) {
                 if (ctx.CurrToken() == toEquals) {
                     // A routine's local variable with an initial value is not
-                    // Delphi but occurs in code written for both compilers;
+                    // Delphi but occurs in code written for Free Pascal too;
                     // it is read like a unit-level one.
                     const TElementFlags scope = ctx.CurrScope();
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope ||

@@ -49,16 +49,24 @@ TDirectiveHandler::TDirectiveHandler(TDirectiveSettings settings, std::shared_pt
     Initialize(true);
 }
 
-void TDirectiveHandler::FillDefined() {
-    defined_.clear();
+void TDirectiveHandler::FillInitialDefined() {
+    TSymbolSet& symbols = initialDefined_;
+    symbols.clear();
     // Items are trimmed: "DEBUG; TRACE" defines TRACE, not " TRACE".
-    for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) defined_.insert(std::move(symbol));
-    for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) defined_.insert(std::move(symbol));
-    if (NeedsMsdosSymbol(settings_.Compiler, defined_)) defined_.insert("MSDOS");
+    for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) symbols.insert(std::move(symbol));
+    for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) symbols.insert(std::move(symbol));
+    if (NeedsMsdosSymbol(settings_.Compiler, symbols)) symbols.insert("MSDOS");
+}
+
+std::vector<std::string> TDirectiveHandler::DefinedSymbols() const {
+    std::vector<std::string> symbols(defined_.begin(), defined_.end());
+    std::sort(symbols.begin(), symbols.end(), ascii::LessText());
+    return symbols;
 }
 
 void TDirectiveHandler::Initialize(bool firstTime) {
-    FillDefined();
+    if (firstTime) FillInitialDefined();
+    defined_ = initialDefined_;
     if (!firstTime) {
         // Linker and packaging switches apply to the whole program, so a value
         // one module set stays; every other switch starts from the global state.
@@ -120,8 +128,10 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string&
     extraPath.clear();
     moduleIndex_ = moduleIndex;
     lineIndex_ = lineIndex;
-    const std::string text = BlanksForControlCharacters(s);
-    const std::string_view trimmed = ascii::Trim(text);
+    // Most directives are one line without tabs: no copy for those.
+    const bool plain = std::none_of(s.begin(), s.end(), [](char c) { return ascii::IsBlank(c) && c != ' '; });
+    const std::string text = plain ? std::string() : BlanksForControlCharacters(s);
+    const std::string_view trimmed = ascii::Trim(plain ? s : std::string_view(text));
     if (trimmed.empty()) return TCheckResult::rUnknown;
 
     const std::size_t blank = trimmed.find(' ');

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/Exceptions.h"
@@ -99,8 +99,9 @@ public:
     void SetReported(bool reported) { reported_ = reported; }
 
     TCompilerVersion Compiler() const { return settings_.Compiler; }
-    bool IsDefined(std::string_view symbol) const { return defined_.count(symbol) != 0; }
-    std::vector<std::string> DefinedSymbols() const { return {defined_.begin(), defined_.end()}; }
+    bool IsDefined(std::string_view symbol) const { return defined_.find(symbol) != defined_.end(); }
+    // The defined symbols sorted without regard to case.
+    std::vector<std::string> DefinedSymbols() const;
     const TSwitchList& Switches() const { return switches_; }
     const std::vector<std::string>& IFExpressionsList() const { return ifExpressions_; }
 
@@ -120,7 +121,7 @@ private:
         std::string name;
     };
 
-    void FillDefined();
+    void FillInitialDefined();
     bool TopIsValid() const;
     bool TopHasBeenValid() const;
     bool ParentIsValid() const;
@@ -146,7 +147,11 @@ private:
     std::shared_ptr<TDirectiveReports> reports_;
     std::vector<std::string> ifExpressions_;
     TIfExpressionEvaluator evaluator_;
-    std::set<std::string, ascii::LessText> defined_;
+    // Every directive asks about a symbol: hashed, letter case ignored. Each
+    // module starts from the project's and the target's symbols, made once.
+    using TSymbolSet = std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
+    TSymbolSet initialDefined_;
+    TSymbolSet defined_;
     TSwitchList switches_;
     std::vector<Entry> stack_;
     bool reported_ = false;

@@ -61,6 +61,12 @@ constexpr auto kScanClass = MakeScanClasses();
 
 inline std::uint8_t ScanClass(char c) { return kScanClass[static_cast<unsigned char>(c)]; }
 
+// A cheap first test before the exact ones: SCOPEDENUMS is rare.
+bool IsScopedEnumsDirective(std::string_view trimmed) {
+    return trimmed.size() >= 11 && (trimmed[0] == 'S' || trimmed[0] == 's') &&
+           ascii::SameText(trimmed.substr(0, 11), "SCOPEDENUMS");
+}
+
 bool IsPartComment(TCodeLineStatus s) {
     return s == stPartCommentAsterisk || s == stPartCommentCurly || s == stPartCommentSlash;
 }
@@ -464,14 +470,21 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
         RaiseUnclosed(start);
     resumeLine = endLine;
 
-    // The directive's whole text, its lines joined by blanks.
-    std::string part = endLine == start ? firstPart : lastPart;
-    std::string text;
+    // The directive's whole text, its lines joined by blanks; a one-line
+    // directive (nearly all of them) is taken as it is. Every reader trims it.
+    std::string joined;
+    std::string_view text = firstPart;
     if (endLine != start) {
-        text += " " + firstPart;
-        for (const std::string& m : middle) text += " " + m;
+        joined += ' ';
+        joined += firstPart;
+        for (const std::string& m : middle) {
+            joined += ' ';
+            joined += m;
+        }
+        joined += ' ';
+        joined += lastPart;
+        text = joined;
     }
-    text += " " + part;
 
     int namePos = 0;
     const std::string_view whole = Trim(text);
@@ -489,10 +502,12 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     } catch (const EDirectiveError& e) {
         throw EOwnHandledError(e.Message() + " at row " + RowText(start) + " in " + PathOfLine(start));
     }
-    if (TDirectiveHandler::ScopedEnumsOn(text))
-        FScopedEnumsOn = true;
-    else if (TDirectiveHandler::ScopedEnumsOff(text))
-        FScopedEnumsOn = false;
+    if (IsScopedEnumsDirective(whole)) {
+        if (TDirectiveHandler::ScopedEnumsOn(whole))
+            FScopedEnumsOn = true;
+        else if (TDirectiveHandler::ScopedEnumsOff(whole))
+            FScopedEnumsOn = false;
+    }
     if (result == TCheckResult::rValid)
         st.Active = true;
     else if (result == TCheckResult::rInvalid || result == TCheckResult::rInvalidHasBeenValid)

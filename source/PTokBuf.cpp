@@ -44,8 +44,21 @@ TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer) : FTokenizer(Tokenizer) 
     FAssignSourceIndexa.reserve(32);
 }
 
+void TStatementBuf::GrowSlots() {
+    const std::size_t size = std::min<std::size_t>(kCapacity, std::max<std::size_t>(64, FTokens.size() * 2));
+    FTokens.resize(size, toNone);
+    FKeywords.resize(size, sNone);
+    FLinePos.resize(size, 0);
+    FSourceLine.resize(size, 0);
+    FStrings.resize(size);
+}
+
 void TStatementBuf::Fill() {
     if (FReported) {
+        if (FPrevTokens.size() < FTokens.size()) {
+            FPrevTokens.resize(FTokens.size(), toNone);
+            FPrevStrings.resize(FTokens.size());
+        }
         for (int i = 0; i < FNumLoaded; ++i) {
             FPrevTokens[i] = FTokens[i];
             std::swap(FPrevStrings[i], FStrings[i]);
@@ -60,6 +73,7 @@ void TStatementBuf::Fill() {
 
     while (FNumLoaded < kCapacity) {
         const int i = FNumLoaded;
+        if (i == static_cast<int>(FTokens.size())) GrowSlots();
         FTokenizer->NextToken(FTokens[i], FKeywords[i], FStrings[i]);
         FLinePos[i] = FTokenizer->LinePos();
         FSourceLine[i] = FTokenizer->SourceLine();
@@ -183,9 +197,7 @@ const std::string& TStatementBuf::PeekNext(TToken& Token) {
 int TStatementBuf::PeekNextStringKey(TToken& Token) {
     const std::string& text = PeekNext(Token);
     if (AnalysisGlobals == nullptr) return -1;
-    std::string lower = text;
-    for (char& c : lower) c = LowerAscii(c);
-    return AnalysisGlobals->StringTable().AddString(lower);
+    return AnalysisGlobals->StringTable().AddLowerCase(text);
 }
 
 void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {

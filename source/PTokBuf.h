@@ -6,7 +6,6 @@
 // a call has, whether '<' opens a generic argument list. For reported modules
 // it also notices two identical statements in a row.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,19 +112,22 @@ private:
     TAnsiTokenizer* FTokenizer;
     TStatement FTypeOfStatement = tsUnknown;
 
-    std::array<TToken, kCapacity> FTokens{};
-    std::array<TCodeKind, kCapacity> FKeywords{};
-    std::array<int, kCapacity> FLinePos{};
-    std::array<int, kCapacity> FSourceLine{};
-    std::array<std::string, kCapacity> FStrings;
+    // Slots grow with the longest statement seen (up to kCapacity): most
+    // statements are short, and every module has a buffer of its own.
+    std::vector<TToken> FTokens;
+    std::vector<TCodeKind> FKeywords;
+    std::vector<int> FLinePos;
+    std::vector<int> FSourceLine;
+    std::vector<std::string> FStrings;
 
     // The statement before the buffered one (reported modules only).
     int FPrevNumLoaded = 0;
     int FPrevFirstLine = -1;
-    std::array<TToken, kCapacity> FPrevTokens{};
-    std::array<std::string, kCapacity> FPrevStrings;
+    std::vector<TToken> FPrevTokens;
+    std::vector<std::string> FPrevStrings;
 
     bool InBuffer(int Idx) const { return Idx >= 0 && Idx < FNumLoaded; }
+    void GrowSlots();
     void FindAssignment();
     void CollectAssignSources();
     void CheckDuplicate();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/ListErrors.h"
 
 #include <string>
@@ -70,6 +71,24 @@ TEST(StringTable, LetterCaseRules) {
         EXPECT_NE(s1, s2);
         EXPECT_EQ(cs.GetString(s2), c.second);
         EXPECT_EQ(cs.GetKey(c.first), s1);
+    }
+}
+
+// AddLowerCase answers exactly what AddString(AsciiLowerCase(S)) answers, in
+// both kinds of table, whether the text is new or known in another spelling.
+TEST(StringTable, AddLowerCaseEqualsAddingTheLowerCaseText) {
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive ? "case-sensitive" : "case-insensitive");
+        TStringTable viaCopy(caseSensitive);
+        TStringTable direct(caseSensitive);
+        for (const char* text : {"Create", "CREATE", "create", "TStringList", "tstringlist", "\xC3\x84rger",
+                                 "\xC3\xA4rger", "A_Very_Long_Identifier_Name", "a_very_long_identifier_name", ""}) {
+            SCOPED_TRACE(text);
+            const int expected = viaCopy.AddString(AsciiLowerCase(text));
+            EXPECT_EQ(direct.AddLowerCase(text), expected);
+            EXPECT_EQ(direct.GetString(expected), viaCopy.GetString(expected));
+        }
+        EXPECT_EQ(direct.Count(), viaCopy.Count());
     }
 }
 

@@ -66,6 +66,46 @@ TEST_F(IdList, IndexFollowsRenamesOfListedElements) {
     EXPECT_EQ(list.FindByNameKey("TList"), plain);
 }
 
+// The all-by-key index must answer exactly what a walk over the list with a
+// name-key filter answers, through appends, renames, removals and sorting.
+TEST_F(IdList, ItemsWithKeyMatchesAFilteredWalk) {
+    TIdList list;
+    auto walk = [&](const char* name) {
+        const int32_t key = G().StringTable().AddString(name);
+        std::vector<TAbsElement*> expected;
+        for (TAbsElement* e : list.Items())
+            if (e != nullptr && e->NameKey() == key) expected.push_back(e);
+        const std::vector<TAbsElement*>* got = list.ItemsWithKey(key);
+        return got == nullptr ? expected.empty() : *got == expected;
+    };
+    TPascalVariable* a1 = NewPooledVariable("Run", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* b = NewPooledVariable("Stop", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalVariable* a2 = NewPooledVariable("RUN", TLoc{4, 1}, efModuleGlobal_Scope);
+    list.AddId(a1);
+    list.AddId(b);
+    EXPECT_TRUE(walk("run"));
+    // Appends after the index exists, an element listed twice.
+    list.AddId(a2);
+    list.AddId(a1);
+    EXPECT_TRUE(walk("run"));
+    EXPECT_TRUE(walk("stop"));
+    EXPECT_TRUE(walk("never"));
+    // A listed element that changes its key moves to the new key.
+    TPascalType* t = NewPooledType("Run", TLoc{3, 3}, efInterfaced_Scope, ktClass);
+    list.AddId(t);
+    EXPECT_TRUE(walk("run"));
+    t->SetNumGenericParams(1);
+    EXPECT_TRUE(walk("run"));
+    EXPECT_TRUE(walk("run<1>"));
+    list.SetItem(0, nullptr);
+    EXPECT_TRUE(walk("run"));
+    list.RemoveNilPointers();
+    EXPECT_TRUE(walk("run"));
+    list.Sort();
+    EXPECT_TRUE(walk("run"));
+    EXPECT_TRUE(walk("stop"));
+}
+
 TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
     TIdList list;
     std::vector<TPascalVariable*> vars;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "source/PParserOptions.h"
 
 namespace orl {
@@ -194,6 +196,20 @@ TEST(DirectiveHandler, EveryModuleStartsFresh) {
     // A module that failed leaves nothing open for the next one.
     EXPECT_EQ(Scan(handler, "$IFDEF GLOBAL\n"), "error: $ENDIF directive missing");
     EXPECT_EQ(Scan(handler, "$IFDEF GLOBAL\ng\n$ENDIF"), "g");
+}
+
+TEST(DirectiveHandler, SymbolsIgnoreLetterCaseAndListSorted) {
+    TDirectiveHandler handler(Settings(V::D13Win64, "zeta; Gamma"));
+    EXPECT_EQ(Scan(handler, "$DEFINE beta\n$DEFINE BETA\n$DEFINE Alpha\n$UNDEF GAMMA\n$IFDEF ALPHA\na\n$ENDIF"), "a");
+    EXPECT_TRUE(handler.IsDefined("Beta"));
+    EXPECT_FALSE(handler.IsDefined("gamma"));
+    const std::vector<std::string> symbols = handler.DefinedSymbols();
+    // The first spelling stays; the list is in case-insensitive order.
+    EXPECT_NE(std::find(symbols.begin(), symbols.end(), "beta"), symbols.end());
+    EXPECT_EQ(std::find(symbols.begin(), symbols.end(), "BETA"), symbols.end());
+    EXPECT_TRUE(std::is_sorted(symbols.begin(), symbols.end(), ascii::LessText()));
+    // The next module starts from the project's symbols again.
+    EXPECT_EQ(Scan(handler, "$IFDEF gamma\ng\n$ENDIF\n$IFDEF beta\nb\n$ENDIF\n$IFDEF ZETA\nz\n$ENDIF", 1), "g z");
 }
 
 TEST(DirectiveHandler, DeclaredNamesComeFromTheRun) {
