@@ -261,6 +261,13 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 resolve();
                 if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;
+                // An overloaded function called without arguments before a
+                // dot (Make.Name) gets no call tail: its pending call is
+                // resolved here, or the call would leave no reference.
+                if (st.Result != nullptr && st.Result->IsSubprog() && st.Result->IsOverloaded())
+                    if (const TOverloadCall* pending = FOverloadCalls.Peek();
+                        pending != nullptr && pending->CalledSub() == st.Result && pending->Params().empty())
+                        if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
                     ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
