@@ -171,6 +171,7 @@ public:
 
 protected:
     void SetLastRaiseStop();
+    bool AtCompoundAssignment() const;
     void ParseIfStatement();
     void ParseForStatement();
     void ParseWhileStatement();
