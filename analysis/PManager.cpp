@@ -5,6 +5,7 @@
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PElemUtil.h"
+#include "analysis/PFormatAnalyzer.h"
 #include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -100,6 +101,9 @@ void TCodeHandler::Parse() {
     }
     try {
         FDirReports->Clear();
+        // The Format functions kept by an earlier run name pooled elements
+        // this run hands out again.
+        ClearFormatFunctions();
         LoadPredefinedEnvironment(FGlobals->AllIds());
         std::unique_ptr<TTimeMeasurer> timer;
         StartTimeMeasure(timer);
@@ -125,6 +129,9 @@ void TCodeHandler::Parse() {
         FGlobals->UpdateCounterProc(0, 0);
         AfterParsing();
     } catch (const Exception& e) {
+        // The display is reset as after a finished run (without the cancel
+        // test, which may be what ended this one).
+        ProgressValue = 0;
         try {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {

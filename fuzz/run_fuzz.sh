@@ -1,35 +1,91 @@
 #!/usr/bin/env bash
-# Builds the source-scanner fuzzer with clang and runs it for a bounded time.
-#   run_fuzz.sh <build folder> [seconds] [generated-headers folder]
-# Exits 77 (the test counts as skipped) when clang or libFuzzer is missing.
+# Builds the fuzz targets with clang and runs one of them for a bounded time.
+#   run_fuzz.sh <build folder> <target> [seconds] [generated-headers folder]
+# Targets: lines_tokenizer (the line pass, tokenizers and statement buffer)
+# and parser (one module through the analysis driver's whole run).
+# Exits 77 (the test counts as skipped) when clang or libFuzzer is missing;
+# a crash, hang, sanitizer report or unexpected exception fails the run.
+# Inputs that fail are kept in <build folder>/artifacts-<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
-seconds=${2:-20}
-generated=${3:-}
+target=$2
+seconds=${3:-30}
+generated=${4:-}
+case "$target" in
+lines_tokenizer | parser) ;;
+*)
+  echo "unknown fuzz target: $target"
+  exit 2
+  ;;
+esac
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzzing skipped"
   exit 77
 fi
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
-if ! clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$work/p.cpp"
+if ! clang++ -fsanitize=fuzzer "$work/p.cpp" -o "$work/p" 2>/dev/null; then
   echo "libFuzzer not available: fuzzing skipped"
   exit 77
 fi
 
-# The fuzzer compiles the lower engine layers with clang; code that only the
-# main compiler accepts is a portability matter, not a finding of the fuzzer.
+# The targets share one build; tests running side by side take turns at it.
+mkdir -p "$(dirname "$out")"
+exec 9>"$out.lock"
+if command -v flock >/dev/null; then flock 9; fi
+# The fuzzers compile the engine with clang; code that only the main compiler
+# accepts is a portability matter, not a finding of the fuzzer.
+log=$out.$target.log
 if ! cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGENERATED_DIR="$generated" >"$out.log" 2>&1 ||
-  ! cmake --build "$out" -j 4 >>"$out.log" 2>&1; then
-  tail -n 40 "$out.log"
-  echo "the fuzzer does not build with clang (log: $out.log): fuzzing skipped"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGENERATED_DIR="$generated" >"$log" 2>&1 ||
+  ! cmake --build "$out" -j 4 >>"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "the fuzzers do not build with clang (log: $log): fuzzing skipped"
   exit 77
 fi
-mkdir -p "$out/corpus"
-# Leaks are not this target's concern; crashes, sanitizer reports and hangs are.
-ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_lines_tokenizer" -max_total_time="$seconds" -timeout=10 \
-  -rss_limit_mb=2048 -print_final_stats=1 "$out/corpus" "$root/tests/fixtures/source"
+exec 9>&-
+
+seeds=$work/seeds
+mkdir -p "$seeds" "$work/corpus" "$out/artifacts-$target"
+options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  -error_exitcode=1 -timeout_exitcode=70 -artifact_prefix="$out/artifacts-$target/")
+if [ "$target" = lines_tokenizer ]; then
+  mkdir -p "$out/corpus"
+  corpora=("$out/corpus" "$root/tests/fixtures/source")
+else
+  # The module texts of the parser fixtures, one seed per "#### main" or
+  # "#### unit" section, and the analysis fixtures' sources.
+  find "$root/tests/fixtures/parser" -type f -name '*.golden' -print0 |
+    xargs -0 awk -v dir="$seeds" '
+      FNR == 1 { keep = 0 }
+      /^#### / { keep = ($2 == "main" || $2 == "unit"); if (keep) { n++; file = dir "/fixture-" n } next }
+      keep { print > file; close(file) }' 2>/dev/null || true
+  find "$root/tests/fixtures/parser" "$root/tests/fixtures/analysis" -type f \
+    \( -iname '*.pas' -o -iname '*.dpr' -o -iname '*.dpk' -o -iname '*.inc' \) -print0 |
+    while IFS= read -r -d '' f; do cp "$f" "$seeds/$(echo "${f#"$root"/}" | tr '/' '_')"; done
+  # Mutated real units: a bounded selection of {$mode delphi} units of the
+  # Free Pascal sources when they are installed (never part of the repository).
+  real=${ORTOLANE_FUZZ_REAL_CODE_DIR:-/usr/share/fpcsrc}
+  if [ -d "$real" ]; then
+    find "$real" -type f -iname '*.pas' -size -16k -print0 2>/dev/null |
+      xargs -0 grep -lis '{$mode delphi}' 2>/dev/null | sort | awk 'NR % 4 == 1' | head -n 40 |
+      while IFS= read -r f; do cp "$f" "$seeds/real-$(basename "$(dirname "$f")")-$(basename "$f")"; done || true
+  fi
+  echo "parser seeds: $(find "$seeds" -type f | wc -l) files"
+  options+=(-dict="$root/fuzz/pascal.dict" -max_len=20000)
+  corpora=("$work/corpus" "$seeds")
+fi
+# Longer runs by hand: ORTOLANE_FUZZ_OPTIONS adds libFuzzer options (e.g.
+# "-fork=6 -ignore_crashes=1"), ORTOLANE_FUZZ_CORPUS keeps the corpus.
+if [ -n "${ORTOLANE_FUZZ_CORPUS:-}" ]; then
+  mkdir -p "$ORTOLANE_FUZZ_CORPUS"
+  corpora[0]=$ORTOLANE_FUZZ_CORPUS
+fi
+read -r -a extra <<<"${ORTOLANE_FUZZ_OPTIONS:-}"
+options+=("${extra[@]}")
+# Leaks are not these targets' concern; crashes, sanitizer reports and hangs are.
+cd "$work"
+ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"

@@ -1,6 +1,7 @@
 #include "model/PStructure.h"
 
 #include "model/PCodElem.h"
+#include "model/PExpression.h"
 #include "model/PExpressionManager.h"
 
 namespace orl {
@@ -108,12 +109,20 @@ bool TLoopStructure::LocInMainBlock(const TLoc& Loc) const {
            Loc.Module == StopLoc().Module;
 }
 
+// The start value's expression is the first of the loop variable's
+// initialising reference, the end value's the second. A constant start
+// alone does not make a loop run (1 to N): the end must be known as well.
 bool TForStructure::LoopsAtLeastOnce() const {
     if (FLoopVariable == nullptr || FLoopVariable->RefsOrNull() == nullptr) return false;
     for (const TRef& R : *FLoopVariable->RefsOrNull()) {
-        if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0) continue;
-        if (const TBaseExpression* Expr = RecordedExpression(R.Expression1); Expr != nullptr && Expr->HasResult())
-            return true;
+        if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0 || R.Expression2 == 0) continue;
+        const TBaseExpression* Start = RecordedExpression(R.Expression1);
+        const TBaseExpression* Stop = RecordedExpression(R.Expression2);
+        if (Start == nullptr || Stop == nullptr || !Start->HasResult() || !Stop->HasResult()) continue;
+        const auto* First = dynamic_cast<const TInt64Expression*>(Start);
+        const auto* Last = dynamic_cast<const TInt64Expression*>(Stop);
+        if (First == nullptr || Last == nullptr) return true;
+        return FCountsDown ? First->Value() >= Last->Value() : First->Value() <= Last->Value();
     }
     return false;
 }

@@ -148,8 +148,12 @@ public:
     bool LoopVariableBadCondition() const noexcept { return FLoopVariableBadCondition; }
     void SetLoopVariableBadCondition(bool Value) noexcept { FLoopVariableBadCondition = Value; }
 
-    // The initial value of the loop variable inside this statement has a
-    // recorded expression with a result.
+    // Whether the loop counts down (downto).
+    bool CountsDown() const noexcept { return FCountsDown; }
+    void SetCountsDown(bool Value) noexcept { FCountsDown = Value; }
+
+    // Both bounds of the loop have recorded expressions with a result, and
+    // where both are integers the start value does not lie beyond the end.
     bool LoopsAtLeastOnce() const;
     // A reference of the loop variable lies in the loop body.
     bool LoopVariableUsed() const;
@@ -158,6 +162,7 @@ public:
 private:
     TAbsPascalVariable* FLoopVariable = nullptr;
     bool FLoopVariableBadCondition = false;
+    bool FCountsDown = false;
 };
 
 class TRepeatStructure : public TLoopStructure {

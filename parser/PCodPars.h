@@ -147,6 +147,9 @@ public:
     void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
+    // A literal or comparison finding of reported code: into the run's
+    // finding lists, and reported to the source module.
+    void RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc);
     // A call of TObject.Free: the object freed.
     void RegisterFreeCall(TAbsSubprog* Routine);
     void PushCodePathLevel();

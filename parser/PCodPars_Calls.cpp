@@ -242,6 +242,21 @@ void TCodeParser::CheckBoolCompare() {
     if (!list->ExistsLocation(Location())) list->AddLocation(Location());
 }
 
+void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc) {
+    TCodeStructures& structures = Structures();
+    switch (Kind) {
+    case TParserFinding::ConstLitString: structures.ConstLitStrings->AddLocation(Text, Loc); break;
+    case TParserFinding::ResourceString: structures.ResourceStringLocs->AddLocation(Text, Loc); break;
+    case TParserFinding::CodeLitString: structures.CodeLitStrings->AddLocation(Text, Loc); break;
+    case TParserFinding::CodeLitNumber: structures.CodeLitNumbers->AddLocation(Text, Loc); break;
+    case TParserFinding::BoolCompare:
+        if (structures.BoolCompare->ExistsLocation(Loc)) return;
+        structures.BoolCompare->AddLocation(Loc);
+        break;
+    }
+    if (FSrcMod != nullptr) FSrcMod->AddFinding(Kind, Text, Loc);
+}
+
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(TKnownName::Free)) return;

@@ -406,9 +406,9 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
                     if (AnalysisGlobals != nullptr)
                         AnalysisGlobals->GuidObjs.push_back(std::make_unique<TGuidObject>(ParseGuid(text), loc));
                 } else if (ctx.InMinorDeclType(dtResourceString)) {
-                    FSrcMod->AddFinding(TParserFinding::ResourceString, text, loc);
+                    RecordFinding(TParserFinding::ResourceString, text, loc);
                 } else if (text.size() >= 2) {
-                    FSrcMod->AddFinding(TParserFinding::ConstLitString, text, loc);
+                    RecordFinding(TParserFinding::ConstLitString, text, loc);
                 }
             }
             break;

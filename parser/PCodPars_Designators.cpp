@@ -57,6 +57,18 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
     return E != nullptr && E->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(E) : nullptr;
 }
 
+// The accessor through which a property (or an instance of one) is passed
+// as an argument: its read element, else its write element.
+TAbsBaseElement* PropertyAccessor(TAbsBaseElement* E) {
+    const TPascalProperty* prop = nullptr;
+    if (E->IsExactlyProperty())
+        prop = static_cast<const TPascalProperty*>(E);
+    else if (auto* instance = ElemCast<TPascalPropertyInstance>(E))
+        prop = instance->Prop();
+    if (prop == nullptr) return nullptr;
+    return prop->ReadObj() != nullptr ? prop->ReadObj() : prop->WriteObj();
+}
+
 }  // namespace
 
 TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget,
@@ -306,7 +318,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     IParserServices* services = ParserServices();
                     if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
                         services != nullptr && services->LocIsReported(Location()))
-                        FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                        RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
                     // The next step looks at the integer and ends there.
                     ctx.SetReadNextToken(false);
                     break;
@@ -373,6 +385,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
                 TAbsSubprog* caller = ctx.CurrSubProg();
                 if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller);
                 AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
+                // A property passes through its accessor: the reading one,
+                // or the writing one when it has none. Its reference takes
+                // the parameter mode of the chosen overload as well; the
+                // argument's type stays the property's.
+                if (TAbsBaseElement* accessor = PropertyAccessor(element))
+                    AddIdentifierOverloadParam(accessor, St.ParamIndex, element->PasType());
             }
             // An overloaded routine called inside the argument collects
             // arguments of its own.

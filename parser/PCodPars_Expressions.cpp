@@ -110,11 +110,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 CheckUnassignedFieldInit();
         }
         if (element != nullptr && element->IsSubprog()) {
-            if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
+            // The flag belongs to the routine actually called: among
+            // overloads that is the one the arguments chose, not the one
+            // the name found first.
             if (!afterAt) {
                 TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             }
+            if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
         }
         if (formatText) {
             AddFormatString(toSymbol, element, std::string());
@@ -206,7 +209,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
-                FSrcMod->AddFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
+                RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
             if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
@@ -216,14 +219,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
-                FSrcMod->AddFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
+                RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
             if (token == toEquals && FReported && FSrcMod != nullptr) {
                 TToken next = toNone;
                 const std::string nextText = FStatementBuf->PeekNext(next);
                 if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
                     !(FLastBoolCompare == Location())) {
                     FLastBoolCompare = Location();
-                    FSrcMod->AddFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
+                    RecordFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
                 }
             }
             afterOperand = false;

@@ -308,7 +308,8 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             break;
         case sReintroduce:
             require(structured, 41);
-            require(!Routine->IsVirtual(), 40);
+            // Written after virtual it still only says that the name hides an
+            // inherited one (Free Pascal accepts that order).
             AddDirective(Routine, pdReintroduce);
             break;
         case sSafecall:

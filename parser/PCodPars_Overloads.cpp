@@ -210,9 +210,17 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
         Result->Name() != Call.CalledSub()->Name())
         FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), Location(), Result);
     const auto& params = Call.Params();
-    for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i)
-        for (TAbsBaseElement* element : params[static_cast<std::size_t>(i)]->Objs())
+    for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < arg.Objs().size(); ++k) {
+            TAbsBaseElement* element = arg.Objs()[k];
+            // An element that received no reference for this argument (the
+            // write accessor of a property that was read) keeps its last
+            // reference, which belongs to something else.
+            if (element == nullptr || element->NumRefs() <= arg.ObjsRefIndex()[k]) continue;
             SetArgumentRefKind(Result, i, element);
+        }
+    }
 }
 
 void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element) {

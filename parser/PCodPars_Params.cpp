@@ -1,5 +1,6 @@
 // Formal parameter lists of routines, procedural types and array properties.
 
+#include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
@@ -60,6 +61,12 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
             if (!kindWordPending && GetKeywordKind(ctx.CurrTokenString()) == sOut &&
                 (FStatementBuf->PeekNext(next), next != toColon && next != toComma)) {
                 kind = efOut_Param;
+                kindWordPending = true;
+            } else if (!kindWordPending && SameTextAscii(ctx.CurrTokenString(), "constref") &&
+                       (FStatementBuf->PeekNext(next), next == toSymbol)) {
+                // constref (a constant passed by reference, written in code
+                // shared with Free Pascal) reads as const.
+                kind = efConst_Param;
                 kindWordPending = true;
             } else {
                 ParseParameterGroup(createParams, InOverloadMode, Routine, kind == efNone ? efValue_Param : kind,

@@ -132,8 +132,13 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                          ctx.CurrStringKey() >= 0;
                 designator = true;
                 break;
+            case sString:
+                // string(P) := ...: a typecast as the target of an assignment.
+                FStatementBuf->PeekNext(next);
+                designator = next == toLeftPar;
+                break;
             case sAnd: case sDiv: case sDo: case sMod: case sNil: case sNot: case sOr: case sShl: case sShr:
-            case sString: case sThen: case sXor:
+            case sThen: case sXor:
                 break;
             case sAs: case sIn: case sIs: case sOn:
                 FStatementBuf->PeekNext(next);
@@ -339,9 +344,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     FStatementBuf->PeekNext(next);
                     if (next != toRightPar && topSub != nullptr && (topSub->IsExactlyFunction() || topSub->IsExactlyStrucFunction())) {
                         auto* function = static_cast<TPascalFunction*>(topSub);
-                        function->ResultSetLocations()->AddLocation(Location());
                         if (function->ResultVar() != nullptr)
                             function->ResultVar()->AddRef(Location(), TKindSet{kfSet}, &ctx);
+                        // Setting the result variable may have noted the place already.
+                        if (!function->ResultSetLocations()->ExistsLocation(Location()))
+                            function->ResultSetLocations()->AddLocation(Location());
                     }
                     ParseCallTail(nullptr);
                 }

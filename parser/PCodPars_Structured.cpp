@@ -135,6 +135,7 @@ void TCodeParser::ParseForStatement() {
     // The header's expression parts end at to or downto and at do.
     do {
         ParseExpression(0, nullptr, -1, nullptr, false);
+        if (ctx.CurrKeyword() == sDownTo) fors->SetCountsDown(true);
     } while (ctx.CurrKeyword() == sTo || ctx.CurrKeyword() == sDownTo);
     ctx.PopMinorDeclType(dtForLoopHeader);
 

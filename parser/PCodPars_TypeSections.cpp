@@ -3,6 +3,8 @@
 // declarations, types used before they are declared and pointers to types
 // declared later in the section are resolved here.
 
+#include <algorithm>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -101,7 +103,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     const TLoc loc = Location();
     const std::string word = ctx.CurrTokenString();
     std::int32_t key = ctx.CurrStringKey();
-    const int numGeneric = ctx.PeekNumGenericParams();
+    int numGeneric = ctx.PeekNumGenericParams();
     if (numGeneric > 0)
         key = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(word) + "<" + std::to_string(numGeneric) + ">");
 
@@ -177,7 +179,9 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
 
     GetNextToken();
     if (ctx.CurrToken() == toLeftChevron) {
-        ParseGenericParams(element);
+        // The peek sees only the buffered statement, which ends at the first
+        // ";" of a list such as <T: class; U>: the list itself gives the count.
+        numGeneric = std::max(numGeneric, ParseGenericParams(element));
         if (ctx.ReadNextToken()) GetNextToken();
     }
     if (ctx.CurrScope() != efLocal_Scope && Owner == nullptr && numGeneric > 0) {

@@ -28,6 +28,13 @@ bool NextEndsArgument(const TParserContext& Ctx) {
     return next == toRightPar || next == toRightBrack || next == toComma;
 }
 
+// A token that ends the right side of an assignment statement.
+bool EndsStatement(TToken Token, TCodeKind Keyword) {
+    return Token == toSemicolon || Token == toEndOfFile || Token == toNone ||
+           (Token == toSymbol && (Keyword == sEnd || Keyword == sElse || Keyword == sUntil || Keyword == sExcept ||
+                                  Keyword == sFinally));
+}
+
 }  // namespace
 
 void TCodeParser::MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElementFlags Sure) {
@@ -64,10 +71,7 @@ void TCodeParser::CheckZeroFieldInit() {
     TToken next = toNone;
     TCodeKind nextKind = sNone;
     FStatementBuf->PeekNextKeywordToken(next, nextKind);
-    const bool endsStatement = next == toSemicolon || next == toEndOfFile || next == toNone ||
-                               (next == toSymbol && (nextKind == sEnd || nextKind == sElse || nextKind == sUntil ||
-                                                     nextKind == sExcept || nextKind == sFinally));
-    if (!endsStatement) return;
+    if (!EndsStatement(next, nextKind)) return;
     const std::string& text = ctx.CurrTokenString();
     const TPascalKindOfType kind = assigned->TypeKind();
     if (Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2) && text.empty() && assigned->IsLocal() &&
@@ -80,11 +84,20 @@ void TCodeParser::CheckZeroFieldInit() {
         MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
 }
 
+// Called with the designator of False read: its token lies between the
+// current token and the one before it. Resolving False makes it the last
+// element found, so the last found element can never be the assigned field
+// here; what makes the assignment a zero initialisation is that False is
+// the whole right side (F := False; not F := False or X).
 void TCodeParser::CheckFalseFieldInit() {
     TParserContext& ctx = *FContext;
     if (!ZeroInitContextOk() || !LocationReported(Location())) return;
-    if (ctx.LastAssigned() == nullptr || ctx.LastAssigned() != ctx.LastFound()) return;
-    MarkZeroInit(ctx.LastAssigned(), efProbably_ZeroInitField, efZeroInitField);
+    TAbsBaseElement* assigned = ctx.LastAssigned();
+    if (assigned == nullptr || !assigned->IsExactlyField()) return;
+    if (ctx.Prev2Token() != toAssignment || ctx.PrevToken() != toSymbol ||
+        !EndsStatement(ctx.CurrToken(), ctx.CurrKeyword()))
+        return;
+    MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
 }
 
 void TCodeParser::CheckUnassignedFieldInit() {

@@ -18,8 +18,9 @@ std::string GetSourceContext(const TLoc& Loc) {
     for (TExpandedLine line = first; line <= Loc.Line; ++line) {
         std::string text;
         if (!gServices->GetExpandedLine(TLoc{Loc.Module, line}, text)) break;
+        // Numbered from one, as the message's own "row" is, so the two agree.
         char number[24];
-        std::snprintf(number, sizeof number, "%-6d", gServices->Loc2RealLine(TLoc{Loc.Module, line}));
+        std::snprintf(number, sizeof number, "%-6d", gServices->Loc2RealLine(TLoc{Loc.Module, line}) + 1);
         result += number;
         result += text;
         result += "\r\n";

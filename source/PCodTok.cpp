@@ -248,8 +248,7 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
         }
     }
 
-    const char* textStart = p;  // display: a dropped number stays in the text
-restart:
+    const char* textStart = p;
     t.FTokenPtr = p;
     st.p = p;
     const char c = *p;
@@ -297,16 +296,9 @@ restart:
                     ++p;
                 } else if (IsDigit(d)) {
                     ++p;
-                } else if (d == 'd') {
-                    token = toAnsiString;
-                    ++p;
-                    break;
-                } else if (IsLetterOrUnderscore(d) ||
-                           (M != Mode::Ansi && static_cast<unsigned char>(d) >= 0x80)) {
-                    // A name glued to a number: the number is dropped.
-                    if constexpr (M != Mode::Display) textStart = p;
-                    goto restart;
                 } else {
+                    // Anything else ends the number; a name glued to it (as in
+                    // "for I := 0 to N - 1do") is the next token.
                     break;
                 }
             }

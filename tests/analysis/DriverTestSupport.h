@@ -23,6 +23,9 @@ struct TDriverRun {
     std::function<void(int, int)> OnCounter;
 
     TParserOptions Options;
+    // Lines marked with the marker in a comment are left out of the reports.
+    bool SuppressedLines = false;
+    std::string SuppressedLineMarker;
 
     explicit TDriverRun(const std::string& MainPath, TCompilerVersion Target = TCompilerVersion::D11Win32) {
         Options.SetDefaults(true);
@@ -40,7 +43,7 @@ struct TDriverRun {
                 Counters.emplace_back(c, d);
             },
             false);
-        Handler->BeforeWork(std::string(), BuildConfig, Options, true, false, std::string());
+        Handler->BeforeWork(std::string(), BuildConfig, Options, true, SuppressedLines, SuppressedLineMarker);
         return *Handler;
     }
 

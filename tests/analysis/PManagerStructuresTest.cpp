@@ -1,9 +1,16 @@
-// Statement structures of modules that are not reported are dropped after
-// parsing; those of reported modules stay.
+// Model clean-up after parsing: statement structures of modules that are
+// not reported are dropped, those of reported modules stay; names written
+// in another case than declared stay listed unless their line is marked.
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "analysis/PManager.h"
+#include "model/PCaseLoc.h"
+#include "model/PCodElem.h"
 #include "model/PStruct.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/foundation/TempFolder.h"
@@ -37,6 +44,57 @@ TEST(DriverStructures, StructuresOfUnreportedModulesAreDropped) {
     ASSERT_TRUE(excluded.Run()) << excluded.Error;
     ASSERT_EQ(IfCount(*excluded.Handler), 1);
     EXPECT_EQ(excluded.Handler->Structures().IfStructures->Get(0)->StartLoc().Module, 0);
+}
+
+// Lines (1-based) of the bad-case locations of each element, by name.
+std::map<std::string, std::vector<int>> BadCaseLines(TCodeHandler& Handler) {
+    std::map<std::string, std::vector<int>> lines;
+    const IBadCaseElements& elements = Handler.Structures().BadCaseElements;
+    for (int i = 0; i < elements->Count(); ++i) {
+        const TBadCaseElement& element = elements->GetElement(i);
+        std::vector<int>& entry = lines[static_cast<const TAbsElement*>(element.Obj())->Name()];
+        for (const TBadCaseLocation& location : element.BadCaseLocations()) entry.push_back(location.Location.Line + 1);
+    }
+    return lines;
+}
+
+class DriverBadCase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("Main.dpr",
+                  "program Main;\n"
+                  "var\n"
+                  "  Counter, Total: Integer;\n"
+                  "begin\n"
+                  "  counter := 1;\n"
+                  "  COUNTER := 2; // ORL INCA\n"
+                  "  counter := 3; // ORL WARN\n"
+                  "  total := 4; // ORL INCA\n"
+                  "  Total := counter; // ORL\n"
+                  "  Total := counter; { ORL CONV; INCA }\n"
+                  "end.\n");
+    }
+    TempFolder dir;
+};
+
+TEST_F(DriverBadCase, MarkedLinesLeaveTheListAndElementsWithoutLinesGo) {
+    TDriverRun run(dir / "Main.dpr");
+    run.SuppressedLines = true;
+    run.SuppressedLineMarker = "ORL";
+    ASSERT_TRUE(run.Run()) << run.Error;
+    // Line 6 is marked for this report, line 7 only for another one, line 9
+    // for all reports and line 10 for this one among others; Total's one
+    // bad-case line is marked, so Total is no longer listed.
+    const std::map<std::string, std::vector<int>> expected = {{"Counter", {5, 7}}};
+    EXPECT_EQ(BadCaseLines(*run.Handler), expected);
+}
+
+TEST_F(DriverBadCase, MarkersCountOnlyWhenSuppressedLinesAreOn) {
+    TDriverRun run(dir / "Main.dpr");
+    run.SuppressedLineMarker = "ORL";
+    ASSERT_TRUE(run.Run()) << run.Error;
+    const std::map<std::string, std::vector<int>> expected = {{"Counter", {5, 6, 7, 9, 10}}, {"Total", {8}}};
+    EXPECT_EQ(BadCaseLines(*run.Handler), expected);
 }
 
 }  // namespace

@@ -23,11 +23,13 @@ protected:
         CreateRunPeriphery(G());
     }
     TPascalVariable* Var(const std::string& Name) { return NewPooledVariable(Name, L(1), efLocal_Scope); }
-    static void AddRef(TAbsBaseElement* E, int Line, TKindSet Kind, uint32_t Expression1 = 0) {
+    static void AddRef(TAbsBaseElement* E, int Line, TKindSet Kind, uint32_t Expression1 = 0,
+                       uint32_t Expression2 = 0) {
         TRef R;
         R.Loc = L(Line);
         R.Kind = Kind;
         R.Expression1 = Expression1;
+        R.Expression2 = Expression2;
         E->Refs().Add(R);
     }
 };
@@ -190,10 +192,44 @@ TEST_F(StructureRun, ForLoopQuestions) {
     EXPECT_FALSE(For.LoopsAtLeastOnce());
     EXPECT_FALSE(For.LoopVariableUsed());
 
-    AddRef(I, 10, {kfSet, kfForInit1}, WithResult);
-    EXPECT_TRUE(For.LoopsAtLeastOnce());
     AddRef(I, 12, {kfRead});
     EXPECT_TRUE(For.LoopVariableUsed());
+}
+
+// The start value is the first expression of the initialising reference,
+// the end value the second: both must be known, and a start beyond the end
+// runs the loop no time.
+TEST_F(StructureRun, ForLoopRunsAtLeastOnceOnlyWithBothBoundsKnown) {
+    TExprManager& Exprs = *G().ExprManager.Get();
+    auto number = [&](const char* Text) {
+        Exprs.AddString(Text);
+        return Exprs.MakeExpression(L(10), exAssignmentForLoop, 0, nullptr, true)->ID();
+    };
+    const uint32_t one = number("1"), ten = number("10"), five = number("5");
+    Exprs.AddString("N");
+    Exprs.AddString("+");
+    Exprs.AddString("1");
+    const uint32_t unknown = Exprs.MakeExpression(L(10), exToCondition, 0, nullptr, true)->ID();
+    struct TCase {
+        const char* Name;
+        uint32_t Start, Stop;
+        bool Down, Expected;
+    } cases[] = {
+        {"1 to 10", one, ten, false, true},      {"1 to N + 1", one, unknown, false, false},
+        {"5 to 1", five, one, false, false},     {"10 downto 1", ten, one, true, true},
+        {"1 downto 10", one, ten, true, false},  {"5 to 5", five, five, false, true},
+        {"start only", one, 0, false, false},
+    };
+    for (const TCase& c : cases) {
+        TForStructure For(L(10), nullptr);
+        For.MainBlock()->SetStartLoc(L(11));
+        For.SetStopLoc(L(13));
+        For.SetCountsDown(c.Down);
+        TPascalVariable* I = Var("I");
+        For.SetLoopVariable(I);
+        AddRef(I, 10, {kfSet, kfForInit1}, c.Start, c.Stop);
+        EXPECT_EQ(For.LoopsAtLeastOnce(), c.Expected) << c.Name;
+    }
 }
 
 TEST_F(StructureRun, DebugDisplayOfATopLevelIf) {

@@ -26,7 +26,9 @@ TEST_P(FieldInitInConstructor, MarksOnlyZeroValues) {
     const TFieldInitCase& c = GetParam();
     TParseRun run(TCompilerVersion::D7);
     run.ParseMain("U.pas", std::string("unit U;\ninterface\ntype\n  T = class\n    FValue: ") + c.FieldType +
-                               ";\n    constructor Create;\n  end;\nimplementation\nconstructor T.Create;\nbegin\n  " +
+                               ";\n    constructor Create;\n  end;\nfunction Unassigned: Variant;\n"
+                               "implementation\nfunction Unassigned: Variant;\nbegin\nend;\n"
+                               "constructor T.Create;\nbegin\n  " +
                                c.Assignment + "\nend;\nend.\n");
     ASSERT_EQ(run.Error(), "");
     TAbsPascalVariable* field = nullptr;
@@ -45,6 +47,13 @@ const TFieldInitCase kFieldInitCases[] = {
     {"ZeroBeforeEnd", "FValue := 0", "Integer", efZeroInitField},
     {"ZeroTimes", "FValue := 0 * 2;", "Integer", efNone},
     {"True", "FValue := True;", "Boolean", efNone},
+    {"False", "FValue := False;", "Boolean", efZeroInitField},
+    {"FalseBeforeEnd", "FValue := False", "Boolean", efZeroInitField},
+    {"FalseInExpression", "FValue := False or (1 > 2);", "Boolean", efNone},
+    {"FalseAfterEarlierSet", "FValue := True; FValue := False;", "Boolean", efNone},
+    {"FalseInLoop", "while FValue do FValue := False;", "Boolean", efNone},
+    {"Unassigned", "FValue := Unassigned;", "Variant", efZeroInitField},
+    {"ZeroToVariant", "FValue := 0;", "Variant", efNone},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldInitInConstructor, ::testing::ValuesIn(kFieldInitCases),

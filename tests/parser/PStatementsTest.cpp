@@ -2,7 +2,11 @@
 // fixtures/parser/statements is a module parsed in a simulated run; the
 // dump lists the statement structures as a tree (with main and else block
 // extents and case labels), the findings of the statement grammar and the
-// code paths and decision points of every routine and block with code.
+// code paths and decision points of every routine and block with code,
+// and the recorded calls of Format with their format text and argument kinds.
+// Sections: "#### target X", "#### unit Name.pas" (used units), "#### main",
+// "#### expressions" (the run records expressions, as when a report that
+// needs them is selected) and "#### expected".
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,10 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
+#include "model/PExpressionManager.h"
+#include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
 #include "tests/parser/ParserHarness.h"
 
@@ -55,12 +62,19 @@ void DumpStructure(const TStructure& S, int Indent, std::ostringstream& Out) {
         Out << " values " << label->CaseListsLow().size();
         if (label->Empty()) Out << " empty";
     }
-    if (const auto* trys = dynamic_cast<const TTryStructure*>(&S)) {
+    const auto* trys = dynamic_cast<const TTryStructure*>(&S);
+    if (trys != nullptr) {
         if (trys->ExceptLine() >= 0) Out << " except@" << trys->ExceptLine();
         if (trys->FinallyLine() >= 0) Out << " finally@" << trys->FinallyLine();
     }
+    if (const auto* handler = dynamic_cast<const TExceptionHandler*>(&S))
+        Out << " handles " << handler->Name() << (handler->CatchesAll() ? " (all)" : "");
     Out << "\n";
     DumpChildren(S.MainBlock(), Indent + 2, Out);
+    // A try's handlers stand in its except part; only its list names them.
+    if (trys != nullptr)
+        for (const auto& handler : trys->ExceptionHandlers())
+            DumpStructure(*handler, Indent + 2, Out);
     if (cond != nullptr && !S.IsCaseStructure()) DumpChildren(cond->ElseBlock(), Indent + 2, Out);
     if (const auto* cases = dynamic_cast<const TCaseStructure*>(&S))
         for (const auto& label : cases->CaseLabels()) DumpStructure(*label, Indent + 2, Out);
@@ -94,6 +108,13 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     line("DangerRaises", s.DangerRaises);
     line("MultiStatements", Run.Globals().MultiStatements);
     line("BoolCompare", s.BoolCompare);
+    static const char* const kArgTypes[] = {"none", "symbol", "string", "integer", "float", "pointer",
+                                            "pchar"};
+    for (const TRawFormatCall& call : FormatCalls()) {
+        out << "Format@" << Line(call.Loc) << " '" << call.Format << "'";
+        for (const TFormatArg& arg : call.Args) out << " " << kArgTypes[arg.Typ];
+        out << "\n";
+    }
     for (const TRaise& r : *s.Raises)
         out << "Raise '" << r.Caption << "' " << Line(r.StartLoc) << ".." << Line(r.StopLoc) << "\n";
     auto& ids = Run.Globals().AllIds();
@@ -116,8 +137,15 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
                 for (const TAbsSubprog* caller : sub->CalledBy())
                     out << " " << (caller->Name().empty() ? std::string("block") : caller->Name());
             }
-            if (auto* function = dynamic_cast<TPascalFunction*>(sub); function != nullptr && function->CalledAsProc())
-                out << " called-as-proc " << function->CalledAsProc()->Count();
+            std::string kept;
+            for (int i = 0; i < sub->NumParameters(); ++i)
+                if (sub->GetParam(i)->HasFlag(efMustKeep)) kept += " " + sub->GetParam(i)->Name();
+            if (!kept.empty()) out << " must-keep" << kept;
+            if (auto* function = dynamic_cast<TPascalFunction*>(sub)) {
+                if (function->CalledAsProc()) out << " called-as-proc " << function->CalledAsProc()->Count();
+                if (function->ResultSetLocations() && function->ResultSetLocations()->Count() > 0)
+                    out << " result-set" << Locs(function->ResultSetLocations());
+            }
             out << "\n";
         }
     return out.str();
@@ -125,6 +153,8 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
 
 struct TFixture {
     std::string Target = "D7", MainName, MainText, Expected;
+    std::vector<std::pair<std::string, std::string>> Units;
+    bool Expressions = false;
 };
 
 TFixture ReadFixture(const std::string& Path) {
@@ -139,6 +169,13 @@ TFixture ReadFixture(const std::string& Path) {
             words >> word;
             section = nullptr;
             if (word == "target") words >> f.Target;
+            if (word == "expressions") f.Expressions = true;
+            if (word == "unit") {
+                std::string name;
+                words >> name;
+                f.Units.emplace_back(name, "");
+                section = &f.Units.back().second;
+            }
             if (word == "main") {
                 words >> f.MainName;
                 section = &f.MainText;
@@ -167,7 +204,13 @@ TEST_P(StatementsGolden, MatchesExpected) {
     for (const TCompilerTargetInfo& info : CompilerTargets)
         if (f.Target == info.Ident) target = info.Version;
     ASSERT_TRUE(target.has_value()) << f.Target;
+    ClearFormatFunctions();
     TParseRun run(*target);
+    if (f.Expressions) {
+        CreateRunPeriphery(run.Globals());
+        run.Globals().ExprManager.Get()->SetSelectedReports(TExprSelectedReports{rsWARN3});
+    }
+    for (const auto& [name, text] : f.Units) run.AddUnit(name, text);
     run.ParseMain(f.MainName, f.MainText);
     std::string actual;
     if (!run.Error().empty()) actual += "error: " + run.Error().substr(0, run.Error().find('\r')) + "\n";
@@ -192,6 +235,30 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, StatementsGolden, ::testing::ValuesIn(Fixture
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+}  // namespace
+}  // namespace orl::testing_parser
+
+namespace orl::testing_parser {
+namespace {
+
+// More nested conditions than the path counter has levels: the count stays
+// within its levels and the routine still ends with a count.
+TEST(CodePaths, NestingDeeperThanTheCounterLevels) {
+    constexpr int kDepth = 4200;
+    std::string text = "program Deep;\nvar X: Boolean; N: Integer;\nprocedure P;\nbegin\n";
+    for (int i = 0; i < kDepth; ++i) text += "if X then\n";
+    text += "N := 1;\nend;\nbegin\nend.\n";
+    TParseRun run(TCompilerVersion::D7);
+    run.ParseMain("Deep.dpr", text);
+    ASSERT_EQ(run.Error(), "");
+    const TAbsSubprog* p = nullptr;
+    for (TAbsElement* e : run.Globals().AllIds().ProcsList->Items())
+        if (e != nullptr && e->Name() == "P") p = static_cast<const TAbsSubprog*>(e);
+    ASSERT_NE(p, nullptr);
+    EXPECT_GT(p->NumCodePaths(), 1u);
+    EXPECT_EQ(p->RawDecisionPoints(), kDepth);
+}
 
 }  // namespace
 }  // namespace orl::testing_parser

@@ -122,11 +122,27 @@ TEST_F(ZeroInitTest, TargetsWithoutTheFinding) {
 
 TEST_F(ZeroInitTest, FalseAndUnassigned) {
     Enter(true);
-    TPascalField* flag = Field(ktBoolean);
-    Assign(flag, {}, "False;");
-    Parser->Context().SetLastFound(flag);
-    Parser->CheckFalseFieldInit();
-    EXPECT_EQ(Mark(flag), efZeroInitField);
+    // Called with the token after False current; False is the last found
+    // element then, not the field.
+    struct TFalseCase {
+        const char* Name;
+        const char* Text;  // from the assignment operator on
+        int Reads;         // tokens read after the first
+        TElementFlags Expected;
+    } falseCases[] = {
+        {"whole right side", ":= False;", 2, efZeroInitField},
+        {"before end", ":= False end", 2, efZeroInitField},
+        {"start of an expression", ":= False or", 2, efNone},
+        {"end of an expression", "or False;", 2, efNone},
+    };
+    for (const TFalseCase& c : falseCases) {
+        TPascalField* flag = Field(ktBoolean);
+        Assign(flag, {}, c.Text);
+        for (int i = 0; i < c.Reads; ++i) Parser->GetNextToken();
+        Parser->Context().SetLastFound(nullptr);
+        Parser->CheckFalseFieldInit();
+        EXPECT_EQ(Mark(flag), c.Expected) << c.Name;
+    }
 
     TPascalField* variant = Field(ktVariant);
     Assign(variant, {}, "Unassigned;");

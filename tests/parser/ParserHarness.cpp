@@ -13,6 +13,7 @@
 #include "source/PCodDir.h"
 #include "source/PCodLine.h"
 #include "source/SwitchList.h"
+#include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
 #include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
@@ -310,6 +311,7 @@ TParseRun::TParseRun(TCompilerVersion Target) {
     AnalysisGlobals = FGlobals.get();
     InitializeKeywordsForTarget(Ordinal(Target));
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    RegisterBufferRoutineNames(FGlobals->StringTable());
     LoadPredefinedEnvironment(FGlobals->AllIds());
     SetParserServices(this);
     gCurrentRun = this;

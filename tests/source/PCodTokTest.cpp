@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FloatThenPlus", "2.5+x", {{toFloat, "2.5"}, {toPlus, "+"}, {toSymbol, "x"}}},
         Case{"MinusIsOwnToken", "x-1", {{toSymbol, "x"}, {toMinus, "-"}, {toInteger, "1"}}},
         Case{"Hex", "$FF;", {{toInteger, "$FF"}, {toSemicolon, ";"}}},
-        Case{"NumberWithD", "12d", {{toAnsiString, "12d"}}},
-        Case{"NumberGluedToName", "12xy", {{toSymbol, "xy"}}},
+        Case{"NumberGluedToD", "12d", {{toInteger, "12"}, {toSymbol, "d"}}},
+        Case{"NumberGluedToName", "12xy", {{toInteger, "12"}, {toSymbol, "xy"}}},
+        Case{"NumberGluedToReservedWord", "1do", {{toInteger, "1"}, {toSymbol, "do", sDo}}},
         Case{"DoubledQuote", "'It''s'", {{toAnsiString, "It's"}}},
         Case{"QuoteAndCode", "'a'#65", {{toAnsiString, "aA"}}},
         Case{"CrLfCodes", "#13#10", {{toAnsiString, "\r\n"}}},
@@ -175,7 +176,7 @@ TEST(DisplayTokenizer, KeepsExactSourceText) {
         {toWhitespace, "  "}, {toSymbol, "x"}, {toWhitespace, " "}, {toAssignment, ":="},
         {toWhitespace, " "}, {toAnsiString, "'a''b'#13"}, {toSemicolon, ";"},
         {toWhitespace, " "}, {toComment, "{ c }"}, {toWhitespace, " "},
-        {toSlashComment, "// d\r\n"}, {toSymbol, "12ab"}, {toWhitespace, " "},
+        {toSlashComment, "// d\r\n"}, {toInteger, "12"}, {toSymbol, "ab"}, {toWhitespace, " "},
         {toLeftBrack, "["},
     };
     EXPECT_EQ(toks, expected);

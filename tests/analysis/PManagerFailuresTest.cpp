@@ -1,0 +1,107 @@
+// Runs that fail. A module that fails to parse ends the run: the message
+// names the file and the row within that file (an include file's own row
+// when the error lies there), the error and the module, and the run's result
+// says it failed. A stopped run leaves nothing behind that the next run
+// would meet.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis/PManager.h"
+#include "analysis/PProgress.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace orl {
+namespace {
+
+using testing::TempFolder;
+using testing_driver::TDriverRun;
+
+struct TBrokenCase {
+    const char* Name;
+    const char* UnitText;     // Broken.pas, used by the program
+    const char* IncludeText;  // Broken.inc, when the unit includes it
+    const char* BrokenFile;   // the file the message names
+    int Row;                  // 1-based row in that file
+    const char* Token;        // the token the parser stopped at
+};
+
+void PrintTo(const TBrokenCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+const TBrokenCase kCases[] = {
+    {"InUnitInterface", "unit Broken;\ninterface\n\nuses Classes Forms;\n\nimplementation\nend.\n", nullptr,
+     "Broken.pas", 4, "Forms"},
+    {"InUnitCode",
+     "unit Broken;\ninterface\nprocedure Run;\nimplementation\nprocedure Run;\nbegin\n  Run;\n  := 1;\nend;\nend.\n",
+     nullptr, "Broken.pas", 8, ":="},
+    {"InIncludeFile", "unit Broken;\ninterface\n{$I Broken.inc}\nimplementation\nend.\n",
+     "const\n  A = 1;\n  B = 2;\nvar begin\n", "Broken.inc", 4, "begin"},
+    {"AfterIncludeFile", "unit Broken;\ninterface\n{$I Broken.inc}\n\nvar := 2;\nimplementation\nend.\n",
+     "const\n  A = 1;\n  B = 2;\n", "Broken.pas", 5, ":="},
+};
+
+class DriverSyntaxError : public ::testing::TestWithParam<TBrokenCase> {};
+
+TEST_P(DriverSyntaxError, NamesFileRowAndModuleAndFailsTheRun) {
+    const TBrokenCase& c = GetParam();
+    TempFolder dir;
+    dir.Write("Main.dpr", "program Main;\nuses\n  Broken;\nbegin\nend.\n");
+    dir.Write("Broken.pas", c.UnitText);
+    if (c.IncludeText != nullptr) dir.Write("Broken.inc", c.IncludeText);
+
+    TDriverRun run(dir / "Main.dpr");
+    ASSERT_FALSE(run.Run());
+    const std::string head = run.Error.substr(0, run.Error.find('\r'));
+    EXPECT_EQ(head.rfind("Syntax error type #", 0), 0u) << run.Error;
+    EXPECT_NE(head.find(std::string(" (") + c.Token + ") at " + (dir / c.BrokenFile) + " row " +
+                        std::to_string(c.Row)),
+              std::string::npos)
+        << run.Error;
+    EXPECT_NE(run.Error.find(" in Broken"), std::string::npos) << run.Error;
+    // The run's result: the error stays the driver's last error, the passes
+    // after parsing did not run and the progress display was reset.
+    EXPECT_EQ(run.Handler->LastError(), run.Error);
+    EXPECT_FALSE(run.Handler->Globals().AfterParsing);
+    ASSERT_FALSE(run.Counters.empty());
+    EXPECT_EQ(run.Counters.back(), std::make_pair(0, 0));
+    EXPECT_EQ(ProgressValue.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverSyntaxError, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DriverCancelled, TheNextRunOfTheProjectIsWhole) {
+    const std::string main = testing_driver::kAnalysisFixtures + "sample/SampleApp.dpr";
+    std::vector<std::string> modules;
+    int lines = 0;
+    {
+        TDriverRun whole(main);
+        ASSERT_TRUE(whole.Run()) << whole.Error;
+        modules = whole.ModuleNames();
+        lines = whole.Handler->LinesParsed();
+    }
+    {
+        TDriverRun stopped(main);
+        int reports = 0;
+        stopped.OnCounter = [&](int, int) {
+            if (++reports == 2) CancelRequested = true;
+        };
+        ASSERT_FALSE(stopped.Run());
+        EXPECT_EQ(stopped.Error, "Cancelled by user");
+        EXPECT_LT(stopped.Modules().Count(), static_cast<int>(modules.size()));
+        EXPECT_EQ(stopped.Counters.back(), std::make_pair(0, 0));
+        EXPECT_EQ(ProgressValue.load(), 0);
+    }
+    TDriverRun again(main);
+    ASSERT_TRUE(again.Run()) << again.Error;
+    EXPECT_EQ(again.ModuleNames(), modules);
+    EXPECT_EQ(again.Handler->LinesParsed(), lines);
+    EXPECT_TRUE(again.Handler->Globals().AfterParsing);
+}
+
+}  // namespace
+}  // namespace orl
