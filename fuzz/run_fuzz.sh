@@ -8,10 +8,11 @@
 # Inputs that fail are kept in <build folder>/artifacts-<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$1
+out=$(realpath -m "$1")
 target=$2
 seconds=${3:-30}
 generated=${4:-}
+[ -z "$generated" ] || generated=$(realpath -m "$generated")
 case "$target" in
 lines_tokenizer | parser) ;;
 *)
@@ -86,6 +87,9 @@ if [ -n "${ORTOLANE_FUZZ_CORPUS:-}" ]; then
 fi
 read -r -a extra <<<"${ORTOLANE_FUZZ_OPTIONS:-}"
 options+=("${extra[@]}")
-# Leaks are not these targets' concern; crashes, sanitizer reports and hangs are.
+# The line pass keeps no state worth checking for leaks; a run of the driver
+# must give back all it took, or the program would grow with every analysis.
+leaks=0
+if [ "$target" = parser ]; then leaks=1; fi
 cd "$work"
-ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"
+ASAN_OPTIONS=detect_leaks=$leaks "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"

@@ -174,6 +174,7 @@ public:
 
 protected:
     void SetLastRaiseStop();
+    bool AtCompoundAssignment() const;
     void ParseIfStatement();
     void ParseForStatement();
     void ParseWhileStatement();

@@ -62,6 +62,18 @@ void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bo
     }
 }
 
+// Free Pascal's compound assignments (A += B, A -= B, A *= B, A /= B): the
+// operator and "=" follow the target, which is set as well as read. Only a
+// plain name is seen as the target; the designator parser returns nothing
+// for a qualified or indexed one outside an assignment.
+bool TCodeParser::AtCompoundAssignment() const {
+    const TParserContext& ctx = *FContext;
+    const bool read = ctx.ReadNextToken();
+    const TToken op = read ? ctx.PeekNextTokenNoFill2(0) : ctx.CurrToken();
+    if (op != toPlus && op != toMinus && op != toMultiply && op != toDiv) return false;
+    return ctx.PeekNextTokenNoFill2(read ? 1 : 0) == toEquals;
+}
+
 bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
@@ -341,9 +353,12 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         }
 
         if (designator) {
+            const bool statementStart = !identifierRead;
             identifierRead = true;
             found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
             steerType = nullptr;
+            if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())
+                FRefRegistrator->AddSetRef(Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});
             if (FPendingExit != UndefinedLoc) {
                 if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(FPendingExit);
                 FPendingExit = UndefinedLoc;

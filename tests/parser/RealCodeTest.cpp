@@ -81,6 +81,8 @@ TEST(RealCode, DISABLED_FreePascalDelphiModeUnits) {
     if (!std::filesystem::is_directory(root)) GTEST_SKIP() << root << " is absent";
     int parsed = 0;
     std::vector<std::string> failures;
+    // Lines of all units and of the units that end in an error.
+    long totalLines = 0, failedLines = 0;
     // ORTOLANE_REAL_CODE_ALL=1 takes every unit of the folder (Delphi sources).
     const char* all = std::getenv("ORTOLANE_REAL_CODE_ALL");
     for (const auto& path : DelphiModeUnits(root, all != nullptr && std::string(all) == "1")) {
@@ -90,22 +92,29 @@ TEST(RealCode, DISABLED_FreePascalDelphiModeUnits) {
         TParseRun run(TCompilerVersion::D12Win64);
         std::string source = text.str();
         if (source.rfind("\xEF\xBB\xBF", 0) == 0) source.erase(0, 3);  // UTF-8 byte-order mark
+        const long lines = static_cast<long>(std::count(source.begin(), source.end(), '\n')) + 1;
+        totalLines += lines;
         std::string processed;
         try {
             processed = ProcessedText(path.filename().string(), source, TCompilerVersion::D12Win64);
         } catch (const Exception& e) {
             failures.push_back(path.string() + ": directives: " + e.Message());
+            failedLines += lines;
             continue;
         }
         run.ParseMain(path.filename().string(), processed);
         ++parsed;
         if (!run.Error().empty()) {
+            failedLines += lines;
             std::string first = run.Error().substr(0, run.Error().find('\r'));
             failures.push_back(path.string() + ": " + first);
         }
     }
     for (const std::string& f : failures) std::cout << f << "\n";
-    std::cout << parsed << " units parsed, " << failures.size() << " with a syntax error\n";
+    std::cout << parsed << " units parsed, " << failures.size() << " with a syntax error; "
+              << totalLines - failedLines << " of " << totalLines << " lines ("
+              << (totalLines > 0 ? 100.0 * (totalLines - failedLines) / totalLines : 0.0)
+              << "%) in units without one\n";
 }
 
 }  // namespace
