@@ -1,5 +1,11 @@
 #include "parser/PAbsPars.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
@@ -170,6 +176,34 @@ std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
 }
 
 void TAbstractParser::SyntaxError(int ErrorType) { throw EOwnHandledError(SyntaxErrorMessage(ErrorType)); }
+
+namespace {
+
+// The lowest frame address a nested grammar routine may have on this thread:
+// below it stays a reserve for the calls the routine makes and for raising
+// the syntax error. Zero when the stack is unknown.
+std::uintptr_t LowestNestingFrame() {
+    thread_local const std::uintptr_t lowest = [] {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::uintptr_t{0};
+        void* base = nullptr;
+        std::size_t size = 0;
+        const bool known = pthread_attr_getstack(&attr, &base, &size) == 0;
+        pthread_attr_destroy(&attr);
+        if (!known) return std::uintptr_t{0};
+        const std::size_t reserve = std::min(size, std::max<std::size_t>(size / 4, 256 * 1024));
+        return reinterpret_cast<std::uintptr_t>(base) + reserve;
+    }();
+    return lowest;
+}
+
+}  // namespace
+
+void TAbstractParser::CheckNestingRoom() {
+    // The frame address, not a local's: sanitizers may move locals off the stack.
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < LowestNestingFrame())
+        SyntaxError(syntax_error::NestingTooDeep);
+}
 
 void TAbstractParser::RequireCompilerVersion(TCompilerVersion Version) {
     if (Ordinal(CurrentCompiler()) < Ordinal(Version)) SyntaxError(syntax_error::NeedsLaterCompiler);

@@ -46,6 +46,7 @@ inline constexpr int InPartInImplementation = 20;
 inline constexpr int ReservedWordAfterUnitName = 21;
 inline constexpr int IdentifierAfterUnitName = 22;
 inline constexpr int BadTokenAfterUnitName = 23;
+inline constexpr int NestingTooDeep = 24;
 inline constexpr int ThreadVarInRoutine = 257;
 }  // namespace syntax_error
 
@@ -107,6 +108,12 @@ public:
 
     // The message SyntaxError raises, for tests and callers that report it.
     std::string SyntaxErrorMessage(int ErrorType) const;
+
+    // Called by each grammar routine that calls itself again for nested
+    // source (statements, type denoters, expressions, routines, generic
+    // arguments): nesting so deep that the thread's stack is nearly used up
+    // (generated or hostile text) is a syntax error, not a crash.
+    void CheckNestingRoom();
 
 protected:
     std::unique_ptr<TParserContext> FContext;

@@ -21,6 +21,10 @@ constexpr int kAnonymousFunctionTooEarly = 116;
 constexpr int kAnonymousProcedureTooEarly = 117;
 constexpr int kBadTokenInExpression = 118;
 constexpr int kIsNotTooEarly = 301;
+// Open brackets and parentheses of one expression. Every open bracket stays
+// on the context's stacks, which the token hooks search, so a text of
+// thousands of them would parse in quadratic time; no program nests so deep.
+constexpr int kMaxBracketNesting = 1000;
 
 bool BeforeTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) < Ordinal(Version); }
 
@@ -34,6 +38,7 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 
 void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                                   bool RecordSegments) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
@@ -246,6 +251,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 afterOperand = false;
                 ParseCallTail(nullptr);
             } else {
+                if (parens + brackets >= kMaxBracketNesting) SyntaxError(syntax_error::NestingTooDeep);
                 ++parens;
             }
             break;
@@ -263,6 +269,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 afterOperand = false;
                 ParseExpression(2, nullptr, -1, TypecastType, false);
             } else {
+                if (parens + brackets >= kMaxBracketNesting) SyntaxError(syntax_error::NestingTooDeep);
                 ++brackets;
                 if (RecordSegments) {
                     FSegmentNo = 0;

@@ -95,6 +95,7 @@ bool TCodeParser::PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args)
 }
 
 void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     RequireCompilerVersionIn(kGenericsTargets);
     ctx.PushMinorCodeType(mtInGenericsUse);

@@ -135,6 +135,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
 }
 
 void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     FPendingExit = UndefinedLoc;
     FPendingRaise = UndefinedLoc;

@@ -75,6 +75,7 @@ bool TCodeParser::AtCompoundAssignment() const {
 }
 
 bool TCodeParser::ParseStatement(TLoc& EndLoc) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     EndLoc = UndefinedLoc;

@@ -60,6 +60,7 @@ void ForEachPending(const IVirList& Pending, F Action) {
 }  // namespace
 
 TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     ctx.PushMinorDeclType(dtTypeSpecification);
     bool pointerFlag = false;

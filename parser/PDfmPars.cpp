@@ -146,6 +146,7 @@ bool TDfmParser::IsHeadingWord(bool& IsInherited) const {
 }
 
 void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     // Every way out of a component leaves the depth of its parent.
     const std::int16_t level = FCurrLevel;
@@ -408,6 +409,7 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
 }
 
 bool TDfmParser::ParseCollectionItem(TDfmObject* Parent) {
+    CheckNestingRoom();
     TParserContext& ctx = *FContext;
     GetNextToken();
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(dfm_error::EofInCollection);

@@ -6,10 +6,12 @@
 #include "parser/PDfmPars.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -319,6 +321,41 @@ TEST_F(DfmParserTest, IntegerValuesKeepTheirTextAndOnlyFittingOnesSetProperties)
         EXPECT_EQ(form->Left(), c.Left) << c.Value;
         ASSERT_EQ(form->PropValues().Count(), 1);
         EXPECT_EQ(form->PropValues()[0], std::string("Left;") + c.Value);
+    }
+}
+
+// Components and collection items nested so deep that the stack would run
+// out end in a syntax error. The parse runs on a thread with a small stack,
+// as a worker thread may have, so that the limit comes soon.
+TEST_F(DfmParserTest, FarTooDeepNestingIsASyntaxError) {
+    auto repeat = [](const std::string& Text, int Count) {
+        std::string result;
+        for (int i = 0; i < Count; ++i) result += Text;
+        return result;
+    };
+    const std::string texts[] = {
+        "object Form1: TForm1\n" + repeat("object Panel1: TPanel\n", 20000) + repeat("end\n", 20001),
+        "object Form1: TForm1\n" + repeat("Columns = <\nitem\n", 20000) + repeat("end>\n", 20000) + "end\n",
+    };
+    for (const std::string& text : texts) {
+        Restart(TCompilerVersion::D7);
+        struct TJob {
+            std::function<std::string()> Parse;
+            std::string Error;
+        } job{[&] { return ParseDfm(text); }, {}};
+        auto body = [](void* Arg) -> void* {
+            auto* j = static_cast<TJob*>(Arg);
+            j->Error = j->Parse();
+            return nullptr;
+        };
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, 1024 * 1024);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(&thread, &attr, body, &job), 0);
+        pthread_attr_destroy(&attr);
+        pthread_join(thread, nullptr);
+        EXPECT_EQ(job.Error.rfind("DFM Syntax error #24 ", 0), 0u) << job.Error.substr(0, 200);
     }
 }
 
