@@ -176,12 +176,15 @@ bool IsValidUtf8(std::string_view text) {
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out += c;
-        else
-            AppendCodePoint(out, Cp1252[b - 0x80]);
+    std::size_t i = 0;
+    while (i < ansi.size()) {
+        // Runs of ASCII, nearly all of a source file, are copied whole.
+        std::size_t end = i;
+        while (end < ansi.size() && static_cast<unsigned char>(ansi[end]) < 0x80) ++end;
+        out.append(ansi.data() + i, end - i);
+        if (end == ansi.size()) break;
+        AppendCodePoint(out, Cp1252[static_cast<unsigned char>(ansi[end]) - 0x80]);
+        i = end + 1;
     }
     return out;
 }
