@@ -23,7 +23,6 @@ constexpr int kAnonymousProcedureTooEarly = 227;
 constexpr int kReservedWordInStatement = 228;
 constexpr int kAssignmentWithoutTarget = 229;
 constexpr int kBadTokenInStatement = 230;
-constexpr int kStatementsNestedTooDeeply = 223;
 // Far beyond any real code, and well within the stack of a worker thread
 // also in instrumented builds.
 constexpr int kMaxStatementDepth = 1000;
@@ -84,7 +83,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         explicit TDepth(int& D) : Depth(++D) {}
         ~TDepth() { --Depth; }
     } depth{FStatementDepth};
-    if (FStatementDepth > kMaxStatementDepth) SyntaxError(kStatementsNestedTooDeeply);
+    if (FStatementDepth > kMaxStatementDepth) SyntaxError(syntax_error::NestingTooDeep);
     // An else that no if or case takes would be offered again and again;
     // in the except part it opens the statements for exceptions that no
     // "on" handler caught.

@@ -266,7 +266,7 @@ TEST(CodePaths, DeeplyNestedConditions) {
 TEST(CodePaths, NestingBeyondAnyRealCodeIsASyntaxError) {
     TParseRun run(TCompilerVersion::D7);
     run.ParseMain("Deep.dpr", NestedIfs(5000));
-    EXPECT_EQ(run.Error().rfind("Syntax error type #223", 0), 0u) << run.Error();
+    EXPECT_EQ(run.Error().rfind("Syntax error type #24 ", 0), 0u) << run.Error();
 }
 
 }  // namespace
