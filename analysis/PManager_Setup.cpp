@@ -51,10 +51,6 @@ std::string ReadLibraryValue(TCompilerVersion Compiler, const std::string& Name)
     }
 }
 
-bool EndsWithNoCase(const std::string& S, const std::string& Tail) {
-    return S.size() >= Tail.size() && SameTextAscii(std::string_view(S).substr(S.size() - Tail.size()), Tail);
-}
-
 std::string WithoutLeadingSemicolon(std::string S) {
     if (!S.empty() && S[0] == ';') S.erase(0, 1);
     return S;

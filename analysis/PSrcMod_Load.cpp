@@ -56,6 +56,15 @@ void SearchStrings(int N, LineAt&& Line, const std::string& Path) {
     }
 }
 
+// An include directive's text starts with "$I" (letter case aside): a line
+// without one needs no closer look (most directive lines are $DEFINE, $ELSE,
+// $ENDIF and the like).
+bool MayHoldIncludeDirective(std::string_view Line) {
+    for (std::size_t at = Line.find('$'); at != std::string_view::npos; at = Line.find('$', at + 1))
+        if (at + 1 < Line.size() && (Line[at + 1] == 'I' || Line[at + 1] == 'i')) return true;
+    return false;
+}
+
 std::int64_t FileAge(const std::string& Path) {
     std::error_code ec;
     const auto t = std::filesystem::last_write_time(ToNativePath(Path), ec);
@@ -130,7 +139,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         for (;;) {
             std::string fileName, before, after, directive;
             bool hasDirective = false;
-            if (S.find('$') != std::string::npos) {
+            if (MayHoldIncludeDirective(S)) {
                 try {
                     hasDirective = SplitIncludeDirective(moduleName, S, fileName, before, after, directive);
                 } catch (const EIncludeBroken&) {

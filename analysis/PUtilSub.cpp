@@ -52,9 +52,10 @@ void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericAr
     const std::int32_t key = CandidateNameKey(Sub);
     for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
-        const std::vector<TAbsElement*>* sameName = list->ItemsWithKey(key);
+        const std::vector<int>* sameName = list->PositionsWithKey(key);
         if (sameName == nullptr) continue;
-        for (TAbsElement* element : *sameName) {
+        for (const int position : *sameName) {
+            TAbsElement* element = list->Item(position);
             if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
             auto* candidate = static_cast<TAbsSubprog*>(element);
             if (!candidate->IsOverloaded()) continue;

@@ -16,6 +16,8 @@ std::string AsciiLowerCase(std::string_view s) {
 
 bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size()) return false;
+    // Names are mostly compared with the same spelling (hash lookups).
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
     return true;

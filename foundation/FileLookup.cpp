@@ -72,12 +72,40 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name) {
     return found == it->second.ByFoldedName.end() ? std::string() : found->second;
 }
 
+// The usual miss: a file looked for in a folder that exists as spelled. The
+// walk below would pass every folder of the path unchanged (one or two file
+// system calls each) and then match the last part in the folder, which is
+// done here directly. False when the path is not of that plain form (relative,
+// "." or ".." parts, doubled or trailing delimiters) or its folder does not
+// exist as spelled; then the walk decides.
+bool FindInExistingFolder(const std::string& native, TPathKind kind, std::string& found) {
+    if (native.size() < 2 || native[0] != '/' || native.back() == '/') return false;
+    if (native.find("//") != std::string::npos || native.find("/./") != std::string::npos ||
+        native.find("/../") != std::string::npos)
+        return false;
+    const std::size_t slash = native.rfind('/');
+    const std::string_view name = std::string_view(native).substr(slash + 1);
+    if (slash == 0 || name == "." || name == "..") return false;
+    const fs::path folder = native.substr(0, slash);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    fs::path candidate = folder / std::string(name);
+    if (!fs::exists(candidate, ec)) {
+        const std::string spelled = MatchInFolder(folder, name);
+        if (spelled.empty()) return true;  // found stays empty: no such entry
+        candidate = folder / spelled;
+    }
+    if (KindMatches(candidate, kind)) found = candidate.string();
+    return true;
+}
+
 }  // namespace
 
 std::string FindExistingPath(std::string_view path, TPathKind kind) {
     const std::string native = ToNativePath(path);
     if (native.empty()) return {};
     if (KindMatches(native, kind)) return native;
+    if (std::string found; FindInExistingFolder(native, kind, found)) return found;
 
     fs::path current;
     std::size_t pos = 0;
@@ -102,12 +130,15 @@ std::string FindExistingPath(std::string_view path, TPathKind kind) {
         }
         fs::path candidate = current / std::string(part);
         std::error_code ec;
-        if (!fs::exists(candidate, ec)) {
+        // One status call answers both questions about a part.
+        fs::file_status status = fs::status(candidate, ec);
+        if (!fs::exists(status)) {
             const std::string spelled = MatchInFolder(current, part);
             if (spelled.empty()) return {};
             candidate = current / spelled;
+            status = fs::status(candidate, ec);
         }
-        if (!last && !fs::is_directory(candidate, ec)) return {};
+        if (!last && !fs::is_directory(status)) return {};
         current = std::move(candidate);
     }
     if (!KindMatches(current, kind)) return {};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace orl {
 namespace {
@@ -176,12 +177,15 @@ bool IsValidUtf8(std::string_view text) {
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out += c;
-        else
-            AppendCodePoint(out, Cp1252[b - 0x80]);
+    std::size_t i = 0;
+    while (i < ansi.size()) {
+        // Runs of ASCII, nearly all of a source file, are copied whole.
+        std::size_t end = i;
+        while (end < ansi.size() && static_cast<unsigned char>(ansi[end]) < 0x80) ++end;
+        out.append(ansi.data() + i, end - i);
+        if (end == ansi.size()) break;
+        AppendCodePoint(out, Cp1252[static_cast<unsigned char>(ansi[end]) - 0x80]);
+        i = end + 1;
     }
     return out;
 }
@@ -265,16 +269,31 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
 }
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
+    // Every source file passes here: the breaks are found with memchr, the
+    // next LF kept until the scan has passed it (a file of CR breaks only
+    // would otherwise be searched to its end for every line).
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    lines.reserve(text.size() / 32 + 1);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* lf = nullptr;
+    bool lfKnown = false;
+    while (p < end) {
+        if (!lfKnown || (lf != nullptr && lf < p)) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            lfKnown = true;
+        }
+        const char* stop = lf != nullptr ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        const char* lineBreak = cr != nullptr ? cr : lf;
+        if (lineBreak == nullptr) {
+            lines.emplace_back(p, static_cast<std::size_t>(end - p));
+            break;
+        }
+        lines.emplace_back(p, static_cast<std::size_t>(lineBreak - p));
+        if (*lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n') ++lineBreak;
+        p = lineBreak + 1;
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
 }
 

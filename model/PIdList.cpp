@@ -43,15 +43,15 @@ void TIdList::AddId(TAbsElement* id) {
     if (id == nullptr) return;
     id->MarkInIdList();
     if (IndexIsCurrent()) FFirstByKey.try_emplace(id->NameKey(), id);
-    if (AllIndexIsCurrent()) FAllByKey[id->NameKey()].push_back(id);
+    if (AllIndexIsCurrent()) FAllByKey[id->NameKey()].push_back(NumItems() - 1);
     if (FMembersValid) FMembers.insert(id);
 }
 
-const std::vector<TAbsElement*>* TIdList::ItemsWithKey(int32_t nameKey) const {
+const std::vector<int>* TIdList::PositionsWithKey(int32_t nameKey) const {
     if (!AllIndexIsCurrent()) {
         FAllByKey.clear();
-        for (TAbsElement* e : FItems)
-            if (e != nullptr) FAllByKey[e->NameKey()].push_back(e);
+        for (int i = 0; i < NumItems(); ++i)
+            if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FAllByKey[e->NameKey()].push_back(i);
         FAllIndexValid = true;
         FAllIndexGeneration = IdListNameGeneration();
     }

@@ -28,9 +28,9 @@ public:
     TAbsElement* FindByNameKey(std::string_view idName) const;
     // The same by a name key of the case-insensitive table.
     TAbsElement* FindByKey(int32_t nameKey) const;
-    // Every entry with that name key, in list order (an element listed twice
-    // appears twice); nullptr when none.
-    const std::vector<TAbsElement*>* ItemsWithKey(int32_t nameKey) const;
+    // The positions of every entry with that name key, ascending (an element
+    // listed twice appears twice); nullptr when none.
+    const std::vector<int>* PositionsWithKey(int32_t nameKey) const;
     // Drops the nil entries, keeping the order of the others.
     void RemoveNilPointers();
     // Orders the entries by the text of name, owner name ("@" without owner)
@@ -60,9 +60,10 @@ private:
     mutable bool FIndexValid = false;
     mutable bool FMembersValid = false;
     mutable uint64_t FIndexGeneration = 0;
-    // Name key -> all entries of that key, made and kept the same way; only
-    // the lists searched for overloads build it.
-    mutable std::unordered_map<int32_t, std::vector<TAbsElement*>> FAllByKey;
+    // Name key -> positions of all entries of that key, made and kept the
+    // same way; only the lists searched for overloads and same-named members
+    // build it.
+    mutable std::unordered_map<int32_t, std::vector<int>> FAllByKey;
     mutable bool FAllIndexValid = false;
     mutable uint64_t FAllIndexGeneration = 0;
     bool AllIndexIsCurrent() const;

@@ -206,9 +206,13 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
                                 int lastIndex) {
     if (member == nullptr) return;
     const int last = lastIndex == -1 ? ids.NumItems() - 1 : std::min(lastIndex, ids.NumItems() - 1);
-    for (int i = 0; i <= last; ++i) {
+    // Only the entries of the member's name are looked at, through the list's index.
+    const std::vector<int>* sameName = ids.PositionsWithKey(member->NameKey());
+    if (sameName == nullptr) return;
+    for (const int i : *sameName) {
+        if (i > last) break;
         const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
-        if (e == nullptr || e->NameKey() != member->NameKey() || e->Owner() == member->Owner()) continue;
+        if (e == nullptr || e->Owner() == member->Owner()) continue;
         if (IsAncestorOf(e->Owner(), member->Owner())) list.push_back(ids.Item(i));
     }
 }
@@ -216,9 +220,13 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
 void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
                                   int firstIndex) {
     if (member == nullptr) return;
-    for (int i = firstIndex == -1 ? 0 : firstIndex; i < ids.NumItems(); ++i) {
+    const int first = firstIndex == -1 ? 0 : firstIndex;
+    const std::vector<int>* sameName = ids.PositionsWithKey(member->NameKey());
+    if (sameName == nullptr) return;
+    for (const int i : *sameName) {
+        if (i < first) continue;
         const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
-        if (e == nullptr || e->NameKey() != member->NameKey() || e->Owner() == member->Owner()) continue;
+        if (e == nullptr || e->Owner() == member->Owner()) continue;
         if (IsAncestorOf(member->Owner(), e->Owner())) list.push_back(ids.Item(i));
     }
 }

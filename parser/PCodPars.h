@@ -102,6 +102,9 @@ protected:
     TStatementInfo FLastStatement;
     IAutoStringList FMethodResolutions;
     std::uint8_t FMultiWithID = 0;
+    // Statements being read inside one another; bounded so that absurd
+    // nesting ends in a syntax error instead of exhausting the stack.
+    int FStatementDepth = 0;
     std::unique_ptr<TObjectHandler> FObjectHandler;
     TLoc FPendingExit = UndefinedLoc;
     TLoc FPendingRaise = UndefinedLoc;
@@ -171,6 +174,7 @@ public:
 
 protected:
     void SetLastRaiseStop();
+    bool AtCompoundAssignment() const;
     void ParseIfStatement();
     void ParseForStatement();
     void ParseWhileStatement();

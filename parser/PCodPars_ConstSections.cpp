@@ -519,6 +519,7 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
         switch (token) {
         case toEndOfFile:
             SyntaxError(kEofInEnumeration);
+            break;  // not reached: the compiler can't see through the virtual call
         case toSymbol:
             if (ctx.CurrKeyword() != sNone && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
                 SyntaxError(kReservedWordAsEnumValue);

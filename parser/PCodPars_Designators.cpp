@@ -88,6 +88,15 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     auto resolve = [&](bool IsAssignTarget = false, int Arity = 0) {
         if (st.Resolving) st.Result = ResolveIdentifier(st, IsAssignTarget, Arity);
     };
+    // An overloaded function called without arguments before a dot, an
+    // index or a caret (Make.Name, Items[0], Next^) gets no call tail: its
+    // pending call is resolved here, or the call would leave no reference.
+    auto resolveBareCall = [&]() {
+        if (st.Result == nullptr || !st.Result->IsSubprog() || !st.Result->IsOverloaded()) return;
+        const TOverloadCall* pending = FOverloadCalls.Peek();
+        if (pending == nullptr || pending->CalledSub() != st.Result || !pending->Params().empty()) return;
+        if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
+    };
 
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
@@ -138,6 +147,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (token == toDoubleDot && ctx.PendingIds()) ctx.PendingIds()->Clear();
             if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
             if (token == toLeftBrack) {
+                resolveBareCall();
                 TPascalProperty* defaultProp = nullptr;
                 if (st.Result != nullptr && st.Result->IsAnyVariableKind()) {
                     TPascalType* typ = static_cast<TAbsBaseElement*>(st.Result)->PasType();
@@ -244,6 +254,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             }
             if (!ctx.CurrSymbol().empty()) {
                 resolve();
+                resolveBareCall();
                 if (st.Result != nullptr && st.Result->IsTyped()) {
                     TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
                     ctx.PushSteer(deref, puNone);
@@ -261,6 +272,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 resolve();
                 if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;
+                resolveBareCall();
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
                     ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);

@@ -222,6 +222,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
+            // An arithmetic operator after a name reaches the segment
+            // through the name's designator; after a literal or a closing
+            // parenthesis only here (1 + P is pointer arithmetic too).
+            if (formatArgs && !afterOperand && (token == toPlus || token == toMinus || token == toMultiply))
+                appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                 RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());

@@ -23,6 +23,9 @@ constexpr int kAnonymousProcedureTooEarly = 227;
 constexpr int kReservedWordInStatement = 228;
 constexpr int kAssignmentWithoutTarget = 229;
 constexpr int kBadTokenInStatement = 230;
+// Far beyond any real code, and well within the stack of a worker thread
+// also in instrumented builds.
+constexpr int kMaxStatementDepth = 1000;
 
 bool IsDotNetCompiler(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
@@ -58,11 +61,29 @@ void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bo
     }
 }
 
+// Free Pascal's compound assignments (A += B, A -= B, A *= B, A /= B): the
+// operator and "=" follow the target, which is set as well as read. Only a
+// plain name is seen as the target; the designator parser returns nothing
+// for a qualified or indexed one outside an assignment.
+bool TCodeParser::AtCompoundAssignment() const {
+    const TParserContext& ctx = *FContext;
+    const bool read = ctx.ReadNextToken();
+    const TToken op = read ? ctx.PeekNextTokenNoFill2(0) : ctx.CurrToken();
+    if (op != toPlus && op != toMinus && op != toMultiply && op != toDiv) return false;
+    return ctx.PeekNextTokenNoFill2(read ? 1 : 0) == toEquals;
+}
+
 bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     CheckNestingRoom();
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
     EndLoc = UndefinedLoc;
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& D) : Depth(++D) {}
+        ~TDepth() { --Depth; }
+    } depth{FStatementDepth};
+    if (FStatementDepth > kMaxStatementDepth) SyntaxError(syntax_error::NestingTooDeep);
     // An else that no if or case takes would be offered again and again;
     // in the except part it opens the statements for exceptions that no
     // "on" handler caught.
@@ -332,9 +353,12 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         }
 
         if (designator) {
+            const bool statementStart = !identifierRead;
             identifierRead = true;
             found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
             steerType = nullptr;
+            if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())
+                FRefRegistrator->AddSetRef(Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});
             if (FPendingExit != UndefinedLoc) {
                 if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(FPendingExit);
                 FPendingExit = UndefinedLoc;

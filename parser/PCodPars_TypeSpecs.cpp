@@ -247,6 +247,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     }
     default:
         SyntaxError(kBadTokenInTypeDenoter);
+        return false;  // not reached
     }
 }
 
@@ -269,6 +270,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
         switch (ctx.CurrToken()) {
         case toEndOfFile:
             SyntaxError(kEofInStringType);
+            break;  // not reached
         case toSymbol:
             if (ctx.CurrKeyword() != sOf) {
                 const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());

@@ -48,6 +48,7 @@ void TCodeParser::ParseVarSection() {
         switch (ctx.CurrToken()) {
         case toEndOfFile:
             SyntaxError(kEofInVarSection);
+            break;  // not reached
         case toSymbol:
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 ctx.SetReadNextToken(false);

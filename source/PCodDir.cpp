@@ -139,16 +139,30 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string&
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view() : ascii::Trim(trimmed.substr(blank + 1));
 
-    if (ascii::SameText(word, "DEFINE")) return DoDefine(trimmed, argument, true);
-    if (ascii::SameText(word, "UNDEF")) return DoDefine(trimmed, argument, false);
-    if (ascii::SameText(word, "IFDEF")) return DoIfdef(trimmed, argument, false);
-    if (ascii::SameText(word, "IFNDEF")) return DoIfdef(trimmed, argument, true);
-    if (ascii::SameText(word, "IF")) return DoIf(trimmed, argument);
-    if (ascii::SameText(word, "IFOPT")) return DoIfopt(trimmed);
-    if (ascii::SameText(word, "ELSE")) return DoElse();
-    if (ascii::SameText(word, "ELSEIF")) return DoElseif(trimmed, argument);
-    if (ascii::SameText(word, "ENDIF")) return DoEndif();
-    if (ascii::SameText(word, "IFEND")) return DoIfend();
+    // Conditional directives start with D, E, I or U; everything else is a
+    // switch or a file (most of them one letter and a sign).
+    switch (ascii::Upper(word[0])) {
+        case 'D':
+            if (ascii::SameText(word, "DEFINE")) return DoDefine(trimmed, argument, true);
+            break;
+        case 'U':
+            if (ascii::SameText(word, "UNDEF")) return DoDefine(trimmed, argument, false);
+            break;
+        case 'I':
+            if (ascii::SameText(word, "IFDEF")) return DoIfdef(trimmed, argument, false);
+            if (ascii::SameText(word, "IFNDEF")) return DoIfdef(trimmed, argument, true);
+            if (ascii::SameText(word, "IF")) return DoIf(trimmed, argument);
+            if (ascii::SameText(word, "IFOPT")) return DoIfopt(trimmed);
+            if (ascii::SameText(word, "IFEND")) return DoIfend();
+            break;
+        case 'E':
+            if (ascii::SameText(word, "ELSE")) return DoElse();
+            if (ascii::SameText(word, "ELSEIF")) return DoElseif(trimmed, argument);
+            if (ascii::SameText(word, "ENDIF")) return DoEndif();
+            break;
+        default:
+            break;
+    }
     return DoSwitchOrFile(trimmed, extraPath);
 }
 

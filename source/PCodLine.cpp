@@ -34,10 +34,21 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Characters of a UTF-8 text (continuation bytes do not count).
+// Characters of a UTF-8 text (continuation bytes do not count). Every line
+// is counted, nearly all of it ASCII: eight such bytes are taken at once.
 int CharCount(std::string_view s) {
     int n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ull) == 0) {
+            n += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) n += (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80;
+    }
+    for (; i < s.size(); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
     return n;
 }
 

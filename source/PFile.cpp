@@ -3,6 +3,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "source/AsciiText.h"
+#include "source/PIncludeFileCache.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -34,6 +35,13 @@ bool SamePath(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// Every module asks about the same paths (its include files, each search
+// folder for each unit): within a run each path goes to the file system once.
+bool SourceFileExists(const std::string& Path) {
+    TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
+    return cache != nullptr ? cache->SourceFileExists(Path) : FileExists(Path);
 }
 
 // The run's target; outside a run the one the keyword tables were set for.
@@ -115,24 +123,24 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder) {
             const bool unc = Path.size() >= 2 && IsDelimiter(Path[1]);
             const std::string candidate =
                 (Path.size() < 2 || unc) ? Path : JoinFolder(BaseFolder, std::string_view(Path).substr(1));
-            if (FileExists(candidate)) {
+            if (SourceFileExists(candidate)) {
                 Path = AddDriveToPath(candidate);
                 return true;
             }
             const std::string onDrive = ExtractDrive(BaseFolder) + Path;
-            if (FileExists(onDrive)) {
+            if (SourceFileExists(onDrive)) {
                 Path = onDrive;
                 return true;
             }
         }
-        if (FileExists(Path)) {
+        if (SourceFileExists(Path)) {
             Path = AddDriveToPath(Path);
             return true;
         }
     }
     if (!HasDrive(Path) && !Path.empty() && !BeginsWithDelimiter(Path)) {
         const std::string candidate = JoinFolder(BaseFolder, Path);
-        if (FileExists(candidate)) {
+        if (SourceFileExists(candidate)) {
             Path = AddDriveToPath(candidate);
             return true;
         }
@@ -158,10 +166,10 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
 
     bool found = false;
     if (PathGiven) {
-        found = FileExists(FoundPath);
+        found = SourceFileExists(FoundPath);
         if (!found) {
             const std::string below = JoinFolder(BaseFolder, FoundPath);
-            if (FileExists(below)) {
+            if (SourceFileExists(below)) {
                 found = true;
                 FoundPath = below;
                 const std::string folder = ExtractFileDir(below);

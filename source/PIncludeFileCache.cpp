@@ -1,5 +1,6 @@
 #include "source/PIncludeFileCache.h"
 
+#include "foundation/FileLookup.h"
 #include "source/AsciiText.h"
 
 namespace orl {
@@ -31,6 +32,12 @@ void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& S
         }
         if (ascii::SameText(FPaths[i], Path)) return;
     }
+}
+
+bool TIncludeFileCache::SourceFileExists(const std::string& Path) {
+    auto it = FExists.find(Path);
+    if (it == FExists.end()) it = FExists.emplace(Path, FileExists(Path)).first;
+    return it->second;
 }
 
 }  // namespace orl

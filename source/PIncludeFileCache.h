@@ -1,10 +1,14 @@
 #pragma once
 // Keeps the lines of the first ten include files a run loads, so that later
 // modules take them from memory instead of reading the file again. Entries
-// are only added, never replaced or refreshed during the run.
+// are only added, never replaced or refreshed during the run. It also
+// remembers which source paths exist: every module asks the same questions
+// (its include files, each search folder for each unit), and the sources do
+// not change while a run reads them.
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/StringList.h"
 
@@ -23,12 +27,16 @@ public:
     // unless Path is cached already; with all slots taken nothing is stored.
     void AddToCache(const std::string& Path, const TStringList& SL);
 
+    // FileExists(Path), asked of the file system once per path and run.
+    bool SourceFileExists(const std::string& Path);
+
 private:
     int SlotOf(const std::string& Path) const;
 
     std::array<TEncoding, kSlots> FEncodings{};
     std::array<TStringList, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
+    std::unordered_map<std::string, bool> FExists;
 };
 
 }  // namespace orl

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "analysis/PElemUtil.h"
+#include "foundation/WindowsPath.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 namespace orl {
@@ -118,6 +119,20 @@ TEST(ElementUtilities, OrdinalRanges) {
 
 namespace orl {
 namespace {
+
+// Every spelling of an include directive is expanded, also one that follows
+// other code or directives on its line.
+TEST(ModuleLoading, IncludeDirectivesInEveryForm) {
+    TDriverRun run(kAnalysisFixtures + "includeforms/Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    const TSourceModule* m = run.Modules().GetSrcModule(0);
+    ASSERT_NE(m, nullptr);
+    std::vector<std::string> names;
+    for (const std::string& path : m->SourcePaths()) names.push_back(ExtractFileName(path));
+    EXPECT_EQ(names, (std::vector<std::string>{"Main.dpr", "Lower.inc", "Paren.inc", "Long.inc", "After.inc",
+                                               "Cond.inc"}));
+    EXPECT_TRUE(m->FilesNotFound().empty());
+}
 
 TEST(ModuleNamespaces, AUnitFoundUnderAProjectNamespaceTakesTheQualifiedName) {
     TDriverRun run(kAnalysisFixtures + "namespaces/Main.dpr");

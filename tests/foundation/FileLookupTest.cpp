@@ -38,6 +38,25 @@ TEST_F(FileLookup, FindsEveryComponentWithCaseIgnored) {
     for (const auto& [query, expected] : cases) EXPECT_EQ(FindExistingPath(query), expected) << query;
 }
 
+// Paths whose folder exists exactly as spelled take a shorter way; the
+// answers must be those of the full walk.
+TEST_F(FileLookup, AFolderSpelledExactlyNeedsOnlyItsLastPartMatched) {
+    const std::string unit = (tmp.Path() / "Src/Sub Dir/Unit1.pas").string();
+    const std::pair<std::string, std::string> files[] = {
+        {tmp / "Src/Sub Dir/unit1.PAS", unit},
+        {tmp / "Src/defs.inc", (tmp.Path() / "Src/Defs.INC").string()},
+        {tmp / "Src/missing.pas", ""},
+        {tmp / "Src/sub dir", ""},   // a folder is no file
+        {tmp / "Src/Sub Dir/", ""},  // nor with a trailing delimiter
+        {tmp / "Src//defs.inc", (tmp.Path() / "Src/Defs.INC").string()},
+    };
+    for (const auto& [query, expected] : files)
+        EXPECT_EQ(FindExistingPath(query, TPathKind::File), expected) << query;
+    EXPECT_TRUE(DirectoryExists(tmp / "Src/SUB DIR"));
+    EXPECT_FALSE(DirectoryExists(tmp / "Src/DEFS.inc"));
+    EXPECT_EQ(FindExistingPath(tmp / "Src/sub dir", TPathKind::Directory), tmp / "Src/Sub Dir");
+}
+
 TEST_F(FileLookup, TellsFilesFromFolders) {
     EXPECT_TRUE(FileExists(tmp / "SRC/DEFS.inc"));
     EXPECT_FALSE(FileExists(tmp / "SRC"));

@@ -77,6 +77,9 @@ TEST(TextEncoding, SplitsLinesAtEveryKindOfBreak) {
         {"a\n\n", {"a", ""}},
         {"\r\n", {""}},
         {"a\n\rb", {"a", "", "b"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\r\rb\n", {"a", "", "b"}},
+        {"one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << text;
     EXPECT_EQ(JoinLinesCrLf({"a", ""}), "a\r\n\r\n");

@@ -68,14 +68,14 @@ TEST_F(IdList, IndexFollowsRenamesOfListedElements) {
 
 // The all-by-key index must answer exactly what a walk over the list with a
 // name-key filter answers, through appends, renames, removals and sorting.
-TEST_F(IdList, ItemsWithKeyMatchesAFilteredWalk) {
+TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
     TIdList list;
     auto walk = [&](const char* name) {
         const int32_t key = G().StringTable().AddString(name);
-        std::vector<TAbsElement*> expected;
-        for (TAbsElement* e : list.Items())
-            if (e != nullptr && e->NameKey() == key) expected.push_back(e);
-        const std::vector<TAbsElement*>* got = list.ItemsWithKey(key);
+        std::vector<int> expected;
+        for (int i = 0; i < list.NumItems(); ++i)
+            if (list.Item(i) != nullptr && list.Item(i)->NameKey() == key) expected.push_back(i);
+        const std::vector<int>* got = list.PositionsWithKey(key);
         return got == nullptr ? expected.empty() : *got == expected;
     };
     TPascalVariable* a1 = NewPooledVariable("Run", TLoc{3, 1}, efModuleGlobal_Scope);

@@ -113,6 +113,46 @@ TEST_F(ClassUtilities, AncestorsAndRootAncestors) {
     EXPECT_EQ(children, (std::vector<TPascalType*>{b, sibling}));
 }
 
+// Same-named members up and down a hierarchy, within list bounds: only
+// entries up to LastIndex (ancestors) or from FirstIndex (descendants) count.
+TEST_F(ClassUtilities, SameNamedMembersWithinListBounds) {
+    TPascalType* a = MakeClass("TA");
+    TPascalType* b = MakeClass("TB", a);
+    TPascalType* c = MakeClass("TC", b);
+    TPascalType* other = MakeClass("TOther");
+    auto* inA = MakeMethod(a, "Run", efPublic_Member);
+    auto* inOther = MakeMethod(other, "Run", efPublic_Member);
+    auto* inB = MakeMethod(b, "Run", efPublic_Member);
+    auto* otherName = MakeMethod(b, "Stop", efPublic_Member);
+    auto* inC = MakeMethod(c, "Run", efPublic_Member);
+    const TIdList& list = *Ids().StrucProcsList;
+    auto position = [&](const TAbsElement* e) {
+        for (int i = 0; i < list.NumItems(); ++i)
+            if (list.Item(i) == e) return i;
+        return -1;
+    };
+    ASSERT_LT(position(inA), position(inB));
+    ASSERT_LT(position(inB), position(inC));
+    ASSERT_GE(position(otherName), 0);
+    ASSERT_GE(position(inOther), 0);
+    using Found = std::vector<TAbsElement*>;
+    Found found;
+    CollectSameNameInAncestors(inC, found, list, -1);
+    EXPECT_EQ(found, (Found{inA, inB}));
+    found.clear();
+    CollectSameNameInAncestors(inC, found, list, position(inB) - 1);
+    EXPECT_EQ(found, (Found{inA}));
+    found.clear();
+    CollectSameNameInDescendants(inA, found, list, -1);
+    EXPECT_EQ(found, (Found{inB, inC}));
+    found.clear();
+    CollectSameNameInDescendants(inA, found, list, position(inB) + 1);
+    EXPECT_EQ(found, (Found{inC}));
+    found.clear();
+    CollectSameNameInDescendants(inA, found, list, list.NumItems());
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(ClassUtilities, LevelListOfAHierarchy) {
     TPascalType* root = MakeClass("TRoot");
     TPascalType* child1 = MakeClass("TChild1", root);

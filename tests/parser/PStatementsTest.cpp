@@ -23,7 +23,6 @@
 #include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
 #include "tests/parser/ParserHarness.h"
-#include "tests/parser/ParserTestSupport.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -243,24 +242,31 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, StatementsGolden, ::testing::ValuesIn(Fixture
 namespace orl::testing_parser {
 namespace {
 
-// More nested conditions than the path counter has levels: the count stays
-// within its levels and the routine still ends with a count.
-TEST(CodePaths, NestingDeeperThanTheCounterLevels) {
-    constexpr int kDepth = 4200;
+// Conditions nested one in another: the path count grows with each level;
+// a nesting far beyond real code ends the module with a syntax error
+// instead of exhausting the stack.
+std::string NestedIfs(int Depth) {
     std::string text = "program Deep;\nvar X: Boolean; N: Integer;\nprocedure P;\nbegin\n";
-    for (int i = 0; i < kDepth; ++i) text += "if X then\n";
-    text += "N := 1;\nend;\nbegin\nend.\n";
+    for (int i = 0; i < Depth; ++i) text += "if X then\n";
+    return text + "N := 1;\nend;\nbegin\nend.\n";
+}
+
+TEST(CodePaths, DeeplyNestedConditions) {
     TParseRun run(TCompilerVersion::D7);
-    // Thousands of nested statements take more than the usual stack in the
-    // sanitizer build.
-    ASSERT_TRUE(RunOnStack(256 * 1024 * 1024, [&] { run.ParseMain("Deep.dpr", text); }));
+    run.ParseMain("Deep.dpr", NestedIfs(400));
     ASSERT_EQ(run.Error(), "");
     const TAbsSubprog* p = nullptr;
     for (TAbsElement* e : run.Globals().AllIds().ProcsList->Items())
         if (e != nullptr && e->Name() == "P") p = static_cast<const TAbsSubprog*>(e);
     ASSERT_NE(p, nullptr);
-    EXPECT_GT(p->NumCodePaths(), 1u);
-    EXPECT_EQ(p->RawDecisionPoints(), kDepth);
+    EXPECT_EQ(p->NumCodePaths(), 401u);
+    EXPECT_EQ(p->RawDecisionPoints(), 400);
+}
+
+TEST(CodePaths, NestingBeyondAnyRealCodeIsASyntaxError) {
+    TParseRun run(TCompilerVersion::D7);
+    run.ParseMain("Deep.dpr", NestedIfs(5000));
+    EXPECT_EQ(run.Error().rfind("Syntax error type #24 ", 0), 0u) << run.Error();
 }
 
 }  // namespace

@@ -197,6 +197,22 @@ TEST(CodeLines, ScopedEnumsPerLine) {
     EXPECT_FALSE(t.Lines->ScopedEnums(4));
 }
 
+// Characters are counted in blocks of eight bytes: multi-byte characters on
+// both sides of a block border, long ASCII runs and short tails.
+TEST(CodeLines, CharacterCountsOfLongLines) {
+    const std::pair<std::string, int> cases[] = {
+        {"x := 'abcdefghijklmnop';", 24},
+        {"s := '\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 done';", 20},
+        {"1234567\xC3\xA9" "89", 10},
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 3},
+    };
+    ScannedText t(V::D13Win64, "");
+    for (const auto& c : cases) t.Lines->AddLine(c.first, 0, 0, 0);
+    t.Lines->ConcludeAdding();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(t.Lines->GetChars(i, i), cases[i].second) << cases[i].first;
+}
+
 TEST(CodeLines, OriginsAndStreams) {
     ScannedText t(V::D7, "");
     t.Lines->AddLine("a \xC3\xA9", 0, 0, 0);

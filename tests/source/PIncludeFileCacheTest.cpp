@@ -1,8 +1,13 @@
 #include "source/PIncludeFileCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "foundation/FileLookup.h"
 
 namespace orl {
 namespace {
@@ -31,6 +36,27 @@ TEST(IncludeFileCache, KeepsCopiesOfTheFirstTenFiles) {
     EXPECT_TRUE(cache.IsCached("/f9"));
     EXPECT_FALSE(cache.IsCached("/eleventh"));  // no entry is ever replaced
     EXPECT_EQ(cache.GetList("/eleventh", enc), nullptr);
+}
+
+// The run's answer is the file system's: a path in another letter case, a
+// folder, a missing file and a Windows path, each asked twice.
+TEST(IncludeFileCache, SourceFileExistsAnswersAsTheFileSystem) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("orl_exists_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Inc");
+    std::ofstream(root / "Inc" / "Defines.inc") << "{$DEFINE X}\n";
+    TIncludeFileCache cache;
+    const std::string base = root.string();
+    for (const std::string& path : {base + "/Inc/Defines.inc", base + "/inc/DEFINES.INC", base + "\\Inc\\Defines.inc",
+                                    base + "/Inc", base + "/Inc/Missing.inc", base + "/Nowhere/Defines.inc"}) {
+        SCOPED_TRACE(path);
+        const bool expected = FileExists(path);
+        EXPECT_EQ(cache.SourceFileExists(path), expected);
+        EXPECT_EQ(cache.SourceFileExists(path), expected);
+    }
+    EXPECT_TRUE(cache.SourceFileExists(base + "/inc/DEFINES.INC"));
+    EXPECT_FALSE(cache.SourceFileExists(base + "/Inc"));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -239,7 +239,15 @@ TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
         std::string Text;
         std::vector<std::pair<int, int>> Expected;
     };
+    // Statements longer than the buffer's first slots (it grows with them).
+    std::string args;
+    for (int i = 0; i < 150; ++i) args += "a" + std::to_string(i) + ",";
+    const std::string longCall = "g(" + args + "z);\n";
+    const std::string otherLongCall = "g(" + args + "y);\n";
     const std::vector<Case> cases = {
+        {longCall + longCall, {{1, 0}}},
+        {longCall + otherLongCall, {}},
+        {"x;\n" + longCall + "x;\n" + longCall, {}},
         {"Inc(i);\nInc(i);\n", {{1, 0}}},
         {"Inc(i);\ninc(I);\n", {{1, 0}}},
         {"s := 'a';\ns := 'A';\n", {}},  // literals compare with letter case
