@@ -92,4 +92,4 @@ options+=("${extra[@]}")
 leaks=0
 if [ "$target" = parser ]; then leaks=1; fi
 cd "$work"
-ASAN_OPTIONS=detect_leaks=$leaks "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"
+TMPDIR=$work ASAN_OPTIONS=detect_leaks=$leaks "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"
