@@ -241,6 +241,12 @@ public:
     // Sections; Owner is the structure of a nested section, else nil.
     void ParseTypeSection(TPascalType* Owner);
     void ParseTypeDeclaration(TPascalType* Owner);
+    // The case-insensitive key of Word<NumGeneric>.
+    std::int32_t GenericNameKey(const std::string& Word, int NumGeneric) const;
+    // Removes and returns the postponed type of that name key; nullptr when none.
+    TPascalType* TakePostponedType(std::int32_t Key);
+    // True when a postponed type is a generic one named Word.
+    bool HasPostponedGeneric(const std::string& Word) const;
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
     void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma, bool StopAtColon,

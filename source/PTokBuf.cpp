@@ -316,7 +316,8 @@ int TStatementBuf::GetNumCallParams() {
     return count;
 }
 
-int TStatementBuf::PeekNumGenericParams() const {
+int TStatementBuf::PeekNumGenericParams(bool* Closed) const {
+    if (Closed != nullptr) *Closed = true;
     int i;
     if (InBuffer(FCurrIndex + 1) && FTokens[FCurrIndex + 1] == toLeftChevron)
         i = FCurrIndex + 2;
@@ -344,6 +345,7 @@ int TStatementBuf::PeekNumGenericParams() const {
             default: break;
         }
     }
+    if (Closed != nullptr) *Closed = false;
     return count;
 }
 

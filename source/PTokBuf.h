@@ -72,7 +72,10 @@ public:
     bool LastSymbolIsAssigned() const;
     bool RightParAfterLastSymbol() const;
     int GetNumCallParams();
-    int PeekNumGenericParams() const;
+    // Closed (when given) tells whether the closing ">" lay in the buffered
+    // statement; when not (a ";" between parameter groups ends the
+    // statement) the count is only a lower bound.
+    int PeekNumGenericParams(bool* Closed = nullptr) const;
     bool PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const;
     bool HasDotAfterGenerics(int& Idx) const;
 
