@@ -107,6 +107,9 @@ protected:
     int FStatementDepth = 0;
     std::unique_ptr<TObjectHandler> FObjectHandler;
     TLoc FPendingExit = UndefinedLoc;
+    // The buffer index of the qualified or indexed name a compound assignment
+    // writes while its designator is read; -1 otherwise.
+    int FCompoundTarget = -1;
     TLoc FPendingRaise = UndefinedLoc;
     std::vector<void*> FPendingTry;
     IAutoList FPostponedTypes;
