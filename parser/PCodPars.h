@@ -240,6 +240,9 @@ public:
     void SetPendingDeclarationEnds();
     // Sections; Owner is the structure of a nested section, else nil.
     void ParseTypeSection(TPascalType* Owner);
+    // In a type or constant section nested in a structure, a visibility word
+    // ends the section and sets the scope of the members that follow.
+    bool VisibilityEndsNestedSection();
     void ParseTypeDeclaration(TPascalType* Owner);
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
