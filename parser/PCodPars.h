@@ -107,6 +107,9 @@ protected:
     int FStatementDepth = 0;
     std::unique_ptr<TObjectHandler> FObjectHandler;
     TLoc FPendingExit = UndefinedLoc;
+    // The buffer index of the qualified or indexed name a compound assignment
+    // writes while its designator is read; -1 otherwise.
+    int FCompoundTarget = -1;
     TLoc FPendingRaise = UndefinedLoc;
     std::vector<void*> FPendingTry;
     IAutoList FPostponedTypes;
@@ -244,6 +247,12 @@ public:
     // ends the section and sets the scope of the members that follow.
     bool VisibilityEndsNestedSection();
     void ParseTypeDeclaration(TPascalType* Owner);
+    // The case-insensitive key of Word<NumGeneric>.
+    std::int32_t GenericNameKey(const std::string& Word, int NumGeneric) const;
+    // Removes and returns the postponed type of that name key; nullptr when none.
+    TPascalType* TakePostponedType(std::int32_t Key);
+    // True when a postponed type is a generic one named Word.
+    bool HasPostponedGeneric(const std::string& Word) const;
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
     void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma, bool StopAtColon,

@@ -428,6 +428,10 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (ctx.MajorCodeType() == ctCode && element->IsSubprog())
                 RegisterFreeCall(static_cast<TAbsSubprog*>(element));
         }
+        if (FCompoundTarget >= 0 && FStatementBuf->LastSymbolIndexIs(FCompoundTarget)) {
+            FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
+            FCompoundTarget = -1;
+        }
         ctx.SetCurrModuleIndex(-1);
     } else {
         if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())

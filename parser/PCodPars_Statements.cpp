@@ -61,9 +61,10 @@ void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bo
 }
 
 // Free Pascal's compound assignments (A += B, A -= B, A *= B, A /= B): the
-// operator and "=" follow the target, which is set as well as read. Only a
+// operator and "=" follow the target, which is set as well as read. Here a
 // plain name is seen as the target; the designator parser returns nothing
-// for a qualified or indexed one outside an assignment.
+// for a qualified or indexed one outside an assignment, so that one is
+// marked while its name is resolved (FCompoundTarget).
 bool TCodeParser::AtCompoundAssignment() const {
     const TParserContext& ctx = *FContext;
     const bool read = ctx.ReadNextToken();
@@ -354,7 +355,9 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         if (designator) {
             const bool statementStart = !identifierRead;
             identifierRead = true;
+            FCompoundTarget = statementStart ? FStatementBuf->CompoundAssignedSymbol() : -1;
             found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
+            FCompoundTarget = -1;
             steerType = nullptr;
             if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())
                 FRefRegistrator->AddSetRef(Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});

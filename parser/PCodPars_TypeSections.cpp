@@ -61,6 +61,32 @@ bool TCodeParser::VisibilityEndsNestedSection() {
     }
 }
 
+std::int32_t TCodeParser::GenericNameKey(const std::string& Word, int NumGeneric) const {
+    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
+}
+
+TPascalType* TCodeParser::TakePostponedType(std::int32_t Key) {
+    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
+        auto* t = FPostponedTypes->Item<TPascalType>(i);
+        if (t != nullptr && t->NameKey() == Key) {
+            FPostponedTypes->Delete(i);
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+bool TCodeParser::HasPostponedGeneric(const std::string& Word) const {
+    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
+        const auto* t = FPostponedTypes->Item<TPascalType>(i);
+        if (t == nullptr) continue;
+        const std::string& name = t->Name();
+        if (name.size() > Word.size() && name[Word.size()] == '<' && SameTextAscii(name.substr(0, Word.size()), Word))
+            return true;
+    }
+    return false;
+}
+
 void TCodeParser::ParseTypeSection(TPascalType* Owner) {
     TParserContext& ctx = *FContext;
     ctx.SetMajorCodeType(ctDeclaration);
@@ -91,18 +117,23 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     const TLoc loc = Location();
     const std::string word = ctx.CurrTokenString();
     std::int32_t key = ctx.CurrStringKey();
-    int numGeneric = ctx.PeekNumGenericParams();
-    if (numGeneric > 0)
-        key = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(word) + "<" + std::to_string(numGeneric) + ">");
+    bool closed = true;
+    int numGeneric = ctx.PeekNumGenericParams(&closed);
+    if (numGeneric > 0) key = GenericNameKey(word, numGeneric);
+    TPascalType* postponed = TakePostponedType(key);
 
-    TPascalType* postponed = nullptr;
-    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
-        auto* t = FPostponedTypes->Item<TPascalType>(i);
-        if (t != nullptr && t->NameKey() == key) {
-            postponed = t;
-            FPostponedTypes->Delete(i);
-            break;
-        }
+    // A ";" between parameter groups ends the buffered statement, so the peek
+    // undercounts <K: class; V; W>. When a forward declaration of this name
+    // waits, the list is read first: its count names the type to complete.
+    TPascalType heldParams;
+    bool paramsRead = false;
+    if (postponed == nullptr && numGeneric > 0 && !closed && HasPostponedGeneric(word)) {
+        GetNextToken();
+        numGeneric = ParseGenericParams(&heldParams);
+        if (ctx.ReadNextToken()) GetNextToken();
+        paramsRead = true;
+        key = GenericNameKey(word, numGeneric);
+        postponed = TakePostponedType(key);
     }
 
     TPascalType* element = nullptr;
@@ -165,8 +196,14 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     if (ctx.PendingIds()) ctx.PendingIds()->Add(element);
     ctx.RegisterSymbol(element);
 
-    GetNextToken();
-    if (ctx.CurrToken() == toLeftChevron) {
+    if (paramsRead) {
+        if (const auto* params = heldParams.GenericParams(); params != nullptr)
+            for (TPascalType* param : *params) element->AddGenericParam(param);
+        element->SetNumGenericParams(static_cast<std::uint8_t>(numGeneric));
+    } else {
+        GetNextToken();
+    }
+    if (!paramsRead && ctx.CurrToken() == toLeftChevron) {
         // The peek sees only the buffered statement, which ends at the first
         // ";" of a list such as <T: class; U>: the list itself gives the count.
         numGeneric = std::max(numGeneric, ParseGenericParams(element));

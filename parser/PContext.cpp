@@ -375,7 +375,7 @@ bool TParserContext::PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftC
 bool TParserContext::HasDotAfterGenerics(int& Idx) const { return FStatBuf->HasDotAfterGenerics(Idx); }
 void TParserContext::MoveTo(int Idx) { FStatBuf->MoveTo(Idx); }
 int TParserContext::NumCallParams() const { return FStatBuf->GetNumCallParams(); }
-int TParserContext::PeekNumGenericParams() const { return FStatBuf->PeekNumGenericParams(); }
+int TParserContext::PeekNumGenericParams(bool* Closed) const { return FStatBuf->PeekNumGenericParams(Closed); }
 bool TParserContext::RightParAfterLastSymbol() const { return FStatBuf->RightParAfterLastSymbol(); }
 TCodeKind TParserContext::PeekNextKeywordNoFill() const { return FStatBuf->PeekNextKeywordNoFill(); }
 bool TParserContext::InAssignmentLeft() const { return FStatBuf->InAssignmentLeft(); }

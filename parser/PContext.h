@@ -175,7 +175,7 @@ public:
     bool HasDotAfterGenerics(int& Idx) const;
     void MoveTo(int Idx);
     int NumCallParams() const;
-    int PeekNumGenericParams() const;
+    int PeekNumGenericParams(bool* Closed = nullptr) const;
     bool RightParAfterLastSymbol() const;
     TCodeKind PeekNextKeywordNoFill() const;
     bool InAssignmentLeft() const override;

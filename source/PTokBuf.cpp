@@ -260,6 +260,49 @@ bool TStatementBuf::LastSymbolIsAssigned() const {
     return i + 1 >= FNumLoaded || FTokens[i + 1] != toCaret;
 }
 
+int TStatementBuf::CompoundAssignedSymbol() const {
+    const int start = FCurrIndex;
+    if (!InBuffer(start) || FTokens[start] != toSymbol) return -1;
+    // Up to the operator the statement may hold only a designator.
+    int brackets = 0, parens = 0, op = -1;
+    for (int i = start; i + 1 < FNumLoaded && op < 0; ++i) {
+        const TToken t = FTokens[i];
+        if (t == toLeftBrack) ++brackets;
+        else if (t == toRightBrack) --brackets;
+        else if (t == toLeftPar) ++parens;
+        else if (t == toRightPar) --parens;
+        else if (brackets > 0 || parens > 0 || t == toSymbol || t == toDot || t == toCaret) continue;
+        else if ((t == toPlus || t == toMinus || t == toMultiply || t == toDiv) && FTokens[i + 1] == toEquals) op = i;
+        else return -1;
+    }
+    if (op < 0) return -1;
+    brackets = parens = 0;
+    for (int i = op - 1; i >= start; --i) {
+        switch (FTokens[i]) {
+            case toRightBrack: ++brackets; break;
+            case toLeftBrack: --brackets; break;
+            case toRightPar: ++parens; break;
+            case toLeftPar: --parens; break;
+            case toSymbol:
+                if (brackets != 0 || parens != 0) break;
+                // P^ += 1 writes what P points to; a lone name is no concern here.
+                if (FTokens[i + 1] == toCaret || (i == start && op == start + 1)) return -1;
+                return i;
+            case toDot:
+                if (brackets == 0 && parens == 0) return -1;
+                break;
+            default: break;
+        }
+    }
+    return -1;
+}
+
+bool TStatementBuf::LastSymbolIndexIs(int Idx) const {
+    int i = FCurrIndex < FNumLoaded ? FCurrIndex : FNumLoaded - 1;
+    while (i >= 0 && FTokens[i] != toSymbol) --i;
+    return i >= 0 && i == Idx;
+}
+
 bool TStatementBuf::RightParAfterLastSymbol() const {
     for (int i = std::min(FCurrIndex, FNumLoaded) - 1; i >= 0; --i) {
         if (FTokens[i] == toRightPar) return true;
@@ -316,7 +359,8 @@ int TStatementBuf::GetNumCallParams() {
     return count;
 }
 
-int TStatementBuf::PeekNumGenericParams() const {
+int TStatementBuf::PeekNumGenericParams(bool* Closed) const {
+    if (Closed != nullptr) *Closed = true;
     int i;
     if (InBuffer(FCurrIndex + 1) && FTokens[FCurrIndex + 1] == toLeftChevron)
         i = FCurrIndex + 2;
@@ -344,6 +388,7 @@ int TStatementBuf::PeekNumGenericParams() const {
             default: break;
         }
     }
+    if (Closed != nullptr) *Closed = false;
     return count;
 }
 

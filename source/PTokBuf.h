@@ -70,9 +70,18 @@ public:
     bool InAssignmentLeft() const;
     bool InAssignmentRight() const;
     bool LastSymbolIsAssigned() const;
+    // When the statement from the current token on is a compound assignment
+    // to a qualified or indexed name (P.X += 1, A[I] -= 1), the index of the
+    // name written; else -1 (a lone name is told by its caller).
+    int CompoundAssignedSymbol() const;
+    // True when the last name handed out is the one at Idx.
+    bool LastSymbolIndexIs(int Idx) const;
     bool RightParAfterLastSymbol() const;
     int GetNumCallParams();
-    int PeekNumGenericParams() const;
+    // Closed (when given) tells whether the closing ">" lay in the buffered
+    // statement; when not (a ";" between parameter groups ends the
+    // statement) the count is only a lower bound.
+    int PeekNumGenericParams(bool* Closed = nullptr) const;
     bool PossibleGenericsUse(int& NumGenericParams, bool NextIsLeftChevron) const;
     bool HasDotAfterGenerics(int& Idx) const;
 

@@ -159,6 +159,44 @@ TEST_F(StatementBufTest, GenericsQuestions) {
     Load("type T = class(TBase<K, class, V>)");
     Advance("TBase");
     EXPECT_EQ(buf_->PeekNumGenericParams(), 2);  // a constraint adds no parameter
+
+    bool closed = false;
+    Load("type TPair<K, V> = class;");
+    Advance("TPair");
+    EXPECT_EQ(buf_->PeekNumGenericParams(&closed), 2);
+    EXPECT_TRUE(closed);
+    Load("type TPair<K: class; V; W> = class;");
+    Advance("TPair");
+    EXPECT_LT(buf_->PeekNumGenericParams(&closed), 3);  // the statement ends at the first ";"
+    EXPECT_FALSE(closed);
+}
+
+// The name a compound assignment writes when it is qualified or indexed
+// (a lone name is told by the statement parser).
+TEST_F(StatementBufTest, CompoundAssignmentTargets) {
+    const struct {
+        const char* Text;
+        const char* Target;  // "" when none
+    } cases[] = {
+        {"P.X += 1;", "X"},
+        {"A[I] -= 1;", "A"},
+        {"A[B.C] *= 2;", "A"},
+        {"R.Items[I + 1].Count /= 2;", "Count"},
+        {"A += 1;", ""},
+        {"P^ += 1;", ""},
+        {"P.X := P.X + 1;", ""},
+        {"Inc(P.X);", ""},
+        {"if P.X = 1 then", ""},
+    };
+    for (const auto& c : cases) {
+        Load(c.Text);
+        TToken t;
+        TCodeKind k;
+        int line;
+        buf_->Next(t, k, line);
+        const int idx = buf_->CompoundAssignedSymbol();
+        EXPECT_EQ(idx < 0 ? std::string() : buf_->TextAt(idx), c.Target) << c.Text;
+    }
 }
 
 TEST_F(StatementBufTest, PeeksDoNotMove) {
