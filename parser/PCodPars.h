@@ -243,6 +243,9 @@ public:
     void SetPendingDeclarationEnds();
     // Sections; Owner is the structure of a nested section, else nil.
     void ParseTypeSection(TPascalType* Owner);
+    // In a type or constant section nested in a structure, a visibility word
+    // ends the section and sets the scope of the members that follow.
+    bool VisibilityEndsNestedSection();
     void ParseTypeDeclaration(TPascalType* Owner);
     // The case-insensitive key of Word<NumGeneric>.
     std::int32_t GenericNameKey(const std::string& Word, int NumGeneric) const;

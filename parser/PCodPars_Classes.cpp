@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -22,24 +23,6 @@ constexpr int kReservedInClass = 102;
 constexpr int kBadTokenInClass = 103;
 constexpr int kEofInClass = 104;
 constexpr int kNoFurtherAncestor = 105;
-
-bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
-
-const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
-                                     TCompilerVersion::D2007NET};
-
-// From Delphi 8 on (the Win32 compiler of 2005 included).
-const TCompilerVersionSet kFromD8 = TCompilerVersionSet::Range(
-    TCompilerVersion::D8NET, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
-
-// Class constructors and destructors: .NET targets and 2010 on.
-const TCompilerVersionSet kClassCtorTargets = [] {
-    TCompilerVersionSet set = TCompilerVersionSet::Range(
-        TCompilerVersion::D2010Win, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
-    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
-    set.Include(TCompilerVersion::D2006NET).Include(TCompilerVersion::D2007NET);
-    return set;
-}();
 
 }  // namespace
 

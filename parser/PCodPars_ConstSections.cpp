@@ -14,7 +14,6 @@
 namespace orl {
 namespace {
 
-constexpr int kStrictWithoutScope = 50;
 constexpr int kTypedResourceString = 106;
 constexpr int kReservedWordStartsConstSection = 108;
 constexpr int kEofInConstSection = 109;
@@ -216,36 +215,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
             const std::string& word = ctx.CurrTokenString();
             const TCodeKind kind = GetKeywordKind(word);
-            if (Owner != nullptr) {
-                bool ends = true;
-                switch (kind) {
-                case sAutomated: FStructScope = efAutomated_Member; break;
-                case sPrivate:
-                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efPrivate_Member;
-                    break;
-                case sProtected:
-                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
-                    break;
-                case sPublic: FStructScope = efPublic_Member; break;
-                case sPublished: FStructScope = efPublished_Member; break;
-                case sStrict:
-                    if (!FromTarget(TCompilerVersion::D8NET)) {
-                        ends = false;
-                        break;
-                    }
-                    GetNextToken();
-                    if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
-                        FStructScope = efStrictPrivate_Member;
-                    else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
-                        FStructScope = efStrictProtected_Member;
-                    else
-                        SyntaxError(kStrictWithoutScope);
-                    break;
-                case sNoReturn: ends = FromTarget(TCompilerVersion::D13Win32); break;
-                default: ends = false; break;
-                }
-                if (ends) break;
-            }
+            if (Owner != nullptr && VisibilityEndsNestedSection()) break;
             if (kind == sDeprecated || kind == sExperimental) {
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);

@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
@@ -27,8 +28,6 @@ constexpr int kInlineTooEarly = 188;
 constexpr int kReservedAfterHeading = 189;
 constexpr int kResultOfProcedure = 190;
 constexpr int kBadTokenAfterHeading = 191;
-
-bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 }  // namespace
 

@@ -7,24 +7,11 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 namespace {
-
-bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
-
-const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
-                                     TCompilerVersion::D2007NET};
-const TCompilerVersionSet kFromD8 = TCompilerVersionSet::Range(
-    TCompilerVersion::D8NET, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
-const TCompilerVersionSet kClassCtorTargets = [] {
-    TCompilerVersionSet set = TCompilerVersionSet::Range(
-        TCompilerVersion::D2010Win, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
-    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
-    set.Include(TCompilerVersion::D2006NET).Include(TCompilerVersion::D2007NET);
-    return set;
-}();
 
 // A constant's value text keeps the quotes of its literal.
 std::string Unquoted(const std::string& Text) {

@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -18,8 +19,6 @@ constexpr int kInlineTooEarly = 93;
 constexpr int kBadTokenAmongDirectives = 94;
 constexpr int kReservedInHeading = 95;
 constexpr int kBadTokenInHeading = 96;
-
-bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 bool IsFunctionKind(TPascalIdKind Kind) {
     switch (Kind) {

@@ -6,15 +6,10 @@
 #include "model/PCodElem.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
-
-const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
-                                     TCompilerVersion::D2007NET};
-
-}  // namespace
 
 void TCodeParser::ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner) {
     TParserContext& ctx = *FContext;

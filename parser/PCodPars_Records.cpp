@@ -7,12 +7,12 @@
 #include "model/PCodElem.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 namespace {
 
-bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 constexpr TCompilerVersion kLast = static_cast<TCompilerVersion>(CompilerVersionCount - 1);
 
 // Record methods: Delphi 8, the .NET compiler of 2005 and everything from 2006 on.

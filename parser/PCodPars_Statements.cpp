@@ -10,6 +10,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -31,8 +32,6 @@ bool IsDotNetCompiler(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
            Target == TCompilerVersion::D2006NET || Target == TCompilerVersion::D2007NET;
 }
-
-bool AtLeast(TCompilerVersion Target) { return Ordinal(CurrentCompiler()) >= Ordinal(Target); }
 
 }  // namespace
 

@@ -33,6 +33,34 @@ TPascalKindOfType CompletedKind(TPascalKindOfType Forward) {
 
 void TCodeParser::ParseTypeSection() { ParseTypeSection(nullptr); }
 
+bool TCodeParser::VisibilityEndsNestedSection() {
+    TParserContext& ctx = *FContext;
+    switch (GetKeywordKind(ctx.CurrTokenString())) {
+    case sAutomated: FStructScope = efAutomated_Member; return true;
+    case sPrivate:
+        if (ctx.PrevKeyword() != sStrict && !SameTextAscii(ctx.PrevTokenString(), "strict"))
+            FStructScope = efPrivate_Member;
+        return true;
+    case sProtected:
+        if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
+        return true;
+    case sPublic: FStructScope = efPublic_Member; return true;
+    case sPublished: FStructScope = efPublished_Member; return true;
+    case sStrict:
+        if (!FromTarget(TCompilerVersion::D8NET)) return false;
+        GetNextToken();
+        if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
+            FStructScope = efStrictPrivate_Member;
+        else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
+            FStructScope = efStrictProtected_Member;
+        else
+            SyntaxError(kStrictWithoutScope);
+        return true;
+    case sNoReturn: return FromTarget(TCompilerVersion::D13Win32);
+    default: return false;
+    }
+}
+
 std::int32_t TCodeParser::GenericNameKey(const std::string& Word, int NumGeneric) const {
     return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
 }
@@ -71,47 +99,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
         ctx.SetReadNextToken(true);
         if (ctx.CurrToken() == toSymbol) {
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
-            if (Owner != nullptr) {
-                bool ends = true;
-                switch (GetKeywordKind(ctx.CurrTokenString())) {
-                case sAutomated:
-                    FStructScope = efAutomated_Member;
-                    break;
-                case sPrivate:
-                    if (ctx.PrevKeyword() != sStrict && !SameTextAscii(ctx.PrevTokenString(), "strict"))
-                        FStructScope = efPrivate_Member;
-                    break;
-                case sProtected:
-                    if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
-                    break;
-                case sPublic:
-                    FStructScope = efPublic_Member;
-                    break;
-                case sPublished:
-                    FStructScope = efPublished_Member;
-                    break;
-                case sStrict:
-                    if (!FromTarget(TCompilerVersion::D8NET)) {
-                        ends = false;
-                        break;
-                    }
-                    GetNextToken();
-                    if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
-                        FStructScope = efStrictPrivate_Member;
-                    else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
-                        FStructScope = efStrictProtected_Member;
-                    else
-                        SyntaxError(kStrictWithoutScope);
-                    break;
-                case sNoReturn:
-                    ends = FromTarget(TCompilerVersion::D13Win32);
-                    break;
-                default:
-                    ends = false;
-                    break;
-                }
-                if (ends) break;
-            }
+            if (Owner != nullptr && VisibilityEndsNestedSection()) break;
             ParseTypeDeclaration(Owner);
         } else if (ctx.CurrToken() == toLeftBrack) {
             ParseAttribute();

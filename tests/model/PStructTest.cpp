@@ -40,7 +40,9 @@ TEST_F(CodeStructuresRun, IndexArraysPerModule) {
         SCOPED_TRACE(Module);
         Start = Stop = 7;
         EXPECT_FALSE(S.GetStartStopIndexa(Module, stIf, Start, Stop));
-        if (Module != 4) EXPECT_EQ(Start, 7);  // outside the arrays: untouched
+        if (Module != 4) {
+            EXPECT_EQ(Start, 7);  // outside the arrays: untouched
+        }
     }
     EXPECT_FALSE(S.GetStartStopIndexa(3, stFor, Start, Stop));
     EXPECT_FALSE(S.GetStartStopIndexa(3, stNone, Start, Stop));

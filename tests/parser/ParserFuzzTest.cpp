@@ -108,10 +108,8 @@ TEST(ParserFuzz, MutatedAndRandomSourcesEndInAParseOrASyntaxError) {
         try {
             TParseRun run(target);
             run.ParseMain(name, text);
-        } catch (const std::exception& e) {
+        } catch (const std::exception& e) {  // our own exceptions included
             ADD_FAILURE() << "unexpected exception: " << e.what();
-        } catch (const Exception& e) {
-            ADD_FAILURE() << "unexpected exception: " << e.Message();
         }
     }
 }
@@ -135,10 +133,8 @@ TEST_F(DfmFuzz, MutatedFormFilesEndInAParseOrASyntaxError) {
         try {
             dfm.Parse(text, 0, "Unit1.dfm");
         } catch (const EOwnHandledError&) {
-        } catch (const std::exception& e) {
+        } catch (const std::exception& e) {  // our own exceptions included
             ADD_FAILURE() << "unexpected exception: " << e.what();
-        } catch (const Exception& e) {
-            ADD_FAILURE() << "unexpected exception: " << e.Message();
         }
     }
 }

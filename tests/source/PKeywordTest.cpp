@@ -54,6 +54,9 @@ struct DirectiveCase {
     TCodeKind Expected;
 };
 
+// Test names show the word and target, not the bytes of the case.
+void PrintTo(const DirectiveCase& c, std::ostream* os) { *os << c.Word << " target " << c.Target; }
+
 class DirectiveWords : public ::testing::TestWithParam<DirectiveCase> {};
 
 TEST_P(DirectiveWords, FollowTarget) {
