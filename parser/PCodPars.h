@@ -243,8 +243,9 @@ public:
     void SetPendingDeclarationEnds();
     // Sections; Owner is the structure of a nested section, else nil.
     void ParseTypeSection(TPascalType* Owner);
-    // In a type or constant section nested in a structure, a visibility word
-    // ends the section and sets the scope of the members that follow.
+    // At a visibility word in a structure's body: sets the scope of the
+    // members that follow and tells that the word was one (it also ends a
+    // type or constant section nested in the structure).
     bool VisibilityEndsNestedSection();
     void ParseTypeDeclaration(TPascalType* Owner);
     // The case-insensitive key of Word<NumGeneric>.

@@ -14,7 +14,6 @@
 namespace orl {
 namespace {
 
-constexpr int kStrictWithoutVisibility = 50;
 constexpr int kHelperWithoutFor = 97;
 constexpr int kNoNameAfterFor = 98;
 constexpr int kFieldInHelper = 99;
@@ -166,44 +165,11 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                 }
                 break;
             }
-            switch (GetKeywordKind(ctx.CurrTokenString())) {
-            case sAutomated:
-                FStructScope = efAutomated_Member;
+            if (VisibilityEndsNestedSection()) {
                 classData = false;
                 break;
-            case sPrivate:
-                if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efPrivate_Member;
-                classData = false;
-                break;
-            case sProtected:
-                if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
-                classData = false;
-                break;
-            case sPublic:
-                FStructScope = efPublic_Member;
-                classData = false;
-                break;
-            case sPublished:
-                FStructScope = efPublished_Member;
-                classData = false;
-                break;
-            case sStrict:
-                if (!AtLeast(TCompilerVersion::D8NET)) goto member;
-                GetNextToken();
-                if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
-                    FStructScope = efStrictPrivate_Member;
-                else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
-                    FStructScope = efStrictProtected_Member;
-                else
-                    SyntaxError(kStrictWithoutVisibility);
-                classData = false;
-                break;
-            case sNoReturn:
-                if (!AtLeast(TCompilerVersion::D13Win32)) goto member;
-                classData = false;
-                break;
-            default:
-            member : {
+            }
+            {
                 TToken next = toNone;
                 const std::string nextText = FStatementBuf->PeekNext(next);
                 if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
@@ -215,8 +181,6 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                 ParseFieldDeclaration(true, Typ, classData);
                 break;
             }
-            }
-            break;
         default:
             SyntaxError(kBadTokenInClass);
         }

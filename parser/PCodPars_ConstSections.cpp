@@ -7,6 +7,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
 #include "predefined/PIntegerLiteral.h"
 #include "source/PKeyword.h"
@@ -22,8 +23,6 @@ constexpr int kBadTokenInConstExpression = 111;
 constexpr int kReservedWordAsEnumValue = 112;
 constexpr int kBadTokenInEnumeration = 113;
 constexpr int kEofInEnumeration = 114;
-
-bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 bool IsPassedReservedWord(TCodeKind Kind) {
     switch (Kind) {
@@ -308,7 +307,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
                     else
                         value.AddOperator(word);
                 } else if (reserved == sLibrary) {
-                    if (FromTarget(TCompilerVersion::D6)) AddPendingDirective(pdLibrary);
+                    if (AtLeast(TCompilerVersion::D6)) AddPendingDirective(pdLibrary);
                 } else {
                     done = true;
                 }
@@ -367,7 +366,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
         case toAnsiString:
         case toUnicodeString: {
             if (unknownKind())
-                Constant->SetPasTypeKind(FromTarget(TCompilerVersion::D2009Win) ? ktUnicodeString : ktAnsiString);
+                Constant->SetPasTypeKind(AtLeast(TCompilerVersion::D2009Win) ? ktUnicodeString : ktAnsiString);
             const std::string text = ctx.CurrTokenString();
             value.AddOperand(LiteralText(token, text));
             const TLoc loc = Location();

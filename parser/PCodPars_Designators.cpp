@@ -10,6 +10,7 @@
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -31,8 +32,6 @@ struct TCodeParser::TDesignatorState {
 };
 
 namespace {
-
-bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 bool EndsTypecastExpression(TCodeKind Kind) {
     switch (Kind) {
@@ -106,7 +105,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
             const bool afterDot = ctx.PrevToken() == toDot;
-            if (kind != sNone && !(afterDot && FromTarget(TCompilerVersion::D8NET))) {
+            if (kind != sNone && !(afterDot && AtLeast(TCompilerVersion::D8NET))) {
                 if (ctx.AnyTypecast() && EndsTypecastExpression(kind)) ctx.TypecastIsExpression();
                 if (st.Resolving && st.Result == nullptr) resolve();
                 if (kind != sDo && kind != sOf) ctx.PopSteer();
@@ -459,7 +458,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         St.Resolving = false;
     }
 
-    if (SameTextAscii(written, "FreeAndNil") && FromTarget(TCompilerVersion::D5))
+    if (SameTextAscii(written, "FreeAndNil") && AtLeast(TCompilerVersion::D5))
         ctx.PushMinorCodeType(mtInFreeAndNil);
 
     // A name in a with header opens its members to the with statement.

@@ -10,6 +10,7 @@
 #include "model/PCodElem.h"
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kStrictWithoutScope = 50;
 constexpr int kReservedWordStartsTypeSection = 246;
-
-bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 TPascalKindOfType CompletedKind(TPascalKindOfType Forward) {
     switch (Forward) {
@@ -47,7 +46,7 @@ bool TCodeParser::VisibilityEndsNestedSection() {
     case sPublic: FStructScope = efPublic_Member; return true;
     case sPublished: FStructScope = efPublished_Member; return true;
     case sStrict:
-        if (!FromTarget(TCompilerVersion::D8NET)) return false;
+        if (!AtLeast(TCompilerVersion::D8NET)) return false;
         GetNextToken();
         if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
             FStructScope = efStrictPrivate_Member;
@@ -56,7 +55,7 @@ bool TCodeParser::VisibilityEndsNestedSection() {
         else
             SyntaxError(kStrictWithoutScope);
         return true;
-    case sNoReturn: return FromTarget(TCompilerVersion::D13Win32);
+    case sNoReturn: return AtLeast(TCompilerVersion::D13Win32);
     default: return false;
     }
 }

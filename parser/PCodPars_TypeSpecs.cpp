@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "parser/PStringTypes.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -27,8 +28,6 @@ constexpr int kResultTypeReservedWord = 241;
 constexpr int kResultTypeNoWord = 242;
 constexpr int kParameterTypeReservedWord = 243;
 constexpr int kParameterTypeNoWord = 244;
-
-bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 bool IsBaseKindKind(TPascalKindOfType Kind) {
     switch (Kind) {
@@ -169,7 +168,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
 
     if (token == toSymbol) {
         const std::string word = ctx.CurrTokenString();
-        if (SameTextAscii(word, "reference") && FromTarget(TCompilerVersion::D2009Win)) {
+        if (SameTextAscii(word, "reference") && AtLeast(TCompilerVersion::D2009Win)) {
             TToken next = toNone;
             if (SameTextAscii(FStatementBuf->PeekNext(next), "to")) {
                 GetNextToken();
@@ -296,7 +295,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
             ParseExpression(2, nullptr, -1, nullptr, false);
             break;
         case toAssignment:
-            if (!FromTarget(TCompilerVersion::D103Win32)) SyntaxError(kStringTypeToken);
+            if (!AtLeast(TCompilerVersion::D103Win32)) SyntaxError(kStringTypeToken);
             if (!KeepPending) SetPendingType(result);
             ParseExpression(0, nullptr, -1, nullptr, false);
             ctx.SetReadNextToken(false);

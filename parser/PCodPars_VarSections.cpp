@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -19,8 +20,6 @@ constexpr int kReservedWordStartsVarSection = 254;
 constexpr int kBadTokenInVarSection = 255;
 constexpr int kEofInVarSection = 256;
 constexpr int kUntypedInlineVarOutsideStatement = 258;
-
-bool FromTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 TDirective HintDirective(TCodeKind Kind) {
     switch (Kind) {
@@ -119,7 +118,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     const TElementFlags scope = ctx.CurrScope();
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope ||
                                           scope == efLocal_Scope) &&
-                                         FromTarget(TCompilerVersion::D2) && !threadVar;
+                                         AtLeast(TCompilerVersion::D2) && !threadVar;
                     if (!allowed) SyntaxError(kInitialValueNotAllowed);
                     ParseConstExpression(nullptr, steer, false, false, true);
                     if (result == nullptr) SyntaxError(kInitialValueWithoutVariable);
@@ -130,7 +129,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     if (threadVar) SyntaxError(kAbsoluteThreadVar);
                     ParseAbsoluteClause();
                 }
-                if (FromTarget(TCompilerVersion::D6)) {
+                if (AtLeast(TCompilerVersion::D6)) {
                     for (;;) {
                         if (ctx.CurrToken() != toSymbol) break;
                         const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
