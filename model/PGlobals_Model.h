@@ -28,6 +28,9 @@ enum TMinorDeclType : uint8_t {
     dtPropWrite, dtResourceString, dtThreadVarDeclaration, dtTypedConstDeclaration,
     dtTypeDeclaration, dtTypeSpecification
 };
+// What the grammar routines push while they read a type denoter: the kind
+// after dtTypeDeclaration, the last of the list.
+inline constexpr TMinorDeclType dtTypeDenoter = static_cast<TMinorDeclType>(dtTypeDeclaration + 1);
 
 enum TMajorCodeType : uint8_t { ctUnknown, ctDeclaration, ctSubProgHeader, ctCode };
 

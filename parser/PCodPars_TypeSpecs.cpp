@@ -61,7 +61,7 @@ void ForEachPending(const IVirList& Pending, F Action) {
 TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf) {
     CheckNestingRoom();
     TParserContext& ctx = *FContext;
-    ctx.PushMinorDeclType(dtTypeSpecification);
+    ctx.PushMinorDeclType(dtTypeDenoter);
     bool pointerFlag = false;
     TAbsElement* result = nullptr;
     while (!ParseTypeSpecStep(Declared, KeepPendingForString, InSetOf, pointerFlag, result)) {
@@ -72,7 +72,7 @@ TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendi
         else
             SetPendingDeclarationEnds();
     }
-    ctx.PopMinorDeclType(dtTypeSpecification);
+    ctx.PopMinorDeclType(dtTypeDenoter);
     return result;
 }
 
@@ -346,7 +346,7 @@ void TCodeParser::ParseParameterType() {
 
 void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    ctx.PushMinorDeclType(dtTypeSpecification);
+    ctx.PushMinorDeclType(dtTypeDenoter);
     TPascalVariable* resultVar = nullptr;
     if (Routine != nullptr && Routine->IsAnyFunction()) {
         resultVar = static_cast<TPascalFunction*>(static_cast<TAbsElement*>(Routine))->ResultVar();
@@ -377,7 +377,7 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     } else {
         ctx.SetReadNextToken(false);
     }
-    ctx.PopMinorDeclType(dtTypeSpecification);
+    ctx.PopMinorDeclType(dtTypeDenoter);
 }
 
 void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {

@@ -44,6 +44,7 @@ TEST(ModelEnumerations, OrdinalsThatTablesAndReportsRelyOn) {
         {prmUses, 58, "prmUses"},
         {mtWithBlock, 31, "mtWithBlock"},
         {dtTypeSpecification, 15, "dtTypeSpecification"},
+        {dtTypeDenoter, 15, "dtTypeDenoter"},
         {po_NotSet, 0, "po_NotSet"},
         {poOwnerFormCenter, 8, "poOwnerFormCenter"},
     };
