@@ -256,7 +256,7 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
             if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
         return nullptr;
     };
-    if (FContext.InMinorDeclType(dtTypeSpecification)) return findIn(*ids.TypesList);
+    if (FContext.InMinorDeclType(dtTypeDenoter)) return findIn(*ids.TypesList);
     for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
                                 ids.ProcsList.get()})
         if (TAbsElement* found = findIn(*list)) return found;

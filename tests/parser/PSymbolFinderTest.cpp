@@ -144,7 +144,7 @@ TEST_F(SymbolFinderTest, UnitQualifiedNamesSearchOnlyThatModule) {
     bool isSelf = false;
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 5, false, false), format);
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 6, false, false), formatType);
-    Parser->Context().PushMinorDeclType(dtTypeSpecification);
+    Parser->Context().PushMinorDeclType(dtTypeDenoter);
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 5, false, false), nullptr);
 }
 
