@@ -1,0 +1,43 @@
+#pragma once
+// Element ids of one run. Every element that the XML export writes gets an id
+// the first time it is asked for one: sequential numbers in the order the
+// export visits the sorted model, written as upper-case hex without leading
+// zeros. Two runs over the same sources therefore give the same ids, and the
+// site builder, the tag handlers and the HTML Help index turn an id back into
+// its element through the lookup, never through a pointer cast.
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orl {
+
+class TAbsElement;
+
+class TElementIds {
+public:
+    // The element's id, assigning the next number on first use.
+    const std::string& IdOf(const TAbsElement* Elem);
+    // The element's id when it has one, else "0".
+    std::string FindId(const TAbsElement* Elem) const;
+    // The element an id stands for; nullptr for "0", an unknown id or text
+    // that is no id at all.
+    TAbsElement* ElementOf(std::string_view Id) const;
+    std::size_t Count() const { return FElements.size(); }
+    void Clear();
+
+private:
+    std::unordered_map<const TAbsElement*, std::uint32_t> FNumbers;
+    std::vector<const TAbsElement*> FElements;  // index = number - 1
+    std::vector<std::string> FTexts;            // index = number - 1
+};
+
+// The elements that get a document of their own: appended by the export
+// (not owning), handed on to the site builder, which adds what documents link
+// to. The same element may stand in it several times.
+using TDocumentList = std::vector<TAbsElement*>;
+
+}  // namespace orl
