@@ -4,7 +4,10 @@
 #
 # Included from the top CMakeLists after ortolane_engine exists. The same file
 # is also run in script mode (cmake -P) by the build step it sets up: there it
-# writes one C++ source that holds every data file as an array of bytes.
+# writes one small C++ source whose assembler block pulls every data file in
+# as it is (.incbin), plus the directory of paths and sizes. The bytes never
+# pass through the C++ compiler, so the build time stays flat however large
+# the tables grow.
 
 set(ORTOLANE_DATA_EXTENSIONS tbl idx)
 
@@ -18,23 +21,30 @@ if(CMAKE_SCRIPT_MODE_FILE)
   list(SORT files)
 
   set(body "// Generated from predefined/data by cmake/EmbeddedData.cmake; do not edit.\n")
-  string(APPEND body "#include \"predefined/EmbeddedData.h\"\n\nnamespace orl::detail {\nnamespace {\n")
+  string(APPEND body "// The content hashes below change this text whenever a file changes, so that\n")
+  string(APPEND body "// compiler caches, which do not look into .incbin files, rebuild it.\n")
+  string(APPEND body "#include \"predefined/EmbeddedData.h\"\n\n")
+  set(assembly)
+  set(declarations)
   set(entries)
   set(index 0)
   foreach(file IN LISTS files)
-    file(READ ${DATA_ROOT}/${file} hex HEX)
-    string(LENGTH "${hex}" hex_length)
-    math(EXPR size "${hex_length} / 2")
-    # 32 bytes per line, then every byte as 0xNN.
-    string(REPEAT "[0-9a-f]" 64 line_pattern)
-    string(REGEX REPLACE "(${line_pattern})" "\\1\n" hex "${hex}")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    # A zero byte ends every array, so that even an empty file has one element.
-    string(APPEND body "const unsigned char kData${index}[] = {\n${bytes}0x00};\n")
-    string(APPEND entries "    {\"${file}\", {reinterpret_cast<const char*>(kData${index}), ${size}}},\n")
+    file(SHA256 ${DATA_ROOT}/${file} hash)
+    file(SIZE ${DATA_ROOT}/${file} size)
+    string(APPEND body "// ${hash} ${file}\n")
+    set(path "${DATA_ROOT}/${file}")
+    string(REPLACE "\\" "\\\\\\\\" path "${path}")
+    string(REPLACE "\"" "\\\\\\\"" path "${path}")
+    set(symbol "ortolane_embedded_${index}")
+    # A zero byte ends every file, so that even an empty file has an address of its own.
+    string(APPEND assembly "    \".globl ${symbol}\\n.hidden ${symbol}\\n${symbol}:\\n.incbin \\\"${path}\\\"\\n.byte 0\\n\"\n")
+    string(APPEND declarations "extern \"C\" __attribute__((visibility(\"hidden\"))) const char ${symbol}[];\n")
+    string(APPEND entries "    {\"${file}\", {${symbol}, ${size}}},\n")
     math(EXPR index "${index} + 1")
   endforeach()
-  string(APPEND body "}  // namespace\n\nextern const TEmbeddedFile kEmbeddedFiles[] = {\n${entries}")
+  string(APPEND body "\n__asm__(\n    \".pushsection .rodata.ortolane_embedded,\\\"a\\\",@progbits\\n\"\n")
+  string(APPEND body "${assembly}    \".popsection\\n\");\n\n${declarations}\n")
+  string(APPEND body "namespace orl::detail {\n\nextern const TEmbeddedFile kEmbeddedFiles[] = {\n${entries}")
   string(APPEND body "    {{}, {}}};\nextern const std::size_t kEmbeddedFileCount = ${index};\n\n}  // namespace orl::detail\n")
 
   file(WRITE ${OUTPUT} "${body}")
@@ -56,4 +66,6 @@ add_custom_command(
   DEPENDS ${ORTOLANE_DATA_FILES} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Embedding the predefined-environment tables"
   VERBATIM)
+# The object takes the files' bytes at assembly time: rebuild it when one changes.
+set_source_files_properties(${ORTOLANE_EMBEDDED_SOURCE} PROPERTIES OBJECT_DEPENDS "${ORTOLANE_DATA_FILES}")
 target_sources(ortolane_engine PRIVATE ${ORTOLANE_EMBEDDED_SOURCE})

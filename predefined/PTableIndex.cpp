@@ -1,6 +1,8 @@
 #include "predefined/PTableIndex.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "predefined/EmbeddedData.h"
@@ -41,45 +43,40 @@ void SetState(std::string_view word, TTableState& state, std::string_view& name)
     }
 }
 
-// Every table of the embedded data, parsed once.
-struct TTableStore {
-    std::vector<TTargetTables> Index;
-    std::map<std::string, TPredefinedTable, std::less<>> Intrinsics;
-    std::map<std::string, TPredefinedTable, std::less<>> Systems;
-
+// The index, read at once, and the tables, each parsed on first use and kept
+// for the process: a run needs two of them, so the others cost nothing.
+class TTableStore {
+public:
     TTableStore() {
         const auto indexText = FindEmbeddedFile(kIndexPath);
         if (!indexText) throw ETableFormatError("The engine holds no target index \"" + std::string(kIndexPath) + "\"");
         Index = ParseTargetIndex(*indexText);
-        for (const TEmbeddedFile& file : EmbeddedFiles()) {
-            const std::string_view path = file.Path;
-            if (path.size() <= kTableExtension.size() ||
-                path.substr(path.size() - kTableExtension.size()) != kTableExtension)
-                continue;
-            const std::string_view stem = path.substr(0, path.size() - kTableExtension.size());
-            if (stem.substr(0, kIntrinsicsDir.size()) == kIntrinsicsDir) {
-                const std::string name(stem.substr(kIntrinsicsDir.size()));
-                Intrinsics.emplace(name, ParseTable(path, file.Data));
-            } else if (stem.substr(0, kSystemDir.size()) == kSystemDir) {
-                const std::string name(stem.substr(kSystemDir.size()));
-                Systems.emplace(name, ParseTable(path, file.Data));
-            }
-        }
     }
+
+    std::vector<TTargetTables> Index;
+
+    const TPredefinedTable& Table(std::string_view dir, std::string_view name) {
+        std::string path = std::string(dir) + std::string(name);
+        const std::lock_guard<std::mutex> lock(FMutex);
+        const auto it = FTables.find(path);
+        if (it != FTables.end()) return *it->second;
+        const auto text = FindEmbeddedFile(path + std::string(kTableExtension));
+        if (!text) throw ETableFormatError("The engine holds no table \"" + path + std::string(kTableExtension) + "\"");
+        const TTableFiles files = [](std::string_view file) {
+            return FindEmbeddedFile(std::string(file) + std::string(kTableExtension));
+        };
+        auto table = std::make_unique<TPredefinedTable>(ParseTable(path + std::string(kTableExtension), *text, files));
+        return *FTables.emplace(std::move(path), std::move(table)).first->second;
+    }
+
+private:
+    std::mutex FMutex;
+    std::map<std::string, std::unique_ptr<TPredefinedTable>, std::less<>> FTables;
 };
 
-const TTableStore& Store() {
-    static const TTableStore store;
+TTableStore& Store() {
+    static TTableStore store;
     return store;
-}
-
-const TPredefinedTable& FindTable(const std::map<std::string, TPredefinedTable, std::less<>>& tables,
-                                  std::string_view dir, std::string_view name) {
-    const auto it = tables.find(name);
-    if (it == tables.end())
-        throw ETableFormatError("The engine holds no table \"" + std::string(dir) + std::string(name) +
-                                std::string(kTableExtension) + "\"");
-    return it->second;
 }
 
 }  // namespace
@@ -118,11 +115,11 @@ const TTargetTables* TargetTablesOf(int targetOrdinal) {
 }
 
 const TPredefinedTable& IntrinsicTable(std::string_view name) {
-    return FindTable(Store().Intrinsics, kIntrinsicsDir, name);
+    return Store().Table(kIntrinsicsDir, name);
 }
 
 const TPredefinedTable& SystemTable(std::string_view name) {
-    return FindTable(Store().Systems, kSystemDir, name);
+    return Store().Table(kSystemDir, name);
 }
 
 }  // namespace orl

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -90,8 +91,8 @@ bool IsNameToken(std::string_view s) {
 class TTableParser {
 public:
     TTableParser(std::string_view tableName, std::vector<TTableRow>& rows, std::vector<TRowParam>& params,
-                 std::deque<std::string>& texts)
-        : FTableName(tableName), FRows(rows), FParams(params), FTexts(texts) {}
+                 std::deque<std::string>& texts, const TTableFiles* files)
+        : FTableName(tableName), FRows(rows), FParams(params), FTexts(texts), FFiles(files) {}
 
     void Run(std::string_view text) {
         std::uint32_t lineNo = 0;
@@ -103,13 +104,85 @@ public:
             FLine = lineNo;
             const std::string_view content = Trim(line);
             if (content.empty() || content.front() == '#') continue;
-            ParseRow(content);
+            if (IsReference(content)) {
+                ParseReference(content);
+            } else {
+                ParseRow(content);
+            }
         }
     }
 
 private:
+    static bool IsReference(std::string_view content) {
+        constexpr std::string_view kWord = "rows";
+        return content.size() > kWord.size() && content.substr(0, kWord.size()) == kWord &&
+               IsBlank(content[kWord.size()]);
+    }
+
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ETableFormatError("Table \"" + FTableName + "\", line " + std::to_string(FLine) + ": " + what);
+        std::string where = "Table \"" + FTableName + "\", line " + std::to_string(FLine);
+        if (!FSharedFile.empty())
+            where = "Table \"" + FTableName + "\", line " + std::to_string(FReferenceLine) + ", shared row " +
+                    FSharedFile + " line " + std::to_string(FLine);
+        throw ETableFormatError(where + ": " + what);
+    }
+
+    // The lines of a referenced file, split once per parse.
+    const std::vector<std::string_view>& LinesOf(std::string_view path) {
+        const auto it = FSharedLines.find(path);
+        if (it != FSharedLines.end()) return it->second;
+        const std::optional<std::string_view> text = (*FFiles)(path);
+        if (!text) Fail("no table file \"" + std::string(path) + "\" to take rows from");
+        std::vector<std::string_view> lines;
+        std::string_view rest = *text;
+        while (!rest.empty()) {
+            const auto eol = rest.find('\n');
+            lines.push_back(rest.substr(0, eol));
+            rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
+        }
+        return FSharedLines.emplace(std::string(path), std::move(lines)).first->second;
+    }
+
+    // "rows <file> N-M ...": the rows on those lines of the file, in order.
+    void ParseReference(std::string_view content) {
+        if (FFiles == nullptr || !*FFiles) Fail("shared rows, but no table files to take them from");
+        std::vector<std::string_view> words;
+        for (std::size_t i = 0; i < content.size();) {
+            while (i < content.size() && IsBlank(content[i])) ++i;
+            const std::size_t start = i;
+            while (i < content.size() && !IsBlank(content[i])) ++i;
+            if (i > start) words.push_back(content.substr(start, i - start));
+        }
+        if (words.size() < 3) Fail("a rows line names a file and at least one line range");
+        const std::string_view path = words[1];
+        const std::vector<std::string_view>& lines = LinesOf(path);
+        for (std::size_t w = 2; w < words.size(); ++w) {
+            const std::string_view range = words[w];
+            const auto dash = range.find('-');
+            const auto number = [&](std::string_view digits) {
+                unsigned n = 0;
+                const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+                if (ec != std::errc{} || end != digits.data() + digits.size() || n == 0)
+                    Fail("bad line range \"" + std::string(range) + "\"");
+                return static_cast<std::uint32_t>(n);
+            };
+            const std::uint32_t first = number(range.substr(0, dash));
+            const std::uint32_t last = dash == std::string_view::npos ? first : number(range.substr(dash + 1));
+            if (last < first || last > lines.size())
+                Fail("line range \"" + std::string(range) + "\" outside \"" + std::string(path) + "\" (" +
+                     std::to_string(lines.size()) + " lines)");
+            const std::uint32_t referenceLine = FLine;
+            FReferenceLine = referenceLine;
+            FSharedFile = std::string(path);
+            for (std::uint32_t n = first; n <= last; ++n) {
+                FLine = n;
+                const std::string_view row = Trim(lines[n - 1]);
+                if (row.empty() || row.front() == '#' || IsReference(row)) Fail("a shared line must be a row");
+                ParseRow(row);
+            }
+            FSharedFile.clear();
+            FLine = referenceLine;
+        }
     }
 
     // Splits a row into tokens: bare words, one parenthesised group, and
@@ -360,6 +433,10 @@ private:
     std::vector<TTableRow>& FRows;
     std::vector<TRowParam>& FParams;
     std::deque<std::string>& FTexts;
+    const TTableFiles* FFiles = nullptr;
+    std::map<std::string, std::vector<std::string_view>, std::less<>> FSharedLines;
+    std::string FSharedFile;  // while reading shared rows: the file they come from
+    std::uint32_t FReferenceLine = 0;
     std::uint32_t FLine = 0;
 };
 
@@ -385,11 +462,15 @@ int TPredefinedTable::FindLast(std::string_view name) const {
     return -1;
 }
 
-TPredefinedTable ParseTable(std::string_view tableName, std::string_view text) {
+TPredefinedTable ParseTable(std::string_view tableName, std::string_view text, const TTableFiles& files) {
     TPredefinedTable table;
     table.FName = std::string(tableName);
-    TTableParser(tableName, table.FRows, table.FParams, table.FTexts).Run(text);
+    TTableParser(tableName, table.FRows, table.FParams, table.FTexts, &files).Run(text);
     return table;
+}
+
+TPredefinedTable ParseTable(std::string_view tableName, std::string_view text) {
+    return ParseTable(tableName, text, TTableFiles{});
 }
 
 }  // namespace orl

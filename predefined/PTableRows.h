@@ -57,9 +57,27 @@
 //     func Eof (uvar F = default) :Boolean dir=overload intr slot=Eof_Untyped
 //     const RTLVersion kind=ktUnknown value="37.00" intr
 //     method Free kind=ikClassProc () owner=TObject slot=Free
+//
+// Shared rows
+// -----------
+// Most rows repeat from target to target, so a table may take rows from
+// another table file instead of repeating them. A line
+//
+//     rows intrinsics/common 2-15 17-101
+//
+// stands for the rows on those lines of the named file (a path under
+// predefined/data without ".tbl"; N or N-M, 1-based line numbers, inclusive),
+// in the order given. Each referenced line must be a row of that file, not a
+// comment, an empty line or another "rows" line, so one level of reference
+// is all there is. The rows keep their file and line for error messages;
+// owner= and outer= resolve within the table that uses them, as if the rows
+// stood there. Files whose lines others reference are never edited in place:
+// a changed row goes into the table that needs it.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,7 +138,7 @@ struct TTableRow {
     std::uint16_t GenericCount = 0;
     std::int32_t OwnerRow = -1;  // index of the row that made the owner, or -1
     std::int32_t OuterRow = -1;  // index of the row that made the outer type, or -1
-    std::uint32_t Line = 0;      // 1-based line in the table's text
+    std::uint32_t Line = 0;      // 1-based line in the text the row was read from
     std::uint32_t FirstParam = 0;
     std::uint32_t ParamCount = 0;
     std::string_view Name;
@@ -150,15 +168,22 @@ public:
     int FindLast(std::string_view name) const;
 
 private:
-    friend TPredefinedTable ParseTable(std::string_view tableName, std::string_view text);
+    friend TPredefinedTable ParseTable(std::string_view tableName, std::string_view text,
+                                       const std::function<std::optional<std::string_view>(std::string_view)>& files);
     std::string FName;
     std::vector<TTableRow> FRows;
     std::vector<TRowParam> FParams;
     std::deque<std::string> FTexts;
 };
 
-// Parses a table's text. Throws ETableFormatError, naming the table and the
-// line, on the first malformed row.
+// The text of another table file by its path under predefined/data without
+// the extension ("intrinsics/common"), or nothing when there is none.
+using TTableFiles = std::function<std::optional<std::string_view>(std::string_view path)>;
+
+// Parses a table's text. Throws ETableFormatError, naming the table (or the
+// referenced file) and the line, on the first malformed row or reference.
+// Without `files`, a "rows" line is an error.
+TPredefinedTable ParseTable(std::string_view tableName, std::string_view text, const TTableFiles& files);
 TPredefinedTable ParseTable(std::string_view tableName, std::string_view text);
 
 // The op word of a row ("var", "func", ...).
