@@ -48,7 +48,8 @@ TEST(EmbeddedData, HoldsEveryDataFileByteForByte) {
 
 // The compiler targets in enumeration order, with the tables the index must
 // give them. "?" marks a table whose data is not in the engine yet, "-" a
-// target without such a table.
+// target without such a table. Every target has its intrinsic table; of the
+// System tables only those of the listed 12 and 13 targets are converted.
 struct TargetCase {
     const char* target;
     const char* intrinsics;
@@ -56,42 +57,42 @@ struct TargetCase {
 };
 
 constexpr std::array<TargetCase, 127> kTargets = {{
-    {"BP7", "?", "-"},          {"D1", "?", "?"},          {"D2", "?", "?"},
-    {"D3", "?", "?"},           {"D4", "?", "?"},          {"D5", "?", "?"},
-    {"D6", "?", "?"},           {"D7", "?", "?"},          {"D8NET", "?", "?"},
-    {"D2005Win", "common", "?"}, {"D2005NET", "?", "?"},    {"D2006Win", "common", "?"},
-    {"D2006NET", "?", "?"},     {"D2007Win", "common", "?"}, {"D2007NET", "?", "?"},
+    {"BP7", "bp7", "-"},          {"D1", "d1", "?"},          {"D2", "d2", "?"},
+    {"D3", "d3", "?"},           {"D4", "d4", "?"},          {"D5", "d4", "?"},
+    {"D6", "d7", "?"},           {"D7", "d7", "?"},          {"D8NET", "d8net", "?"},
+    {"D2005Win", "common", "?"}, {"D2005NET", "d2005net", "?"},    {"D2006Win", "common", "?"},
+    {"D2006NET", "d2005net", "?"},     {"D2007Win", "common", "?"}, {"D2007NET", "d8net", "?"},
     {"D2009Win", "common", "?"}, {"D2010Win", "common", "?"}, {"DXEWin", "common", "?"},
     {"DXE2Win32", "common", "?"}, {"DXE2Win64", "common", "?"}, {"DXE2OSX", "common-nocmdline", "?"},
     {"DXE3Win32", "common", "?"}, {"DXE3Win64", "common", "?"}, {"DXE3OSX", "common-nocmdline", "?"},
     {"DXE4Win32", "common", "?"}, {"DXE4Win64", "common", "?"}, {"DXE4OSX", "common-nocmdline", "?"},
     {"DXE4iOSDev", "common-nocmdline", "?"}, {"DXE4iOSSim", "common-nocmdline", "?"},
-    {"DXE5Win32", "?", "?"},    {"DXE5Win64", "?", "?"},   {"DXE5OSX", "?", "?"},
-    {"DXE5iOSDev", "?", "?"},   {"DXE5iOSSim", "?", "?"},  {"DXE5Android", "?", "?"},
-    {"DXE6Win32", "?", "?"},    {"DXE6Win64", "?", "?"},   {"DXE6OSX", "?", "?"},
-    {"DXE6iOSDev", "?", "?"},   {"DXE6iOSSim", "?", "?"},  {"DXE6Android", "?", "?"},
-    {"DXE7Win32", "?", "?"},    {"DXE7Win64", "?", "?"},   {"DXE7OSX", "?", "?"},
-    {"DXE7iOSDev", "?", "?"},   {"DXE7iOSSim", "?", "?"},  {"DXE7Android", "?", "?"},
-    {"DXE8Win32", "?", "?"},    {"DXE8Win64", "?", "?"},   {"DXE8OSX", "?", "?"},
-    {"DXE8iOSDev", "?", "?"},   {"DXE8iOSDev64", "?", "?"}, {"DXE8iOSSim", "?", "?"},
-    {"DXE8Android", "?", "?"},  {"D10Win32", "?", "?"},    {"D10Win64", "?", "?"},
-    {"D10OSX", "?", "?"},       {"D10iOSDev", "?", "?"},   {"D10iOSDev64", "?", "?"},
-    {"D10iOSSim", "?", "?"},    {"D10Android", "?", "?"},  {"D101Win32", "?", "?"},
-    {"D101Win64", "?", "?"},    {"D101OSX", "?", "?"},     {"D101iOSDev", "?", "?"},
-    {"D101iOSDev64", "?", "?"}, {"D101iOSSim", "?", "?"},  {"D101Android", "?", "?"},
-    {"D102Win32", "?", "?"},    {"D102Win64", "?", "?"},   {"D102OSX", "?", "?"},
-    {"D102iOSDev", "?", "?"},   {"D102iOSDev64", "?", "?"}, {"D102iOSSim", "?", "?"},
-    {"D102Android", "?", "?"},  {"D102Linux64", "?", "?"}, {"D103Win32", "?", "?"},
-    {"D103Win64", "?", "?"},    {"D103OSX", "?", "?"},     {"D103iOSDev", "?", "?"},
-    {"D103iOSDev64", "?", "?"}, {"D103iOSSim", "?", "?"},  {"D103Android", "?", "?"},
-    {"D103Android64", "?", "?"}, {"D103Linux64", "?", "?"}, {"D103OSX64", "?", "?"},
-    {"D104Win32", "?", "?"},    {"D104Win64", "?", "?"},   {"D104OSX", "?", "-"},
-    {"D104iOSDev", "?", "-"},   {"D104iOSDev64", "?", "?"}, {"D104iOSSim", "?", "?"},
-    {"D104Android", "?", "?"},  {"D104Android64", "?", "?"}, {"D104Linux64", "?", "?"},
-    {"D104OSX64", "?", "?"},    {"D11Win32", "?", "?"},    {"D11Win64", "?", "?"},
-    {"D11OSX", "?", "-"},       {"D11iOSDev", "?", "-"},   {"D11iOSDev64", "?", "?"},
-    {"D11iOSSim64", "?", "?"},  {"D11Android", "?", "?"},  {"D11Android64", "?", "?"},
-    {"D11Linux64", "?", "?"},   {"D11OSX64", "?", "?"},    {"D11OSXARM64", "?", "?"},
+    {"DXE5Win32", "common", "?"},    {"DXE5Win64", "common", "?"},   {"DXE5OSX", "common-nocmdline", "?"},
+    {"DXE5iOSDev", "common-nocmdline", "?"},   {"DXE5iOSSim", "common-nocmdline", "?"},  {"DXE5Android", "common-nocmdline", "?"},
+    {"DXE6Win32", "common", "?"},    {"DXE6Win64", "common", "?"},   {"DXE6OSX", "common-nocmdline", "?"},
+    {"DXE6iOSDev", "common-nocmdline", "?"},   {"DXE6iOSSim", "common-nocmdline", "?"},  {"DXE6Android", "common-nocmdline", "?"},
+    {"DXE7Win32", "common", "?"},    {"DXE7Win64", "common", "?"},   {"DXE7OSX", "common-nocmdline", "?"},
+    {"DXE7iOSDev", "common-nocmdline", "?"},   {"DXE7iOSSim", "common-nocmdline", "?"},  {"DXE7Android", "common-nocmdline", "?"},
+    {"DXE8Win32", "common", "?"},    {"DXE8Win64", "common", "?"},   {"DXE8OSX", "common-nocmdline", "?"},
+    {"DXE8iOSDev", "common-nocmdline", "?"},   {"DXE8iOSDev64", "common-nocmdline", "?"}, {"DXE8iOSSim", "common-nocmdline", "?"},
+    {"DXE8Android", "common-nocmdline", "?"},  {"D10Win32", "common", "?"},    {"D10Win64", "common", "?"},
+    {"D10OSX", "common-nocmdline", "?"},       {"D10iOSDev", "common-nocmdline", "?"},   {"D10iOSDev64", "common-nocmdline", "?"},
+    {"D10iOSSim", "common-nocmdline", "?"},    {"D10Android", "common-nocmdline", "?"},  {"D101Win32", "common", "?"},
+    {"D101Win64", "common", "?"},    {"D101OSX", "common-nocmdline", "?"},     {"D101iOSDev", "common-nocmdline", "?"},
+    {"D101iOSDev64", "common-nocmdline", "?"}, {"D101iOSSim", "common-nocmdline", "?"},  {"D101Android", "common-nocmdline", "?"},
+    {"D102Win32", "common", "?"},    {"D102Win64", "common", "?"},   {"D102OSX", "common-nocmdline", "?"},
+    {"D102iOSDev", "common-nocmdline", "?"},   {"D102iOSDev64", "common-nocmdline", "?"}, {"D102iOSSim", "common-nocmdline", "?"},
+    {"D102Android", "common-nocmdline", "?"},  {"D102Linux64", "common", "?"}, {"D103Win32", "common", "?"},
+    {"D103Win64", "common", "?"},    {"D103OSX", "common-nocmdline", "?"},     {"D103iOSDev", "common-nocmdline", "?"},
+    {"D103iOSDev64", "common-nocmdline", "?"}, {"D103iOSSim", "common-nocmdline", "?"},  {"D103Android", "common-nocmdline", "?"},
+    {"D103Android64", "common-nocmdline", "?"}, {"D103Linux64", "common", "?"}, {"D103OSX64", "common-nocmdline", "?"},
+    {"D104Win32", "common", "?"},    {"D104Win64", "common", "?"},   {"D104OSX", "common-nocmdline", "-"},
+    {"D104iOSDev", "common-nocmdline", "-"},   {"D104iOSDev64", "common-nocmdline", "?"}, {"D104iOSSim", "common-nocmdline", "?"},
+    {"D104Android", "common-nocmdline", "?"},  {"D104Android64", "common-nocmdline", "?"}, {"D104Linux64", "common", "?"},
+    {"D104OSX64", "common-nocmdline", "?"},    {"D11Win32", "common", "?"},    {"D11Win64", "common", "?"},
+    {"D11OSX", "common-nocmdline", "-"},       {"D11iOSDev", "common-nocmdline", "-"},   {"D11iOSDev64", "common-nocmdline", "?"},
+    {"D11iOSSim64", "common-nocmdline", "?"},  {"D11Android", "common-nocmdline", "?"},  {"D11Android64", "common-nocmdline", "?"},
+    {"D11Linux64", "common", "?"},   {"D11OSX64", "common-nocmdline", "?"},    {"D11OSXARM64", "common-nocmdline", "?"},
     {"D12Win32", "d12d13win32", "?"}, {"D12Win64", "d12d13", "?"}, {"D12OSX", "d12d13", "-"},
     {"D12iOSDev", "d12d13", "-"}, {"D12iOSDev64", "d12d13", "?"}, {"D12iOSSim64", "d12d13", "?"},
     {"D12Android", "d12d13", "?"}, {"D12Android64", "d12d13", "?"}, {"D12Linux64", "d12d13", "D12Linux64"},
@@ -118,6 +119,7 @@ TEST(TargetTableIndex, NamesTheTablesOfAll127TargetsInEnumerationOrder) {
         EXPECT_EQ(index[i].Target, kTargets[i].target);
         EXPECT_EQ(Describe(index[i].IntrinsicState, index[i].Intrinsics), kTargets[i].intrinsics);
         EXPECT_EQ(Describe(index[i].SystemState, index[i].System), kTargets[i].system);
+        EXPECT_EQ(index[i].IntrinsicState, TTableState::Table);
     }
     for (int i = 0; i < CompilerVersionCount; ++i) {
         EXPECT_EQ(index[static_cast<std::size_t>(i)].Target, CompilerVersionIdent(static_cast<TCompilerVersion>(i)));
@@ -188,6 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"common-nocmdline", false, 0, 6, 0, 0, 0, 0, 38, 55, 99, 62},
                       CountCase{"d12d13", false, 0, 6, 0, 0, 0, 0, 58, 61, 125, 90},
                       CountCase{"d12d13win32", false, 0, 6, 0, 0, 0, 0, 88, 61, 155, 120},
+                      CountCase{"d7", false, 0, 6, 0, 0, 0, 0, 52, 55, 113, 62},
+                      CountCase{"d8net", false, 3, 6, 0, 0, 0, 0, 55, 50, 114, 51},
+                      CountCase{"d2005net", false, 2, 6, 0, 0, 0, 0, 35, 42, 85, 49},
+                      CountCase{"d4", false, 0, 2, 0, 0, 0, 0, 53, 61, 116, 62},
+                      CountCase{"d3", false, 0, 2, 0, 0, 0, 0, 53, 59, 114, 62},
+                      CountCase{"d2", false, 0, 2, 0, 0, 0, 0, 52, 56, 110, 60},
+                      CountCase{"d1", false, 11, 2, 1, 0, 0, 0, 52, 50, 116, 53},
+                      CountCase{"bp7", false, 8, 2, 0, 0, 0, 0, 53, 48, 111, 48},
                       CountCase{"D13Win32", true, 86, 241, 257, 2, 278, 218, 142, 91, 1315, 6},
                       CountCase{"D13Win64", true, 86, 243, 259, 2, 276, 221, 143, 90, 1320, 6},
                       CountCase{"D13OSX64", true, 81, 258, 248, 2, 264, 222, 140, 80, 1295, 6},

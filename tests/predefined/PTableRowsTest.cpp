@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include <random>
 
 #include "predefined/EmbeddedData.h"
@@ -190,6 +193,53 @@ TEST(TableRows, DamagedRowsAreReadOrRefusedCleanly) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+
+// Tables that take rows from other files: the rows stand where the "rows" line
+// stands, owners resolve within the table that uses them, and bad references
+// are refused with the table, the line and the shared file named.
+TEST(TableRows, SharedRowsStandForTheLinesTheyName) {
+    const std::map<std::string, std::string, std::less<>> files = {
+        {"base", "# base\ntype TA kind=ktRecord\nfield X :Integer owner=TA\nfunc F (A: Byte) :Byte intr\n"
+                 "rows other 2\n"},
+    };
+    const TTableFiles lookup = [&files](std::string_view path) -> std::optional<std::string_view> {
+        const auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return std::string_view(it->second);
+    };
+    const TPredefinedTable t = ParseTable("derived", "# d\ntype TA kind=ktClass\nrows base 3-4 3\nvar V :TA\n", lookup);
+    ASSERT_EQ(t.Rows().size(), 5u);
+    EXPECT_EQ(t.Rows()[1].Name, "X");
+    EXPECT_EQ(t.Rows()[1].OwnerRow, 0) << "the owner is the using table's TA";
+    EXPECT_EQ(t.Rows()[1].Line, 3u) << "a shared row keeps its own line";
+    EXPECT_EQ(t.Rows()[2].Name, "F");
+    EXPECT_EQ(t.Params(t.Rows()[2]).size(), 1u);
+    EXPECT_EQ(t.Rows()[3].Name, "X");
+    EXPECT_EQ(t.Rows()[4].Name, "V");
+
+    const auto refused = [&](const std::string& text, const std::string& message) {
+        try {
+            ParseTable("derived", text, lookup);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const ETableFormatError& e) {
+            EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
+        }
+    };
+    refused("var A :Byte\nrows base 1\n", "line 2, shared row base line 1: a shared line must be a row");
+    refused("rows base 5\n", "a shared line must be a row");
+    refused("rows base 2-9\n", "outside \"base\"");
+    refused("rows base 3-2\n", "outside");
+    refused("rows base x\n", "bad line range");
+    refused("rows nowhere 1\n", "no table file \"nowhere\"");
+    refused("rows base\n", "names a file and at least one line range");
+    try {
+        ParseTable("plain", "rows base 2\n");
+        ADD_FAILURE() << "a reference without table files was accepted";
+    } catch (const ETableFormatError& e) {
+        EXPECT_NE(e.Message().find("no table files"), std::string::npos) << e.Message();
+    }
 }
 
 }  // namespace
