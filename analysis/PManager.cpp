@@ -21,6 +21,7 @@
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
+#include "predefined/intrinsics/PFuncs.h"
 #include "source/PIncludeFileCache.h"
 #include "source/PNamspac.h"
 
@@ -60,6 +61,10 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     RegisterBufferRoutineNames(FGlobals->StringTable());
     SetParserServices(FModules);
     IsImplicitlyUsedHook() = &AnalysisIsImplicitlyUsed;
+    // Arguments of FreeAndNil, Dispose, FreeMem, GetMem and New are marked
+    // freed or created as the references are recorded.
+    FreeAndNilNameKey() = KnownKey(TKnownName::FreeAndNil);
+    MarkMemoryParameterHook() = &MarkMemoryParameter;
     FStructures.Initialize();
 }
 
@@ -67,6 +72,8 @@ TCodeHandler::~TCodeHandler() {
     FPredefinedIdentifiers.clear();
     SetParserServices(nullptr);
     IsImplicitlyUsedHook() = nullptr;
+    MarkMemoryParameterHook() = nullptr;
+    FreeAndNilNameKey() = -1;
     AnalysisGlobals = nullptr;
     FGlobals.reset();
     FDirHandler.reset();

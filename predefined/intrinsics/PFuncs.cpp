@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "predefined/PPreDef.h"
@@ -148,6 +149,32 @@ std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name)
         if (kNames[i] == name) return static_cast<TWellKnownRoutine>(i);
     }
     return std::nullopt;
+}
+
+std::int32_t& FreeAndNilNameKey() {
+    static std::int32_t key = -1;
+    return key;
+}
+
+void MarkMemoryParameter(TAbsElement* param, TKindSet& kind) {
+    auto* parameter = ElemCast<TPascalParameter>(param);
+    if (parameter == nullptr) return;
+    const TAbsSubprog* routine = parameter->SubProgOwner();
+    if (routine == nullptr) return;
+    if (FreeAndNilNameKey() >= 0 && routine->NameKey() == FreeAndNilNameKey() &&
+        PosTextFrom("SysUtils", routine->ModuleName(), 1) > 0) {
+        kind.Include(kfFreed);
+        return;
+    }
+    if (routine == WellKnownRoutine(wrDispose)) {
+        kind.Include(kfFreed);
+    } else if (routine == WellKnownRoutine(wrFreeMem) && parameter->ParamIndex() == 0) {
+        kind.Include(kfFreed);
+    } else if (routine == WellKnownRoutine(wrGetMem) && parameter->ParamIndex() == 0) {
+        kind.Include(kfCreated);
+    } else if (routine == WellKnownRoutine(wrNew)) {
+        kind.Include(kfCreated);
+    }
 }
 
 }  // namespace orl

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/PSrcLoc.h"
+
 namespace orl {
 
 // Positions 0 to 125, in this order (the order is part of the contract).
@@ -97,6 +99,16 @@ bool IsIntrinsicInc(const TAbsElement* routine);
 bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRefListsUsageSet& usage);
 // Whether the arguments of a call of the routine count as safe references.
 bool IsSafeRefRoutine(const TAbsElement* routine);
+
+// The run's name key of "FreeAndNil" (-1 outside a run); the analysis driver
+// sets it when it interns the names it knows.
+std::int32_t& FreeAndNilNameKey();
+// Adds kfFreed or kfCreated to the kinds of a reference when the argument
+// reaches, through the formal parameter `param`, a routine that frees it
+// (FreeAndNil of a SysUtils unit, Dispose, the first parameter of FreeMem) or
+// allocates it (the first parameter of GetMem, New). The intrinsics are known
+// by their slots, never by name. The driver installs it as the model's hook.
+void MarkMemoryParameter(TAbsElement* param, TKindSet& kind);
 // A function named Supports, not predefined, declared in SysUtils or System.SysUtils.
 bool IsSupportsFunction(const TAbsElement* routine);
 
