@@ -1,7 +1,8 @@
 // Cost of loading the predefined environment, which every run does once
 // before parsing: the basic types, the intrinsic table and the System table of
 // the target, made afresh from the pools. The tables themselves are read once
-// per process (the first load, outside the timing).
+// per process (the first load, outside the timing); parsing one is measured
+// on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,9 @@
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PObjPool.h"
+#include "predefined/EmbeddedData.h"
 #include "predefined/PPreDef.h"
+#include "predefined/PTableRows.h"
 
 namespace {
 
@@ -37,9 +40,24 @@ void LoadRepeatedly(benchmark::State& state, TCompilerVersion target) {
 
 void BM_LoadD13Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win64); }
 void BM_LoadD13Win32(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win32); }
+// A target with its intrinsic table only, taken from shared rows.
+void BM_LoadD1(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D1); }
+
+// Parsing one table, which happens once per process: D13Win32 takes almost all
+// of its rows from the D13Win64 file.
+void BM_ParseSharedRowsTable(benchmark::State& state) {
+    const auto text = FindEmbeddedFile("system/D13Win32.tbl");
+    const TTableFiles files = [](std::string_view path) { return FindEmbeddedFile(std::string(path) + ".tbl"); };
+    for (auto _ : state) {
+        TPredefinedTable table = ParseTable("system/D13Win32.tbl", *text, files);
+        benchmark::DoNotOptimize(table.Rows().data());
+    }
+}
 
 BENCHMARK(BM_LoadD13Win64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
