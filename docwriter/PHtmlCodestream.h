@@ -12,16 +12,38 @@
 #include <string_view>
 
 #include "docwriter/PAbstractCodeStream.h"
+#include "model/PSrcLoc.h"
 
 namespace orl {
 
+class TCodeLines;
 class TSourceModule;
+
+// The expanded line of a line of one of a module's files (the first, like
+// TCodeLines::IndexOf), fast for the ascending queries of a listing: a
+// file's line k never stands before expanded line k, and a file's lines come
+// in order, so each query goes on from the last one.
+class TExpandedLineCursor {
+public:
+    TExpandedLineCursor(const TCodeLines* Lines, int FileIndex) : FLines(Lines), FFileIndex(FileIndex) {}
+    // -1 when the line has no expanded line (or there are no lines).
+    TExpandedLine Find(int LineIndex);
+
+private:
+    const TCodeLines* FLines;
+    int FFileIndex;
+    int FCursor = 0;
+    int FLastQuery = -1;
+};
 
 class THtmlCodeStream : public TAbstractCodeStream {
 public:
     // ASrcModule is not owned and may be nil; when set, its line statuses
-    // decide the class "No" (the stream's lines are lines of its main file).
-    THtmlCodeStream(bool ALineAnchors, bool ALineNumbers, bool ALineNumbersID, const TSourceModule* ASrcModule);
+    // decide the class "No". The stream's line numbers are the one-based
+    // lines of the module's file AFileIndex (0 its main file, else one of
+    // its include files, as in its source paths).
+    THtmlCodeStream(bool ALineAnchors, bool ALineNumbers, bool ALineNumbersID, const TSourceModule* ASrcModule,
+                    int AFileIndex = 0);
 
     void SpanOn(std::string_view CssClass, std::string_view SpanAttr) override;
     void WriteNewLine(bool AddCRLF) override;
@@ -43,6 +65,10 @@ public:
     // stay in the text and start no output line; never turned into "No".
     void WriteDefComment(std::string_view S);
 
+    // Closes the last line span (the end of every listing); nothing when no
+    // line was started, so an empty listing stays empty.
+    void Finish();
+
     // The class of an identifier: "XId" when not needed, "EId" when exposed,
     // else Plain.
     static std::string_view IdentifierClass(std::string_view Plain, bool Needed, bool Exposed);
@@ -56,6 +82,7 @@ private:
     bool FLineNumbersID;
     bool FLineSpanPending = false;
     const TSourceModule* FSrcModule;
+    TExpandedLineCursor FLines;
     // Whether the current output line is excluded (looked up once per line).
     bool FLineExcluded = false;
 };

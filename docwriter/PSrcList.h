@@ -60,10 +60,16 @@ using TIdentifierLinkProc = std::function<void(std::string& Link, const std::str
 // of a class member. Ids gives the id numbers for WriteIds (nil: no ids).
 // LinkProc may be empty (no links). SrcModule may be nil only when Elem is
 // not a module (no line statuses and no use statuses then).
+// FirstExpandedLine is the expanded line of the first listed line, which
+// locates the identifiers of an element's lines; -1 takes the element's
+// source start (right for source excerpts, not for the declaration of a
+// routine whose body lies elsewhere). A module's identifiers are located
+// through its own line table.
 void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& Lines, const TAbsElement* Elem,
                         THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
                         const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
-                        const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids);
+                        const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                        TExpandedLine FirstExpandedLine = -1);
 
 // A snippet from a comment: identifiers all "Id", no links, no ids. The
 // caller wraps the stream's text into <pre class="Code"> ... </pre>.
