@@ -105,6 +105,7 @@ void TAbstractCodeStream::WriteMultiLines(std::string_view S, std::string_view C
         if (S[i] != '\r' || i + 1 == S.size()) continue;
         WriteSourceText(S.substr(run, i - run));
         if (S[i + 1] == '\n') {
+            SpanOff();
             WriteNewLine(true);
             SpanOn(CssClass, {});
             ++i;

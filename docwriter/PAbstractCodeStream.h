@@ -29,8 +29,11 @@ public:
     // Opens a token span of a CSS class; SpanAttr (may be empty) goes after
     // the class attribute.
     virtual void SpanOn(std::string_view CssClass, std::string_view SpanAttr) = 0;
-    // Writes S; every CR LF ends the output line (WriteNewLine(true)) and
-    // reopens CssClass on the next one. A CR before anything but LF is
+    // Closes the span SpanOn opened.
+    virtual void SpanOff() = 0;
+    // Writes S, the text of an open span of CssClass; every CR LF closes the
+    // span, ends the output line (WriteNewLine(true)) and reopens CssClass on
+    // the next one, so spans nest within each line. A CR before anything but LF is
     // dropped, a CR at the very end of S is kept.
     virtual void WriteMultiLines(std::string_view S, std::string_view CssClass);
     // Starts the next output line (with CR LF before it when AddCRLF).

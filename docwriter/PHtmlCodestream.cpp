@@ -66,6 +66,8 @@ void THtmlCodeStream::SpanOn(std::string_view CssClass, std::string_view SpanAtt
     Write('>');
 }
 
+void THtmlCodeStream::SpanOff() { Write("</span>"); }
+
 void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
     ++FLineNr;
     UpdateLineExcluded();

@@ -46,6 +46,7 @@ public:
                     int AFileIndex = 0);
 
     void SpanOn(std::string_view CssClass, std::string_view SpanAttr) override;
+    void SpanOff() override;
     void WriteNewLine(bool AddCRLF) override;
 
     // Token writers: leading whitespace of S, the span with the trimmed

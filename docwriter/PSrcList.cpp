@@ -26,15 +26,17 @@ std::string_view Trimmed(std::string_view S) {
 
 bool Is(std::string_view Word, std::string_view Lower) { return SameTextAscii(Word, Lower); }
 
-// The listed text for the tokenizer: each line followed by CR LF. A NUL byte
-// would end the tokenizer's text, so it becomes U+FFFD and the rest of the
-// line is still listed.
+// The listed text for the tokenizer: the lines with CR LF between them (a
+// break after the last line would list a line that is not there). A NUL
+// byte would end the tokenizer's text, so it becomes U+FFFD and the rest of
+// the line is still listed.
 std::string ListedText(const std::vector<std::string>& Lines) {
     std::size_t size = 0;
     for (const std::string& line : Lines) size += line.size() + 2;
     std::string text;
     text.reserve(size);
     for (const std::string& line : Lines) {
+        if (&line != &Lines.front()) text.append("\r\n");
         std::size_t run = 0;
         for (std::size_t i = line.find('\0'); i != std::string::npos; i = line.find('\0', run)) {
             text.append(line, run, i - run);
@@ -42,7 +44,6 @@ std::string ListedText(const std::vector<std::string>& Lines) {
             run = i + 1;
         }
         text.append(line, run, std::string::npos);
-        text.append("\r\n");
     }
     return text;
 }

@@ -42,12 +42,15 @@ TEST(CodeStream, LineNumbersArePaddedToSixAndLongerOnesWrittenWhole) {
     }
 }
 
+// The comment span closes before the line span, so spans stay nested.
 TEST(CodeStream, CommentOverTwoLinesReopensItsClassOnTheNextLine) {
     THtmlCodeStream st(false, true, false, nullptr);
     st.Initialize(0);
     st.WriteComment("{ a\r\nb }");
-    EXPECT_EQ(Finished(st),
-              "<span><span class=\"Ln\">1     </span><span class=\"Cmt\">{ a</span>\r\n"
+    const std::string text = Finished(st);
+    EXPECT_EQ(WellFormedError(text), "");
+    EXPECT_EQ(text,
+              "<span><span class=\"Ln\">1     </span><span class=\"Cmt\">{ a</span></span>\r\n"
               "<span><span class=\"Ln\">2     </span><span class=\"Cmt\">b }</span></span>");
 }
 
