@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/PHtmlCodestream.h"
@@ -215,6 +218,79 @@ TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
                   const TLoc& Loc) { LinkIdentifier(Link, Name, Context, Found, Loc); };
 }
 
+const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key) {
+    auto found = FCandidates.find(Key);
+    if (found != FCandidates.end()) return found->second;
+    const TIdentifierLists& ids = FHandler.Globals().AllIds();
+    const TIdList* lists[] = {
+        ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
+        ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
+        ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
+        ids.OperatorsList.get(),    ids.ModulesList.get(),
+    };
+    static_assert(std::size(lists) == kModulesPlace + 1);
+    TKeyCandidates k;
+    for (int place = 0; place <= kModulesPlace; ++place) {
+        if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
+        if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
+        const TIdList* list = lists[place];
+        const std::vector<int>* positions = list != nullptr ? list->PositionsWithKey(Key) : nullptr;
+        if (positions != nullptr)
+            for (const int pos : *positions)
+                if (TAbsElement* e = list->Item(pos); e != nullptr && e->NameKey() == Key) k.List.push_back({e, place});
+        if (place == kParamsPlace) k.ParamsEnd = static_cast<int>(k.List.size());
+    }
+
+    constexpr int kFewCandidates = 8;
+    if (k.ModulesBegin - (k.ParamsEnd - k.ParamsBegin) > kFewCandidates) {
+        k.Indexed = true;
+        auto add = [&](const TLoc& Loc, int I) {
+            std::vector<int>& at = k.ByLoc[Loc.ModuleLine()];
+            if (at.empty() || at.back() != I) at.push_back(I);
+        };
+        for (int i = 0; i < k.ModulesBegin; ++i) {
+            if (i == k.ParamsBegin) i = k.ParamsEnd;
+            if (i >= k.ModulesBegin) break;
+            const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
+            if (e->Declared()) add(e->DeclarationBeginsLoc(), i);
+            if (!e->IsAbsBaseElement()) continue;
+            if (e->IsOfFamily(TElementClass::AbsSubprog)) {
+                const auto* sub = static_cast<const TAbsSubprog*>(e);
+                if (sub->Implemented()) add(sub->ImplementationBeginsLoc(), i);
+            }
+            if (const TRefList* refs = static_cast<const TAbsBaseElement*>(e)->RefsOrNull())
+                for (const TRef& r : *refs) add(r.Loc, i);
+        }
+        // A location may have been added out of order (declaration after a
+        // reference of an earlier element); keep each list ascending.
+        for (auto& [loc, at] : k.ByLoc) {
+            std::sort(at.begin(), at.end());
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+        }
+    }
+    return FCandidates.emplace(Key, std::move(k)).first->second;
+}
+
+bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {
+    constexpr int kFewRefs = 16;
+    if (!Elem->IsAbsBaseElement() || Elem->ElemClass() == TElementClass::PascalParameter)
+        return Elem->IsAtLocation(Loc);
+    const auto* base = static_cast<const TAbsBaseElement*>(Elem);
+    if (base->NumRefs() <= kFewRefs) return Elem->IsAtLocation(Loc);
+    if (Elem->IsDeclaredAtLocation(Loc)) return true;
+    if (Elem->IsOfFamily(TElementClass::AbsSubprog)) {
+        const auto* sub = static_cast<const TAbsSubprog*>(Elem);
+        if (sub->Implemented() && sub->ImplementationBeginsLoc() == Loc) return true;
+    }
+    auto [it, made] = FSortedRefLocs.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(base->NumRefs()));
+        for (const TRef& r : *base->RefsOrNull()) it->second.push_back(r.Loc.ModuleLine());
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
+}
+
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
                                          TAbsElement*& Found, const TLoc& Loc) {
     Link.clear();
@@ -226,53 +302,61 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         return m != nullptr && m->Reported();
     };
     auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E) : std::string(); };
-
-    const TIdentifierLists& ids = FHandler.Globals().AllIds();
-    const struct {
-        const TIdList* List;
-        bool Allowed;
-    } lists[] = {
-        {ids.ProcsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.FuncsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.ParamsList.get(), false},
-        {ids.ConstsList.get(), FOptions.HyperlinkConstants},
-        {ids.ConstructorsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.DestructorsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.StrucProcsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.StrucFuncsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.TypesList.get(), FOptions.HyperlinkTypes},
-        {ids.VarsList.get(), FOptions.HyperlinkVariables},
-        {ids.FieldsList.get(), FOptions.HyperlinkFields},
-        {ids.PropsList.get(), FOptions.HyperlinkProperties},
-        {ids.OperatorsList.get(), FOptions.HyperlinkOperators},
+    const bool allowed[kModulesPlace] = {
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  false,
+        FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  FOptions.HyperlinkTypes,
+        FOptions.HyperlinkVariables, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
+        FOptions.HyperlinkOperators,
     };
-    for (const auto& entry : lists) {
-        if (entry.List == nullptr) continue;
-        const std::vector<int>* positions = entry.List->PositionsWithKey(key);
-        if (positions == nullptr) continue;
-        for (const int pos : *positions) {
-            TAbsElement* e = entry.List->Item(pos);
-            if (e == nullptr || e->NameKey() != key || !e->IsAtLocation(Loc)) continue;
-            Found = e;
-            if (entry.Allowed && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
-                Link = linkTo(e);
-            break;
+
+    // Each list gives at most its first element found at the location; a
+    // list that gives a link ends the search.
+    const TKeyCandidates& k = CandidatesOf(key);
+    int doneList = -1;
+    // True when the search ends with this element.
+    auto take = [&](const TCandidate& c) {
+        TAbsElement* e = c.Elem;
+        Found = e;
+        doneList = c.List;
+        if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
+            Link = linkTo(e);
+        return !Link.empty();
+    };
+    auto testOneByOne = [&](int Begin, int End) {
+        for (int i = Begin; i < End; ++i) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(i)];
+            if (c.List != doneList && IsAtLocation(c.Elem, Loc) && take(c)) return true;
         }
-        if (!Link.empty()) return;
+        return false;
+    };
+    if (!k.Indexed) {
+        if (testOneByOne(0, k.ModulesBegin)) return;
+    } else {
+        static const std::vector<int> kNone;
+        const auto at = k.ByLoc.find(Loc.ModuleLine());
+        const std::vector<int>& hits = at != k.ByLoc.end() ? at->second : kNone;
+        std::size_t h = 0;
+        for (; h < hits.size() && hits[h] < k.ParamsBegin; ++h) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(hits[h])];
+            if (c.List != doneList && take(c)) return;
+        }
+        if (testOneByOne(k.ParamsBegin, k.ParamsEnd)) return;
+        for (; h < hits.size(); ++h) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(hits[h])];
+            if (c.List != doneList && take(c)) return;
+        }
     }
 
-    if (const TIdList* list = ids.ModulesList.get()) {
-        const std::vector<int>* positions = list->PositionsWithKey(key);
-        if (positions == nullptr) return;
-        for (const int pos : *positions) {
-            TAbsElement* m = list->Item(pos);
-            if (m == nullptr || m->NameKey() != key || m->GetModuleIndex() == -1) continue;
-            Found = m;
-            const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
-            if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
-                Link = linkTo(m);
-            break;
-        }
+    // Unit names link without a location test, never to their own module.
+    for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {
+        TAbsElement* m = k.List[i].Elem;
+        if (m->GetModuleIndex() == -1) continue;
+        Found = m;
+        const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
+        if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
+            Link = linkTo(m);
+        return;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "docwriter/PSrcList.h"
@@ -97,6 +98,32 @@ private:
     // The file's lines through the one-file cache; FromCache tells which.
     const std::vector<std::string>& CachedLines(const std::string& Path, bool& FromCache);
 
+    // The elements of one name key in the order LinkIdentifier searches
+    // them: the thirteen lists in turn (List = the list's place), each in its
+    // own order, then the modules (List = kModulesPlace). The model does not
+    // change while documents are written, so they are gathered once per key.
+    struct TCandidate {
+        TAbsElement* Elem;
+        int List;
+    };
+    static constexpr int kModulesPlace = 13;
+    static constexpr int kParamsPlace = 2;
+    struct TKeyCandidates {
+        std::vector<TCandidate> List;
+        int ParamsBegin = 0, ParamsEnd = 0, ModulesBegin = 0;
+        // For names with many elements (Result, Create ...): the places in
+        // List of the elements other than parameters and modules that are
+        // declared, implemented or referenced at a location, ascending.
+        // Parameters are also found in a range of lines and are tested one
+        // by one.
+        bool Indexed = false;
+        std::unordered_map<std::int64_t, std::vector<int>> ByLoc;
+    };
+    const TKeyCandidates& CandidatesOf(std::int32_t Key);
+    // IsAtLocation, with the references of an element that has many looked
+    // up in a sorted copy instead of one by one.
+    bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
+
     TCodeHandler& FHandler;
     TSourceExcerptOptions FOptions;
     TLinkToElementFunc FLinkToElement;
@@ -106,6 +133,8 @@ private:
     TFileIdentity FCachedIdentity;
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
+    std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
+    std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
 };
