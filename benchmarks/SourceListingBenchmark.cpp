@@ -130,8 +130,9 @@ void ListEveryModule(benchmark::State& State, bool Links) {
     TSourceExcerptOptions options;
     options.SourceHiLiUnusedID = options.SourceHiLiExposedID = true;
     std::int64_t htmlBytes = 0;
+    // The ids of a run are given by the export before any document is written.
+    TElementIds ids;
     for (auto _ : State) {
-        TElementIds ids;
         TLinkToElementFunc link;
         if (Links)
             link = [&ids](TAbsElement* E) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; };

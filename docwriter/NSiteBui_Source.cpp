@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
@@ -242,31 +243,33 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
     }
 
     constexpr int kFewCandidates = 8;
-    if (k.ModulesBegin - (k.ParamsEnd - k.ParamsBegin) > kFewCandidates) {
+    if (k.ModulesBegin > kFewCandidates) {
         k.Indexed = true;
-        auto add = [&](const TLoc& Loc, int I) {
-            std::vector<int>& at = k.ByLoc[Loc.ModuleLine()];
-            if (at.empty() || at.back() != I) at.push_back(I);
-        };
+        auto add = [&](const TLoc& Loc, int I) { k.ByLoc.emplace_back(Loc.ModuleLine(), I); };
         for (int i = 0; i < k.ModulesBegin; ++i) {
-            if (i == k.ParamsBegin) i = k.ParamsEnd;
-            if (i >= k.ModulesBegin) break;
             const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
             if (e->Declared()) add(e->DeclarationBeginsLoc(), i);
             if (!e->IsAbsBaseElement()) continue;
+            const auto* base = static_cast<const TAbsBaseElement*>(e);
             if (e->IsOfFamily(TElementClass::AbsSubprog)) {
                 const auto* sub = static_cast<const TAbsSubprog*>(e);
                 if (sub->Implemented()) add(sub->ImplementationBeginsLoc(), i);
             }
-            if (const TRefList* refs = static_cast<const TAbsBaseElement*>(e)->RefsOrNull())
+            if (e->ElemClass() == TElementClass::PascalParameter && base->SubProgOwner() != nullptr) {
+                const TAbsSubprog* sub = base->SubProgOwner();
+                const TLoc& from = sub->ImplementationBeginsLoc();
+                const TLoc& to = sub->CodeBeginsLoc();
+                if (from.Module == to.Module && from.Line <= to.Line) {
+                    k.ParamRanges.push_back({from.Module, from.Line, to.Line, i});
+                    k.LongestParamRange = std::max(k.LongestParamRange, to.Line - from.Line);
+                }
+            }
+            if (const TRefList* refs = base->RefsOrNull())
                 for (const TRef& r : *refs) add(r.Loc, i);
         }
-        // A location may have been added out of order (declaration after a
-        // reference of an earlier element); keep each list ascending.
-        for (auto& [loc, at] : k.ByLoc) {
-            std::sort(at.begin(), at.end());
-            at.erase(std::unique(at.begin(), at.end()), at.end());
-        }
+        std::sort(k.ByLoc.begin(), k.ByLoc.end());
+        k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
+        std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
     }
     return FCandidates.emplace(Key, std::move(k)).first->second;
 }
@@ -294,8 +297,13 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
                                          TAbsElement*& Found, const TLoc& Loc) {
     Link.clear();
-    const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
-    if (key == -1) return;
+    auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
+    if (added) {
+        const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
+        if (key != -1) known->second = &CandidatesOf(key);
+    }
+    if (known->second == nullptr) return;
+    const TKeyCandidates& k = *known->second;
     const TSourceModuleList& modules = FHandler.SrcModules();
     auto reported = [&](const TAbsElement* E) {
         const TSourceModule* m = modules.GetSrcModule(E->GetModuleIndex());
@@ -312,7 +320,6 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
 
     // Each list gives at most its first element found at the location; a
     // list that gives a link ends the search.
-    const TKeyCandidates& k = CandidatesOf(key);
     int doneList = -1;
     // True when the search ends with this element.
     auto take = [&](const TCandidate& c) {
@@ -333,17 +340,24 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     if (!k.Indexed) {
         if (testOneByOne(0, k.ModulesBegin)) return;
     } else {
-        static const std::vector<int> kNone;
-        const auto at = k.ByLoc.find(Loc.ModuleLine());
-        const std::vector<int>& hits = at != k.ByLoc.end() ? at->second : kNone;
-        std::size_t h = 0;
-        for (; h < hits.size() && hits[h] < k.ParamsBegin; ++h) {
-            const TCandidate& c = k.List[static_cast<std::size_t>(hits[h])];
-            if (c.List != doneList && take(c)) return;
+        // The places of the elements found at the location, in search order.
+        FHits.clear();
+        const std::int64_t loc = Loc.ModuleLine();
+        for (auto h = std::lower_bound(k.ByLoc.begin(), k.ByLoc.end(), std::pair<std::int64_t, int>(loc, -1));
+             h != k.ByLoc.end() && h->first == loc; ++h)
+            FHits.push_back(h->second);
+        using TRange = TKeyCandidates::TParamRange;
+        auto r = std::upper_bound(k.ParamRanges.begin(), k.ParamRanges.end(),
+                                  TRange{Loc.Module, Loc.Line, std::numeric_limits<TExpandedLine>::max(),
+                                         std::numeric_limits<int>::max()});
+        while (r != k.ParamRanges.begin()) {
+            --r;
+            if (r->Module != Loc.Module || r->First < Loc.Line - k.LongestParamRange) break;
+            if (Loc.Line <= r->Last) FHits.push_back(r->Place);
         }
-        if (testOneByOne(k.ParamsBegin, k.ParamsEnd)) return;
-        for (; h < hits.size(); ++h) {
-            const TCandidate& c = k.List[static_cast<std::size_t>(hits[h])];
+        std::sort(FHits.begin(), FHits.end());
+        for (const int place : FHits) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(place)];
             if (c.List != doneList && take(c)) return;
         }
     }

@@ -11,6 +11,9 @@
 // the unit reads the file once. The cache is keyed by the file's full path
 // and its identity on disk (device, inode, size, modification time), so a
 // file that changed or another file under the same name is read again.
+// The answers for identifiers are gathered once per name and kept for the
+// run (the model does not change while documents are written). One caller
+// at a time: the object is not safe for concurrent use.
 
 #include <cstdint>
 #include <functional>
@@ -111,13 +114,20 @@ private:
     struct TKeyCandidates {
         std::vector<TCandidate> List;
         int ParamsBegin = 0, ParamsEnd = 0, ModulesBegin = 0;
-        // For names with many elements (Result, Create ...): the places in
-        // List of the elements other than parameters and modules that are
-        // declared, implemented or referenced at a location, ascending.
-        // Parameters are also found in a range of lines and are tested one
-        // by one.
+        // For names with many elements (Result, Create, AValue ...): the
+        // places in List of the elements other than modules that are
+        // declared, implemented or referenced at a location, and the lines
+        // of the routine heading where a parameter is also found.
         bool Indexed = false;
-        std::unordered_map<std::int64_t, std::vector<int>> ByLoc;
+        std::vector<std::pair<std::int64_t, int>> ByLoc;  // (location, place), sorted
+        struct TParamRange {
+            TModIndex Module;
+            TExpandedLine First, Last;
+            int Place;
+            auto operator<=>(const TParamRange&) const = default;
+        };
+        std::vector<TParamRange> ParamRanges;  // sorted
+        TExpandedLine LongestParamRange = 0;
     };
     const TKeyCandidates& CandidatesOf(std::int32_t Key);
     // IsAtLocation, with the references of an element that has many looked
@@ -134,7 +144,10 @@ private:
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
+    // The candidates of an identifier's text (nil: a name no element has).
+    std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
+    std::vector<int> FHits;
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
 };
