@@ -166,10 +166,11 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     const TListingContext context =
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 
+    stream.WriteMarkup("\r\n");
     WriteSourceListing(FHandler, *lines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1, options,
                        context, FIds, isModule ? -1 : Start.Line);
     FCodeLines.clear();
-    return "\r\n" + stream.TakeText();
+    return stream.TakeText();
 }
 
 std::string TSiteSourceExcerpts::GetDeclText(const TAbsElement* Elem) {

@@ -73,7 +73,10 @@ template <class F>
 void ListTokens(const std::vector<std::string>& Lines, THtmlCodeStream& Stream, TListingContext Context,
                 int& TokenLine, F&& Identifier) {
     auto tokenizer = CreateDisplayTokenizer();
-    tokenizer->Initialize(ListedText(Lines));
+    std::string text = ListedText(Lines);
+    // Listings come out at about six times the size of their source.
+    Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
+    tokenizer->Initialize(std::move(text));
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
