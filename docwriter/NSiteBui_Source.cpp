@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -21,9 +22,11 @@ namespace {
 
 // The smallest indent (blanks) of the lines that hold more than whitespace,
 // looking no further than the first line without indent; 0 when none.
-std::size_t CommonIndent(const std::vector<std::string>& Lines) {
+template <class Range, class LineOf>
+std::size_t CommonIndentOf(const Range& Lines, LineOf&& Line) {
     std::size_t smallest = std::string::npos;
-    for (const std::string& line : Lines) {
+    for (const auto& entry : Lines) {
+        const std::string_view line = Line(entry);
         bool blank = true;
         for (const char c : line)
             if (static_cast<unsigned char>(c) > 32) {
@@ -37,6 +40,10 @@ std::size_t CommonIndent(const std::vector<std::string>& Lines) {
         if (smallest == 0) break;
     }
     return smallest == std::string::npos ? 0 : smallest;
+}
+
+std::size_t CommonIndent(const std::vector<std::string>& Lines) {
+    return CommonIndentOf(Lines, [](const std::string& L) { return std::string_view(L); });
 }
 
 void RemoveIndent(std::vector<std::string>& Lines, std::size_t Indent) {
@@ -72,7 +79,14 @@ void TSiteSourceExcerpts::RemoveCommonIndent(std::vector<std::string>& Lines) {
     if (indent > 0) RemoveIndent(Lines, indent);
 }
 
-const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::string& Path, bool& FromCache) {
+std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const {
+    const std::size_t begin = FCachedLineStarts[Index];
+    const std::size_t end =
+        Index + 1 < FCachedLineStarts.size() ? FCachedLineStarts[Index + 1] - 2 : FCachedSourceText.size();
+    return std::string_view(FCachedSourceText).substr(begin, end - begin);
+}
+
+bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     TFileIdentity identity;
     struct stat st {};
     if (::stat(Path.c_str(), &st) == 0) {
@@ -81,16 +95,15 @@ const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::stri
         identity.Size = static_cast<std::int64_t>(st.st_size);
         identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
-    FromCache = FCacheValid && identity.Size >= 0 && identity == FCachedIdentity &&
-                SameTextAscii(Path, FCachedSourcePath);
-    if (FromCache) {
+    if (FCacheValid && identity.Size >= 0 && identity == FCachedIdentity && SameTextAscii(Path, FCachedSourcePath)) {
         ++FFoundInCache;
-        return FCachedSourceLines;
+        return true;
     }
     // Invalid until the new file is read whole: a failed read serves no
     // lines of the file before.
     FCacheValid = false;
-    FCachedSourceLines.clear();
+    FCachedSourceText.clear();
+    FCachedLineStarts.clear();
     const std::string bytes = ReadFileBytes(Path);
     TTextEncoding encoding{};
     std::string text;
@@ -100,12 +113,28 @@ const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::stri
         // Broken text in a declared encoding: keep what can be read.
         AppendUtf8Checked(text, bytes);
     }
-    FCachedSourceLines = SplitTextLines(text);
+    // One text, every line break made CR LF, none after the last line (as
+    // the listing reads it), and where each line starts.
+    FCachedSourceText.reserve(text.size() + text.size() / 16);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (!FCachedLineStarts.empty()) FCachedSourceText.append("\r\n");
+        FCachedLineStarts.push_back(FCachedSourceText.size());
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf != nullptr ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        const char* lineEnd = cr != nullptr ? cr : stop;
+        FCachedSourceText.append(p, static_cast<std::size_t>(lineEnd - p));
+        p = lineEnd;
+        if (p < end && *p == '\r') ++p;
+        if (p < end && *p == '\n' && (p == lineEnd || p[-1] == '\r')) ++p;
+    }
     FCachedSourcePath = Path;
     FCachedIdentity = identity;
     FCacheValid = true;
     ++FNotFoundInCache;
-    return FCachedSourceLines;
+    return false;
 }
 
 std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
@@ -136,25 +165,29 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     }
 
     THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
-    bool fromCache = false;
-    const std::vector<std::string>& fileLines = CachedLines(path, fromCache);
+    ReadCached(path);
+    const std::size_t lineCount = FCachedLineStarts.size();
 
-    // A module lists its whole file; its common indent goes in a copy, so
-    // the cached lines stay the file's own for the excerpts after it.
-    const std::vector<std::string>* lines = &fileLines;
+    // A module lists its whole file straight from the cache, unless the
+    // file's lines share an indent: that goes in a copy, so the cached lines
+    // stay the file's own for the excerpts after it.
+    bool wholeText = false;
     if (isModule) {
-        const std::size_t indent = CommonIndent(fileLines);
-        if (indent > 0) {
-            FCodeLines = fileLines;
+        std::vector<std::size_t> lines(lineCount);
+        for (std::size_t i = 0; i < lineCount; ++i) lines[i] = i;
+        const std::size_t indent = CommonIndentOf(lines, [&](std::size_t I) { return CachedLine(I); });
+        wholeText = indent == 0;
+        if (!wholeText) {
+            FCodeLines.clear();
+            for (std::size_t i = 0; i < lineCount; ++i) FCodeLines.emplace_back(CachedLine(i));
             RemoveIndent(FCodeLines, indent);
-            lines = &FCodeLines;
         }
     } else {
-        const int count = static_cast<int>(fileLines.size());
-        FCodeLines.assign(fileLines.begin() + std::min(firstLine - 1, count),
-                          fileLines.begin() + std::min(lastLine, count));
+        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
+        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
+        FCodeLines.clear();
+        for (std::size_t i = from; i < to; ++i) FCodeLines.emplace_back(CachedLine(i));
         RemoveCommonIndent(FCodeLines);
-        lines = &FCodeLines;
     }
 
     TListingOptions options;
@@ -167,8 +200,12 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 
     stream.WriteMarkup("\r\n");
-    WriteSourceListing(FHandler, *lines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1, options,
-                       context, FIds, isModule ? -1 : Start.Line);
+    if (wholeText)
+        WriteSourceListingText(FHandler, FCachedSourceText, Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
+                               options, context, FIds);
+    else
+        WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
+                           options, context, FIds, isModule ? -1 : Start.Line);
     FCodeLines.clear();
     return stream.TakeText();
 }

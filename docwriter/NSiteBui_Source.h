@@ -98,8 +98,10 @@ private:
         std::int64_t Size = -1, ModifiedNs = 0;
         bool operator==(const TFileIdentity&) const = default;
     };
-    // The file's lines through the one-file cache; FromCache tells which.
-    const std::vector<std::string>& CachedLines(const std::string& Path, bool& FromCache);
+    // Makes the file the cached one (reading it unless it is already);
+    // true when it was.
+    bool ReadCached(const std::string& Path);
+    std::string_view CachedLine(std::size_t Index) const;
 
     // The elements of one name key in the order LinkIdentifier searches
     // them: the thirteen lists in turn (List = the list's place), each in its
@@ -138,7 +140,9 @@ private:
     TSourceExcerptOptions FOptions;
     TLinkToElementFunc FLinkToElement;
     TElementIds* FIds;
-    std::vector<std::string> FCachedSourceLines;
+    // The cached file: its lines joined by CR LF and where each starts.
+    std::string FCachedSourceText;
+    std::vector<std::size_t> FCachedLineStarts;
     std::string FCachedSourcePath;
     TFileIdentity FCachedIdentity;
     bool FCacheValid = false;
