@@ -94,6 +94,10 @@ TEST_F(ListingProject, UnitListingGolden) {
     EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>FUnused</a></span>")));
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L22\">.*<span class=\"EId\"><a [^>]*>OnlyHere</a></span>")));
     EXPECT_NE(html.find("<span class=\"Str\">'&lt;&amp;&gt;'</span>"), std::string::npos);
+    // Uses entries: a unit the interface names but only the implementation
+    // uses is exposed without need, a unit not used at all is unused.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"EId\"><a [^>]*>Tools</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>Spare</a></span>")));
 }
 
 TEST_F(ListingProject, RoutineExcerptLosesItsCommonIndentGolden) {
