@@ -83,6 +83,19 @@ char* WriteChecked(char* p, std::string_view S) {
 
 template <bool Escape>
 void AppendChecked(std::string& Out, std::string_view S) {
+    // Most names and tokens need no change at all.
+    bool plain = true;
+    for (const char c : S) {
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind != 0 && !(kind == 1 && !Escape)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        Out.append(S);
+        return;
+    }
     const std::size_t old = Out.size();
     Out.resize(old + S.size() * (Escape ? 6 : 3));
     char* end = WriteChecked<Escape>(Out.data() + old, S);
