@@ -163,6 +163,12 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
         CollectOwnerChain(method->Owner(), chain);
         TAbsTypedElement* foundType = nullptr;
         const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
+        // Class methods live in the types' class member lists.
+        for (std::size_t i = 1; overridden == nullptr && method->ClassMethod() && i < chain.size(); ++i) {
+            const auto* t = ElemCast<TPascalType>(chain[i]);
+            TAbsBaseElement* m = nullptr;
+            if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
+        }
         if (overridden != nullptr && Reported(overridden)) {
             FWriter.BeginElement("Overrides");
             WriteItemRef(overridden);
