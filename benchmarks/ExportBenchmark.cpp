@@ -45,9 +45,11 @@ bool ForeignUnit(const std::string& name) {
 }
 
 TParsedLibrary* ParsedIndy() {
-    static std::unique_ptr<TParsedLibrary> parsed;
-    if (parsed) return parsed.get();
-    parsed = std::make_unique<TParsedLibrary>();
+    // Kept to the end of the process on purpose: the run's state must not be
+    // torn down after the library's own globals.
+    static TParsedLibrary* parsed = nullptr;
+    if (parsed != nullptr) return parsed;
+    parsed = new TParsedLibrary();
     const char* root = std::getenv("ORTOLANE_BENCH_INDY");
     const fs::path lib = fs::path(root != nullptr ? root : "/work/libs/Indy") / "Lib";
     std::vector<std::string> folders, units;
@@ -55,7 +57,7 @@ TParsedLibrary* ParsedIndy() {
         const fs::path folder = lib / sub;
         if (!fs::is_directory(folder)) {
             parsed->Error = "no Indy library at " + lib.string();
-            return parsed.get();
+            return parsed;
         }
         folders.push_back(folder.string());
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -94,7 +96,7 @@ TParsedLibrary* ParsedIndy() {
     parsed->ParseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     parsed->Lines = parsed->Handler->LinesParsed();
     parsed->Handler->SortElements();
-    return parsed.get();
+    return parsed;
 }
 
 void BM_ExportIndy(benchmark::State& state) {

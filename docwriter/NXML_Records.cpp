@@ -9,6 +9,7 @@
 #include "docwriter/NUtils.h"
 #include "docwriter/NXML_Export.h"
 #include "model/PCodElem.h"
+#include "model/PModelServices.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
 
@@ -111,6 +112,21 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         FWriter.AddElement(reported ? "InheritsID" : "InheritsName", reported ? IdOf(owner) : owner->Name());
     else
         FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", reported ? IdOf(owner) : owner->Name());
+}
+
+bool TXmlExport::IsFormClassType(const TPascalType* t) {
+    // The types that own a member that a form refers to, found in one pass
+    // instead of one pass per class.
+    if (!FFormRefOwnersBuilt) {
+        FFormRefOwnersBuilt = true;
+        for (const TIdList* list : {FAllIds.FieldsList.get(), FAllIds.StrucProcsList.get(), FAllIds.StrucFuncsList.get()})
+            for (const TAbsElement* e : list->Items()) {
+                const auto* b = ElemCast<TAbsBaseElement>(e);
+                if (b != nullptr && b->Owner() != nullptr && b->FormRef()) FFormRefOwners.insert(b->Owner());
+            }
+    }
+    if (FFormRefOwners.count(t) > 0) return true;
+    return t->IsClassOrDescendantByName(KnownNameKeys().TForm);
 }
 
 void TXmlExport::WriteInheritedBy(const TPascalType* t) {
@@ -298,8 +314,7 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     BeginItem(e);
     WriteName(e);
     WriteDirectives(e);
-    if (e->IsClassType())
-        FWriter.AddElement("IsFormClass", IsFormClass(static_cast<const TAbsTypedElement*>(e)) ? "1" : "0");
+    if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
     const bool member = e->IsStrucMember();
     if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
     WriteTypeFacts(e);
