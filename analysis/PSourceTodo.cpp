@@ -40,14 +40,21 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     return parts;
 }
 
-// Whether a comment can hold a task at all: one needs a colon and the word
-// TODO or DONE (with U+00FF, which the candidate drops, anything goes).
+// Whether a comment can hold a task at all: one needs a colon, and the word
+// TODO or DONE at the start of a line once blanks and the delimiter
+// characters are passed (with U+00FF, which the candidate drops, anything goes).
 bool MayHoldTask(std::string_view text) {
     if (text.find(':') == std::string_view::npos) return false;
     if (text.find("\xC3\xBF") != std::string_view::npos) return true;
-    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-        const char c = static_cast<char>(text[i] | 0x20);
-        if ((c == 't' || c == 'd') && StartsWithKeyword(text.substr(i, 4))) return true;
+    const auto skippable = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '(' || c == '*' || c == '{' || c == ')';
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && skippable(text[i])) ++i;
+        if (StartsWithKeyword(text.substr(i, 4))) return true;
+        i = text.find('\n', i);
+        if (i == std::string_view::npos) break;
     }
     return false;
 }
