@@ -30,7 +30,6 @@ std::string OneLineTag(std::string_view tag) {
     std::string out(tag);
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
