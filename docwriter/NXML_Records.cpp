@@ -2,6 +2,7 @@
 // owner, descendants, form facts, scope, overriding, calls, references and
 // comment of one element.
 #include <algorithm>
+#include <charconv>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -261,7 +262,9 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     FAttr = "type=\"\" modid=\"";
     FAttr += ModIdOf(ref.Loc.Module);
     FAttr += "\" line=\"";
-    FAttr += std::to_string(FModules.Loc2RealLine(ref.Loc));
+    // One-based, in the file that holds the line (an include file's own numbering).
+    char line[16];
+    FAttr.append(line, std::to_chars(line, line + sizeof line, FModules.RealLine(ref.Loc)).ptr);
     FAttr += '"';
     const TAbsElement* container = ContainerOf(ref.Loc);
     if (container == nullptr) {
