@@ -209,11 +209,14 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
 }
 
 void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
-    if (std::none_of(routines.begin(), routines.end(), [this](const TAbsSubprog* s) { return Reported(s); })) return;
-    FWriter.BeginElement(name);
-    for (const TAbsSubprog* s : routines)
-        if (Reported(s)) WriteItemRef(s);
-    FWriter.EndElement();
+    bool open = false;
+    for (const TAbsSubprog* s : routines) {
+        if (!Reported(s)) continue;
+        if (!open) FWriter.BeginElement(name);
+        open = true;
+        WriteItemRef(s);
+    }
+    if (open) FWriter.EndElement();
 }
 
 void TXmlExport::BuildContainerIndex() {
