@@ -56,7 +56,8 @@ void TXmlExport::WriteTypes(const TIdList& list, std::vector<std::string>* typeC
 }
 
 void TXmlExport::BeginItem(const TAbsElement* e) {
-    const bool link = IsHyperlinked(e, FOptions, FCodeHandler);
+    // IsHyperlinked, with the report test read from the export's own table.
+    const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
     FAttr = "kind=\"";
     FAttr += GetElementKindName(*e);
     FAttr += "\" id=\"";
