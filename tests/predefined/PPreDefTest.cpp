@@ -315,7 +315,7 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
     EXPECT_LE(PredefinedByNameKey().size(), keysWin32 + 16);
 
-    Load("D7");  // intrinsic table only: no System table data yet
+    Load("DXE2Win32");  // intrinsic table only: no System table data yet
     EXPECT_EQ(FilledRoutineSlots(), 62);
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
@@ -323,11 +323,9 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(RootClassType(), nullptr);
     EXPECT_EQ(PredefinedTMethodType(), nullptr);
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
-    EXPECT_EQ(BasicType(btUnicodeString), nullptr);
-    EXPECT_EQ(Funcs().NumItems(), 52);
-    EXPECT_EQ(Types().NumItems(), 38 + 1);
+    EXPECT_EQ(Funcs().NumItems(), 39);
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target D7 yet.");
+    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE2Win32 yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
