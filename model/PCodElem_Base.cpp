@@ -86,7 +86,7 @@ void TAbsElement::SetIntrinsic(bool v) {
 }
 
 void TAbsElement::SetNameKey(int32_t key) {
-    if (key != FNameKey && FInIdList) ++IdListNameGeneration();
+    if (key != FNameKey && FInIdList) NoteIdListNameKeyChange(this, FNameKey, key);
     FNameKey = key;
 }
 

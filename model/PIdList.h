@@ -2,7 +2,9 @@
 // Ordered list of elements of one family (the global identifier lists of a
 // run). The list refers to pooled elements without owning them. Lookup by
 // name returns the element appended first; a side index by name key keeps
-// that rule without a linear scan.
+// that rule without a linear scan. Elements renamed after they were listed
+// are moved within the index from a shared log of renames, so lookups
+// between renames never rebuild the index.
 
 #include <cstdint>
 #include <string>
@@ -46,31 +48,29 @@ public:
     const std::vector<TAbsElement*>& Items() const { return FItems; }
 
 private:
-    bool IndexIsCurrent() const;
-    void RebuildIndex() const;
     void RebuildMembers() const;
+    // Makes the index current: applies the renames logged since it was last
+    // current, or builds it anew when it was never made or was dropped.
+    void UpdateIndex() const;
+    void RebuildIndex() const;
+    void MoveRenamed(const TAbsElement* element, int32_t oldKey, int32_t newKey) const;
 
     std::vector<TAbsElement*> FItems;
-    // Name key -> first element of that key; identity set for AddFirstId.
-    // Both are made on the first lookup (or AddFirstId) and kept up to date
-    // by appends from then on: lists that are only appended to and walked
-    // cost no index.
-    mutable std::unordered_map<int32_t, TAbsElement*> FFirstByKey;
+    // Identity set for AddFirstId, made on first use and kept up to date by
+    // appends from then on.
     mutable std::unordered_set<const TAbsElement*> FMembers;
-    mutable bool FIndexValid = false;
     mutable bool FMembersValid = false;
-    mutable uint64_t FIndexGeneration = 0;
-    // Name key -> positions of all entries of that key, made and kept the
-    // same way; only the lists searched for overloads and same-named members
-    // build it.
+    // Name key -> positions of all entries of that key, ascending; made on
+    // the first lookup and kept up to date by appends and logged renames:
+    // lists that are only appended to and walked cost no index.
     mutable std::unordered_map<int32_t, std::vector<int>> FAllByKey;
-    mutable bool FAllIndexValid = false;
-    mutable uint64_t FAllIndexGeneration = 0;
-    bool AllIndexIsCurrent() const;
+    mutable bool FIndexValid = false;
+    mutable uint64_t FIndexGeneration = 0;  // renames applied, counted from the log's start
 };
 
-// Bumped whenever an element that stands in an identifier list changes its
-// name key: the lists rebuild their name index on the next lookup.
-uint64_t& IdListNameGeneration();
+// Called whenever an element that stands in an identifier list changes its
+// name key: the lists move the element within their index on the next
+// lookup.
+void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey);
 
 }  // namespace orl

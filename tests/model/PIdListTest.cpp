@@ -106,6 +106,43 @@ TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
     EXPECT_TRUE(walk("stop"));
 }
 
+// Renames reach every list that holds the element, whether it looked up
+// before or after them, also when appends come between the renames.
+TEST_F(IdList, RenamesBetweenAppendsReachEveryList) {
+    TIdList twice, other, late;
+    auto matches = [&](const TIdList& list, const char* name) {
+        const int32_t key = G().StringTable().AddString(name);
+        std::vector<int> expected;
+        for (int i = 0; i < list.NumItems(); ++i)
+            if (list.Item(i) != nullptr && list.Item(i)->NameKey() == key) expected.push_back(i);
+        const std::vector<int>* got = list.PositionsWithKey(key);
+        return got == nullptr ? expected.empty() : *got == expected;
+    };
+    TPascalType* t = NewPooledType("Map", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* u = NewPooledType("Map", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    twice.AddId(t);
+    twice.AddId(u);
+    twice.AddId(t);
+    other.AddId(u);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(other, "map"));
+    t->SetNumGenericParams(2);
+    // Appended after the rename, under the new key.
+    twice.AddId(NewPooledType("Map", TLoc{3, 3}, efInterfaced_Scope, ktClass));
+    late.AddId(t);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(twice, "map<2>"));
+    EXPECT_TRUE(matches(other, "map"));
+    EXPECT_TRUE(matches(late, "map<2>"));
+    EXPECT_EQ(twice.FindByNameKey("map"), u);
+    u->SetNumGenericParams(1);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(twice, "map<1>"));
+    EXPECT_TRUE(matches(other, "map<1>"));
+    EXPECT_EQ(twice.FindByNameKey("map")->DeclarationBeginsLoc().Line, 3);
+    EXPECT_EQ(other.FindByNameKey("map"), nullptr);
+}
+
 TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
     TIdList list;
     std::vector<TPascalVariable*> vars;
