@@ -542,6 +542,7 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     TSourceModule* m = Module.get();
     const TModIndex index = static_cast<TModIndex>(FModules.size());
     FNames.AddObject(Name, m);
+    FIndexByName.try_emplace(AsciiLowerCase(Name), index);
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
@@ -553,9 +554,8 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
 }
 
 int TSourceModuleList::IndexOf(const std::string& Name) const {
-    for (int i = 0; i < FNames.Count(); ++i)
-        if (SameTextAscii(FNames.Get(i), Name)) return i;
-    return -1;
+    auto it = FIndexByName.find(AsciiLowerCase(Name));
+    return it != FIndexByName.end() ? it->second : -1;
 }
 
 TSourceModule* TSourceModuleList::GetSrcModule(TModIndex Index) const {

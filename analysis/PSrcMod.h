@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -301,6 +302,8 @@ public:
 
 private:
     TStringList FNames;  // the name each module was created with
+    // Lower-case name -> index of the first module created under it.
+    std::unordered_map<std::string, int> FIndexByName;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
 };
