@@ -796,8 +796,11 @@ public:
 
     void AddHelpedBy(TPascalType* obj);
     void GetHelpedBy(std::vector<TPascalType*>& list) const;
-    void AddInterface(TPascalType* intf) { FInterfaces.push_back(intf); }
+    void AddInterface(TPascalType* intf);
     bool ImplementsThisInterface(const TPascalType* anInterface) const;
+    // Of an interface: the types that were given it, possibly more than once
+    // and including types cleared since (check ImplementsThisInterface).
+    const std::vector<TPascalType*>& Implementers() const { return FImplementers; }
     bool MemberExistsInInterface(int32_t nameKey) const;
 
     TAbsBaseElement* GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub, const std::vector<TModIndex>* usesList,
@@ -818,6 +821,7 @@ private:
     TPascalType* FHelps = nullptr;
     std::vector<TPascalType*> FHelpedBy;
     std::vector<TPascalType*> FInterfaces;
+    std::vector<TPascalType*> FImplementers;
     TMembers FMembers;
 };
 

@@ -105,26 +105,73 @@ TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPa
     else if (method->IsExactlyStrucProcedure())
         list = AnalysisGlobals->AllIds().StrucProcsList.get();
     if (list == nullptr) return nullptr;
-    for (const TPascalType* intf : classType->Interfaces())
-        for (TAbsElement* e : list->Items()) {
-            auto* f = ElemCast<TAbsSubprog>(e);
-            if (f != nullptr && f->Owner() == intf && method->IsEqual(f)) return f;
-        }
-    return nullptr;
+    // Only routines of the method's name can be equal to it.
+    const std::vector<int>* sameName = list->PositionsWithKey(method->NameKey());
+    if (sameName == nullptr) return nullptr;
+    // One walk: the first interface of the class that has an equal routine
+    // wins, and within it the routine listed first.
+    const std::vector<TPascalType*>& interfaces = classType->Interfaces();
+    TAbsSubprog* best = nullptr;
+    size_t bestRank = interfaces.size();
+    for (const int i : *sameName) {
+        auto* f = ElemCast<TAbsSubprog>(list->Item(i));
+        if (f == nullptr) continue;
+        const auto owner = std::find(interfaces.begin(), interfaces.begin() + static_cast<std::ptrdiff_t>(bestRank),
+                                     f->Owner());
+        const size_t rank = static_cast<size_t>(owner - interfaces.begin());
+        if (rank >= bestRank || !method->IsEqual(f)) continue;
+        best = f;
+        bestRank = rank;
+        if (rank == 0) break;
+    }
+    return best;
 }
 
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids) {
     if (element == nullptr || classType == nullptr) return nullptr;
-    for (const TPascalType* intf : classType->Interfaces())
-        for (TAbsElement* e : ids.Items()) {
-            const auto* b = ElemCast<TAbsBaseElement>(e);
-            if (b != nullptr && b->NameKey() == element->NameKey() && b->Owner() == intf) return e;
-        }
-    return nullptr;
+    const std::vector<int>* sameName = ids.PositionsWithKey(element->NameKey());
+    if (sameName == nullptr) return nullptr;
+    const std::vector<TPascalType*>& interfaces = classType->Interfaces();
+    TAbsElement* best = nullptr;
+    size_t bestRank = interfaces.size();
+    for (const int i : *sameName) {
+        TAbsElement* e = ids.Item(i);
+        const auto* b = ElemCast<TAbsBaseElement>(e);
+        if (b == nullptr) continue;
+        const auto owner = std::find(interfaces.begin(), interfaces.begin() + static_cast<std::ptrdiff_t>(bestRank),
+                                     b->Owner());
+        const size_t rank = static_cast<size_t>(owner - interfaces.begin());
+        if (rank >= bestRank) continue;
+        best = e;
+        bestRank = rank;
+        if (rank == 0) break;
+    }
+    return best;
 }
 
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType) {
     classType = nullptr;
+    if (intf != nullptr) {
+        // Only the types given the interface can implement it; count their
+        // entries in the list through its name index.
+        std::vector<TPascalType*> candidates = intf->Implementers();
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        int entries = 0;
+        TPascalType* found = nullptr;
+        for (TPascalType* t : candidates) {
+            if (!t->ImplementsThisInterface(intf)) continue;
+            const std::vector<int>* positions = ids.PositionsWithKey(t->NameKey());
+            if (positions == nullptr) continue;
+            for (const int i : *positions)
+                if (ids.Item(i) == t) {
+                    found = t;
+                    if (++entries > 1) return false;
+                }
+        }
+        classType = found;
+        return found != nullptr;
+    }
     for (TAbsElement* e : ids.Items()) {
         auto* t = ElemCast<TPascalType>(e);
         if (t == nullptr || !t->ImplementsThisInterface(intf)) continue;
