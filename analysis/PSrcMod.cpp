@@ -297,6 +297,7 @@ void TSourceModule::Examine() {
         } else {
             parsed = true;
             FSourcePaths.push_back(found);
+            if (!FIsSystem) list.NoteFirstSourcePath(found, FModuleIndex);
             FSourceLineCounts.push_back(0);
             FSourceAges.push_back(0);
             FSourceSizes.push_back(0);
@@ -568,15 +569,27 @@ bool TSourceModuleList::GetSrcModuleLoaded(TModIndex Index) const {
     return m != nullptr && m->CodeLoaded();
 }
 
+namespace {
+
+// The key under which two paths SameFileName calls equal are one.
+std::string SourcePathKey(const std::string& Path) {
+    std::string key = AsciiLowerCase(Path);
+    for (char& c : key)
+        if (c == '\\') c = '/';
+    return key;
+}
+
+}  // namespace
+
 bool TSourceModuleList::PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const {
-    for (size_t i = 0; i < FModules.size(); ++i) {
-        const TSourceModule& m = *FModules[i];
-        if (m.IsSystem() || m.SourcePaths().empty()) continue;
-        if (!SameFileName(m.SourcePaths()[0], Path)) continue;
-        ModIndex = static_cast<TModIndex>(i);
-        return true;
-    }
-    return false;
+    auto it = FIndexBySourcePath.find(SourcePathKey(Path));
+    if (it == FIndexBySourcePath.end()) return false;
+    ModIndex = it->second;
+    return true;
+}
+
+void TSourceModuleList::NoteFirstSourcePath(const std::string& Path, TModIndex ModIndex) {
+    FIndexBySourcePath.try_emplace(SourcePathKey(Path), ModIndex);
 }
 
 }  // namespace orl
