@@ -100,17 +100,26 @@ TPascalPropertyInstance* TSymbolFinder::CreatePropertyInstance(TAbsBaseElement* 
 
 namespace {
 
+// The last forward routine of CurrSub named Name among the entries at the end
+// of the list that belong to CurrSub's module. Only the entries of the name
+// are looked at; the run of entries after the last of them is checked only
+// when there is one, so many local routines cost no walk each.
 template <class T>
 T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* CurrSub) {
-    if (CurrSub == nullptr) return nullptr;
-    const TModIndex module = CurrSub->GetModuleIndex();
-    for (int i = List.NumItems() - 1; i >= 0; --i) {
-        TAbsElement* e = List.Item(i);
-        if (e == nullptr) continue;
-        if (e->GetModuleIndex() != module) break;
-        auto* sub = static_cast<TAbsSubprog*>(e);
-        if (sub->IsForward() && sub->SubProgOwner() == CurrSub && SameTextAscii(sub->Name(), Name))
-            return static_cast<T*>(sub);
+    if (CurrSub == nullptr || AnalysisGlobals == nullptr) return nullptr;
+    const int32_t key = AnalysisGlobals->StringTable().GetKey(Name);
+    if (key == -1) return nullptr;
+    const std::vector<int>* sameName = List.PositionsWithKey(key);
+    if (sameName == nullptr) return nullptr;
+    for (auto it = sameName->rbegin(); it != sameName->rend(); ++it) {
+        auto* sub = static_cast<TAbsSubprog*>(List.Item(*it));
+        if (!sub->IsForward() || sub->SubProgOwner() != CurrSub) continue;
+        const TModIndex module = CurrSub->GetModuleIndex();
+        for (int i = List.NumItems() - 1; i >= *it; --i) {
+            const TAbsElement* e = List.Item(i);
+            if (e != nullptr && e->GetModuleIndex() != module) return nullptr;
+        }
+        return static_cast<T*>(sub);
     }
     return nullptr;
 }
