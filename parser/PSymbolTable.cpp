@@ -9,32 +9,43 @@
 
 namespace orl {
 namespace {
-// The table is sized for a large project's names from the start and grows
-// in big steps, so name keys rarely cause a reallocation.
-constexpr std::size_t kInitialSize = 65536;
-constexpr std::size_t kGrowth = 16384;
+// The table starts with the predefined names only (every module has a
+// parser, also the ones never found) and grows in steps of at least half
+// its size, so name keys rarely cause a reallocation.
+constexpr std::size_t kGrowth = 4096;
 }  // namespace
 
-TSymbolTable::TSymbolTable() {
-    FPushedIndexa.reserve(512);
-    FPushedSymbols.reserve(512);
+// Until its first change the table reads the predefined environment's own
+// (loaded before any module is made); the parsers of modules never found
+// never change theirs, so they hold no copy.
+TSymbolTable::TSymbolTable() = default;
+
+void TSymbolTable::MakeOwnCopy() {
     const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
-    FSymbols.reserve(std::max(kInitialSize, predefined.size()));
     FSymbols.assign(predefined.begin(), predefined.end());
+    FOwnCopy = true;
+}
+
+int TSymbolTable::Count() const {
+    return static_cast<int>(FOwnCopy ? FSymbols.size() : PredefinedByNameKey().size());
 }
 
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
+    if (!FOwnCopy) MakeOwnCopy();
     const auto index = static_cast<std::size_t>(Key);
     if (index >= FSymbols.size()) {
-        if (index >= FSymbols.capacity()) FSymbols.reserve(index + kGrowth + 1);
+        if (index >= FSymbols.capacity())
+            FSymbols.reserve(std::max(index + kGrowth + 1, FSymbols.capacity() + FSymbols.capacity() / 2));
         FSymbols.resize(index + 1, nullptr);
     }
     FSymbols[index] = Obj;
 }
 
 TAbsElement* TSymbolTable::GetSymbol(std::int32_t NameKey) const {
-    if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= FSymbols.size()) return nullptr;
-    return FSymbols[static_cast<std::size_t>(NameKey)];
+    const std::span<TAbsElement* const> table =
+        FOwnCopy ? std::span<TAbsElement* const>(FSymbols) : PredefinedByNameKey();
+    if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= table.size()) return nullptr;
+    return table[static_cast<std::size_t>(NameKey)];
 }
 
 void TSymbolTable::AddSymbol(TAbsElement* Obj) {
@@ -70,7 +81,7 @@ void TSymbolTable::PopLocalSymbols(int NumToPop) {
 void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
     if (Obj == nullptr) return;
     const std::int32_t key = Obj->NameKey();
-    if (key >= 0 && static_cast<std::size_t>(key) < FSymbols.size()) FSymbols[static_cast<std::size_t>(key)] = nullptr;
+    if (key >= 0 && key < Count()) SetEntry(key, nullptr);
 }
 
 void TSymbolTable::AddFromUsesList(const TStringList& UsesList) {

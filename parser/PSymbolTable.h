@@ -6,6 +6,7 @@
 // entries until they are popped. One table exists per module parser.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -17,7 +18,7 @@ class TStringList;
 
 class TSymbolTable {
 public:
-    // Starts as a copy of the predefined name-key table.
+    // Starts as the predefined name-key table, copied on its first change.
     TSymbolTable();
 
     TModIndex ModIndex() const { return FModIndex; }
@@ -40,15 +41,17 @@ public:
     void AddModuleSymbols(TModIndex ModIndex);
 
     int NumPushed() const { return static_cast<int>(FPushedIndexa.size()); }
-    int Count() const { return static_cast<int>(FSymbols.size()); }
+    int Count() const;
 
 private:
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
+    void MakeOwnCopy();
 
     TModIndex FModIndex = 0;
     std::vector<std::int32_t> FPushedIndexa;
     std::vector<TAbsElement*> FPushedSymbols;
     std::vector<TAbsElement*> FSymbols;
+    bool FOwnCopy = false;
 };
 
 }  // namespace orl
