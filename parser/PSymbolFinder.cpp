@@ -102,8 +102,9 @@ namespace {
 
 // The last forward routine of CurrSub named Name among the entries at the end
 // of the list that belong to CurrSub's module. Only the entries of the name
-// are looked at; the run of entries after the last of them is checked only
-// when there is one, so many local routines cost no walk each.
+// are looked at, newest first, up to the first of another module; the run of
+// entries after a match is checked only when there is one, so many local
+// routines cost no walk each.
 template <class T>
 T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* CurrSub) {
     if (CurrSub == nullptr || AnalysisGlobals == nullptr) return nullptr;
@@ -111,11 +112,12 @@ T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* C
     if (key == -1) return nullptr;
     const std::vector<int>* sameName = List.PositionsWithKey(key);
     if (sameName == nullptr) return nullptr;
+    const TModIndex module = CurrSub->GetModuleIndex();
     for (auto it = sameName->rbegin(); it != sameName->rend(); ++it) {
         auto* sub = static_cast<TAbsSubprog*>(List.Item(*it));
+        if (sub->GetModuleIndex() != module) return nullptr;
         if (!sub->IsForward() || sub->SubProgOwner() != CurrSub) continue;
-        const TModIndex module = CurrSub->GetModuleIndex();
-        for (int i = List.NumItems() - 1; i >= *it; --i) {
+        for (int i = List.NumItems() - 1; i > *it; --i) {
             const TAbsElement* e = List.Item(i);
             if (e != nullptr && e->GetModuleIndex() != module) return nullptr;
         }
