@@ -425,8 +425,9 @@ protected:
     explicit TAbsBaseElement(TElementClass c) : TAbsElement(c) {}
     // The registration body of AddRef: completes Kind in place and appends the reference.
     void RegisterRef(const TLoc& loc, TKindSet& kind, IParserContext* context);
-    // Owner storage without the member bookkeeping of SetOwner.
-    void StoreOwner(TAbsTypedElement* value) { FOwner = value; }
+    // Owner storage without the member bookkeeping of SetOwner; identifier
+    // lists that index their entries by owner hear of the change.
+    void StoreOwner(TAbsTypedElement* value);
 
 private:
     bool AnyRefWith(TKindType k) const;

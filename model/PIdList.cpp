@@ -16,6 +16,8 @@ struct TNameKeyChange {
     const TAbsElement* Element;
     int32_t OldKey;
     int32_t NewKey;
+    const void* OldOwner;
+    const void* NewOwner;
 };
 
 // The renames of listed elements in order. Generation = Base + the entries
@@ -35,13 +37,30 @@ TRenameLog& RenameLog() {
 
 }  // namespace
 
-void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey) {
+namespace {
+
+void NoteChange(const TNameKeyChange& change) {
     TRenameLog& log = RenameLog();
     if (log.Changes.size() >= TRenameLog::MaxChanges) {
         log.Base += log.Changes.size();
         log.Changes.clear();
     }
-    log.Changes.push_back({element, oldKey, newKey});
+    log.Changes.push_back(change);
+}
+
+const void* OwnerOf(const TAbsElement* e) {
+    const auto* base = ElemCast<TAbsBaseElement>(e);
+    return base != nullptr ? base->Owner() : nullptr;
+}
+
+}  // namespace
+
+void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner) {
+    NoteChange({element, oldKey, newKey, owner, owner});
+}
+
+void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner) {
+    NoteChange({element, element->NameKey(), element->NameKey(), oldOwner, newOwner});
 }
 
 TIdList::TIdList() { FItems.reserve(64); }
@@ -54,10 +73,11 @@ void TIdList::RebuildIndex() const {
     FIndexGeneration = RenameLog().Generation();
 }
 
-void TIdList::MoveRenamed(const TAbsElement* element, int32_t oldKey, int32_t newKey) const {
-    auto from = FAllByKey.find(oldKey);
-    if (from == FAllByKey.end()) return;
-    std::vector<int>& oldPositions = from->second;
+template <class TMap, class TKey>
+void TIdList::MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const {
+    auto source = index.find(from);
+    if (source == index.end()) return;
+    std::vector<int>& oldPositions = source->second;
     std::vector<int> moved;
     std::erase_if(oldPositions, [&](int i) {
         if (FItems[static_cast<size_t>(i)] != element) return false;
@@ -65,8 +85,8 @@ void TIdList::MoveRenamed(const TAbsElement* element, int32_t oldKey, int32_t ne
         return true;
     });
     if (moved.empty()) return;
-    if (oldPositions.empty()) FAllByKey.erase(from);
-    std::vector<int>& newPositions = FAllByKey[newKey];
+    if (oldPositions.empty()) index.erase(source);
+    std::vector<int>& newPositions = index[to];
     const size_t middle = newPositions.size();
     newPositions.insert(newPositions.end(), moved.begin(), moved.end());
     std::inplace_merge(newPositions.begin(), newPositions.begin() + static_cast<std::ptrdiff_t>(middle),
@@ -81,9 +101,38 @@ void TIdList::UpdateIndex() const {
     }
     for (uint64_t g = FIndexGeneration; g < log.Generation(); ++g) {
         const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
-        MoveRenamed(c.Element, c.OldKey, c.NewKey);
+        if (c.OldKey != c.NewKey) MoveEntries(FAllByKey, c.Element, c.OldKey, c.NewKey);
     }
     FIndexGeneration = log.Generation();
+}
+
+void TIdList::RebuildOwnerIndex() const {
+    FByOwnerKey.clear();
+    for (int i = 0; i < NumItems(); ++i)
+        if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FByOwnerKey[{OwnerOf(e), e->NameKey()}].push_back(i);
+    FOwnerIndexValid = true;
+    FOwnerIndexGeneration = RenameLog().Generation();
+}
+
+void TIdList::UpdateOwnerIndex() const {
+    const TRenameLog& log = RenameLog();
+    if (!FOwnerIndexValid || FOwnerIndexGeneration < log.Base) {
+        RebuildOwnerIndex();
+        return;
+    }
+    for (uint64_t g = FOwnerIndexGeneration; g < log.Generation(); ++g) {
+        const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
+        const TOwnerKey from{c.OldOwner, c.OldKey};
+        const TOwnerKey to{c.NewOwner, c.NewKey};
+        if (!(from == to)) MoveEntries(FByOwnerKey, c.Element, from, to);
+    }
+    FOwnerIndexGeneration = log.Generation();
+}
+
+const std::vector<int>* TIdList::PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const {
+    UpdateOwnerIndex();
+    auto it = FByOwnerKey.find({owner, nameKey});
+    return it != FByOwnerKey.end() ? &it->second : nullptr;
 }
 
 void TIdList::RebuildMembers() const {
@@ -94,12 +143,14 @@ void TIdList::RebuildMembers() const {
 }
 
 void TIdList::AddId(TAbsElement* id) {
-    // Renames logged before this append concern the entries before it.
+    // Changes logged before this append concern the entries before it.
     if (FIndexValid && id != nullptr) UpdateIndex();
+    if (FOwnerIndexValid && id != nullptr) UpdateOwnerIndex();
     FItems.push_back(id);
     if (id == nullptr) return;
     id->MarkInIdList();
     if (FIndexValid) FAllByKey[id->NameKey()].push_back(NumItems() - 1);
+    if (FOwnerIndexValid) FByOwnerKey[{OwnerOf(id), id->NameKey()}].push_back(NumItems() - 1);
     if (FMembersValid) FMembers.insert(id);
 }
 
@@ -131,12 +182,14 @@ void TIdList::SetItem(int index, TAbsElement* id) {
     FItems[static_cast<size_t>(index)] = id;
     if (id != nullptr) id->MarkInIdList();
     FIndexValid = false;
+    FOwnerIndexValid = false;
     FMembersValid = false;
 }
 
 void TIdList::RemoveNilPointers() {
     FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
     FIndexValid = false;
+    FOwnerIndexValid = false;
     FMembersValid = false;
 }
 
@@ -164,6 +217,7 @@ void TIdList::Sort() {
     for (size_t i = 0; i < n; ++i) sorted[i] = FItems[order[i]];
     FItems.swap(sorted);
     FIndexValid = false;
+    FOwnerIndexValid = false;
 }
 
 }  // namespace orl

@@ -16,6 +16,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAbsTypedElement;
 
 class TIdList {
 public:
@@ -33,6 +34,8 @@ public:
     // The positions of every entry with that name key, ascending (an element
     // listed twice appears twice); nullptr when none.
     const std::vector<int>* PositionsWithKey(int32_t nameKey) const;
+    // The same for the entries of that name key whose owner is Owner.
+    const std::vector<int>* PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const;
     // Drops the nil entries, keeping the order of the others.
     void RemoveNilPointers();
     // Orders the entries by the text of name, owner name ("@" without owner)
@@ -53,7 +56,21 @@ private:
     // current, or builds it anew when it was never made or was dropped.
     void UpdateIndex() const;
     void RebuildIndex() const;
-    void MoveRenamed(const TAbsElement* element, int32_t oldKey, int32_t newKey) const;
+    void UpdateOwnerIndex() const;
+    void RebuildOwnerIndex() const;
+
+    struct TOwnerKey {
+        const void* Owner;
+        int32_t Key;
+        bool operator==(const TOwnerKey&) const = default;
+    };
+    struct TOwnerKeyHash {
+        size_t operator()(const TOwnerKey& k) const noexcept {
+            return std::hash<const void*>()(k.Owner) ^ (static_cast<size_t>(static_cast<uint32_t>(k.Key)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    template <class TMap, class TKey>
+    void MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const;
 
     std::vector<TAbsElement*> FItems;
     // Identity set for AddFirstId, made on first use and kept up to date by
@@ -66,11 +83,17 @@ private:
     mutable std::unordered_map<int32_t, std::vector<int>> FAllByKey;
     mutable bool FIndexValid = false;
     mutable uint64_t FIndexGeneration = 0;  // renames applied, counted from the log's start
+    // (Owner, name key) -> positions, made and kept the same way; only the
+    // lists searched for the members of one type build it.
+    mutable std::unordered_map<TOwnerKey, std::vector<int>, TOwnerKeyHash> FByOwnerKey;
+    mutable bool FOwnerIndexValid = false;
+    mutable uint64_t FOwnerIndexGeneration = 0;
 };
 
 // Called whenever an element that stands in an identifier list changes its
-// name key: the lists move the element within their index on the next
-// lookup.
-void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey);
+// name key (Owner: its owner, nullptr when it has none) or its owner: the
+// lists move the element within their indexes on the next lookup.
+void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner);
+void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner);
 
 }  // namespace orl

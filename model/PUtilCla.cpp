@@ -105,48 +105,29 @@ TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPa
     else if (method->IsExactlyStrucProcedure())
         list = AnalysisGlobals->AllIds().StrucProcsList.get();
     if (list == nullptr) return nullptr;
-    // Only routines of the method's name can be equal to it.
-    const std::vector<int>* sameName = list->PositionsWithKey(method->NameKey());
-    if (sameName == nullptr) return nullptr;
-    // One walk: the first interface of the class that has an equal routine
-    // wins, and within it the routine listed first.
-    const std::vector<TPascalType*>& interfaces = classType->Interfaces();
-    TAbsSubprog* best = nullptr;
-    size_t bestRank = interfaces.size();
-    for (const int i : *sameName) {
-        auto* f = ElemCast<TAbsSubprog>(list->Item(i));
-        if (f == nullptr) continue;
-        const auto owner = std::find(interfaces.begin(), interfaces.begin() + static_cast<std::ptrdiff_t>(bestRank),
-                                     f->Owner());
-        const size_t rank = static_cast<size_t>(owner - interfaces.begin());
-        if (rank >= bestRank || !method->IsEqual(f)) continue;
-        best = f;
-        bestRank = rank;
-        if (rank == 0) break;
+    // Only routines of the method's name owned by one of the interfaces can
+    // be equal to it: the first interface with one wins, and within it the
+    // routine listed first.
+    for (const TPascalType* intf : classType->Interfaces()) {
+        const std::vector<int>* candidates = list->PositionsWithOwnerAndKey(intf, method->NameKey());
+        if (candidates == nullptr) continue;
+        for (const int i : *candidates) {
+            auto* f = ElemCast<TAbsSubprog>(list->Item(i));
+            if (f != nullptr && method->IsEqual(f)) return f;
+        }
     }
-    return best;
+    return nullptr;
 }
 
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids) {
     if (element == nullptr || classType == nullptr) return nullptr;
-    const std::vector<int>* sameName = ids.PositionsWithKey(element->NameKey());
-    if (sameName == nullptr) return nullptr;
-    const std::vector<TPascalType*>& interfaces = classType->Interfaces();
-    TAbsElement* best = nullptr;
-    size_t bestRank = interfaces.size();
-    for (const int i : *sameName) {
-        TAbsElement* e = ids.Item(i);
-        const auto* b = ElemCast<TAbsBaseElement>(e);
-        if (b == nullptr) continue;
-        const auto owner = std::find(interfaces.begin(), interfaces.begin() + static_cast<std::ptrdiff_t>(bestRank),
-                                     b->Owner());
-        const size_t rank = static_cast<size_t>(owner - interfaces.begin());
-        if (rank >= bestRank) continue;
-        best = e;
-        bestRank = rank;
-        if (rank == 0) break;
+    for (const TPascalType* intf : classType->Interfaces()) {
+        const std::vector<int>* candidates = ids.PositionsWithOwnerAndKey(intf, element->NameKey());
+        if (candidates == nullptr) continue;
+        for (const int i : *candidates)
+            if (ElemCast<TAbsBaseElement>(ids.Item(i)) != nullptr) return ids.Item(i);
     }
-    return best;
+    return nullptr;
 }
 
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType) {
@@ -253,14 +234,25 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
                                 int lastIndex) {
     if (member == nullptr) return;
     const int last = lastIndex == -1 ? ids.NumItems() - 1 : std::min(lastIndex, ids.NumItems() - 1);
-    // Only the entries of the member's name are looked at, through the list's index.
-    const std::vector<int>* sameName = ids.PositionsWithKey(member->NameKey());
-    if (sameName == nullptr) return;
-    for (const int i : *sameName) {
+    // Only the entries of the member's name owned by an ancestor are looked
+    // at: the ancestors as IsAncestorOf walks them, each once.
+    const TAbsTypedElement* self = member->Owner();
+    if (self == nullptr) return;
+    std::vector<const TAbsTypedElement*> ancestors;
+    int guard = 0;
+    for (const TAbsTypedElement* o = self->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o == self) break;
+        if (std::find(ancestors.begin(), ancestors.end(), o) != ancestors.end()) break;
+        ancestors.push_back(o);
+    }
+    std::vector<int> positions;
+    for (const TAbsTypedElement* a : ancestors)
+        if (const std::vector<int>* owned = ids.PositionsWithOwnerAndKey(a, member->NameKey()))
+            positions.insert(positions.end(), owned->begin(), owned->end());
+    std::sort(positions.begin(), positions.end());
+    for (const int i : positions) {
         if (i > last) break;
-        const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
-        if (e == nullptr || e->Owner() == member->Owner()) continue;
-        if (IsAncestorOf(e->Owner(), member->Owner())) list.push_back(ids.Item(i));
+        list.push_back(ids.Item(i));
     }
 }
 
