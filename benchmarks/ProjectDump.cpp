@@ -44,6 +44,14 @@ void WriteElement(std::ostream& Out, TAbsElement* E) {
         Out << "..";
         WriteLoc(Out, s->CodeEndsLoc());
         Out << " dp=" << s->RawDecisionPoints();
+        if (s->NumCalls() > 0) {
+            Out << " calls=";
+            for (TAbsSubprog* c : s->Calls()) Out << c->Name() << '@' << c->DeclarationBeginsLoc().Line << ',';
+        }
+        if (s->NumCalledBy() > 0) {
+            Out << " calledby=";
+            for (TAbsSubprog* c : s->CalledBy()) Out << c->Name() << '@' << c->DeclarationBeginsLoc().Line << ',';
+        }
     }
     Out << " flags=";
     for (int i = 0; i < ElementFlagsCount; ++i)
