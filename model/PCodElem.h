@@ -909,6 +909,9 @@ protected:
 private:
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalledBy;
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalls;
+    // Set once either list was handed out for change (Calls, CalledBy):
+    // until then each call of this routine is in both lists or in neither.
+    bool FCallListsHandedOut = false;
     std::unique_ptr<std::vector<TPascalParameter*>> FParams;
     TLoc FCodeBeginsLoc = UndefinedLoc;
     TLoc FCodeEndsLoc = UndefinedLoc;
