@@ -63,7 +63,8 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
       FCodeLines(this, ADirHandler),
       FDirHandler(ADirHandler),
       FAllSourceObjects(AllSourceObjects),
-      FInterfacedIds(TDynPointerArray::Create(1024, 1024)),
+      // Small at first: many modules (all the ones never found) list nothing.
+      FInterfacedIds(TDynPointerArray::Create(16, 1024)),
       FStructures(Structures) {
     FLevel = ALevel;
     FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
