@@ -8,44 +8,42 @@
 #include "predefined/PPreDef.h"
 
 namespace orl {
-namespace {
-// The table starts with the predefined names only (every module has a
-// parser, also the ones never found) and grows in steps of at least half
-// its size, so name keys rarely cause a reallocation.
-constexpr std::size_t kGrowth = 4096;
-}  // namespace
-
-// Until its first change the table reads the predefined environment's own
-// (loaded before any module is made); the parsers of modules never found
-// never change theirs, so they hold no copy.
+// The table is kept in pages of name keys, made on the first change within
+// them as a copy of the predefined environment's entries (loaded before any
+// module is made). A page not made reads the predefined table itself. A
+// module's own names and those of the units it uses lie on a few pages, so a
+// parser never holds the whole key space of a large project, and the parsers
+// of modules never found hold nothing.
 TSymbolTable::TSymbolTable() = default;
 
-void TSymbolTable::MakeOwnCopy() {
-    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
-    FSymbols.assign(predefined.begin(), predefined.end());
-    FOwnCopy = true;
-}
-
 int TSymbolTable::Count() const {
-    return static_cast<int>(FOwnCopy ? FSymbols.size() : PredefinedByNameKey().size());
+    return static_cast<int>(std::max(FSize, PredefinedByNameKey().size()));
 }
 
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
-    if (!FOwnCopy) MakeOwnCopy();
     const auto index = static_cast<std::size_t>(Key);
-    if (index >= FSymbols.size()) {
-        if (index >= FSymbols.capacity())
-            FSymbols.reserve(std::max(index + kGrowth + 1, FSymbols.capacity() + FSymbols.capacity() / 2));
-        FSymbols.resize(index + 1, nullptr);
+    const std::size_t page = index >> kPageBits;
+    if (page >= FPages.size()) FPages.resize(page + 1);
+    std::unique_ptr<TPage>& entries = FPages[page];
+    if (!entries) {
+        entries = std::make_unique<TPage>();
+        entries->fill(nullptr);
+        const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+        const std::size_t first = page << kPageBits;
+        for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)
+            (*entries)[i - first] = predefined[i];
     }
-    FSymbols[index] = Obj;
+    (*entries)[index & (kPageSize - 1)] = Obj;
+    FSize = std::max(FSize, index + 1);
 }
 
 TAbsElement* TSymbolTable::GetSymbol(std::int32_t NameKey) const {
-    const std::span<TAbsElement* const> table =
-        FOwnCopy ? std::span<TAbsElement* const>(FSymbols) : PredefinedByNameKey();
-    if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= table.size()) return nullptr;
-    return table[static_cast<std::size_t>(NameKey)];
+    if (NameKey < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(NameKey);
+    const std::size_t page = index >> kPageBits;
+    if (page < FPages.size() && FPages[page]) return (*FPages[page])[index & (kPageSize - 1)];
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+    return index < predefined.size() ? predefined[index] : nullptr;
 }
 
 void TSymbolTable::AddSymbol(TAbsElement* Obj) {

@@ -5,7 +5,10 @@
 // and the local symbols of the routine being parsed, which hide outer
 // entries until they are popped. One table exists per module parser.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,7 +21,7 @@ class TStringList;
 
 class TSymbolTable {
 public:
-    // Starts as the predefined name-key table, copied on its first change.
+    // Starts as the predefined name-key table, copied page by page on change.
     TSymbolTable();
 
     TModIndex ModIndex() const { return FModIndex; }
@@ -45,13 +48,16 @@ public:
 
 private:
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
-    void MakeOwnCopy();
+
+    static constexpr std::size_t kPageBits = 9;
+    static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+    using TPage = std::array<TAbsElement*, kPageSize>;
 
     TModIndex FModIndex = 0;
     std::vector<std::int32_t> FPushedIndexa;
     std::vector<TAbsElement*> FPushedSymbols;
-    std::vector<TAbsElement*> FSymbols;
-    bool FOwnCopy = false;
+    std::vector<std::unique_ptr<TPage>> FPages;
+    std::size_t FSize = 0;  // one beyond the highest key ever entered
 };
 
 }  // namespace orl
