@@ -24,7 +24,7 @@ struct TNameKeyChange {
 // held; the log is emptied once it holds MaxChanges entries, and a list whose
 // index is older than Base rebuilds it.
 struct TRenameLog {
-    static constexpr size_t MaxChanges = 1 << 20;
+    static constexpr size_t MaxChanges = 1 << 18;
     uint64_t Base = 0;
     std::vector<TNameKeyChange> Changes;
     uint64_t Generation() const { return Base + Changes.size(); }
