@@ -1,7 +1,9 @@
 #include "predefined/PTableIndex.h"
 
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "predefined/EmbeddedData.h"
 
@@ -41,11 +43,18 @@ void SetState(std::string_view word, TTableState& state, std::string_view& name)
     }
 }
 
-// Every table of the embedded data, parsed once.
+// Every table of the embedded data, each parsed on its first use (a run
+// needs the tables of one target only).
+struct TLazyTables {
+    std::map<std::string, std::pair<std::string_view, std::string_view>, std::less<>> Texts;  // name -> path, text
+    std::map<std::string, TPredefinedTable, std::less<>> Parsed;
+};
+
 struct TTableStore {
     std::vector<TTargetTables> Index;
-    std::map<std::string, TPredefinedTable, std::less<>> Intrinsics;
-    std::map<std::string, TPredefinedTable, std::less<>> Systems;
+    TLazyTables Intrinsics;
+    TLazyTables Systems;
+    std::mutex Lock;  // runs on several threads may ask for tables at once
 
     TTableStore() {
         const auto indexText = FindEmbeddedFile(kIndexPath);
@@ -59,27 +68,30 @@ struct TTableStore {
             const std::string_view stem = path.substr(0, path.size() - kTableExtension.size());
             if (stem.substr(0, kIntrinsicsDir.size()) == kIntrinsicsDir) {
                 const std::string name(stem.substr(kIntrinsicsDir.size()));
-                Intrinsics.emplace(name, ParseTable(path, file.Data));
+                Intrinsics.Texts.emplace(name, std::make_pair(path, std::string_view(file.Data)));
             } else if (stem.substr(0, kSystemDir.size()) == kSystemDir) {
                 const std::string name(stem.substr(kSystemDir.size()));
-                Systems.emplace(name, ParseTable(path, file.Data));
+                Systems.Texts.emplace(name, std::make_pair(path, std::string_view(file.Data)));
             }
         }
     }
 };
 
-const TTableStore& Store() {
-    static const TTableStore store;
+TTableStore& Store() {
+    static TTableStore store;
     return store;
 }
 
-const TPredefinedTable& FindTable(const std::map<std::string, TPredefinedTable, std::less<>>& tables,
-                                  std::string_view dir, std::string_view name) {
-    const auto it = tables.find(name);
-    if (it == tables.end())
+// Parsed tables stay in the map for the life of the process, so the
+// reference handed out stays valid.
+const TPredefinedTable& FindTable(TLazyTables& tables, std::string_view dir, std::string_view name) {
+    std::lock_guard<std::mutex> guard(Store().Lock);
+    if (const auto parsed = tables.Parsed.find(name); parsed != tables.Parsed.end()) return parsed->second;
+    const auto it = tables.Texts.find(name);
+    if (it == tables.Texts.end())
         throw ETableFormatError("The engine holds no table \"" + std::string(dir) + std::string(name) +
                                 std::string(kTableExtension) + "\"");
-    return it->second;
+    return tables.Parsed.emplace(it->first, ParseTable(it->second.first, it->second.second)).first->second;
 }
 
 }  // namespace
