@@ -63,7 +63,8 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
       FCodeLines(this, ADirHandler),
       FDirHandler(ADirHandler),
       FAllSourceObjects(AllSourceObjects),
-      FInterfacedIds(TDynPointerArray::Create(1024, 1024)),
+      // Small at first: many modules (all the ones never found) list nothing.
+      FInterfacedIds(TDynPointerArray::Create(16, 1024)),
       FStructures(Structures) {
     FLevel = ALevel;
     FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
@@ -297,6 +298,7 @@ void TSourceModule::Examine() {
         } else {
             parsed = true;
             FSourcePaths.push_back(found);
+            if (!FIsSystem) list.NoteFirstSourcePath(found, FModuleIndex);
             FSourceLineCounts.push_back(0);
             FSourceAges.push_back(0);
             FSourceSizes.push_back(0);
@@ -542,6 +544,7 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     TSourceModule* m = Module.get();
     const TModIndex index = static_cast<TModIndex>(FModules.size());
     FNames.AddObject(Name, m);
+    FIndexByName.try_emplace(AsciiLowerCase(Name), index);
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
@@ -553,9 +556,8 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
 }
 
 int TSourceModuleList::IndexOf(const std::string& Name) const {
-    for (int i = 0; i < FNames.Count(); ++i)
-        if (SameTextAscii(FNames.Get(i), Name)) return i;
-    return -1;
+    auto it = FIndexByName.find(AsciiLowerCase(Name));
+    return it != FIndexByName.end() ? it->second : -1;
 }
 
 TSourceModule* TSourceModuleList::GetSrcModule(TModIndex Index) const {
@@ -568,15 +570,27 @@ bool TSourceModuleList::GetSrcModuleLoaded(TModIndex Index) const {
     return m != nullptr && m->CodeLoaded();
 }
 
+namespace {
+
+// The key under which two paths SameFileName calls equal are one.
+std::string SourcePathKey(const std::string& Path) {
+    std::string key = AsciiLowerCase(Path);
+    for (char& c : key)
+        if (c == '\\') c = '/';
+    return key;
+}
+
+}  // namespace
+
 bool TSourceModuleList::PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const {
-    for (size_t i = 0; i < FModules.size(); ++i) {
-        const TSourceModule& m = *FModules[i];
-        if (m.IsSystem() || m.SourcePaths().empty()) continue;
-        if (!SameFileName(m.SourcePaths()[0], Path)) continue;
-        ModIndex = static_cast<TModIndex>(i);
-        return true;
-    }
-    return false;
+    auto it = FIndexBySourcePath.find(SourcePathKey(Path));
+    if (it == FIndexBySourcePath.end()) return false;
+    ModIndex = it->second;
+    return true;
+}
+
+void TSourceModuleList::NoteFirstSourcePath(const std::string& Path, TModIndex ModIndex) {
+    FIndexBySourcePath.try_emplace(SourcePathKey(Path), ModIndex);
 }
 
 }  // namespace orl

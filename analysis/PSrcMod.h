@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -264,6 +265,8 @@ public:
     const TStringList& Names() const { return FNames; }
     // The first module (not System) whose first source path is Path.
     bool PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const;
+    // Records the first source path of a module (not System) as it is set.
+    void NoteFirstSourcePath(const std::string& Path, TModIndex ModIndex);
 
     // Units the main module names directly (files-parsed mode "main and used").
     TStringList& AllowedList() { return FAllowedList; }
@@ -301,6 +304,10 @@ public:
 
 private:
     TStringList FNames;  // the name each module was created with
+    // Lower-case name -> index of the first module created under it.
+    std::unordered_map<std::string, int> FIndexByName;
+    // First source path, separators unified and lower-cased -> module.
+    std::unordered_map<std::string, TModIndex> FIndexBySourcePath;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
 };

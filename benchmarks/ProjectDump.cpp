@@ -7,6 +7,7 @@
 #include "model/PDebug_Names.h"
 #include "model/PIdList.h"
 #include "model/PRefList.h"
+#include "model/PStruct.h"
 
 namespace orl {
 namespace {
@@ -43,6 +44,14 @@ void WriteElement(std::ostream& Out, TAbsElement* E) {
         Out << "..";
         WriteLoc(Out, s->CodeEndsLoc());
         Out << " dp=" << s->RawDecisionPoints();
+        if (s->NumCalls() > 0) {
+            Out << " calls=";
+            for (TAbsSubprog* c : s->Calls()) Out << c->Name() << '@' << c->DeclarationBeginsLoc().Line << ',';
+        }
+        if (s->NumCalledBy() > 0) {
+            Out << " calledby=";
+            for (TAbsSubprog* c : s->CalledBy()) Out << c->Name() << '@' << c->DeclarationBeginsLoc().Line << ',';
+        }
     }
     Out << " flags=";
     for (int i = 0; i < ElementFlagsCount; ++i)
@@ -66,6 +75,63 @@ void WriteElement(std::ostream& Out, TAbsElement* E) {
     }
 }
 
+void WriteLocs(std::ostream& Out, const char* Name, const ILocList& Locs) {
+    if (!Locs) return;
+    Out << "locs " << Name;
+    for (const TLoc& l : *Locs) {
+        Out << ' ';
+        WriteLoc(Out, l);
+    }
+    Out << '\n';
+}
+
+void WriteStringLocs(std::ostream& Out, const char* Name, const IStringLocArray& Locs) {
+    if (!Locs) return;
+    Out << "strings " << Name << '\n';
+    for (int i = 0; i < Locs->Count(); ++i) {
+        Out << "  ";
+        WriteLoc(Out, Locs->GetLocation(i));
+        Out << " |" << Locs->GetCaption(i) << "|\n";
+    }
+}
+
+void WriteStructures(std::ostream& Out, const TCodeStructures& S) {
+    WriteLocs(Out, "AbsClassCreated", S.AbsClassCreatedLoc);
+    WriteLocs(Out, "AmbiguousUnitRef", S.AmbiguousUnitRefLoc);
+    WriteLocs(Out, "AmbiguousWith", S.AmbiguousWithLoc);
+    WriteLocs(Out, "AnomalyInterfacedForward", S.AnomalyInterfacedForward);
+    WriteLocs(Out, "AnomalyMissingParams", S.AnomalyMissingParams);
+    WriteLocs(Out, "BadObjCreate", S.BadObjCreate);
+    WriteLocs(Out, "BoolCompare", S.BoolCompare);
+    WriteLocs(Out, "DangerExits", S.DangerExits);
+    WriteLocs(Out, "DangerRaises", S.DangerRaises);
+    WriteLocs(Out, "EmptyBlocks", S.EmptyBlocks);
+    WriteLocs(Out, "EmptyExcept", S.EmptyExcept);
+    WriteLocs(Out, "EmptyFinally", S.EmptyFinally);
+    WriteLocs(Out, "EmptyFor", S.EmptyFor);
+    WriteLocs(Out, "EmptyIf", S.EmptyIf);
+    WriteLocs(Out, "EmptyOn", S.EmptyOn);
+    WriteLocs(Out, "EmptyRepeat", S.EmptyRepeat);
+    WriteLocs(Out, "EmptyWhile", S.EmptyWhile);
+    WriteLocs(Out, "MultiWithVariables", S.MultiWithVariables);
+    WriteLocs(Out, "WithStatements", S.WithStatements);
+    WriteStringLocs(Out, "ConstLitStrings", S.ConstLitStrings);
+    WriteStringLocs(Out, "CodeLitNumbers", S.CodeLitNumbers);
+    WriteStringLocs(Out, "CodeLitStrings", S.CodeLitStrings);
+    if (S.BadCaseElements) {
+        const TBadCaseElements& bad = *S.BadCaseElements;
+        for (int i = 0; i < bad.Count(); ++i) {
+            const TBadCaseElement& e = bad.GetElement(i);
+            Out << "badcase " << static_cast<TAbsElement*>(e.Obj())->Name();
+            for (const TBadCaseLocation& l : e.BadCaseLocations()) {
+                Out << ' ' << l.Caption << '@';
+                WriteLoc(Out, l.Location);
+            }
+            Out << '\n';
+        }
+    }
+}
+
 }  // namespace
 
 void WriteProjectDump(TCodeHandler& Handler, std::ostream& Out) {
@@ -85,6 +151,7 @@ void WriteProjectDump(TCodeHandler& Handler, std::ostream& Out) {
         WriteLoc(Out, d.PrevLoc);
         Out << '\n';
     }
+    WriteStructures(Out, Handler.Structures());
 }
 
 }  // namespace orl

@@ -1,22 +1,29 @@
 // Parses a whole project through the analysis driver and prints what it
 // took: modules, lines, syntax errors, seconds, lines per second and peak
-// memory.
+// memory. Lines are given twice: as the driver counts them (every include
+// counted where it is included) and distinct (each unit and include file
+// counted once, the size of the code base as its authors see it).
 //
-//   bench_project <main file> [search folders ;-separated] [target] [defines ;-separated]
+//   bench_project <main file> [search folders ;-separated] [target] [defines ;-separated | @file]
 //
-// The target is a compiler name such as D11Win32 (default D13Win64).
+// The target is a compiler name such as D11Win32 (default D13Win64); the
+// defines may be read from a file (for lists too long for a command line).
 // With ORTOLANE_BENCH_DUMP=<file> in the environment the run's result (lines
 // and model) is written to that file after the timing, for comparing two builds.
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 
 #include "analysis/PManager.h"
+#include "analysis/PSrcMod.h"
 #include "benchmarks/ProjectDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -35,6 +42,27 @@ bool TargetByName(const std::string& Name, TCompilerVersion& Target) {
         }
     }
     return false;
+}
+
+// Lines of every distinct file the loaded modules read, each counted once.
+long DistinctLines(const TSourceModuleList& Modules) {
+    std::unordered_map<std::string, int> files;
+    for (int i = 0; i < Modules.Count(); ++i) {
+        const TSourceModule* m = Modules.GetSrcModule(i);
+        if (m == nullptr || !m->CodeLoaded()) continue;
+        const std::vector<std::string>& paths = m->SourcePaths();
+        const std::vector<int>& counts = m->SourceLineCounts();
+        for (size_t k = 0; k < paths.size() && k < counts.size(); ++k) {
+            std::string key = AsciiLowerCase(paths[k]);
+            for (char& c : key)
+                if (c == '\\') c = '/';
+            int& n = files[key];
+            n = std::max(n, counts[k]);
+        }
+    }
+    long total = 0;
+    for (const auto& [path, n] : files) total += n;
+    return total;
 }
 
 long PeakMemoryKB() {
@@ -58,9 +86,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown target %s\n", argv[3]);
         return 2;
     }
-    if (argc > 4) options.GlobDefines = argv[4];
+    if (argc > 4) {
+        options.GlobDefines = argv[4];
+        if (argv[4][0] == '@') {
+            std::ifstream in(argv[4] + 1, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", argv[4] + 1);
+                return 2;
+            }
+            options.GlobDefines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
     options.ExcludedReportDirs.clear();
     options.CompleteParsing = true;
+
+    // Earlier runs in the same process, each timed, show what a run costs
+    // once the process is warm (the pools and tables made).
+    const char* warmRuns = std::getenv("ORTOLANE_BENCH_WARM_RUNS");
+    for (int run = 0, runs = warmRuns != nullptr ? std::atoi(warmRuns) : 0; run < runs; ++run) {
+        const auto warmStart = std::chrono::steady_clock::now();
+        TCodeHandler warm(nullptr, false, nullptr, nullptr, nullptr, false);
+        std::string warmConfig;
+        warm.BeforeWork(std::string(), warmConfig, options, true, false, std::string());
+        try {
+            warm.Parse();
+        } catch (const Exception&) {
+        }
+        std::printf("warm run %d:     %.3f s\n", run + 1,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - warmStart).count());
+    }
 
     const long memoryBefore = PeakMemoryKB();
     int errors = 0;
@@ -78,6 +132,7 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const TSourceModuleList& modules = handler.SrcModules();
     const int lines = handler.LinesParsed();
+    const long distinct = DistinctLines(modules);
     const long peak = PeakMemoryKB();
     std::printf("modules:        %d (%d loaded, %d include files)\n", modules.Count(), modules.NumLoaded(),
                 modules.NumLoadedIncFiles());
@@ -86,9 +141,12 @@ int main(int argc, char** argv) {
     if (!error.empty()) std::printf("error:          %s\n", error.substr(0, error.find('\n')).c_str());
     std::printf("seconds:        %.3f (set-up and predefined environment included)\n", seconds);
     std::printf("driver summary: %s\n", handler.SpeedInfo().c_str());
-    std::printf("lines/second:   %.0f\n", seconds > 0 ? lines / seconds : 0.0);
-    std::printf("peak memory:    %ld KB (%ld KB before the run, %.0f bytes per line)\n", peak, memoryBefore,
-                lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0);
+    std::printf("distinct lines: %ld (each unit and include file once)\n", distinct);
+    std::printf("lines/second:   %.0f (%.0f distinct)\n", seconds > 0 ? lines / seconds : 0.0,
+                seconds > 0 ? distinct / seconds : 0.0);
+    std::printf("peak memory:    %ld KB (%ld KB before the run, %.0f bytes per line, %.0f per distinct line)\n", peak,
+                memoryBefore, lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0,
+                distinct > 0 ? (peak - memoryBefore) * 1024.0 / distinct : 0.0);
     if (const char* dumpPath = std::getenv("ORTOLANE_BENCH_DUMP")) {
         std::ofstream out(dumpPath, std::ios::binary);
         WriteProjectDump(handler, out);

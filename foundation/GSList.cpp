@@ -1,5 +1,8 @@
 #include "foundation/GSList.h"
 
+#include <unordered_set>
+
+#include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "foundation/ObjectDeleter.h"
 
@@ -21,10 +24,17 @@ void SemicolonTextToStrings(std::string_view Text, TStringList& Strings, bool Sk
 }
 
 void AddTrimmedUniqueItems(std::string_view Text, TStringList& List) {
+    // The items already there, under the list's own notion of equal (ASCII
+    // letter case ignored unless case-sensitive), so that long texts (many
+    // thousand defines) cost no walk over the list per item.
+    const bool caseSensitive = List.CaseSensitive();
+    auto key = [&](std::string_view s) { return caseSensitive ? std::string(s) : AsciiLowerCase(s); };
+    std::unordered_set<std::string> present;
+    for (int i = 0; i < List.Count(); ++i) present.insert(key(List.Get(i)));
     // Every item counts, also after a leading ";".
     for (const std::string& raw : SplitDelimitedItems(Text, ';')) {
         const std::string item = Trim(raw);
-        if (List.IndexOf(item) == -1) List.Add(item);
+        if (present.insert(key(item)).second) List.Add(item);
     }
 }
 

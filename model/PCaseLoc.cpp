@@ -5,14 +5,19 @@
 namespace orl {
 
 void TBadCaseElements::AddLocation(const std::string& ACaption, const TLoc& ALoc, void* AnObj) {
-    const TBadCaseLocation Location{ALoc, ACaption};
-    for (const auto& Element : FElements)
-        if (Element->Obj() == AnObj) {
-            Element->AddLocation(Location);
-            return;
-        }
-    FElements.push_back(std::make_unique<TBadCaseElement>(AnObj));
-    FElements.back()->AddLocation(Location);
+    TBadCaseElement*& entry = FByObj[AnObj];
+    if (entry == nullptr) {
+        FElements.push_back(std::make_unique<TBadCaseElement>(AnObj));
+        entry = FElements.back().get();
+    }
+    entry->AddLocation(TBadCaseLocation{ALoc, ACaption});
+}
+
+void TBadCaseElements::Delete(int Index) {
+    TBadCaseElement& element = GetElement(Index);
+    auto it = FByObj.find(element.Obj());
+    if (it != FByObj.end() && it->second == &element) FByObj.erase(it);
+    FElements.erase(FElements.begin() + Index);
 }
 
 TBadCaseElement& TBadCaseElements::GetElement(int Index) const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -45,13 +46,12 @@ public:
     TBadCaseElement& GetElement(int Index) const;
     void* GetObject(int Index) const { return GetElement(Index).Obj(); }
     // Frees the entry and closes the gap.
-    void Delete(int Index) {
-        GetElement(Index);
-        FElements.erase(FElements.begin() + Index);
-    }
+    void Delete(int Index);
 
 private:
     std::vector<std::unique_ptr<TBadCaseElement>> FElements;
+    // Element -> its entry, so that adding a location costs no walk.
+    std::unordered_map<const void*, TBadCaseElement*> FByObj;
 };
 
 }  // namespace orl

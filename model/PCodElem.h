@@ -425,8 +425,9 @@ protected:
     explicit TAbsBaseElement(TElementClass c) : TAbsElement(c) {}
     // The registration body of AddRef: completes Kind in place and appends the reference.
     void RegisterRef(const TLoc& loc, TKindSet& kind, IParserContext* context);
-    // Owner storage without the member bookkeeping of SetOwner.
-    void StoreOwner(TAbsTypedElement* value) { FOwner = value; }
+    // Owner storage without the member bookkeeping of SetOwner; identifier
+    // lists that index their entries by owner hear of the change.
+    void StoreOwner(TAbsTypedElement* value);
 
 private:
     bool AnyRefWith(TKindType k) const;
@@ -796,8 +797,11 @@ public:
 
     void AddHelpedBy(TPascalType* obj);
     void GetHelpedBy(std::vector<TPascalType*>& list) const;
-    void AddInterface(TPascalType* intf) { FInterfaces.push_back(intf); }
+    void AddInterface(TPascalType* intf);
     bool ImplementsThisInterface(const TPascalType* anInterface) const;
+    // Of an interface: the types that were given it, possibly more than once
+    // and including types cleared since (check ImplementsThisInterface).
+    const std::vector<TPascalType*>& Implementers() const { return FImplementers; }
     bool MemberExistsInInterface(int32_t nameKey) const;
 
     TAbsBaseElement* GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub, const std::vector<TModIndex>* usesList,
@@ -818,6 +822,7 @@ private:
     TPascalType* FHelps = nullptr;
     std::vector<TPascalType*> FHelpedBy;
     std::vector<TPascalType*> FInterfaces;
+    std::vector<TPascalType*> FImplementers;
     TMembers FMembers;
 };
 
@@ -904,6 +909,9 @@ protected:
 private:
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalledBy;
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalls;
+    // Set once either list was handed out for change (Calls, CalledBy):
+    // until then each call of this routine is in both lists or in neither.
+    bool FCallListsHandedOut = false;
     std::unique_ptr<std::vector<TPascalParameter*>> FParams;
     TLoc FCodeBeginsLoc = UndefinedLoc;
     TLoc FCodeEndsLoc = UndefinedLoc;

@@ -86,7 +86,10 @@ void TAbsElement::SetIntrinsic(bool v) {
 }
 
 void TAbsElement::SetNameKey(int32_t key) {
-    if (key != FNameKey && FInIdList) ++IdListNameGeneration();
+    if (key != FNameKey && FInIdList) {
+        const auto* base = ElemCast<TAbsBaseElement>(this);
+        NoteIdListNameKeyChange(this, FNameKey, key, base != nullptr ? base->Owner() : nullptr);
+    }
     FNameKey = key;
 }
 
@@ -246,7 +249,7 @@ void TAbsBaseElement::Clone(TAbsElement& source, IObjectHandler* objHandler, con
         FGenericArgs = std::make_unique<std::vector<TPascalType*>>(*src.FGenericArgs);
     if (src.FGenericParams && !src.FGenericArgs)
         FGenericParams = std::make_unique<std::vector<TPascalType*>>(*src.FGenericParams);
-    FOwner = src.FOwner;
+    StoreOwner(src.FOwner);
     FNumGenericParams = src.FNumGenericParams;
     FPasType = src.FPasType;
     FSubProgOwner = src.FSubProgOwner;
@@ -277,9 +280,14 @@ TLoc TAbsBaseElement::ScopeEnds() const {
     return TLoc{DeclarationBeginsLoc().Module, 999999};
 }
 
+void TAbsBaseElement::StoreOwner(TAbsTypedElement* value) {
+    if (value != FOwner && InIdList()) NoteIdListOwnerChange(this, FOwner, value);
+    FOwner = value;
+}
+
 void TAbsBaseElement::SetOwner(TAbsTypedElement* value) {
     if (value == FOwner) return;
-    FOwner = value;
+    StoreOwner(value);
     auto* ownerType = value != nullptr && value->IsExactlyType() ? static_cast<TPascalType*>(value) : nullptr;
     if (ownerType == nullptr || !IsMemberOwningKind(ownerType->PasTypeKind())) return;
     ownerType->AddMember(this);

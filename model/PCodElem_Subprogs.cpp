@@ -26,6 +26,7 @@ void TAbsSubprog::Clear() {
     FParams.reset();
     FCalls.reset();
     FCalledBy.reset();
+    FCallListsHandedOut = false;
     FOverloads = nullptr;
     FOverloadedBy = nullptr;
 }
@@ -64,27 +65,41 @@ void TAbsSubprog::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     }
 }
 
-std::vector<TAbsSubprog*>& TAbsSubprog::CalledBy() {
-    if (!FCalledBy) {
-        FCalledBy = std::make_unique<std::vector<TAbsSubprog*>>();
-        FCalledBy->reserve(8);
+namespace {
+
+std::vector<TAbsSubprog*>& MadeList(std::unique_ptr<std::vector<TAbsSubprog*>>& list) {
+    if (!list) {
+        list = std::make_unique<std::vector<TAbsSubprog*>>();
+        list->reserve(8);
     }
-    return *FCalledBy;
+    return *list;
+}
+
+}  // namespace
+
+std::vector<TAbsSubprog*>& TAbsSubprog::CalledBy() {
+    FCallListsHandedOut = true;
+    return MadeList(FCalledBy);
 }
 
 std::vector<TAbsSubprog*>& TAbsSubprog::Calls() {
-    if (!FCalls) {
-        FCalls = std::make_unique<std::vector<TAbsSubprog*>>();
-        FCalls->reserve(8);
-    }
-    return *FCalls;
+    FCallListsHandedOut = true;
+    return MadeList(FCalls);
 }
 
 void TAbsSubprog::AddCall(TAbsSubprog* callee) {
     if (callee == nullptr) return;
-    auto& calls = Calls();
-    if (std::find(calls.begin(), calls.end(), callee) == calls.end()) calls.push_back(callee);
-    auto& callers = callee->CalledBy();
+    auto& calls = MadeList(FCalls);
+    const bool known = std::find(calls.begin(), calls.end(), callee) != calls.end();
+    if (!known) calls.push_back(callee);
+    auto& callers = MadeList(callee->FCalledBy);
+    // While both lists changed only here, the short list of this routine's
+    // calls answers for the callee's list of callers, which grows with every
+    // routine of the project that calls it.
+    if (!FCallListsHandedOut && !callee->FCallListsHandedOut) {
+        if (!known) callers.push_back(this);
+        return;
+    }
     if (std::find(callers.begin(), callers.end(), this) == callers.end()) callers.push_back(this);
 }
 

@@ -63,6 +63,7 @@ void TPascalType::Clear() {
     TAbsTypedElement::Clear();
     FMembers.Clear();
     FInterfaces.clear();
+    FImplementers.clear();
     FHelpedBy.clear();
     FEventProperties.clear();
     FClassMembers.Clear();
@@ -168,7 +169,12 @@ void TPascalType::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     FDefaultProperty = src.FDefaultProperty;
     FHelps = src.FHelps;
     for (TPascalType* h : src.FHelpedBy) FHelpedBy.push_back(h);
-    for (TPascalType* i : src.FInterfaces) FInterfaces.push_back(i);
+    for (TPascalType* i : src.FInterfaces) AddInterface(i);
+}
+
+void TPascalType::AddInterface(TPascalType* intf) {
+    FInterfaces.push_back(intf);
+    if (intf != nullptr) intf->FImplementers.push_back(this);
 }
 
 void TPascalType::AddHelpedBy(TPascalType* obj) {

@@ -10,21 +10,129 @@
 
 namespace orl {
 
-uint64_t& IdListNameGeneration() {
-    static uint64_t generation = 0;
-    return generation;
+namespace {
+
+struct TNameKeyChange {
+    const TAbsElement* Element;
+    int32_t OldKey;
+    int32_t NewKey;
+    const void* OldOwner;
+    const void* NewOwner;
+};
+
+// The renames of listed elements in order. Generation = Base + the entries
+// held; the log is emptied once it holds MaxChanges entries, and a list whose
+// index is older than Base rebuilds it.
+struct TRenameLog {
+    static constexpr size_t MaxChanges = 1 << 18;
+    uint64_t Base = 0;
+    std::vector<TNameKeyChange> Changes;
+    uint64_t Generation() const { return Base + Changes.size(); }
+};
+
+TRenameLog& RenameLog() {
+    static TRenameLog log;
+    return log;
+}
+
+}  // namespace
+
+namespace {
+
+void NoteChange(const TNameKeyChange& change) {
+    TRenameLog& log = RenameLog();
+    if (log.Changes.size() >= TRenameLog::MaxChanges) {
+        log.Base += log.Changes.size();
+        log.Changes.clear();
+    }
+    log.Changes.push_back(change);
+}
+
+const void* OwnerOf(const TAbsElement* e) {
+    const auto* base = ElemCast<TAbsBaseElement>(e);
+    return base != nullptr ? base->Owner() : nullptr;
+}
+
+}  // namespace
+
+void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner) {
+    NoteChange({element, oldKey, newKey, owner, owner});
+}
+
+void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner) {
+    NoteChange({element, element->NameKey(), element->NameKey(), oldOwner, newOwner});
 }
 
 TIdList::TIdList() { FItems.reserve(64); }
 
-bool TIdList::IndexIsCurrent() const { return FIndexValid && FIndexGeneration == IdListNameGeneration(); }
-
 void TIdList::RebuildIndex() const {
-    FFirstByKey.clear();
-    for (TAbsElement* e : FItems)
-        if (e != nullptr) FFirstByKey.try_emplace(e->NameKey(), e);
+    FAllByKey.clear();
+    for (int i = 0; i < NumItems(); ++i)
+        if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FAllByKey[e->NameKey()].push_back(i);
     FIndexValid = true;
-    FIndexGeneration = IdListNameGeneration();
+    FIndexGeneration = RenameLog().Generation();
+}
+
+template <class TMap, class TKey>
+void TIdList::MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const {
+    auto source = index.find(from);
+    if (source == index.end()) return;
+    std::vector<int>& oldPositions = source->second;
+    std::vector<int> moved;
+    std::erase_if(oldPositions, [&](int i) {
+        if (FItems[static_cast<size_t>(i)] != element) return false;
+        moved.push_back(i);
+        return true;
+    });
+    if (moved.empty()) return;
+    if (oldPositions.empty()) index.erase(source);
+    std::vector<int>& newPositions = index[to];
+    const size_t middle = newPositions.size();
+    newPositions.insert(newPositions.end(), moved.begin(), moved.end());
+    std::inplace_merge(newPositions.begin(), newPositions.begin() + static_cast<std::ptrdiff_t>(middle),
+                       newPositions.end());
+}
+
+void TIdList::UpdateIndex() const {
+    const TRenameLog& log = RenameLog();
+    if (!FIndexValid || FIndexGeneration < log.Base) {
+        RebuildIndex();
+        return;
+    }
+    for (uint64_t g = FIndexGeneration; g < log.Generation(); ++g) {
+        const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
+        if (c.OldKey != c.NewKey) MoveEntries(FAllByKey, c.Element, c.OldKey, c.NewKey);
+    }
+    FIndexGeneration = log.Generation();
+}
+
+void TIdList::RebuildOwnerIndex() const {
+    FByOwnerKey.clear();
+    for (int i = 0; i < NumItems(); ++i)
+        if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FByOwnerKey[{OwnerOf(e), e->NameKey()}].push_back(i);
+    FOwnerIndexValid = true;
+    FOwnerIndexGeneration = RenameLog().Generation();
+}
+
+void TIdList::UpdateOwnerIndex() const {
+    const TRenameLog& log = RenameLog();
+    if (!FOwnerIndexValid || FOwnerIndexGeneration < log.Base) {
+        RebuildOwnerIndex();
+        return;
+    }
+    for (uint64_t g = FOwnerIndexGeneration; g < log.Generation(); ++g) {
+        const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
+        const TOwnerKey from{c.OldOwner, c.OldKey};
+        const TOwnerKey to{c.NewOwner, c.NewKey};
+        if (!(from == to)) MoveEntries(FByOwnerKey, c.Element, from, to);
+    }
+    FOwnerIndexGeneration = log.Generation();
+}
+
+const std::vector<int>* TIdList::PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const {
+    UpdateOwnerIndex();
+    auto it = FByOwnerKey.find({owner, nameKey});
+    return it != FByOwnerKey.end() ? &it->second : nullptr;
 }
 
 void TIdList::RebuildMembers() const {
@@ -34,27 +142,20 @@ void TIdList::RebuildMembers() const {
     FMembersValid = true;
 }
 
-bool TIdList::AllIndexIsCurrent() const {
-    return FAllIndexValid && FAllIndexGeneration == IdListNameGeneration();
-}
-
 void TIdList::AddId(TAbsElement* id) {
+    // Changes logged before this append concern the entries before it.
+    if (FIndexValid && id != nullptr) UpdateIndex();
+    if (FOwnerIndexValid && id != nullptr) UpdateOwnerIndex();
     FItems.push_back(id);
     if (id == nullptr) return;
     id->MarkInIdList();
-    if (IndexIsCurrent()) FFirstByKey.try_emplace(id->NameKey(), id);
-    if (AllIndexIsCurrent()) FAllByKey[id->NameKey()].push_back(NumItems() - 1);
+    if (FIndexValid) FAllByKey[id->NameKey()].push_back(NumItems() - 1);
+    if (FOwnerIndexValid) FByOwnerKey[{OwnerOf(id), id->NameKey()}].push_back(NumItems() - 1);
     if (FMembersValid) FMembers.insert(id);
 }
 
 const std::vector<int>* TIdList::PositionsWithKey(int32_t nameKey) const {
-    if (!AllIndexIsCurrent()) {
-        FAllByKey.clear();
-        for (int i = 0; i < NumItems(); ++i)
-            if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FAllByKey[e->NameKey()].push_back(i);
-        FAllIndexValid = true;
-        FAllIndexGeneration = IdListNameGeneration();
-    }
+    UpdateIndex();
     auto it = FAllByKey.find(nameKey);
     return it != FAllByKey.end() ? &it->second : nullptr;
 }
@@ -66,9 +167,8 @@ void TIdList::AddFirstId(TAbsElement* id) {
 }
 
 TAbsElement* TIdList::FindByKey(int32_t nameKey) const {
-    if (!IndexIsCurrent()) RebuildIndex();
-    auto it = FFirstByKey.find(nameKey);
-    return it != FFirstByKey.end() ? it->second : nullptr;
+    const std::vector<int>* positions = PositionsWithKey(nameKey);
+    return positions != nullptr ? FItems[static_cast<size_t>(positions->front())] : nullptr;
 }
 
 TAbsElement* TIdList::FindByNameKey(std::string_view idName) const {
@@ -82,14 +182,14 @@ void TIdList::SetItem(int index, TAbsElement* id) {
     FItems[static_cast<size_t>(index)] = id;
     if (id != nullptr) id->MarkInIdList();
     FIndexValid = false;
-    FAllIndexValid = false;
+    FOwnerIndexValid = false;
     FMembersValid = false;
 }
 
 void TIdList::RemoveNilPointers() {
     FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
     FIndexValid = false;
-    FAllIndexValid = false;
+    FOwnerIndexValid = false;
     FMembersValid = false;
 }
 
@@ -117,7 +217,7 @@ void TIdList::Sort() {
     for (size_t i = 0; i < n; ++i) sorted[i] = FItems[order[i]];
     FItems.swap(sorted);
     FIndexValid = false;
-    FAllIndexValid = false;
+    FOwnerIndexValid = false;
 }
 
 }  // namespace orl

@@ -2,7 +2,9 @@
 // Ordered list of elements of one family (the global identifier lists of a
 // run). The list refers to pooled elements without owning them. Lookup by
 // name returns the element appended first; a side index by name key keeps
-// that rule without a linear scan.
+// that rule without a linear scan. Elements renamed after they were listed
+// are moved within the index from a shared log of renames, so lookups
+// between renames never rebuild the index.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAbsTypedElement;
 
 class TIdList {
 public:
@@ -31,6 +34,8 @@ public:
     // The positions of every entry with that name key, ascending (an element
     // listed twice appears twice); nullptr when none.
     const std::vector<int>* PositionsWithKey(int32_t nameKey) const;
+    // The same for the entries of that name key whose owner is Owner.
+    const std::vector<int>* PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const;
     // Drops the nil entries, keeping the order of the others.
     void RemoveNilPointers();
     // Orders the entries by the text of name, owner name ("@" without owner)
@@ -46,31 +51,49 @@ public:
     const std::vector<TAbsElement*>& Items() const { return FItems; }
 
 private:
-    bool IndexIsCurrent() const;
-    void RebuildIndex() const;
     void RebuildMembers() const;
+    // Makes the index current: applies the renames logged since it was last
+    // current, or builds it anew when it was never made or was dropped.
+    void UpdateIndex() const;
+    void RebuildIndex() const;
+    void UpdateOwnerIndex() const;
+    void RebuildOwnerIndex() const;
+
+    struct TOwnerKey {
+        const void* Owner;
+        int32_t Key;
+        bool operator==(const TOwnerKey&) const = default;
+    };
+    struct TOwnerKeyHash {
+        size_t operator()(const TOwnerKey& k) const noexcept {
+            return std::hash<const void*>()(k.Owner) ^ (static_cast<size_t>(static_cast<uint32_t>(k.Key)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    template <class TMap, class TKey>
+    void MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const;
 
     std::vector<TAbsElement*> FItems;
-    // Name key -> first element of that key; identity set for AddFirstId.
-    // Both are made on the first lookup (or AddFirstId) and kept up to date
-    // by appends from then on: lists that are only appended to and walked
-    // cost no index.
-    mutable std::unordered_map<int32_t, TAbsElement*> FFirstByKey;
+    // Identity set for AddFirstId, made on first use and kept up to date by
+    // appends from then on.
     mutable std::unordered_set<const TAbsElement*> FMembers;
-    mutable bool FIndexValid = false;
     mutable bool FMembersValid = false;
-    mutable uint64_t FIndexGeneration = 0;
-    // Name key -> positions of all entries of that key, made and kept the
-    // same way; only the lists searched for overloads and same-named members
-    // build it.
+    // Name key -> positions of all entries of that key, ascending; made on
+    // the first lookup and kept up to date by appends and logged renames:
+    // lists that are only appended to and walked cost no index.
     mutable std::unordered_map<int32_t, std::vector<int>> FAllByKey;
-    mutable bool FAllIndexValid = false;
-    mutable uint64_t FAllIndexGeneration = 0;
-    bool AllIndexIsCurrent() const;
+    mutable bool FIndexValid = false;
+    mutable uint64_t FIndexGeneration = 0;  // renames applied, counted from the log's start
+    // (Owner, name key) -> positions, made and kept the same way; only the
+    // lists searched for the members of one type build it.
+    mutable std::unordered_map<TOwnerKey, std::vector<int>, TOwnerKeyHash> FByOwnerKey;
+    mutable bool FOwnerIndexValid = false;
+    mutable uint64_t FOwnerIndexGeneration = 0;
 };
 
-// Bumped whenever an element that stands in an identifier list changes its
-// name key: the lists rebuild their name index on the next lookup.
-uint64_t& IdListNameGeneration();
+// Called whenever an element that stands in an identifier list changes its
+// name key (Owner: its owner, nullptr when it has none) or its owner: the
+// lists move the element within their indexes on the next lookup.
+void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner);
+void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner);
 
 }  // namespace orl

@@ -105,26 +105,54 @@ TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPa
     else if (method->IsExactlyStrucProcedure())
         list = AnalysisGlobals->AllIds().StrucProcsList.get();
     if (list == nullptr) return nullptr;
-    for (const TPascalType* intf : classType->Interfaces())
-        for (TAbsElement* e : list->Items()) {
-            auto* f = ElemCast<TAbsSubprog>(e);
-            if (f != nullptr && f->Owner() == intf && method->IsEqual(f)) return f;
+    // Only routines of the method's name owned by one of the interfaces can
+    // be equal to it: the first interface with one wins, and within it the
+    // routine listed first.
+    for (const TPascalType* intf : classType->Interfaces()) {
+        const std::vector<int>* candidates = list->PositionsWithOwnerAndKey(intf, method->NameKey());
+        if (candidates == nullptr) continue;
+        for (const int i : *candidates) {
+            auto* f = ElemCast<TAbsSubprog>(list->Item(i));
+            if (f != nullptr && method->IsEqual(f)) return f;
         }
+    }
     return nullptr;
 }
 
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids) {
     if (element == nullptr || classType == nullptr) return nullptr;
-    for (const TPascalType* intf : classType->Interfaces())
-        for (TAbsElement* e : ids.Items()) {
-            const auto* b = ElemCast<TAbsBaseElement>(e);
-            if (b != nullptr && b->NameKey() == element->NameKey() && b->Owner() == intf) return e;
-        }
+    for (const TPascalType* intf : classType->Interfaces()) {
+        const std::vector<int>* candidates = ids.PositionsWithOwnerAndKey(intf, element->NameKey());
+        if (candidates == nullptr) continue;
+        for (const int i : *candidates)
+            if (ElemCast<TAbsBaseElement>(ids.Item(i)) != nullptr) return ids.Item(i);
+    }
     return nullptr;
 }
 
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType) {
     classType = nullptr;
+    if (intf != nullptr) {
+        // Only the types given the interface can implement it; count their
+        // entries in the list through its name index.
+        std::vector<TPascalType*> candidates = intf->Implementers();
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        int entries = 0;
+        TPascalType* found = nullptr;
+        for (TPascalType* t : candidates) {
+            if (!t->ImplementsThisInterface(intf)) continue;
+            const std::vector<int>* positions = ids.PositionsWithKey(t->NameKey());
+            if (positions == nullptr) continue;
+            for (const int i : *positions)
+                if (ids.Item(i) == t) {
+                    found = t;
+                    if (++entries > 1) return false;
+                }
+        }
+        classType = found;
+        return found != nullptr;
+    }
     for (TAbsElement* e : ids.Items()) {
         auto* t = ElemCast<TPascalType>(e);
         if (t == nullptr || !t->ImplementsThisInterface(intf)) continue;
@@ -209,14 +237,25 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
                                 int lastIndex) {
     if (member == nullptr) return;
     const int last = lastIndex == -1 ? ids.NumItems() - 1 : std::min(lastIndex, ids.NumItems() - 1);
-    // Only the entries of the member's name are looked at, through the list's index.
-    const std::vector<int>* sameName = ids.PositionsWithKey(member->NameKey());
-    if (sameName == nullptr) return;
-    for (const int i : *sameName) {
+    // Only the entries of the member's name owned by an ancestor are looked
+    // at: the ancestors as IsAncestorOf walks them, each once.
+    const TAbsTypedElement* self = member->Owner();
+    if (self == nullptr) return;
+    std::vector<const TAbsTypedElement*> ancestors;
+    int guard = 0;
+    for (const TAbsTypedElement* o = self->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
+        if (o == self) break;
+        if (std::find(ancestors.begin(), ancestors.end(), o) != ancestors.end()) break;
+        ancestors.push_back(o);
+    }
+    std::vector<int> positions;
+    for (const TAbsTypedElement* a : ancestors)
+        if (const std::vector<int>* owned = ids.PositionsWithOwnerAndKey(a, member->NameKey()))
+            positions.insert(positions.end(), owned->begin(), owned->end());
+    std::sort(positions.begin(), positions.end());
+    for (const int i : positions) {
         if (i > last) break;
-        const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
-        if (e == nullptr || e->Owner() == member->Owner()) continue;
-        if (IsAncestorOf(e->Owner(), member->Owner())) list.push_back(ids.Item(i));
+        list.push_back(ids.Item(i));
     }
 }
 

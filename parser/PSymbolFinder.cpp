@@ -100,17 +100,28 @@ TPascalPropertyInstance* TSymbolFinder::CreatePropertyInstance(TAbsBaseElement* 
 
 namespace {
 
+// The last forward routine of CurrSub named Name among the entries at the end
+// of the list that belong to CurrSub's module. Only the entries of the name
+// are looked at, newest first, up to the first of another module; the run of
+// entries after a match is checked only when there is one, so many local
+// routines cost no walk each.
 template <class T>
 T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* CurrSub) {
-    if (CurrSub == nullptr) return nullptr;
+    if (CurrSub == nullptr || AnalysisGlobals == nullptr) return nullptr;
+    const int32_t key = AnalysisGlobals->StringTable().GetKey(Name);
+    if (key == -1) return nullptr;
+    const std::vector<int>* sameName = List.PositionsWithKey(key);
+    if (sameName == nullptr) return nullptr;
     const TModIndex module = CurrSub->GetModuleIndex();
-    for (int i = List.NumItems() - 1; i >= 0; --i) {
-        TAbsElement* e = List.Item(i);
-        if (e == nullptr) continue;
-        if (e->GetModuleIndex() != module) break;
-        auto* sub = static_cast<TAbsSubprog*>(e);
-        if (sub->IsForward() && sub->SubProgOwner() == CurrSub && SameTextAscii(sub->Name(), Name))
-            return static_cast<T*>(sub);
+    for (auto it = sameName->rbegin(); it != sameName->rend(); ++it) {
+        auto* sub = static_cast<TAbsSubprog*>(List.Item(*it));
+        if (sub->GetModuleIndex() != module) return nullptr;
+        if (!sub->IsForward() || sub->SubProgOwner() != CurrSub) continue;
+        for (int i = List.NumItems() - 1; i > *it; --i) {
+            const TAbsElement* e = List.Item(i);
+            if (e != nullptr && e->GetModuleIndex() != module) return nullptr;
+        }
+        return static_cast<T*>(sub);
     }
     return nullptr;
 }

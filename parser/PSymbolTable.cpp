@@ -8,33 +8,42 @@
 #include "predefined/PPreDef.h"
 
 namespace orl {
-namespace {
-// The table is sized for a large project's names from the start and grows
-// in big steps, so name keys rarely cause a reallocation.
-constexpr std::size_t kInitialSize = 65536;
-constexpr std::size_t kGrowth = 16384;
-}  // namespace
+// The table is kept in pages of name keys, made on the first change within
+// them as a copy of the predefined environment's entries (loaded before any
+// module is made). A page not made reads the predefined table itself. A
+// module's own names and those of the units it uses lie on a few pages, so a
+// parser never holds the whole key space of a large project, and the parsers
+// of modules never found hold nothing.
+TSymbolTable::TSymbolTable() = default;
 
-TSymbolTable::TSymbolTable() {
-    FPushedIndexa.reserve(512);
-    FPushedSymbols.reserve(512);
-    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
-    FSymbols.reserve(std::max(kInitialSize, predefined.size()));
-    FSymbols.assign(predefined.begin(), predefined.end());
+int TSymbolTable::Count() const {
+    return static_cast<int>(std::max(FSize, PredefinedByNameKey().size()));
 }
 
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
     const auto index = static_cast<std::size_t>(Key);
-    if (index >= FSymbols.size()) {
-        if (index >= FSymbols.capacity()) FSymbols.reserve(index + kGrowth + 1);
-        FSymbols.resize(index + 1, nullptr);
+    const std::size_t page = index >> kPageBits;
+    if (page >= FPages.size()) FPages.resize(page + 1);
+    std::unique_ptr<TPage>& entries = FPages[page];
+    if (!entries) {
+        entries = std::make_unique<TPage>();
+        entries->fill(nullptr);
+        const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+        const std::size_t first = page << kPageBits;
+        for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)
+            (*entries)[i - first] = predefined[i];
     }
-    FSymbols[index] = Obj;
+    (*entries)[index & (kPageSize - 1)] = Obj;
+    FSize = std::max(FSize, index + 1);
 }
 
 TAbsElement* TSymbolTable::GetSymbol(std::int32_t NameKey) const {
-    if (NameKey < 0 || static_cast<std::size_t>(NameKey) >= FSymbols.size()) return nullptr;
-    return FSymbols[static_cast<std::size_t>(NameKey)];
+    if (NameKey < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(NameKey);
+    const std::size_t page = index >> kPageBits;
+    if (page < FPages.size() && FPages[page]) return (*FPages[page])[index & (kPageSize - 1)];
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+    return index < predefined.size() ? predefined[index] : nullptr;
 }
 
 void TSymbolTable::AddSymbol(TAbsElement* Obj) {
@@ -70,7 +79,7 @@ void TSymbolTable::PopLocalSymbols(int NumToPop) {
 void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
     if (Obj == nullptr) return;
     const std::int32_t key = Obj->NameKey();
-    if (key >= 0 && static_cast<std::size_t>(key) < FSymbols.size()) FSymbols[static_cast<std::size_t>(key)] = nullptr;
+    if (key >= 0 && key < Count()) SetEntry(key, nullptr);
 }
 
 void TSymbolTable::AddFromUsesList(const TStringList& UsesList) {

@@ -5,7 +5,11 @@
 // and the local symbols of the routine being parsed, which hide outer
 // entries until they are popped. One table exists per module parser.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -17,7 +21,7 @@ class TStringList;
 
 class TSymbolTable {
 public:
-    // Starts as a copy of the predefined name-key table.
+    // Starts as the predefined name-key table, copied page by page on change.
     TSymbolTable();
 
     TModIndex ModIndex() const { return FModIndex; }
@@ -40,15 +44,20 @@ public:
     void AddModuleSymbols(TModIndex ModIndex);
 
     int NumPushed() const { return static_cast<int>(FPushedIndexa.size()); }
-    int Count() const { return static_cast<int>(FSymbols.size()); }
+    int Count() const;
 
 private:
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
 
+    static constexpr std::size_t kPageBits = 9;
+    static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+    using TPage = std::array<TAbsElement*, kPageSize>;
+
     TModIndex FModIndex = 0;
     std::vector<std::int32_t> FPushedIndexa;
     std::vector<TAbsElement*> FPushedSymbols;
-    std::vector<TAbsElement*> FSymbols;
+    std::vector<std::unique_ptr<TPage>> FPages;
+    std::size_t FSize = 0;  // one beyond the highest key ever entered
 };
 
 }  // namespace orl

@@ -224,5 +224,17 @@ TEST(GSList, AddTrimmedUniqueItemsIntoAReferenceCountedList) {
     EXPECT_EQ(Lines(list->SL()), (std::vector<std::string>{"keep", "new"}));
 }
 
+// Items count as equal exactly as the list compares them: ASCII letter case
+// ignored unless the list is case-sensitive, other bytes always exact.
+TEST(GSList, AddTrimmedUniqueItemsFollowTheListsComparison) {
+    TStringList plain;
+    AddTrimmedUniqueItems("Debug;DEBUG;\xC3\xA4rger;\xC3\x84rger;debug", plain);
+    EXPECT_EQ(Lines(plain), (std::vector<std::string>{"Debug", "\xC3\xA4rger", "\xC3\x84rger"}));
+    TStringList exact(TDuplicates::dupAccept, false, true);
+    exact.Add("Debug");
+    AddTrimmedUniqueItems("DEBUG; Debug ;debug", exact);
+    EXPECT_EQ(Lines(exact), (std::vector<std::string>{"Debug", "DEBUG", "debug"}));
+}
+
 }  // namespace
 }  // namespace orl

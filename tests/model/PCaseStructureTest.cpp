@@ -152,6 +152,17 @@ TEST(BadCaseElements, LocationsCollectPerElement) {
     EXPECT_EQ(Locs[1].Location, L(3));
     EXPECT_THROW(Bad->GetElement(2), EListError);
     EXPECT_THROW(Bad->GetElement(-1), EListError);
+    EXPECT_THROW(Bad->Delete(2), EListError);
+
+    // A deleted element starts a new entry at the end when it comes back.
+    Bad->Delete(0);
+    ASSERT_EQ(Bad->Count(), 1);
+    Bad->AddLocation("again", L(4), &A);
+    Bad->AddLocation("more", L(5), &B);
+    ASSERT_EQ(Bad->Count(), 2);
+    EXPECT_EQ(Bad->GetObject(1), &A);
+    EXPECT_EQ(Bad->GetElement(1).BadCaseLocations().size(), 1u);
+    EXPECT_EQ(Bad->GetElement(0).BadCaseLocations().size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ModelTestSupport.h"
 #include "model/PUtilCla.h"
 
@@ -147,6 +149,40 @@ TEST_F(Elements, OwnerWriterRegistersMembersAndNumbersEnumValues) {
     TPascalVariable* v = NewPooledVariable("V", TLoc{3, 6}, efInterfaced_Scope);
     v->SetOwner(alias);
     EXPECT_EQ(alias->Members().Count(), 0);
+}
+
+// Each call is recorded once in the caller's calls and once in the callee's
+// callers, also after a clone copied the lists or a list was changed by hand.
+TEST_F(Elements, CallsAndCallersStayPaired) {
+    auto* a = NewPooledProcedure("A", TLoc{3, 1}, efModuleGlobal_Scope);
+    auto* b = NewPooledProcedure("B", TLoc{3, 2}, efModuleGlobal_Scope);
+    auto* c = NewPooledProcedure("C", TLoc{3, 3}, efModuleGlobal_Scope);
+    using Subs = std::vector<TAbsSubprog*>;
+    a->AddCall(b);
+    a->AddCall(b);
+    a->AddCall(a);
+    c->AddCall(b);
+    EXPECT_EQ(a->Calls(), (Subs{b, a}));
+    EXPECT_EQ(b->CalledBy(), (Subs{a, c}));
+    EXPECT_EQ(a->CalledBy(), (Subs{a}));
+
+    // A clone of B has B's callers, whose calls do not name the clone.
+    auto* clone = NewPooledProcedure("B", TLoc{3, 4}, efModuleGlobal_Scope);
+    clone->Clone(*b, nullptr, TLoc{3, 4}, nullptr);
+    EXPECT_EQ(clone->CalledBy(), (Subs{a, c}));
+    a->AddCall(clone);
+    EXPECT_EQ(clone->CalledBy(), (Subs{a, c}));
+    EXPECT_EQ(a->Calls(), (Subs{b, a, clone}));
+
+    // A caller taken out of a callee's list by hand comes back on its next call.
+    auto* d = NewPooledProcedure("D", TLoc{3, 5}, efModuleGlobal_Scope);
+    auto* e = NewPooledProcedure("E", TLoc{3, 6}, efModuleGlobal_Scope);
+    d->AddCall(e);
+    auto& callers = e->CalledBy();
+    callers.erase(std::remove(callers.begin(), callers.end(), d), callers.end());
+    d->AddCall(e);
+    EXPECT_EQ(e->CalledBy(), (Subs{d}));
+    EXPECT_EQ(d->Calls(), (Subs{e}));
 }
 
 TEST_F(Elements, TypeKindsGiveRootAncestors) {

@@ -106,6 +106,86 @@ TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
     EXPECT_TRUE(walk("stop"));
 }
 
+// Renames reach every list that holds the element, whether it looked up
+// before or after them, also when appends come between the renames.
+TEST_F(IdList, RenamesBetweenAppendsReachEveryList) {
+    TIdList twice, other, late;
+    auto matches = [&](const TIdList& list, const char* name) {
+        const int32_t key = G().StringTable().AddString(name);
+        std::vector<int> expected;
+        for (int i = 0; i < list.NumItems(); ++i)
+            if (list.Item(i) != nullptr && list.Item(i)->NameKey() == key) expected.push_back(i);
+        const std::vector<int>* got = list.PositionsWithKey(key);
+        return got == nullptr ? expected.empty() : *got == expected;
+    };
+    TPascalType* t = NewPooledType("Map", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* u = NewPooledType("Map", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    twice.AddId(t);
+    twice.AddId(u);
+    twice.AddId(t);
+    other.AddId(u);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(other, "map"));
+    t->SetNumGenericParams(2);
+    // Appended after the rename, under the new key.
+    twice.AddId(NewPooledType("Map", TLoc{3, 3}, efInterfaced_Scope, ktClass));
+    late.AddId(t);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(twice, "map<2>"));
+    EXPECT_TRUE(matches(other, "map"));
+    EXPECT_TRUE(matches(late, "map<2>"));
+    EXPECT_EQ(twice.FindByNameKey("map"), u);
+    u->SetNumGenericParams(1);
+    EXPECT_TRUE(matches(twice, "map"));
+    EXPECT_TRUE(matches(twice, "map<1>"));
+    EXPECT_TRUE(matches(other, "map<1>"));
+    EXPECT_EQ(twice.FindByNameKey("map")->DeclarationBeginsLoc().Line, 3);
+    EXPECT_EQ(other.FindByNameKey("map"), nullptr);
+}
+
+// The owner-and-name index answers what a walk with both filters answers,
+// also after owners are set or changed and names changed behind its back.
+TEST_F(IdList, PositionsWithOwnerAndKeyFollowOwnersAndNames) {
+    TIdList list;
+    TPascalType* a = NewPooledType("TA", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* b = NewPooledType("TB", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    auto matches = [&](const TAbsTypedElement* owner, const char* name) {
+        const int32_t key = G().StringTable().AddString(name);
+        std::vector<int> expected;
+        for (int i = 0; i < list.NumItems(); ++i) {
+            const auto* e = ElemCast<TAbsBaseElement>(list.Item(i));
+            if (e != nullptr && e->Owner() == owner && e->NameKey() == key) expected.push_back(i);
+        }
+        const std::vector<int>* got = list.PositionsWithOwnerAndKey(owner, key);
+        return got == nullptr ? expected.empty() : *got == expected;
+    };
+    TPascalField* x = NewPooledField("X", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalField* y = NewPooledField("X", TLoc{3, 4}, efInterfaced_Scope, efPublic_Member, false);
+    x->SetOwner(a);
+    list.AddId(x);
+    list.AddId(y);
+    EXPECT_TRUE(matches(a, "x"));
+    EXPECT_TRUE(matches(nullptr, "x"));
+    // Owner given after listing, then changed; a name change on top.
+    y->SetOwner(a);
+    EXPECT_TRUE(matches(a, "x"));
+    EXPECT_TRUE(matches(nullptr, "x"));
+    x->SetOwner(b);
+    list.AddId(x);
+    EXPECT_TRUE(matches(a, "x"));
+    EXPECT_TRUE(matches(b, "x"));
+    y->SetName("Z");
+    EXPECT_TRUE(matches(a, "x"));
+    EXPECT_TRUE(matches(a, "z"));
+    list.SetItem(0, nullptr);
+    EXPECT_TRUE(matches(b, "x"));
+    list.RemoveNilPointers();
+    EXPECT_TRUE(matches(b, "x"));
+    list.Sort();
+    EXPECT_TRUE(matches(b, "x"));
+    EXPECT_TRUE(matches(a, "z"));
+}
+
 TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
     TIdList list;
     std::vector<TPascalVariable*> vars;

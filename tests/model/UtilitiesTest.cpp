@@ -168,6 +168,51 @@ TEST_F(ClassUtilities, LevelListOfAHierarchy) {
     EXPECT_EQ(maxLevel, 3);
 }
 
+// The implementer index and the walks over the name's entries must answer
+// what walks over the whole lists answer: the first interface of the class
+// wins, a type listed twice or two types make the implementer not sole.
+TEST_F(ClassUtilities, InterfaceLookupsThroughTheNameIndex) {
+    TPascalType* first = NewPooledType("IFirst", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
+    TPascalType* second = NewPooledType("ISecond", TLoc{3, 2}, efInterfaced_Scope, ktInterface);
+    Ids().TypesList->AddId(first);
+    Ids().TypesList->AddId(second);
+    // Unrelated routines of the same name come before and between.
+    TPascalType* other = MakeClass("TOther");
+    auto* otherRun = MakeMethod(other, "Run", efPublic_Member);
+    auto* secondRun = MakeMethod(second, "Run", efPublic_Member);
+    auto* firstRun = MakeMethod(first, "Run", efPublic_Member);
+    TPascalType* impl = MakeClass("TImpl");
+    impl->AddInterface(second);
+    impl->AddInterface(first);
+    auto* implRun = MakeMethod(impl, "Run", efPublic_Member);
+    EXPECT_EQ(FindImplementedInterfaceMethod(implRun, impl), secondRun);
+    EXPECT_EQ(FindInterfaceMemberByName(implRun, impl, *Ids().StrucProcsList), secondRun);
+    EXPECT_EQ(FindImplementedInterfaceMethod(otherRun, other), nullptr);
+    // Renamed after listing: the index follows the new name.
+    secondRun->SetName("Walk");
+    EXPECT_EQ(FindImplementedInterfaceMethod(implRun, impl), firstRun);
+
+    TPascalType* found = nullptr;
+    EXPECT_TRUE(FindSoleImplementingClass(first, *Ids().TypesList, found));
+    EXPECT_EQ(found, impl);
+    // Listed twice: not the sole entry any more.
+    Ids().TypesList->AddId(impl);
+    EXPECT_FALSE(FindSoleImplementingClass(first, *Ids().TypesList, found));
+    EXPECT_EQ(found, nullptr);
+    // A type given the interface but not in the list does not count.
+    TPascalType* unlisted = NewPooledType("TUnlisted", TLoc{3, 30}, efInterfaced_Scope, ktClass);
+    unlisted->AddInterface(second);
+    EXPECT_TRUE(FindSoleImplementingClass(second, *Ids().TypesList, found) == false);
+    TPascalType* lone = NewPooledType("ILone", TLoc{3, 31}, efInterfaced_Scope, ktInterface);
+    TPascalType* loner = MakeClass("TLoner");
+    loner->AddInterface(lone);
+    loner->AddInterface(lone);
+    EXPECT_TRUE(FindSoleImplementingClass(lone, *Ids().TypesList, found));
+    EXPECT_EQ(found, loner);
+    EXPECT_FALSE(FindSoleImplementingClass(NewPooledType("INone", TLoc{3, 32}, efInterfaced_Scope, ktInterface),
+                                           *Ids().TypesList, found));
+}
+
 TEST_F(ClassUtilities, InterfacesOverridesAndScopes) {
     TPascalType* intf = NewPooledType("IRun", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
     auto* intfRun = MakeMethod(intf, "Run", efPublic_Member);

@@ -1,0 +1,275 @@
+// Parses generated projects of growing size through the analysis driver and
+// prints the time and memory per line of each, to show whether the cost per
+// line stays flat as the project grows.
+//
+//   bench_scaling [units ...]        (default: 1000 10000)
+//
+// Each size is written to a fresh temporary folder and parsed in a child
+// process of its own, so that peak memory is per size. The units hold
+// classes implementing interfaces, generic classes and their instances,
+// records, enumerations, case statements, nested routines and references to
+// names of this and earlier units written in another letter case.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/PManager.h"
+#include "foundation/Exceptions.h"
+
+using namespace orl;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The unit every generated unit uses: a generic list and a base class.
+const char* BaseUnit = R"(unit GenBase;
+
+interface
+
+type
+  TGenList<T> = class
+  private
+    FItems: array of T;
+    FCount: Integer;
+    function GetItem(Index: Integer): T;
+  public
+    procedure Add(const Value: T);
+    function Count: Integer;
+    property Items[Index: Integer]: T read GetItem; default;
+  end;
+
+  TBaseShape = class(TInterfacedObject)
+  protected
+    FTag: Integer;
+    procedure DoScale(Factor: Integer); virtual;
+  public
+    function Describe: string; virtual;
+  end;
+
+const
+  BaseLimit = 100;
+
+implementation
+
+function TGenList<T>.GetItem(Index: Integer): T;
+begin
+  Result := FItems[Index];
+end;
+
+procedure TGenList<T>.Add(const Value: T);
+begin
+  if FCount = Length(FItems) then
+    SetLength(FItems, FCount * 2 + 4);
+  FItems[FCount] := Value;
+  Inc(FCount);
+end;
+
+function TGenList<T>.Count: Integer;
+begin
+  Result := FCount;
+end;
+
+procedure TBaseShape.DoScale(Factor: Integer);
+begin
+  FTag := FTag * Factor;
+end;
+
+function TBaseShape.Describe: string;
+begin
+  Result := 'shape';
+end;
+
+end.
+)";
+
+// Writes unit I: it uses GenBase and up to two earlier units, the one
+// before it within its group of 50 and the one of half its number, so that
+// chains of used units stay a few hundred deep however large the project.
+std::string GenerateUnit(int I) {
+    const std::string n = std::to_string(I);
+    const int prev = I % 50 == 0 ? -1 : I - 1;
+    const int half = I / 2;
+    std::ostringstream s;
+    s << "unit GenU" << n << ";\n\n{$DEFINE GEN_U" << n << "}\n\ninterface\n\nuses\n  GenBase";
+    if (prev >= 0) s << ", GenU" << prev;
+    if (half >= 0 && half != prev && half != I) s << ", GenU" << half;
+    s << ";\n\ntype\n";
+    s << "  TKind" << n << " = (k" << n << "None, k" << n << "Small, k" << n << "Large, k" << n << "Huge);\n\n";
+    s << "  TPoint" << n << " = record\n    X, Y: Integer;\n    Kind: TKind" << n << ";\n  end;\n\n";
+    s << "  IShape" << n << " = interface\n"
+      << "    function Area: Double;\n"
+      << "    procedure Scale(Factor: Integer);\n"
+      << "    function Name: string;\n"
+      << "  end;\n\n";
+    s << "  TShape" << n << " = class(TBaseShape, IShape" << n << ")\n"
+      << "  private\n"
+      << "    FWidth: Integer;\n"
+      << "    FHeight: Integer;\n"
+      << "    FPoints: TGenList<TPoint" << n << ">;\n"
+      << "    function GetWidth: Integer;\n"
+      << "  protected\n"
+      << "    procedure DoScale(Factor: Integer); override;\n"
+      << "  public\n"
+      << "    constructor Create(AWidth, AHeight: Integer);\n"
+      << "    destructor Destroy; override;\n"
+      << "    function Area: Double;\n"
+      << "    procedure Scale(Factor: Integer);\n"
+      << "    function Name: string;\n"
+      << "    function Describe: string; override;\n"
+      << "    property Width: Integer read GetWidth;\n"
+      << "    property Height: Integer read FHeight write FHeight;\n"
+      << "  end;\n\n";
+    s << "  TBox" << n << "<T> = class\n"
+      << "  private\n"
+      << "    FValue: T;\n"
+      << "  public\n"
+      << "    constructor Create(const AValue: T);\n"
+      << "    function Get: T;\n"
+      << "  end;\n\n";
+    if (prev >= 0)
+        s << "  TDerived" << n << " = class(TShape" << prev << ")\n"
+          << "  protected\n"
+          << "    procedure DoScale(Factor: Integer); override;\n"
+          << "  end;\n\n";
+    s << "function MakeShape" << n << "(W, H: Integer): IShape" << n << ";\n";
+    s << "function Classify" << n << "(const P: TPoint" << n << "): TKind" << n << ";\n";
+    for (int k = 0; k < 6; ++k) s << "function Compute" << n << "_" << k << "(A, B: Integer): Integer;\n";
+    s << "\nimplementation\n\n";
+    s << "constructor TShape" << n << ".Create(AWidth, AHeight: Integer);\n"
+      << "begin\n  inherited Create;\n  fwidth := AWidth;\n  FHEIGHT := AHeight;\n"
+      << "  FPoints := TGenList<TPoint" << n << ">.Create;\nend;\n\n";
+    s << "destructor TShape" << n << ".Destroy;\nbegin\n  fpoints.free;\n  inherited;\nend;\n\n";
+    s << "function TShape" << n << ".GetWidth: Integer;\nbegin\n  result := FWidth;\nend;\n\n";
+    s << "procedure TShape" << n << ".DoScale(Factor: Integer);\nbegin\n  inherited DoScale(Factor);\n"
+      << "  FWidth := fwidth * Factor;\n  Fheight := FHeight * factor;\nend;\n\n";
+    s << "function TShape" << n << ".Area: Double;\nvar\n  I: Integer;\n  P: TPoint" << n << ";\nbegin\n"
+      << "  Result := FWidth * FHeight;\n"
+      << "  for I := 0 to FPoints.Count - 1 do\n  begin\n    P := fpoints[I];\n"
+      << "    if classify" << n << "(P) = K" << n << "Large then\n      result := Result + P.X * p.y;\n  end;\nend;\n\n";
+    s << "procedure TShape" << n << ".Scale(Factor: Integer);\nbegin\n  if Factor > 0 then\n    doscale(Factor)\n"
+      << "  else\n    DOSCALE(-Factor);\nend;\n\n";
+    s << "function TShape" << n << ".Name: string;\nbegin\n  Result := 'Shape" << n << "';\nend;\n\n";
+    s << "function TShape" << n << ".Describe: string;\nbegin\n  Result := inherited Describe + ' ' + name;\nend;\n\n";
+    s << "constructor TBox" << n << "<T>.Create(const AValue: T);\nbegin\n  FValue := AValue;\nend;\n\n";
+    s << "function TBox" << n << "<T>.Get: T;\nbegin\n  Result := fvalue;\nend;\n\n";
+    if (prev >= 0)
+        s << "procedure TDerived" << n << ".DoScale(Factor: Integer);\nbegin\n  INHERITED DoScale(Factor + 1);\n"
+          << "  fwidth := FWidth + 1;\nend;\n\n";
+    s << "function MakeShape" << n << "(W, H: Integer): IShape" << n << ";\nbegin\n"
+      << "  Result := tshape" << n << ".Create(W, H);\nend;\n\n";
+    s << "function Classify" << n << "(const P: TPoint" << n << "): TKind" << n << ";\nbegin\n"
+      << "  case P.X + P.Y of\n    0: Result := k" << n << "none;\n    1..10: Result := K" << n << "SMALL;\n"
+      << "    11..BaseLimit: Result := k" << n << "Large;\n  else\n    Result := k" << n << "Huge;\n  end;\nend;\n\n";
+    for (int k = 0; k < 6; ++k) {
+        s << "function Compute" << n << "_" << k << "(A, B: Integer): Integer;\n"
+          << "var\n  I, Total: Integer;\n  Box: TBox" << n << "<Integer>;\n  Shape: IShape" << n << ";\n"
+          << "  Points: TGenList<TPoint" << n << ">;\n  P: TPoint" << n << ";\n\n"
+          << "  function Twice(X: Integer): Integer;\n  begin\n    Result := x * 2;\n  end;\n\n"
+          << "begin\n  Total := 0;\n  Box := TBOX" << n << "<integer>.Create(A);\n  try\n"
+          << "    for I := 1 to B do\n    begin\n      Inc(total, twice(I));\n"
+          << "      if Total > baselimit then\n        Break;\n    end;\n"
+          << "    Total := Total + box.get;\n  finally\n    BOX.Free;\n  end;\n"
+          << "  Shape := makeshape" << n << "(A, B);\n  Total := Total + Round(shape.AREA);\n"
+          << "  Points := TGenList<TPoint" << n << ">.Create;\n  try\n"
+          << "    P.X := A;\n    p.Y := B;\n    P.kind := Classify" << n << "(P);\n    points.add(P);\n"
+          << "    while Points.Count < 4 do\n      Points.Add(p);\n  finally\n    points.free;\n  end;\n";
+        if (prev >= 0)
+            s << "  Total := Total + COMPUTE" << prev << "_" << k << "(B, A) + Round(MakeShape" << prev
+              << "(a, b).area);\n"
+              << "  with TDerived" << n << ".Create(A, B) do\n  try\n    Scale(2);\n    Total := Total + width;\n"
+              << "  finally\n    Free;\n  end;\n";
+        if (half >= 0 && half != prev && half != I)
+            s << "  if classify" << half << "(P) = k" << half << "huge then\n    Total := Total + tshape" << half
+              << ".create(1, 2).WIDTH;\n";
+        s << "  Result := total;\nend;\n\n";
+    }
+    s << "end.\n";
+    return s.str();
+}
+
+// Writes the project into Dir and returns the main file's path.
+std::string WriteProject(const fs::path& Dir, int Units) {
+    fs::create_directories(Dir);
+    std::ofstream(Dir / "GenBase.pas") << BaseUnit;
+    for (int i = 0; i < Units; ++i) std::ofstream(Dir / ("GenU" + std::to_string(i) + ".pas")) << GenerateUnit(i);
+    const fs::path main = Dir / "GenMain.dpr";
+    std::ofstream out(main);
+    out << "program GenMain;\n\nuses\n  GenBase";
+    for (int i = 0; i < Units; ++i) out << ",\n  GenU" << i;
+    out << ";\n\nbegin\nend.\n";
+    return main.string();
+}
+
+long PeakMemoryKB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Parses the project in this process and prints one result row.
+int ParseAndReport(int Units, const std::string& MainFile) {
+    TParserOptions options;
+    options.SetDefaults(true);
+    options.MainSourcePath = MainFile;
+    options.ExcludedReportDirs.clear();
+    options.CompleteParsing = true;
+    const long memoryBefore = PeakMemoryKB();
+    const auto start = std::chrono::steady_clock::now();
+    TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
+    std::string config;
+    handler.BeforeWork(std::string(), config, options, true, false, std::string());
+    std::string error;
+    try {
+        handler.Parse();
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double lines = handler.LinesParsed();
+    const long peak = PeakMemoryKB();
+    std::printf("%8d units %10.0f lines %8.3f s %8.0f ns/line %10.0f lines/s %6.0f bytes/line%s%s\n", Units, lines,
+                seconds, lines > 0 ? seconds * 1e9 / lines : 0.0, seconds > 0 ? lines / seconds : 0.0,
+                lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0, error.empty() ? "" : "  error: ",
+                error.substr(0, error.find('\n')).c_str());
+    std::fflush(stdout);
+    return error.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 10000};
+    int failures = 0;
+    for (const int units : sizes) {
+        if (units <= 0) continue;
+        char pattern[] = "/tmp/ortolane-scaling-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) {
+            std::perror("mkdtemp");
+            return 2;
+        }
+        const fs::path dir(made);
+        const std::string mainFile = WriteProject(dir, units);
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) _exit(ParseAndReport(units, mainFile));
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return failures == 0 ? 0 : 1;
+}
