@@ -1,5 +1,6 @@
 #include "analysis/PSrcMod.h"
 
+#include <optional>
 #include <utility>
 
 #include "analysis/PProgress.h"
@@ -223,7 +224,13 @@ bool TSourceModule::LocateFile(std::string& Found) {
     bool skip = false;
     int newIndex = -1;
     if (ns != nullptr) {
-        ns->LoadPossibleNamespaces(FName, skip, newIndex);
+        // The unit namespace tried is that of the unit naming this one, not
+        // of whichever unit the parser read last; and no completion gives
+        // that unit itself.
+        const std::string lastNamespace = ns->CurrentUnitDefaultNamespace();
+        ns->SetCurrentUnitDefaultNamespace(IsDottedName(FUsedByUnit) ? ExtractNamespace(FUsedByUnit) : std::string());
+        ns->LoadPossibleNamespaces(FName, skip, newIndex, FUsedByUnit);
+        ns->SetCurrentUnitDefaultNamespace(lastNamespace);
         for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));
     } else {
         candidates.push_back(FName);
@@ -261,6 +268,7 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     auto module = std::make_unique<TSourceModule>(FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler, UnitName,
                                                   std::string(), FMainFileDir, FStructures, FAllSourceObjects);
     TSourceModule* raw = module.get();
+    if (!IsProgramLike()) raw->FUsedByUnit = FName;
     Modules().Add(UnitName, std::move(module));
     raw->Examine();
     return raw;
@@ -280,6 +288,29 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
         Namespaces->Put(Entry, used->FNamespace);
     return used;
 }
+
+namespace {
+
+// One entry of the module list's interface chain for as long as it lives.
+class TChainEntry {
+public:
+    TChainEntry(std::vector<const TSourceModule*>& Chain, const TSourceModule* Module) : FChain(Chain) {
+        FChain.push_back(Module);
+    }
+    ~TChainEntry() { FChain.pop_back(); }
+    TChainEntry(const TChainEntry&) = delete;
+    TChainEntry& operator=(const TChainEntry&) = delete;
+
+private:
+    std::vector<const TSourceModule*>& FChain;
+};
+
+[[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User) {
+    // Name the files: a unit found by name has no path of its own.
+    throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath());
+}
+
+}  // namespace
 
 void TSourceModule::Examine() {
     TSourceModuleList& list = Modules();
@@ -330,6 +361,7 @@ void TSourceModule::Examine() {
     if (parsed) {
         CurrLine = 0;
         ProgressValue = 0;
+        std::optional<TChainEntry> waiting(std::in_place, list.InterfaceChain(), this);
         ParseIntfUses();
         const bool mainAndRef = AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
         bool implUsesEarly = false;
@@ -341,12 +373,15 @@ void TSourceModule::Examine() {
             bool created = false;
             TSourceModule* used = UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
             if (!created && used->FCodeLoaded) {
+                if (!used->FIntfDone && list.InInterfaceChain(used)) CircularReference(*used, *this);
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
             }
         }
         ParseInterfacePart();
+        waiting.reset();
         if (FIntfDone) {
+            const TChainEntry implementation(list.InterfaceChain(), nullptr);
             for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
                 const int k = list.IndexOf(FUses.UsesIntf->Get(i));
                 TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
@@ -443,6 +478,7 @@ void TSourceModule::ParseInterfacePart() {
     Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
     Counter(0, 0);
     TSourceModuleList& list = Modules();
+    const TChainEntry waiting(list.InterfaceChain(), this);
     for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
         const int k = list.IndexOf(FUses.UsesIntf->Get(i));
         TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
@@ -455,9 +491,10 @@ void TSourceModule::ParseInterfacePart() {
         for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
             const std::string& name = used->FUses.UsesIntf->Get(j);
             if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextAscii(name, FName)) continue;
-            // Name the files: a unit found by name has no path of its own.
-            throw EOwnHandledError("Circular reference between " + used->MainFilePath() + " and " + MainFilePath());
+            CircularReference(*used, *this);
         }
+        // A longer cycle of interface uses meets a unit still waiting.
+        if (list.InInterfaceChain(used)) CircularReference(*used, *this);
         used->ParseIntfUses();
         used->ParseInterfacePart();
     }
@@ -476,6 +513,7 @@ void TSourceModule::ParseImplementationPart() {
     if (!ShouldParse() || FImplDone || !FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
     if (!(FReported || AnalysisGlobals->CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = Modules();
+    const TChainEntry implementation(list.InterfaceChain(), nullptr);
     for (const bool intf : {true, false}) {
         const IAutoStringList& names = intf ? FUses.UsesIntf : FUses.UsesImpl;
         for (int i = 0; i < names->Count(); ++i) {
@@ -550,6 +588,14 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;
+}
+
+bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {
+    for (auto it = FInterfaceChain.rbegin(); it != FInterfaceChain.rend(); ++it) {
+        if (*it == nullptr) return false;
+        if (*it == Module) return true;
+    }
+    return false;
 }
 
 int TSourceModuleList::IndexOf(const std::string& Name) const {

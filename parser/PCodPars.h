@@ -315,7 +315,8 @@ public:
     void ResolveMethodResolutions(TAbsBaseElement* Typ);
     TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
     void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);
-    void ParseVariantPart(TPascalType* Rec);
+    // Nested: the part closes a variant's field list, so a ")" ends it.
+    void ParseVariantPart(TPascalType* Rec, bool Nested = false);
 
 protected:
     // The directive word table shared by routine headings, implementations
@@ -332,7 +333,7 @@ protected:
     void ParseInterfaceGuid();
     void ParseVariantFields(TPascalType* Owner, int BranchIndex);
     bool ParseVariantFieldTail();
-    bool ParseVariantCases(TPascalType* Rec);
+    bool ParseVariantCases(TPascalType* Rec, bool Nested);
     void ParseHelperTarget(TPascalType* Typ);
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);

@@ -53,9 +53,17 @@ void TCodeParser::ParseBranchStatements() {
     TLoc endLoc = UndefinedLoc;
     // then else: the branch is empty.
     if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) return;
+    // A label prefix ("Done:") is read as a statement of its own; the
+    // labelled statement follows. A label last found by "goto Done" ends
+    // the branch like any other statement.
+    auto atLabelPrefix = [&ctx] {
+        if (ctx.CurrToken() == toColon) return true;
+        if (ctx.LastFound() == nullptr || !ctx.LastFound()->IsExactlyLabel()) return false;
+        return ctx.CurrToken() != toSemicolon && !(ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse);
+    };
     do {
         ParseStatement(endLoc);
-    } while (ctx.CurrToken() == toColon || (ctx.LastFound() != nullptr && ctx.LastFound()->IsExactlyLabel()));
+    } while (atLabelPrefix());
 }
 
 void TCodeParser::ParseIfStatement() {
