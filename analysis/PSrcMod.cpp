@@ -7,6 +7,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GSList.h"
+#include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -339,6 +340,9 @@ void TSourceModule::Examine() {
             if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
             LoadSourceFile(found, false);
             FCodeLines.ConcludeAdding();
+            // An empty file is no module; parsing would pass over it silently.
+            if (FCodeLines.Count() == 0)
+                throw EOwnHandledError("Error loading module " + FName + " from " + found + ".\r\nThe file is empty.");
             FParserTextValid = false;
             // Include files named only inside comments were never needed.
             const TCodeLineStatusArray& status = FCodeLines.StatusArray();
@@ -600,7 +604,7 @@ bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {
 
 int TSourceModuleList::IndexOf(const std::string& Name) const {
     for (int i = 0; i < FNames.Count(); ++i)
-        if (SameTextAscii(FNames.Get(i), Name)) return i;
+        if (SameTextUnicode(FNames.Get(i), Name)) return i;
     return -1;
 }
 

@@ -64,6 +64,8 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
     GetNextToken();
 
     TCodeKind first = ctx.CurrKeyword();
+    // Text with no token at all (empty, blanks or only comments) is no module.
+    if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::LoadFailure);
     if (IsDPK) {
         if (!SameTextAscii(ctx.CurrTokenString(), "package")) SyntaxError(syntax_error::PackageExpected);
         FIsPackage = true;

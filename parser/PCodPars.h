@@ -137,6 +137,8 @@ public:
     // met by this call (an empty begin end, or the end that closed the
     // list), undefined otherwise.
     bool ParseStatement(TLoc& EndLoc);
+    // What every statement does before its first token is looked at.
+    void BeginStatement();
     // One element of a with header (called by the designator parser).
     void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
     // What follows a called routine's name (Routine may be nil): entered
