@@ -254,6 +254,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
             for (int k = 0; k < allowed.Count(); ++k)
                 if (SameTextAscii(allowed.Get(k), FName)) allowed.Put(k, FNamespace);
             FName = FNamespace;
+            if (FCodeParser) FCodeParser->SetModuleName(FName);
         }
         return true;
     }
@@ -279,7 +280,28 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
                                          const IAutoStringList& Namespaces, int Entry, bool& Created) {
     TSourceModuleList& list = Modules();
     const std::string name = Names->Get(Entry);
-    const int k = list.IndexOf(name);
+    int k = list.IndexOf(name);
+    if (k >= 0) {
+        // A short name completed for another unit stands for what this unit
+        // would complete it to only when both units share their namespace;
+        // and a unit never stands for itself by a completion.
+        const TSourceModule* known = list.GetSrcModule(k);
+        // (A unit not found under any completion may be found under this one's.)
+        const bool completed = known != nullptr && (!SameTextUnicode(known->FName, name) ||
+                                                    (known->FSourcePaths.empty() && !known->FIsSystem));
+        const auto unitNamespace = [](const std::string& Unit) {
+            return IsDottedName(Unit) ? ExtractNamespace(Unit) : std::string();
+        };
+        const std::string requester = IsProgramLike() ? std::string() : FName;
+        const std::string ownNamespace = unitNamespace(requester);
+        // The unit named namespace + name passes over that candidate.
+        const auto passesOver = [&](const std::string& Unit) {
+            return !ownNamespace.empty() && SameTextUnicode(Unit, ownNamespace + "." + name);
+        };
+        if (completed && (known == this || !SameTextAscii(unitNamespace(known->FUsedByUnit), ownNamespace) ||
+                          passesOver(known->FUsedByUnit) || passesOver(requester)))
+            k = -1;
+    }
     Created = k < 0;
     TSourceModule* used = Created ? CreateAndExamine(name) : list.GetSrcModule(k);
     const TModIndex index = Created ? used->FModuleIndex : k;

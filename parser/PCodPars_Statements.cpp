@@ -336,7 +336,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     procSub = typed->ProcTypeSub();
                     if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
                 }
+                // A statement that opens with "(" begins with a bracketed
+                // designator: (P + I)^ := C, (List as TStrings)[0] := S.
+                const bool bracketedTarget = !identifierRead;
                 ParseCallTail(procSub);
+                if (bracketedTarget) identifierRead = true;
                 break;
             }
             case toLeftBrack:
