@@ -54,9 +54,10 @@ const TSourceModule* FailingModule(const TSourceModuleList& Modules, const std::
     for (int i = 0; i < Modules.Count(); ++i) {
         const TSourceModule* m = Modules.GetSrcModule(i);
         if (m == nullptr || m->SourcePaths().empty() || m->MainFile()) continue;
+        const std::string firstLine = Message.substr(0, Message.find_first_of("\r\n"));
         for (const std::string& path : m->SourcePaths()) {
-            const std::size_t at = Message.find(" " + path + " ");
-            if (at == std::string::npos || path.size() <= bestLength) continue;
+            const bool named = (firstLine + " ").find(" " + path + " ") != std::string::npos;
+            if (!named || path.size() <= bestLength) continue;
             // An include file shared by several units: the one still being parsed.
             if (best != nullptr && path.size() == bestLength && m->ImplDone()) continue;
             best = m;
