@@ -233,6 +233,13 @@ bool TSourceModule::LocateFile(std::string& Found) {
         ns->LoadPossibleNamespaces(FName, skip, newIndex, FUsedByUnit);
         ns->SetCurrentUnitDefaultNamespace(lastNamespace);
         for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));
+        // A dotted name whose last part was listed first for the naming unit
+        // itself (System.Variants in a unit Lib.Variants) is looked up as given.
+        const TSourceModule* target = skip ? Modules().GetSrcModule(newIndex) : nullptr;
+        if (target != nullptr && !FUsedByUnit.empty() && SameTextUnicode(target->FName, FUsedByUnit)) {
+            skip = false;
+            if (candidates.empty()) candidates.push_back(FName);
+        }
     } else {
         candidates.push_back(FName);
     }

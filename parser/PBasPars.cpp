@@ -191,7 +191,16 @@ void TBaseCodeParser::ResolveUsesModules(const IAutoStringList& Names, const IAu
     IParserServices* services = ParserServices();
     if (services == nullptr) return;
     for (int i = 0; i < Names->Count(); ++i) {
-        const TModIndex index = services->FindModuleIndex(Names->Get(i));
+        // The module the driver found for this entry holds, rather than the
+        // first module listed under the name: a short name may stand for
+        // different units in units of different namespaces.
+        TModIndex index = ObjectToModIndex(Names->GetObject(i));
+        if (index >= 0) {
+            const IParserSourceModule* bound = services->GetSrcModuleByIndex(index);
+            if (bound != nullptr && bound->ModuleIndex() >= 0) index = bound->ModuleIndex();
+        } else {
+            index = services->FindModuleIndex(Names->Get(i));
+        }
         if (index == -1) continue;
         Names->PutObject(i, ModIndexObject(index));
         if (i < Lines->Count()) Lines->PutObject(i, ModIndexObject(index));

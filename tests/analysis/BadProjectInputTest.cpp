@@ -153,7 +153,10 @@ TEST(UnitNamespaces, AShortNameNeverStandsForTheNamingUnitWhateverTheOrder) {
         run.Options.Namespaces = "System";
         // No "uses itself", whichever unit names Variants first.
         ASSERT_TRUE(run.Run()) << order << ": " << run.Error;
-        EXPECT_NE(run.Module("System.Variants"), nullptr) << order;
+        // Its own namespace comes first for a unit of Lib.Core ...
+        EXPECT_EQ(BoundName(run, "Lib.Core.Other", "Variants"), "Lib.Core.Variants") << order;
+        // ... but no unit stands for itself: the scope names complete it.
+        EXPECT_EQ(BoundName(run, "Lib.Core.Variants", "Variants"), "System.Variants") << order;
     }
     // Met first, the unit's own name is passed over: the scope names complete it.
     TempFolder dir;
