@@ -523,7 +523,7 @@ void TSourceModule::ParseInterfacePart() {
         if (!used->FCodeLoaded || used->FIntfDone) continue;
         for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
             const std::string& name = used->FUses.UsesIntf->Get(j);
-            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextAscii(name, FName)) continue;
+            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextUnicode(name, FName)) continue;
             CircularReference(*used, *this);
         }
         // A longer cycle of interface uses meets a unit still waiting.

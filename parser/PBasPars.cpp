@@ -4,6 +4,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/UnicodeCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodSub.h"
@@ -157,7 +158,7 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
     AppendUsesEntry(name, IsContains);
 
     GetNextToken();
-    if (SameTextAscii(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
+    if (SameTextUnicode(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
 
     if (ctx.CurrKeyword() == sIn) {
         if (ctx.CurrSection() != psMainModule && ctx.CurrSection() != psInterface)

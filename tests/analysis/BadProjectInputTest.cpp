@@ -110,6 +110,14 @@ TEST(UnitNames, LetterCaseBeyondAsciiIsFolded) {
     TDriverRun run(dir / "Main.dpr");
     ASSERT_TRUE(run.Run()) << run.Error;
     EXPECT_EQ(run.Modules().NumLoaded(), 3);
+
+    // A unit naming itself in other letter case still names itself.
+    TempFolder self;
+    self.Write("\xC3\xA9t\xC3\xA9.pas", Unit("\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"));
+    self.Write("Main.dpr", Program("\xC3\xA9t\xC3\xA9"));
+    TDriverRun selfRun(self / "Main.dpr");
+    ASSERT_FALSE(selfRun.Run());
+    EXPECT_NE(selfRun.Error.find("#16"), std::string::npos) << selfRun.Error;
 }
 
 TEST(ElseIfChains, ThousandsOfBranchesParse) {
