@@ -1,11 +1,13 @@
 #include "analysis/PSrcMod.h"
 
+#include <optional>
 #include <utility>
 
 #include "analysis/PProgress.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GSList.h"
+#include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -224,8 +226,21 @@ bool TSourceModule::LocateFile(std::string& Found) {
     bool skip = false;
     int newIndex = -1;
     if (ns != nullptr) {
-        ns->LoadPossibleNamespaces(FName, skip, newIndex);
+        // The unit namespace tried is that of the unit naming this one, not
+        // of whichever unit the parser read last; and no completion gives
+        // that unit itself.
+        const std::string lastNamespace = ns->CurrentUnitDefaultNamespace();
+        ns->SetCurrentUnitDefaultNamespace(IsDottedName(FUsedByUnit) ? ExtractNamespace(FUsedByUnit) : std::string());
+        ns->LoadPossibleNamespaces(FName, skip, newIndex, FUsedByUnit);
+        ns->SetCurrentUnitDefaultNamespace(lastNamespace);
         for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));
+        // A dotted name whose last part was listed first for the naming unit
+        // itself (System.Variants in a unit Lib.Variants) is looked up as given.
+        const TSourceModule* target = skip ? Modules().GetSrcModule(newIndex) : nullptr;
+        if (target != nullptr && !FUsedByUnit.empty() && SameTextUnicode(target->FName, FUsedByUnit)) {
+            skip = false;
+            if (candidates.empty()) candidates.push_back(FName);
+        }
     } else {
         candidates.push_back(FName);
     }
@@ -247,6 +262,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
             for (int k = 0; k < allowed.Count(); ++k)
                 if (SameTextAscii(allowed.Get(k), FName)) allowed.Put(k, FNamespace);
             FName = FNamespace;
+            if (FCodeParser) FCodeParser->SetModuleName(FName);
         }
         return true;
     }
@@ -262,6 +278,7 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     auto module = std::make_unique<TSourceModule>(FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler, UnitName,
                                                   std::string(), FMainFileDir, FStructures, FAllSourceObjects);
     TSourceModule* raw = module.get();
+    if (!IsProgramLike()) raw->FUsedByUnit = FName;
     Modules().Add(UnitName, std::move(module));
     raw->Examine();
     return raw;
@@ -271,7 +288,28 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
                                          const IAutoStringList& Namespaces, int Entry, bool& Created) {
     TSourceModuleList& list = Modules();
     const std::string name = Names->Get(Entry);
-    const int k = list.IndexOf(name);
+    int k = list.IndexOf(name);
+    if (k >= 0) {
+        // A short name completed for another unit stands for what this unit
+        // would complete it to only when both units share their namespace;
+        // and a unit never stands for itself by a completion.
+        const TSourceModule* known = list.GetSrcModule(k);
+        // (A unit not found under any completion may be found under this one's.)
+        const bool completed = known != nullptr && (!SameTextUnicode(known->FName, name) ||
+                                                    (known->FSourcePaths.empty() && !known->FIsSystem));
+        const auto unitNamespace = [](const std::string& Unit) {
+            return IsDottedName(Unit) ? ExtractNamespace(Unit) : std::string();
+        };
+        const std::string requester = IsProgramLike() ? std::string() : FName;
+        const std::string ownNamespace = unitNamespace(requester);
+        // The unit named namespace + name passes over that candidate.
+        const auto passesOver = [&](const std::string& Unit) {
+            return !ownNamespace.empty() && SameTextUnicode(Unit, ownNamespace + "." + name);
+        };
+        if (completed && (known == this || !SameTextAscii(unitNamespace(known->FUsedByUnit), ownNamespace) ||
+                          passesOver(known->FUsedByUnit) || passesOver(requester)))
+            k = -1;
+    }
     Created = k < 0;
     TSourceModule* used = Created ? CreateAndExamine(name) : list.GetSrcModule(k);
     const TModIndex index = Created ? used->FModuleIndex : k;
@@ -281,6 +319,29 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
         Namespaces->Put(Entry, used->FNamespace);
     return used;
 }
+
+namespace {
+
+// One entry of the module list's interface chain for as long as it lives.
+class TChainEntry {
+public:
+    TChainEntry(std::vector<const TSourceModule*>& Chain, const TSourceModule* Module) : FChain(Chain) {
+        FChain.push_back(Module);
+    }
+    ~TChainEntry() { FChain.pop_back(); }
+    TChainEntry(const TChainEntry&) = delete;
+    TChainEntry& operator=(const TChainEntry&) = delete;
+
+private:
+    std::vector<const TSourceModule*>& FChain;
+};
+
+[[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User) {
+    // Name the files: a unit found by name has no path of its own.
+    throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath());
+}
+
+}  // namespace
 
 void TSourceModule::Examine() {
     TSourceModuleList& list = Modules();
@@ -310,6 +371,9 @@ void TSourceModule::Examine() {
             if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
             LoadSourceFile(found, false);
             FCodeLines.ConcludeAdding();
+            // An empty file is no module; parsing would pass over it silently.
+            if (FCodeLines.Count() == 0)
+                throw EOwnHandledError("Error loading module " + FName + " from " + found + ".\r\nThe file is empty.");
             FParserTextValid = false;
             // Include files named only inside comments were never needed.
             const TCodeLineStatusArray& status = FCodeLines.StatusArray();
@@ -332,6 +396,7 @@ void TSourceModule::Examine() {
     if (parsed) {
         CurrLine = 0;
         ProgressValue = 0;
+        std::optional<TChainEntry> waiting(std::in_place, list.InterfaceChain(), this);
         ParseIntfUses();
         const bool mainAndRef = AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
         bool implUsesEarly = false;
@@ -343,12 +408,15 @@ void TSourceModule::Examine() {
             bool created = false;
             TSourceModule* used = UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
             if (!created && used->FCodeLoaded) {
+                if (!used->FIntfDone && list.InInterfaceChain(used)) CircularReference(*used, *this);
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
             }
         }
         ParseInterfacePart();
+        waiting.reset();
         if (FIntfDone) {
+            const TChainEntry implementation(list.InterfaceChain(), nullptr);
             for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
                 const int k = list.IndexOf(FUses.UsesIntf->Get(i));
                 TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
@@ -445,6 +513,7 @@ void TSourceModule::ParseInterfacePart() {
     Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
     Counter(0, 0);
     TSourceModuleList& list = Modules();
+    const TChainEntry waiting(list.InterfaceChain(), this);
     for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
         const int k = list.IndexOf(FUses.UsesIntf->Get(i));
         TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
@@ -456,10 +525,11 @@ void TSourceModule::ParseInterfacePart() {
         if (!used->FCodeLoaded || used->FIntfDone) continue;
         for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
             const std::string& name = used->FUses.UsesIntf->Get(j);
-            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextAscii(name, FName)) continue;
-            // Name the files: a unit found by name has no path of its own.
-            throw EOwnHandledError("Circular reference between " + used->MainFilePath() + " and " + MainFilePath());
+            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextUnicode(name, FName)) continue;
+            CircularReference(*used, *this);
         }
+        // A longer cycle of interface uses meets a unit still waiting.
+        if (list.InInterfaceChain(used)) CircularReference(*used, *this);
         used->ParseIntfUses();
         used->ParseInterfacePart();
     }
@@ -478,6 +548,7 @@ void TSourceModule::ParseImplementationPart() {
     if (!ShouldParse() || FImplDone || !FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
     if (!(FReported || AnalysisGlobals->CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = Modules();
+    const TChainEntry implementation(list.InterfaceChain(), nullptr);
     for (const bool intf : {true, false}) {
         const IAutoStringList& names = intf ? FUses.UsesIntf : FUses.UsesImpl;
         for (int i = 0; i < names->Count(); ++i) {
@@ -544,7 +615,7 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     TSourceModule* m = Module.get();
     const TModIndex index = static_cast<TModIndex>(FModules.size());
     FNames.AddObject(Name, m);
-    FIndexByName.try_emplace(AsciiLowerCase(Name), index);
+    FIndexByName.try_emplace(UnicodeUpperCase(Name), index);
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
@@ -555,8 +626,18 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     return index;
 }
 
+bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {
+    for (auto it = FInterfaceChain.rbegin(); it != FInterfaceChain.rend(); ++it) {
+        if (*it == nullptr) return false;
+        if (*it == Module) return true;
+    }
+    return false;
+}
+
 int TSourceModuleList::IndexOf(const std::string& Name) const {
-    auto it = FIndexByName.find(AsciiLowerCase(Name));
+    // Keys are folded beyond ASCII, so a unit named with accented letters in
+    // another case is still found.
+    auto it = FIndexByName.find(UnicodeUpperCase(Name));
     return it != FIndexByName.end() ? it->second : -1;
 }
 

@@ -191,6 +191,9 @@ private:
     bool FIsSystem = false;
     std::string FName;
     std::string FNamespace;
+    // The unit whose uses clause first named this one (empty for the main
+    // module or when a program names it): its namespace completes this name.
+    std::string FUsedByUnit;
     std::string FPath;
     bool FDelphiDPK = false;
     bool FDelphiDPR = false;
@@ -271,6 +274,13 @@ public:
     // Units the main module names directly (files-parsed mode "main and used").
     TStringList& AllowedList() { return FAllowedList; }
 
+    // The modules whose interface waits for the interfaces they use, in the
+    // order they began; nullptr marks an implementation part, past which a
+    // unit may be met again (a cycle through implementation uses is legal).
+    std::vector<const TSourceModule*>& InterfaceChain() { return FInterfaceChain; }
+    // Module waits for its interface's uses since the last implementation mark.
+    bool InInterfaceChain(const TSourceModule* Module) const;
+
     int NumTotSourceLines() const;
     int NumLoaded() const;
     int NumLoadedIncFiles() const;
@@ -310,6 +320,7 @@ private:
     std::unordered_map<std::string, TModIndex> FIndexBySourcePath;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
+    std::vector<const TSourceModule*> FInterfaceChain;
 };
 
 // The run's module list; nullptr outside a run or when the run's list is of

@@ -14,7 +14,12 @@ namespace orl {
 
 // --- One module ---
 
-std::string TSourceModule::GetLoc2Path(int Line) const { return Loc2Path(Line); }
+// Messages name the file itself, the module's own file included.
+std::string TSourceModule::GetLoc2Path(int Line) const {
+    std::string path = GetExpandedLinePath(Line);
+    if (path.empty() || path == "???") path = Loc2Path(Line);
+    return path;
+}
 
 std::string TSourceModule::Loc2Path(TExpandedLine Line) const {
     const int file = FCodeLines.GetFileIndex(Line);

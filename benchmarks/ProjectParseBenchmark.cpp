@@ -10,6 +10,11 @@
 // defines may be read from a file (for lists too long for a command line).
 // With ORTOLANE_BENCH_DUMP=<file> in the environment the run's result (lines
 // and model) is written to that file after the timing, for comparing two builds.
+//
+// With ORTOLANE_BENCH_KEEP_GOING=1 a syntax error does not end the
+// measurement: the unit it stopped in is left out (as an excluded file) and
+// the project is parsed again, until a run ends without one. Every failing
+// unit is listed with its full message; the figures are those of the last run.
 
 #include <sys/resource.h>
 
@@ -19,8 +24,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
@@ -63,6 +71,37 @@ long DistinctLines(const TSourceModuleList& Modules) {
     long total = 0;
     for (const auto& [path, n] : files) total += n;
     return total;
+
+// The module whose text (its own file or one of its include files) holds
+// the path the message names; nullptr when none does.
+const TSourceModule* FailingModule(const TSourceModuleList& Modules, const std::string& Message) {
+    const TSourceModule* best = nullptr;
+    std::size_t bestLength = 0;
+    for (int i = 0; i < Modules.Count(); ++i) {
+        const TSourceModule* m = Modules.GetSrcModule(i);
+        if (m == nullptr || m->SourcePaths().empty() || m->MainFile()) continue;
+        const std::string firstLine = Message.substr(0, Message.find_first_of("\r\n"));
+        for (const std::string& path : m->SourcePaths()) {
+            const bool named = (firstLine + " ").find(" " + path + " ") != std::string::npos;
+            if (!named || path.size() <= bestLength) continue;
+            // An include file shared by several units: the one still being parsed.
+            if (best != nullptr && path.size() == bestLength && m->ImplDone()) continue;
+            best = m;
+            bestLength = path.size();
+        }
+    }
+    if (best != nullptr) return best;
+    // Messages without a path end with " in <unit>".
+    const std::string firstLine = Message.substr(0, Message.find('\n'));
+    for (int i = 0; i < Modules.Count(); ++i) {
+        const TSourceModule* m = Modules.GetSrcModule(i);
+        if (m == nullptr || m->SourcePaths().empty() || m->MainFile()) continue;
+        const std::string tail = " in " + m->Name();
+        if (firstLine.size() >= tail.size() &&
+            SameTextAscii(firstLine.substr(firstLine.size() - tail.size()), tail))
+            return m;
+    }
+    return nullptr;
 }
 
 long PeakMemoryKB() {
@@ -116,22 +155,50 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - warmStart).count());
     }
 
+
+    const char* keepGoingText = std::getenv("ORTOLANE_BENCH_KEEP_GOING");
+    const bool keepGoing = keepGoingText != nullptr && *keepGoingText != '\0' && std::string(keepGoingText) != "0";
     const long memoryBefore = PeakMemoryKB();
     int errors = 0;
     std::string error;
-    const auto start = std::chrono::steady_clock::now();
-    TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
-    std::string config;
-    handler.BeforeWork(std::string(), config, options, true, false, std::string());
-    try {
-        handler.Parse();
-    } catch (const Exception& e) {
-        ++errors;
-        error = e.Message();
+    std::vector<std::pair<std::string, std::string>> failures;  // unit file, message
+    auto start = std::chrono::steady_clock::now();
+    auto handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
+    for (;;) {
+        start = std::chrono::steady_clock::now();
+        std::string config;
+        handler->BeforeWork(std::string(), config, options, true, false, std::string());
+        try {
+            handler->Parse();
+            break;
+        } catch (const Exception& e) {
+            ++errors;
+            error = e.Message();
+        }
+        if (!keepGoing) break;
+        const TSourceModule* failing = FailingModule(handler->SrcModules(), error);
+        if (failing == nullptr) {
+            failures.emplace_back(std::string(argv[1]), error);
+            break;
+        }
+        const std::string file = failing->SourcePaths()[0];
+        failures.emplace_back(file, error);
+        const std::string name = file.substr(file.find_last_of("/\\") + 1);
+        options.ExcludedFiles += (options.ExcludedFiles.empty() ? "" : ";") + name;
+        error.clear();
+        // One run at a time: the old one's state goes before the next begins.
+        handler.reset();
+        handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
     }
+    if (keepGoing) {
+        std::printf("failing units:  %zu\n", failures.size());
+        for (const auto& [file, message] : failures) std::printf("--- %s\n%s\n", file.c_str(), message.c_str());
+        errors = static_cast<int>(failures.size());
+    }
+    TCodeHandler& handlerRef = *handler;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const TSourceModuleList& modules = handler.SrcModules();
-    const int lines = handler.LinesParsed();
+    const TSourceModuleList& modules = handlerRef.SrcModules();
+    const int lines = handlerRef.LinesParsed();
     const long distinct = DistinctLines(modules);
     const long peak = PeakMemoryKB();
     std::printf("modules:        %d (%d loaded, %d include files)\n", modules.Count(), modules.NumLoaded(),
@@ -140,7 +207,7 @@ int main(int argc, char** argv) {
     std::printf("syntax errors:  %d\n", errors);
     if (!error.empty()) std::printf("error:          %s\n", error.substr(0, error.find('\n')).c_str());
     std::printf("seconds:        %.3f (set-up and predefined environment included)\n", seconds);
-    std::printf("driver summary: %s\n", handler.SpeedInfo().c_str());
+    std::printf("driver summary: %s\n", handlerRef.SpeedInfo().c_str());
     std::printf("distinct lines: %ld (each unit and include file once)\n", distinct);
     std::printf("lines/second:   %.0f (%.0f distinct)\n", seconds > 0 ? lines / seconds : 0.0,
                 seconds > 0 ? distinct / seconds : 0.0);
@@ -149,7 +216,7 @@ int main(int argc, char** argv) {
                 distinct > 0 ? (peak - memoryBefore) * 1024.0 / distinct : 0.0);
     if (const char* dumpPath = std::getenv("ORTOLANE_BENCH_DUMP")) {
         std::ofstream out(dumpPath, std::ios::binary);
-        WriteProjectDump(handler, out);
+        WriteProjectDump(handlerRef, out);
     }
     return errors == 0 ? 0 : 1;
 }

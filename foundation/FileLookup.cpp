@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/UnicodeCase.h"
 #include "foundation/WindowsPath.h"
 
 namespace fs = std::filesystem;
@@ -13,12 +14,8 @@ namespace fs = std::filesystem;
 namespace orl {
 namespace {
 
-std::string FoldKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
+// Names of files differ in the case of any letter, not only of ASCII ones.
+std::string FoldKey(std::string_view name) { return UnicodeUpperCase(name); }
 
 bool KindMatches(const fs::path& p, TPathKind kind) {
     std::error_code ec;

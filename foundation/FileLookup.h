@@ -1,7 +1,7 @@
 #pragma once
 // Finding existing files and folders the way Windows does on a case-sensitive
-// file system: every path component is matched with ASCII letter case
-// ignored, Windows delimiters and drive letters are accepted (see
+// file system: every path component is matched with letter case ignored
+// (letters beyond ASCII too), Windows delimiters and drive letters are accepted (see
 // WindowsPath.h). An exact match always wins; among several spellings that
 // differ only in case, the first in byte order is taken.
 

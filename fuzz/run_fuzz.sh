@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs one of them for a bounded time.
 #   run_fuzz.sh <build folder> <target> [seconds] [generated-headers folder]
-# Targets: lines_tokenizer (the line pass, tokenizers and statement buffer)
-# and parser (one module through the analysis driver's whole run).
+# Targets: lines_tokenizer (the line pass, tokenizers and statement buffer),
+# parser (one module through the analysis driver's whole run) and project
+# (several modules, include and form files of one folder through the run).
 # Exits 77 (the test counts as skipped) when clang or libFuzzer is missing;
 # a crash, hang, sanitizer report or unexpected exception fails the run.
 # Inputs that fail are kept in <build folder>/artifacts-<target>/.
@@ -14,7 +15,7 @@ seconds=${3:-30}
 generated=${4:-}
 [ -z "$generated" ] || generated=$(realpath -m "$generated")
 case "$target" in
-lines_tokenizer | parser) ;;
+lines_tokenizer | parser | project) ;;
 *)
   echo "unknown fuzz target: $target"
   exit 2
@@ -56,6 +57,26 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_
 if [ "$target" = lines_tokenizer ]; then
   mkdir -p "$out/corpus"
   corpora=("$out/corpus" "$root/tests/fixtures/source")
+elif [ "$target" = project ]; then
+  # Projects in the fuzzer's own form ("#### <kind> <file>" sections): the
+  # parser's golden fixtures as they are, each analysis fixture folder with a
+  # main module as one project, and the hand-made projects of fuzz/projects.
+  find "$root/tests/fixtures/parser" -type f -name '*.golden' -print0 |
+    while IFS= read -r -d '' f; do cp "$f" "$seeds/golden-$(basename "$f")"; done
+  for main in "$root"/tests/fixtures/analysis/*/*.dpr; do
+    [ -f "$main" ] || continue
+    dir=$(dirname "$main")
+    seed="$seeds/analysis-$(basename "$dir")-$(basename "$main" .dpr)"
+    { printf '#### main %s\n' "$(basename "$main")"; cat "$main"; printf '\n'
+      find "$dir" -maxdepth 1 -type f ! -name "$(basename "$main")" \
+        \( -iname '*.pas' -o -iname '*.inc' -o -iname '*.dfm' -o -iname '*.fmx' \) -print |
+        sort | while IFS= read -r f; do printf '#### file %s\n' "$(basename "$f")"; cat "$f"; printf '\n'; done
+    } >"$seed"
+  done
+  cp "$root"/fuzz/projects/* "$seeds/" 2>/dev/null || true
+  echo "project seeds: $(find "$seeds" -type f | wc -l) files"
+  options+=(-dict="$root/fuzz/pascal.dict" -max_len=30000)
+  corpora=("$work/corpus" "$seeds")
 else
   # The module texts of the parser fixtures, one seed per "#### main" or
   # "#### unit" section, and the analysis fixtures' sources.
@@ -90,6 +111,6 @@ options+=("${extra[@]}")
 # The line pass keeps no state worth checking for leaks; a run of the driver
 # must give back all it took, or the program would grow with every analysis.
 leaks=0
-if [ "$target" = parser ]; then leaks=1; fi
+if [ "$target" = parser ] || [ "$target" = project ]; then leaks=1; fi
 cd "$work"
 TMPDIR=$work ASAN_OPTIONS=detect_leaks=$leaks "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"

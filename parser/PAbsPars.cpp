@@ -159,10 +159,14 @@ TLoc TAbstractParser::Location() const {
 void TAbstractParser::ReleaseEarly() { FStatementBuf.reset(); }
 
 std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
-    if (ErrorType == syntax_error::LoadFailure)
-        return "Error loading module " + FModuleName + ".\r\nCheck that the file format is ANSI or UTF8.";
-    const TLoc loc = Location();
     const IParserServices* services = ParserServices();
+    if (ErrorType == syntax_error::LoadFailure) {
+        // The file is named: a module found by name has no path in its name.
+        const std::string file = services != nullptr ? services->Loc2Path(TLoc{FModIndex, 0}) : std::string();
+        return "Error loading module " + FModuleName + (file.empty() ? std::string() : " from " + file) +
+               ".\r\nCheck that the file format is ANSI or UTF8.";
+    }
+    const TLoc loc = Location();
     const std::string path = services != nullptr ? services->Loc2Path(loc) : std::string();
     const int row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
     const std::string encoding = services != nullptr ? services->Loc2EncodingName(loc) : std::string("ANSI");

@@ -66,6 +66,8 @@ public:
     TParserContext& Context() { return *FContext; }
     const TParserContext& Context() const { return *FContext; }
     const std::string& ModuleName() const { return FModuleName; }
+    // The module's name once its file was found under a completed name.
+    void SetModuleName(const std::string& Name) { FModuleName = Name; }
     TModIndex ModIndex() const { return FModIndex; }
     TSymbolFinder* SymbolFinder() const { return FSymbolFinder; }
     TStatementBuf* StatementBuf() const { return FStatementBuf.get(); }

@@ -4,6 +4,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/UnicodeCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodSub.h"
@@ -64,6 +65,8 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
     GetNextToken();
 
     TCodeKind first = ctx.CurrKeyword();
+    // Text with no token at all (empty, blanks or only comments) is no module.
+    if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::LoadFailure);
     if (IsDPK) {
         if (!SameTextAscii(ctx.CurrTokenString(), "package")) SyntaxError(syntax_error::PackageExpected);
         FIsPackage = true;
@@ -155,7 +158,7 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
     AppendUsesEntry(name, IsContains);
 
     GetNextToken();
-    if (SameTextAscii(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
+    if (SameTextUnicode(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
 
     if (ctx.CurrKeyword() == sIn) {
         if (ctx.CurrSection() != psMainModule && ctx.CurrSection() != psInterface)
@@ -189,7 +192,16 @@ void TBaseCodeParser::ResolveUsesModules(const IAutoStringList& Names, const IAu
     IParserServices* services = ParserServices();
     if (services == nullptr) return;
     for (int i = 0; i < Names->Count(); ++i) {
-        const TModIndex index = services->FindModuleIndex(Names->Get(i));
+        // The module the driver found for this entry holds, rather than the
+        // first module listed under the name: a short name may stand for
+        // different units in units of different namespaces.
+        TModIndex index = ObjectToModIndex(Names->GetObject(i));
+        if (index >= 0) {
+            const IParserSourceModule* bound = services->GetSrcModuleByIndex(index);
+            if (bound != nullptr && bound->ModuleIndex() >= 0) index = bound->ModuleIndex();
+        } else {
+            index = services->FindModuleIndex(Names->Get(i));
+        }
         if (index == -1) continue;
         Names->PutObject(i, ModIndexObject(index));
         if (i < Lines->Count()) Lines->PutObject(i, ModIndexObject(index));

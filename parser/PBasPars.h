@@ -93,6 +93,7 @@ protected:
     bool FIsLibrary = false;
     bool FIsPackage = false;
     bool FIsProgram = false;
+    bool FMainBlockSeen = false;  // a program's begin ... end was read
     IAutoList FOverloaded;
     IAutoStringList FUnknownPointerTypes;
 

@@ -100,7 +100,11 @@ void TCodeParser::ParseInterface(std::string_view Source, TModIndex ModIndex, bo
         SyntaxError(syntax_error::BadModuleHeading);
     }
 
+    FMainBlockSeen = false;
     SkipDeclarations(true);
+    // Text that merely fills a project file (prose, stray words) has no
+    // main block: it is no program.
+    if (IsDPR && FIsProgram && !FMainBlockSeen) SyntaxError(syntax_error::KeywordExpected);
     if (FIsProgram || FIsLibrary || FIsPackage) PopSubProg(true);
 }
 
@@ -230,6 +234,7 @@ void TCodeParser::ParseBlockStatements() {
 void TCodeParser::ParseBeginBlock() {
     TParserContext& ctx = *FContext;
     if (FIsProgram) {
+        FMainBlockSeen = true;
         if (ctx.CurrSection() == psMainModule)
             OpenModuleBlock(efMain_Block, mtUnknown, false);
         else

@@ -137,6 +137,8 @@ public:
     // met by this call (an empty begin end, or the end that closed the
     // list), undefined otherwise.
     bool ParseStatement(TLoc& EndLoc);
+    // What every statement does before its first token is looked at.
+    void BeginStatement();
     // One element of a with header (called by the designator parser).
     void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
     // What follows a called routine's name (Routine may be nil): entered
@@ -315,7 +317,8 @@ public:
     void ResolveMethodResolutions(TAbsBaseElement* Typ);
     TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
     void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);
-    void ParseVariantPart(TPascalType* Rec);
+    // Nested: the part closes a variant's field list, so a ")" ends it.
+    void ParseVariantPart(TPascalType* Rec, bool Nested = false);
 
 protected:
     // The directive word table shared by routine headings, implementations
@@ -332,7 +335,7 @@ protected:
     void ParseInterfaceGuid();
     void ParseVariantFields(TPascalType* Owner, int BranchIndex);
     bool ParseVariantFieldTail();
-    bool ParseVariantCases(TPascalType* Rec);
+    bool ParseVariantCases(TPascalType* Rec, bool Nested);
     void ParseHelperTarget(TPascalType* Typ);
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);

@@ -306,7 +306,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Owner, int BranchIndex) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(135);
         if (token == toSymbol && ctx.CurrKeyword() == sCase) {
-            ParseVariantPart(Owner);
+            ParseVariantPart(Owner, true);
             continue;
         }
         if (token == toSymbol && ctx.CurrKeyword() == sEnd) {

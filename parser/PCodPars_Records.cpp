@@ -219,7 +219,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
     if (outer != nullptr) FStructScope = outerScope;
 }
 
-void TCodeParser::ParseVariantPart(TPascalType* Rec) {
+void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {
     TParserContext& ctx = *FContext;
     GetNextToken();
     const std::string tagName = ctx.CurrTokenString();
@@ -255,11 +255,11 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec) {
     default:
         SyntaxError(198);
     }
-    while (ParseVariantCases(Rec)) {
+    while (ParseVariantCases(Rec, Nested)) {
     }
 }
 
-bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
+bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
     TParserContext& ctx = *FContext;
     ParseConstExpression(nullptr, nullptr, true, true, true);
     int variant = 1;
@@ -291,11 +291,27 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec) {
         case toLeftPar: {
             GetNextToken();
             ParseVariantFields(Rec, variant);
-            TToken next = toNone;
-            FStatementBuf->PeekNext(next);
-            if (next == toSemicolon) GetNextToken();
             ++variant;
-            if (ctx.CurrKeyword() == sEnd) ctx.SetReadNextToken(false);
+            if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
+                ctx.SetReadNextToken(false);
+                return false;
+            }
+            // The ")" of this variant's fields is current. The part ends at
+            // the record's end, or, nested in an outer variant, at the ")"
+            // that closes the outer variant's fields.
+            TToken next = toNone;
+            TCodeKind nextKeyword = sNone;
+            FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+            if (next == toSemicolon) {
+                GetNextToken();
+                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+            }
+            if (nextKeyword == sEnd || (Nested && next == toRightPar)) {
+                GetNextToken();
+                ctx.SetReadNextToken(false);
+                return false;
+            }
+            ctx.SetReadNextToken(true);
             break;
         }
         default:

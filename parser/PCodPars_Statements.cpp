@@ -73,25 +73,8 @@ bool TCodeParser::AtCompoundAssignment() const {
     return ctx.PeekNextTokenNoFill2(read ? 1 : 0) == toEquals;
 }
 
-bool TCodeParser::ParseStatement(TLoc& EndLoc) {
-    CheckNestingRoom();
+void TCodeParser::BeginStatement() {
     TParserContext& ctx = *FContext;
-    TCodeStructures& structures = Structures();
-    EndLoc = UndefinedLoc;
-    struct TDepth {
-        int& Depth;
-        explicit TDepth(int& D) : Depth(++D) {}
-        ~TDepth() { --Depth; }
-    } depth{FStatementDepth};
-    if (FStatementDepth > kMaxStatementDepth) SyntaxError(syntax_error::NestingTooDeep);
-    // An else that no if or case takes would be offered again and again;
-    // in the except part it opens the statements for exceptions that no
-    // "on" handler caught.
-    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
-        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(kReservedWordInStatement);
-        ctx.SetReadNextToken(true);
-    }
-
     // Several statements on one line.
     if (FReported && AnalysisGlobals != nullptr && ctx.CurrLine() == FLastStatement.Line) {
         const TToken token = ctx.CurrToken();
@@ -121,17 +104,39 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         while (FOverloadCalls.Pop()) {
         }
     ctx.NewStatement(ctCode);
-    bool identifierRead = false;
-    bool isRaise = false;
-    bool isExit = false;
-    TAbsElement* found = nullptr;
-    TPascalType* steerType = nullptr;
     if (FStatementBuf->NeedsFilling()) FStatementBuf->Fill();
     ctx.SetTypeOfStatement(FStatementBuf->TypeOfStatement());
 
     if (FPendingTry.empty())
         if (TCurrentSubProg* top = ctx.TopSubProg(); top != nullptr && top->Sub() != nullptr)
             top->Sub()->SetHasUnprotectedCode(true);
+}
+
+bool TCodeParser::ParseStatement(TLoc& EndLoc) {
+    CheckNestingRoom();
+    TParserContext& ctx = *FContext;
+    TCodeStructures& structures = Structures();
+    EndLoc = UndefinedLoc;
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& D) : Depth(++D) {}
+        ~TDepth() { --Depth; }
+    } depth{FStatementDepth};
+    if (FStatementDepth > kMaxStatementDepth) SyntaxError(syntax_error::NestingTooDeep);
+    // An else that no if or case takes would be offered again and again;
+    // in the except part it opens the statements for exceptions that no
+    // "on" handler caught.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
+        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(kReservedWordInStatement);
+        ctx.SetReadNextToken(true);
+    }
+
+    BeginStatement();
+    bool identifierRead = false;
+    bool isRaise = false;
+    bool isExit = false;
+    TAbsElement* found = nullptr;
+    TPascalType* steerType = nullptr;
     TAbsSubprog* topSub = ctx.TopSubProg() != nullptr ? ctx.TopSubProg()->Sub() : nullptr;
 
     if (ctx.ReadNextToken()) GetNextToken();
@@ -331,7 +336,11 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     procSub = typed->ProcTypeSub();
                     if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
                 }
+                // A statement that opens with "(" begins with a bracketed
+                // designator: (P + I)^ := C, (List as TStrings)[0] := S.
+                const bool bracketedTarget = !identifierRead;
                 ParseCallTail(procSub);
+                if (bracketedTarget) identifierRead = true;
                 break;
             }
             case toLeftBrack:

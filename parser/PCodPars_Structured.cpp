@@ -2,6 +2,8 @@
 // structure tree, empty bodies, and the count of code paths of the routine
 // being read.
 
+#include <vector>
+
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
@@ -53,47 +55,77 @@ void TCodeParser::ParseBranchStatements() {
     TLoc endLoc = UndefinedLoc;
     // then else: the branch is empty.
     if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) return;
+    // A label prefix ("Done:") is read as a statement of its own; the
+    // labelled statement follows. A label last found by "goto Done" ends
+    // the branch like any other statement.
+    auto atLabelPrefix = [&ctx] {
+        if (ctx.CurrToken() == toColon) return true;
+        if (ctx.LastFound() == nullptr || !ctx.LastFound()->IsExactlyLabel()) return false;
+        return ctx.CurrToken() != toSemicolon && !(ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse);
+    };
     do {
         ParseStatement(endLoc);
-    } while (ctx.CurrToken() == toColon || (ctx.LastFound() != nullptr && ctx.LastFound()->IsExactlyLabel()));
+    } while (atLabelPrefix());
 }
 
+// An else-if chain is read in a loop, not one level of recursion per branch:
+// real code has chains of thousands of branches. Each "if" after "else" is
+// still a statement of its own and a structure nested in the one before;
+// the structures are closed innermost first once the chain ends.
 void TCodeParser::ParseIfStatement() {
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
-    PushCodePathLevel();
-    ctx.IncDP();
-    ParseExpression(0, nullptr, -1, nullptr, false);
-
-    TIfStructure* ifs = structures.AddStructure(std::make_unique<TIfStructure>(Location(), ctx.CurrStructure()));
-    ctx.SetCurrStructure(ifs);
-    if (TBaseExpression* condition = ctx.LastExpression()) condition->SetStructure(ifs);
-
-    GetNextToken();
-    ctx.SetReadNextToken(false);
-    if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrKeyword() == sElse))
-        structures.EmptyIf->AddLocation(Location());
-    SetMainBlockStart(ifs, true);
-    ParseBranchStatements();
-
-    bool withElse = false;
-    if (ctx.CurrKeyword() == sElse) {
-        withElse = true;
-        PopCodePathLevel(false);
-        if (NumCodePathsAt(FCurrLevelCP) != 0) --NumCodePathsAt(FCurrLevelCP);
+    struct TOpenIf {
+        TIfStructure* Structure;
+        bool WithElse;
+    };
+    std::vector<TOpenIf> chain;
+    for (;;) {
         PushCodePathLevel();
-        FPendingExit = UndefinedLoc;
-        FPendingRaise = UndefinedLoc;
-        ifs->CreateElseBlock(Location(), ctx.CurrTokenLineStatus());
+        ctx.IncDP();
+        ParseExpression(0, nullptr, -1, nullptr, false);
+
+        TIfStructure* ifs = structures.AddStructure(std::make_unique<TIfStructure>(Location(), ctx.CurrStructure()));
+        ctx.SetCurrStructure(ifs);
+        if (TBaseExpression* condition = ctx.LastExpression()) condition->SetStructure(ifs);
+
         GetNextToken();
         ctx.SetReadNextToken(false);
-        if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrTokenString() == "else"))
+        if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrKeyword() == sElse))
             structures.EmptyIf->AddLocation(Location());
+        SetMainBlockStart(ifs, true);
         ParseBranchStatements();
+
+        bool withElse = false;
+        if (ctx.CurrKeyword() == sElse) {
+            withElse = true;
+            PopCodePathLevel(false);
+            if (NumCodePathsAt(FCurrLevelCP) != 0) --NumCodePathsAt(FCurrLevelCP);
+            PushCodePathLevel();
+            FPendingExit = UndefinedLoc;
+            FPendingRaise = UndefinedLoc;
+            ifs->CreateElseBlock(Location(), ctx.CurrTokenLineStatus());
+            GetNextToken();
+            ctx.SetReadNextToken(false);
+            if (FReported && (ctx.CurrToken() == toSemicolon || ctx.CurrTokenString() == "else"))
+                structures.EmptyIf->AddLocation(Location());
+            if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sIf) {
+                // else if: the next link of the chain.
+                chain.push_back({ifs, true});
+                BeginStatement();
+                ctx.SetReadNextToken(true);
+                continue;
+            }
+            ParseBranchStatements();
+        }
+        chain.push_back({ifs, withElse});
+        break;
     }
-    if (ifs->StopLoc() == UndefinedLoc) ifs->SetStopLoc(Location());
-    EndStructure();
-    PopCodePathLevel(withElse);
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        if (link->Structure->StopLoc() == UndefinedLoc) link->Structure->SetStopLoc(Location());
+        EndStructure();
+        PopCodePathLevel(link->WithElse);
+    }
 }
 
 void TCodeParser::ParseForStatement() {

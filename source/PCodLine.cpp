@@ -319,7 +319,7 @@ void TCodeLines::ScanLines() {
 
     if (st.PendingLine >= 0)
         throw EOwnHandledError("Syntax error at row " + std::to_string(Count() + 1) + " in " +
-                               (FSrcModule != nullptr ? FSrcModule->Name() : std::string("???")));
+                               (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
     if (FDirHandler == nullptr) return;
     try {
         FDirHandler->Finalize();

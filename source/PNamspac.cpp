@@ -40,9 +40,10 @@ int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
     return -1;
 }
 
-bool TNamespaceHandler::AddCandidate(const std::string& Candidate, bool& Skip, int& NewModuleIndex) {
+bool TNamespaceHandler::AddCandidate(const std::string& Candidate, const std::string& Requester, bool& Skip,
+                                     int& NewModuleIndex) {
     TStringList& names = FPossibleNames->SL();
-    if (ListHolds(names, Candidate)) return false;
+    if (ListHolds(names, Candidate) || ascii::SameText(Candidate, Requester)) return false;
     const int idx = ModuleIndexOf(Candidate);
     if (idx >= 0) {
         Skip = true;
@@ -53,7 +54,8 @@ bool TNamespaceHandler::AddCandidate(const std::string& Candidate, bool& Skip, i
     return false;
 }
 
-void TNamespaceHandler::LoadPossibleNamespaces(const std::string& UnitName, bool& Skip, int& NewModuleIndex) {
+void TNamespaceHandler::LoadPossibleNamespaces(const std::string& UnitName, bool& Skip, int& NewModuleIndex,
+                                               const std::string& Requester) {
     FPossibleNames->Clear();
     Skip = false;
     const std::size_t dot = UnitName.find('.');
@@ -67,7 +69,7 @@ void TNamespaceHandler::LoadPossibleNamespaces(const std::string& UnitName, bool
     }
     FPossibleNames->Add(UnitName);
     auto tryNamespace = [&](const std::string& ns) {
-        return AddCandidate(ns + "." + UnitName, Skip, NewModuleIndex);
+        return AddCandidate(ns + "." + UnitName, Requester, Skip, NewModuleIndex);
     };
     if (!FCurrentUnitDefaultNamespace.empty() && tryNamespace(FCurrentUnitDefaultNamespace)) return;
     for (const TStringList* list : {&FProjectDefaultNamespaces->SL(), &FDeclaredNamespaces->SL(),

@@ -23,7 +23,10 @@ public:
 
     // Fills PossibleNames with the names UnitName may stand for, or answers
     // Skip with the index of a module already listed that it stands for.
-    void LoadPossibleNamespaces(const std::string& UnitName, bool& Skip, int& NewModuleIndex);
+    // Requester, when given, is the unit whose uses clause names UnitName:
+    // no completion stands for the unit itself.
+    void LoadPossibleNamespaces(const std::string& UnitName, bool& Skip, int& NewModuleIndex,
+                                const std::string& Requester = std::string());
 
     const std::string& CurrentUnitDefaultNamespace() const { return FCurrentUnitDefaultNamespace; }
     void SetCurrentUnitDefaultNamespace(const std::string& Value) { FCurrentUnitDefaultNamespace = Value; }
@@ -37,7 +40,7 @@ public:
 
 private:
     // Adds Namespace.UnitName; true when it names a listed module (Skip).
-    bool AddCandidate(const std::string& Candidate, bool& Skip, int& NewModuleIndex);
+    bool AddCandidate(const std::string& Candidate, const std::string& Requester, bool& Skip, int& NewModuleIndex);
     int ModuleIndexOf(const std::string& Name) const;
 
     std::string FCurrentUnitDefaultNamespace;

@@ -369,13 +369,22 @@ int TStatementBuf::PeekNumGenericParams(bool* Closed) const {
     else
         return 0;
     int count = 1, depth = 1;
+    // After a ":" the commas of the group separate constraints (class,
+    // record, constructor, types); only ";" starts the next parameter group.
+    bool constraints = false;
     for (; i < FNumLoaded; ++i) {
         switch (FTokens[i]) {
+            case toColon:
+                if (depth == 1) constraints = true;
+                break;
             case toSemicolon:
-                if (depth == 1) ++count;
+                if (depth == 1) {
+                    ++count;
+                    constraints = false;
+                }
                 break;
             case toComma:
-                if (depth == 1) {
+                if (depth == 1 && !constraints) {
                     const TCodeKind next = i + 1 < FNumLoaded ? FKeywords[i + 1] : sNone;
                     if (next != sClass && next != sConstructor && next != sRecord) ++count;
                 }

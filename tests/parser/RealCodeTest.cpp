@@ -64,7 +64,8 @@ std::vector<std::filesystem::path> DelphiModeUnits(const std::filesystem::path& 
     for (auto it = std::filesystem::recursive_directory_iterator(Root, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        if (!it->is_regular_file() || AsciiLowerCase(it->path().extension().string()) != ".pas") continue;
+        const std::string extension = AsciiLowerCase(it->path().extension().string());
+        if (!it->is_regular_file() || (extension != ".pas" && extension != ".pp")) continue;
         std::ifstream in(it->path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

@@ -160,6 +160,11 @@ TEST_F(StatementBufTest, GenericsQuestions) {
     Advance("TBase");
     EXPECT_EQ(buf_->PeekNumGenericParams(), 2);  // a constraint adds no parameter
 
+    // After ":" commas separate constraints; only ";" begins a parameter.
+    Load("type TMap<K: IComparable<K>, IEquatable<K>, IInterface; V: IEquatable<V>> = class");
+    Advance("TMap");
+    EXPECT_EQ(buf_->PeekNumGenericParams(), 2);
+
     bool closed = false;
     Load("type TPair<K, V> = class;");
     Advance("TPair");
