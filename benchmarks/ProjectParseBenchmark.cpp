@@ -71,6 +71,7 @@ long DistinctLines(const TSourceModuleList& Modules) {
     long total = 0;
     for (const auto& [path, n] : files) total += n;
     return total;
+}
 
 // The module whose text (its own file or one of its include files) holds
 // the path the message names; nullptr when none does.
