@@ -17,11 +17,11 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
 #include "model/PExpressionManager.h"
 #include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
+#include "parser/PFormatAnalyzer.h"
 #include "tests/parser/ParserHarness.h"
 
 namespace orl::testing_parser {

@@ -9,23 +9,23 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/PKnownNameKeys.h"
-#include "source/PCodDir.h"
-#include "source/PCodLine.h"
-#include "source/SwitchList.h"
-#include "predefined/PBufferFuncs.h"
-#include "predefined/PPreDef.h"
-#include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
 #include "model/PDebug_Names.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "parser/PObjectHandler.h"
+#include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTypes.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 #include "source/PKeyword.h"
+#include "source/SwitchList.h"
 
 namespace orl {
 // From source/PParserOptions.h, which cannot be included together with
