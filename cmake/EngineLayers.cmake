@@ -15,14 +15,17 @@
 # below it, as symbolic links, so that `#include "parser/PCodPars.h"` in a
 # model source is "No such file or directory". The options layer sees of
 # project/ only its own headers, the writer sees those and not the rest of
-# project/.
+# project/. The layers above the driver do not see parser/ at all (the
+# driver's headers include none of it).
 #
 #   ortolane_engine_layers(ROOT <source root> [LAYERS <layer>...] [COMPILE_OPTIONS <option>...])
 #
 # defines ortolane_<layer> for each given layer that has sources (all by
 # default) and ortolane_engine. Used by the main build and the fuzz build.
+# Programs use ortolane_engine_program (below) instead of ortolane_engine.
 
 set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis options docwriter project)
+set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
 set(ORTOLANE_OPTIONS_PATTERNS NOptions* DOptions*)
 
 function(ortolane_engine_layers)
@@ -62,6 +65,12 @@ function(ortolane_engine_layers)
     set(view ${views}/${layer})
     file(MAKE_DIRECTORY ${view})
     foreach(folder IN LISTS below)
+      # Above the driver the parser is out of sight: the writer, the project
+      # handler and the programs read a run through the driver's headers.
+      list(FIND ORTOLANE_LAYERS_ABOVE_DRIVER ${layer} above)
+      if(folder STREQUAL "parser" AND above GREATER_EQUAL 0)
+        continue()
+      endif()
       file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
     endforeach()
     if(layer STREQUAL "options" OR layer STREQUAL "docwriter")
@@ -101,8 +110,30 @@ function(ortolane_engine_layers)
     target_link_libraries(ortolane_analysis PUBLIC LibXml2::LibXml2)
   endif()
 
+  # The programs' view: every engine folder but the parser's, and the
+  # programs' own folders (see ortolane_engine_program).
+  set(view ${views}/programs)
+  file(MAKE_DIRECTORY ${view})
+  foreach(folder IN LISTS below ITEMS gui console)
+    if(NOT folder STREQUAL "parser" AND EXISTS ${root}/${folder})
+      file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  set(ORTOLANE_TOP_LAYER ${previous} PARENT_SCOPE)
+  set(ORTOLANE_PROGRAMS_VIEW ${view} PARENT_SCOPE)
+
   add_library(ortolane_engine INTERFACE)
   target_include_directories(ortolane_engine INTERFACE ${root} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(ortolane_engine INTERFACE ${defined})
   set(ORTOLANE_LAYER_TARGETS ${defined} PARENT_SCOPE)
+endfunction()
+
+# A program of the engine (gui/, console/): compiled against the programs'
+# view, so that it includes no parser header either, and linked to the top
+# layer (which brings the others).
+#
+#   ortolane_engine_program(<target>)
+function(ortolane_engine_program target)
+  target_include_directories(${target} PRIVATE ${ORTOLANE_PROGRAMS_VIEW} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${target} PRIVATE ${ORTOLANE_TOP_LAYER})
 endfunction()
