@@ -14,7 +14,7 @@ version=${3:-0.0.0}
 copyright=${4:-}
 
 mkdir -p "$out"
-rm_targets() { rm -f "$out/fuzz_lines_tokenizer" "$out/fuzz_parser"; }
+rm_targets() { find "$out" -maxdepth 1 -type f -name 'fuzz_*' -delete; }
 if ! command -v clang++ >/dev/null; then
   rm_targets
   echo "clang++ not found: the fuzz targets are not built"
