@@ -113,8 +113,6 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     G.FilesParsedMode = O.FilesParsedMode;
     G.SuppressedLines = SuppressedLines;
     G.SuppressedLineMarker = Trim(SuppressedLineMarker);
-    UsesInUnitNames().Clear();
-    UsesInUnitPaths().Clear();
 
     FShowLocalIds = ShowLocalIds;
     FExcludedReportDirs = O.ExcludedReportDirs;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PGlobals_Model.h"
@@ -94,6 +95,11 @@ public:
     IAutoStringList SearchedStringsRef;
     IAutoStringList StringsFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
     IAutoStringList StringsNotFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
+
+    // Units a program's or package's uses clause names with an in part, and
+    // parallel to them the file paths as written (filled by the uses pass).
+    TStringList UsesInUnitNames;
+    TStringList UsesInUnitPaths;
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;

@@ -304,8 +304,6 @@ std::string LocText(const TLoc& Loc) {
 TParseRun::TParseRun(TCompilerVersion Target) {
     ResetObjectPools();
     ResetDirectTypeCounter();
-    UsesInUnitNames().Clear();
-    UsesInUnitPaths().Clear();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     FGlobals->Compiler = Target;
     FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
