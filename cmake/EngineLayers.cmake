@@ -128,12 +128,18 @@ function(ortolane_engine_layers)
   set(ORTOLANE_LAYER_TARGETS ${defined} PARENT_SCOPE)
 endfunction()
 
-# A program of the engine (gui/, console/): compiled against the programs'
-# view, so that it includes no parser header either, and linked to the top
-# layer (which brings the others).
+# A program of the engine (gui/, console/), or a library of a program's
+# parts: compiled against the programs' view, so that it includes no parser
+# header either, and linked to the top layer (which brings the others; a
+# library passes it on to whatever links it).
 #
 #   ortolane_engine_program(<target>)
 function(ortolane_engine_program target)
   target_include_directories(${target} PRIVATE ${ORTOLANE_PROGRAMS_VIEW} ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${target} PRIVATE ${ORTOLANE_TOP_LAYER})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE ${ORTOLANE_TOP_LAYER})
+  else()
+    target_link_libraries(${target} PUBLIC ${ORTOLANE_TOP_LAYER})
+  endif()
 endfunction()
