@@ -32,6 +32,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "analysis/PRunResult.h"
 #include "benchmarks/ProjectDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
                 distinct > 0 ? (peak - memoryBefore) * 1024.0 / distinct : 0.0);
     if (const char* dumpPath = std::getenv("ORTOLANE_BENCH_DUMP")) {
         std::ofstream out(dumpPath, std::ios::binary);
-        WriteProjectDump(handlerRef, out);
+        WriteProjectDump(TRunResult(handlerRef), out);
     }
     return errors == 0 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 # and their per-target index) into the engine, so that the programs need no
 # data files at run time.
 #
-# Included from the top CMakeLists after ortolane_engine exists. The same file
+# Included from the top CMakeLists after the predefined layer exists. The same file
 # is also run in script mode (cmake -P) by the build step it sets up: there it
 # writes one small C++ source whose assembler block pulls every data file in
 # as it is (.incbin), plus the directory of paths and sizes. The bytes never
@@ -51,7 +51,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-set(ORTOLANE_DATA_ROOT ${CMAKE_SOURCE_DIR}/predefined/data)
+get_filename_component(ORTOLANE_DATA_ROOT ${CMAKE_CURRENT_LIST_DIR}/../predefined/data ABSOLUTE)
 set(data_globs)
 foreach(ext IN LISTS ORTOLANE_DATA_EXTENSIONS)
   list(APPEND data_globs ${ORTOLANE_DATA_ROOT}/*.${ext})
@@ -68,4 +68,4 @@ add_custom_command(
   VERBATIM)
 # The object takes the files' bytes at assembly time: rebuild it when one changes.
 set_source_files_properties(${ORTOLANE_EMBEDDED_SOURCE} PROPERTIES OBJECT_DEPENDS "${ORTOLANE_DATA_FILES}")
-target_sources(ortolane_engine PRIVATE ${ORTOLANE_EMBEDDED_SOURCE})
+target_sources(ortolane_predefined PRIVATE ${ORTOLANE_EMBEDDED_SOURCE})
