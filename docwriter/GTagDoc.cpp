@@ -11,7 +11,13 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <libxslt/extensions.h>
+#include <libxml/xpathInternals.h>
+
 #include <atomic>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -160,6 +166,46 @@ void CollectMessage(void*, const char* Format, ...) {
     if (Length > 0) EngineMessages.append(Buffer, std::min<std::size_t>(static_cast<std::size_t>(Length), sizeof Buffer - 1));
 }
 
+// Record lists of the loaded exports, for the extension functions below:
+// the records of a type's members and of a module's declarations, each in
+// document order. Filled once at load; read by any number of transformations.
+struct TRecordIndex {
+    std::unordered_map<std::string, std::vector<xmlNodePtr>> Members;
+    std::unordered_map<std::string, std::vector<xmlNodePtr>> ModuleRecords;
+};
+std::shared_mutex IndexLock;
+std::unordered_map<const void*, const TRecordIndex*> Indexes;
+
+const char* const SiteNamespace = "urn:ortolane:site";
+
+// site:members(id) and site:module-records(id): node sets taken from the
+// index, so that a type's or a module's document never scans the export.
+void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Id = xmlXPathPopString(Ctxt);
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
+    {
+        std::shared_lock Lock(IndexLock);
+        auto It = Indexes.find(Doc);
+        if (It != Indexes.end() && Id) {
+            const auto& Map = ModuleRecords ? It->second->ModuleRecords : It->second->Members;
+            auto Found = Map.find(reinterpret_cast<const char*>(Id));
+            if (Found != Map.end())
+                for (xmlNodePtr Node : Found->second) xmlXPathNodeSetAdd(Set, Node);
+        }
+    }
+    xmlFree(Id);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
+void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
+void ModuleRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, true); }
+
 void ApplyReorderSetting() {
     // libxslt re-orders the whole input document for every new transformation
     // context, but only while no debugger status is set; with a status set and
@@ -177,6 +223,8 @@ void InitEngine() {
         xsltSetGenericErrorFunc(nullptr, CollectMessage);
         xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
         ApplyReorderSetting();
+        xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;
@@ -220,10 +268,22 @@ void SetXsltReorderEachTransformation(bool Value) {
     ApplyReorderSetting();
 }
 
+namespace {
+std::string AttrText(xmlNodePtr Node, const char* Name) {
+    xmlChar* Value = xmlGetProp(Node, BAD_CAST Name);
+    std::string Text = Value ? reinterpret_cast<const char*>(Value) : "";
+    xmlFree(Value);
+    return Text;
+}
+}  // namespace
+
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc), FName(std::move(Name)) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
+    auto Index = std::make_unique<TRecordIndex>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
     if (Root) {
+        // Only the records themselves: references inside records carry the
+        // same ids.
         for (xmlNodePtr Node = Root->children; Node; Node = Node->next) {
             if (Node->type != XML_ELEMENT_NODE || !xmlStrEqual(Node->name, BAD_CAST "Item")) continue;
             xmlAttrPtr Attr = xmlHasProp(Node, BAD_CAST "id");
@@ -231,12 +291,32 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc),
             xmlChar* Value = xmlNodeListGetString(D, Attr->children, 1);
             if (Value && xmlAddID(nullptr, D, Value, Attr)) ++FNumIds;
             xmlFree(Value);
+            if (AttrText(Node, "kind") != "Module") Index->ModuleRecords[AttrText(Node, "modid")].push_back(Node);
+            for (xmlNodePtr Child = Node->children; Child; Child = Child->next) {
+                if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
+                xmlChar* Owner = xmlNodeGetContent(Child);
+                if (Owner) Index->Members[reinterpret_cast<const char*>(Owner)].push_back(Node);
+                xmlFree(Owner);
+                break;
+            }
         }
     }
     xmlXPathOrderDocElems(D);
+    std::unique_lock Lock(IndexLock);
+    Indexes[FDoc] = Index.release();
 }
 
-TXmlExportDocument::~TXmlExportDocument() { xmlFreeDoc(static_cast<xmlDocPtr>(FDoc)); }
+TXmlExportDocument::~TXmlExportDocument() {
+    {
+        std::unique_lock Lock(IndexLock);
+        auto It = Indexes.find(FDoc);
+        if (It != Indexes.end()) {
+            delete It->second;
+            Indexes.erase(It);
+        }
+    }
+    xmlFreeDoc(static_cast<xmlDocPtr>(FDoc));
+}
 
 std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path) {
     InitEngine();
