@@ -62,6 +62,8 @@ public:
     // Byte offsets in the input of the tag being handled: its "{" and its "}".
     std::size_t CurrentTagStart() const { return FTagStart; }
     std::size_t CurrentPos() const { return FPos; }
+    // The text being read by the pass in progress.
+    std::string_view Input() const { return FInput; }
 
 private:
     std::string Run();
