@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "project/NOptions.h"
+
 namespace orl {
 
 class TAbsElement;
