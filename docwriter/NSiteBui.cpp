@@ -20,6 +20,7 @@
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
 #include "model/PUtilCla.h"
+#include "predefined/PTypes.h"
 #include "project/NOptions.h"
 #include "source/Virelan.DelphiUtils.h"
 
@@ -533,21 +534,48 @@ void TSiteBuilder::PreloadClassTree() {
     FClasses.clear();
     FClassGenerations.clear();
     FNumClassGenerations = 0;
-    FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
-    if (AnalysisGlobals == nullptr || FRootClass == nullptr) return;
+    FRootClass = RootClassType();
+    if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
+    if (AnalysisGlobals == nullptr) return;
     std::vector<TAbsElement*> Collected;
     for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
         if (E && E->IsExactlyType() && E->TypeKind() == ktClass) Collected.push_back(E);
-    auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
-    for (TAbsElement* E : Collected) {
-        auto* B = static_cast<TAbsBaseElement*>(E);
-        if (B->Owner() == nullptr && E != FRootClass && !E->HasFlag(efPredefined)) B->SetOwner(Root);
+    if (FRootClass) {
+        auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
+        for (TAbsElement* E : Collected) {
+            auto* B = static_cast<TAbsBaseElement*>(E);
+            if (B->Owner() == nullptr && E != FRootClass && !E->HasFlag(efPredefined)) B->SetOwner(Root);
+        }
     }
+    // The predefined ancestors may be gone from the type list after the
+    // clean-up: the owner chains bring them back, up to the root.
+    std::unordered_map<const TAbsElement*, bool> InTree;
+    for (TAbsElement* E : Collected) InTree[E] = true;
+    const std::size_t Listed = Collected.size();
+    for (std::size_t I = 0; I < Listed; ++I) {
+        TAbsElement* E = Collected[I];
+        for (int Depth = 0; Depth < MaxOwnerChain; ++Depth) {
+            TAbsElement* Owner = static_cast<TAbsBaseElement*>(E)->Owner();
+            if (Owner == nullptr || !Owner->IsExactlyType()) break;
+            if (!InTree[Owner]) {
+                InTree[Owner] = true;
+                Collected.push_back(Owner);
+            }
+            E = Owner;
+        }
+    }
+    // Without the root class of the environment, every class without an
+    // ancestor starts a tree of its own.
+    std::vector<TAbsElement*> Roots;
+    if (FRootClass) Roots.push_back(FRootClass);
+    for (TAbsElement* E : Collected)
+        if (E != FRootClass && static_cast<TAbsBaseElement*>(E)->Owner() == nullptr) Roots.push_back(E);
     // Children in list order, then a depth-first walk from the root.
     std::unordered_map<const TAbsElement*, std::vector<TAbsElement*>> Children;
     for (TAbsElement* E : Collected)
         if (auto* Owner = static_cast<TAbsBaseElement*>(E)->Owner()) Children[Owner].push_back(E);
-    std::vector<std::pair<TAbsElement*, int>> Stack{{FRootClass, 0}};
+    std::vector<std::pair<TAbsElement*, int>> Stack;
+    for (auto R = Roots.rbegin(); R != Roots.rend(); ++R) Stack.push_back({*R, 0});
     std::unordered_map<const TAbsElement*, bool> Seen;
     while (!Stack.empty()) {
         auto [E, Gen] = Stack.back();
@@ -567,9 +595,10 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode) {
     std::string Result = TreeOpen;
     bool Any = false;
     auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
-    if (Found != FClasses.end()) {
-        const int Index = static_cast<int>(Found - FClasses.begin());
-        const int G = FClassGenerations[static_cast<std::size_t>(Index)];
+    // The whole tree needs no element of its own.
+    if (Found != FClasses.end() || (Mode == TClassHierMode::Total && !FClasses.empty())) {
+        const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
+        const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
         const int Base = Mode == TClassHierMode::Down ? G : 0;
         const int First = Mode == TClassHierMode::Down ? Index : 0;
         int Last = static_cast<int>(FClasses.size()) - 1;
