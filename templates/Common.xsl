@@ -206,7 +206,7 @@
     <xsl:param name="records"/>
     <xsl:param name="withmodule" select="false()"/>
     <table class="list filterable">
-      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th>Description</th></tr></thead>
+      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
       <tbody>
         <xsl:for-each select="$records">
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
@@ -256,7 +256,7 @@
     <xsl:choose>
       <xsl:when test="$m">
         <table class="list">
-          <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th>Description</th></tr></thead>
+          <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
           <tbody>
             <xsl:for-each select="$m">
               <tr>
