@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "docwriter/GHtml.h"
+#include "analysis/PProgress.h"
 #include "docwriter/PHier.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -173,6 +174,22 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
                 << M;
             EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorTemp.txt").substr(0, 15), "<xsl:stylesheet");
         }
+    }
+    {
+        TSiteRun S("cancelled");
+        ASSERT_TRUE(S.Prepare());
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(1);
+        S.Builder->LoadTemplates();
+        CancelRequested = true;
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const ECancelled& E) {
+            EXPECT_EQ(std::string(E.what()), "Cancelled by user. Documents produced: 0");
+        }
+        EXPECT_TRUE(S.Builder->IsCancelled());
+        EXPECT_FALSE(CancelRequested);
     }
     {
         TSiteRun S("broken_export");
