@@ -9,7 +9,9 @@
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
-  <xsl:variable name="general" select="/Items/General"/>
+  <!-- The first child of the root, taken by position: a test by name would
+       visit every record of the export in every document. -->
+  <xsl:variable name="general" select="/Items/*[1]"/>
   <xsl:variable name="project">
     <xsl:choose>
       <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
