@@ -271,9 +271,34 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     });
     P.SetDoc(Template);
     P.LastStylesheet = P.GetContent();
+    // The same values as stylesheet parameters: templates that take them so
+    // instead of through tags read the same text for every document, and are
+    // compiled once.
+    TXslStylesheet::TParams Params;
+    {
+        std::lock_guard Guard(FLock);
+        for (const char* Name : {"selfID", "selfHasSource"}) {
+            std::string Value;
+            DoPostTag(P, Name, Value);
+            Params.emplace_back(Name, Value);
+        }
+    }
     // The transformation reads only the export, which is shared read-only.
     const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
-    std::string Transformed = XsltTransform(*FXMLDocument, P.LastStylesheet, BaseUrl);
+    const std::string Key = BaseUrl + '\n' + P.LastStylesheet;
+    std::shared_ptr<const TXslStylesheet> Style;
+    {
+        std::lock_guard Guard(FStyleLock);
+        auto It = FStyles.find(Key);
+        if (It != FStyles.end()) Style = It->second;
+    }
+    if (!Style) {
+        Style = TXslStylesheet::Compile(P.LastStylesheet, BaseUrl);
+        std::lock_guard Guard(FStyleLock);
+        // Texts that differ per document are not kept.
+        if (FStyles.size() < 64) FStyles.emplace(Key, Style);
+    }
+    std::string Transformed = Style->Transform(*FXMLDocument, Params);
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
         std::lock_guard Guard(FLock);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);

@@ -156,6 +156,10 @@ private:
     bool FStop = false;
     std::exception_ptr FFailure;
     std::mutex FLock;  // queue, counters, and every pass that reads the model
+    // Compiled stylesheets by base URL and text: a template whose XSL pass
+    // gives the same text for every document is compiled once.
+    std::mutex FStyleLock;
+    std::unordered_map<std::string, std::shared_ptr<const TXslStylesheet>> FStyles;
     std::condition_variable FWake;
 };
 
