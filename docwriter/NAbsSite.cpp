@@ -148,6 +148,7 @@ void TAbsSiteBuilder::LoadTemplates() {
         Producer.SetPath(FTemplateDir + Name);
         FCurrentTemplateFile = Name;
         FTemplates.emplace_back(Name, Producer.GetContent());
+        if (FTemplates.back().second.find("generate-id") != std::string::npos) FExclusiveTransforms = true;
     }
 }
 
@@ -298,7 +299,13 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         // Texts that differ per document are not kept.
         if (FStyles.size() < 64) FStyles.emplace(Key, Style);
     }
-    std::string Transformed = Style->Transform(*FXMLDocument, Params);
+    std::string Transformed;
+    if (FExclusiveTransforms) {
+        std::unique_lock Exclusive(FTransformLock);
+        Transformed = Style->Transform(*FXMLDocument, Params);
+    } else {
+        Transformed = Style->Transform(*FXMLDocument, Params);
+    }
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
         std::lock_guard Guard(FLock);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
