@@ -50,6 +50,10 @@ struct TDelphiProjectReader::TDocument {
     }
 };
 
+// The platform as the IDE's project files spell it in their conditions. It
+// differs from the PLATFORM macro's name (PlatformName) and from the IDE's
+// library folder (PManager_Setup.cpp) for the later iOS targets: three
+// spellings of three things.
 std::string DprojPlatformName(TCompilerVersion compiler) {
     switch (PlatformSuffix(compiler)) {
         case TPlatformSuffix::Win64: return "Win64";

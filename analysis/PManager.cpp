@@ -4,19 +4,19 @@
 #include <utility>
 
 #include "analysis/PCodUtil.h"
-#include "analysis/PElemUtil.h"
-#include "analysis/PFormatAnalyzer.h"
-#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GTimer.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
+#include "model/PElemUtil.h"
 #include "model/PIdList.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PObjPool.h"
 #include "model/PRunPeriphery.h"
 #include "model/Virelan.NumEvaluator.h"
+#include "parser/PFormatAnalyzer.h"
 #include "parser/PObjectHandler.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
@@ -58,7 +58,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
     RegisterEvaluatorNames();
     RegisterBufferRoutineNames(FGlobals->StringTable());
-    SetParserServices(FModules);
+    SetParserServices(&FModules->ForParser());
     IsImplicitlyUsedHook() = &AnalysisIsImplicitlyUsed;
     FStructures.Initialize();
 }

@@ -93,13 +93,16 @@ public:
     const TDirectiveReports& DirectiveReports() const { return *FDirReports; }
     const IAllSourceObjects& AllSourceObjects() const { return FAllSourceObjects; }
     TCodeStructures& Structures() { return FStructures; }
+    const TCodeStructures& Structures() const { return FStructures; }
     // Predefined elements by name, filled by the clean-up after parsing.
     using TPredefinedIdentifiers = std::unordered_map<std::string, TAbsElement*, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
     const TPredefinedIdentifiers& PredefinedIdentifiers() const { return FPredefinedIdentifiers; }
     TAbsElement* FindPredefinedIdentifier(const std::string& Name) const;
 
     TAnalysisGlobals& Globals() { return *FGlobals; }
+    const TAnalysisGlobals& Globals() const { return *FGlobals; }
     TSourceModuleList& SrcModules() { return *FModules; }
+    const TSourceModuleList& SrcModules() const { return *FModules; }
     // Lines read for all loaded modules (include files where they are included).
     int LinesParsed() const;
 

@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "analysis/PKnownNameKeys.h"
 #include "analysis/PManager.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "foundation/Virelan.StringTable.h"
+#include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
 #include "model/PExpressionManager.h"
 #include "model/PIdList.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
-#include "foundation/WindowsPath.h"
 #include "source/PIncludeFileCache.h"
 
 namespace orl {

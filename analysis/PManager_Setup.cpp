@@ -23,6 +23,9 @@ namespace {
 
 using V = TCompilerVersion;
 
+// The IDE's library folder of a target in the registry: both iOS simulators
+// share one, and the 32-bit Android folder says so (neither is the platform
+// name of the PLATFORM macro or of a project file).
 std::string PlatformFolder(TCompilerVersion Compiler) {
     switch (PlatformSuffix(Compiler)) {
     case TPlatformSuffix::Win32: return "Win32";
@@ -110,8 +113,6 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     G.FilesParsedMode = O.FilesParsedMode;
     G.SuppressedLines = SuppressedLines;
     G.SuppressedLineMarker = Trim(SuppressedLineMarker);
-    UsesInUnitNames().Clear();
-    UsesInUnitPaths().Clear();
 
     FShowLocalIds = ShowLocalIds;
     FExcludedReportDirs = O.ExcludedReportDirs;

@@ -1,10 +1,10 @@
 #include "analysis/PModuleQueries.h"
 
-#include "analysis/PElemUtil.h"
 #include "analysis/PSrcMod.h"
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PElemUtil.h"
 #include "model/PIdList.h"
 #include "parser/PBasPars.h"
 

@@ -1,4 +1,5 @@
 #include "analysis/PSrcMod.h"
+#include "analysis/PSrcMod_Parser.h"
 
 #include <utility>
 
@@ -62,6 +63,8 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
     : FFormLines(this, nullptr),
       FCodeLines(this, ADirHandler),
       FDirHandler(ADirHandler),
+      FUses(std::make_unique<TModuleUsesLists>()),
+      FParserView(std::make_unique<TParserView>(*this)),
       FAllSourceObjects(AllSourceObjects),
       FInterfacedIds(TDynPointerArray::Create(1024, 1024)),
       FStructures(Structures) {
@@ -90,6 +93,13 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
 }
 
 TSourceModule::~TSourceModule() = default;
+
+IParserSourceModule& TSourceModule::ForParser() { return *FParserView; }
+
+const IAutoStringList& TSourceModule::UsesIntf() const { return FUses->UsesIntf; }
+const IAutoStringList& TSourceModule::UsesImpl() const { return FUses->UsesImpl; }
+const IDynPointerArray& TSourceModule::StatusUsesIntf() const { return FUses->StatusUsesIntf; }
+const IDynPointerArray& TSourceModule::StatusUsesImpl() const { return FUses->StatusUsesImpl; }
 
 bool TSourceModule::IsProgramLike() const {
     if (FCodeParser) return FCodeParser->IsProgram() || FCodeParser->IsLibrary() || FCodeParser->IsPackage();
@@ -205,7 +215,7 @@ void TSourceModule::RunParser(F&& Step) {
 }
 
 void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::string& NewName) {
-    for (const IAutoStringList* names : {&FUses.UsesIntf, &FUses.UsesImpl})
+    for (const IAutoStringList* names : {&FUses->UsesIntf, &FUses->UsesImpl})
         for (int i = 0; i < (*names)->Count(); ++i)
             if (SameTextAscii((*names)->Get(i), OldName)) (*names)->Put(i, NewName);
 }
@@ -337,9 +347,9 @@ void TSourceModule::Examine() {
             ParseImplUses();
             implUsesEarly = true;
         }
-        for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
+        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
             bool created = false;
-            TSourceModule* used = UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
+            TSourceModule* used = UsedModule(FUses->UsesIntf, FUses->UsesIntfLines, FUses->UsesIntfNamespaces, i, created);
             if (!created && used->FCodeLoaded) {
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
@@ -347,8 +357,8 @@ void TSourceModule::Examine() {
         }
         ParseInterfacePart();
         if (FIntfDone) {
-            for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
-                const int k = list.IndexOf(FUses.UsesIntf->Get(i));
+            for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
+                const int k = list.IndexOf(FUses->UsesIntf->Get(i));
                 TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
                 if (used == nullptr || !used->FCodeLoaded || !used->FIntfDone || used->FImplDone) continue;
                 used->ParseImplUses();
@@ -356,11 +366,11 @@ void TSourceModule::Examine() {
                 used->ReleaseParserEarly();
             }
             if (!implUsesEarly) ParseImplUses();
-            for (int i = 0; i < FUses.UsesImpl->Count(); ++i) {
+            for (int i = 0; i < FUses->UsesImpl->Count(); ++i) {
                 bool created = false;
-                TSourceModule* used = UsedModule(FUses.UsesImpl, nullptr, FUses.UsesImplNamespaces, i, created);
-                if (FUses.UsesImplLines && i < FUses.UsesImplLines->Count())
-                    FUses.UsesImplLines->PutObject(i, FUses.UsesImpl->GetObject(i));
+                TSourceModule* used = UsedModule(FUses->UsesImpl, nullptr, FUses->UsesImplNamespaces, i, created);
+                if (FUses->UsesImplLines && i < FUses->UsesImplLines->Count())
+                    FUses->UsesImplLines->PutObject(i, FUses->UsesImpl->GetObject(i));
                 if (created || !used->FCodeLoaded) continue;
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
@@ -419,7 +429,7 @@ void TSourceModule::ParseIntfUses() {
         FUsesImplDone = true;
     }
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses.UsesIntf->Count(); ++i) Modules().AllowedList().Add(FUses.UsesIntf->Get(i));
+        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) Modules().AllowedList().Add(FUses->UsesIntf->Get(i));
 }
 
 void TSourceModule::ParseImplUses() {
@@ -430,7 +440,7 @@ void TSourceModule::ParseImplUses() {
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses.UsesImpl->Count(); ++i) Modules().AllowedList().Add(FUses.UsesImpl->Get(i));
+        for (int i = 0; i < FUses->UsesImpl->Count(); ++i) Modules().AllowedList().Add(FUses->UsesImpl->Get(i));
 }
 
 void TSourceModule::ParseInterfacePart() {
@@ -443,17 +453,17 @@ void TSourceModule::ParseInterfacePart() {
     Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
     Counter(0, 0);
     TSourceModuleList& list = Modules();
-    for (int i = 0; i < FUses.UsesIntf->Count(); ++i) {
-        const int k = list.IndexOf(FUses.UsesIntf->Get(i));
+    for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
+        const int k = list.IndexOf(FUses->UsesIntf->Get(i));
         TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
         if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
             bool created = false;
-            if (used == nullptr) UsedModule(FUses.UsesIntf, FUses.UsesIntfLines, FUses.UsesIntfNamespaces, i, created);
+            if (used == nullptr) UsedModule(FUses->UsesIntf, FUses->UsesIntfLines, FUses->UsesIntfNamespaces, i, created);
             continue;
         }
         if (!used->FCodeLoaded || used->FIntfDone) continue;
-        for (int j = 0; j < used->FUses.UsesIntf->Count(); ++j) {
-            const std::string& name = used->FUses.UsesIntf->Get(j);
+        for (int j = 0; j < used->FUses->UsesIntf->Count(); ++j) {
+            const std::string& name = used->FUses->UsesIntf->Get(j);
             if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextAscii(name, FName)) continue;
             // Name the files: a unit found by name has no path of its own.
             throw EOwnHandledError("Circular reference between " + used->MainFilePath() + " and " + MainFilePath());
@@ -477,13 +487,13 @@ void TSourceModule::ParseImplementationPart() {
     if (!(FReported || AnalysisGlobals->CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = Modules();
     for (const bool intf : {true, false}) {
-        const IAutoStringList& names = intf ? FUses.UsesIntf : FUses.UsesImpl;
+        const IAutoStringList& names = intf ? FUses->UsesIntf : FUses->UsesImpl;
         for (int i = 0; i < names->Count(); ++i) {
             const int k = list.IndexOf(names->Get(i));
             if (k < 0) {
                 bool created = false;
-                UsedModule(names, intf ? FUses.UsesIntfLines : IAutoStringList(),
-                           intf ? FUses.UsesIntfNamespaces : FUses.UsesImplNamespaces, i, created);
+                UsedModule(names, intf ? FUses->UsesIntfLines : IAutoStringList(),
+                           intf ? FUses->UsesIntfNamespaces : FUses->UsesImplNamespaces, i, created);
                 continue;
             }
             TSourceModule* used = list.GetSrcModule(k);
@@ -505,8 +515,8 @@ void TSourceModule::ParseImplementationPart() {
 
 void TSourceModule::ParseForm() {
     if (!FCodeParser) return;
-    TDfmParser parser(&FCodeParser->Finder(), FUses.UsesIntf, FUses.UsesImpl, FUses.StatusUsesIntf,
-                      FUses.StatusUsesImpl);
+    TDfmParser parser(&FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl, FUses->StatusUsesIntf,
+                      FUses->StatusUsesImpl);
     const std::string text = FFormLines.SaveToString();
     RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
     FFormLoaded = true;
@@ -531,7 +541,9 @@ void TSourceModule::AfterAllParsing() {
 
 // --- The module list ---
 
-TSourceModuleList::TSourceModuleList() = default;
+TSourceModuleList::TSourceModuleList() : FParserView(std::make_unique<TParserView>(*this)) {}
+
+IParserServices& TSourceModuleList::ForParser() { return *FParserView; }
 
 TSourceModuleList::~TSourceModuleList() {
     // Later modules may refer to earlier ones: free from the last to the first.
@@ -546,7 +558,7 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
     m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
-    m->FCodeParser = std::make_unique<TCodeParser>(m, m->FName, m->FSourceRefs.get(), m->FUses, m->FInterfacedIds);
+    m->FCodeParser = std::make_unique<TCodeParser>(&m->ForParser(), m->FName, m->FSourceRefs.get(), *m->FUses, m->FInterfacedIds);
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;

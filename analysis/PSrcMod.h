@@ -13,22 +13,26 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
+#include "foundation/Virelan.AutoStringList.h"
 #include "model/PModelServices.h"
 #include "model/PSourceObjects.h"
 #include "model/PSrcLoc.h"
 #include "model/PStruct.h"
-#include "parser/PBasPars.h"
-#include "parser/PParserServices.h"
-#include "parser/PRefRegistrator.h"
 #include "source/PCodLine.h"
 #include "source/PFile.h"
 
 namespace orl {
 
+class IParserServices;
+class IParserSourceModule;
+class ISourceCodeRefs;
+class TAbsBaseElement;
 class TCodeParser;
 class TDirectiveHandler;
 class TSourceModuleList;
+struct TModuleUsesLists;
 
 
 // A file a module needed and did not find; Line is the expanded line of an
@@ -38,7 +42,7 @@ struct TFileNotFound {
     int Line = -1;
 };
 
-class TSourceModule : public IParserSourceModule, public ICodeLinesModule {
+class TSourceModule : public ICodeLinesModule {
 public:
     // Creates the module and appends it to the run's module list
     // (AnalysisGlobals->SrcModules must be a TSourceModuleList).
@@ -55,19 +59,22 @@ public:
     // Once per module after the whole project was parsed.
     void AfterAllParsing();
 
-    // --- IParserSourceModule ---
+    // The module as the parser sees it (the driver's implementation hands
+    // it to the parser).
+    IParserSourceModule& ForParser();
+
     TModIndex ModuleIndex() const override { return FModuleIndex; }
     std::string Name() const override { return FName; }
-    bool ScopedEnums(TExpandedLine Line) const override { return FCodeLines.ScopedEnums(Line); }
-    IDynPointerArray InterfacedIds() override { return FInterfacedIds; }
-    std::vector<TExpandedLine>& SubCodeBegins() override { return FSubCodeBegins; }
-    std::vector<TExpandedLine>& SubCodeEnds() override { return FSubCodeEnds; }
-    std::vector<TAbsBaseElement*>& SubWithCode() override { return FSubWithCode; }
-    void SetEmptyInterface(bool Value) override { FEmptyInterface = Value; }
-    bool EmptyInterface() const override { return FEmptyInterface; }
-    void AddEmptyBlock(const TLoc& Loc) override;
-    void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) override;
-    void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override;
+    bool ScopedEnums(TExpandedLine Line) const { return FCodeLines.ScopedEnums(Line); }
+    IDynPointerArray InterfacedIds() { return FInterfacedIds; }
+    std::vector<TExpandedLine>& SubCodeBegins() { return FSubCodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() { return FSubCodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() { return FSubWithCode; }
+    void SetEmptyInterface(bool Value) { FEmptyInterface = Value; }
+    bool EmptyInterface() const { return FEmptyInterface; }
+    void AddEmptyBlock(const TLoc& Loc);
+    void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc);
+    void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element);
 
     // --- ICodeLinesModule ---
     int ModuleIndexForLines() const { return FModuleIndex; }
@@ -84,7 +91,7 @@ public:
     int Level() const { return FLevel; }
     bool IsSystem() const { return FIsSystem; }
     bool MainFile() const { return FModuleIndex == 0; }
-    bool CodeLoaded() const override { return FCodeLoaded; }
+    bool CodeLoaded() const { return FCodeLoaded; }
     bool Reported() const { return FReported; }
     bool Skipped() const { return FSkipped; }
     bool IsProgramLike() const;  // program, library or package
@@ -104,11 +111,11 @@ public:
     const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
     int NumTotSourceLines() const;
 
-    const TModuleUsesLists& Uses() const { return FUses; }
-    const IAutoStringList& UsesIntf() const { return FUses.UsesIntf; }
-    const IAutoStringList& UsesImpl() const { return FUses.UsesImpl; }
-    const IDynPointerArray& StatusUsesIntf() const { return FUses.StatusUsesIntf; }
-    const IDynPointerArray& StatusUsesImpl() const { return FUses.StatusUsesImpl; }
+    const TModuleUsesLists& Uses() const { return *FUses; }
+    const IAutoStringList& UsesIntf() const;
+    const IAutoStringList& UsesImpl() const;
+    const IDynPointerArray& StatusUsesIntf() const;
+    const IDynPointerArray& StatusUsesImpl() const;
 
     TCodeLines& CodeLines() { return FCodeLines; }
     const TCodeLines& CodeLines() const { return FCodeLines; }
@@ -164,6 +171,7 @@ public:
 
 private:
     friend class TSourceModuleList;
+    class TParserView;
 
     bool ShouldParse() const;
     void DecideReported();
@@ -220,7 +228,8 @@ private:
     std::unique_ptr<TCodeParser> FCodeParser;
     TDirectiveHandler* FDirHandler;
     TModIndex FModuleIndex = -1;
-    TModuleUsesLists FUses;
+    std::unique_ptr<TModuleUsesLists> FUses;
+    std::unique_ptr<TParserView> FParserView;
     TStringList FSearchDirsList;
     std::string FMainFileDir;
     TStringList FExcludedFilesList;
@@ -249,7 +258,7 @@ private:
 };
 
 // The run's modules in creation order; the position is the module index.
-class TSourceModuleList : public ISrcModuleList, public IParserServices {
+class TSourceModuleList : public ISrcModuleList {
 public:
     TSourceModuleList();
     ~TSourceModuleList() override;
@@ -288,18 +297,24 @@ public:
     int LinesOfCode(TModIndex index, TExpandedLine startLine, TExpandedLine stopLine) const override;
     bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const override;
 
-    // --- IParserServices ---
-    IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override { return GetSrcModule(Index); }
-    TModIndex FindModuleIndex(const std::string& Name) const override;
-    std::string GetModuleNameByIndex(TModIndex Index) const override;
-    bool ModuleIsReported(TModIndex Index) const override;
-    bool LocIsReported(const TLoc& Loc) const override;
-    std::string Loc2Path(const TLoc& Loc) const override;
-    int Loc2RealLine(const TLoc& Loc) const override;
-    std::string Loc2EncodingName(const TLoc& Loc) const override;
-    bool GetExpandedLine(const TLoc& Loc, std::string& Text) const override;
+    // The run's modules as the parser sees them (the driver installs them
+    // for the time of the parse).
+    IParserServices& ForParser();
+
+    TModIndex FindModuleIndex(const std::string& Name) const;
+    // "System" for 1, empty for -1, else the module's name.
+    std::string GetModuleNameByIndex(TModIndex Index) const;
+    bool ModuleIsReported(TModIndex Index) const;
+    // The location lies in a reported module on a line not totally suppressed.
+    bool LocIsReported(const TLoc& Loc) const;
+    std::string Loc2Path(const TLoc& Loc) const;
+    int Loc2RealLine(const TLoc& Loc) const;
+    std::string Loc2EncodingName(const TLoc& Loc) const;
+    bool GetExpandedLine(const TLoc& Loc, std::string& Text) const;
 
 private:
+    class TParserView;
+    std::unique_ptr<TParserView> FParserView;
     TStringList FNames;  // the name each module was created with
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;

@@ -1,6 +1,6 @@
 #include "analysis/PUtilSub_Queries.h"
 
-#include "analysis/PUtilSub.h"
+#include "model/PUtilSub.h"
 
 #include "analysis/PManager.h"
 #include "foundation/AsciiCase.h"

@@ -1,8 +1,6 @@
 #include "benchmarks/ProjectDump.h"
 
-#include "analysis/PManager.h"
-#include "analysis/PSrcMod.h"
-#include "model/PAnalysisGlobals.h"
+#include "analysis/PRunResult.h"
 #include "model/PCodElem.h"
 #include "model/PDebug_Names.h"
 #include "model/PIdList.h"
@@ -68,17 +66,16 @@ void WriteElement(std::ostream& Out, TAbsElement* E) {
 
 }  // namespace
 
-void WriteProjectDump(TCodeHandler& Handler, std::ostream& Out) {
-    TSourceModuleList& modules = Handler.SrcModules();
-    for (int i = 0; i < modules.Count(); ++i)
-        if (const TSourceModule* m = modules.GetSrcModule(i)) WriteLines(Out, *m);
-    const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+void WriteProjectDump(const TRunResult& Run, std::ostream& Out) {
+    for (int i = 0; i < Run.ModuleCount(); ++i)
+        if (const TSourceModule* m = Run.Module(i)) WriteLines(Out, *m);
+    const TIdentifierLists& ids = Run.Ids();
     for (int i = 0; i < TIdentifierLists::Count; ++i) {
         Out << "list " << i << '\n';
         for (TAbsElement* e : ids.List(i)->Items())
             if (e != nullptr) WriteElement(Out, e);
     }
-    for (const TDuplicateLine& d : AnalysisGlobals->DuplicateLines) {
+    for (const TDuplicateLine& d : Run.DuplicateLines()) {
         Out << "duplicate ";
         WriteLoc(Out, d.Loc);
         Out << ' ';

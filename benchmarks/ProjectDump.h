@@ -9,8 +9,8 @@
 
 namespace orl {
 
-class TCodeHandler;
+class TRunResult;
 
-void WriteProjectDump(TCodeHandler& Handler, std::ostream& Out);
+void WriteProjectDump(const TRunResult& Run, std::ostream& Out);
 
 }  // namespace orl

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "analysis/PManager.h"
+#include "analysis/PRunResult.h"
 #include "benchmarks/ProjectDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0);
     if (const char* dumpPath = std::getenv("ORTOLANE_BENCH_DUMP")) {
         std::ofstream out(dumpPath, std::ios::binary);
-        WriteProjectDump(handler, out);
+        WriteProjectDump(TRunResult(handler), out);
     }
     return errors == 0 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 # and their per-target index) into the engine, so that the programs need no
 # data files at run time.
 #
-# Included from the top CMakeLists after ortolane_engine exists. The same file
+# Included from the top CMakeLists after the predefined layer exists. The same file
 # is also run in script mode (cmake -P) by the build step it sets up: there it
 # writes one C++ source that holds every data file as an array of bytes.
 
@@ -41,7 +41,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-set(ORTOLANE_DATA_ROOT ${CMAKE_SOURCE_DIR}/predefined/data)
+get_filename_component(ORTOLANE_DATA_ROOT ${CMAKE_CURRENT_LIST_DIR}/../predefined/data ABSOLUTE)
 set(data_globs)
 foreach(ext IN LISTS ORTOLANE_DATA_EXTENSIONS)
   list(APPEND data_globs ${ORTOLANE_DATA_ROOT}/*.${ext})
@@ -56,4 +56,4 @@ add_custom_command(
   DEPENDS ${ORTOLANE_DATA_FILES} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Embedding the predefined-environment tables"
   VERBATIM)
-target_sources(ortolane_engine PRIVATE ${ORTOLANE_EMBEDDED_SOURCE})
+target_sources(ortolane_predefined PRIVATE ${ORTOLANE_EMBEDDED_SOURCE})

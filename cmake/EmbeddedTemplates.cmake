@@ -39,5 +39,5 @@ add_custom_command(
   DEPENDS ${ORTOLANE_TEMPLATE_FILES} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Embedding the default templates"
   VERBATIM)
-target_sources(ortolane_engine PRIVATE ${ORTOLANE_TEMPLATES_SOURCE})
+target_sources(ortolane_docwriter PRIVATE ${ORTOLANE_TEMPLATES_SOURCE})
 install(DIRECTORY ${ORTOLANE_TEMPLATES_ROOT}/ DESTINATION share/ortolane/templates)

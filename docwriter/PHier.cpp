@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "analysis/PElemUtil.h"
+#include "model/PElemUtil.h"
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs one of them for a bounded time.
-#   run_fuzz.sh <build folder> <target> [seconds] [generated-headers folder]
+# Runs one fuzz target, built by fuzz/build_fuzz.sh, for a bounded time.
+#   run_fuzz.sh <build folder> <target> [seconds]
 # Targets: lines_tokenizer (the line pass, tokenizers and statement buffer)
 # and parser (one module through the analysis driver's whole run).
-# Exits 77 (the test counts as skipped) when clang or libFuzzer is missing;
+# Exits 77 (the test counts as skipped) when the target was not built;
 # a crash, hang, sanitizer report or unexpected exception fails the run.
 # Inputs that fail are kept in <build folder>/artifacts-<target>/.
 set -euo pipefail
@@ -11,8 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$1")
 target=$2
 seconds=${3:-30}
-generated=${4:-}
-[ -z "$generated" ] || generated=$(realpath -m "$generated")
 case "$target" in
 lines_tokenizer | parser) ;;
 *)
@@ -21,33 +19,12 @@ lines_tokenizer | parser) ;;
   ;;
 esac
 
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ not found: fuzzing skipped"
+if [ ! -x "$out/fuzz_$target" ]; then
+  echo "fuzz_$target is not built (clang or libFuzzer missing, or see $out/build.log): fuzzing skipped"
   exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$work/p.cpp"
-if ! clang++ -fsanitize=fuzzer "$work/p.cpp" -o "$work/p" 2>/dev/null; then
-  echo "libFuzzer not available: fuzzing skipped"
-  exit 77
-fi
-
-# The targets share one build; tests running side by side take turns at it.
-mkdir -p "$(dirname "$out")"
-exec 9>"$out.lock"
-if command -v flock >/dev/null; then flock 9; fi
-# The fuzzers compile the engine with clang; code that only the main compiler
-# accepts is a portability matter, not a finding of the fuzzer.
-log=$out.$target.log
-if ! cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGENERATED_DIR="$generated" >"$log" 2>&1 ||
-  ! cmake --build "$out" -j 4 >>"$log" 2>&1; then
-  tail -n 40 "$log"
-  echo "the fuzzers do not build with clang (log: $log): fuzzing skipped"
-  exit 77
-fi
-exec 9>&-
 
 seeds=$work/seeds
 mkdir -p "$seeds" "$work/corpus" "$out/artifacts-$target"

@@ -1,15 +1,31 @@
 #include "model/PAnalysisGlobals.h"
 
+#include "model/PModelServices.h"
+#include "source/AsciiText.h"
+
 
 namespace orl {
 
-TAnalysisGlobals* AnalysisGlobals = nullptr;
+TAnalysisGlobalsRef AnalysisGlobals;
 
-TAnalysisGlobals::TAnalysisGlobals()
-    : MultiStatements(TLocList::Create(10, 10)),
-      FStringTable(std::make_unique<TStringTable>(false)),
-      FStringTableCS(std::make_unique<TStringTable>(true)) {
-    FAllIds.Initialize();
+TAnalysisGlobals::TAnalysisGlobals() : MultiStatements(TLocList::Create(10, 10)) { FAllIds.Initialize(); }
+
+int TAnalysisGlobals::ModuleIndexOf(const std::string& name) const {
+    if (SrcModules == nullptr) return -1;
+    for (int i = 0; i < SrcModules->Count(); ++i)
+        if (ascii::SameText(SrcModules->ModuleName(i), name)) return i;
+    return -1;
+}
+
+void TAnalysisGlobals::AddDuplicateLine(int moduleIndex, int line, int previousLine) {
+    const TLoc loc = MakeLoc(moduleIndex, line);
+    const TLoc prevLoc = MakeLoc(moduleIndex, previousLine);
+    // Section of the duplicate-line check in the warnings report.
+    constexpr TZelReportSection kDuplicateLinesSection = 47;
+    if (SuppressedLines && (LocIsSuppressed(loc, prWarnings, kDuplicateLinesSection) ||
+                            LocIsSuppressed(prevLoc, prWarnings, kDuplicateLinesSection)))
+        return;
+    DuplicateLines.push_back(TDuplicateLine{loc, prevLoc});
 }
 
 TAnalysisGlobals::~TAnalysisGlobals() {

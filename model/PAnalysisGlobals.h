@@ -15,14 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PGlobals_Model.h"
 #include "model/PIdentifiers.h"
 #include "model/PLocList.h"
 #include "model/PModelServices.h"
-#include "source/Virelan.DelphiUtils.h"
 #include "source/PParserOptions.h"
+#include "source/PSourceRun.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -61,34 +63,32 @@ using TUpdateCounterProc = std::function<void(int current, int delta)>;
 // the estimated milliseconds left (-1 when unknown).
 using TUpdateExtCounterProc = std::function<void(int value1, int value2, int value3)>;
 
-class TAnalysisGlobals {
+class TAnalysisGlobals : public TSourceRun {
 public:
     TAnalysisGlobals();
-    ~TAnalysisGlobals();
+    ~TAnalysisGlobals() override;
     TAnalysisGlobals(const TAnalysisGlobals&) = delete;
     TAnalysisGlobals& operator=(const TAnalysisGlobals&) = delete;
 
     TIdentifierLists& AllIds() { return FAllIds; }
     const TIdentifierLists& AllIds() const { return FAllIds; }
-    TStringTable& StringTable() { return *FStringTable; }
-    TStringTable& StringTableCS() { return *FStringTableCS; }
 
-    // Settings of the run (written by the analysis driver before parsing).
+    TIncludeFileCache* IncludeFiles() const override { return IncludeFileCache.Get(); }
+    int ModuleIndexOf(const std::string& name) const override;
+    void AddDuplicateLine(int moduleIndex, int line, int previousLine) override;
+
+    // Settings of the run (written by the analysis driver before parsing);
+    // those the source layer reads are in TSourceRunSettings.
     bool AfterParsing = false;
-    bool BreakOnMissingInc = false;
-    TCompilerVersion Compiler = TCompilerVersion::D7;
     bool CompleteParsing = false;
     std::string ExcludedFiles;
     TFilesParsed FilesParsed = TFilesParsed::fpAllFiles;
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;
-    bool SuppressedLines = false;
-    std::string SuppressedLineMarker;
     std::string SearchDirs;
     uint64_t NumStatements = 0;
 
     // Folder lists: each line a folder, object value 1 = with its subfolders.
     IAutoStringList ExcludedReportDirs = TAutoStringList::Create();
-    IAutoStringList ExcludedSearchDirs = TAutoStringList::Create();
     // Parallel lists: a used unit named OldUnitAliases[i] reads as NewUnitAliases[i].
     IAutoStringList OldUnitAliases = TAutoStringList::Create();
     IAutoStringList NewUnitAliases = TAutoStringList::Create();
@@ -98,6 +98,11 @@ public:
     IAutoStringList SearchedStringsRef;
     IAutoStringList StringsFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
     IAutoStringList StringsNotFound = TAutoStringList::Create(TDuplicates::dupIgnore, true);
+
+    // Units a program's or package's uses clause names with an in part, and
+    // parallel to them the file paths as written (filled by the uses pass).
+    TStringList UsesInUnitNames;
+    TStringList UsesInUnitPaths;
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;
@@ -118,11 +123,24 @@ public:
 
 private:
     TIdentifierLists FAllIds;
-    std::unique_ptr<TStringTable> FStringTable;
-    std::unique_ptr<TStringTable> FStringTableCS;
 };
 
-// The analysis state of the current run; nullptr outside a run.
-extern TAnalysisGlobals* AnalysisGlobals;
+// The process-wide reference to the analysis state of the current run
+// (nullptr outside a run). Setting it hands the source layer the same run.
+class TAnalysisGlobalsRef {
+public:
+    TAnalysisGlobalsRef& operator=(TAnalysisGlobals* globals) {
+        FGlobals = globals;
+        SourceRun = globals;
+        return *this;
+    }
+    operator TAnalysisGlobals*() const { return FGlobals; }
+    TAnalysisGlobals* operator->() const { return FGlobals; }
+    TAnalysisGlobals& operator*() const { return *FGlobals; }
+
+private:
+    TAnalysisGlobals* FGlobals = nullptr;
+};
+extern TAnalysisGlobalsRef AnalysisGlobals;
 
 }  // namespace orl

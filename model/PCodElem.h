@@ -18,8 +18,8 @@
 #include "model/PGlobals_Model.h"
 #include "model/PLocList.h"
 #include "model/PRefList.h"
-#include "model/PReportGlobals.h"
 #include "model/PSrcLoc.h"
+#include "source/PReportGlobals.h"
 
 namespace orl {
 

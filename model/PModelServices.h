@@ -11,8 +11,8 @@
 
 #include "model/PCodElem_Flags.h"
 #include "model/PGlobals_Model.h"
-#include "model/PReportGlobals.h"
 #include "model/PSrcLoc.h"
+#include "source/PReportGlobals.h"
 
 namespace orl {
 

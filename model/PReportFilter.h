@@ -2,7 +2,7 @@
 // Whether an element is subject to a report section: the suppression test of
 // the declaration line, then the section's element filter.
 
-#include "model/PReportGlobals.h"
+#include "source/PReportGlobals.h"
 
 namespace orl {
 

@@ -143,4 +143,10 @@ struct TLocComparer {
     int Compare(const TLoc& left, const TLoc& right) const;
 };
 
+// Used-module index kept as the object of a uses-list line.
+inline void* ModIndexObject(TModIndex Index) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(Index)); }
+inline TModIndex ObjectToModIndex(void* Obj) {
+    return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Obj));
+}
+
 }  // namespace orl

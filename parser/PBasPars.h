@@ -101,10 +101,4 @@ private:
     static void ResolveUsesModules(const IAutoStringList& Names, const IAutoStringList& Lines);
 };
 
-// Used-module index kept as the object of a uses-list line.
-inline void* ModIndexObject(TModIndex Index) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(Index)); }
-inline TModIndex ObjectToModIndex(void* Obj) {
-    return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Obj));
-}
-
 }  // namespace orl

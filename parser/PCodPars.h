@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -20,6 +19,7 @@
 #include "model/PStrLoc.h"
 #include "model/PStruct.h"
 #include "parser/PBasPars.h"
+#include "parser/PFormatAnalyzer.h"
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
 #include "parser/POverloa.h"

@@ -3,12 +3,12 @@
 // the calls and called-by links, the steer type of a function's result, and
 // the findings of calls (Free, comparisons with True or False).
 
-#include "analysis/PFormatAnalyzer.h"
-#include "analysis/PKnownNameKeys.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PKeyword.h"

@@ -2,14 +2,14 @@
 // directive words, the external part and the inline machine code of the
 // oldest targets; the directive store with its overload links.
 
-#include "analysis/PFormatAnalyzer.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
-#include "parser/PTargetSets.h"
+#include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {

@@ -4,9 +4,9 @@
 // (by end mode), parses calls and indexes of operand results, and types an
 // inline variable from its initial value.
 
-#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "analysis/PElemUtil.h"
-#include "analysis/PUtilSub.h"
 #include "model/PCodElem.h"
+#include "model/PElemUtil.h"
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
+#include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "predefined/PBufferFuncs.h"

@@ -5,10 +5,10 @@
 // statements after a raise or an Exit, unprotected code, functions called as
 // procedures, Exit setting a function's result).
 
-#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "source/PKeyword.h"

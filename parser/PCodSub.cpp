@@ -1,7 +1,7 @@
 #include "parser/PCodSub.h"
 
-#include "analysis/PKnownNameKeys.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "parser/PSymbolFinder.h"
 
 namespace orl {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PObjPool.h"
 #include "parser/PBasPars.h"
 #include "parser/PRefRegistrator.h"

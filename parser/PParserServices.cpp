@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/PAnalysisGlobals.h"
+
 namespace orl {
 namespace {
 IParserServices* gServices = nullptr;
@@ -28,14 +30,8 @@ std::string GetSourceContext(const TLoc& Loc) {
     return result + "...";
 }
 
-TStringList& UsesInUnitNames() {
-    static TStringList list;
-    return list;
-}
+TStringList& UsesInUnitNames() { return AnalysisGlobals->UsesInUnitNames; }
 
-TStringList& UsesInUnitPaths() {
-    static TStringList list;
-    return list;
-}
+TStringList& UsesInUnitPaths() { return AnalysisGlobals->UsesInUnitPaths; }
 
 }  // namespace orl

@@ -99,9 +99,9 @@ void SetParserServices(IParserServices* Services);
 std::string GetSourceContext(const TLoc& Loc);
 
 // Unit names that a program's or package's uses clause names with an in
-// part, and parallel to them the file paths as written. The uses pass
-// appends; the driver clears both before a run and reads them when it looks
-// for a unit's file.
+// part, and parallel to them the file paths as written: the run's lists (in
+// its analysis state). The uses pass appends; the driver reads them when it
+// looks for a unit's file.
 TStringList& UsesInUnitNames();
 TStringList& UsesInUnitPaths();
 

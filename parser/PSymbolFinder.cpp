@@ -2,17 +2,17 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/StringList.h"
-#include "analysis/PUtilSub.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
-#include "parser/PStringTypes.h"
-#include "analysis/PKnownNameKeys.h"
+#include "model/PUtilSub.h"
 #include "parser/PAbsPars.h"
 #include "parser/PContext.h"
 #include "parser/PParserServices.h"
 #include "parser/PRefRegistrator.h"
+#include "parser/PStringTypes.h"
 #include "parser/PWithStk.h"
 
 namespace orl {

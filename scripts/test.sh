@@ -11,12 +11,15 @@ bash scripts/deps.sh
 JOBS=$(nproc 2>/dev/null || echo 4)
 build_and_test() {
   local type=$1 dir=build/$2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
   ( cd "$dir" && ctest --output-on-failure -j "$JOBS" )
 }
 
 build_and_test RelWithDebInfo release
 if [ "${1:-}" != "--quick" ]; then
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build_and_test Asan asan
+  # The fuzz targets are sanitizer builds of their own: the optimised suite
+  # has built and run them already.
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build_and_test Asan asan -DORTOLANE_BUILD_FUZZERS=OFF
 fi

@@ -10,11 +10,11 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/WindowsPath.h"
-#include "model/PAnalysisGlobals.h"
-#include "model/PReportUtils.h"
 #include "source/AsciiText.h"
 #include "source/PCodDir.h"
 #include "source/PFile.h"
+#include "source/PReportUtils.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 namespace {
@@ -104,11 +104,11 @@ struct TCodeLines::ScanState {
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
     if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
-    if (AnalysisGlobals != nullptr) {
-        FSettings.Compiler = AnalysisGlobals->Compiler;
-        FSettings.BreakOnMissingInc = AnalysisGlobals->BreakOnMissingInc;
-        FSettings.SuppressedLines = AnalysisGlobals->SuppressedLines;
-        FSettings.SuppressedLineMarker = AnalysisGlobals->SuppressedLineMarker;
+    if (SourceRun != nullptr) {
+        FSettings.Compiler = SourceRun->Compiler;
+        FSettings.BreakOnMissingInc = SourceRun->BreakOnMissingInc;
+        FSettings.SuppressedLines = SourceRun->SuppressedLines;
+        FSettings.SuppressedLineMarker = SourceRun->SuppressedLineMarker;
     }
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/StringList.h"
-#include "model/PReportGlobals.h"
+#include "source/PReportGlobals.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {

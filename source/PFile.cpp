@@ -1,10 +1,10 @@
 #include "source/PFile.h"
 
 #include "foundation/Virelan.FileUtils.h"
-#include "model/PAnalysisGlobals.h"
 #include "source/AsciiText.h"
 #include "source/PIncludeFileCache.h"
 #include "source/PKeyword.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 namespace {
@@ -40,13 +40,13 @@ bool SamePath(std::string_view a, std::string_view b) {
 // Every module asks about the same paths (its include files, each search
 // folder for each unit): within a run each path goes to the file system once.
 bool SourceFileExists(const std::string& Path) {
-    TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
+    TIncludeFileCache* cache = SourceRun != nullptr ? SourceRun->IncludeFiles() : nullptr;
     return cache != nullptr ? cache->SourceFileExists(Path) : FileExists(Path);
 }
 
 // The run's target; outside a run the one the keyword tables were set for.
 TCompilerVersion RunCompiler() {
-    if (AnalysisGlobals != nullptr) return AnalysisGlobals->Compiler;
+    if (SourceRun != nullptr) return SourceRun->Compiler;
     const int t = KeywordTarget();
     return t < 0 ? TCompilerVersion::D13Win64 : static_cast<TCompilerVersion>(t);
 }
@@ -156,8 +156,8 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
     // The run keeps its excluded folders as a string list whose object 1
     // marks "with subfolders".
     TExcludedFolders runExcluded;
-    if (ExcludedSearchDirs == nullptr && AnalysisGlobals != nullptr && AnalysisGlobals->ExcludedSearchDirs) {
-        const TStringList& dirs = AnalysisGlobals->ExcludedSearchDirs->SL();
+    if (ExcludedSearchDirs == nullptr && SourceRun != nullptr && SourceRun->ExcludedSearchDirs) {
+        const TStringList& dirs = SourceRun->ExcludedSearchDirs->SL();
         for (int i = 0; i < dirs.Count(); ++i)
             runExcluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
         ExcludedSearchDirs = &runExcluded;

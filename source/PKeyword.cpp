@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/PAnalysisGlobals.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 namespace {
@@ -218,7 +218,7 @@ bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind) { return I
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
 
 void InitializeKeywords() {
-    InitializeKeywords(AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D13Win64);
+    InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : TCompilerVersion::D13Win64);
 }
 
 void InitializeKeywordsForTarget(int TargetOrdinal) {

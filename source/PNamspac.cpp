@@ -1,7 +1,7 @@
 #include "source/PNamspac.h"
 
-#include "model/PAnalysisGlobals.h"
 #include "source/AsciiText.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 namespace {
@@ -33,11 +33,7 @@ bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
 
 int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
     if (FModuleList != nullptr) return FModuleList->IndexOf(Name);
-    if (AnalysisGlobals == nullptr || AnalysisGlobals->SrcModules == nullptr) return -1;
-    const ISrcModuleList& modules = *AnalysisGlobals->SrcModules;
-    for (int i = 0; i < modules.Count(); ++i)
-        if (ascii::SameText(modules.ModuleName(i), Name)) return i;
-    return -1;
+    return SourceRun != nullptr ? SourceRun->ModuleIndexOf(Name) : -1;
 }
 
 bool TNamespaceHandler::AddCandidate(const std::string& Candidate, bool& Skip, int& NewModuleIndex) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/PAnalysisGlobals.h"
-#include "model/PModelServices.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 namespace {
@@ -102,14 +101,7 @@ void TStatementBuf::CheckDuplicate() {
     }
     const int line = FSourceLine[0];
     if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
-    if (AnalysisGlobals == nullptr) return;
-    const TLoc loc = MakeLoc(FSrcMod->ModuleIndex(), line);
-    const TLoc prevLoc = MakeLoc(FSrcMod->ModuleIndex(), FPrevFirstLine);
-    constexpr TZelReportSection kDuplicateLinesSection = 47;
-    if (AnalysisGlobals->SuppressedLines && (LocIsSuppressed(loc, prWarnings, kDuplicateLinesSection) ||
-                                             LocIsSuppressed(prevLoc, prWarnings, kDuplicateLinesSection)))
-        return;
-    AnalysisGlobals->DuplicateLines.push_back(TDuplicateLine{loc, prevLoc});
+    if (SourceRun != nullptr) SourceRun->AddDuplicateLine(FSrcMod->ModuleIndex(), line, FPrevFirstLine);
 }
 
 void TStatementBuf::FindAssignment() {
@@ -196,8 +188,8 @@ const std::string& TStatementBuf::PeekNext(TToken& Token) {
 
 int TStatementBuf::PeekNextStringKey(TToken& Token) {
     const std::string& text = PeekNext(Token);
-    if (AnalysisGlobals == nullptr) return -1;
-    return AnalysisGlobals->StringTable().AddLowerCase(text);
+    if (SourceRun == nullptr) return -1;
+    return SourceRun->StringTable().AddLowerCase(text);
 }
 
 void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {

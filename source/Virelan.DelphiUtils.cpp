@@ -6,6 +6,9 @@ std::string VersionSymbol(TCompilerVersion version) {
     return "VER" + std::to_string(CompilerVersionTenths(version));
 }
 
+// The platform name of the PLATFORM macro (the IDE's project files and
+// library folders spell some platforms otherwise: DprojPlatformName and the
+// driver's library folders).
 std::string_view PlatformName(TCompilerVersion version) {
     switch (PlatformSuffix(version)) {
     case TPlatformSuffix::Win64: return "Win64";

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
+#include "parser/PFormatAnalyzer.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 namespace orl {

@@ -1,11 +1,11 @@
 // Recording of Format calls: which calls count, the format text and the
 // kinds of the arguments.
 
-#include "analysis/PFormatAnalyzer.h"
+#include "parser/PFormatAnalyzer.h"
 
 #include <gtest/gtest.h>
 
-#include "analysis/PKnownNameKeys.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/parser/ParserTestSupport.h"

@@ -1,6 +1,6 @@
 // The run's well-known name keys.
 
-#include "analysis/PKnownNameKeys.h"
+#include "model/PKnownNameKeys.h"
 
 #include <gtest/gtest.h>
 

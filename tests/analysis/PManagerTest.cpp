@@ -371,7 +371,7 @@ TEST(DriverSearchedStrings, FoundAndNotFoundRecordsPerFile) {
 }  // namespace
 }  // namespace orl
 
-#include "analysis/PKnownNameKeys.h"
+#include "model/PKnownNameKeys.h"
 
 namespace orl {
 namespace {

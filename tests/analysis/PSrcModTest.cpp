@@ -7,8 +7,9 @@
 
 #include <cmath>
 
-#include "analysis/PElemUtil.h"
 #include "foundation/WindowsPath.h"
+#include "model/PElemUtil.h"
+#include "parser/PBasPars.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 namespace orl {

@@ -1,6 +1,6 @@
 // Overload candidates of a routine.
 
-#include "analysis/PUtilSub.h"
+#include "model/PUtilSub.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/PCodElem_Flags.h"
-#include "model/PReportGlobals.h"
 #include "model/PSrcLoc.h"
+#include "source/PReportGlobals.h"
 
 namespace orl {
 namespace {

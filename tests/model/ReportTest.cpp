@@ -4,7 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/PReportFilter.h"
-#include "model/PReportUtils.h"
+#include "source/PReportUtils.h"
 
 namespace orl {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
+#include "parser/PFormatAnalyzer.h"
 #include "tests/parser/StatementProbe.h"
 
 namespace orl::testing_parser {

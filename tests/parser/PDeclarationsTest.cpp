@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "parser/PFormatAnalyzer.h"
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserHarness.h"
 

@@ -19,6 +19,7 @@
 #include "parser/PCodPars.h"
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/GoldenFile.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -255,11 +256,8 @@ TEST_P(DfmGolden, MatchesExpected) {
     }
     actual += Dump();
     if (actual == fixture.Expected) return;
-    if (const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
-        std::ifstream in(GetParam(), std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto pos = all.find("#### expected");
-        std::ofstream(GetParam(), std::ios::binary) << all.substr(0, pos) << "#### expected\n" << actual;
+    if (testing_golden::UpdateRequested()) {
+        testing_golden::RewriteExpectedSection(GetParam(), actual);
         return;
     }
     EXPECT_EQ(actual, fixture.Expected);

@@ -17,12 +17,13 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/PFormatAnalyzer.h"
 #include "model/PCodElem.h"
 #include "model/PExpressionManager.h"
 #include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
+#include "parser/PFormatAnalyzer.h"
 #include "tests/parser/ParserHarness.h"
+#include "tests/GoldenFile.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -217,11 +218,8 @@ TEST_P(StatementsGolden, MatchesExpected) {
     const std::string module = fs::path(f.MainName).stem().string();
     if (TCodeParser* parser = run.Parser(module)) actual += Dump(run, *parser);
     if (actual == f.Expected) return;
-    if (const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
-        std::ifstream in(GetParam(), std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(GetParam(), std::ios::binary) << all.substr(0, all.find("#### expected")) << "#### expected\n"
-                                                    << actual;
+    if (testing_golden::UpdateRequested()) {
+        testing_golden::RewriteExpectedSection(GetParam(), actual);
         return;
     }
     EXPECT_EQ(actual, f.Expected);

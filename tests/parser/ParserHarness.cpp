@@ -9,23 +9,24 @@
 #include <optional>
 #include <sstream>
 
-#include "analysis/PKnownNameKeys.h"
-#include "source/PCodDir.h"
-#include "source/PCodLine.h"
-#include "source/SwitchList.h"
-#include "predefined/PBufferFuncs.h"
-#include "predefined/PPreDef.h"
-#include "predefined/PTypes.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
 #include "model/PDebug_Names.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "parser/PObjectHandler.h"
+#include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTypes.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 #include "source/PKeyword.h"
+#include "source/SwitchList.h"
+#include "tests/GoldenFile.h"
 
 namespace orl {
 // From source/PParserOptions.h, which cannot be included together with
@@ -303,8 +304,6 @@ std::string LocText(const TLoc& Loc) {
 TParseRun::TParseRun(TCompilerVersion Target) {
     ResetObjectPools();
     ResetDirectTypeCounter();
-    UsesInUnitNames().Clear();
-    UsesInUnitPaths().Clear();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     FGlobals->Compiler = Target;
     FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
@@ -620,10 +619,7 @@ std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParser
     std::vector<std::pair<std::string, std::string>> units;
     std::string mainName, mainText, expected;
     std::string* current = nullptr;
-    std::vector<std::string> prefix;  // the fixture up to and including "#### expected"
-    bool inExpected = false;
     for (const std::string& line : lines) {
-        if (!inExpected) prefix.push_back(line);
         if (line.rfind("#### ", 0) == 0) {
             std::istringstream words(line.substr(5));
             std::string what, arg;
@@ -642,7 +638,6 @@ std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParser
                 mainName = arg;
                 current = &mainText;
             } else if (what == "expected") {
-                inExpected = true;
                 current = &expected;
             }
             continue;
@@ -667,11 +662,8 @@ std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParser
         dump = run.Dump();
     }
     if (dump == expected) return "";
-    const char* update = std::getenv("ORTOLANE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream outFile(Path, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : prefix) outFile << line << "\n";
-        outFile << dump;
+    if (testing_golden::UpdateRequested()) {
+        testing_golden::RewriteExpectedSection(Path, dump);
         return "";
     }
     return "dump differs from " + Path + "\n--- expected\n" + expected + "--- actual\n" + dump;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PKnownNameKeys.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PObjPool.h"
 #include "parser/PParserServices.h"
 #include "predefined/PPreDef.h"

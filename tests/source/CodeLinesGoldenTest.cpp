@@ -16,6 +16,7 @@
 #include "source/PCodTok.h"
 #include "source/PFile.h"
 #include "source/PKeyword.h"
+#include "tests/GoldenFile.h"
 
 namespace orl {
 namespace {
@@ -104,8 +105,8 @@ TEST_P(CodeLinesGolden, MatchesExpectedDump) {
         for (std::size_t at; (at = dump.find(kDir)) != std::string::npos;) dump.replace(at, kDir.size(), "<dir>/");
     }
     const std::string expectedPath = kDir + c.Expected;
-    if (std::getenv("ORTOLANE_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(expectedPath, std::ios::binary) << dump;
+    if (testing_golden::UpdateRequested()) {
+        testing_golden::RewriteGoldenFile(expectedPath, dump);
         return;
     }
     std::ifstream in(expectedPath, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "model/PReportUtils.h"
+#include "source/PReportUtils.h"
 
 namespace orl {
 

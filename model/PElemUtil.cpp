@@ -1,4 +1,4 @@
-#include "analysis/PElemUtil.h"
+#include "model/PElemUtil.h"
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"

@@ -1,15 +1,15 @@
-#include "analysis/PFormatAnalyzer.h"
+#include "parser/PFormatAnalyzer.h"
 
 #include <algorithm>
 
-#include "analysis/PKnownNameKeys.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PUtilTyp.h"
-#include "parser/PValueText.h"
 #include "parser/PParserServices.h"
+#include "parser/PValueText.h"
 
 namespace orl {
 namespace {

@@ -1,4 +1,4 @@
-#include "analysis/PUtilSub.h"
+#include "model/PUtilSub.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "model/PReportGlobals.h"
+#include "source/PReportGlobals.h"
 
 namespace orl {
 

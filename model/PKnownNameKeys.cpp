@@ -1,4 +1,4 @@
-#include "analysis/PKnownNameKeys.h"
+#include "model/PKnownNameKeys.h"
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"

@@ -1,0 +1,145 @@
+# The engine as one static library per layer, each linking only the layers
+# below it:
+#
+#   foundation <- source <- model <- predefined <- parser <- analysis
+#     <- options (project/NOptions*, project/DOptions*) <- docwriter
+#     <- project (the rest of project/)
+#
+# A layer's sources are the *.cpp files of its folder (subfolders included);
+# a layer whose folder holds no sources yet is left out and the next one links
+# the last that exists. The target ortolane_engine links every layer (and sees
+# the whole tree), for the tests, benchmarks and programs.
+#
+# Upward includes fail the build: a layer is compiled against a view of the
+# tree (build/layers/<layer>/) that holds only its own folder and the folders
+# below it, as symbolic links, so that `#include "parser/PCodPars.h"` in a
+# model source is "No such file or directory". The options layer sees of
+# project/ only its own headers, the writer sees those and not the rest of
+# project/. The layers above the driver do not see parser/ at all (the
+# driver's headers include none of it).
+#
+#   ortolane_engine_layers(ROOT <source root> [LAYERS <layer>...] [COMPILE_OPTIONS <option>...])
+#
+# defines ortolane_<layer> for each given layer that has sources (all by
+# default) and ortolane_engine. Used by the main build and the fuzz build.
+# Programs use ortolane_engine_program (below) instead of ortolane_engine.
+
+set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis options docwriter project)
+set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
+set(ORTOLANE_OPTIONS_PATTERNS NOptions* DOptions*)
+
+function(ortolane_engine_layers)
+  cmake_parse_arguments(ARG "" "ROOT" "LAYERS;COMPILE_OPTIONS" ${ARGN})
+  if(NOT ARG_LAYERS)
+    set(ARG_LAYERS ${ORTOLANE_ENGINE_LAYERS})
+  endif()
+  set(root ${ARG_ROOT})
+  set(views ${CMAKE_BINARY_DIR}/layers)
+
+  # Sources of each layer.
+  set(option_sources)
+  set(option_headers)
+  foreach(pattern IN LISTS ORTOLANE_OPTIONS_PATTERNS)
+    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.cpp)
+    list(APPEND option_sources ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.h)
+    list(APPEND option_headers ${found})
+  endforeach()
+  foreach(layer IN LISTS ORTOLANE_ENGINE_LAYERS)
+    if(layer STREQUAL "options")
+      set(sources_${layer} ${option_sources})
+    else()
+      file(GLOB_RECURSE sources_${layer} CONFIGURE_DEPENDS ${root}/${layer}/*.cpp)
+      if(layer STREQUAL "project" AND option_sources)
+        list(REMOVE_ITEM sources_${layer} ${option_sources})
+      endif()
+    endif()
+  endforeach()
+
+  # The include view of each layer: its folder and those below it.
+  file(REMOVE_RECURSE ${views})
+  set(below)
+  set(previous)
+  set(defined)
+  foreach(layer IN LISTS ORTOLANE_ENGINE_LAYERS)
+    set(view ${views}/${layer})
+    file(MAKE_DIRECTORY ${view})
+    foreach(folder IN LISTS below)
+      # Above the driver the parser is out of sight: the writer, the project
+      # handler and the programs read a run through the driver's headers.
+      list(FIND ORTOLANE_LAYERS_ABOVE_DRIVER ${layer} above)
+      if(folder STREQUAL "parser" AND above GREATER_EQUAL 0)
+        continue()
+      endif()
+      file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
+    endforeach()
+    if(layer STREQUAL "options" OR layer STREQUAL "docwriter")
+      # Of project/ only the project file and the application settings.
+      file(MAKE_DIRECTORY ${view}/project)
+      foreach(header IN LISTS option_headers)
+        get_filename_component(name ${header} NAME)
+        file(CREATE_LINK ${header} ${view}/project/${name} SYMBOLIC)
+      endforeach()
+    endif()
+    if(NOT layer STREQUAL "options")
+      if(EXISTS ${root}/${layer})
+        file(CREATE_LINK ${root}/${layer} ${view}/${layer} SYMBOLIC)
+      endif()
+      list(APPEND below ${layer})
+    endif()
+
+    list(FIND ARG_LAYERS ${layer} wanted)
+    if(wanted LESS 0 OR NOT sources_${layer})
+      continue()
+    endif()
+    add_library(ortolane_${layer} STATIC ${sources_${layer}})
+    target_include_directories(ortolane_${layer} PRIVATE ${view})
+    target_include_directories(ortolane_${layer} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+    target_compile_options(ortolane_${layer} PRIVATE ${ARG_COMPILE_OPTIONS})
+    if(previous)
+      target_link_libraries(ortolane_${layer} PUBLIC ${previous})
+    endif()
+    set(previous ortolane_${layer})
+    list(APPEND defined ortolane_${layer})
+  endforeach()
+
+  find_package(Threads REQUIRED)
+  find_package(LibXml2 REQUIRED)
+  target_link_libraries(ortolane_foundation PUBLIC Threads::Threads)
+  if(TARGET ortolane_analysis)
+    target_link_libraries(ortolane_analysis PUBLIC LibXml2::LibXml2)
+  endif()
+
+  # The programs' view: every engine folder but the parser's, and the
+  # programs' own folders (see ortolane_engine_program).
+  set(view ${views}/programs)
+  file(MAKE_DIRECTORY ${view})
+  foreach(folder IN LISTS below ITEMS gui console)
+    if(NOT folder STREQUAL "parser" AND EXISTS ${root}/${folder})
+      file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  set(ORTOLANE_TOP_LAYER ${previous} PARENT_SCOPE)
+  set(ORTOLANE_PROGRAMS_VIEW ${view} PARENT_SCOPE)
+
+  add_library(ortolane_engine INTERFACE)
+  target_include_directories(ortolane_engine INTERFACE ${root} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(ortolane_engine INTERFACE ${defined})
+  set(ORTOLANE_LAYER_TARGETS ${defined} PARENT_SCOPE)
+endfunction()
+
+# A program of the engine (gui/, console/), or a library of a program's
+# parts: compiled against the programs' view, so that it includes no parser
+# header either, and linked to the top layer (which brings the others; a
+# library passes it on to whatever links it).
+#
+#   ortolane_engine_program(<target>)
+function(ortolane_engine_program target)
+  target_include_directories(${target} PRIVATE ${ORTOLANE_PROGRAMS_VIEW} ${CMAKE_BINARY_DIR}/generated)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE ${ORTOLANE_TOP_LAYER})
+  else()
+    target_link_libraries(${target} PUBLIC ${ORTOLANE_TOP_LAYER})
+  endif()
+endfunction()

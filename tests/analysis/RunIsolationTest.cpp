@@ -1,0 +1,120 @@
+// Two runs in one process, as the windowed program makes them, start clean:
+// two projects for two targets, one after the other, give the same model
+// dumps as each run alone in a process of its own.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "analysis/PRunResult.h"
+#include "benchmarks/ProjectDump.h"
+#include "tests/analysis/DriverTestSupport.h"
+
+extern char** environ;
+
+using namespace orl;
+using namespace orl::testing_driver;
+
+namespace {
+
+struct TProjectCase {
+    const char* MainFile;
+    TCompilerVersion Target;
+};
+
+// Different targets: other keywords, predefined environment and intrinsics.
+const TProjectCase kCases[] = {
+    {"two_runs/classic/Ledger.dpr", TCompilerVersion::D7},
+    {"two_runs/modern/Sensors.dpr", TCompilerVersion::D12Win64},
+};
+
+constexpr const char* kChildVariable = "ORTOLANE_RUN_ISOLATION_CHILD";
+
+std::string DumpOfRun(const TProjectCase& Case) {
+    TDriverRun run(kAnalysisFixtures + Case.MainFile, Case.Target);
+    if (!run.Run()) return "run failed: " + run.Error;
+    std::ostringstream out;
+    WriteProjectDump(TRunResult(*run.Handler), out);
+    return out.str();
+}
+
+// The run of one case in a fresh process: this test program started again on
+// the disabled test below, which writes the dump to a file.
+std::string DumpInOwnProcess(int CaseIndex) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ortolane-run-" + std::to_string(getpid()) + "-" + std::to_string(CaseIndex));
+    const std::string setting = std::string(kChildVariable) + "=" + std::to_string(CaseIndex) + ";" + file.string();
+    std::vector<std::string> env{setting};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind(std::string(kChildVariable) + "=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RunIsolation.DISABLED_OneRunAlone";
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), alsoDisabled.data(), nullptr};
+    // The child's own test report is not part of this test's output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return "spawn failed";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: " + text.str();
+    return text.str();
+}
+
+// The first line where two dumps differ, with its number; empty when equal.
+std::string FirstDifference(const std::string& Got, const std::string& Expected) {
+    std::istringstream got(Got), expected(Expected);
+    std::string a, b;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(got, a));
+        const bool moreB = static_cast<bool>(std::getline(expected, b));
+        if (!moreA && !moreB) return std::string();
+        if (moreA != moreB || a != b)
+            return "line " + std::to_string(line) + ": got |" + (moreA ? a : "<end>") + "|, alone |" +
+                   (moreB ? b : "<end>") + "|";
+    }
+}
+
+}  // namespace
+
+TEST(RunIsolation, DISABLED_OneRunAlone) {
+    const char* setting = std::getenv(kChildVariable);
+    ASSERT_NE(setting, nullptr);
+    const std::string text = setting;
+    const std::size_t semicolon = text.find(';');
+    const int index = std::stoi(text.substr(0, semicolon));
+    std::ofstream out(text.substr(semicolon + 1), std::ios::binary);
+    out << DumpOfRun(kCases[index]);
+}
+
+TEST(RunIsolation, TwoProjectsForTwoTargetsInOneProcessMatchSeparateProcesses) {
+    const std::string alone0 = DumpInOwnProcess(0);
+    const std::string alone1 = DumpInOwnProcess(1);
+    ASSERT_NE(alone0.find("module 0 Ledger"), std::string::npos) << alone0.substr(0, 400);
+    ASSERT_NE(alone1.find("module 0 Sensors"), std::string::npos) << alone1.substr(0, 400);
+
+    // One after the other in this process, then the first once more.
+    EXPECT_EQ(FirstDifference(DumpOfRun(kCases[0]), alone0), "");
+    EXPECT_EQ(FirstDifference(DumpOfRun(kCases[1]), alone1), "");
+    EXPECT_EQ(FirstDifference(DumpOfRun(kCases[0]), alone0), "");
+}
