@@ -357,3 +357,13 @@ TEST(SiteBuilder, DefaultTemplatesAreInstalledOnlyIntoAnEmptyFolder) {
     EXPECT_FALSE(InstallDefaultTemplates(Dir));
     EXPECT_EQ(ReadFileBytes(Dir + "Home.xsl"), "mine");
 }
+
+TEST(SiteBuilder, PagesCarryNoScriptWhenTheProjectLeavesScriptsOut) {
+    TSiteRun S("no_js");
+    S.OptionsHandler.ProjectOptions().IncludeJS = false;
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    ASSERT_FALSE(Pages.empty());
+    for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<script"), std::string::npos) << Name;
+}
