@@ -30,8 +30,9 @@ void WriteConsoleUsage(std::ostream& Out) {
     Out << "\n"
            "        /BUILD=x   Build configuration\n"
            "\n"
-           "Exit codes: 0 done, 99 error reported by the program (bad switch, missing file),\n"
-           "            2 any other failure (the message names the file and line)\n";
+           "Exit codes: 0 done; 99 error reported by the program (bad switch, missing file);\n"
+           "            3 syntax error in a source or form file (the message names file and row);\n"
+           "            2 any other failure\n";
 }
 
 }  // namespace orl

@@ -15,8 +15,9 @@ void WriteConsoleUsage(std::ostream& Out);
 inline constexpr int ExitOk = 0;
 // An error the program reports itself (a bad switch, a missing main file …).
 inline constexpr int ExitHandledError = 99;
-// Any other failure: a source the parser cannot read, a file that cannot be
-// written; the message names the file and line when it has them.
+// A source or form file the parser cannot read (the message names file and row).
+inline constexpr int ExitSyntaxError = 3;
+// Any other failure (a file that cannot be written …).
 inline constexpr int ExitOtherError = 2;
 
 }  // namespace orl

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ConsoleRun.h"
 #include "console/ConsoleSwitches.h"
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
@@ -32,6 +33,7 @@ int Run(const std::vector<std::string>& args) {
     if (SameTextAscii(args[0], "-testError")) throw EOwnHandledError("Exception to test error handled by app itself");
     const TConsoleSwitches switches = ParseConsoleSwitches(args, &SetProcessPriority);
     if (!switches.Quiet) std::cout << banner << "\n\n";
+    RunConsoleProject(args[0], switches, std::cout);
     return ExitOk;
 }
 
@@ -41,14 +43,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);
+    } catch (const ESyntaxError& e) {
+        std::cout << e.what() << std::endl;
+        return ExitSyntaxError;
     } catch (const EOwnHandledError& e) {
         std::cout << e.what() << std::endl;
         return ExitHandledError;
     } catch (const std::exception& e) {
-        // Not one of the program's own reports (a source the parser cannot
-        // read, a file that cannot be written): said all the same, with its
-        // own exit code, instead of ending the program abnormally.
-        std::cout.flush();
+        // Not one of the program's own reports (a file that cannot be
+        // written, a broken form …): said all the same, with its own exit
+        // code, instead of ending the program abnormally.
         std::cout << "Error: " << e.what() << std::endl;
         return ExitOtherError;
     } catch (...) {

@@ -555,6 +555,6 @@ std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
     return message + "...";
 }
 
-void TDfmParser::SyntaxError(int ErrorType) { throw EOwnHandledError(DfmSyntaxErrorMessage(ErrorType)); }
+void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorMessage(ErrorType)); }
 
 }  // namespace orl
