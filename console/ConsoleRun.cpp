@@ -50,6 +50,8 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         project->OptionsHandler().SetMainSourcePath(Path);
     }
 
+    project->SetKeepSourceReferences(false);
+
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;
     if (Switches.FormModeGiven && Switches.FormMode != 0)

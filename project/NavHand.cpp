@@ -68,6 +68,7 @@ void TQsProjectHandler::Caption(const std::string& Header) const {
 
 void TQsProjectHandler::PreAnalysis() {
     FCodeHandler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, FUpdateCaptionProc, FUpdateCounterProc, true);
+    FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
 }
 
 void TQsProjectHandler::PostAnalysis() { FCodeHandler.reset(); }

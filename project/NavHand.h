@@ -68,6 +68,11 @@ public:
     void SetProjectPath(const std::string& Value) { FProjectPath = Value; }
     TCodeHandler* CodeHandler() const { return FCodeHandler.get(); }
 
+    // Whether the run keeps the per-module source-reference tables (the
+    // windowed program shows them; the console program does not need them).
+    bool KeepSourceReferences() const { return FKeepSourceReferences; }
+    void SetKeepSourceReferences(bool Value) { FKeepSourceReferences = Value; }
+
     std::int32_t NumLinesParsed() const { return FNumLinesParsed; }
     std::int32_t NumDocuments() const { return FNumDocuments; }
     std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
@@ -100,6 +105,7 @@ private:
     // The parse figures, kept past PostAnalysis.
     std::string FParseTime;
     std::string FParseSpeed;
+    bool FKeepSourceReferences = true;
     bool FOutputErased = false;
     std::string FEraseRefusal;
 };

@@ -1,0 +1,94 @@
+// The project run over the sample project, driven as the programs drive it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/PManager.h"
+#include "analysis/PProgress.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "project/NavHand.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
+
+class NavHandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orl-navhand-XXXXXX";
+        Dir = mkdtemp(pattern);
+        Project = Dir + "/Sample.orp";
+        std::ofstream(Project) << "[General]\nOutputRootDir=" << Dir << "/Out\n[Project]\nPath=" << kSampleDir
+                               << "/SampleApp.dpr\nSearchDirs=" << kSampleDir << "/Lib\n";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    std::unique_ptr<TQsProjectHandler> Handler() const {
+        return std::make_unique<TQsProjectHandler>(Project, std::string(), nullptr, nullptr, nullptr, nullptr,
+                                                   std::string());
+    }
+    std::string Dir;
+    std::string Project;
+};
+
+TEST_F(NavHandTest, OneLineCountAndOnlyDocumentedElementsStay) {
+    auto h = Handler();
+    EXPECT_EQ(h->RunName(), "Sample");
+    EXPECT_EQ(h->GetOutputDir(), Dir + "/Out/Sample");
+    h->PreAnalysis();
+    h->Parse();
+    EXPECT_TRUE(fs::is_directory(Dir + "/Out/Sample"));
+    EXPECT_EQ(h->NumLinesParsed(), h->CodeHandler()->LinesParsed());
+    EXPECT_EQ(h->NumLinesParsed(), 203);
+    EXPECT_EQ(h->GetParseSpeedInfo(false).rfind("Parse speed: 203 lines in ", 0), 0u);
+    EXPECT_EQ(h->GetParseSpeedInfo(true).rfind("Parse speed:              203 lines in ", 0), 0u);
+    EXPECT_EQ(h->GetBuildSpeedInfo(false), "Build speed: 0 documents in 0 seconds.");
+    TIdentifierLists& ids = h->CodeHandler()->Globals().AllIds();
+    int kept = 0;
+    for (TIdList* list : {ids.TypesList.get(), ids.ProcsList.get(), ids.FuncsList.get(), ids.VarsList.get(),
+                          ids.ConstsList.get(), ids.ModulesList.get()}) {
+        for (const TAbsElement* e : list->Items()) {
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(e->PreDefined()) << e->Name();
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 10);
+    h->PostAnalysis();
+    EXPECT_EQ(h->CodeHandler(), nullptr);
+}
+
+TEST_F(NavHandTest, TheConsoleRunKeepsNoSourceReferenceTables) {
+    for (const bool keep : {true, false}) {
+        auto h = Handler();
+        h->SetKeepSourceReferences(keep);
+        h->PreAnalysis();
+        h->Parse();
+        EXPECT_EQ(h->CodeHandler()->AllSourceObjects()->NumModules() > 0, keep) << keep;
+        // The model itself does not depend on it.
+        EXPECT_EQ(h->NumLinesParsed(), 203);
+        h->PostAnalysis();
+    }
+}
+
+TEST_F(NavHandTest, ErasingIsOffWhenTheOptionIsOff) {
+    std::ofstream(Project, std::ios::app) << "[General]\nEraseExistingFiles=0\n";
+    fs::create_directories(Dir + "/Out/Sample");
+    std::ofstream(Dir + "/Out/Sample/Keep.htm") << "x";
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Keep.htm"));
+    EXPECT_FALSE(h->OutputErased());
+}
+
+}  // namespace
+}  // namespace orl
