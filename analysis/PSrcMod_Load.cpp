@@ -67,7 +67,7 @@ bool MayHoldIncludeDirective(std::string_view Line) {
 
 std::int64_t FileAge(const std::string& Path) {
     std::error_code ec;
-    const auto t = std::filesystem::last_write_time(ToNativePath(Path), ec);
+    const auto t = std::filesystem::last_write_time(ResolveExistingPath(Path), ec);
     if (ec) return -1;
     const auto sys = std::chrono::time_point_cast<std::chrono::seconds>(
         t - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
@@ -76,7 +76,7 @@ std::int64_t FileAge(const std::string& Path) {
 
 std::int64_t FileSize(const std::string& Path) {
     std::error_code ec;
-    const auto n = std::filesystem::file_size(ToNativePath(Path), ec);
+    const auto n = std::filesystem::file_size(ResolveExistingPath(Path), ec);
     return ec ? -1 : static_cast<std::int64_t>(n);
 }
 
