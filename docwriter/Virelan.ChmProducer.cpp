@@ -141,11 +141,14 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     fs::remove(chm, ec);
     int exitCode = 0;
     ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, LogFile, exitCode);
-    // The compiler's exit code says little (it ends with 0 even for a missing
-    // project): the compiled file is the proof.
-    if (!fs::is_regular_file(chm, ec))
+    // An exit code of 0 proves little (the compiler ends with 0 even for a
+    // missing project): a compiled file that is not empty is the proof.
+    const bool made = fs::is_regular_file(chm, ec) && fs::file_size(chm, ec) > 0 && !ec;
+    if (exitCode != 0 || !made) {
+        if (!made) fs::remove(chm, ec);
         throw Exception("The HTML Help compiler made no " + FName + ".chm (exit code " + std::to_string(exitCode) +
                         (LogFile.empty() ? std::string(")") : "; see " + LogFile + ")"));
+    }
 }
 
 }  // namespace orl

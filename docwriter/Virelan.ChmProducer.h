@@ -41,8 +41,8 @@ public:
     // Runs the compiler on <Name>.hhp in StartDir and waits for it; its
     // output goes to LogFile (when given). Raises EOwnHandledError "Cannot
     // find " + CompilerPath for a missing compiler, Exception "Error
-    // executing …" when it cannot start, and Exception when it made no
-    // <Name>.chm in StartDir.
+    // executing …" when it cannot start, and Exception when it ended with
+    // an exit code other than 0 or made no <Name>.chm (or an empty one).
     void CompileProject(const std::string& CompilerPath, const std::string& StartDir, const std::string& LogFile);
 
     const std::string& Dir() const { return FDir; }

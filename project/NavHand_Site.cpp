@@ -103,7 +103,9 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     };
     block("All Modules", ModuleEntries);
     if (!TypeEntries.empty()) block("All Classes", TypeEntries);
-    for (const auto& [caption, id] : Index) producer->AddIndexItem(caption, id + ext);
+    // A keyword without text finds nothing (and makes the help compiler fail).
+    for (const auto& [caption, id] : Index)
+        if (!caption.empty()) producer->AddIndexItem(caption, id + ext);
     const std::string logName = name + ".log";
     producer->ProduceProjectFiles("Home" + ext, true, logName);
 

@@ -102,6 +102,10 @@ TEST_F(ChmProducerTest, ACompilerThatMakesNoHelpFileIsAnError) {
     IChmProducer p = TChmProducer::Create("Run", Dir);
     p->ProduceProjectFiles("Home.htm", true, "Run.log");
     EXPECT_THROW(p->CompileProject("/bin/true", Dir, Dir + "/Run.log"), Exception);
+    // A compiler that fails is a failure whatever it leaves behind.
+    WriteFileBytes(Dir + "/fails.sh", "#!/bin/sh\necho partial > Run.chm\nexit 217\n");
+    std::filesystem::permissions(Dir + "/fails.sh", std::filesystem::perms::owner_all);
+    EXPECT_THROW(p->CompileProject(Dir + "/fails.sh", Dir, Dir + "/Run.log"), Exception);
     EXPECT_TRUE(fs::exists(Dir + "/Run.log"));
 }
 
