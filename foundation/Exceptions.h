@@ -34,6 +34,8 @@ public:
 class ECancelled : public Exception {
 public:
     ECancelled() : Exception("Cancelled by user") {}
+    // The same stop, its message extended by the step that noticed it.
+    explicit ECancelled(const std::string& message) : Exception(message) {}
 };
 
 }  // namespace orl
