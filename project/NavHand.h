@@ -21,9 +21,6 @@ namespace orl {
 class TCodeHandler;
 class TIdList;
 
-// The site builder's progress: documents done, queued, and a third figure.
-using TUpdateExtCounterProc = std::function<void(int value1, int value2, int value3)>;
-
 class TQsProjectHandler {
 public:
     // With a project path the options come from that project file; without

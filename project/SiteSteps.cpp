@@ -1,6 +1,9 @@
 #include "project/SiteSteps.h"
 
+#include "analysis/PModuleQueries.h"
 #include "docwriter/GXmlStrm.h"
+#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
 #include "foundation/Exceptions.h"
 
@@ -16,10 +19,16 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentLi
     writer.SaveToFile(XmlFile);
 }
 
-// Placeholder until the site builder is joined in: no documents.
-void BuildSiteDocuments(const TSiteRun&, TDocumentList&, std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs) {
-    NumDocuments = 0;
-    BuildTimeMs = 0;
+void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
+                        std::uint32_t& BuildTimeMs) {
+    // A first run (or an emptied folder) gets the built-in templates.
+    if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
+    TSiteBuilder builder(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName, Run.SourceName,
+                         GetModuleElement(0), Run.UpdateCaption, Run.UpdateExtCounter);
+    builder.LoadTemplates();
+    builder.BuildSite();
+    NumDocuments = builder.NumProduced();
+    BuildTimeMs = builder.BuildTimeMs();
 }
 
 }  // namespace orl

@@ -87,6 +87,21 @@ TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
     ExpectGolden(Normalised(status, Home), "SampleApp_Status.txt");
     // The XML export is not kept unless asked for.
     EXPECT_FALSE(fs::exists(OutputDir() + "/SampleApp.xml"));
+
+    // The documents: the primary ones and one per documented element, as many
+    // as the build speed line says.
+    for (const char* primary : {"Home.htm", "Overview.htm", "Settings.htm", "ModuleIndex.htm", "ClassIndex.htm",
+                                "SubprogIndex.htm", "IdentifierIndex.htm"})
+        EXPECT_TRUE(fs::exists(OutputDir() + "/" + primary)) << primary;
+    int documents = 0;
+    for (const auto& entry : fs::directory_iterator(OutputDir()))
+        if (entry.path().extension() == ".htm") ++documents;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.Lines[n - 2], m, std::regex("Build speed: ([0-9]+) documents")));
+    EXPECT_EQ(std::stoi(m[1]), documents);
+    EXPECT_GT(documents, 20);
+    const std::string home = ReadFileBytes(OutputDir() + "/Home.htm");
+    EXPECT_NE(home.find("SampleApp"), std::string::npos);
 }
 
 TEST_F(SampleRunTest, QuietRunPrintsNothingAndCountsTheSame) {
