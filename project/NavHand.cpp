@@ -94,7 +94,7 @@ void TQsProjectHandler::Parse() {
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FOutputErased = false;
     FEraseRefusal.clear();
-    if (FOptionsHandler->ProjectOptions().EraseExistingFiles) EraseOutputFolder(outputDir);
+    if (FOptionsHandler->ProjectOptions().EraseExistingFiles) EraseOutputFolder(outputDir, std::string(), std::string());
 
     FCodeHandler->Parse();
     FNumLinesParsed = ProgressTotal;
@@ -103,7 +103,8 @@ void TQsProjectHandler::Parse() {
     RinseAll();
 }
 
-void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir) {
+void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1,
+                                          const std::string& KeepExt2) {
     // Only a folder of this run's own is erased: never the output root (an
     // empty run name), never a folder the root, the home folder or "/" lies
     // in, never through a symbolic link.
@@ -132,7 +133,7 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir) {
         const fs::path homePath = fs::weakly_canonical(home, ec);
         if (!ec && holds(folder, homePath)) return refuse("it holds the home folder");
     }
-    DeleteFolderFiles(folder.string(), std::string(), std::string());
+    DeleteFolderFiles(folder.string(), KeepExt1, KeepExt2);
     FOutputErased = true;
 }
 

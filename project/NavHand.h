@@ -79,7 +79,10 @@ public:
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
 private:
-    void EraseOutputFolder(const std::string& OutputDir);
+    // Erases the files of the output folder (but those with the extensions
+    // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
+    // caption callback says why.
+    void EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1, const std::string& KeepExt2);
     // Index: element name and id of every document, in document-list order.
     void WriteHtmlHelp(const std::string& OutputDir, const std::string& MainModuleEntry,
                        const std::vector<std::string>& ModuleEntries, const std::vector<std::string>& TypeEntries,

@@ -113,7 +113,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     try {
         Caption("Compiling CHM project");
         producer->CompileProject(FChmCompilerPath, OutputDir, OutputDir + "/" + logName);
-        if (po.JustKeepChmFile) DeleteFolderFiles(OutputDir, ".chm", ".log");
+        if (po.JustKeepChmFile) EraseOutputFolder(OutputDir, ".chm", ".log");
     } catch (const std::exception& e) {
         // The site stands without its compiled help: report and go on.
         Caption(e.what());

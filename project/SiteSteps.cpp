@@ -1,5 +1,8 @@
 #include "project/SiteSteps.h"
 
+#include <filesystem>
+#include <unordered_set>
+
 #include "analysis/PModuleQueries.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
@@ -29,6 +32,12 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
     builder.BuildSite();
     NumDocuments = builder.NumProduced();
     BuildTimeMs = builder.BuildTimeMs();
+    // The elements that got a document only because one links to them.
+    std::unordered_set<const TAbsElement*> listed(Documents.begin(), Documents.end());
+    for (const std::string& path : builder.ProducedDocs()) {
+        TAbsElement* e = Run.Ids.ElementOf(std::filesystem::path(path).stem().string());
+        if (e != nullptr && listed.insert(e).second) Documents.push_back(e);
+    }
 }
 
 }  // namespace orl

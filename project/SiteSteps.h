@@ -36,8 +36,10 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentLi
                     std::string& MainModuleEntry, std::vector<std::string>* ModuleEntries,
                     std::vector<std::string>* TypeEntries);
 
-// Loads the templates and writes the documents; Documents grows by what the
-// documents link to. Returns the documents written and the milliseconds spent.
+// Loads the templates and writes the documents: one per primary template and
+// per element of Documents, and one per element the documents link to; those
+// are appended to Documents. Returns the documents written and the
+// milliseconds spent.
 void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
                         std::uint32_t& BuildTimeMs);
 

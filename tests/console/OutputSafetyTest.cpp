@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,21 @@ TEST_F(OutputSafetyTest, HtmlHelpProjectIsWrittenAndCompiled) {
     EXPECT_TRUE(fs::exists(dir + "Help.hhk"));
     EXPECT_TRUE(fs::exists(dir + "Help.log"));
     EXPECT_GT(fs::file_size(dir + "Help.chm"), 0u) << ReadFileBytes(dir + "Help.log");
+}
+
+TEST_F(OutputSafetyTest, JustTheHelpFileIsKeptWhenAsked) {
+    if (!fs::exists("/usr/bin/chmcmd")) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    const std::string root = Home.Root + "/Out";
+    WriteText(Home.Root + "/Help.orp", "[General]\nOutputRootDir=" + root +
+                                           "\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=1\n"
+                                           "[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\n");
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=/usr/bin/chmcmd\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Help.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root + "/Help")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Help.chm", "Help.log", "_Status.txt"}));
 }
 
 TEST_F(OutputSafetyTest, AMissingHelpCompilerIsReportedAndTheRunGoesOn) {

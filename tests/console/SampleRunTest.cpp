@@ -30,7 +30,7 @@ std::string Normalised(std::string Text, const TConsoleHome& Home) {
     Text = std::regex_replace(Text, std::regex("version [0-9.]+"), "version <version>");
     Text = std::regex_replace(Text, std::regex("in [0-9.]+ seconds \\([0-9]+ lines/sec\\)"),
                               "in <time> seconds (<speed> lines/sec)");
-    Text = std::regex_replace(Text, std::regex("documents in [^\\r.(]*"), "documents in <time>");
+    Text = std::regex_replace(Text, std::regex("documents in [0-9a-z ]*?(?= \\(|\\.)"), "documents in <time>");
     Text = std::regex_replace(Text, std::regex("\\([0-9.]+ secs/document\\)"), "(<secs> secs/document)");
     return Text;
 }
