@@ -6,6 +6,7 @@
 
 #include "analysis/PCodUtil.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/DOptions.h"
@@ -40,6 +41,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {
+        // A missing project file would read as the defaults, with no main
+        // file at all: say which file is missing instead.
+        if (!std::filesystem::is_regular_file(Path, ec)) throw EOwnHandledError("Cannot find " + Path);
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {

@@ -128,6 +128,12 @@ TEST_F(SampleRunTest, MissingMainFileLeavesTheLastOutput) {
     EXPECT_EQ(q.Output, "Cannot find " + kSampleDir + "/Missing.dpr\n");
 }
 
+TEST_F(SampleRunTest, AMissingProjectFileIsNamed) {
+    const TProgramResult r = Home.Run({Home.Root + "/Nowhere.ORP", "/Q"});
+    EXPECT_EQ(r.ExitCode, 99);
+    EXPECT_EQ(r.Output, "Cannot find " + Home.Root + "/Nowhere.ORP\n");
+}
+
 TEST_F(SampleRunTest, ASyntaxErrorNamesFileAndRowWithItsOwnExitCode) {
     const std::string source = Home.Root + "/src/Broken.dpr";
     WriteText(source, "program Broken;\nbegin\n  if then := ;\nend.\n");
