@@ -26,6 +26,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
 #include "project/NavHand.h"
+#include "project/SiteSteps.h"
 
 using namespace orl;
 namespace fs = std::filesystem;
@@ -84,7 +85,10 @@ int CountFiles(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool parseOnly = argc > 1 && std::string(argv[1]) == "--parse-only";
+    // "--parse-only": the parse; "--until-export": the parse and the XML
+    // export (each prints its peak memory, lines and seconds).
+    const bool untilExport = argc > 1 && std::string(argv[1]) == "--until-export";
+    const bool parseOnly = untilExport || (argc > 1 && std::string(argv[1]) == "--parse-only");
     const char* envDir = std::getenv("ORTOLANE_INDY_DIR");
     const fs::path library = argc > (parseOnly ? 2 : 1) ? fs::path(argv[parseOnly ? 2 : 1])
                                                        : fs::path(envDir != nullptr ? envDir : "/work/libs/Indy");
@@ -92,9 +96,25 @@ int main(int argc, char** argv) {
         std::printf("skipped: %s not found\n", library.string().c_str());
         return 0;
     }
-    const fs::path work = fs::temp_directory_path() / (parseOnly ? "ortolane_bench_run_parse" : "ortolane_bench_run");
+    const fs::path work = fs::temp_directory_path() / (untilExport ? "ortolane_bench_run_export"
+                                                       : parseOnly ? "ortolane_bench_run_parse"
+                                                                   : "ortolane_bench_run");
     try {
         const std::string project = WriteProject(library, work);
+        // The parse alone, first: a child keeps the peak memory of the
+        // process it was started from, so it starts while this one is small.
+        long parsePeak = 0;
+        int parseLines = 0;
+        double parseAloneSeconds = 0;
+        long exportPeak = 0;
+        if (!parseOnly) {
+            int code = 0;
+            const std::string parseOut = (work / "parse-only.txt").string();
+            ExecuteAndWait(GetExePath(), std::string(), {"--parse-only", library.string()}, parseOut, code);
+            std::sscanf(ReadFileBytes(parseOut).c_str(), "%ld %d %lf", &parsePeak, &parseLines, &parseAloneSeconds);
+            ExecuteAndWait(GetExePath(), std::string(), {"--until-export", library.string()}, parseOut, code);
+            std::sscanf(ReadFileBytes(parseOut).c_str(), "%ld", &exportPeak);
+        }
         const long before = PeakMemoryKB();
         const auto start = std::chrono::steady_clock::now();
         TQsProjectHandler handler(project, std::string(), nullptr, nullptr, nullptr, nullptr, std::string());
@@ -102,6 +122,15 @@ int main(int argc, char** argv) {
         handler.PreAnalysis();
         handler.Parse();
         const double parseSeconds = SecondsSince(start);
+        if (untilExport) {
+            handler.CodeHandler()->SortElements();
+            TElementIds ids;
+            TDocumentList documents;
+            std::string mainEntry;
+            const TSiteRun run{*handler.CodeHandler(), handler.OptionsHandler(), handler.ProjectName(),
+                               project, std::string(), std::string(), handler.GetOutputDir(), nullptr, nullptr, ids};
+            ExportModelXml(run, handler.GetOutputDir() + "/RunIndy.xml", documents, mainEntry, nullptr, nullptr);
+        }
         if (parseOnly) {
             std::printf("%ld %d %.3f\n", PeakMemoryKB(), handler.NumLinesParsed(), parseSeconds);
             return 0;
@@ -118,15 +147,6 @@ int main(int argc, char** argv) {
         const double total = SecondsSince(start);
         const long peak = PeakMemoryKB();
 
-        // The parse alone, in a process of its own.
-        int code = 0;
-        const std::string parseOut = (work / "parse-only.txt").string();
-        ExecuteAndWait(GetExePath(), std::string(), {"--parse-only", library.string()}, parseOut, code);
-        long parsePeak = 0;
-        int parseLines = 0;
-        double parseAloneSeconds = 0;
-        std::sscanf(ReadFileBytes(parseOut).c_str(), "%ld %d %lf", &parsePeak, &parseLines, &parseAloneSeconds);
-
         const double documentSeconds = handler.BuildTimeMs() / 1000.0;
         std::printf("lines parsed:      %d (lines read: %d)\n", handler.NumLinesParsed(), linesRead);
         std::printf("parse:             %.3f s\n", parseSeconds);
@@ -138,6 +158,7 @@ int main(int argc, char** argv) {
         std::printf("peak memory:       %ld KB whole run (%ld KB before, %ld KB after the parse)\n", peak, before,
                     afterParse);
         std::printf("parse alone:       %ld KB peak, %.3f s, %d lines\n", parsePeak, parseAloneSeconds, parseLines);
+        std::printf("parse and export:  %ld KB peak\n", exportPeak);
         if (parsePeak > 0) std::printf("ratio:             %.2f x the parse alone\n", double(peak) / parsePeak);
         std::printf("speed lines:       %s\n                   %s\n", handler.GetParseSpeedInfo(false).c_str(),
                     handler.GetBuildSpeedInfo(false).c_str());

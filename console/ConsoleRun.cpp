@@ -66,10 +66,10 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
 
     if (!quiet) {
         if (isProject) {
-            Out << "Loading ORL project: " << Path << '\n';
+            Out << "Loading ORL project: " << GivenPath << '\n';
             Out << "Analyzing: " << parser.MainSourcePath << '\n';
         } else {
-            Out << "Analyzing: " << Path << '\n';
+            Out << "Analyzing: " << GivenPath << '\n';
             Out << "Compiler: " << GetCompilerVersionName(parser.Compiler) << '\n';
             switch (parser.FilesParsed) {
                 case TFilesParsed::fpAllFiles: Out << "Files parsed: All\n"; break;
