@@ -347,7 +347,9 @@ void TXmlStreamWriter::AddElement(std::string_view name, std::string_view value,
     else
         FBuffer += value;
     FBuffer += "</";
-    FBuffer += name.substr(0, name.find(' '));
+    std::size_t nameEnd = 0;  // names are short: a plain loop beats a library search
+    while (nameEnd < name.size() && name[nameEnd] != ' ') ++nameEnd;
+    FBuffer.append(name.data(), nameEnd);
     FBuffer += ">\r\n";
     Written();
 }

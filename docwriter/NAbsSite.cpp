@@ -1,7 +1,10 @@
 #include "docwriter/NAbsSite.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +13,7 @@
 #include "analysis/PProgress.h"
 #include "docwriter/GHtml.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 
@@ -35,6 +39,16 @@ std::string WithSlash(std::string Folder) {
 std::string FileNameOf(const std::string& Path) {
     auto Slash = Path.find_last_of('/');
     return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+// Documents are written under the exact names the builder made: no
+// case-insensitive lookup, which would list the output folder per document.
+void WriteDocument(const std::string& Path, const std::string& Bytes) {
+    std::FILE* F = std::fopen(Path.c_str(), "wb");
+    if (F == nullptr) throw EFCreateError(Path, std::strerror(errno));
+    const bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
+    const bool Closed = std::fclose(F) == 0;
+    if (!Ok || !Closed) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(errno));
 }
 
 // The failure again, of the same class, with its message extended.
@@ -263,7 +277,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         P.SetDoc(&Transformed);
         Document = P.GetContent();
     }
-    WriteFileBytes(W.CurrentDocPath, Document);
+    WriteDocument(W.CurrentDocPath, Document);
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);
     ++FNumProduced;

@@ -45,7 +45,7 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::
 template <std::size_t N>
 std::string Convert(std::string_view text, const TMarkup (&table)[N]) {
     std::string out(text);
-    if (out.find('<') == std::string::npos) return out;
+    if (text.find("<#") == std::string_view::npos && text.find("</#") == std::string_view::npos) return out;
     for (const TMarkup& m : table) out = ReplaceAllNoCase(out, m.From, m.To);
     return out;
 }
@@ -99,7 +99,10 @@ std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& optio
         }
     }
 
-    return ConvertUrlTags(ConvertCodeTags(ConvertImageTags(Trim(result))));
+    result = Trim(result);
+    // Most elements have no comment, and most comments no markup.
+    if (result.find('#') == std::string::npos) return result;
+    return ConvertUrlTags(ConvertCodeTags(ConvertImageTags(result)));
 }
 
 std::string GetCommentXmlText(const TAbsElement* elem, const TCommentOptions& options) {

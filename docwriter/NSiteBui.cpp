@@ -10,6 +10,7 @@
 #include "analysis/PModuleQueries.h"
 #include "analysis/PUtilSub_Queries.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/PHier.h"
 #include "foundation/AsciiCase.h"
@@ -94,6 +95,9 @@ TSiteBuilder::TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const T
       FCodeHandler(ACodeHandler),
       FIds(Ids),
       FOrlOptionsHandler(AOrlOptionsHandler) {
+    // A missing or empty default templates folder would fail every run.
+    if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())
+        InstallDefaultTemplates(TemplateDir());
     FExcerpts = std::make_unique<TSiteSourceExcerpts>(
         FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
         &FIds);

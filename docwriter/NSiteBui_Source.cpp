@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/PHtmlCodestream.h"
@@ -17,9 +22,11 @@ namespace {
 
 // The smallest indent (blanks) of the lines that hold more than whitespace,
 // looking no further than the first line without indent; 0 when none.
-std::size_t CommonIndent(const std::vector<std::string>& Lines) {
+template <class Range, class LineOf>
+std::size_t CommonIndentOf(const Range& Lines, LineOf&& Line) {
     std::size_t smallest = std::string::npos;
-    for (const std::string& line : Lines) {
+    for (const auto& entry : Lines) {
+        const std::string_view line = Line(entry);
         bool blank = true;
         for (const char c : line)
             if (static_cast<unsigned char>(c) > 32) {
@@ -33,6 +40,10 @@ std::size_t CommonIndent(const std::vector<std::string>& Lines) {
         if (smallest == 0) break;
     }
     return smallest == std::string::npos ? 0 : smallest;
+}
+
+std::size_t CommonIndent(const std::vector<std::string>& Lines) {
+    return CommonIndentOf(Lines, [](const std::string& L) { return std::string_view(L); });
 }
 
 void RemoveIndent(std::vector<std::string>& Lines, std::size_t Indent) {
@@ -68,7 +79,14 @@ void TSiteSourceExcerpts::RemoveCommonIndent(std::vector<std::string>& Lines) {
     if (indent > 0) RemoveIndent(Lines, indent);
 }
 
-const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::string& Path, bool& FromCache) {
+std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const {
+    const std::size_t begin = FCachedLineStarts[Index];
+    const std::size_t end =
+        Index + 1 < FCachedLineStarts.size() ? FCachedLineStarts[Index + 1] - 2 : FCachedSourceText.size();
+    return std::string_view(FCachedSourceText).substr(begin, end - begin);
+}
+
+bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     TFileIdentity identity;
     struct stat st {};
     if (::stat(Path.c_str(), &st) == 0) {
@@ -77,16 +95,15 @@ const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::stri
         identity.Size = static_cast<std::int64_t>(st.st_size);
         identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
-    FromCache = FCacheValid && identity.Size >= 0 && identity == FCachedIdentity &&
-                SameTextAscii(Path, FCachedSourcePath);
-    if (FromCache) {
+    if (FCacheValid && identity.Size >= 0 && identity == FCachedIdentity && SameTextAscii(Path, FCachedSourcePath)) {
         ++FFoundInCache;
-        return FCachedSourceLines;
+        return true;
     }
     // Invalid until the new file is read whole: a failed read serves no
     // lines of the file before.
     FCacheValid = false;
-    FCachedSourceLines.clear();
+    FCachedSourceText.clear();
+    FCachedLineStarts.clear();
     const std::string bytes = ReadFileBytes(Path);
     TTextEncoding encoding{};
     std::string text;
@@ -96,12 +113,28 @@ const std::vector<std::string>& TSiteSourceExcerpts::CachedLines(const std::stri
         // Broken text in a declared encoding: keep what can be read.
         AppendUtf8Checked(text, bytes);
     }
-    FCachedSourceLines = SplitTextLines(text);
+    // One text, every line break made CR LF, none after the last line (as
+    // the listing reads it), and where each line starts.
+    FCachedSourceText.reserve(text.size() + text.size() / 16);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (!FCachedLineStarts.empty()) FCachedSourceText.append("\r\n");
+        FCachedLineStarts.push_back(FCachedSourceText.size());
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf != nullptr ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        const char* lineEnd = cr != nullptr ? cr : stop;
+        FCachedSourceText.append(p, static_cast<std::size_t>(lineEnd - p));
+        p = lineEnd;
+        if (p < end && *p == '\r') ++p;
+        if (p < end && *p == '\n' && (p == lineEnd || p[-1] == '\r')) ++p;
+    }
     FCachedSourcePath = Path;
     FCachedIdentity = identity;
     FCacheValid = true;
     ++FNotFoundInCache;
-    return FCachedSourceLines;
+    return false;
 }
 
 std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
@@ -132,25 +165,29 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     }
 
     THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
-    bool fromCache = false;
-    const std::vector<std::string>& fileLines = CachedLines(path, fromCache);
+    ReadCached(path);
+    const std::size_t lineCount = FCachedLineStarts.size();
 
-    // A module lists its whole file; its common indent goes in a copy, so
-    // the cached lines stay the file's own for the excerpts after it.
-    const std::vector<std::string>* lines = &fileLines;
+    // A module lists its whole file straight from the cache, unless the
+    // file's lines share an indent: that goes in a copy, so the cached lines
+    // stay the file's own for the excerpts after it.
+    bool wholeText = false;
     if (isModule) {
-        const std::size_t indent = CommonIndent(fileLines);
-        if (indent > 0) {
-            FCodeLines = fileLines;
+        std::vector<std::size_t> lines(lineCount);
+        for (std::size_t i = 0; i < lineCount; ++i) lines[i] = i;
+        const std::size_t indent = CommonIndentOf(lines, [&](std::size_t I) { return CachedLine(I); });
+        wholeText = indent == 0;
+        if (!wholeText) {
+            FCodeLines.clear();
+            for (std::size_t i = 0; i < lineCount; ++i) FCodeLines.emplace_back(CachedLine(i));
             RemoveIndent(FCodeLines, indent);
-            lines = &FCodeLines;
         }
     } else {
-        const int count = static_cast<int>(fileLines.size());
-        FCodeLines.assign(fileLines.begin() + std::min(firstLine - 1, count),
-                          fileLines.begin() + std::min(lastLine, count));
+        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
+        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
+        FCodeLines.clear();
+        for (std::size_t i = from; i < to; ++i) FCodeLines.emplace_back(CachedLine(i));
         RemoveCommonIndent(FCodeLines);
-        lines = &FCodeLines;
     }
 
     TListingOptions options;
@@ -162,10 +199,15 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     const TListingContext context =
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 
-    WriteSourceListing(FHandler, *lines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1, options,
-                       context, FIds, isModule ? -1 : Start.Line);
+    stream.WriteMarkup("\r\n");
+    if (wholeText)
+        WriteSourceListingText(FHandler, FCachedSourceText, Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
+                               options, context, FIds);
+    else
+        WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
+                           options, context, FIds, isModule ? -1 : Start.Line);
     FCodeLines.clear();
-    return "\r\n" + stream.TakeText();
+    return stream.TakeText();
 }
 
 std::string TSiteSourceExcerpts::GetDeclText(const TAbsElement* Elem) {
@@ -215,64 +257,158 @@ TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
                   const TLoc& Loc) { LinkIdentifier(Link, Name, Context, Found, Loc); };
 }
 
+const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key) {
+    auto found = FCandidates.find(Key);
+    if (found != FCandidates.end()) return found->second;
+    const TIdentifierLists& ids = FHandler.Globals().AllIds();
+    const TIdList* lists[] = {
+        ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
+        ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
+        ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
+        ids.OperatorsList.get(),    ids.ModulesList.get(),
+    };
+    static_assert(std::size(lists) == kModulesPlace + 1);
+    TKeyCandidates k;
+    for (int place = 0; place <= kModulesPlace; ++place) {
+        if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
+        if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
+        const TIdList* list = lists[place];
+        const std::vector<int>* positions = list != nullptr ? list->PositionsWithKey(Key) : nullptr;
+        if (positions != nullptr)
+            for (const int pos : *positions)
+                if (TAbsElement* e = list->Item(pos); e != nullptr && e->NameKey() == Key) k.List.push_back({e, place});
+        if (place == kParamsPlace) k.ParamsEnd = static_cast<int>(k.List.size());
+    }
+
+    constexpr int kFewCandidates = 8;
+    if (k.ModulesBegin > kFewCandidates) {
+        k.Indexed = true;
+        auto add = [&](const TLoc& Loc, int I) { k.ByLoc.emplace_back(Loc.ModuleLine(), I); };
+        for (int i = 0; i < k.ModulesBegin; ++i) {
+            const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
+            if (e->Declared()) add(e->DeclarationBeginsLoc(), i);
+            if (!e->IsAbsBaseElement()) continue;
+            const auto* base = static_cast<const TAbsBaseElement*>(e);
+            if (e->IsOfFamily(TElementClass::AbsSubprog)) {
+                const auto* sub = static_cast<const TAbsSubprog*>(e);
+                if (sub->Implemented()) add(sub->ImplementationBeginsLoc(), i);
+            }
+            if (e->ElemClass() == TElementClass::PascalParameter && base->SubProgOwner() != nullptr) {
+                const TAbsSubprog* sub = base->SubProgOwner();
+                const TLoc& from = sub->ImplementationBeginsLoc();
+                const TLoc& to = sub->CodeBeginsLoc();
+                if (from.Module == to.Module && from.Line <= to.Line) {
+                    k.ParamRanges.push_back({from.Module, from.Line, to.Line, i});
+                    k.LongestParamRange = std::max(k.LongestParamRange, to.Line - from.Line);
+                }
+            }
+            if (const TRefList* refs = base->RefsOrNull())
+                for (const TRef& r : *refs) add(r.Loc, i);
+        }
+        std::sort(k.ByLoc.begin(), k.ByLoc.end());
+        k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
+        std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
+    }
+    return FCandidates.emplace(Key, std::move(k)).first->second;
+}
+
+bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {
+    constexpr int kFewRefs = 16;
+    if (!Elem->IsAbsBaseElement() || Elem->ElemClass() == TElementClass::PascalParameter)
+        return Elem->IsAtLocation(Loc);
+    const auto* base = static_cast<const TAbsBaseElement*>(Elem);
+    if (base->NumRefs() <= kFewRefs) return Elem->IsAtLocation(Loc);
+    if (Elem->IsDeclaredAtLocation(Loc)) return true;
+    if (Elem->IsOfFamily(TElementClass::AbsSubprog)) {
+        const auto* sub = static_cast<const TAbsSubprog*>(Elem);
+        if (sub->Implemented() && sub->ImplementationBeginsLoc() == Loc) return true;
+    }
+    auto [it, made] = FSortedRefLocs.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(base->NumRefs()));
+        for (const TRef& r : *base->RefsOrNull()) it->second.push_back(r.Loc.ModuleLine());
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
+}
+
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
                                          TAbsElement*& Found, const TLoc& Loc) {
     Link.clear();
-    const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
-    if (key == -1) return;
+    auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
+    if (added) {
+        const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
+        if (key != -1) known->second = &CandidatesOf(key);
+    }
+    if (known->second == nullptr) return;
+    const TKeyCandidates& k = *known->second;
     const TSourceModuleList& modules = FHandler.SrcModules();
     auto reported = [&](const TAbsElement* E) {
         const TSourceModule* m = modules.GetSrcModule(E->GetModuleIndex());
         return m != nullptr && m->Reported();
     };
     auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E) : std::string(); };
-
-    const TIdentifierLists& ids = FHandler.Globals().AllIds();
-    const struct {
-        const TIdList* List;
-        bool Allowed;
-    } lists[] = {
-        {ids.ProcsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.FuncsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.ParamsList.get(), false},
-        {ids.ConstsList.get(), FOptions.HyperlinkConstants},
-        {ids.ConstructorsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.DestructorsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.StrucProcsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.StrucFuncsList.get(), FOptions.HyperlinkSubprogs},
-        {ids.TypesList.get(), FOptions.HyperlinkTypes},
-        {ids.VarsList.get(), FOptions.HyperlinkVariables},
-        {ids.FieldsList.get(), FOptions.HyperlinkFields},
-        {ids.PropsList.get(), FOptions.HyperlinkProperties},
-        {ids.OperatorsList.get(), FOptions.HyperlinkOperators},
+    const bool allowed[kModulesPlace] = {
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  false,
+        FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  FOptions.HyperlinkTypes,
+        FOptions.HyperlinkVariables, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
+        FOptions.HyperlinkOperators,
     };
-    for (const auto& entry : lists) {
-        if (entry.List == nullptr) continue;
-        const std::vector<int>* positions = entry.List->PositionsWithKey(key);
-        if (positions == nullptr) continue;
-        for (const int pos : *positions) {
-            TAbsElement* e = entry.List->Item(pos);
-            if (e == nullptr || e->NameKey() != key || !e->IsAtLocation(Loc)) continue;
-            Found = e;
-            if (entry.Allowed && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
-                Link = linkTo(e);
-            break;
+
+    // Each list gives at most its first element found at the location; a
+    // list that gives a link ends the search.
+    int doneList = -1;
+    // True when the search ends with this element.
+    auto take = [&](const TCandidate& c) {
+        TAbsElement* e = c.Elem;
+        Found = e;
+        doneList = c.List;
+        if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
+            Link = linkTo(e);
+        return !Link.empty();
+    };
+    auto testOneByOne = [&](int Begin, int End) {
+        for (int i = Begin; i < End; ++i) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(i)];
+            if (c.List != doneList && IsAtLocation(c.Elem, Loc) && take(c)) return true;
         }
-        if (!Link.empty()) return;
+        return false;
+    };
+    if (!k.Indexed) {
+        if (testOneByOne(0, k.ModulesBegin)) return;
+    } else {
+        // The places of the elements found at the location, in search order.
+        FHits.clear();
+        const std::int64_t loc = Loc.ModuleLine();
+        for (auto h = std::lower_bound(k.ByLoc.begin(), k.ByLoc.end(), std::pair<std::int64_t, int>(loc, -1));
+             h != k.ByLoc.end() && h->first == loc; ++h)
+            FHits.push_back(h->second);
+        using TRange = TKeyCandidates::TParamRange;
+        auto r = std::upper_bound(k.ParamRanges.begin(), k.ParamRanges.end(),
+                                  TRange{Loc.Module, Loc.Line, std::numeric_limits<TExpandedLine>::max(),
+                                         std::numeric_limits<int>::max()});
+        while (r != k.ParamRanges.begin()) {
+            --r;
+            if (r->Module != Loc.Module || r->First < Loc.Line - k.LongestParamRange) break;
+            if (Loc.Line <= r->Last) FHits.push_back(r->Place);
+        }
+        std::sort(FHits.begin(), FHits.end());
+        for (const int place : FHits) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(place)];
+            if (c.List != doneList && take(c)) return;
+        }
     }
 
-    if (const TIdList* list = ids.ModulesList.get()) {
-        const std::vector<int>* positions = list->PositionsWithKey(key);
-        if (positions == nullptr) return;
-        for (const int pos : *positions) {
-            TAbsElement* m = list->Item(pos);
-            if (m == nullptr || m->NameKey() != key || m->GetModuleIndex() == -1) continue;
-            Found = m;
-            const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
-            if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
-                Link = linkTo(m);
-            break;
-        }
+    // Unit names link without a location test, never to their own module.
+    for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {
+        TAbsElement* m = k.List[i].Elem;
+        if (m->GetModuleIndex() == -1) continue;
+        Found = m;
+        const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
+        if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
+            Link = linkTo(m);
+        return;
     }
 }
 

@@ -11,11 +11,15 @@
 // the unit reads the file once. The cache is keyed by the file's full path
 // and its identity on disk (device, inode, size, modification time), so a
 // file that changed or another file under the same name is read again.
+// The answers for identifiers are gathered once per name and kept for the
+// run (the model does not change while documents are written). One caller
+// at a time: the object is not safe for concurrent use.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "docwriter/PSrcList.h"
@@ -94,18 +98,60 @@ private:
         std::int64_t Size = -1, ModifiedNs = 0;
         bool operator==(const TFileIdentity&) const = default;
     };
-    // The file's lines through the one-file cache; FromCache tells which.
-    const std::vector<std::string>& CachedLines(const std::string& Path, bool& FromCache);
+    // Makes the file the cached one (reading it unless it is already);
+    // true when it was.
+    bool ReadCached(const std::string& Path);
+    std::string_view CachedLine(std::size_t Index) const;
+
+    // The elements of one name key in the order LinkIdentifier searches
+    // them: the thirteen lists in turn (List = the list's place), each in its
+    // own order, then the modules (List = kModulesPlace). The model does not
+    // change while documents are written, so they are gathered once per key.
+    struct TCandidate {
+        TAbsElement* Elem;
+        int List;
+    };
+    static constexpr int kModulesPlace = 13;
+    static constexpr int kParamsPlace = 2;
+    struct TKeyCandidates {
+        std::vector<TCandidate> List;
+        int ParamsBegin = 0, ParamsEnd = 0, ModulesBegin = 0;
+        // For names with many elements (Result, Create, AValue ...): the
+        // places in List of the elements other than modules that are
+        // declared, implemented or referenced at a location, and the lines
+        // of the routine heading where a parameter is also found.
+        bool Indexed = false;
+        std::vector<std::pair<std::int64_t, int>> ByLoc;  // (location, place), sorted
+        struct TParamRange {
+            TModIndex Module;
+            TExpandedLine First, Last;
+            int Place;
+            auto operator<=>(const TParamRange&) const = default;
+        };
+        std::vector<TParamRange> ParamRanges;  // sorted
+        TExpandedLine LongestParamRange = 0;
+    };
+    const TKeyCandidates& CandidatesOf(std::int32_t Key);
+    // IsAtLocation, with the references of an element that has many looked
+    // up in a sorted copy instead of one by one.
+    bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
 
     TCodeHandler& FHandler;
     TSourceExcerptOptions FOptions;
     TLinkToElementFunc FLinkToElement;
     TElementIds* FIds;
-    std::vector<std::string> FCachedSourceLines;
+    // The cached file: its lines joined by CR LF and where each starts.
+    std::string FCachedSourceText;
+    std::vector<std::size_t> FCachedLineStarts;
     std::string FCachedSourcePath;
     TFileIdentity FCachedIdentity;
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
+    std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
+    // The candidates of an identifier's text (nil: a name no element has).
+    std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
+    std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
+    std::vector<int> FHits;
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "docwriter/NComment.h"
@@ -52,6 +53,7 @@ private:
     void WriteInfo(const TAbsElement* e);
     void WriteTypeFacts(const TAbsElement* e);
     void WriteInheritedBy(const TPascalType* t);
+    bool IsFormClassType(const TPascalType* t);
     void WriteFormFacts(const TAbsElement* e);
     void WriteOverrides(const TAbsElement* e);
     void WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines);
@@ -89,6 +91,8 @@ private:
     std::vector<std::vector<std::uint32_t>> FContainerRanks;
     std::vector<const TAbsElement*> FContainers;
     bool FContainerIndexBuilt = false;
+    std::unordered_set<const TAbsElement*> FFormRefOwners;
+    bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements
     std::vector<std::string> FValues;
 };

@@ -9,6 +9,7 @@
 #include "docwriter/NUtils.h"
 #include "docwriter/NXML_Export.h"
 #include "model/PCodElem.h"
+#include "model/PModelServices.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
 
@@ -113,6 +114,21 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", reported ? IdOf(owner) : owner->Name());
 }
 
+bool TXmlExport::IsFormClassType(const TPascalType* t) {
+    // The types that own a member that a form refers to, found in one pass
+    // instead of one pass per class.
+    if (!FFormRefOwnersBuilt) {
+        FFormRefOwnersBuilt = true;
+        for (const TIdList* list : {FAllIds.FieldsList.get(), FAllIds.StrucProcsList.get(), FAllIds.StrucFuncsList.get()})
+            for (const TAbsElement* e : list->Items()) {
+                const auto* b = ElemCast<TAbsBaseElement>(e);
+                if (b != nullptr && b->Owner() != nullptr && b->FormRef()) FFormRefOwners.insert(b->Owner());
+            }
+    }
+    if (FFormRefOwners.count(t) > 0) return true;
+    return t->IsClassOrDescendantByName(KnownNameKeys().TForm);
+}
+
 void TXmlExport::WriteInheritedBy(const TPascalType* t) {
     if (FChildClasses.empty()) {
         for (const TAbsElement* x : FAllIds.TypesList->Items()) {
@@ -163,6 +179,12 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
         CollectOwnerChain(method->Owner(), chain);
         TAbsTypedElement* foundType = nullptr;
         const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
+        // Class methods live in the types' class member lists.
+        for (std::size_t i = 1; overridden == nullptr && method->ClassMethod() && i < chain.size(); ++i) {
+            const auto* t = ElemCast<TPascalType>(chain[i]);
+            TAbsBaseElement* m = nullptr;
+            if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
+        }
         if (overridden != nullptr && Reported(overridden)) {
             FWriter.BeginElement("Overrides");
             WriteItemRef(overridden);
@@ -292,8 +314,7 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     BeginItem(e);
     WriteName(e);
     WriteDirectives(e);
-    if (e->IsClassType())
-        FWriter.AddElement("IsFormClass", IsFormClass(static_cast<const TAbsTypedElement*>(e)) ? "1" : "0");
+    if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
     const bool member = e->IsStrucMember();
     if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
     WriteTypeFacts(e);

@@ -99,34 +99,71 @@ std::string TAbstractCodeStream::TakeText() {
 void TAbstractCodeStream::WriteSourceText(std::string_view S) { AppendSafeText(FText, S); }
 void TAbstractCodeStream::WriteEscaped(std::string_view S) { AppendHtmlEscaped(FText, S); }
 
-void TAbstractCodeStream::WriteMultiLines(std::string_view S, std::string_view CssClass) {
+namespace {
+
+// Calls Text(part) for the parts of S between line breaks and Break() at
+// every CR LF; a CR before anything else is dropped, a CR at the very end
+// of S is part of the text.
+template <class TextF, class BreakF>
+void SplitAtLineBreaks(std::string_view S, TextF&& Text, BreakF&& Break) {
     std::size_t run = 0;
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] != '\r' || i + 1 == S.size()) continue;
-        WriteSourceText(S.substr(run, i - run));
+    for (;;) {
+        const void* cr = std::memchr(S.data() + run, '\r', S.size() - run);
+        if (cr == nullptr) break;
+        const std::size_t i = static_cast<const char*>(cr) - S.data();
+        if (i + 1 == S.size()) break;
+        Text(S.substr(run, i - run));
         if (S[i + 1] == '\n') {
+            Break();
+            run = i + 2;
+        } else {
+            run = i + 1;
+        }
+    }
+    Text(S.substr(run));
+}
+
+}  // namespace
+
+void TAbstractCodeStream::WriteMultiLines(std::string_view S, std::string_view CssClass) {
+    SplitAtLineBreaks(
+        S, [&](std::string_view Part) { WriteSourceText(Part); },
+        [&] {
             SpanOff();
             WriteNewLine(true);
             SpanOn(CssClass, {});
-            ++i;
-        }
-        run = i + 1;
-    }
-    WriteSourceText(S.substr(run));
+        });
+}
+
+void TAbstractCodeStream::WriteSafeMultiLines(std::string_view S, std::string_view CssClass) {
+    SplitAtLineBreaks(
+        S, [&](std::string_view Part) { FText.append(Part); },
+        [&] {
+            SpanOff();
+            WriteNewLine(true);
+            SpanOn(CssClass, {});
+        });
 }
 
 void TAbstractCodeStream::WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To) {
+    // Whitespace only (codes 0 to 32): blanks, tabs and LF are copied, CR LF
+    // breaks the line, other control characters become U+FFFD.
     std::size_t run = From;
     for (std::size_t i = From; i < To; ++i) {
-        if (S[i] != '\r' || i + 1 == S.size()) continue;
-        WriteSourceText(S.substr(run, i - run));
-        if (i + 1 < To && S[i + 1] == '\n') {
-            WriteNewLine(true);
-            ++i;
-        }
+        const char c = S[i];
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        FText.append(S.data() + run, i - run);
         run = i + 1;
+        if (c != '\r') {
+            FText.append("\xEF\xBF\xBD");
+        } else if (i + 1 == S.size()) {
+            FText.push_back('\r');
+        } else if (i + 1 < To && S[i + 1] == '\n') {
+            WriteNewLine(true);
+            run = ++i + 1;
+        }
     }
-    if (run < To) WriteSourceText(S.substr(run, To - run));
+    FText.append(S.data() + run, To - run);
 }
 
 void TAbstractCodeStream::WritePreWhiteSpace(std::string_view S) {

@@ -48,6 +48,9 @@ public:
 
     const std::string& Text() const { return FText; }
     std::string TakeText();
+    // Appends finished markup unchanged (a caller's frame around a listing).
+    void WriteMarkup(std::string_view Html) { FText.append(Html); }
+    void Reserve(std::size_t Bytes) { FText.reserve(Bytes); }
     TRealLine LineNr() const { return FLineNr; }
     bool AnyWritten() const { return FAnyWritten; }
 
@@ -60,6 +63,8 @@ protected:
     // Appends source text escaped for HTML: & < > " and the rules of
     // WriteSourceText.
     void WriteEscaped(std::string_view S);
+    // WriteMultiLines for text already made safe (escaped): copied as is.
+    void WriteSafeMultiLines(std::string_view S, std::string_view CssClass);
 
     std::string FText;
     bool FAnyWritten = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "analysis/PSrcMod.h"
 
@@ -56,8 +57,20 @@ void THtmlCodeStream::UpdateLineExcluded() {
 }
 
 void THtmlCodeStream::SpanOn(std::string_view CssClass, std::string_view SpanAttr) {
+    const std::string_view cls = FLineExcluded ? std::string_view("No") : CssClass;
+    if (SpanAttr.empty() && cls.size() <= 8) {
+        // The common case in one append.
+        char tag[32] = "<span class=\"";
+        std::size_t n = 13;
+        std::memcpy(tag + n, cls.data(), cls.size());
+        n += cls.size();
+        tag[n++] = '"';
+        tag[n++] = '>';
+        Write(std::string_view(tag, n));
+        return;
+    }
     Write("<span class=\"");
-    Write(FLineExcluded ? std::string_view("No") : CssClass);
+    Write(cls);
     Write('"');
     if (!SpanAttr.empty()) {
         Write(' ');
@@ -71,33 +84,39 @@ void THtmlCodeStream::SpanOff() { Write("</span>"); }
 void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
     ++FLineNr;
     UpdateLineExcluded();
-    if (FLineSpanPending) {
-        Write("</span>");
-        FLineSpanPending = false;
-    }
-    if (AddCRLF) Write("\r\n");
-    char digits[16];
+    // The whole line start in one buffer: at most 7 + 2 + 10 + 2 + 17 + 10
+    // + 6 + 10 + 6 + 7 characters.
+    char buf[96];
+    char* p = buf;
+    auto put = [&p](std::string_view T) {
+        std::memcpy(p, T.data(), T.size());
+        p += T.size();
+    };
+    if (FLineSpanPending) put("</span>");
+    if (AddCRLF) put("\r\n");
+    char digits[12];
     const auto res = std::to_chars(digits, digits + sizeof digits, FLineNr);
     const std::string_view number(digits, res.ptr - digits);
     if (FLineNumbersID) {
-        Write("<span id=\"L");
-        Write(number);
-        Write("\">");
+        put("<span id=\"L");
+        put(number);
+        put("\">");
     } else {
-        Write("<span>");
+        put("<span>");
     }
     FLineSpanPending = true;
     if (FLineNumbers) {
-        Write("<span class=\"Ln\">");
-        Write(number);
-        for (std::size_t i = number.size(); i < 6; ++i) Write(' ');
+        put("<span class=\"Ln\">");
+        put(number);
+        for (std::size_t i = number.size(); i < 6; ++i) *p++ = ' ';
         if (FLineAnchors) {
-            Write("<a name=\"L");
-            Write(number);
-            Write("\"></a>");
+            put("<a name=\"L");
+            put(number);
+            put("\"></a>");
         }
-        Write("</span>");
+        put("</span>");
     }
+    Write(std::string_view(buf, p - buf));
 }
 
 void THtmlCodeStream::Finish() {
@@ -126,8 +145,7 @@ void THtmlCodeStream::WriteComment(std::string_view S) {
     SpanOn("Cmt", {});
     std::string escaped;
     AppendHtmlEscaped(escaped, Trimmed(S));
-    // Already made safe: the line breaks are what WriteMultiLines looks at.
-    WriteMultiLines(escaped, "Cmt");
+    WriteSafeMultiLines(escaped, "Cmt");
     Write("</span>");
     WritePostWhiteSpace(S);
 }

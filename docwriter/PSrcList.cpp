@@ -27,9 +27,7 @@ std::string_view Trimmed(std::string_view S) {
 bool Is(std::string_view Word, std::string_view Lower) { return SameTextAscii(Word, Lower); }
 
 // The listed text for the tokenizer: the lines with CR LF between them (a
-// break after the last line would list a line that is not there). A NUL
-// byte would end the tokenizer's text, so it becomes U+FFFD and the rest of
-// the line is still listed.
+// break after the last line would list a line that is not there).
 std::string ListedText(const std::vector<std::string>& Lines) {
     std::size_t size = 0;
     for (const std::string& line : Lines) size += line.size() + 2;
@@ -37,15 +35,16 @@ std::string ListedText(const std::vector<std::string>& Lines) {
     text.reserve(size);
     for (const std::string& line : Lines) {
         if (&line != &Lines.front()) text.append("\r\n");
-        std::size_t run = 0;
-        for (std::size_t i = line.find('\0'); i != std::string::npos; i = line.find('\0', run)) {
-            text.append(line, run, i - run);
-            text.append("\xEF\xBF\xBD");
-            run = i + 1;
-        }
-        text.append(line, run, std::string::npos);
+        text.append(line);
     }
     return text;
+}
+
+// A NUL byte would end the tokenizer's text, so it becomes U+FFFD and the
+// rest of the line is still listed.
+void ReplaceNul(std::string& Text) {
+    for (std::size_t i = Text.find('\0'); i != std::string::npos; i = Text.find('\0', i + 3))
+        Text.replace(i, 1, "\xEF\xBF\xBD");
 }
 
 // Comments written in the Def span rather than as "Cmt".
@@ -70,10 +69,13 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
 // The tokens of a listing with the context rules; Identifier handles every
 // name that is not a keyword where it stands.
 template <class F>
-void ListTokens(const std::vector<std::string>& Lines, THtmlCodeStream& Stream, TListingContext Context,
-                int& TokenLine, F&& Identifier) {
+void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Context, int& TokenLine,
+                F&& Identifier) {
     auto tokenizer = CreateDisplayTokenizer();
-    tokenizer->Initialize(ListedText(Lines));
+    ReplaceNul(text);
+    // Listings come out at about six times the size of their source.
+    Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
+    tokenizer->Initialize(std::move(text));
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
@@ -165,6 +167,15 @@ void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& L
                         const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
                         const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
                         TExpandedLine FirstExpandedLine) {
+    WriteSourceListingText(Handler, ListedText(Lines), Elem, Stream, LinkProc, SrcModule, ModuleIndex, StartLine,
+                           Options, InitialContext, Ids, FirstExpandedLine);
+}
+
+void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsElement* Elem,
+                            THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                            const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                            const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                            TExpandedLine FirstExpandedLine) {
     Stream.Initialize(StartLine);
     const bool isModule = Elem != nullptr && Elem->IsExactlyModule();
     const TModIndex elemModule = Elem != nullptr ? Elem->GetModuleIndex() : -1;
@@ -241,13 +252,13 @@ void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& L
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
     };
-    ListTokens(Lines, Stream, InitialContext, tokenLine, identifier);
+    ListTokens(std::move(Text), Stream, InitialContext, tokenLine, identifier);
 }
 
 void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
     Stream.Initialize(0);
     int tokenLine = 0;
-    ListTokens(Lines, Stream, lcNone, tokenLine,
+    ListTokens(ListedText(Lines), Stream, lcNone, tokenLine,
                [&](const std::string& S) { Stream.WriteIdentifier(S, {}, true, false); });
 }
 

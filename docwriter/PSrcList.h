@@ -71,6 +71,14 @@ void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& L
                         const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
                         TExpandedLine FirstExpandedLine = -1);
 
+// The same for the listed text itself: its lines joined by CR LF, without a
+// break after the last line (a NUL byte in it is listed as U+FFFD).
+void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsElement* Elem,
+                            THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                            const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                            const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                            TExpandedLine FirstExpandedLine = -1);
+
 // A snippet from a comment: identifiers all "Id", no links, no ids. The
 // caller wraps the stream's text into <pre class="Code"> ... </pre>.
 void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream);

@@ -9,7 +9,9 @@
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
-  <xsl:variable name="general" select="/Items/General"/>
+  <!-- The first child of the root, taken by position: a test by name would
+       visit every record of the export in every document. -->
+  <xsl:variable name="general" select="/Items/*[1]"/>
   <xsl:variable name="project">
     <xsl:choose>
       <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
@@ -206,7 +208,7 @@
     <xsl:param name="records"/>
     <xsl:param name="withmodule" select="false()"/>
     <table class="list filterable">
-      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th>Description</th></tr></thead>
+      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
       <tbody>
         <xsl:for-each select="$records">
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
@@ -256,7 +258,7 @@
     <xsl:choose>
       <xsl:when test="$m">
         <table class="list">
-          <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th>Description</th></tr></thead>
+          <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
           <tbody>
             <xsl:for-each select="$m">
               <tr>

@@ -12,7 +12,7 @@
       <xsl:with-param name="current" select="'ModuleIndex'"/>
       <xsl:with-param name="content">
         <table class="list filterable">
-          <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th>Description</th></tr></thead>
+          <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
           <tbody>
             <xsl:for-each select="/Items/Item[@kind = 'Module']">
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>

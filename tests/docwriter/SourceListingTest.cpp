@@ -211,12 +211,31 @@ TEST_F(ListingProject, SevenDigitLineNumbersGolden) {
 TEST_F(ListingProject, CodeSnippetGolden) {
     auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
     const std::string html = excerpts.GetCodeSnippet(
-        "    type T = class\r\n      procedure Go; virtual;\r\n    end;\r\n    begin\r\n      virtual := '<&>';\r\n    end;");
+        "    type T = class\r\n      procedure Go; virtual;\r\n    end;\r\n    (*$R+*) {* a <def> *}\r\n    begin\r\n"
+        "      virtual := '<&>'; { {$IFDEF X} }\r\n    end;");
     ExpectGolden("Snippet.html", html);
     EXPECT_EQ(html.find("<a "), std::string::npos);
 }
 
+TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* red = Find(*Ids().ConstsList, "clRed");
+    TAbsElement* color = Find(*Ids().TypesList, "TColor");
+    const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
+    EXPECT_EQ(excerpts.GetDeclText(red),
+              "\r\n<span><span class=\"Const\">clRed</span> <span class=\"Uh\">(</span><span class=\"Id\">" + link +
+                  "</span><span class=\"Uh\">)</span></span>\r\n");
+    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span><span class=\"Id\">" + link + "</span></span>\r\n");
+}
+
 TEST_F(ListingProject, EmptyExcerpts) {
+    auto abstractMethod = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* abstr = Find(*Ids().StrucProcsList, "Abstr");
+    EXPECT_EQ(abstractMethod.GetSourceExcerpt(abstr, abstr->DeclarationBeginsLoc(), abstr->DeclarationEndsLoc(), false,
+                                              false),
+              "");
+    EXPECT_NE(abstractMethod.GetDeclText(abstr), "");
+
     auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
     TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
     EXPECT_EQ(excerpts.GetSourceExcerpt(draw, draw->GetSourceStop(), draw->GetSourceStart(), false, false), "");
