@@ -174,13 +174,13 @@ void TAbstractCodeStream::WritePreWhiteSpace(std::string_view S) {
     }
     std::size_t end = 0;
     while (end < S.size() && IsWhite(S[end])) ++end;
-    WriteWhiteRun(S, 0, end);
+    if (end > 0) WriteWhiteRun(S, 0, end);
 }
 
 void TAbstractCodeStream::WritePostWhiteSpace(std::string_view S) {
     std::size_t start = S.size();
     while (start > 0 && IsWhite(S[start - 1])) --start;
-    WriteWhiteRun(S, start, S.size());
+    if (start < S.size()) WriteWhiteRun(S, start, S.size());
 }
 
 }  // namespace orl

@@ -30,8 +30,14 @@ THtmlCodeStream::THtmlCodeStream(bool ALineAnchors, bool ALineNumbers, bool ALin
 
 TExpandedLine TExpandedLineCursor::Find(int LineIndex) {
     if (FLines == nullptr || LineIndex < 0) return -1;
+    if (LineIndex == FLastQuery) return FLastResult;
     if (LineIndex < FLastQuery) FCursor = 0;
     FLastQuery = LineIndex;
+    FLastResult = Scan(LineIndex);
+    return FLastResult;
+}
+
+TExpandedLine TExpandedLineCursor::Scan(int LineIndex) {
     const int n = FLines->Count();
     for (int i = std::max(FCursor, LineIndex); i < n; ++i) {
         if (FLines->GetFileIndex(i) != FFileIndex) continue;

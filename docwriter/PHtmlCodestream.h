@@ -30,10 +30,13 @@ public:
     TExpandedLine Find(int LineIndex);
 
 private:
+    TExpandedLine Scan(int LineIndex);
+
     const TCodeLines* FLines;
     int FFileIndex;
     int FCursor = 0;
     int FLastQuery = -1;
+    TExpandedLine FLastResult = -1;
 };
 
 class THtmlCodeStream : public TAbstractCodeStream {

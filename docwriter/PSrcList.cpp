@@ -1,6 +1,7 @@
 #include "docwriter/PSrcList.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
@@ -186,6 +187,24 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     // Whether an interfaced element may be used by modules that were not parsed.
     const bool single = Options.FilesParsed == TFilesParsed::fpOnlyMainFile || Handler.SrcModules().NumLoaded() == 1;
 
+    // The report checks of an element, asked once per listing: bit 2n says
+    // check n was made, bit 2n+1 its answer.
+    std::unordered_map<const TAbsBaseElement*, std::uint8_t> checks;
+    enum { kNotUsed, kIsExposed, kIsExposedMember };
+    auto check = [&checks](const TAbsBaseElement* Base, int Which) {
+        std::uint8_t& bits = checks[Base];
+        const std::uint8_t made = static_cast<std::uint8_t>(1u << (2 * Which));
+        const std::uint8_t yes = static_cast<std::uint8_t>(made << 1);
+        if ((bits & made) == 0) {
+            const bool answer = Which == kNotUsed    ? Base->REDU1_NotUsed()
+                                : Which == kIsExposed ? Base->WARN1_IsExposed()
+                                                      : Base->WARN2_IsExposedMember();
+            bits |= made;
+            if (answer) bits |= yes;
+        }
+        return (bits & yes) != 0;
+    };
+
     TExpandedLineCursor moduleLines(SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr, 0);
     int tokenLine = 0;
     std::string link;
@@ -225,7 +244,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                     if (single && base != nullptr && base->IsInterfaced()) {
                         needed = true;
                     } else {
-                        needed = base != nullptr && !base->REDU1_NotUsed();
+                        needed = base != nullptr && !check(base, kNotUsed);
                         if (!needed && !Options.HiLiExposedUnused && found->IsInterfaced()) {
                             needed = true;
                             checkExposed = false;
@@ -233,10 +252,10 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                     }
                 }
                 if (checkExposed && Options.HiLiExposed && needed && base != nullptr) {
-                    exposed = loc.Line <= implementationLine && base->WARN1_IsExposed();
+                    exposed = loc.Line <= implementationLine && check(base, kIsExposed);
                     if (!exposed)
                         exposed = found->Declared() && found->DeclarationBeginsLoc() == loc &&
-                                  base->WARN2_IsExposedMember();
+                                  check(base, kIsExposedMember);
                 }
             }
         }

@@ -131,3 +131,31 @@ TEST(CodeStream, DefCommentKeepsItsLineEndsInOneSpan) {
 
 }  // namespace
 }  // namespace orl
+
+// Listings of arbitrary bytes (broken strings and comments, stray quotes,
+// control characters, bytes that are not UTF-8) stay well-formed.
+#include <random>
+
+#include "docwriter/PSrcList.h"
+
+namespace orl {
+namespace {
+
+TEST(CodeStream, ArbitraryBytesGiveWellFormedListings) {
+    std::mt19937 random(20261218);
+    const std::string alphabet = std::string("{}(*)$'#<>&\"\r\n\t /abcXYZ019;:=.\x01\x1f\x7f") + std::string(1, '\0') +
+                                 "\xC3\xA9\xFF\x80\xE2";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(0, 40), count(1, 6);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> lines(count(random));
+        for (std::string& line : lines)
+            for (std::size_t n = length(random); n > 0; --n) line.push_back(alphabet[pick(random)]);
+        THtmlCodeStream stream(true, true, true, nullptr);
+        WriteCodeSnippet(lines, stream);
+        const std::string html = stream.TakeText();
+        ASSERT_EQ(testing_docwriter::WellFormedError(html), "") << html;
+    }
+}
+
+}  // namespace
+}  // namespace orl

@@ -31,7 +31,20 @@ inline std::string CompareGolden(const std::string& Path, const std::string& Act
         out << Actual;
         return {};
     }
-    return Path + " differs\n--- expected\n" + expected + "\n--- actual\n" + Actual;
+    // The first line that differs, not the whole page.
+    std::istringstream e(expected), a(Actual);
+    std::string el, al;
+    int line = 0;
+    for (;;) {
+        ++line;
+        const bool me = static_cast<bool>(std::getline(e, el));
+        const bool ma = static_cast<bool>(std::getline(a, al));
+        if (!me && !ma) break;
+        if (!me || !ma || el != al)
+            return Path + " differs at line " + std::to_string(line) + "\n--- expected\n" + (me ? el : "(end)") +
+                   "\n--- actual\n" + (ma ? al : "(end)");
+    }
+    return Path + " differs";
 }
 
 // Empty when the fragment, put inside one element, is a well-formed XML

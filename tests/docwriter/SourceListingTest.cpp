@@ -94,6 +94,10 @@ TEST_F(ListingProject, UnitListingGolden) {
     EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>FUnused</a></span>")));
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L22\">.*<span class=\"EId\"><a [^>]*>OnlyHere</a></span>")));
     EXPECT_NE(html.find("<span class=\"Str\">'&lt;&amp;&gt;'</span>"), std::string::npos);
+    // Uses entries: a unit the interface names but only the implementation
+    // uses is exposed without need, a unit not used at all is unused.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"EId\"><a [^>]*>Tools</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>Spare</a></span>")));
 }
 
 TEST_F(ListingProject, RoutineExcerptLosesItsCommonIndentGolden) {
@@ -116,6 +120,34 @@ TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
     ExpectGolden("Inner.html", html);
     EXPECT_NE(html.find("</span><span class=\"Kw\">procedure</span> "), std::string::npos);
     EXPECT_NE(html.find("</span>  <span class=\"Id\"><a "), std::string::npos);
+}
+
+TEST_F(ListingProject, RoutineOfAnIncludeFileIsListedFromItGolden) {
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* routine = Find(*Ids().ProcsList, "FromInclude");
+    const std::string html =
+        excerpts.GetSourceExcerpt(routine, routine->GetSourceStart(), routine->GetSourceStop(), true, false);
+    ExpectGolden("FromInclude.html", html);
+    // Lines of the include file, its excluded line marked.
+    EXPECT_TRUE(std::regex_search(html, std::regex("^\r\n<span id=\"L3\">")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L6\">.*<span class=\"No\">OnlyHere</span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L8\">.*<a [^>]*>Paint</a>")));
+}
+
+TEST(RemoveCommonIndent, BlanksOnlyAndLinesThatHoldCode) {
+    struct Case {
+        std::vector<std::string> Lines, Expected;
+    } cases[] = {
+        {{"    a", "      b", "", "    c"}, {"a", "  b", "", "c"}},
+        {{"    a", "\t  b"}, {"    a", "\t  b"}},                 // a tab ends the indent: 0
+        {{"  ", "    a", "      "}, {"", "a", "  "}},             // whitespace-only lines are cut too
+        {{"   ", " \t"}, {"   ", " \t"}},                         // nothing but whitespace: unchanged
+        {{"  a", "b", "      c"}, {"  a", "b", "      c"}},
+    };
+    for (Case& c : cases) {
+        TSiteSourceExcerpts::RemoveCommonIndent(c.Lines);
+        EXPECT_EQ(c.Lines, c.Expected);
+    }
 }
 
 TEST_F(ListingProject, LinksGoToReportedModulesOnly) {
