@@ -1,5 +1,6 @@
 #include "docwriter/NXML.h"
 
+#include <algorithm>
 #include <random>
 
 #include "analysis/PCodUtil.h"
@@ -44,14 +45,25 @@ TXmlExport::TXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDoc
       FAllIds(codeHandler.Globals().AllIds()),
       FModules(codeHandler.SrcModules()),
       FModuleComments(MakeCommentOptions(options, true)),
-      FElementComments(MakeCommentOptions(options, false)) {}
+      FElementComments(MakeCommentOptions(options, false)) {
+    const int count = std::max(FModules.Count(), 0);
+    FModuleReported.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) FModuleReported[static_cast<std::size_t>(i)] = FModules.ModuleIsReported(i) ? 1 : 0;
+    FModIds.resize(static_cast<std::size_t>(count));
+}
 
 void TXmlExport::Caption(const std::string& header) {
     const TUpdateCaptionProc& proc = FCodeHandler.Globals().UpdateCaptionProc;
     if (proc) proc(header, std::string());
 }
 
-bool TXmlExport::Reported(const TAbsElement* e) const { return FCodeHandler.ObjIsReported(e); }
+bool TXmlExport::Reported(const TAbsElement* e) const {
+    // The driver's report test, with the modules' flags read once per export.
+    if (e == nullptr || !e->Declared() || e->PreDefined()) return false;
+    const TModIndex index = e->ModuleIndex();
+    if (index < 0 || index >= static_cast<TModIndex>(FModuleReported.size())) return false;
+    return FModuleReported[static_cast<std::size_t>(index)] != 0;
+}
 
 const std::string& TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }
 
@@ -74,8 +86,14 @@ const TAbsElement* TXmlExport::ModuleElementOf(TModIndex index) {
 
 const std::string& TXmlExport::ModIdOf(TModIndex index) {
     static const std::string None = "0";
-    const TAbsElement* m = ModuleElementOf(index);
-    return m != nullptr ? IdOf(m) : None;
+    if (index < 0 || index >= static_cast<TModIndex>(FModIds.size())) return None;
+    // A copy: the ids' own texts move as their table grows.
+    std::string& id = FModIds[static_cast<std::size_t>(index)];
+    if (id.empty()) {
+        const TAbsElement* m = ModuleElementOf(index);
+        id = m != nullptr ? IdOf(m) : None;
+    }
+    return id;
 }
 
 // --- General ------------------------------------------------------------------

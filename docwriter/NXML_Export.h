@@ -80,6 +80,8 @@ private:
     TCommentOptions FElementComments;
 
     std::string FAttr;  // scratch for attribute texts
+    std::vector<unsigned char> FModuleReported;  // per module index
+    std::vector<std::string> FModIds;            // per module index, filled on first use
     std::vector<const TAbsElement*> FModuleElements;
     std::vector<bool> FModuleElementKnown;
     // Class and object types of the type list by their ancestor, in list order.

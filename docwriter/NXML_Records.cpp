@@ -2,6 +2,7 @@
 // owner, descendants, form facts, scope, overriding, calls, references and
 // comment of one element.
 #include <algorithm>
+#include <charconv>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -30,7 +31,6 @@ std::string OneLineTag(std::string_view tag) {
     std::string out(tag);
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
@@ -209,11 +209,14 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
 }
 
 void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
-    if (std::none_of(routines.begin(), routines.end(), [this](const TAbsSubprog* s) { return Reported(s); })) return;
-    FWriter.BeginElement(name);
-    for (const TAbsSubprog* s : routines)
-        if (Reported(s)) WriteItemRef(s);
-    FWriter.EndElement();
+    bool open = false;
+    for (const TAbsSubprog* s : routines) {
+        if (!Reported(s)) continue;
+        if (!open) FWriter.BeginElement(name);
+        open = true;
+        WriteItemRef(s);
+    }
+    if (open) FWriter.EndElement();
 }
 
 void TXmlExport::BuildContainerIndex() {
@@ -262,7 +265,9 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     FAttr = "type=\"\" modid=\"";
     FAttr += ModIdOf(ref.Loc.Module);
     FAttr += "\" line=\"";
-    FAttr += std::to_string(FModules.Loc2RealLine(ref.Loc));
+    // One-based, in the file that holds the line (an include file's own numbering).
+    char line[16];
+    FAttr.append(line, std::to_chars(line, line + sizeof line, FModules.RealLine(ref.Loc)).ptr);
     FAttr += '"';
     const TAbsElement* container = ContainerOf(ref.Loc);
     if (container == nullptr) {

@@ -10,6 +10,7 @@
 #include "tests/foundation/TempFolder.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "model/PCodElem.h"
+#include "analysis/PProgress.h"
 
 namespace orl {
 namespace {
@@ -193,6 +194,38 @@ TEST(XmlExport, TagCommentsDirectSourceDefaultTemplatesAndDotNetTargets) {
     EXPECT_NE(xml.find("<DefaultNameSpaces>"), std::string::npos);
     EXPECT_NE(xml.find("    <Info>\r\n      <summary>Tagged</summary>\r\n      <seealso cref=\"Outer\"/>\r\n    </Info>\r\n"),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(XmlExport, CaptionsNameEachFamilyAndAStopEndsTheExport) {
+    TEdgeProject p;
+    TExportRun run(p.Main);
+    ASSERT_TRUE(run.Driver.Run()) << run.Driver.Error;
+    run.Driver.Captions.clear();
+    run.Export();
+    const std::vector<std::string> expected = {
+        "Creating XML for todo items",      "Creating XML for modules",
+        "Creating XML for constructors",    "Creating XML for destructors",
+        "Creating XML for structure functions", "Creating XML for structure procedures",
+        "Creating XML for fields",          "Creating XML for properties",
+        "Creating XML for operators",       "Creating XML for functions",
+        "Creating XML for procedures",      "Creating XML for code blocks",
+        "Creating XML for constants",       "Creating XML for variables",
+        "Creating XML for types"};
+    EXPECT_EQ(run.Driver.Captions, expected);
+
+    // A stop asked for while the export runs ends it with the cancel error.
+    CancelRequested = true;
+    TXmlStreamWriter writer(true, true);
+    EXPECT_THROW(WriteXmlExport(*run.Driver.Handler, writer, run.Documents, run.Ids, "", "", "", "", "", run.Options,
+                                run.MainEntry, nullptr, nullptr),
+                 ECancelled);
+    CancelRequested = false;
 }
 
 }  // namespace
