@@ -12,6 +12,10 @@
 
 namespace orl::test {
 
+// The lines the sample project's run reads: every line of every source file,
+// include files once per inclusion (the analysis tests count them file by file).
+inline constexpr int kSampleLines = 239;
+
 struct TProgramResult {
     int ExitCode = -1;
     std::string Output;

@@ -28,8 +28,9 @@ std::string Normalised(std::string Text, const TConsoleHome& Home) {
     for (const auto& [from, to] : {std::pair{Home.Root, std::string("<home>")}, {kSampleDir, std::string("<sample>")}})
         for (size_t p; (p = Text.find(from)) != std::string::npos;) Text.replace(p, from.size(), to);
     Text = std::regex_replace(Text, std::regex("version [0-9.]+"), "version <version>");
-    Text = std::regex_replace(Text, std::regex("in [0-9.]+ seconds \\([0-9]+ lines/sec\\)"),
-                              "in <time> seconds (<speed> lines/sec)");
+    Text = std::regex_replace(Text, std::regex("[0-9]+ lines in [0-9.]+ seconds \\([0-9]+ lines/sec\\)"),
+                              "<lines> lines in <time> seconds (<speed> lines/sec)");
+    Text = std::regex_replace(Text, std::regex("[0-9]+ documents in"), "<documents> documents in");
     Text = std::regex_replace(Text, std::regex("documents in [0-9a-z ]*?(?= \\(|\\.)"), "documents in <time>");
     Text = std::regex_replace(Text, std::regex("\\([0-9.]+ secs/document\\)"), "(<secs> secs/document)");
     return Text;
@@ -75,7 +76,8 @@ TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
     ASSERT_GE(n, head.size() + 4);
     // The true line count: every line of the sources read, include files once per inclusion.
     EXPECT_TRUE(std::regex_match(r.Lines[n - 3],
-                                 std::regex("Parse speed: 203 lines in [0-9]+\\.[0-9]+ seconds \\([0-9]+ lines/sec\\)")))
+                                 std::regex("Parse speed: " + std::to_string(kSampleLines) +
+                                            " lines in [0-9]+\\.[0-9]+ seconds \\([0-9]+ lines/sec\\)")))
         << r.Lines[n - 3];
     EXPECT_TRUE(std::regex_match(
         r.Lines[n - 2], std::regex("Build speed: [0-9]+ documents in [0-9a-z ]+( \\([0-9]+\\.[0-9]{3} secs/document\\)|\\.)")))
@@ -83,7 +85,8 @@ TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
     EXPECT_EQ(r.Lines[n - 1], "Output in " + OutputDir());
 
     const std::string status = ReadFileBytes(OutputDir() + "/_Status.txt");
-    EXPECT_NE(status.find("Parse speed:              203 lines in "), std::string::npos);
+    EXPECT_NE(status.find("Parse speed:              " + std::to_string(kSampleLines) + " lines in "),
+              std::string::npos);
     ExpectGolden(Normalised(status, Home), "SampleApp_Status.txt");
     // The XML export is not kept unless asked for.
     EXPECT_FALSE(fs::exists(OutputDir() + "/SampleApp.xml"));
@@ -108,7 +111,8 @@ TEST_F(SampleRunTest, QuietRunPrintsNothingAndCountsTheSame) {
     const TProgramResult r = Home.Run({kSample, "/Q"});
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Output, "");
-    EXPECT_NE(ReadFileBytes(OutputDir() + "/_Status.txt").find("Parse speed:              203 lines in "),
+    EXPECT_NE(ReadFileBytes(OutputDir() + "/_Status.txt").find("Parse speed:              " + std::to_string(kSampleLines) +
+                                                                    " lines in "),
               std::string::npos);
 }
 
@@ -144,17 +148,17 @@ TEST_F(SampleRunTest, ASyntaxErrorNamesFileAndRowWithItsOwnExitCode) {
 }
 
 TEST_F(SampleRunTest, ASourceFileIsDocumentedWithTheTemplateOptions) {
-    WriteText(Home.Settings(), "[Parser]\nCompiler=7\nFilesParsed=2\n");
+    WriteText(Home.Settings(), "[Parser]\nCompiler=96\nFilesParsed=2\n");
     const TProgramResult r = Home.Run({kSampleDir + "/Geometry.pas"});
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_EQ(r.Lines[2], "Analyzing: " + kSampleDir + "/Geometry.pas");
-    EXPECT_EQ(r.Lines[3], "Compiler: Delphi 7");
+    EXPECT_EQ(r.Lines[3], "Compiler: Delphi 11 (Win32)");
     EXPECT_EQ(r.Lines[4], "Files parsed: Only main file");
     EXPECT_EQ(r.Lines.back(), "Output in " + Home.OutputRoot() + "/Geometry");
     const std::string status = ReadFileBytes(Home.OutputRoot() + "/Geometry/_Status.txt");
     EXPECT_NE(status.find("Source path:              " + kSampleDir + "/Geometry.pas"), std::string::npos);
     // The settings file is read, never written.
-    EXPECT_EQ(ReadFileBytes(Home.Settings()), "[Parser]\nCompiler=7\nFilesParsed=2\n");
+    EXPECT_EQ(ReadFileBytes(Home.Settings()), "[Parser]\nCompiler=96\nFilesParsed=2\n");
 }
 
 }  // namespace

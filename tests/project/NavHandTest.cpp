@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every line of the sample's files, include files once per inclusion.
+constexpr int kSampleLines = 239;
 const std::string kSampleDir = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
 
 class NavHandTest : public ::testing::Test {
@@ -47,9 +49,10 @@ TEST_F(NavHandTest, OneLineCountAndOnlyDocumentedElementsStay) {
     h->Parse();
     EXPECT_TRUE(fs::is_directory(Dir + "/Out/Sample"));
     EXPECT_EQ(h->NumLinesParsed(), h->CodeHandler()->LinesParsed());
-    EXPECT_EQ(h->NumLinesParsed(), 203);
-    EXPECT_EQ(h->GetParseSpeedInfo(false).rfind("Parse speed: 203 lines in ", 0), 0u);
-    EXPECT_EQ(h->GetParseSpeedInfo(true).rfind("Parse speed:              203 lines in ", 0), 0u);
+    EXPECT_EQ(h->NumLinesParsed(), kSampleLines);
+    const std::string lines = std::to_string(kSampleLines);
+    EXPECT_EQ(h->GetParseSpeedInfo(false).rfind("Parse speed: " + lines + " lines in ", 0), 0u);
+    EXPECT_EQ(h->GetParseSpeedInfo(true).rfind("Parse speed:              " + lines + " lines in ", 0), 0u);
     EXPECT_EQ(h->GetBuildSpeedInfo(false), "Build speed: 0 documents in 0 seconds.");
     TIdentifierLists& ids = h->CodeHandler()->Globals().AllIds();
     int kept = 0;
@@ -74,7 +77,7 @@ TEST_F(NavHandTest, TheConsoleRunKeepsNoSourceReferenceTables) {
         h->Parse();
         EXPECT_EQ(h->CodeHandler()->AllSourceObjects()->NumModules() > 0, keep) << keep;
         // The model itself does not depend on it.
-        EXPECT_EQ(h->NumLinesParsed(), 203);
+        EXPECT_EQ(h->NumLinesParsed(), kSampleLines);
         h->PostAnalysis();
     }
 }
