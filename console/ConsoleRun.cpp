@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "analysis/PCodUtil.h"
@@ -25,10 +26,14 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // The driver keeps the line count itself (the counter's deltas go into
     // ProgressTotal before any front end sees them), so the console's counter
     // only has to show nothing.
+    // The site builder reports from several threads: one whole line at a time.
+    std::mutex captionLock;
     TUpdateCaptionProc caption;
     if (!quiet)
-        caption = [&Out](const std::string& header, const std::string& moduleName) {
-            Out << header << moduleName << '\n';
+        caption = [&Out, &captionLock](const std::string& header, const std::string& moduleName) {
+            const std::string line = header + moduleName + '\n';
+            const std::lock_guard<std::mutex> lock(captionLock);
+            Out << line;
         };
     const TUpdateCounterProc counter;
     const TUpdateExtCounterProc extCounter;
