@@ -163,3 +163,30 @@ TEST_F(SampleRunTest, ASourceFileIsDocumentedWithTheTemplateOptions) {
 
 }  // namespace
 }  // namespace orl::test
+
+namespace orl::test {
+namespace {
+
+TEST(SampleSiteInBrowser, HomePageOfTheRunCommandsSiteRenders) {
+    std::string browser;
+    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (fs::exists(candidate)) browser = candidate;
+    if (browser.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TConsoleHome home;
+    ASSERT_EQ(home.Run({kSample, "/Q"}).ExitCode, 0);
+    const std::string page = home.OutputRoot() + "/SampleApp/Home.htm";
+    const std::string dom = home.Root + "/home.dom";
+    int code = -1;
+    ExecuteAndWait(browser, home.Root,
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--no-first-run",
+                    "--user-data-dir=" + home.Root + "/browser-profile", "--dump-dom", "file://" + page},
+                   dom, code);
+    ASSERT_EQ(code, 0) << ReadFileBytes(dom).substr(0, 2000);
+    const std::string text = ReadFileBytes(dom);
+    EXPECT_NE(text.find("<h1>"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("SampleApp"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orl::test
