@@ -1,6 +1,11 @@
 // The compiler codes: one per target, the printed table, the switch parsing.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <set>
 #include <sstream>
@@ -150,6 +155,35 @@ TEST(ConsoleSwitches, PriorityIsAppliedAtOnceInDecimalOrHex) {
     const TConsoleSwitches s = ParseConsoleSwitches(Args({"/PRIO=64", "/PRIO=$4000", "/PRIO=-3"}), &RecordPriority);
     EXPECT_EQ(AppliedPriorities, (std::vector<std::int32_t>{64, 0x4000, -3}));
     EXPECT_EQ(s.Priority, -3);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// In a child process, so that the test program keeps its own priority.
+int NiceAfter(std::int32_t Value) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        SetProcessPriority(Value);
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, 0);
+        _exit(errno != 0 ? 255 : nice + 100);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 100 : 999;
+}
+
+TEST(ConsoleSwitches, PriorityClassesLowerTheProcessPriority) {
+    const int start = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(NiceAfter(0x40), 19);                      // idle
+    // Lowering needs no privileges.
+    if (start <= 10) EXPECT_EQ(NiceAfter(0x4000), 10);  // below normal
+    if (start <= 12) EXPECT_EQ(NiceAfter(12), 12);      // a nice value itself
+    EXPECT_EQ(NiceAfter(12345), start);                  // no class, no nice value: unchanged
 }
 
 }  // namespace
