@@ -9,6 +9,7 @@
 #include "analysis/PProgress.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "project/NavHand.h"
 
 namespace orl {
@@ -91,6 +92,51 @@ TEST_F(NavHandTest, ErasingIsOffWhenTheOptionIsOff) {
     h->Parse();
     EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Keep.htm"));
     EXPECT_FALSE(h->OutputErased());
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST_F(NavHandTest, AFailedRunsReportEndsWithTheWrappedErrorAndHasNoSpeedLines) {
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    const std::string error =
+        "Syntax error type #5 (<) at \"C:\\Some Folder\\With A Long Name\\Geometry.pas\" row 13 in a-very-long-"
+        "hyphenated-word-that-goes-on and then some more words to wrap";
+    h->WriteStatusReport(error);
+    const std::string text = ReadFileBytes(Dir + "/Out/Sample/_Status.txt");
+    EXPECT_EQ(text.find("Parse speed:"), std::string::npos);
+    EXPECT_EQ(text.find("Build speed:"), std::string::npos);
+    const std::string bar(60, '=');
+    const size_t start = text.find("\r\n\r\n" + bar + "\r\nError:\r\n");
+    ASSERT_NE(start, std::string::npos) << text;
+    std::vector<std::string> lines;
+    size_t p = start + 4 + bar.size() + 2 + 8;
+    while (true) {
+        const size_t end = text.find("\r\n", p);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(p, end - p);
+        p = end + 2;
+        if (line == bar) break;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(text.substr(p), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    // The quoted path stays on one line; breaks come after blanks and hyphens.
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 60u) << line;
+        joined += line;
+    }
+    EXPECT_NE(joined.find("\"C:\\Some Folder\\With A Long Name\\Geometry.pas\""), std::string::npos) << joined;
+    std::string flat = error;
+    for (size_t q; (q = flat.find(' ')) != std::string::npos;) flat.erase(q, 1);
+    for (size_t q; (q = joined.find(' ')) != std::string::npos;) joined.erase(q, 1);
+    EXPECT_EQ(joined, flat);
 }
 
 }  // namespace
