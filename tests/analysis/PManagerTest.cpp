@@ -119,6 +119,8 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     for (const auto& [current, delta] : Run->Counters) deltas += delta;
     EXPECT_EQ(ProgressTotal.load(), deltas);
     EXPECT_GT(deltas, 0);
+    // One figure: the counted deltas are the lines read (forms add none).
+    EXPECT_EQ(ProgressTotal.load(), lines);
     EXPECT_EQ(ProgressValue.load(), 0);
     EXPECT_TRUE(Run->Handler->LastError().empty());
     EXPECT_TRUE(Run->Handler->Globals().AfterParsing);
