@@ -40,8 +40,11 @@ void LoadRepeatedly(benchmark::State& state, TCompilerVersion target) {
 
 void BM_LoadD13Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win64); }
 void BM_LoadD13Win32(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win32); }
-// A target with its intrinsic table only, taken from shared rows.
+// Small tables, both taken from shared rows.
 void BM_LoadD1(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D1); }
+// The largest System table before XE2: generics, nested types and operators,
+// nearly all of its rows shared with the tables of 2005 to 2010.
+void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXEWin); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -57,6 +60,7 @@ void BM_ParseSharedRowsTable(benchmark::State& state) {
 BENCHMARK(BM_LoadD13Win64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

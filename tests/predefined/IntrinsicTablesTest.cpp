@@ -244,9 +244,12 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     for (const std::string& line : facts.lines) {
         EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
     }
+    // Absent from the intrinsic table; the System table may declare the name.
     for (const std::string& prefix : facts.absent) {
-        const auto it = std::lower_bound(lines.begin(), lines.end(), prefix);
-        EXPECT_FALSE(it != lines.end() && it->compare(0, prefix.size(), prefix) == 0) << prefix;
+        for (auto it = std::lower_bound(lines.begin(), lines.end(), prefix);
+             it != lines.end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
+            EXPECT_EQ(it->find(" intr"), std::string::npos) << *it;
+        }
     }
     // CmdLine is an intrinsic function exactly where the table has the row.
     const bool hasCmdLine = table.FindLast("CmdLine") >= 0;

@@ -54,6 +54,11 @@ protected:
         return ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
                ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems();
     }
+    static int IntrinsicCount(TIdList& list) {
+        int n = 0;
+        for (TAbsElement* e : list.Items()) n += e != nullptr && ElemCast<TAbsBaseElement>(e)->Intrinsic() ? 1 : 0;
+        return n;
+    }
     static int FilledRoutineSlots() {
         int n = 0;
         for (TAbsElement* e : WellKnownRoutines()) n += e != nullptr ? 1 : 0;
@@ -315,7 +320,7 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
     EXPECT_LE(PredefinedByNameKey().size(), keysWin32 + 16);
 
-    Load("D7");  // intrinsic table only: no System table data yet
+    Load("DXE2Win32");  // intrinsic table only: no System table data yet
     EXPECT_EQ(FilledRoutineSlots(), 62);
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
@@ -323,11 +328,9 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(RootClassType(), nullptr);
     EXPECT_EQ(PredefinedTMethodType(), nullptr);
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
-    EXPECT_EQ(BasicType(btUnicodeString), nullptr);
-    EXPECT_EQ(Funcs().NumItems(), 52);
-    EXPECT_EQ(Types().NumItems(), 38 + 1);
+    EXPECT_EQ(Funcs().NumItems(), 39);
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target D7 yet.");
+    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE2Win32 yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
@@ -419,10 +422,11 @@ TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
           {"DXE4Win64", ktUnicodeString, ktWideChar}}) {
         SCOPED_TRACE(target);
         Load(target);
-        EXPECT_EQ(Funcs().NumItems(), 39);
-        EXPECT_EQ(Procs().NumItems(), 55);
-        EXPECT_EQ(Consts().NumItems(), 2 + 6);
-        EXPECT_EQ(FilledRoutineSlots(), 62);
+        // The intrinsic elements only; a System table may add its own.
+        EXPECT_EQ(IntrinsicCount(Funcs()), 39);
+        EXPECT_EQ(IntrinsicCount(Procs()), 55);
+        EXPECT_GE(Consts().NumItems(), 2 + 6);
+        EXPECT_GE(FilledRoutineSlots(), 62);
         auto* del = ElemCast<TAbsSubprog>(WellKnownRoutine(wrDelete));
         ASSERT_NE(del, nullptr);
         EXPECT_EQ(del->GetParam(0)->PasType(), nullptr);

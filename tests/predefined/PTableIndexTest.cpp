@@ -49,7 +49,8 @@ TEST(EmbeddedData, HoldsEveryDataFileByteForByte) {
 // The compiler targets in enumeration order, with the tables the index must
 // give them. "?" marks a table whose data is not in the engine yet, "-" a
 // target without such a table. Every target has its intrinsic table; of the
-// System tables only those of the listed 12 and 13 targets are converted.
+// System tables those of BP7 to 7 and of the listed 12 and 13 targets are
+// converted.
 struct TargetCase {
     const char* target;
     const char* intrinsics;
@@ -57,12 +58,12 @@ struct TargetCase {
 };
 
 constexpr std::array<TargetCase, 127> kTargets = {{
-    {"BP7", "bp7", "-"},          {"D1", "d1", "?"},          {"D2", "d2", "?"},
-    {"D3", "d3", "?"},           {"D4", "d4", "?"},          {"D5", "d4", "?"},
-    {"D6", "d7", "?"},           {"D7", "d7", "?"},          {"D8NET", "d8net", "?"},
-    {"D2005Win", "common", "?"}, {"D2005NET", "d2005net", "?"},    {"D2006Win", "common", "?"},
-    {"D2006NET", "d2005net", "?"},     {"D2007Win", "common", "?"}, {"D2007NET", "d8net", "?"},
-    {"D2009Win", "common", "?"}, {"D2010Win", "common", "?"}, {"DXEWin", "common", "?"},
+    {"BP7", "bp7", "-"},          {"D1", "d1", "D1"},          {"D2", "d2", "D2"},
+    {"D3", "d3", "D3"},           {"D4", "d4", "D4"},          {"D5", "d4", "D5"},
+    {"D6", "d7", "D6"},           {"D7", "d7", "D7"},          {"D8NET", "d8net", "D2005NET"},
+    {"D2005Win", "common", "D2005Win"}, {"D2005NET", "d2005net", "D2005NET"},    {"D2006Win", "common", "D2006Win"},
+    {"D2006NET", "d2005net", "D2006NET"},     {"D2007Win", "common", "D2007Win"}, {"D2007NET", "d8net", "D2007NET"},
+    {"D2009Win", "common", "D2009Win"}, {"D2010Win", "common", "D2010Win"}, {"DXEWin", "common", "DXEWin"},
     {"DXE2Win32", "common", "?"}, {"DXE2Win64", "common", "?"}, {"DXE2OSX", "common-nocmdline", "?"},
     {"DXE3Win32", "common", "?"}, {"DXE3Win64", "common", "?"}, {"DXE3OSX", "common-nocmdline", "?"},
     {"DXE4Win32", "common", "?"}, {"DXE4Win64", "common", "?"}, {"DXE4OSX", "common-nocmdline", "?"},
@@ -138,7 +139,7 @@ TEST(TargetTableIndex, EveryNamedTableExists) {
             EXPECT_NO_THROW(SystemTable(t.System)) << t.Target;
         }
     }
-    EXPECT_THROW(SystemTable("D7"), ETableFormatError);
+    EXPECT_THROW(SystemTable("NoSuchTable"), ETableFormatError);
 }
 
 TEST(TargetTableIndex, RefusesMalformedIndexes) {
