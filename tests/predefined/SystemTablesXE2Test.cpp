@@ -1,0 +1,176 @@
+// The System tables of the XE2 targets, loaded as a run loads them: the table
+// each target runs, its rows and the elements they make by kind (the figures
+// the tables are known by), the slots they fill, and sample elements from
+// every section read back from the loaded environment as printed lines (name,
+// kind, parameters with modes and resolved types, result, directives, owner),
+// looked up whole.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PEnvironmentDump.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
+
+namespace orl {
+namespace {
+
+// Rows by builder: var, const, type, root, field, method, func, proc.
+struct RowCounts {
+    int vars, consts, types, roots, fields, methods, funcs, procs;
+    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
+};
+
+struct SystemFacts {
+    const char* target;
+    const char* table;  // the file the index names; "-" for none
+    int rows;           // the row count the table is known by (slot stores counted where its source counts them)
+    int slotRows;       // slot stores counted as rows of their own in that figure
+    RowCounts counts;
+    // Slots that hold an element of the System table afterwards.
+    bool free, move, getMemory, allocMem, tmethod, tinterfacedObject;
+    std::vector<std::string> lines;
+};
+
+const std::vector<SystemFacts>& Facts() {
+    static const std::vector<SystemFacts> facts = {
+        {"DXE2Win32", "DXE2Win32", 1052, 0, {77, 177, 223, 2, 265, 111, 125, 72}, true, true, true, true, true, true,
+         {"var HInstance", "const vmtSelfPtr kind=ktUnknown value intr",
+          "func SetDliNotifyHook2 (HookProc: TDelayedLoadHook[ktProceduralType]) :TDelayedLoadHook[ktProceduralType]",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method QualifiedClassName () :[ktUnicodeString] owner=TObject",
+          "method GetCacheLineSize () :Integer[ktInt32] owner=TMonitor", "type Int64Array kind=ktArrayStat",
+          "field ElementCount :LongInt[ktInt32] owner=TVarArrayBound", "field VRecord :TVarRecord[ktRecord] owner=TVarData",
+          "field TotalAddrSpace :NativeUInt[ktUInt32] owner=THeapStatus", "var UTF8CompareLocale :Cardinal[ktUInt32]",
+          "field MBCSBuffer :[ktArrayDyn] owner=TTextRec",
+          "func FindResource (ModuleHandle: HMODULE[ktUInt32]; ResourceName: PChar[ktPWideChar]; ResourceType: PChar[ktPWideChar]) "
+          ":TResourceHandle[ktUInt32] dir=stdcall",
+          "method BuildUp (const SignFlag: Boolean[ktBoolean]; const Mantissa: UInt64[ktUInt64]; const Exponent: Integer[ktInt32]) owner=TSingleRec",
+          // A later section declares HINST again; the fields that name it keep the first declaration.
+          "field Instance :HINST[ktUnknown] owner=TLibModule", "field InitTable :PackageInfo[ktUnknown] owner=TInitContext",
+          "func DynArrayIndex (P: Pointer[ktPointer]; const Indices: [ktArrayDyn]; TypInfo: Pointer[ktPointer]) :Pointer[ktPointer] dir=overload",
+          "proc FPower10 () dir=deprecated"}},
+        {"DXE2Win64", "DXE2Win64", 1058, 0, {78, 179, 227, 2, 264, 113, 124, 71}, true, true, true, true, true, true,
+         {"var dbkFCallWrapperAddr :Pointer[ktPointer]", "const FSSegBase kind=ktUnknown intr", "type IntPtr kind=ktInt64",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; isGui: Boolean[ktBoolean]) dir=cdecl",
+          "field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry", "type THandle kind=ktUInt64",
+          "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]", "type HRSRC kind=ktUInt64",
+          "func Tangent (const X: Double[ktFloat]) :Double[ktFloat] dir=overload",
+          "method Create (ExitCode: Integer[ktInt32]) owner=_TExitDllException",
+          // The pseudo type name of the field stands for Pointer.
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE2OSX", "DXE2OSX", 1030, 0, {73, 178, 214, 2, 250, 111, 129, 73}, true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "func GetTextStart () :NativeInt[ktInt32] dir=platform",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])", "var ArgValues :PPAnsiChar[ktPointer] dir=platform",
+          "func UTF8CompareLocale () :Pointer[ktPointer]",
+          "func BeginThread (Attribute: PThreadAttr[ktPointer]; ThreadFunc: TThreadFunc[ktProceduralType]; Parameter: "
+          "Pointer[ktPointer]; var ThreadId: TThreadID[ktUInt32]) :Integer[ktInt32]",
+          "func FindResource (ModuleHandle: HMODULE[ktUInt32]; ResourceName: PChar[ktPWideChar]; ResourceType: PChar[ktPWideChar]) "
+          ":TResourceHandle[ktUInt32]",
+          "field GOT :NativeUInt[ktUInt32] dir=platform owner=TLibModule",
+          "func LocaleCharsFromUnicode (const LocaleName: AnsiString[ktAnsiString]; Flags: Cardinal[ktUInt32]; UnicodeStr: "
+          "PWideChar[ktPWideChar]; UnicodeStrLen: Integer[ktInt32]; LocaleStr: PAnsiChar[ktPAnsiChar]; LocaleStrLen: "
+          "Integer[ktInt32]; DefaultChar: PAnsiChar[ktPAnsiChar]; UsedDefaultChar: PLongBool[ktPointer]) :Integer[ktInt32] dir=overload",
+          "const CP_UTF8 kind=ktUnknown value intr"}},
+    };
+    return facts;
+}
+
+int CompilerVersionOrdinal(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
+    }
+    return -1;
+}
+
+class SystemTableOfTargetXE2 : public ::testing::TestWithParam<SystemFacts> {
+protected:
+    void SetUp() override {
+        Globals = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = Globals.get();
+    }
+    void TearDown() override {
+        ResetObjectPools();
+        AnalysisGlobals = nullptr;
+    }
+    std::unique_ptr<TAnalysisGlobals> Globals;
+};
+
+TEST_P(SystemTableOfTargetXE2, LoadsItsRowsElementsSlotsAndSamples) {
+    const SystemFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    const bool hasTable = std::string(f.table) != "-";
+    ASSERT_EQ(index->SystemState, hasTable ? TTableState::Table : TTableState::NoTable);
+
+    int rows = 0, slotStores = 0;
+    if (hasTable) {
+        EXPECT_EQ(index->System, f.table);
+        const TPredefinedTable& table = SystemTable(f.table);
+        rows = static_cast<int>(table.Rows().size());
+        for (const TTableRow& r : table.Rows()) slotStores += r.Slot != kNoSlot ? 1 : 0;
+        EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
+        EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
+        EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
+        EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
+        EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
+        EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
+        EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
+        EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    }
+    EXPECT_EQ(rows, f.counts.Total());
+    EXPECT_EQ(rows + (f.slotRows > 0 ? slotStores : 0), f.rows);
+    EXPECT_EQ(f.slotRows > 0 ? slotStores : 0, f.slotRows);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element: the lists hold the intrinsic table's and
+    // the System table's elements side by side (False, True and Self besides).
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
+    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
+    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
+    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
+    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
+                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
+              f.counts.methods);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+
+    // Slots: Free wherever TObject has it, whether or not the row names the slot.
+    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
+    if (f.free) EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
+    EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
+    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& line : f.lines) {
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(XE2, SystemTableOfTargetXE2, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+}  // namespace
+}  // namespace orl
