@@ -65,7 +65,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"D2006NET", "d2005net", "D2006NET"},     {"D2007Win", "common", "D2007Win"}, {"D2007NET", "d8net", "D2007NET"},
     {"D2009Win", "common", "D2009Win"}, {"D2010Win", "common", "D2010Win"}, {"DXEWin", "common", "DXEWin"},
     {"DXE2Win32", "common", "DXE2Win32"}, {"DXE2Win64", "common", "DXE2Win64"}, {"DXE2OSX", "common-nocmdline", "DXE2OSX"},
-    {"DXE3Win32", "common", "?"}, {"DXE3Win64", "common", "?"}, {"DXE3OSX", "common-nocmdline", "?"},
+    {"DXE3Win32", "common", "DXE3Win32"}, {"DXE3Win64", "common", "DXE3Win64"}, {"DXE3OSX", "common-nocmdline", "?"},
     {"DXE4Win32", "common", "?"}, {"DXE4Win64", "common", "?"}, {"DXE4OSX", "common-nocmdline", "?"},
     {"DXE4iOSDev", "common-nocmdline", "?"}, {"DXE4iOSSim", "common-nocmdline", "?"},
     {"DXE5Win32", "common", "?"},    {"DXE5Win64", "common", "?"},   {"DXE5OSX", "common-nocmdline", "?"},

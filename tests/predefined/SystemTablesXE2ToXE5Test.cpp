@@ -1,4 +1,4 @@
-// The System tables of the XE2 targets, loaded as a run loads them: the table
+// The System tables of the XE2 and XE3 targets, loaded as a run loads them: the table
 // each target runs, its rows and the elements they make by kind (the figures
 // the tables are known by), the slots they fill, and sample elements from
 // every section read back from the loaded environment as printed lines (name,
@@ -81,6 +81,29 @@ const std::vector<SystemFacts>& Facts() {
           "PWideChar[ktPWideChar]; UnicodeStrLen: Integer[ktInt32]; LocaleStr: PAnsiChar[ktPAnsiChar]; LocaleStrLen: "
           "Integer[ktInt32]; DefaultChar: PAnsiChar[ktPAnsiChar]; UsedDefaultChar: PLongBool[ktPointer]) :Integer[ktInt32] dir=overload",
           "const CP_UTF8 kind=ktUnknown value intr"}},
+        {"DXE3Win32", "DXE3Win32", 1170, 0, {78, 188, 236, 2, 266, 203, 125, 72}, true, true, true, true, true, true,
+         {"field szName owner=ImgDelayDescr", "proc UnloadDelayLoadedDLL2 (szDll: PAnsiChar[ktPAnsiChar]) dir=stdcall",
+          "type MarshaledString kind=ktPWideChar", "const vmtArcOffset kind=ktUnknown value intr",
+          "method Equal (const Left: TMethod[ktRecord]; const Right: TMethod[ktRecord]) :Boolean[ktBoolean] owner=TMethod",
+          "func MonitorEnter (const AObject: TObject[ktClass]; Timeout: Cardinal[ktUInt32] = default) :Boolean[ktBoolean]",
+          "type WeakAttribute kind=ktClass owner=TObject", "field name :Byte[ktUInt8] owner=TDynArrayTypeInfo",
+          "method UnsafeAddrOf (uvar Value) :TPtrWrapper[ktRecord] owner=TMarshal",
+          "method FixArray<1> (const Arr: TArray<1>[ktArrayDyn]) :TPtrWrapper[ktRecord] dir=overload owner=TMarshal",
+          "var TestSSE :Cardinal[ktUInt32]",
+          "proc UTF8Encode (const US: UnicodeString[ktUnicodeString]; var B: [ktArrayDyn]) dir=overload",
+          "field aSingle :Single[ktFloat] owner=TSingleRec", "const Epsilon kind=ktUnknown value owner=TDoubleHelper intr",
+          "func Sqrt (const X: Double[ktFloat]) :Double[ktFloat] dir=overload",
+          "func Pos (const SubStr: RawByteString[ktAnsiString]; const Str: RawByteString[ktAnsiString]; Offset: "
+          "Integer[ktInt32] = default) :Integer[ktInt32] dir=overload"}},
+        {"DXE3Win64", "DXE3Win64", 1177, 0, {79, 190, 241, 2, 265, 205, 124, 71}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; isGui: Boolean[ktBoolean]) dir=cdecl",
+          "field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry", "type TVarArgList kind=ktPointer",
+          "func BeginThread (SecurityAttributes: Pointer[ktPointer]; StackSize: LongWord[ktUInt32]; ThreadFunc: "
+          "TThreadFunc[ktProceduralType]; Parameter: Pointer[ktPointer]; CreationFlags: LongWord[ktUInt32]; var ThreadId: "
+          "TThreadID[ktUInt32]) :THandle[ktUInt64]",
+          "method GetNilValue () :TPtrWrapper[ktRecord] owner=TPtrWrapper", "field BufPtr :PAnsiChar[ktPAnsiChar] owner=TFileRec",
+          "field OuterContext :PInitContext[ktUnknown] owner=TInitContext",
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers"}},
     };
     return facts;
 }
@@ -92,7 +115,7 @@ int CompilerVersionOrdinal(std::string_view name) {
     return -1;
 }
 
-class SystemTableOfTargetXE2 : public ::testing::TestWithParam<SystemFacts> {
+class SystemTableOfTargetXE2ToXE5 : public ::testing::TestWithParam<SystemFacts> {
 protected:
     void SetUp() override {
         Globals = std::make_unique<TAnalysisGlobals>();
@@ -105,7 +128,7 @@ protected:
     std::unique_ptr<TAnalysisGlobals> Globals;
 };
 
-TEST_P(SystemTableOfTargetXE2, LoadsItsRowsElementsSlotsAndSamples) {
+TEST_P(SystemTableOfTargetXE2ToXE5, LoadsItsRowsElementsSlotsAndSamples) {
     const SystemFacts& f = GetParam();
     const int ordinal = CompilerVersionOrdinal(f.target);
     ASSERT_GE(ordinal, 0);
@@ -169,7 +192,7 @@ TEST_P(SystemTableOfTargetXE2, LoadsItsRowsElementsSlotsAndSamples) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(XE2, SystemTableOfTargetXE2, ::testing::ValuesIn(Facts()),
+INSTANTIATE_TEST_SUITE_P(XE2ToXE5, SystemTableOfTargetXE2ToXE5, ::testing::ValuesIn(Facts()),
                          [](const auto& info) { return std::string(info.param.target); });
 
 }  // namespace
