@@ -1,4 +1,4 @@
-// The System tables of the XE2 and XE3 targets, loaded as a run loads them: the table
+// The System tables of the XE2, XE3 and XE4 targets, loaded as a run loads them: the table
 // each target runs, its rows and the elements they make by kind (the figures
 // the tables are known by), the slots they fill, and sample elements from
 // every section read back from the loaded environment as printed lines (name,
@@ -104,6 +104,37 @@ const std::vector<SystemFacts>& Facts() {
           "method GetNilValue () :TPtrWrapper[ktRecord] owner=TPtrWrapper", "field BufPtr :PAnsiChar[ktPAnsiChar] owner=TFileRec",
           "field OuterContext :PInitContext[ktUnknown] owner=TInitContext",
           "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers"}},
+        {"DXE4Win32", "DXE4Win32", 1192, 0, {78, 199, 234, 2, 266, 206, 131, 76}, true, true, true, true, true, true,
+         {"method DisposeOf () owner=TObject", "method CheckDisposed () owner=TObject",
+          "type VolatileAttribute kind=ktClass owner=TObject", "const femINEXACT kind=ktUnknown value intr",
+          "proc SetMXCSRExceptionFlag (NewExceptionFlag: UInt32[ktUInt32])",
+          "method Set_Exp (NewExp: UInt64[ktUInt64]) owner=TExtended80Rec",
+          "const reObjectDisposed kind=ktUnknown owner=TRuntimeError intr",
+          // The pseudo names of parameters stand for their types here too.
+          "proc UnloadDelayLoadedDLL2 (szDll: PAnsiChar[ktPAnsiChar]) dir=stdcall",
+          "func UpCase (Ch: AnsiChar[ktAnsiChar]) :AnsiChar[ktAnsiChar] dir=overload"}},
+        {"DXE4Win64", "DXE4Win64", 1199, 0, {79, 201, 239, 2, 265, 208, 130, 75}, true, true, true, true, true, true,
+         {"field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry", "type TVarArgList kind=ktPointer",
+          "type THandle kind=ktUInt64",
+          "func BeginThread (SecurityAttributes: Pointer[ktPointer]; StackSize: LongWord[ktUInt32]; ThreadFunc: "
+          "TThreadFunc[ktProceduralType]; Parameter: Pointer[ktPointer]; CreationFlags: LongWord[ktUInt32]; var ThreadId: "
+          "TThreadID[ktUInt32]) :THandle[ktUInt64]",
+          "field FExitCode :Integer[ktInt32] owner=_TExitDllException",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE4OSX", "DXE4OSX", 1170, 0, {74, 200, 225, 2, 251, 206, 135, 77}, true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "var FileAccessRights :Integer[ktInt32] dir=platform",
+          // The variable names a type nothing declares: it stays untyped.
+          "var ArgValues dir=platform",
+          "func BeginThread (Attribute: PThreadAttr[ktPointer]; ThreadFunc: TThreadFunc[ktProceduralType]; Parameter: "
+          "Pointer[ktPointer]; var ThreadId: TThreadID[ktUInt32]) :Integer[ktInt32]",
+          "field InstanceVar :Pointer[ktPointer] dir=platform owner=TLibModule",
+          "func GetModuleFileName (Module: HMODULE[ktUInt32]; Buffer: PChar[ktPWideChar]; BufLen: Integer[ktInt32]) :Integer[ktInt32]",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr", "func GetACP () :Cardinal[ktUInt32]"}},
+        {"DXE3OSX", "DXE3OSX", 1148, 0, {74, 189, 227, 2, 251, 203, 129, 73}, true, true, true, true, true, true,
+         {"type TSingleHelper kind=ktRecord", "const Epsilon kind=ktUnknown value owner=TDoubleHelper intr",
+          "type TExtendedHelper kind=ktRecord", "var Default8087CW :Word[ktUInt16]",
+          "proc SetMXCSR (NewMXCSR: UInt32[ktUInt32])", "func GetMXCSR () :UInt32[ktUInt32]",
+          "type THandle kind=ktUInt32", "proc FPower10 () dir=deprecated"}},
     };
     return facts;
 }
