@@ -168,7 +168,10 @@ const std::vector<SystemFacts>& Facts() {
          {"var TypeImportsTable :[ktArrayDyn] dir=platform", "method CPP_ABI_1 () dir=virtual owner=TObject",
           "const vmtObjAddRef kind=ktUnknown intr", "type TVarArgList kind=ktPointer",
           "method Equals (Obj: TObject[ktClass]) :Boolean[ktBoolean] dir=virtual owner=TObject",
-          "type TUnwindReasonCode kind=ktEnum", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform"}},
+          "type TUnwindReasonCode kind=ktEnum", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          // The mobile targets have no ANSI types: what the pseudo names stand for
+          // is declared nowhere, so these stay untyped rather than take another type.
+          "field VChar owner=TVarRec", "func UpCase (Ch) dir=overload"}},
         {"DXE5iOSSim", "DXE5iOSSim", 1170, 0, {74, 204, 218, 2, 252, 208, 135, 77}, true, true, true, true, true, true,
          {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; isGui: Boolean[ktBoolean]) dir=cdecl",
           "const vmtSelfPtr kind=ktUnknown value intr", "proc GetUnwinder (var Dest: TUnwinder[ktRecord])",
