@@ -320,7 +320,7 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
     EXPECT_LE(PredefinedByNameKey().size(), keysWin32 + 16);
 
-    Load("DXE2Win32");  // intrinsic table only: no System table data yet
+    Load("DXE6Win32");  // intrinsic table only: no System table data yet
     EXPECT_EQ(FilledRoutineSlots(), 62);
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
@@ -330,7 +330,7 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
     EXPECT_EQ(Funcs().NumItems(), 39);
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE2Win32 yet.");
+    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE6Win32 yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
@@ -444,7 +444,7 @@ TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
         EXPECT_EQ(ElemCast<TAbsSubprog>(WellKnownRoutine(wrBlockRead))->GetParam(0)->PasTypeKind(), ktFileUntyped);
     }
     Load("DXE2OSX");
-    EXPECT_EQ(Funcs().NumItems(), 38) << "no CmdLine";
+    EXPECT_EQ(IntrinsicCount(Funcs()), 38) << "no CmdLine";
     EXPECT_EQ(PredefinedByName("CmdLine"), nullptr);
 }
 
