@@ -41,6 +41,40 @@ struct SystemFacts {
 
 const std::vector<SystemFacts>& Facts() {
     static const std::vector<SystemFacts> facts = {
+        // The TMethod slot is stored by no row; it is filled from the TMethod the table declares.
+        {"DXE8Win32", "DXE8Win32", 1256, 0, {78, 232, 243, 2, 272, 217, 131, 81}, true, true, true, true, true, true,
+         {"var DllProcEx dir=absolute", "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "method InstanceSize () :Integer[ktInt32] owner=TObject", "field D1 :Cardinal[ktUInt32] owner=TGUID",
+          "field FRefCount :Integer[ktInt32] owner=TInterfacedObject",
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo", "var RaiseExceptionProc :Pointer[ktPointer]",
+          "proc FPower10 () dir=deprecated",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"DXE8Win64", "DXE8Win64", 1263, 0, {79, 234, 247, 2, 271, 220, 130, 80}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "type HINST kind=ktUInt64",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry",
+          "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]", "field ExitDllJmpBuf owner=TInitContext",
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE7iOSSim", "DXE7iOSSim", 1200, 0, {74, 227, 220, 2, 250, 211, 135, 81}, true, true, true, true, true, true,
+         {"var TextStartAdj :Byte[ktUInt8] dir=platform", "func GetThisModuleHandle () :LongWord[ktUInt32]",
+          "method InstanceSize () :LongInt[ktInt32] owner=TObject",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "field D1 :LongWord[ktUInt32] owner=TGUID",
+          "type CheckForCyclesProc kind=ktProceduralType", "type HINST kind=ktUInt32",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])", "func UTF8CompareLocale () :Pointer[ktPointer]",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr"}},
+        {"DXE7Android", "DXE7Android", 1200, 0, {73, 234, 223, 2, 253, 214, 130, 71}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "var TlsIndex :Integer[ktInt32]",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          // Moved behind OleVariant, the enumeration still types the field that names it.
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo", "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          "func UTF8CompareLocale () :MarshaledAString[ktUnknown]", "type TUnwindReasonCode kind=ktEnum",
+          "var ExceptObjProc :TGetExceptionObject[ktProceduralType]",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
         {"D10Win32", "D10Win32", 1260, 0, {79, 232, 244, 2, 273, 218, 131, 81}, true, true, true, true, true, true,
          {"var DllProcEx dir=absolute", "var TlsIndex :LongWord[ktUInt32]",
           "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
