@@ -72,7 +72,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"DXE5iOSDev", "common-nocmdline", "?"},   {"DXE5iOSSim", "common-nocmdline", "?"},  {"DXE5Android", "common-nocmdline", "?"},
     {"DXE6Win32", "common", "?"},    {"DXE6Win64", "common", "?"},   {"DXE6OSX", "common-nocmdline", "?"},
     {"DXE6iOSDev", "common-nocmdline", "?"},   {"DXE6iOSSim", "common-nocmdline", "?"},  {"DXE6Android", "common-nocmdline", "?"},
-    {"DXE7Win32", "common", "?"},    {"DXE7Win64", "common", "?"},   {"DXE7OSX", "common-nocmdline", "?"},
+    {"DXE7Win32", "common", "DXE7Win32"},    {"DXE7Win64", "common", "?"},   {"DXE7OSX", "common-nocmdline", "?"},
     {"DXE7iOSDev", "common-nocmdline", "?"},   {"DXE7iOSSim", "common-nocmdline", "DXE7iOSSim"},  {"DXE7Android", "common-nocmdline", "DXE7Android"},
     {"DXE8Win32", "common", "DXE8Win32"},    {"DXE8Win64", "common", "DXE8Win64"},   {"DXE8OSX", "common-nocmdline", "?"},
     {"DXE8iOSDev", "common-nocmdline", "?"},   {"DXE8iOSDev64", "common-nocmdline", "?"}, {"DXE8iOSSim", "common-nocmdline", "?"},

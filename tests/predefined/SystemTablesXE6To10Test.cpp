@@ -41,6 +41,15 @@ struct SystemFacts {
 
 const std::vector<SystemFacts>& Facts() {
     static const std::vector<SystemFacts> facts = {
+        {"DXE7Win32", "DXE7Win32", 1231, 0, {78, 222, 236, 2, 269, 212, 131, 81}, true, true, true, true, true, true,
+         {"var TlsIndex :Integer[ktInt32]", "var DllProcEx dir=absolute",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method InstanceSize () :LongInt[ktInt32] owner=TObject", "field D1 :LongWord[ktUInt32] owner=TGUID",
+          "field FQueueLock :TSpinLock[ktRecord] owner=TMonitor", "field FRefCount :Integer[ktInt32] owner=TInterfacedObject",
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
         // The TMethod slot is stored by no row; it is filled from the TMethod the table declares.
         {"DXE8Win32", "DXE8Win32", 1256, 0, {78, 232, 243, 2, 272, 217, 131, 81}, true, true, true, true, true, true,
          {"var DllProcEx dir=absolute", "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
