@@ -41,6 +41,27 @@ struct SystemFacts {
 
 const std::vector<SystemFacts>& Facts() {
     static const std::vector<SystemFacts> facts = {
+        {"DXE7Win64", "DXE7Win64", 1238, 0, {79, 224, 240, 2, 268, 215, 130, 80}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry",
+          "type TVarArgList kind=ktPointer", "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
+          "field ExitDllJmpBuf owner=TInitContext",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE7OSX", "DXE7OSX", 1209, 0, {74, 224, 227, 2, 254, 212, 135, 81}, true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TlsIndex :Integer[ktInt32]",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])", "field RefCount :Integer[ktInt32] owner=TRaisedException",
+          "func GetModuleFileName (Module: HMODULE[ktUInt32]; Buffer: PChar[ktPWideChar]; BufLen: Integer[ktInt32]) "
+          ":Integer[ktInt32]",
+          "func StringElementSize (const S: WideString[ktWideString]) :Word[ktUInt16] dir=overload",
+          "const LibCPP kind=ktUnknown value intr", "proc FPower10 () dir=deprecated"}},
+        {"DXE7iOSDev", "DXE7iOSDev", 1187, 0, {69, 236, 223, 2, 243, 214, 129, 71}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "type CheckForCyclesProc kind=ktProceduralType",
+          "const feeFLUSHTOZERO kind=ktUnknown intr", "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          // The pseudo string types name nothing on this target: the parameter stays untyped.
+          "func StringElementSize (const S) :Word[ktUInt16] dir=overload",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
         {"DXE7Win32", "DXE7Win32", 1231, 0, {78, 222, 236, 2, 269, 212, 131, 81}, true, true, true, true, true, true,
          {"var TlsIndex :Integer[ktInt32]", "var DllProcEx dir=absolute",
           "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
