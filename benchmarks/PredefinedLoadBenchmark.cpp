@@ -47,6 +47,8 @@ void BM_LoadD1(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion
 void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXEWin); }
 // The largest System table of XE2 to XE5, most of its rows shared with the XE2 to XE4 tables.
 void BM_LoadDXE5Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE5Win64); }
+// A table built from the rows of many others: its own rows sit between references.
+void BM_LoadDXE7iOSSim(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE7iOSSim); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -64,6 +66,7 @@ BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXE5Win64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadDXE7iOSSim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

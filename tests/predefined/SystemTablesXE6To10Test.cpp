@@ -1,0 +1,243 @@
+// The System tables of XE6 to 10, loaded as a run loads them: the table each
+// target runs, its rows and the elements they make by kind, the slots they
+// fill, and sample elements from every part of a table read back from the
+// loaded environment as printed lines (name, kind, parameters with modes and
+// resolved types, result, directives, owner), looked up whole.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PEnvironmentDump.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
+
+namespace orl {
+namespace {
+
+// Rows by builder: var, const, type, root, field, method, func, proc.
+struct RowCounts {
+    int vars, consts, types, roots, fields, methods, funcs, procs;
+    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
+};
+
+struct SystemFacts {
+    const char* target;
+    const char* table;  // the file the index names; "-" for none
+    int rows;           // the row count the table is known by (slot stores counted where its source counts them)
+    int slotRows;       // slot stores counted as rows of their own in that figure
+    RowCounts counts;
+    // Slots that hold an element of the System table afterwards.
+    bool free, move, getMemory, allocMem, tmethod, tinterfacedObject;
+    std::vector<std::string> lines;
+};
+
+const std::vector<SystemFacts>& Facts() {
+    static const std::vector<SystemFacts> facts = {
+        {"DXE7Win64", "DXE7Win64", 1238, 0, {79, 224, 240, 2, 268, 215, 130, 80}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry",
+          "type TVarArgList kind=ktPointer", "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
+          "field ExitDllJmpBuf owner=TInitContext",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE7OSX", "DXE7OSX", 1209, 0, {74, 224, 227, 2, 254, 212, 135, 81}, true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TlsIndex :Integer[ktInt32]",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])", "field RefCount :Integer[ktInt32] owner=TRaisedException",
+          "func GetModuleFileName (Module: HMODULE[ktUInt32]; Buffer: PChar[ktPWideChar]; BufLen: Integer[ktInt32]) "
+          ":Integer[ktInt32]",
+          "func StringElementSize (const S: WideString[ktWideString]) :Word[ktUInt16] dir=overload",
+          "const LibCPP kind=ktUnknown value intr", "proc FPower10 () dir=deprecated"}},
+        {"DXE7iOSDev", "DXE7iOSDev", 1187, 0, {69, 236, 223, 2, 243, 214, 129, 71}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "type CheckForCyclesProc kind=ktProceduralType",
+          "const feeFLUSHTOZERO kind=ktUnknown intr", "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          // The pseudo string types name nothing on this target: the parameter stays untyped.
+          "func StringElementSize (const S) :Word[ktUInt16] dir=overload",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE7Win32", "DXE7Win32", 1231, 0, {78, 222, 236, 2, 269, 212, 131, 81}, true, true, true, true, true, true,
+         {"var TlsIndex :Integer[ktInt32]", "var DllProcEx dir=absolute",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method InstanceSize () :LongInt[ktInt32] owner=TObject", "field D1 :LongWord[ktUInt32] owner=TGUID",
+          "field FQueueLock :TSpinLock[ktRecord] owner=TMonitor", "field FRefCount :Integer[ktInt32] owner=TInterfacedObject",
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        // The TMethod slot is stored by no row; it is filled from the TMethod the table declares.
+        {"DXE8Win32", "DXE8Win32", 1256, 0, {78, 232, 243, 2, 272, 217, 131, 81}, true, true, true, true, true, true,
+         {"var DllProcEx dir=absolute", "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "method InstanceSize () :Integer[ktInt32] owner=TObject", "field D1 :Cardinal[ktUInt32] owner=TGUID",
+          "field FRefCount :Integer[ktInt32] owner=TInterfacedObject",
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo", "var RaiseExceptionProc :Pointer[ktPointer]",
+          "proc FPower10 () dir=deprecated",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"DXE8Win64", "DXE8Win64", 1263, 0, {79, 234, 247, 2, 271, 220, 130, 80}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "type HINST kind=ktUInt64",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry",
+          "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]", "field ExitDllJmpBuf owner=TInitContext",
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE7iOSSim", "DXE7iOSSim", 1200, 0, {74, 227, 220, 2, 250, 211, 135, 81}, true, true, true, true, true, true,
+         {"var TextStartAdj :Byte[ktUInt8] dir=platform", "func GetThisModuleHandle () :LongWord[ktUInt32]",
+          "method InstanceSize () :LongInt[ktInt32] owner=TObject",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "field D1 :LongWord[ktUInt32] owner=TGUID",
+          "type CheckForCyclesProc kind=ktProceduralType", "type HINST kind=ktUInt32",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])", "func UTF8CompareLocale () :Pointer[ktPointer]",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr"}},
+        {"DXE7Android", "DXE7Android", 1200, 0, {73, 234, 223, 2, 253, 214, 130, 71}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "var TlsIndex :Integer[ktInt32]",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          // Moved behind OleVariant, the enumeration still types the field that names it.
+          "field kind :TTypeKind[ktEnum] owner=TDynArrayTypeInfo", "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          "func UTF8CompareLocale () :MarshaledAString[ktUnknown]", "type TUnwindReasonCode kind=ktEnum",
+          "var ExceptObjProc :TGetExceptionObject[ktProceduralType]",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"D10Win32", "D10Win32", 1260, 0, {79, 232, 244, 2, 273, 218, 131, 81}, true, true, true, true, true, true,
+         {"var DllProcEx dir=absolute", "var TlsIndex :LongWord[ktUInt32]",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt32", "method Free () owner=TObject slot=Free",
+          "method Create (uconst Data; BigEndian: Boolean[ktBoolean] = default) :TGUID[ktRecord] dir=overload owner=TGUID",
+          "type PWaitingThread kind=ktPointer outer=TMonitor",
+          // The generic instance text finds the generic interface, the plain text the plain one.
+          "method GetEnumerator () :IEnumerator<1>[ktInterface] owner=IEnumerable<1>",
+          "method GetEnumerator () :IEnumerator[ktInterface] owner=IEnumerable",
+          "method QueryInterface (const IID: TGUID[ktRecord]; uout Obj) :HRESULT[ktInt32] dir=stdcall owner=TInterfacedObject",
+          "func BeginThread (SecurityAttributes: Pointer[ktPointer]; StackSize: LongWord[ktUInt32]; "
+          "ThreadFunc: TThreadFunc[ktProceduralType]; Parameter: Pointer[ktPointer]; CreationFlags: LongWord[ktUInt32]; "
+          "var ThreadId: TThreadID[ktUInt32]) :THandle[ktUInt32]",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"D10Win64", "D10Win64", 1266, 0, {79, 234, 248, 2, 272, 221, 130, 80}, true, true, true, true, true, true,
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type HINST kind=ktUnknown", "type HINST kind=ktUInt64", "type IntPtr kind=ktInt64",
+          "const vmtSelfPtr kind=ktUnknown intr", "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry",
+          "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
+          // A type name no row declares leaves the field untyped.
+          "field ExitDllJmpBuf owner=TInitContext", "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "func AllocMem (Size: NativeInt[ktInt64]) :Pointer[ktPointer] slot=AllocMem"}},
+        {"D10OSX", "D10OSX", 1236, 0, {73, 234, 235, 2, 258, 218, 135, 81}, true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "func GetThisModuleHandle ()", "type THandle kind=ktUInt32",
+          "method QueryInterface (const IID: TGUID[ktRecord]; uout Obj) :HRESULT[ktInt32] dir=stdcall owner=TInterfacedObject",
+          "func BeginThread (Attribute: PThreadAttr[ktPointer]; ThreadFunc: TThreadFunc[ktProceduralType]; "
+          "Parameter: Pointer[ktPointer]; var ThreadId: TThreadID[ktUInt32]) :Integer[ktInt32]",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr", "const LibCPP kind=ktUnknown value intr",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move"}},
+        // Its table stores neither type slot; both are filled from the TMethod and
+        // TInterfacedObject it declares.
+        {"DXE8Android", "DXE8Android", 1224, 0, {72, 244, 230, 2, 256, 219, 130, 71}, true, true, true, true, true, true,
+         {"var TlsIndex :Integer[ktInt32]", "var TlsStart :NativeInt[ktInt32]", "type MarshaledAString kind=ktUnknown",
+          "const vmtObjAddRef kind=ktUnknown intr", "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "type CheckForCyclesProc kind=ktProceduralType",
+          "type TMethod kind=ktRecord",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+    };
+    return facts;
+}
+
+int CompilerVersionOrdinal(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
+    }
+    return -1;
+}
+
+class SystemTableXE6To10 : public ::testing::TestWithParam<SystemFacts> {
+protected:
+    void SetUp() override {
+        Globals = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = Globals.get();
+    }
+    void TearDown() override {
+        ResetObjectPools();
+        AnalysisGlobals = nullptr;
+    }
+    std::unique_ptr<TAnalysisGlobals> Globals;
+};
+
+TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
+    const SystemFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    const bool hasTable = std::string(f.table) != "-";
+    ASSERT_EQ(index->SystemState, hasTable ? TTableState::Table : TTableState::NoTable);
+
+    int rows = 0, slotStores = 0;
+    if (hasTable) {
+        EXPECT_EQ(index->System, f.table);
+        const TPredefinedTable& table = SystemTable(f.table);
+        rows = static_cast<int>(table.Rows().size());
+        for (const TTableRow& r : table.Rows()) slotStores += r.Slot != kNoSlot ? 1 : 0;
+        EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
+        EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
+        EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
+        EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
+        EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
+        EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
+        EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
+        EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    }
+    EXPECT_EQ(rows, f.counts.Total());
+    EXPECT_EQ(rows + (f.slotRows > 0 ? slotStores : 0), f.rows);
+    EXPECT_EQ(f.slotRows > 0 ? slotStores : 0, f.slotRows);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element: the lists hold the intrinsic table's and
+    // the System table's elements side by side (False, True and Self besides).
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
+    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
+    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
+    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
+    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
+                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
+              f.counts.methods);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+
+    // Slots: Free wherever TObject has it, whether or not the row names the slot.
+    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
+    if (f.free) EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
+    EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
+    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& line : f.lines) {
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(XE6To10, SystemTableXE6To10, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+}  // namespace
+}  // namespace orl
