@@ -82,7 +82,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"D101Win64", "common", "?"},    {"D101OSX", "common-nocmdline", "?"},     {"D101iOSDev", "common-nocmdline", "?"},
     {"D101iOSDev64", "common-nocmdline", "?"}, {"D101iOSSim", "common-nocmdline", "?"},  {"D101Android", "common-nocmdline", "?"},
     {"D102Win32", "common", "?"},    {"D102Win64", "common", "?"},   {"D102OSX", "common-nocmdline", "?"},
-    {"D102iOSDev", "common-nocmdline", "?"},   {"D102iOSDev64", "common-nocmdline", "?"}, {"D102iOSSim", "common-nocmdline", "?"},
+    {"D102iOSDev", "common-nocmdline", "?"},   {"D102iOSDev64", "common-nocmdline", "?"}, {"D102iOSSim", "common-nocmdline", "D102iOSSim"},
     {"D102Android", "common-nocmdline", "?"},  {"D102Linux64", "common", "?"}, {"D103Win32", "common", "?"},
     {"D103Win64", "common", "?"},    {"D103OSX", "common-nocmdline", "?"},     {"D103iOSDev", "common-nocmdline", "?"},
     {"D103iOSDev64", "common-nocmdline", "?"}, {"D103iOSSim", "common-nocmdline", "?"},  {"D103Android", "common-nocmdline", "?"},
