@@ -44,20 +44,37 @@ struct Facts {
     std::vector<std::string> lines;
 };
 
-// The nine sections of the 10.2 mobile tables and the six of the 10.1
-// mobile and 10.2 Win32 tables, by their first rows.
-std::vector<Section> MobileSections(std::vector<int> rows, const char* first = "const ExeBaseAddress") {
-    const char* firsts[] = {first, "const varEmpty", "root TObject", "type PUnicodeString", "type PCallDesc",
-                            "type TPtrWrapper", "func AcquireExceptionObject", "const fmClosed", "type PLibModule"};
+// Sections by their first rows, in the three layouts of these tables: the
+// nine sections of the 10.2 mobile tables, the six of the 10.2 Win32 and the
+// 10.1 mobile tables, and the six of the 10.1 desktop and iOS device tables.
+std::vector<Section> Sections(const std::vector<const char*>& firsts, const std::vector<int>& rows) {
     std::vector<Section> out;
     for (std::size_t i = 0; i < rows.size(); ++i) out.push_back({firsts[i], rows[i]});
     return out;
 }
 
+std::vector<Section> Mobile102(std::vector<int> rows) {
+    return Sections({"const ExeBaseAddress", "const varEmpty", "root TObject", "type PUnicodeString", "type PCallDesc",
+                     "type TPtrWrapper", "func AcquireExceptionObject", "const fmClosed", "type PLibModule"},
+                    rows);
+}
+
+std::vector<Section> Numbered(const char* first, std::vector<int> rows) {
+    return Sections({first, "const RTLVersion", "root TObject", "type PUnicodeString", "func AcquireExceptionObject",
+                     "type TFloatSpecial"},
+                    rows);
+}
+
+std::vector<Section> Desktop101(const char* first, std::vector<int> rows) {
+    return Sections({first, "type TThreadID", "type PVarArrayBound", "type TChunkStatus", "proc SetLineBreakStyle",
+                     "type PSingleRec"},
+                    rows);
+}
+
 const std::vector<Facts>& AllFacts() {
     static const std::vector<Facts> facts = {
         {"D102iOSSim", "D102iOSSim", {76, 239, 236, 2, 266, 218, 139, 88},
-         MobileSections({55, 90, 218, 167, 126, 116, 126, 126, 240}), true, true, true, true, true, true,
+         Mobile102({55, 90, 218, 167, 126, 116, 126, 126, 240}), true, true, true, true, true, true,
          {// Named before the type row of that name, then the first of the two names that differ in case only.
           "method Get (task: uint32[ktUnknown]; mask: uint32[ktUnknown]) :Integer[ktInt32] owner=TMachEHData",
           "var RTLExceptionPort :uint32[ktUnknown]", "field VUInt32 :uint32[ktUnknown] owner=TVarData",
@@ -72,6 +89,81 @@ const std::vector<Facts>& AllFacts() {
           "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
           "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
           "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        // No uint32 here: every row naming UInt32 finds the ktUInt32 alias.
+        {"D102Android", "D102Android", {74, 245, 236, 2, 260, 219, 132, 78},
+         Mobile102({42, 90, 221, 167, 127, 107, 102, 121, 269}), true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]",
+          // HINST is declared one row after VclInit; the parameter still finds it, not an unrelated type.
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const vmtParent kind=ktUnknown intr", "method CPP_ABI_2 () dir=virtual owner=TObject",
+          "type TVarArgList kind=ktPointer", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "const feeFLUSHTOZERO kind=ktUnknown intr",
+          // A type name that no row declares stays untyped.
+          "field exception_cleanup owner=TUnwindException",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "var JavaMachine :Pointer[ktPointer]", "field Instance :HINST[ktUnknown] owner=TLibModule"}},
+        {"D102Linux64", "D102Linux64", {77, 250, 238, 2, 267, 219, 133, 77},
+         Mobile102({45, 90, 222, 167, 131, 107, 122, 119, 260}), true, true, true, true, true, true,
+         {"type IntPtr kind=ktInt64", "var TypeImportsTable :[ktArrayDyn] dir=platform", "type TThreadID kind=ktUInt64",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "field __F3 :Pointer[ktPointer] owner=TVarArgList",
+          "var DefaultFPEnv :UInt32[ktUInt32] dir=platform", "type HINST kind=ktUInt64", "type HINST kind=ktUnknown",
+          "field __stacksize :TSize_T[ktUInt32] owner=pthread_attr_t", "field ExitDllJmpBuf owner=TInitContext",
+          "var LibICUSuffix :UnicodeString[ktUnicodeString]"}},
+        // Stores Free, TMethod and GetMemory itself; Move, AllocMem and TInterfacedObject are filled from its elements.
+        {"D102Win32", "D102Win32", {80, 236, 246, 2, 277, 217, 134, 87},
+         Numbered("var ModuleIsLib", {72, 107, 220, 402, 290, 188}), true, true, true, true, true, true,
+         {"proc UnloadDelayLoadedDLL2 (szDll: PAnsiChar[ktPAnsiChar]) dir=stdcall", "type IntPtr kind=ktInt32",
+          "type THandle kind=ktUInt32", "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "var DefaultMXCSR :UInt32[ktUInt32] dir=platform", "proc FPower10 () dir=deprecated",
+          "const CP_UTF8 kind=ktUnknown value intr"}},
+        {"D101Win32", "D101Win32", {79, 235, 246, 2, 273, 217, 131, 85},
+         Desktop101("var ModuleIsLib", {275, 183, 313, 176, 145, 176}), true, true, true, true, true, true,
+         {"var dbkFCallWrapperAddr :Pointer[ktPointer]", "type TDelayLoadProc kind=ktRecord",
+          "const vtUnicodeString kind=ktUnknown value intr",
+          "method ClassNameIs (const Name: UnicodeString[ktUnicodeString]) :Boolean[ktBoolean] owner=TObject",
+          "method _Release () :Integer[ktInt32] dir=stdcall owner=TInterfacedObject", "type TMarshal kind=ktClass owner=TObject",
+          "var DefaultMXCSR :UInt32[ktUInt32] dir=platform",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"}},
+        {"D101Win64", "D101Win64", {79, 237, 250, 2, 272, 220, 130, 84},
+         Desktop101("var ModuleIsLib", {282, 183, 314, 174, 145, 176}), true, true, true, true, true, true,
+         {"const FSSegBase kind=ktUnknown intr", "type UIntPtr kind=ktUInt64", "method CPP_ABI_3 () dir=virtual owner=TObject",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type THandle kind=ktUInt64",
+          "var Default8087CW :Word[ktUInt16] dir=platform",
+          "func GetMemory (Size: NativeInt[ktInt64]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"D101OSX", "D101OSX", {76, 235, 239, 2, 263, 219, 136, 86},
+         Desktop101("const ExeBaseAddress", {239, 183, 313, 187, 150, 184}), true, true, true, true, true, true,
+         {"const MAX_EXCEPTION_PORTS kind=ktUnknown value intr", "method Apply (task: uint32[ktUnknown]) owner=TMachEHData",
+          "var RTLExceptionPort :uint32[ktUnknown]", "proc lldb_invoke_except_handler (ExcType: UnicodeString[ktUnicodeString])",
+          "type THandle kind=ktUInt32", "var CoreDumpEnabled :Boolean[ktBoolean] dir=platform",
+          "const ferALLROUND kind=ktUnknown value intr", "field InitTable :PackageInfo[ktUnknown] owner=TInitContext"}},
+        // The iOS device table: its changes are given against the Win32 rows.
+        {"D101iOSDev", "D101iOSDev", {70, 248, 239, 2, 255, 221, 130, 76},
+         Desktop101("const ExeBaseAddress", {251, 172, 313, 159, 142, 204}), true, true, true, true, true, true,
+         {"type UTF8Char kind=ktUnknown", "const vtString kind=ktUnknown intr", "field FRefCount :Integer[ktInt32] owner=TObject",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject", "type TVarArgList kind=ktPointer",
+          "func UTF8CompareLocale () :Pointer[ktPointer]", "field reserved :[ktArrayDyn] owner=TUnwindException"}},
+        {"D101iOSDev64", "D101iOSDev64", {70, 248, 239, 2, 255, 221, 130, 76},
+         Numbered("const ExeBaseAddress", {35, 108, 222, 400, 263, 213}), true, true, true, true, true, true,
+         {"type UTF8Char kind=ktUnknown", "var TlsStart :NativeInt[ktInt32]",
+          // uint32 comes first, so UInt32 finds it.
+          "field _Filler :uint32[ktUnknown] owner=TInterfaceEntry",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "type TSchedParam kind=ktRecord", "const LibCPP kind=ktUnknown value intr"}},
+        {"D101iOSSim", "D101iOSSim", {75, 238, 236, 2, 262, 218, 136, 86},
+         Numbered("const ExeBaseAddress", {36, 108, 218, 408, 289, 194}), true, true, true, true, true, true,
+         {"func GetTextStart () :NativeInt[ktInt32] dir=platform", "const vmtParent kind=ktUnknown value intr",
+          "type TUnwinderLookup kind=ktProceduralType", "func IsUnwinderSet () :Boolean[ktBoolean]",
+          "var DefaultMXCSR :uint32[ktUnknown] dir=platform", "proc FPower10 () dir=deprecated",
+          "field DLLSaveEBP :Pointer[ktPointer] owner=TInitContext", "type TRaisedException kind=ktRecord"}},
+        {"D101Android", "D101Android", {73, 244, 237, 2, 260, 219, 130, 75},
+         Numbered("const ExeBaseAddress", {21, 108, 221, 400, 264, 226}), true, true, true, true, true, true,
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TlsIndex :Integer[ktInt32]", "type TSize_T kind=ktUInt32",
+          "func UTF8CompareCollator () :Pointer[ktPointer]", "field stack_size :TSize_T[ktUInt32] owner=pthread_attr_t",
+          "field exception_class :UInt64[ktUInt64] owner=TUnwindException", "var JavaContext :Pointer[ktPointer]",
+          "field barrier_cache_sp :UInt32[ktUInt32] owner=TUnwindException"}},
     };
     return facts;
 }
