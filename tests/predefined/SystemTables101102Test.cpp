@@ -44,9 +44,10 @@ struct Facts {
     std::vector<std::string> lines;
 };
 
-// Sections by their first rows, in the three layouts of these tables: the
+// Sections by their first rows, in the four layouts of these tables: the
 // nine sections of the 10.2 mobile tables, the six of the 10.2 Win32 and the
-// 10.1 mobile tables, and the six of the 10.1 desktop and iOS device tables.
+// 10.1 mobile tables, the four of the 10.2 Win64, OSX and iOS device tables,
+// and the six of the 10.1 desktop and iOS device tables.
 std::vector<Section> Sections(const std::vector<const char*>& firsts, const std::vector<int>& rows) {
     std::vector<Section> out;
     for (std::size_t i = 0; i < rows.size(); ++i) out.push_back({firsts[i], rows[i]});
@@ -63,6 +64,10 @@ std::vector<Section> Numbered(const char* first, std::vector<int> rows) {
     return Sections({first, "const RTLVersion", "root TObject", "type PUnicodeString", "func AcquireExceptionObject",
                      "type TFloatSpecial"},
                     rows);
+}
+
+std::vector<Section> Desktop102(const char* first, std::vector<int> rows) {
+    return Sections({first, "root IInterface", "type TMarshal", "const feeINEXACT"}, rows);
 }
 
 std::vector<Section> Desktop101(const char* first, std::vector<int> rows) {
@@ -164,6 +169,33 @@ const std::vector<Facts>& AllFacts() {
           "func UTF8CompareCollator () :Pointer[ktPointer]", "field stack_size :TSize_T[ktUInt32] owner=pthread_attr_t",
           "field exception_class :UInt64[ktUInt64] owner=TUnwindException", "var JavaContext :Pointer[ktPointer]",
           "field barrier_cache_sp :UInt32[ktUInt32] owner=TUnwindException"}},
+        {"D102Win64", "D102Win64", {80, 238, 250, 2, 276, 220, 133, 86},
+         Desktop102("var ModuleIsLib", {355, 356, 272, 302}), true, true, true, true, true, true,
+         {"const GSSegBase kind=ktUnknown intr", "proc LoadAllImportsForDll (szDll: PAnsiChar[ktPAnsiChar]) dir=stdcall",
+          "type IntPtr kind=ktInt64", "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type THandle kind=ktUInt64",
+          "method AsAnsi (const S: UnicodeString[ktUnicodeString]) :AnsiString[ktAnsiString] dir=overload owner=TMarshal",
+          "field ExitDllJmpBuf owner=TInitContext", "func IsICUAvailable () :Boolean[ktBoolean]",
+          "func GetMemory (Size: NativeInt[ktInt64]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"D102OSX", "D102OSX", {77, 236, 239, 2, 267, 219, 139, 88},
+         Desktop102("const ExeBaseAddress", {312, 355, 285, 315}), true, true, true, true, true, true,
+         {"var RTLExceptionPort :uint32[ktUnknown]", "proc lldb_invoke_except_handler (ExcType: UnicodeString[ktUnicodeString])",
+          "type UIntPtr kind=ktUInt32", "type TUnwinderLookup kind=ktProceduralType", "var envp :PPChar[ktPointer] dir=platform",
+          "field CodeSegEnd :NativeUInt[ktUInt32] dir=platform owner=TLibModule", "func GetACP () :Cardinal[ktUInt32]",
+          "field DLLSaveEDI :Pointer[ktPointer] owner=TInitContext"}},
+        {"D102iOSDev", "D102iOSDev", {71, 249, 238, 2, 255, 221, 132, 78},
+         Desktop102("const ExeBaseAddress", {325, 344, 250, 327}), true, true, true, true, true, true,
+         {"var dbk_RTL_initialized :Integer[ktInt32]", "method __SetDisposed (uconst Obj) :Boolean[ktBoolean] owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "const vtString kind=ktUnknown intr",
+          // uint32 comes first, so UInt32 finds it.
+          "var DefaultFPSCR :uint32[ktUnknown] dir=platform", "type HINST kind=ktUInt32",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr", "field reserved :[ktArrayDyn] owner=TUnwindException",
+          "func UTF8CompareLocaleName () :MarshaledAString[ktUnknown]"}},
+        // One field more in the first section than the 32-bit device, one less in the last.
+        {"D102iOSDev64", "D102iOSDev64", {71, 249, 238, 2, 255, 221, 132, 78},
+         Desktop102("const ExeBaseAddress", {326, 344, 250, 326}), true, true, true, true, true, true,
+         {"field _Filler :uint32[ktUnknown] owner=TInterfaceEntry", "type CheckForCyclesProc kind=ktProceduralType",
+          "field private_2 :UIntPtr[ktUInt32] owner=TUnwindException", "var ArgValues dir=platform",
+          "const LibCPP kind=ktUnknown value intr"}},
     };
     return facts;
 }
