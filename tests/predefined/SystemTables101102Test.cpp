@@ -296,14 +296,14 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
 
     const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
-    if (f.free) EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrAllocMem)), f.allocMem);
     EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
-    if (f.tmethod) EXPECT_EQ(PredefinedTMethodType()->Name(), "TMethod");
+    if (f.tmethod) { EXPECT_EQ(PredefinedTMethodType()->Name(), "TMethod"); }
     EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
-    if (f.tinterfacedObject) EXPECT_EQ(PredefinedTInterfacedObjectType()->Name(), "TInterfacedObject");
+    if (f.tinterfacedObject) { EXPECT_EQ(PredefinedTInterfacedObjectType()->Name(), "TInterfacedObject"); }
     ASSERT_NE(RootClassType(), nullptr);
     EXPECT_EQ(RootClassType()->Name(), "TObject");
 

@@ -222,7 +222,7 @@ TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
     // Slots: Free wherever TObject has it, whether or not the row names the slot.
     const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
-    if (f.free) EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
     EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
