@@ -45,6 +45,8 @@ void BM_LoadD1(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion
 // The largest System table before XE2: generics, nested types and operators,
 // nearly all of its rows shared with the tables of 2005 to 2010.
 void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXEWin); }
+// A 10.3 table taken almost whole from the rows of the 10.4 Windows one.
+void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D103Android64); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -61,6 +63,7 @@ BENCHMARK(BM_LoadD13Win64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,208 @@
+// The System tables of 10.3 and 10.4, loaded as a run loads them: for each
+// target the table it runs, its rows and the elements they make by kind, its
+// RTLVersion, the slots it fills, sample elements from every part of the
+// table read back from the loaded environment as printed lines, and elements
+// the target must not have.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PEnvironmentDump.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
+
+namespace orl {
+namespace {
+
+// Rows by builder: var, const, type, root, field, method, func, proc.
+struct Counts {
+    int vars, consts, types, roots, fields, methods, funcs, procs;
+    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
+};
+
+struct TableFacts {
+    const char* target;
+    const char* table;  // the file the index names
+    int rows;           // rows of the table, slot stores not counted
+    Counts counts;
+    const char* rtlVersion;
+    std::vector<std::string> lines;   // printed elements the environment holds
+    std::vector<std::string> absent;  // line beginnings no element of the environment has
+};
+
+const std::vector<TableFacts>& Facts() {
+    static const std::vector<TableFacts> facts = {
+        {"D104Win64", "D104Win64", 1301, {83, 240, 255, 2, 276, 221, 134, 90}, "34.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "method CPP_ABI_1 () dir=virtual owner=TObject", "method GetDisposed () :Boolean[ktBoolean] owner=TObject",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type TSpinWait kind=ktRecord outer=TMonitor",
+          "method FixArray<1> (const Arr: TArray<1>[ktArrayDyn]) :TPtrWrapper[ktRecord] dir=overload owner=TMarshal",
+          "type THandle kind=ktUInt64", "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
+          "field ExitDllJmpBuf owner=TInitContext",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "func GetMemory (Size: NativeInt[ktInt64]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"},
+         {"field DLLSaveEBP "}},
+        // Given as its changes against D104Win64.
+        {"D104Win32", "D104Win32", 1295, {83, 238, 251, 2, 277, 218, 135, 91}, "34.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt32", "type UIntPtr kind=ktUInt32", "const vmtParent kind=ktUnknown value intr",
+          "field DLLSaveEBP :Pointer[ktPointer] owner=TInitContext", "var RaiseExceptionProc :Pointer[ktPointer]",
+          "proc FPower10 () dir=deprecated", "type THandle kind=ktUInt32",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "method Equal (const Left: TMethod[ktRecord]; const Right: TMethod[ktRecord]) :Boolean[ktBoolean] owner=TMethod"},
+         {"method CPP_ABI_1 ", "field _Filler ", "field ExitDllJmpBuf ", "const FSSegBase ", "type TVarArgList ",
+          "type PExceptionPointers "}},
+        // The 10.3 Android 64-bit and Linux 64-bit tables, given as their changes against D104Win64.
+        {"D103Android64", "D103Android64", 1266, {77, 247, 241, 2, 266, 219, 133, 81}, "33.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TlsIndex :Integer[ktInt32]",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "field __Stack :Pointer[ktPointer] owner=TVarArgList",
+          "func BeginThread (Attribute: PThreadAttr[ktPointer]; ThreadFunc: TThreadFunc[ktProceduralType]; "
+          "Parameter: Pointer[ktPointer]; var ThreadId: TThreadID[ktUInt32]) :Integer[ktInt32]",
+          "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "const _URC_NO_REASON kind=ktUnknown owner=TUnwindReasonCode intr",
+          // Two constants of the unwinding run that belong to no type.
+          "const CPPExceptionPersonality kind=ktUnknown intr",
+          "proc InvokeRecordConstructor (Dest: Pointer[ktPointer]; TypeInfo: Pointer[ktPointer])",
+          "const LibCPP_ABI kind=ktUnknown value intr"},
+         {"method IsEmpty ", "const mkNoOperator ", "const FSSegBase ", "type dliNotification ", "method GetRefCount ",
+          "type PPAnsiChar ", "var CmdLine ", "func GetCPUID "}},
+        {"D103Linux64", "D103Linux64", 1279, {81, 248, 246, 2, 268, 220, 134, 80}, "33.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "type TThreadID kind=ktUInt64", "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject",
+          "field __F1 :Int32[ktInt32] owner=TVarArgList", "var Test8086 :Byte[ktUInt8]",
+          "var DefaultFPEnv :UInt32[ktUInt32] dir=platform",
+          "func UTF8CompareLocaleName () :MarshaledAString[ktPAnsiChar]",
+          "field ExitDllJmpBuf owner=TInitContext",
+          "proc InvokeRecordConstructorArray (Dest: Pointer[ktPointer]; TypeInfo: Pointer[ktPointer]; "
+          "ElemCount: NativeUInt[ktUInt64])"},
+         {"method IsEmpty ", "const mkNoOperator ", "type dliNotification ", "const LibCPP_ABI ", "var JavaMachine "}},
+        // Given in full, the base of D104Linux64.
+        {"D104Android64", "D104Android64", 1268, {77, 248, 241, 2, 266, 220, 133, 81}, "34.00",
+         {"var TlsIndex :Integer[ktInt32]", "type IntPtr kind=ktInt32", "method IsEmpty () :Boolean[ktBoolean] owner=TGUID",
+          "const mkNoOperator kind=ktUnknown value owner=HPPGENAttribute intr",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "field barrier_cache_sp :UInt32[ktUInt32] owner=TUnwindException",
+          "proc InvokeRecordInitializerArray (Dest: Pointer[ktPointer]; TypeInfo: Pointer[ktPointer]; "
+          "ElemCount: NativeUInt[ktUInt32])",
+          "var JavaMachine :Pointer[ktPointer]", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "const LibCPP_ABI kind=ktUnknown value intr"},
+         {"method GetRefCount ", "type PPAnsiChar ", "var Test8086 ", "field ExitDllJmpBuf "}},
+        {"D104Linux64", "D104Linux64", 1281, {81, 249, 246, 2, 268, 221, 134, 80}, "34.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "type IntPtr kind=ktInt64", "type PPAnsiChar kind=ktPointer",
+          "method IsEmpty () :Boolean[ktBoolean] owner=TGUID", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject", "var Test8086 :Byte[ktUInt8]",
+          "field ExitDllJmpBuf owner=TInitContext", "field exception_class :UInt64[ktUInt64] owner=TUnwindException",
+          "const LibCPP kind=ktUnknown value intr"},
+         {"var JavaMachine ", "const LibCPP_ABI ", "method __ObjAddRef ", "field barrier_cache_sp ", "var DefaultFPSCR "}},
+    };
+    return facts;
+}
+
+int CompilerVersionOrdinal(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
+    }
+    return -1;
+}
+
+class SystemTable103104 : public ::testing::TestWithParam<TableFacts> {
+protected:
+    void SetUp() override {
+        Globals = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = Globals.get();
+    }
+    void TearDown() override {
+        ResetObjectPools();
+        AnalysisGlobals = nullptr;
+    }
+    std::unique_ptr<TAnalysisGlobals> Globals;
+};
+
+TEST_P(SystemTable103104, LoadsItsRowsElementsSlotsAndSamples) {
+    const TableFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->SystemState, TTableState::Table);
+    EXPECT_EQ(index->System, f.table);
+
+    const TPredefinedTable& table = SystemTable(f.table);
+    EXPECT_EQ(static_cast<int>(table.Rows().size()), f.rows);
+    EXPECT_EQ(f.counts.Total(), f.rows);
+    EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
+    EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
+    EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
+    EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
+    EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
+    EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
+    EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
+    EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    int slotStores = 0, rtl = 0;
+    for (const TTableRow& r : table.Rows()) {
+        slotStores += r.Slot != kNoSlot ? 1 : 0;
+        if (r.Op == TRowOp::Const && r.Name == "RTLVersion") {
+            ++rtl;
+            EXPECT_EQ(r.Value, f.rtlVersion);
+        }
+    }
+    EXPECT_EQ(slotStores, 6);
+    EXPECT_EQ(rtl, 1);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element, beside the intrinsic table's (False, True and Self besides).
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
+    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
+    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
+    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
+    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
+                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
+              f.counts.methods);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+
+    // All six slots hold elements of the System table; Free is TObject's.
+    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
+    if (fromSystem(WellKnownRoutine(wrFree))) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    }
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrMove)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrGetMemory)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrAllocMem)));
+    EXPECT_NE(PredefinedTMethodType(), nullptr);
+    EXPECT_NE(PredefinedTInterfacedObjectType(), nullptr);
+    EXPECT_NE(RootClassType(), nullptr);
+    EXPECT_NE(RootInterfaceType(), nullptr);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& line : f.lines) {
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
+    }
+    for (const std::string& start : f.absent) {
+        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
+        EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions103And104, SystemTable103104, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+}  // namespace
+}  // namespace orl
