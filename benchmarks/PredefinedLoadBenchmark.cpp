@@ -47,6 +47,8 @@ void BM_LoadD1(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion
 void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXEWin); }
 // A 10.3 table taken almost whole from the rows of the 10.4 Windows one.
 void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D103Android64); }
+// A 10.2 target whose table takes most of its rows from other tables.
+void BM_LoadD102iOSDev(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D102iOSDev); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -64,6 +66,7 @@ BENCHMARK(BM_LoadD13Win32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD102iOSDev)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
