@@ -181,6 +181,30 @@ const std::vector<TableFacts>& Facts() {
           "func AllocateExceptionFrame (const Obj: TObject[ktClass]; Address: NativeUInt[ktUInt32]) :NativeUInt[ktUInt32]",
           "const LibCPP kind=ktUnknown value intr"},
          {"const LibCPP_ABI ", "const MAX_EXCEPTION_PORTS ", "field _Filler ", "method IsEmpty ", "const mkNoOperator "}},
+        // 10.3 Win32, given as its changes against the 10.2 iOS simulator table.
+        {"D103Win32", "D103Win32", 1293, {83, 237, 251, 2, 277, 217, 135, 91}, "33.00",
+         {"type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const tkMRecord kind=ktUnknown owner=TTypeKind intr", "type PUint32 kind=ktPointer base=Cardinal",
+          "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject",
+          "field VString :PShortString[ktPointer] owner=TVarRec", "func RaiseList () :Pointer[ktPointer] dir=deprecated",
+          "var UTF8CompareLocale :Cardinal[ktUInt32]", "proc Reset8087CW ()",
+          "func GetResourceModuleName (HostAppName: UnicodeString[ktUnicodeString]; "
+          "ModuleName: UnicodeString[ktUnicodeString]) :UnicodeString[ktUnicodeString]"},
+         {"const ExeBaseAddress ", "const MAX_EXCEPTION_PORTS ", "method __ObjAddRef ", "const vmtObjAddRef ",
+          "type CheckForCyclesProc ", "type TUnwinder ", "const reQuit ", "const LibCPP ", "func GetModuleFileName "}},
+        // 10.3 macOS 32-bit.
+        {"D103OSX", "D103OSX", 1281, {80, 237, 245, 2, 267, 219, 140, 91}, "33.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "const vmtParent kind=ktUnknown value intr", "field VObject :TObject[ktClass] owner=TVarRec",
+          "field DLLSaveEBP :Pointer[ktPointer] owner=TInitContext",
+          "field RefCount :Integer[ktInt32] owner=TRaisedException", "const tkMRecord kind=ktUnknown owner=TTypeKind intr",
+          "func BeginThread (Attribute: PThreadAttr[ktPointer]; ThreadFunc: TThreadFunc[ktProceduralType]; "
+          "Parameter: Pointer[ktPointer]; var ThreadId: TThreadID[ktUInt32]) :Integer[ktInt32]",
+          "const LibCPP kind=ktUnknown value intr"},
+         {"type TVarArgList ", "const FSSegBase ", "var TlsStart ", "field ExceptionCode ", "type TUnwindReasonCode ",
+          "method IsEmpty ", "const mkNoOperator "}},
     };
     return facts;
 }
