@@ -49,6 +49,8 @@ void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVer
 void BM_LoadDXE5Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE5Win64); }
 // A table built from the rows of many others: its own rows sit between references.
 void BM_LoadDXE7iOSSim(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE7iOSSim); }
+// A 10.3 table taken almost whole from the rows of the 10.4 Windows one.
+void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D103Android64); }
 // A 10.2 target whose table takes most of its rows from other tables.
 void BM_LoadD102iOSDev(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D102iOSDev); }
 
@@ -69,6 +71,7 @@ BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXE5Win64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXE7iOSSim)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD102iOSDev)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
