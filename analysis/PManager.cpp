@@ -129,7 +129,11 @@ void TCodeHandler::Parse() {
         mainModule->Examine();
 
         // The true number of lines read, include files counted where included.
+        // The counters' deltas follow the parsers through the text (skipped
+        // and re-read stretches included), so the run's total becomes this
+        // figure: speed lines, status report and panes all show one count.
         const int lines = LinesParsed();
+        ProgressTotal = lines;
         const std::string T = StopTimeMeasure(timer, lines);
         const size_t degree = T.find("\xC2\xB0");
         FParseTime = degree == std::string::npos ? T : T.substr(0, degree);

@@ -40,12 +40,32 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     return parts;
 }
 
+// Whether a comment can hold a task at all: one needs a colon, and the word
+// TODO or DONE at the start of a line once blanks and the delimiter
+// characters are passed (with U+00FF, which the candidate drops, anything goes).
+bool MayHoldTask(std::string_view text) {
+    if (text.find(':') == std::string_view::npos) return false;
+    if (text.find("\xC3\xBF") != std::string_view::npos) return true;
+    const auto skippable = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '(' || c == '*' || c == '{' || c == ')';
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && skippable(text[i])) ++i;
+        if (StartsWithKeyword(text.substr(i, 4))) return true;
+        i = text.find('\n', i);
+        if (i == std::string_view::npos) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
     // A comment over several lines counts line by line, as each line holds
     // its own part of it.
     for (const TCodeComment& comment : lines.Comments()) {
+        if (!MayHoldTask(comment.Text)) continue;
         const std::vector<std::string> parts = SplitCrLf(comment.Text);
         for (std::size_t k = 0; k < parts.size(); ++k) {
             const int line = comment.Line + static_cast<int>(k);

@@ -199,6 +199,8 @@ template <class F>
 void TSourceModule::RunParser(F&& Step) {
     try {
         Step();
+    } catch (const ESyntaxError& e) {
+        throw ESyntaxError(e.Message() + " in " + FName);
     } catch (const EOwnHandledError& e) {
         throw EOwnHandledError(e.Message() + " in " + FName);
     }

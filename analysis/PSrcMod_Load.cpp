@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "analysis/FormFileText.h"
 #include "analysis/PSrcMod.h"
 #include "foundation/Exceptions.h"
@@ -65,19 +67,16 @@ bool MayHoldIncludeDirective(std::string_view Line) {
     return false;
 }
 
-std::int64_t FileAge(const std::string& Path) {
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(ToNativePath(Path), ec);
-    if (ec) return -1;
-    const auto sys = std::chrono::time_point_cast<std::chrono::seconds>(
-        t - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
-    return sys.time_since_epoch().count();
-}
-
-std::int64_t FileSize(const std::string& Path) {
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(ToNativePath(Path), ec);
-    return ec ? -1 : static_cast<std::int64_t>(n);
+// Age (seconds since the epoch) and size of a file, each -1 when it is
+// missing; one lookup of the spelling on disk and one stat for both.
+void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size) {
+    struct stat st {};
+    if (::stat(ResolveExistingPath(Path).c_str(), &st) != 0) {
+        Age = Size = -1;
+        return;
+    }
+    Age = static_cast<std::int64_t>(st.st_mtime);
+    Size = static_cast<std::int64_t>(st.st_size);
 }
 
 }  // namespace
@@ -192,16 +191,13 @@ void TSourceModule::LoadFormFile(const std::string& FormPath) {
 
 void TSourceModule::LoadAgeSize() {
     for (size_t i = 0; i < FSourcePaths.size(); ++i) {
-        FSourceAges[i] = FileAge(FSourcePaths[i]);
-        FSourceSizes[i] = FileSize(FSourcePaths[i]);
+        FileAgeSize(FSourcePaths[i], FSourceAges[i], FSourceSizes[i]);
     }
     for (size_t i = 0; i < FExtraPaths.size(); ++i) {
-        FExtraAges[i] = FileAge(FExtraPaths[i]);
-        FExtraSizes[i] = FileSize(FExtraPaths[i]);
+        FileAgeSize(FExtraPaths[i], FExtraAges[i], FExtraSizes[i]);
     }
     if (!FFormPath.empty() && FFormLoaded) {
-        FFormAge = FileAge(FFormPath);
-        FFormSize = FileSize(FFormPath);
+        FileAgeSize(FFormPath, FFormAge, FFormSize);
     }
 }
 

@@ -60,20 +60,23 @@ std::string TSourceModule::FilterCommentLine(const std::string& C, const std::st
                 return {};
         }
     }
-    // Leading runs of the trim characters go, in the order the characters are given.
-    std::vector<bool> marked(C.size(), false);
+    // Leading runs of the trim characters go, in the order the characters are
+    // given: each pass extends the marked prefix over its own character.
+    std::size_t marked = 0;
     for (char T : TrimChars)
-        for (size_t i = 0; i < C.size() && (marked[i] || C[i] == T); ++i) marked[i] = true;
+        while (marked < C.size() && C[marked] == T) ++marked;
+    const std::string_view rest = std::string_view(C).substr(marked);
+    // U+00FF in UTF-8 is dropped everywhere.
+    if (rest.find('\xC3') == std::string_view::npos) return std::string(rest);
     std::string R;
-    R.reserve(C.size());
-    for (size_t i = 0; i < C.size(); ++i) {
-        if (marked[i]) continue;
-        // U+00FF in UTF-8.
-        if (static_cast<unsigned char>(C[i]) == 0xC3 && i + 1 < C.size() && static_cast<unsigned char>(C[i + 1]) == 0xBF) {
+    R.reserve(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (static_cast<unsigned char>(rest[i]) == 0xC3 && i + 1 < rest.size() &&
+            static_cast<unsigned char>(rest[i + 1]) == 0xBF) {
             ++i;
             continue;
         }
-        R += C[i];
+        R += rest[i];
     }
     return R;
 }
@@ -83,6 +86,12 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
                                               const std::string& SkipWords) const {
     const TCodeLines& L = FCodeLines;
     std::string res;
+    auto AppendCommentLine = [&](int line) {
+        const std::string comment = L.GetComment(line);
+        if (comment.empty()) return;
+        res += FilterCommentLine(comment, TrimChars, SkipWords);
+        res += "\r\n";
+    };
     auto walkable = [&](int line, bool seen) {
         if (!(L.IsBlankLine(line) || L.IsCommentLine(line))) return false;
         if (!AlsoFromIncludeFiles && L.GetFileIndex(line) != 0) return false;
@@ -97,8 +106,7 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
                 first = line;
             }
         if (seen)
-            for (int line = first; line < Start; ++line)
-                if (!L.GetComment(line).empty()) res += FilterCommentLine(L.GetComment(line), TrimChars, SkipWords) + "\r\n";
+            for (int line = first; line < Start; ++line) AppendCommentLine(line);
     }
     if (!res.empty()) res += "\r\n";
     if (L.IsPartCommentLine(Start)) res += FilterCommentLine(L.GetComment(Start), TrimChars, SkipWords) + "\r\n";
@@ -113,8 +121,7 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
                 last = line;
             }
         if (seen)
-            for (int line = Stop + 1; line <= last; ++line)
-                if (!L.GetComment(line).empty()) res += FilterCommentLine(L.GetComment(line), TrimChars, SkipWords) + "\r\n";
+            for (int line = Stop + 1; line <= last; ++line) AppendCommentLine(line);
     }
     return res;
 }

@@ -13,22 +13,46 @@ std::string HexText(std::uint32_t Number) {
     } while (Number != 0);
     return std::string(std::make_reverse_iterator(Buffer + Length), std::make_reverse_iterator(Buffer));
 }
+
+std::size_t SlotHash(const TAbsElement* Elem) {
+    const auto Bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Elem));
+    return static_cast<std::size_t>((Bits >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
 }  // namespace
+
+std::size_t TElementIds::FindSlot(const TAbsElement* Elem) const {
+    const std::size_t Mask = FSlots.size() - 1;
+    std::size_t I = SlotHash(Elem) & Mask;
+    while (FSlots[I].Elem != Elem && FSlots[I].Elem != nullptr) I = (I + 1) & Mask;
+    return I;
+}
+
+void TElementIds::Grow() {
+    std::vector<TSlot> Old = std::move(FSlots);
+    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, TSlot{});
+    for (const TSlot& S : Old)
+        if (S.Elem != nullptr) FSlots[FindSlot(S.Elem)] = S;
+}
 
 const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
     static const std::string Zero = "0";
     if (!Elem) return Zero;
-    auto [It, Inserted] = FNumbers.try_emplace(Elem, static_cast<std::uint32_t>(FElements.size() + 1));
-    if (Inserted) {
+    // At most half full, so that probes stay short.
+    if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
+    TSlot& Slot = FSlots[FindSlot(Elem)];
+    if (Slot.Elem == nullptr) {
+        Slot.Elem = Elem;
+        Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
         FElements.push_back(Elem);
-        FTexts.push_back(HexText(It->second));
+        FTexts.push_back(HexText(Slot.Number));
     }
-    return FTexts[It->second - 1];
+    return FTexts[Slot.Number - 1];
 }
 
 std::string TElementIds::FindId(const TAbsElement* Elem) const {
-    auto It = FNumbers.find(Elem);
-    return It == FNumbers.end() ? std::string("0") : FTexts[It->second - 1];
+    if (Elem == nullptr || FSlots.empty()) return "0";
+    const TSlot& Slot = FSlots[FindSlot(Elem)];
+    return Slot.Elem == nullptr ? std::string("0") : FTexts[Slot.Number - 1];
 }
 
 TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
@@ -47,7 +71,7 @@ TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
 }
 
 void TElementIds::Clear() {
-    FNumbers.clear();
+    FSlots.clear();
     FElements.clear();
     FTexts.clear();
 }

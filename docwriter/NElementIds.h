@@ -10,7 +10,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orl {
@@ -30,7 +29,18 @@ public:
     void Clear();
 
 private:
-    std::unordered_map<const TAbsElement*, std::uint32_t> FNumbers;
+    // Element -> number, open addressing with linear probing (the export
+    // asks for an id several times per record; a node map costs a cache miss
+    // and an allocation per element).
+    struct TSlot {
+        const TAbsElement* Elem = nullptr;
+        std::uint32_t Number = 0;
+    };
+    // The slot that holds Elem, or the empty slot where it would go.
+    std::size_t FindSlot(const TAbsElement* Elem) const;
+    void Grow();
+
+    std::vector<TSlot> FSlots;                  // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
     std::vector<std::string> FTexts;            // index = number - 1
 };

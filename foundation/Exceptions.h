@@ -22,10 +22,20 @@ public:
     using Exception::Exception;
 };
 
+// A source or form text the parser cannot read: the message names the file
+// and row. Handled like any report for the user, but told apart by the
+// console program's exit code.
+class ESyntaxError : public EOwnHandledError {
+public:
+    using EOwnHandledError::EOwnHandledError;
+};
+
 // A run stopped by the user.
 class ECancelled : public Exception {
 public:
     ECancelled() : Exception("Cancelled by user") {}
+    // The same stop, its message extended by the step that noticed it.
+    explicit ECancelled(const std::string& message) : Exception(message) {}
 };
 
 }  // namespace orl

@@ -57,6 +57,9 @@ private:
 
 using TUpdateCaptionProc = std::function<void(const std::string& header, const std::string& moduleName)>;
 using TUpdateCounterProc = std::function<void(int current, int delta)>;
+// Progress while documents are written: documents done, documents queued, and
+// the estimated milliseconds left (-1 when unknown).
+using TUpdateExtCounterProc = std::function<void(int value1, int value2, int value3)>;
 
 class TAnalysisGlobals {
 public:

@@ -29,7 +29,7 @@ TSourceCodeRefs* TAllSourceObjects::Find(int32_t Key) const {
 }
 
 TSourceCodeRefs* TAllSourceObjects::AddCodeModule(const std::string& Path, TModIndex ModuleIndex) {
-    if (Path.empty()) return nullptr;
+    if (Path.empty() || !FRecording) return nullptr;
     const int32_t Key = FNameTable.AddString(Path);
     if (TSourceCodeRefs* Existing = Find(Key)) return Existing;
     auto Refs = std::make_unique<TSourceCodeRefs>(ModuleIndex);

@@ -68,6 +68,10 @@ public:
     const IAutoStringList& GetClasses() const noexcept { return FClasses; }
     const IAutoStringList& GetInterfaces() const noexcept { return FInterfaces; }
     uint32_t NumModules() const noexcept { return FHashLists.NumItems(); }
+    // Off: no module gets a table, so nothing is recorded (a front end that
+    // shows no source references saves the time and memory). Set before parsing.
+    bool Recording() const noexcept { return FRecording; }
+    void SetRecording(bool Value) noexcept { FRecording = Value; }
 
 private:
     TSourceCodeRefs* Find(int32_t Key) const;
@@ -77,6 +81,7 @@ private:
     THashDictionaryNumeric FHashLists;  // key -> TSourceCodeRefs, owned
     IAutoStringList FInterfaces;
     bool FPreparedAll = false;
+    bool FRecording = true;
 };
 
 }  // namespace orl

@@ -177,8 +177,11 @@ void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, Fn fn) {
     if (method == nullptr) return;
     const auto* ownerType = ElemCast<TPascalType>(method->Owner());
     if (ownerType == nullptr || ownerType->PasTypeKind() != ktClass) return;
-    for (TAbsElement* e : ids.Items()) {
-        auto* m = ElemCast<TAbsSubprog>(e);
+    // Only the entries of the method's name are looked at, through the list's index.
+    const std::vector<int>* sameName = ids.PositionsWithKey(method->NameKey());
+    if (sameName == nullptr) return;
+    for (const int i : *sameName) {
+        auto* m = ElemCast<TAbsSubprog>(ids.Item(i));
         if (m == nullptr || m->NameKey() != method->NameKey() || m->Owner() == method->Owner()) continue;
         if (!ownerType->IsMethodOfMeOrDescendant(m) || !OverridesMethod(m, method)) continue;
         if (!fn(m)) return;

@@ -175,7 +175,7 @@ std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
     return message;
 }
 
-void TAbstractParser::SyntaxError(int ErrorType) { throw EOwnHandledError(SyntaxErrorMessage(ErrorType)); }
+void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(SyntaxErrorMessage(ErrorType)); }
 
 namespace {
 

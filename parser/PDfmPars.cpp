@@ -520,8 +520,11 @@ void TDfmParser::LinkAncestorForms() {
 
 void TDfmParser::ReportProgress() {
     const std::int32_t line = FContext->CurrLine();
+    // A form shows where it is but adds nothing to the run's count of lines
+    // parsed: that count is of source lines, and a binary form's lines are
+    // those of its converted text.
     if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
-        AnalysisGlobals->UpdateCounterProc(line + 1, line - FOldCurrLine);
+        AnalysisGlobals->UpdateCounterProc(line + 1, 0);
     FOldCurrLine = line;
 }
 
@@ -552,6 +555,6 @@ std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
     return message + "...";
 }
 
-void TDfmParser::SyntaxError(int ErrorType) { throw EOwnHandledError(DfmSyntaxErrorMessage(ErrorType)); }
+void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorMessage(ErrorType)); }
 
 }  // namespace orl

@@ -6,6 +6,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev zlib1g-dev libcurl4-openssl-dev
+  fp-utils chromium
 )
 
 missing=()

@@ -119,6 +119,8 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     for (const auto& [current, delta] : Run->Counters) deltas += delta;
     EXPECT_EQ(ProgressTotal.load(), deltas);
     EXPECT_GT(deltas, 0);
+    // One figure: the counted deltas are the lines read (forms add none).
+    EXPECT_EQ(ProgressTotal.load(), lines);
     EXPECT_EQ(ProgressValue.load(), 0);
     EXPECT_TRUE(Run->Handler->LastError().empty());
     EXPECT_TRUE(Run->Handler->Globals().AfterParsing);
@@ -195,7 +197,10 @@ TEST_F(SampleProjectTest, TodoItemsOfTheTaskFileAndOfEveryLoadedModule) {
     for (const TSourceTodoItem* t = todos.GetFirst(shapes); t != nullptr; t = todos.GetNext(shapes))
         texts.push_back(t->Text);
     EXPECT_TRUE(Contains(texts, "clip to the canvas"));
-    EXPECT_EQ(todos.NumItems(), 1 + 1 + 2);
+    const int geometry = Run->Modules().IndexOf("Geometry");
+    ASSERT_EQ(todos.GetNumItemsForModule(geometry), 1);
+    EXPECT_EQ(todos.GetFirst(geometry)->Priority, 3);
+    EXPECT_EQ(todos.NumItems(), 1 + 1 + 2 + 1);
 }
 
 TEST_F(SampleProjectTest, ReportTestAndTitles) {

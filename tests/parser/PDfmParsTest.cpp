@@ -289,9 +289,10 @@ TEST_F(DfmParserTest, FormModeAndProgressEndWithTheParseAlsoAfterAnError) {
     ASSERT_FALSE(calls.empty());
     // The last report covers the line of the error.
     EXPECT_EQ(calls.back().first, 3);
+    // A form shows its line but adds nothing to the count of source lines.
     int total = 0;
     for (const auto& call : calls) total += call.second;
-    EXPECT_EQ(total, 2);
+    EXPECT_EQ(total, 0);
     // The form was made before the error and stays.
     ASSERT_EQ(G().AllIds().DfmObjectsList->NumItems(), 1);
     // Form mode is off again: a member of the current class is found through

@@ -1,0 +1,179 @@
+// Speed of the site builder.
+//
+// BM_SiteIndy: the documents of a large real project per second with the
+// default templates, on one thread and on every core. The project is Indy's
+// System, Core and Protocols units (/work/libs/Indy, or ORTOLANE_INDY_DIR)
+// used from one generated program, parsed and exported once; skips when
+// absent.
+//
+// BM_TransformOverhead: the cost of one transformation of a small element
+// stylesheet against exports of 1k, 10k and 50k records, with the export's
+// nodes ordered once (the default) and, for comparison, re-ordered by every
+// transformation.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "docwriter/GTagDoc.h"
+#include "docwriter/GXmlStrm.h"
+#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NXML.h"
+#include "docwriter/NSiteBui.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "project/NOptions.h"
+
+namespace {
+
+using namespace orl;
+namespace fs = std::filesystem;
+
+struct TIndySite {
+    std::unique_ptr<TCodeHandler> Handler;
+    std::unique_ptr<TQsProjectOptionsHandler> Options;
+    TDocumentList Documents;
+    TElementIds Ids;
+    fs::path Root;
+    std::string Error;
+};
+
+fs::path IndyDir() {
+    if (const char* Dir = std::getenv("ORTOLANE_INDY_DIR")) return Dir;
+    return "/work/libs/Indy";
+}
+
+TIndySite& Indy() {
+    static TIndySite Site = [] {
+        TIndySite S;
+        const fs::path Lib = IndyDir() / "Lib";
+        std::vector<std::string> Units;
+        std::string SearchDirs;
+        for (const char* Sub : {"System", "Core", "Protocols"}) {
+            const fs::path Folder = Lib / Sub;
+            if (!fs::is_directory(Folder)) {
+                S.Error = Folder.string() + " not found";
+                return S;
+            }
+            SearchDirs += Folder.string() + ";";
+            for (const auto& Entry : fs::directory_iterator(Folder))
+                // IdStackDotNet is for .NET only and has a surplus {$ENDIF}.
+                if (Entry.path().extension() == ".pas" && Entry.path().stem() != "IdStackDotNet")
+                    Units.push_back(Entry.path().stem().string());
+        }
+        std::sort(Units.begin(), Units.end());
+        S.Root = fs::temp_directory_path() / "ortolane_bench_site";
+        fs::remove_all(S.Root);
+        fs::create_directories(S.Root / "Indy");
+        const fs::path Main = S.Root / "SiteIndy.dpr";
+        {
+            std::ofstream Out(Main, std::ios::binary | std::ios::trunc);
+            Out << "program SiteIndy;\r\n\r\nuses\r\n";
+            for (std::size_t I = 0; I < Units.size(); ++I)
+                Out << "  " << Units[I] << (I + 1 < Units.size() ? ",\r\n" : ";\r\n");
+            Out << "\r\nbegin\r\nend.\r\n";
+        }
+        TParserOptions Parser;
+        Parser.SetDefaults(true);
+        Parser.MainSourcePath = Main.string();
+        Parser.SearchDirs = SearchDirs;
+        Parser.Compiler = TCompilerVersion::D13Win32;
+        Parser.GlobDefines = "RELEASE";
+        Parser.ExcludedReportDirs.clear();
+        S.Handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
+        std::string Config;
+        S.Handler->BeforeWork(std::string(), Config, Parser, true, false, std::string());
+        try {
+            S.Handler->Parse();
+        } catch (const Exception& E) {
+            S.Error = E.Message();
+            return S;
+        }
+        S.Options = std::make_unique<TQsProjectOptionsHandler>("", false);
+        S.Options->SetDefaults();
+        TQsProjectOptions& O = S.Options->ProjectOptions();
+        O.UseDefaultTemplates = false;
+        O.TemplatesDir = (S.Root / "templates").string();
+        O.PrimaryTemplates = {"Home.xsl",    "Contents.xsl",    "Index.xsl",     "Overview.xsl", "ClassIndex.xsl",
+                              "IdentifierIndex.xsl", "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
+        S.Options->SetOutputRootDir(S.Root.string());
+        InstallDefaultTemplates(O.TemplatesDir);
+        S.Handler->SortElements();
+        TXmlStreamWriter Writer(true, true);
+        std::string MainEntry;
+        WriteXmlExport(*S.Handler, Writer, S.Documents, S.Ids, "Indy", "", "", "", S.Root.string(), O, MainEntry,
+                       nullptr, nullptr);
+        WriteFileBytes((S.Root / "Indy" / "Indy.xml").string(), Writer.Bytes());
+        return S;
+    }();
+    return Site;
+}
+
+void BM_SiteIndy(benchmark::State& State) {
+    TIndySite& S = Indy();
+    if (!S.Error.empty()) {
+        State.SkipWithError(S.Error.c_str());
+        return;
+    }
+    const int Threads = State.range(0) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+    int Documents = 0;
+    for (auto _ : State) {
+        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
+                             nullptr);
+        Builder.SetNumThreads(Threads);
+        Builder.LoadTemplates();
+        Builder.BuildSite();
+        Documents = Builder.NumProduced();
+    }
+    State.counters["threads"] = Threads;
+    State.counters["documents"] = Documents;
+    State.counters["documents/s"] =
+        benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+std::string SyntheticExport(int Records) {
+    std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";
+    for (int I = 1; I <= Records; ++I) {
+        const std::string Id = std::to_string(I);
+        X += "  <Item kind=\"Function\" id=\"" + Id + "\" modid=\"1\" link=\"1\">\r\n    <Name>Routine" + Id +
+             "</Name>\r\n    <Scope>Global</Scope>\r\n    <Calls>\r\n      <Item id=\"" + std::to_string(I % Records + 1) +
+             "\"/>\r\n    </Calls>\r\n    <Info>\r\n      <Comments>Does thing " + Id +
+             ".</Comments>\r\n    </Info>\r\n  </Item>\r\n";
+    }
+    return X + "</Items>\r\n";
+}
+
+void BM_TransformOverhead(benchmark::State& State) {
+    const int Records = static_cast<int>(State.range(0));
+    SetXsltReorderEachTransformation(State.range(1) != 0);
+    auto Doc = TXmlExportDocument::LoadFromMemory(SyntheticExport(Records), "synthetic.xml");
+    const std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"html\" encoding=\"UTF-8\"/>"
+        "<xsl:variable name=\"self\" select=\"id('" + std::to_string(Records / 2) + "')\"/>"
+        "<xsl:template match=\"/\"><h1><xsl:value-of select=\"$self/Name\"/></h1>"
+        "<p><xsl:value-of select=\"$self/Info/Comments\"/></p>"
+        "<xsl:for-each select=\"$self/Calls/Item\"><a href=\"{@id}.htm\"><xsl:value-of select=\"id(@id)/Name\"/></a></xsl:for-each>"
+        "</xsl:template></xsl:stylesheet>";
+    for (auto _ : State) benchmark::DoNotOptimize(XsltTransform(*Doc, Sheet, "/tmp/Subprog.xsl"));
+    SetXsltReorderEachTransformation(false);
+    State.counters["records"] = Records;
+    State.counters["reorder"] = static_cast<double>(State.range(1));
+}
+BENCHMARK(BM_TransformOverhead)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

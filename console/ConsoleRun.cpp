@@ -1,0 +1,101 @@
+#include "console/ConsoleRun.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "analysis/PCodUtil.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
+#include "project/DOptions.h"
+#include "project/NavHand.h"
+#include "project/NOptions.h"
+
+namespace orl {
+
+void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out) {
+    const bool quiet = Switches.Quiet;
+    // Folders in the project are taken from the project file's folder, so
+    // the run works with its full path.
+    std::error_code ec;
+    std::string Path = std::filesystem::absolute(ToNativePath(GivenPath), ec).lexically_normal().string();
+    if (ec || GivenPath.empty()) Path = GivenPath;
+    // The driver keeps the line count itself (the counter's deltas go into
+    // ProgressTotal before any front end sees them), so the console's counter
+    // only has to show nothing.
+    // The site builder reports from several threads: one whole line at a time.
+    std::mutex captionLock;
+    TUpdateCaptionProc caption;
+    if (!quiet)
+        caption = [&Out, &captionLock](const std::string& header, const std::string& moduleName) {
+            const std::string line = header + moduleName + '\n';
+            const std::lock_guard<std::mutex> lock(captionLock);
+            Out << line;
+        };
+    const TUpdateCounterProc counter;
+    const TUpdateExtCounterProc extCounter;
+
+    const std::string settingsPath = AppDataFolder + "orl.ini";
+    TQsAppOptionsHandler appOptions(settingsPath);
+    appOptions.ReadOptions();
+
+    const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
+    std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
+    std::unique_ptr<TQsProjectHandler> project;
+    if (isProject) {
+        // A missing project file would read as the defaults, with no main
+        // file at all: say which file is missing instead.
+        if (!std::filesystem::is_regular_file(Path, ec)) throw EOwnHandledError("Cannot find " + Path);
+        project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
+                                                      appOptions.AppOptions().ChmCompilerPath);
+    } else {
+        templateOptions = std::make_unique<TQsProjectOptionsHandler>(settingsPath, true);
+        templateOptions->ReadOptions();
+        project = std::make_unique<TQsProjectHandler>(std::string(), Path, templateOptions.get(), caption, counter,
+                                                      extCounter, appOptions.AppOptions().ChmCompilerPath);
+        project->OptionsHandler().SetMainSourcePath(Path);
+    }
+
+    project->SetKeepSourceReferences(false);
+
+    TParserOptions& parser = project->OptionsHandler().ParserOptions();
+    if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;
+    if (Switches.FormModeGiven && Switches.FormMode != 0)
+        parser.FilesParsedMode = Switches.FormMode == 2 ? TSourceDfmMode::fpFormAndCode : TSourceDfmMode::fpOnlyCode;
+    if (Switches.FilesParsedGiven && Switches.FilesParsed >= 0 && Switches.FilesParsed <= 2)
+        parser.FilesParsed = static_cast<TFilesParsed>(Switches.FilesParsed);
+    if (Switches.BuildConfigGiven) parser.BuildConfig = Switches.BuildConfig;
+
+    if (!quiet) {
+        if (isProject) {
+            Out << "Loading ORL project: " << GivenPath << '\n';
+            Out << "Analyzing: " << parser.MainSourcePath << '\n';
+        } else {
+            Out << "Analyzing: " << GivenPath << '\n';
+            Out << "Compiler: " << GetCompilerVersionName(parser.Compiler) << '\n';
+            switch (parser.FilesParsed) {
+                case TFilesParsed::fpAllFiles: Out << "Files parsed: All\n"; break;
+                case TFilesParsed::fpOnlyMainFileAndRef: Out << "Files parsed: Main file and referenced\n"; break;
+                case TFilesParsed::fpOnlyMainFile: Out << "Files parsed: Only main file\n"; break;
+            }
+        }
+        Out << '\n';
+    }
+
+    project->PreAnalysis();
+    project->Parse();
+    project->WriteSite();
+    project->WriteStatusReport(std::string());
+    if (!quiet) {
+        Out << project->GetParseSpeedInfo(false) << '\n';
+        Out << project->GetBuildSpeedInfo(false) << '\n';
+        Out << "Output in " << project->GetOutputDir() << '\n';
+    }
+    project->PostAnalysis();
+    Out.flush();
+}
+
+}  // namespace orl

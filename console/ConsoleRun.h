@@ -1,0 +1,18 @@
+#pragma once
+// One run of the console program: a project file or a single source file
+// documented on the main thread, with the console's progress output.
+
+#include <ostream>
+#include <string>
+
+#include "console/ConsoleSwitches.h"
+
+namespace orl {
+
+// Reads the application settings, opens the project (".orp", any letter
+// case) or builds one from the template options for a source file, applies
+// the switches in memory, runs the project and prints the speed lines and
+// the output folder. Nothing is caught: failures reach the caller.
+void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out);
+
+}  // namespace orl

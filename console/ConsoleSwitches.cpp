@@ -1,0 +1,99 @@
+#include "console/ConsoleSwitches.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "console/CompilerCodes.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+namespace {
+
+bool StartsWith(const std::string& Arg, const char* Prefix) {
+    const std::string p(Prefix);
+    return Arg.size() >= p.size() && AsciiUpperCase(Arg.substr(0, p.size())) == p;
+}
+
+// A 32-bit integer in decimal, or in hexadecimal after "$".
+std::optional<std::int32_t> ParseInt32(const std::string& Text) {
+    if (Text.empty()) return std::nullopt;
+    const bool hex = Text[0] == '$';
+    const std::string digits = hex ? Text.substr(1) : Text;
+    if (digits.empty() || digits[0] == ' ' || digits[0] == '+' ) return std::nullopt;
+    if (hex && digits[0] == '-') return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(digits.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || end == digits.c_str() || *end != '\0') return std::nullopt;
+    if (hex) {
+        if (value > 0xFFFFFFFFLL) return std::nullopt;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void (*ApplyPriority)(std::int32_t)) {
+    TConsoleSwitches s;
+    for (size_t i = 1; i < Args.size(); ++i) {
+        const std::string& arg = Args[i];
+        if (StartsWith(arg, "/C")) {
+            s.Compiler = CompilerFromSwitchCode(arg.substr(2));
+            s.CompilerGiven = true;
+        }
+        if (StartsWith(arg, "/A")) {
+            const char c = arg.size() > 2 ? arg[2] : '\0';
+            if (c == '+')
+                s.FormMode = 2;
+            else if (c == '-')
+                s.FormMode = 1;
+            else
+                throw EOwnHandledError("Invalid switch " + arg);
+            s.FormModeGiven = true;
+        }
+        if (StartsWith(arg, "/F")) {
+            const char c = arg.size() > 2 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
+            if (c == 'A') s.FilesParsed = 0;
+            if (c == 'R') s.FilesParsed = 1;
+            if (c == 'M') s.FilesParsed = 2;
+            s.FilesParsedGiven = true;
+        }
+        if (StartsWith(arg, "/PRIO=")) {
+            const auto value = ParseInt32(arg.substr(6));
+            if (!value) throw EOwnHandledError("Invalid switch " + arg);
+            s.Priority = *value;
+            if (ApplyPriority != nullptr) ApplyPriority(*value);
+        }
+        if (StartsWith(arg, "/BUILD=")) {
+            s.BuildConfig = arg.substr(7);
+            s.BuildConfigGiven = true;
+        }
+        if (StartsWith(arg, "/Q")) s.Quiet = true;
+    }
+    return s;
+}
+
+void SetProcessPriority(std::int32_t Value) {
+    int nice = 0;
+    switch (Value) {
+        case 0x40: nice = 19; break;
+        case 0x4000: nice = 10; break;
+        case 0x20: nice = 0; break;
+        case 0x8000: nice = -5; break;
+        case 0x80: nice = -10; break;
+        case 0x100: nice = -20; break;
+        default:
+            if (Value < -20 || Value > 19) return;
+            nice = Value;
+    }
+    (void)setpriority(PRIO_PROCESS, 0, nice);
+}
+
+}  // namespace orl

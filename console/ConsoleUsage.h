@@ -1,0 +1,23 @@
+#pragma once
+// What the console program prints of itself: the banner and the usage text.
+
+#include <ostream>
+#include <string>
+
+namespace orl {
+
+// "Ortolane (64-bits) version <version> <copyright>".
+std::string ConsoleBanner();
+// The usage text after the banner, the compiler-code table included.
+void WriteConsoleUsage(std::ostream& Out);
+
+// Exit codes of the console program.
+inline constexpr int ExitOk = 0;
+// An error the program reports itself (a bad switch, a missing main file …).
+inline constexpr int ExitHandledError = 99;
+// A source or form file the parser cannot read (the message names file and row).
+inline constexpr int ExitSyntaxError = 3;
+// Any other failure (a file that cannot be written …).
+inline constexpr int ExitOtherError = 2;
+
+}  // namespace orl

@@ -1,0 +1,132 @@
+#pragma once
+// The tagged-document producer: copies a template and replaces every tag
+// {#Name} by the text a handler supplies. Works on UTF-8 bytes throughout: text
+// that is copied keeps its bytes, replacements are inserted as they are, and
+// only the two bytes "{#" start a tag (any other brace is plain text). A
+// handler may mark the stretch between two tags and read it back (code
+// snippets), and when a handler fails the text being read goes to an error
+// file so that the failing input can be inspected.
+//
+// The second half is the XSLT side: the XML export loaded once per run with
+// its ids registered and its nodes ordered, shared read-only by every
+// transformation, and the transformation of that document with a stylesheet
+// held in memory.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+class TTaggedDocProducer;
+
+// Tag handler: (producer, tag name, replacement). The producer passes the same
+// string to every call and writes whatever it holds afterwards.
+using TTagEvent = std::function<void(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText)>;
+
+class TTaggedDocProducer {
+public:
+    TTaggedDocProducer() = default;
+    virtual ~TTaggedDocProducer() = default;
+    TTaggedDocProducer(const TTaggedDocProducer&) = delete;
+    TTaggedDocProducer& operator=(const TTaggedDocProducer&) = delete;
+
+    // The template as text (not owned; must outlive the pass). Clears Path.
+    void SetDoc(const std::string* Text);
+    const std::string* Doc() const { return FTemplateDoc; }
+    // The template as a file. Clears Doc.
+    void SetPath(const std::string& Path);
+    const std::string& Path() const { return FTemplatePath; }
+
+    const std::string& ErrorFilePath() const { return FErrorFilePath; }
+    void SetErrorFilePath(const std::string& Value) { FErrorFilePath = Value; }
+    const TTagEvent& OnTag() const { return FOnTag; }
+    void SetOnTag(TTagEvent Value) { FOnTag = std::move(Value); }
+
+    // One pass over the template; the output.
+    std::string GetContent();
+    // One pass; the output written to the file (only when the pass succeeded).
+    void GetContentToFile(const std::string& Path);
+
+    // For handlers: during a handler call the current position is the tag's
+    // closing brace. The start marker suspends output, the stop marker resumes
+    // it; GetMarkedString gives the input bytes from start to stop, both
+    // included (empty when stop lies before start).
+    void SetStartMarker(std::ptrdiff_t AddPos);
+    void SetStopMarker(std::ptrdiff_t AddPos);
+    std::string GetMarkedString() const;
+    // Byte offsets in the input of the tag being handled: its "{" and its "}".
+    std::size_t CurrentTagStart() const { return FTagStart; }
+    std::size_t CurrentPos() const { return FPos; }
+    // The text being read by the pass in progress.
+    std::string_view Input() const { return FInput; }
+
+private:
+    std::string Run();
+
+    const std::string* FTemplateDoc = nullptr;
+    std::string FTemplatePath;
+    std::string FErrorFilePath;
+    TTagEvent FOnTag;
+    std::string_view FInput;     // the text being read during a pass
+    std::size_t FPos = 0;        // position of the current token
+    std::size_t FTagStart = 0;
+    std::ptrdiff_t FStartMarker = 0;
+    std::ptrdiff_t FStopMarker = -1;
+    bool FSuspendOutput = false;
+};
+
+// ---------------------------------------------------------------------------
+// XSLT
+
+// A failure of libxml2 or libxslt: the message names the file (or stylesheet)
+// and carries the library's own message.
+class EXsltError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The XML export of a run, loaded once. Every "Item" element's "id" attribute
+// is registered as an XML id (so stylesheets select an element with id()),
+// and the document's nodes are ordered once, so that a transformation costs
+// the same whatever the size of the export. Read-only after loading: any
+// number of threads may transform it at once.
+class TXmlExportDocument {
+public:
+    ~TXmlExportDocument();
+    TXmlExportDocument(const TXmlExportDocument&) = delete;
+    TXmlExportDocument& operator=(const TXmlExportDocument&) = delete;
+
+    // Raises EXsltError "Cannot load <path>: <libxml2 message>".
+    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path);
+    static std::unique_ptr<TXmlExportDocument> LoadFromMemory(std::string_view Text, const std::string& Name);
+
+    void* Handle() const { return FDoc; }  // the xmlDocPtr
+    const std::string& Name() const { return FName; }
+    std::size_t NumIds() const { return FNumIds; }
+
+private:
+    TXmlExportDocument(void* Doc, std::string Name);
+    void* FDoc;
+    std::string FName;
+    std::size_t FNumIds = 0;
+};
+
+// Transforms the export with a stylesheet given as text. BaseUrl is the
+// stylesheet's location (the templates folder plus a file name), against
+// which xsl:include and xsl:import resolve. The result is the serialised
+// output as the stylesheet's xsl:output asks for it. Raises EXsltError with
+// the stylesheet's name and the engine's message when the stylesheet does not
+// parse or compile or the transformation fails.
+std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
+                          const std::string& BaseUrl);
+
+// Whether the per-transformation re-ordering of the export is kept from
+// running (the default). Tests switch it off to compare the output.
+void SetXsltReorderEachTransformation(bool Value);
+
+}  // namespace orl

@@ -1,0 +1,320 @@
+#include "docwriter/NAbsSite.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "analysis/PProgress.h"
+#include "docwriter/GHtml.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/FileErrors.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PCodElem.h"
+
+namespace orl {
+
+thread_local std::string TAbsSiteBuilder::LastOnPostTag;
+thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
+
+struct TAbsSiteBuilder::TWorker {
+    TQsTaggedDocProducer Producer;
+    std::string CurrentDocPath;
+};
+
+namespace {
+
+std::string WithSlash(std::string Folder) {
+    for (char& C : Folder)
+        if (C == '\\') C = '/';
+    if (!Folder.empty() && Folder.back() != '/') Folder += '/';
+    return Folder;
+}
+
+std::string FileNameOf(const std::string& Path) {
+    auto Slash = Path.find_last_of('/');
+    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+// Documents are written under the exact names the builder made: no
+// case-insensitive lookup, which would list the output folder per document.
+void WriteDocument(const std::string& Path, const std::string& Bytes) {
+    std::FILE* F = std::fopen(Path.c_str(), "wb");
+    if (F == nullptr) throw EFCreateError(Path, std::strerror(errno));
+    const bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
+    const bool Closed = std::fclose(F) == 0;
+    if (!Ok || !Closed) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(errno));
+}
+
+// The failure again, of the same class, with its message extended.
+std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra) {
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const ECancelled& E) {
+        return std::make_exception_ptr(ECancelled(E.Message() + Extra));
+    } catch (const EOwnHandledError& E) {
+        return std::make_exception_ptr(EOwnHandledError(E.Message() + Extra));
+    } catch (const EXsltError& E) {
+        return std::make_exception_ptr(EXsltError(E.Message() + Extra));
+    } catch (const Exception& E) {
+        return std::make_exception_ptr(Exception(E.Message() + Extra));
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+}  // namespace
+
+TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaultPrimaryTemplates,
+                                 const std::string& AnOutputDir, const std::string& ATemplateDir,
+                                 const std::string& ACompilerName, const std::vector<std::string>& APrimaryTemplates,
+                                 const std::string& AQsProjectName, const std::string& ADirectSourceName,
+                                 const std::string& AFileExtension, TAbsElement* MainObj,
+                                 TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc)
+    : FQsProjectName(AQsProjectName),
+      FDirectSourceName(ADirectSourceName),
+      FCompilerName(ACompilerName),
+      FFileExtension(AFileExtension),
+      FPrimaryTemplates(APrimaryTemplates),
+      FUpdateProc(std::move(AnUpdateCaptionProc)),
+      FUpdateCounterProc(std::move(AnUpdateCounterProc)),
+      FUseDefaultPrimaryTemplates(AUseDefaultPrimaryTemplates) {
+    FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
+    FTemplateDir = WithSlash(ATemplateDir);
+    if (MainObj) {
+        FJobs.push_back({MainObj, {}});
+        FKnownObjs.insert(MainObj);
+    }
+    for (TAbsElement* E : AnObjList) AddToPendingList(E);
+}
+
+TAbsSiteBuilder::~TAbsSiteBuilder() = default;
+
+std::uint32_t TAbsSiteBuilder::TickMs() const {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int TAbsSiteBuilder::NumThreads() const {
+    if (FNumThreads > 0) return FNumThreads;
+    unsigned N = std::thread::hardware_concurrency();
+    return N == 0 ? 1 : static_cast<int>(N);
+}
+
+void TAbsSiteBuilder::Caption(const std::string& Header) {
+    if (FUpdateProc) FUpdateProc(Header, {});
+}
+
+void TAbsSiteBuilder::LoadXml() {
+    const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
+    try {
+        FXMLDocument = TXmlExportDocument::LoadFromFile(Path);
+    } catch (const EXsltError& E) {
+        try {
+            WriteFileBytes(FOutputDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+        } catch (const Exception&) {
+        }
+        throw;
+    }
+}
+
+void TAbsSiteBuilder::LoadTemplates() {
+    Caption("Loading templates");
+    namespace fs = std::filesystem;
+    std::vector<std::string> Names;
+    std::error_code Ec;
+    for (fs::directory_iterator It(FTemplateDir, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        const std::string Name = It->path().filename().string();
+        if (Name.empty() || Name[0] == '.' || !It->is_regular_file(Ec)) continue;
+        if (Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) Names.push_back(Name);
+    }
+    if (Names.empty()) throw EOwnHandledError("No XSL templates found in " + FTemplateDir);
+    // The file system's order is arbitrary; names make it the same every run.
+    std::sort(Names.begin(), Names.end());
+    TTaggedDocProducer Producer;
+    Producer.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) { DoTemplateTag(S, T, R); });
+    for (const std::string& Name : Names) {
+        Producer.SetPath(FTemplateDir + Name);
+        FCurrentTemplateFile = Name;
+        FTemplates.emplace_back(Name, Producer.GetContent());
+    }
+}
+
+void TAbsSiteBuilder::DoTemplateTag(TTaggedDocProducer&, const std::string& TagString, std::string& ReplaceText) {
+    ReplaceText.clear();
+    if (SameTextAscii(TagString, "Template")) ReplaceText = FCurrentTemplateFile;
+    else if (SameTextAscii(TagString, "Extension")) ReplaceText = FFileExtension;
+}
+
+const std::string* TAbsSiteBuilder::FindTemplate(const std::string& Name) const {
+    for (const auto& [FileName, Text] : FTemplates)
+        if (SameTextAscii(FileName, Name)) return &Text;
+    return nullptr;
+}
+
+std::string TAbsSiteBuilder::ElementQualifiedName(TAbsElement* Obj) const { return Obj ? Obj->QualifiedName() : ""; }
+std::string TAbsSiteBuilder::ElementName(TAbsElement* Obj) const { return Obj ? Obj->Name() : ""; }
+std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
+    return Obj ? std::string(orl::ElementClassName(Obj->ElemClass())) : std::string();
+}
+
+void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
+    // Called from the document pass, which holds FLock, and from the
+    // constructor, before any thread runs.
+    if (Obj == nullptr || !FKnownObjs.insert(Obj).second) return;
+    FJobs.push_back({Obj, {}});
+    FWake.notify_one();
+}
+
+long long TAbsSiteBuilder::EstimateTimeLeft() const {
+    if (FNumProduced <= 0) return -1;
+    const double Queued = static_cast<double>(FJobs.size() - FNextJob);
+    const double PerDoc = static_cast<double>(static_cast<std::uint32_t>(TickMs() - FStartTimeMs)) / FNumProduced;
+    return static_cast<long long>(std::nearbyint(Queued * PerDoc));
+}
+
+void TAbsSiteBuilder::Process() {
+    FStartTimeMs = TickMs();
+    Caption("Processing documents");
+    std::vector<TJob> Primary;
+    if (FUseDefaultPrimaryTemplates) {
+        for (const char* Name : {"Home.xsl", "Contents.xsl", "Index.xsl", "Overview.xsl", "ClassIndex.xsl",
+                                 "IdentifierIndex.xsl", "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"})
+            Primary.push_back({nullptr, Name});
+    } else {
+        for (const std::string& Name : FPrimaryTemplates)
+            if (!Name.empty()) Primary.push_back({nullptr, Name});
+    }
+    FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
+    FStop = false;
+    FFailure = nullptr;
+
+    const int Count = NumThreads();
+    std::vector<std::unique_ptr<TWorker>> Workers;
+    for (int I = 0; I < Count; ++I) {
+        Workers.push_back(std::make_unique<TWorker>());
+        Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
+    }
+    if (Count == 1) {
+        WorkerLoop(*Workers[0]);
+    } else {
+        std::vector<std::thread> Threads;
+        for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
+        for (auto& T : Threads) T.join();
+    }
+    std::sort(FProducedDocs.begin(), FProducedDocs.end());
+    FBuildTimeMs = TickMs() - FStartTimeMs;
+    if (FFailure) std::rethrow_exception(FFailure);
+    if (!FIsCancelled) Caption("All documents processed");
+}
+
+void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
+    std::unique_lock Lock(FLock);
+    for (;;) {
+        FWake.wait(Lock, [this] { return FStop || FNextJob < FJobs.size() || FBusy == 0; });
+        if (FStop || FNextJob >= FJobs.size()) break;
+        TJob Job = FJobs[FNextJob++];
+        if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+        ++FBusy;
+        Lock.unlock();
+        std::exception_ptr Failure;
+        try {
+            ProduceDocument(W, Job.Obj, Job.FileName);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+        Lock.lock();
+        --FBusy;
+        if (Failure && !FFailure) {
+            FFailure = ExtendFailure(Failure, W, Job.Obj, Job.FileName);
+            FStop = true;
+        }
+        FWake.notify_all();
+    }
+    FWake.notify_all();
+}
+
+void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName) {
+    TQsTaggedDocProducer& P = W.Producer;
+    std::string Stylesheet;
+    const std::string* Template = nullptr;
+    {
+        std::lock_guard Guard(FLock);
+        if (FIsCancelled) return;
+        if (CancelRequested.exchange(false)) {
+            FIsCancelled = true;
+            throw ECancelled();
+        }
+        W.CurrentDocPath = GetDocPath(Obj, FileName);
+        P.DocPath = W.CurrentDocPath;
+        P.LastStylesheet.clear();
+        Template = &SelectTemplate(Obj, FileName);
+        if (Obj) Caption("Creating " + FileNameOf(W.CurrentDocPath) + " for " + ElementQualifiedName(Obj));
+        else Caption("Creating " + FileNameOf(W.CurrentDocPath));
+        // XSL pass: the tags of the document's element.
+        P.SetObj(Obj);
+        P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+            DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+        });
+        P.SetDoc(Template);
+        Stylesheet = P.GetContent();
+        P.LastStylesheet = Stylesheet;
+    }
+    // The transformation runs outside the lock: the export is read-only.
+    const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
+    std::string Transformed = XsltTransform(*FXMLDocument, Stylesheet, BaseUrl);
+    std::string Document;
+    {
+        std::lock_guard Guard(FLock);
+        P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+            DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+        });
+        P.SetDoc(&Transformed);
+        Document = P.GetContent();
+    }
+    WriteDocument(W.CurrentDocPath, Document);
+    std::lock_guard Guard(FLock);
+    FProducedDocs.push_back(W.CurrentDocPath);
+    ++FNumProduced;
+    if (FUpdateCounterProc)
+        FUpdateCounterProc(FNumProduced, static_cast<int>(FJobs.size() - FNextJob),
+                           Obj ? static_cast<int>(EstimateTimeLeft()) : -1);
+}
+
+std::exception_ptr TAbsSiteBuilder::ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
+                                                  const std::string& FileName) {
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const ECancelled&) {
+        FIsCancelled = true;
+        return Extended(Failure, ". Documents produced: " + std::to_string(FNumProduced));
+    } catch (const Exception&) {
+        std::string Extra = ". Current document is " + W.CurrentDocPath + " for template " +
+                            GetTemplateFileName(Obj, FileName);
+        if (Obj) Extra += " while processing " + ElementName(Obj) + " (" + ElementClassName(Obj) + ").";
+        if (LastOnPostObj) {
+            Extra += " A " + LastOnPostTag + " tag was processed for " + ElementName(LastOnPostObj) + ".";
+            LastOnPostObj = nullptr;
+            LastOnPostTag.clear();
+        }
+        // The stylesheet of the document, as the XSL pass left it.
+        if (!W.Producer.LastStylesheet.empty()) {
+            try {
+                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
+                Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
+            } catch (const Exception&) {
+            }
+        }
+        Extra += " Documents produced: " + std::to_string(FNumProduced);
+        return Extended(Failure, Extra);
+    } catch (...) {
+        return Failure;
+    }
+}
+
+}  // namespace orl

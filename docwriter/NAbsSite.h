@@ -1,0 +1,162 @@
+#pragma once
+// The machinery of the site builder that does not depend on what the
+// documents describe: the loaded templates, the queue of elements that still
+// need a document, the two tag passes and the XSL transformation of one
+// document, the error files, timing and progress. Naming documents, choosing
+// templates and the meaning of tags are left to the virtual operations.
+//
+// Documents are made on several threads. The XML export is loaded once and
+// shared read-only; the transformations run in parallel, each thread with its
+// own tag producer. The tag passes read the code model, whose trees mark
+// elements while they are built, so the passes of all threads take turns
+// under one lock, as does the queue. The set of documents and their bytes do
+// not depend on the number of threads.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "docwriter/GTagDoc.h"
+#include "docwriter/NElementIds.h"
+#include "model/PAnalysisGlobals.h"
+
+namespace orl {
+
+class TAbsElement;
+
+// The producer of the document passes: knows the element of its document.
+class TQsTaggedDocProducer : public TTaggedDocProducer {
+public:
+    TAbsElement* Obj() const { return FObj; }
+    void SetObj(TAbsElement* Value) { FObj = Value; }
+    // The text of the stylesheet after the XSL pass, for the error file.
+    std::string LastStylesheet;
+    // The full path of the document being made.
+    std::string DocPath;
+    // An anchor opened by the URL tags is closed by "</a>".
+    bool UrlOpen = false;
+
+private:
+    TAbsElement* FObj = nullptr;
+};
+
+class TAbsSiteBuilder {
+public:
+    TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaultPrimaryTemplates, const std::string& AnOutputDir,
+                    const std::string& ATemplateDir, const std::string& ACompilerName,
+                    const std::vector<std::string>& APrimaryTemplates, const std::string& AQsProjectName,
+                    const std::string& ADirectSourceName, const std::string& AFileExtension, TAbsElement* MainObj,
+                    TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc);
+    virtual ~TAbsSiteBuilder();
+    TAbsSiteBuilder(const TAbsSiteBuilder&) = delete;
+    TAbsSiteBuilder& operator=(const TAbsSiteBuilder&) = delete;
+
+    // Loads the XML export of the run (output folder, run name, ".xml").
+    // Raises EXsltError naming the file with libxml2's message; the message
+    // also goes to "_ErrorPars.txt" in the output folder.
+    void LoadXml();
+    // Loads every "*.xsl" of the templates folder with its load-time tags
+    // expanded. Raises EOwnHandledError "No XSL templates found in <folder>".
+    void LoadTemplates();
+    // Makes every document. Failures end it with the message extended by the
+    // document, template and element concerned.
+    void Process();
+    // Queues an element for a document unless it is queued or done already.
+    // Called by the link writers while a document pass runs.
+    void AddToPendingList(TAbsElement* Obj);
+
+    // Threads that make documents; 0 (the default) uses every core.
+    void SetNumThreads(int Value) { FNumThreads = Value; }
+    int NumThreads() const;
+
+    std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
+    int NumProduced() const { return FNumProduced; }
+    // Full paths of the documents made, sorted.
+    const std::vector<std::string>& ProducedDocs() const { return FProducedDocs; }
+    const std::string& TemplateDir() const { return FTemplateDir; }
+    const std::string& OutputDir() const { return FOutputDir; }
+    bool UseDefaultPrimaryTemplates() const { return FUseDefaultPrimaryTemplates; }
+    bool IsCancelled() const { return FIsCancelled; }
+    void SetIsCancelled(bool Value) { FIsCancelled = Value; }
+    const std::string& FileExtension() const { return FFileExtension; }
+    const std::string& CompilerName() const { return FCompilerName; }
+
+protected:
+    // Obj: the element of the document, nil for a primary template; FileName:
+    // the primary template's name, empty for an element.
+    virtual std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) = 0;
+    // The loaded template text; raises EOwnHandledError when there is none.
+    virtual const std::string& SelectTemplate(TAbsElement* Obj, const std::string& FileName) = 0;
+    virtual std::string GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) = 0;
+    // Tag handlers of the document pass and of the XSL pass.
+    virtual void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) = 0;
+    virtual void DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) = 0;
+    // Tag handler while templates load: "Template" and "Extension".
+    virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
+    // How an element is named in captions and messages.
+    virtual std::string ElementQualifiedName(TAbsElement* Obj) const;
+    virtual std::string ElementName(TAbsElement* Obj) const;
+    virtual std::string ElementClassName(TAbsElement* Obj) const;
+
+    void Caption(const std::string& Header);
+    // The loaded template of that file name, nil when none.
+    const std::string* FindTemplate(const std::string& Name) const;
+    const TXmlExportDocument* XmlDocument() const { return FXMLDocument.get(); }
+
+    // While a document pass expands a tag: its name and element, for the
+    // failure message (set by the handler; per thread).
+    static thread_local std::string LastOnPostTag;
+    static thread_local TAbsElement* LastOnPostObj;
+
+    std::string FCurrentTemplateFile;
+    std::string FQsProjectName;
+    std::string FDirectSourceName;
+
+private:
+    struct TWorker;
+    void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
+    void WorkerLoop(TWorker& W);
+    std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
+                                     const std::string& FileName);
+    long long EstimateTimeLeft() const;
+    std::uint32_t TickMs() const;
+
+    std::uint32_t FBuildTimeMs = 0;
+    std::string FCompilerName;
+    std::string FFileExtension;
+    bool FIsCancelled = false;
+    int FNumProduced = 0;
+    std::string FOutputDir;
+    std::vector<std::string> FPrimaryTemplates;
+    std::vector<std::string> FProducedDocs;
+    std::uint32_t FStartTimeMs = 0;
+    std::string FTemplateDir;
+    std::vector<std::pair<std::string, std::string>> FTemplates;  // file name, text
+    TUpdateCaptionProc FUpdateProc;
+    TUpdateExtCounterProc FUpdateCounterProc;
+    bool FUseDefaultPrimaryTemplates;
+    std::unique_ptr<TXmlExportDocument> FXMLDocument;
+    int FNumThreads = 0;
+
+    // The queue: primary documents first, then elements first in, first out.
+    struct TJob {
+        TAbsElement* Obj;
+        std::string FileName;
+    };
+    std::vector<TJob> FJobs;
+    std::size_t FNextJob = 0;
+    std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
+    int FBusy = 0;
+    bool FStop = false;
+    std::exception_ptr FFailure;
+    std::mutex FLock;  // queue, counters, and every pass that reads the model
+    std::condition_variable FWake;
+};
+
+}  // namespace orl

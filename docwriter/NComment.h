@@ -1,0 +1,50 @@
+#pragma once
+// The comment text of an element: the comment lines around its declaration
+// and, for routines, around its implementation, as the source module collects
+// them, with the authors' markup for pictures, code and links turned into
+// tags of the site builder. The XML export writes it in one of two forms: as
+// plain encoded text, or split into the XML elements an author wrote.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/NOptions.h"
+
+namespace orl {
+
+class TAbsElement;
+
+struct TCommentOptions {
+    bool UpperFirst = false;
+    TCommentCollectMode CollectMode = TCommentCollectMode::cmNormal;
+    bool HtmlEncode = false;  // not read here
+    bool ShowFromIncludes = false;
+    TCommentSubProgMode SubprogMode = TCommentSubProgMode::spBoth;
+    bool AlsoOver = false;
+    bool AlsoUnder = false;
+    bool FirstCharUpper = false;  // not read here
+    std::string TrimChars;
+    std::string SkipWords;
+};
+
+// The comment options of module records (module = true) or of all other
+// records, from the project options.
+TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module);
+
+// "<#IMG>" … "</#URLB>" (letter case ignored) to their tags.
+std::string ConvertImageTags(std::string_view text);
+std::string ConvertCodeTags(std::string_view text);
+std::string ConvertUrlTags(std::string_view text);
+
+// The comment of a declared element, markup converted; empty for others.
+std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& options);
+// The plain form: a comment that is one summary element becomes its
+// content; the text is XML-encoded, its first letter raised when asked.
+std::string GetCommentXmlText(const TAbsElement* elem, const TCommentOptions& options);
+// The tag form: the comment's top-level elements (tag texts and raw
+// contents); false when the text is not well-formed in the splitter's sense.
+bool GetCommentXmlElements(const TAbsElement* elem, const TCommentOptions& options, std::vector<std::string>& names,
+                           std::vector<std::string>& values);
+
+}  // namespace orl

@@ -1,0 +1,666 @@
+#include "docwriter/NSiteBui.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "analysis/PCodUtil.h"
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "analysis/PUtilSub_Queries.h"
+#include "docwriter/GHtml.h"
+#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/PHier.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PIdentifiers.h"
+#include "model/PUtilCla.h"
+#include "predefined/PTypes.h"
+#include "project/NOptions.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+namespace {
+
+std::string TemplatesFolderOf(const TQsProjectOptionsHandler& H) {
+    if (H.ProjectOptions().UseDefaultTemplates) {
+        std::string F = GetDocumentsSubFolder("", "Ortolane", "Templates\\Default");
+        return F;
+    }
+    return H.ProjectOptions().TemplatesDir;
+}
+
+TSourceExcerptOptions ExcerptOptions(const TQsProjectOptionsHandler& H) {
+    const TQsProjectOptions& O = H.ProjectOptions();
+    TSourceExcerptOptions E;
+    E.FilesParsed = H.FilesParsed();
+    E.SourceHiLiUnusedID = O.SourceHiLiUnusedID;
+    E.SourceHiLiExposedID = O.SourceHiLiExposedID;
+    E.SourceHiLiExposedUnUsedID = O.SourceHiLiExposedUnUsedID;
+    E.HyperlinkSubprogs = O.HyperlinkSubprogs;
+    E.HyperlinkConstants = O.HyperlinkConstants;
+    E.HyperlinkTypes = O.HyperlinkTypes;
+    E.HyperlinkVariables = O.HyperlinkVariables;
+    E.HyperlinkFields = O.HyperlinkFields;
+    E.HyperlinkProperties = O.HyperlinkProperties;
+    E.HyperlinkOperators = O.HyperlinkOperators;
+    return E;
+}
+
+bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
+    return Text.size() >= Prefix.size() && SameTextAscii(Text.substr(0, Prefix.size()), Prefix);
+}
+
+std::size_t FindNoCase(std::string_view Text, std::string_view What) {
+    if (What.size() > Text.size()) return std::string_view::npos;
+    for (std::size_t I = 0; I + What.size() <= Text.size(); ++I)
+        if (SameTextAscii(Text.substr(I, What.size()), What)) return I;
+    return std::string_view::npos;
+}
+
+bool IsBlankText(const std::string& S) {
+    return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) <= 32; });
+}
+
+std::string Emphasized(const std::string& Html) {
+    return std::string(TreeEmphOpen) + Html + TreeEmphClose;
+}
+
+int CharLength(const std::string& S) {
+    int N = 0;
+    for (char C : S)
+        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++N;
+    return N;
+}
+
+}  // namespace
+
+TSiteBuilder::TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const TDocumentList& AnObjectList,
+                           const TQsProjectOptionsHandler& AOrlOptionsHandler, const std::string& AQsProjectName,
+                           const std::string& ADirectSourceName, TAbsElement* AMainObj,
+                           TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc)
+    : TAbsSiteBuilder(AnObjectList, AOrlOptionsHandler.ProjectOptions().UseDefaultTemplates,
+                      AOrlOptionsHandler.OutputRootDir(), TemplatesFolderOf(AOrlOptionsHandler),
+                      GetCompilerVersionName(AOrlOptionsHandler.Compiler()),
+                      AOrlOptionsHandler.ProjectOptions().PrimaryTemplates, AQsProjectName, ADirectSourceName,
+                      AOrlOptionsHandler.ProjectOptions().FileExtension, AMainObj, std::move(AnUpdateCaptionProc),
+                      std::move(AnUpdateCounterProc)),
+      FCodeHandler(ACodeHandler),
+      FIds(Ids),
+      FOrlOptionsHandler(AOrlOptionsHandler) {
+    // A missing or empty default templates folder would fail every run.
+    if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())
+        InstallDefaultTemplates(TemplateDir());
+    FExcerpts = std::make_unique<TSiteSourceExcerpts>(
+        FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
+        &FIds);
+}
+
+TSiteBuilder::~TSiteBuilder() = default;
+
+void TSiteBuilder::BuildSite() {
+    Caption("Preloading class hierarchy");
+    PreloadClassTree();
+    Caption("Building documents");
+    std::error_code Ec;
+    std::filesystem::create_directories(OutputDir(), Ec);
+    CopyTemplateFiles(TemplateDir(), OutputDir(), FOrlOptionsHandler.ProjectOptions().CopyFilesInSubDirs);
+    LoadXml();
+    Process();
+}
+
+void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> Folders;
+    std::vector<fs::path> Entries;
+    std::error_code Ec;
+    for (fs::directory_iterator It(Source, Ec), End; !Ec && It != End; It.increment(Ec)) Entries.push_back(It->path());
+    std::sort(Entries.begin(), Entries.end());
+    for (const fs::path& P : Entries) {
+        const std::string Name = P.filename().string();
+        if (Name.empty() || Name[0] == '.') continue;
+        if (fs::is_directory(P, Ec)) {
+            Folders.push_back(Name);
+            continue;
+        }
+        if (Name.size() >= 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) continue;
+        CopyFileByStream(P.string(), Dest + Name);
+        Caption("Copied " + Name + " to folder " + Dest);
+    }
+    if (!Recursive) return;
+    for (const std::string& F : Folders) {
+        fs::create_directories(Dest + F, Ec);
+        CopyTemplateFiles(Source + F + "/", Dest + F + "/", Recursive);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Documents and templates
+
+std::string TSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& FileName) {
+    std::string Base;
+    if (Obj) {
+        Base = FIds.IdOf(Obj);
+    } else {
+        Base = FileName;
+        auto Dot = Base.find_last_of('.');
+        if (Dot != std::string::npos) Base.erase(Dot);
+    }
+    return OutputDir() + Base + "." + FileExtension();
+}
+
+std::string TSiteBuilder::TemplateNameFor(const TAbsElement* Obj) const {
+    if (Obj->IsOfFamily(TElementClass::PascalConstant)) return "Constant.xsl";
+    if (Obj->IsOfFamily(TElementClass::AbsPascalVariable)) return "Variable.xsl";
+    if (Obj->IsOfFamily(TElementClass::AbsSubprog)) return "Subprog.xsl";
+    if (Obj->IsExactlyType() && (Obj->TypeKind() == ktInterface || Obj->TypeKind() == ktDispInterface))
+        return "Interface.xsl";
+    if (Obj->IsExactlyType() && Obj->TypeKind() == ktClass) return "Class.xsl";
+    if (Obj->IsOfFamily(TElementClass::PascalType)) return "Type.xsl";
+    if (Obj->IsExactlyModule()) return "Module.xsl";
+    return {};
+}
+
+const std::string& TSiteBuilder::SelectTemplate(TAbsElement* Obj, const std::string& FileName) {
+    const std::string Name = Obj ? TemplateNameFor(Obj) : FileName;
+    if (const std::string* T = Name.empty() ? nullptr : FindTemplate(Name)) return *T;
+    if (Obj) throw EOwnHandledError("Template " + Name + " missing. Obj: " + Obj->Name() + " FileName: " + FileName);
+    throw EOwnHandledError("Template " + Name + " missing. FileName: " + FileName);
+}
+
+std::string TSiteBuilder::GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) {
+    return Obj ? TemplateNameFor(Obj) : FileName;
+}
+
+// ---------------------------------------------------------------------------
+// Tags
+
+void TSiteBuilder::DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) {
+    TAbsSiteBuilder::DoTemplateTag(Sender, TagString, ReplaceText);
+    if (ReplaceText.empty()) ReplaceText = "{#" + TagString + "}";
+}
+
+void TSiteBuilder::DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) {
+    ReplaceText.clear();
+    TAbsElement* E = Sender.Obj();
+    if (SameTextAscii(TagString, "selfID")) {
+        if (E) ReplaceText = FIds.IdOf(E);
+    } else if (SameTextAscii(TagString, "selfHasSource")) {
+        ReplaceText = "0";
+        if (!FOrlOptionsHandler.ProjectOptions().IncludeSourceCode || !E) return;
+        if (E->IsExactlyModule()) {
+            ReplaceText = E->ModuleIndex() != -1 ? "1" : "0";
+            return;
+        }
+        if (E->HasDirective(pdAbstractMethod)) return;
+        if (E->IsExactlyStrucProcedure() || E->IsExactlyStrucFunction()) {
+            const auto* B = static_cast<const TAbsBaseElement*>(E);
+            const TAbsElement* Owner = B->Owner();
+            if (Owner && Owner->IsIntfOrDIntfType()) return;
+        }
+        ReplaceText = "1";
+    } else {
+        ReplaceText = "{#" + TagString + "}";
+    }
+}
+
+int TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number, bool& BadArgument) const {
+    static const struct {
+        const char* Keyword;
+        int Code;
+    } Codes[] = {
+        {"DocName", 1},          {"DocPath", 2},        {"Extension", 3},     {"Source", 4},
+        {"Init", 22},            {"IdName", 7},         {"Fin", 23},          {"MainCode", 24},
+        {"DeclByID", 6},         {"Decl", 5},           {"DfmHier", 25},      {"TotalHier", 8},
+        {"FullUpDownHier", 9},   {"FullUpHier", 10},    {"UpHier", 11},       {"DownHier", 12},
+        {"UpDownHier", 13},      {"AllModCallsHier", 26}, {"ModCallsHier", 27}, {"ModCalledByHier", 28},
+        {"CallsHier", 29},       {"CalledByHier", 30},  {"IMGON", 14},        {"IMGOFF", 15},
+        {"CODEON", 16},          {"CODEOFF", 17},       {"URLAON", 18},       {"URLAOFF", 19},
+        {"URLBON", 20},          {"URLBOFF", 21},
+    };
+    Elem = nullptr;
+    Number = 0;
+    BadArgument = false;
+    for (const auto& C : Codes) {
+        const std::string_view Keyword = C.Keyword;
+        if (!StartsWithNoCase(TagString, Keyword)) continue;
+        const std::string_view Rest = std::string_view(TagString).substr(Keyword.size());
+        switch (C.Code) {
+            case 6: {
+                bool Hex = !Rest.empty() && Rest.size() <= 8 &&
+                           std::all_of(Rest.begin(), Rest.end(), [](char Ch) { return std::isxdigit(static_cast<unsigned char>(Ch)); });
+                if (!Hex) {
+                    BadArgument = true;
+                    break;
+                }
+                TAbsElement* T = FIds.ElementOf(Rest);
+                if (T && T->IsAbsBaseElement()) Elem = T;
+                break;
+            }
+            case 26: Elem = GetModuleElement(0); break;
+            case 27:
+            case 28:
+                if (Rest.empty() || Rest[0] < '0' || Rest[0] > '9') BadArgument = true;
+                else Number = Rest[0] - '0';
+                break;
+            default: break;
+        }
+        return C.Code;
+    }
+    return 0;
+}
+
+bool TSiteBuilder::SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseTag) {
+    // Only a tag whose partner follows hides the text up to it: an opening
+    // tag alone (a stray one in a comment) must not swallow the document.
+    if (FindNoCase(Sender.Input().substr(Sender.CurrentPos()), CloseTag) == std::string_view::npos) return false;
+    Sender.SetStartMarker(1);
+    return true;
+}
+
+std::string TSiteBuilder::MarkedUrl(TQsTaggedDocProducer& Sender) {
+    Sender.SetStopMarker(static_cast<std::ptrdiff_t>(Sender.CurrentTagStart()) -
+                         static_cast<std::ptrdiff_t>(Sender.CurrentPos()) - 1);
+    std::string Url = HtmlDecode(Sender.GetMarkedString());
+    while (!Url.empty() && static_cast<unsigned char>(Url.back()) <= 32) Url.pop_back();
+    std::size_t I = 0;
+    while (I < Url.size() && static_cast<unsigned char>(Url[I]) <= 32) ++I;
+    Url.erase(0, I);
+    if (Url.size() >= 2 && (Url.front() == '"' || Url.front() == '\'') && Url.back() == Url.front())
+        Url = Url.substr(1, Url.size() - 2);
+    return Url;
+}
+
+void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) {
+    ReplaceText.clear();
+    TAbsElement* E = Sender.Obj();
+    TAbsElement* T = nullptr;
+    int Number = 0;
+    bool Bad = false;
+    const int Code = GetTagCode(TagString, T, Number, Bad);
+    LastOnPostObj = E;
+    LastOnPostTag = TagString;
+    const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
+    auto Link = [this](TAbsElement* X) { return LinkToElement(X); };
+    if (Bad) {
+        // A tag from a comment with a broken argument fails only itself.
+        ReplaceText = "{#" + TagString + "}";
+        LastOnPostObj = nullptr;
+        LastOnPostTag.clear();
+        return;
+    }
+    switch (Code) {
+        case 0: ReplaceText = "{#" + TagString + "}"; break;
+        case 1: {
+            auto Slash = Sender.DocPath.find_last_of('/');
+            ReplaceText = Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1);
+            break;
+        }
+        case 2: ReplaceText = Sender.DocPath; break;
+        case 3: ReplaceText = FileExtension(); break;
+        case 4:
+            if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())
+                ReplaceText = FExcerpts->GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(), O.SourceLineNumbers, false);
+            break;
+        case 5:
+            if (E) ReplaceText = FExcerpts->GetDeclText(E);
+            break;
+        case 6:
+            if (T) ReplaceText = ShortDecl(T);
+            break;
+        case 7:
+            if (E) {
+                ReplaceText = HtmlEncode(E->QualifiedName());
+            } else {
+                auto Slash = Sender.DocPath.find_last_of('/');
+                ReplaceText = Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1);
+            }
+            break;
+        case 8: ReplaceText = GetClassHier(FRootClass, TClassHierMode::Total); break;
+        case 9: ReplaceText = GetClassHier(E, TClassHierMode::Total); break;
+        case 10: ReplaceText = GetClassHier(E, TClassHierMode::FullUp); break;
+        case 11: ReplaceText = GetClassHier(E, TClassHierMode::Up); break;
+        case 12: ReplaceText = GetClassHier(E, TClassHierMode::Down); break;
+        case 13: ReplaceText = GetClassHier(E, TClassHierMode::UpDown); break;
+        case 14:  // IMGON ... IMGOFF: the address between them, checked and quoted
+            if (!SuspendUntil(Sender, "{#IMGOFF")) ReplaceText = "{#" + TagString + "}";
+            break;
+        case 15: {
+            std::string Url = MarkedUrl(Sender);
+            if (!Url.empty() && IsSafeUrl(Url)) ReplaceText = "<img src=\"" + HtmlAttrEncode(Url) + "\" alt=\"\">";
+            break;
+        }
+        case 16:
+            if (!SuspendUntil(Sender, "{#CODEOFF")) ReplaceText = "{#" + TagString + "}";
+            break;
+        case 17: {
+            Sender.SetStopMarker(static_cast<std::ptrdiff_t>(Sender.CurrentTagStart()) -
+                                 static_cast<std::ptrdiff_t>(Sender.CurrentPos()) - 1);
+            // The snippet arrives as HTML text of the transformed document.
+            ReplaceText = "<pre class=\"Code\">" + FExcerpts->GetCodeSnippet(HtmlDecode(Sender.GetMarkedString())) + "</pre>";
+            break;
+        }
+        case 18:
+            if (!SuspendUntil(Sender, "{#URLAOFF")) ReplaceText = "{#" + TagString + "}";
+            break;
+        case 19: {
+            std::string Url = MarkedUrl(Sender);
+            // An unsafe address keeps its text but loses the link.
+            ReplaceText = IsSafeUrl(Url) ? "<a href=\"" + HtmlAttrEncode(Url) + "\">" : "<a>";
+            Sender.UrlOpen = true;
+            break;
+        }
+        case 20: break;
+        case 21:
+            if (Sender.UrlOpen) ReplaceText = "</a>";
+            Sender.UrlOpen = false;
+            break;
+        case 22: ReplaceText = E ? BlockExcerpt(E, efInit_Block) : "-"; break;
+        case 23: ReplaceText = E ? BlockExcerpt(E, efFinal_Block) : "-"; break;
+        case 24: ReplaceText = E ? BlockExcerpt(E, efMain_Block) : "-"; break;
+        case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
+        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler); break;
+        case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
+        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler); break;
+        case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
+        case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
+        default: break;
+    }
+    LastOnPostObj = nullptr;
+    LastOnPostTag.clear();
+}
+
+std::string TSiteBuilder::BlockExcerpt(TAbsElement* E, int BlockKind) {
+    const TModIndex M = E->ModuleIndex();
+    TModuleBlock* Block = FindModuleBlock(M, static_cast<TElementFlags>(BlockKind));
+    if (Block == nullptr) return "-";
+    TLoc Stop = Block->SourceStop();
+    if (BlockKind == efInit_Block && FindModuleBlock(M, efFinal_Block) != nullptr) Stop.Line -= 1;
+    std::string Text = FExcerpts->GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
+    return IsBlankText(Text) ? "-" : Text;
+}
+
+std::string TSiteBuilder::ShortDecl(TAbsElement* T) {
+    const bool IncludeSource = FOrlOptionsHandler.ProjectOptions().IncludeSourceCode;
+    std::string Text;
+    auto DeclExcerpt = [&] {
+        return FExcerpts->GetSourceExcerpt(T, T->DeclarationBeginsLoc(), T->DeclarationEndsLoc(), false, true);
+    };
+    if (T->HasFlag(efIsEnumerated)) {
+        Text = FExcerpts->GetEnumeratedDecl(T, true);
+    } else if (T->IsExactlyConstant()) {
+        Text = DeclExcerpt();
+        std::size_t Colon = Text.find(">:<");
+        std::size_t Equal = Text.find(">=<");
+        std::size_t Cut = std::min(Colon, Equal);
+        if (Cut != std::string::npos) Text = "<span><span><" + Text.substr(Cut + 3);
+        const std::string Semicolon = "<span class=\"Uh\">;</span>";
+        std::size_t S = FindNoCase(Text, Semicolon);
+        if (S != std::string::npos) Text.erase(S, Semicolon.size());
+    } else if (T->IsExactlyModuleBlock()) {
+        Text = "-";
+    } else {
+        Text = IncludeSource ? DeclExcerpt() : "-";
+    }
+    std::size_t Comment = FindNoCase(Text, "<span class=\"Cmt\">//");
+    if (Comment != std::string::npos) Text = Text.substr(0, Comment) + "</span>";
+    return Text;
+}
+
+// ---------------------------------------------------------------------------
+// Links
+
+std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
+    if (Elem == nullptr) return {};
+    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+        return HtmlEncode(GetNameWithGenericCount(*Elem));
+    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
+                               FCodeHandler.GetTitle(Elem));
+    AddToPendingList(Elem);
+    return A;
+}
+
+std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
+    if (Elem == nullptr) return {};
+    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+        return HtmlEncode(GetNameWithGenericCount(*Elem));
+    const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
+    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget,
+                               FCodeHandler.GetTitle(Elem));
+    AddToPendingList(Elem);
+    return A;
+}
+
+std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
+    if (Elem == nullptr) return {};
+    const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
+    const bool Linked = IsHyperlinked(Elem, O, FCodeHandler);
+    auto Anchor = [&](TAbsElement* X, const std::string& Text) {
+        return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, FCodeHandler.GetTitle(X));
+    };
+    std::string Result;
+    TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
+    if (Elem->IsExactlyModuleBlock()) {
+        const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
+        Result = Linked ? Anchor(Elem, Text) : HtmlEncode(Text);
+    } else if (Owner != nullptr) {
+        const std::string OwnerName = GetNameWithGenericCount(*Owner);
+        const std::string Name = GetNameWithGenericCount(*Elem);
+        if (IsHyperlinked(Owner, O, FCodeHandler)) {
+            Result = Anchor(Owner, OwnerName) + "." + (Linked ? Anchor(Elem, Name) : HtmlEncode(Name));
+            AddToPendingList(Owner);
+        } else {
+            Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
+        }
+    } else {
+        const std::string Name = GetNameWithGenericCount(*Elem);
+        Result = Linked ? Anchor(Elem, Name) : HtmlEncode(Name);
+    }
+    if (Linked) AddToPendingList(Elem);
+    return Result;
+}
+
+// ---------------------------------------------------------------------------
+// Call trees
+
+std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
+    THierarchyList List;
+    int MaxGen = 0;
+    BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
+    ClearSubprogFlags();
+    std::string Result = TreeOpen;
+    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
+    for (const THierarchyRec& N : List) {
+        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
+        Result += HtmlTreePrefix(N.Generation, Flags, false, 0);
+        if (N.Recursive) {
+            Result += "..(rec)..";
+        } else {
+            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(GetQualifiedNameWithGenericCount(*N.Elem)));
+            else Result += LinkToSubprog(N.Elem);
+            if (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) Result += "...";
+        }
+        Result += "\r\n";
+    }
+    return Result + TreeClose;
+}
+
+std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
+    THierarchyList List;
+    int MaxGen = 0;
+    BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
+    ClearSubprogFlags();
+    auto PlainName = [this](TAbsElement* X) {
+        if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
+        return GetQualifiedNameWithGenericCount(*X);
+    };
+    int Width = 0;
+    for (const THierarchyRec& N : List) {
+        int W = 2 * N.Generation + CharLength(PlainName(N.Elem));
+        if (N.Recursive) W += 9;
+        else if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) W += 3;
+        Width = std::max(Width, W);
+    }
+    std::string Result = TreeOpen;
+    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
+    for (const THierarchyRec& N : List) {
+        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
+        std::string Plain = PlainName(N.Elem);
+        std::string Shown;
+        if (N.Recursive) {
+            Plain = Shown = "..(rec)..";
+        } else {
+            Shown = N.Elem == Elem ? Emphasized(HtmlEncode(Plain)) : LinkToSubprog(N.Elem);
+            if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) {
+                Shown += "...";
+                Plain += "...";
+            }
+        }
+        Result += NbspText(Width - CharLength(Plain) - 2 * N.Generation);
+        Result += Shown;
+        Result += HtmlUpTreeSuffix(N.Generation, Flags);
+        Result += "\r\n";
+    }
+    return Result + TreeClose;
+}
+
+// ---------------------------------------------------------------------------
+// Class trees
+
+void TSiteBuilder::PreloadClassTree() {
+    FClasses.clear();
+    FClassGenerations.clear();
+    FNumClassGenerations = 0;
+    FRootClass = RootClassType();
+    if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
+    if (AnalysisGlobals == nullptr) return;
+    std::vector<TAbsElement*> Collected;
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E && E->IsExactlyType() && E->TypeKind() == ktClass) Collected.push_back(E);
+    if (FRootClass) {
+        auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
+        for (TAbsElement* E : Collected) {
+            auto* B = static_cast<TAbsBaseElement*>(E);
+            if (B->Owner() == nullptr && E != FRootClass && !E->HasFlag(efPredefined)) B->SetOwner(Root);
+        }
+    }
+    // The predefined ancestors may be gone from the type list after the
+    // clean-up: the owner chains bring them back, up to the root.
+    std::unordered_map<const TAbsElement*, bool> InTree;
+    for (TAbsElement* E : Collected) InTree[E] = true;
+    const std::size_t Listed = Collected.size();
+    for (std::size_t I = 0; I < Listed; ++I) {
+        TAbsElement* E = Collected[I];
+        for (int Depth = 0; Depth < MaxOwnerChain; ++Depth) {
+            TAbsElement* Owner = static_cast<TAbsBaseElement*>(E)->Owner();
+            if (Owner == nullptr || !Owner->IsExactlyType()) break;
+            if (!InTree[Owner]) {
+                InTree[Owner] = true;
+                Collected.push_back(Owner);
+            }
+            E = Owner;
+        }
+    }
+    // Without the root class of the environment, every class without an
+    // ancestor starts a tree of its own.
+    std::vector<TAbsElement*> Roots;
+    if (FRootClass) Roots.push_back(FRootClass);
+    for (TAbsElement* E : Collected)
+        if (E != FRootClass && static_cast<TAbsBaseElement*>(E)->Owner() == nullptr) Roots.push_back(E);
+    // Children in list order, then a depth-first walk from the root.
+    std::unordered_map<const TAbsElement*, std::vector<TAbsElement*>> Children;
+    for (TAbsElement* E : Collected)
+        if (auto* Owner = static_cast<TAbsBaseElement*>(E)->Owner()) Children[Owner].push_back(E);
+    std::vector<std::pair<TAbsElement*, int>> Stack;
+    for (auto R = Roots.rbegin(); R != Roots.rend(); ++R) Stack.push_back({*R, 0});
+    std::unordered_map<const TAbsElement*, bool> Seen;
+    while (!Stack.empty()) {
+        auto [E, Gen] = Stack.back();
+        Stack.pop_back();
+        if (Seen[E]) continue;  // an owner cycle must not loop
+        Seen[E] = true;
+        FClasses.push_back(E);
+        FClassGenerations.push_back(Gen);
+        FNumClassGenerations = std::max(FNumClassGenerations, Gen + 1);
+        auto It = Children.find(E);
+        if (It == Children.end()) continue;
+        for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, Gen + 1});
+    }
+}
+
+std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode) {
+    std::string Result = TreeOpen;
+    bool Any = false;
+    auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
+    // The whole tree needs no element of its own.
+    if (Found != FClasses.end() || (Mode == TClassHierMode::Total && !FClasses.empty())) {
+        const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
+        const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
+        const int Base = Mode == TClassHierMode::Down ? G : 0;
+        const int First = Mode == TClassHierMode::Down ? Index : 0;
+        int Last = static_cast<int>(FClasses.size()) - 1;
+        if (Mode == TClassHierMode::Up) {
+            Last = Index;
+        } else if (Mode == TClassHierMode::FullUp) {
+            for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
+                if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
+                    Last = I - 1;
+                    break;
+                }
+        }
+        auto* Self = static_cast<TAbsTypedElement*>(Elem);
+        auto Ancestor = [](TAbsElement* A, TAbsElement* B) {
+            return IsAncestorOf(static_cast<TAbsTypedElement*>(A), static_cast<TAbsTypedElement*>(B));
+        };
+        // In a "down" tree only the element's subtree is drawn.
+        std::vector<int> Included;
+        for (int I = First; I <= Last; ++I) {
+            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
+            bool In = false;
+            switch (Mode) {
+                case TClassHierMode::Up: In = C == Elem || Ancestor(C, Self); break;
+                case TClassHierMode::FullUp: In = !Ancestor(Self, C); break;
+                case TClassHierMode::UpDown: In = C == Elem || Ancestor(C, Self) || Ancestor(Self, C); break;
+                case TClassHierMode::Total: In = true; break;
+                case TClassHierMode::Down: In = C == Elem || Ancestor(Self, C); break;
+            }
+            if (In) Included.push_back(I);
+        }
+        TTreeFlags Flags(static_cast<std::size_t>(FNumClassGenerations) + 1, false);
+        const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
+        for (std::size_t K = 0; K < Included.size(); ++K) {
+            const int I = Included[K];
+            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
+            const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
+            if (D < 0) continue;
+            // Another shown class of generation D follows before a smaller one.
+            bool More = false;
+            for (std::size_t L = K + 1; L < Included.size(); ++L) {
+                const int DL = FClassGenerations[static_cast<std::size_t>(Included[L])] - Base;
+                if (DL < D) break;
+                if (DL == D) {
+                    More = true;
+                    break;
+                }
+            }
+            Flags[static_cast<std::size_t>(D)] = More;
+            Result += HtmlTreePrefix(D, Flags, Straight, G);
+            if (C == Elem) Result += Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
+            else if (FCodeHandler.ObjIsReported(C)) Result += LinkToElementWithCount(C);
+            else Result += HtmlEncode(GetNameWithGenericCount(*C));
+            Result += "\r\n";
+            Any = true;
+        }
+    }
+    if (!Any) return "-";
+    return Result + TreeClose;
+}
+
+}  // namespace orl

@@ -1,0 +1,93 @@
+#pragma once
+// The site builder of the code model: names documents by element id, picks
+// the template by the element's class, expands the tags of templates and
+// documents (declarations, listings, links, trees), and keeps the class tree
+// that the class hierarchy tags draw.
+//
+// Use: construct after the XML export has been saved, LoadTemplates,
+// BuildSite; then NumProduced and BuildTimeMs. Every failure is an exception
+// whose message names the document, template and element concerned.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docwriter/NAbsSite.h"
+#include "docwriter/NUtils.h"
+
+namespace orl {
+
+class TAbsElement;
+class TAbsSubprog;
+class TCodeHandler;
+class TQsProjectOptionsHandler;
+class TSiteSourceExcerpts;
+
+enum class TClassHierMode { Up, FullUp, UpDown, Total, Down };
+
+class TSiteBuilder : public TAbsSiteBuilder {
+public:
+    // AnObjectList: the export's document list; Ids: the run's element ids,
+    // filled by the export (not owned, must outlive the builder); AMainObj:
+    // the module element of the main file. AQsProjectName is empty when a
+    // source file is documented without a project file.
+    TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const TDocumentList& AnObjectList,
+                 const TQsProjectOptionsHandler& AOrlOptionsHandler, const std::string& AQsProjectName,
+                 const std::string& ADirectSourceName, TAbsElement* AMainObj,
+                 TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc);
+    ~TSiteBuilder() override;
+
+    // The class tree, the other template files copied into the output
+    // folder, the XML export loaded, then every document.
+    void BuildSite();
+
+    // Links and trees (also used by the listing and the hierarchy writers).
+    std::string LinkToElement(TAbsElement* Elem);
+    std::string LinkToElementWithCount(TAbsElement* Elem);
+    std::string LinkToSubprog(TAbsElement* Elem);
+    std::string GetCallsHier(TAbsElement* Elem);
+    std::string GetCalledByHier(TAbsElement* Elem);
+    std::string GetClassHier(TAbsElement* Elem, TClassHierMode Mode);
+
+    // The tag code of a name (0 to 30), matched by its beginning; for
+    // DeclByID the element, for AllModCallsHier the main module; for
+    // ModCallsHier/ModCalledByHier the depth. BadArgument is set when the
+    // characters after DeclByID, ModCallsHier or ModCalledByHier are no
+    // number.
+    int GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number, bool& BadArgument) const;
+
+    const std::vector<TAbsElement*>& Classes() const { return FClasses; }
+    const std::vector<int>& ClassGenerations() const { return FClassGenerations; }
+
+    // Copies every file of Source that is no "*.xsl" and whose name does not
+    // begin with "." to Dest; with Recursive, the subfolders too.
+    void CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive);
+
+protected:
+    std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) override;
+    const std::string& SelectTemplate(TAbsElement* Obj, const std::string& FileName) override;
+    std::string GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) override;
+    void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
+    void DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
+    void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
+
+private:
+    void PreloadClassTree();
+    std::string TemplateNameFor(const TAbsElement* Obj) const;
+    std::string ShortDecl(TAbsElement* T);
+    std::string BlockExcerpt(TAbsElement* E, int BlockKind);
+    std::string MarkedUrl(TQsTaggedDocProducer& Sender);
+    bool SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseTag);
+
+    TCodeHandler& FCodeHandler;
+    TElementIds& FIds;
+    const TQsProjectOptionsHandler& FOrlOptionsHandler;
+    std::unique_ptr<TSiteSourceExcerpts> FExcerpts;
+    std::vector<TAbsElement*> FClasses;
+    std::vector<int> FClassGenerations;
+    int FNumClassGenerations = 0;
+    TAbsElement* FRootClass = nullptr;
+    std::string FTarget;  // links carry no target
+};
+
+}  // namespace orl

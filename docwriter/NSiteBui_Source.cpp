@@ -1,0 +1,415 @@
+#include "docwriter/NSiteBui_Source.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "analysis/PManager.h"
+#include "analysis/PSrcMod.h"
+#include "docwriter/PHtmlCodestream.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdentifiers.h"
+
+namespace orl {
+namespace {
+
+// The smallest indent (blanks) of the lines that hold more than whitespace,
+// looking no further than the first line without indent; 0 when none.
+template <class Range, class LineOf>
+std::size_t CommonIndentOf(const Range& Lines, LineOf&& Line) {
+    std::size_t smallest = std::string::npos;
+    for (const auto& entry : Lines) {
+        const std::string_view line = Line(entry);
+        bool blank = true;
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) > 32) {
+                blank = false;
+                break;
+            }
+        if (blank) continue;
+        std::size_t indent = 0;
+        while (indent < line.size() && line[indent] == ' ') ++indent;
+        if (indent < smallest) smallest = indent;
+        if (smallest == 0) break;
+    }
+    return smallest == std::string::npos ? 0 : smallest;
+}
+
+std::size_t CommonIndent(const std::vector<std::string>& Lines) {
+    return CommonIndentOf(Lines, [](const std::string& L) { return std::string_view(L); });
+}
+
+void RemoveIndent(std::vector<std::string>& Lines, std::size_t Indent) {
+    for (std::string& line : Lines) line.erase(0, std::min(Indent, line.size()));
+}
+
+bool IsClassMemberDeclaration(const TAbsElement* Elem) {
+    switch (Elem->ElemClass()) {
+        case TElementClass::PascalField:
+        case TElementClass::PascalFieldInstance:
+        case TElementClass::PascalStrucProcedure:
+        case TElementClass::PascalStrucFunction:
+        case TElementClass::PascalConstructor:
+        case TElementClass::PascalDestructor:
+        case TElementClass::PascalOperator:
+        case TElementClass::PascalProperty:
+            return true;
+        case TElementClass::PascalType:
+            return Elem->TypeKind() == ktClass;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+TSiteSourceExcerpts::TSiteSourceExcerpts(TCodeHandler& Handler, const TSourceExcerptOptions& Options,
+                                         TLinkToElementFunc LinkToElement, TElementIds* Ids)
+    : FHandler(Handler), FOptions(Options), FLinkToElement(std::move(LinkToElement)), FIds(Ids) {}
+
+void TSiteSourceExcerpts::RemoveCommonIndent(std::vector<std::string>& Lines) {
+    const std::size_t indent = CommonIndent(Lines);
+    if (indent > 0) RemoveIndent(Lines, indent);
+}
+
+std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const {
+    const std::size_t begin = FCachedLineStarts[Index];
+    const std::size_t end =
+        Index + 1 < FCachedLineStarts.size() ? FCachedLineStarts[Index + 1] - 2 : FCachedSourceText.size();
+    return std::string_view(FCachedSourceText).substr(begin, end - begin);
+}
+
+bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
+    TFileIdentity identity;
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) == 0) {
+        identity.Device = static_cast<std::uint64_t>(st.st_dev);
+        identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+        identity.Size = static_cast<std::int64_t>(st.st_size);
+        identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    if (FCacheValid && identity.Size >= 0 && identity == FCachedIdentity && SameTextAscii(Path, FCachedSourcePath)) {
+        ++FFoundInCache;
+        return true;
+    }
+    // Invalid until the new file is read whole: a failed read serves no
+    // lines of the file before.
+    FCacheValid = false;
+    FCachedSourceText.clear();
+    FCachedLineStarts.clear();
+    const std::string bytes = ReadFileBytes(Path);
+    TTextEncoding encoding{};
+    std::string text;
+    try {
+        text = DecodeText(bytes, encoding);
+    } catch (const EEncodingError&) {
+        // Broken text in a declared encoding: keep what can be read.
+        AppendUtf8Checked(text, bytes);
+    }
+    // One text, every line break made CR LF, none after the last line (as
+    // the listing reads it), and where each line starts.
+    FCachedSourceText.reserve(text.size() + text.size() / 16);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (!FCachedLineStarts.empty()) FCachedSourceText.append("\r\n");
+        FCachedLineStarts.push_back(FCachedSourceText.size());
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf != nullptr ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        const char* lineEnd = cr != nullptr ? cr : stop;
+        FCachedSourceText.append(p, static_cast<std::size_t>(lineEnd - p));
+        p = lineEnd;
+        if (p < end && *p == '\r') ++p;
+        if (p < end && *p == '\n' && (p == lineEnd || p[-1] == '\r')) ++p;
+    }
+    FCachedSourcePath = Path;
+    FCachedIdentity = identity;
+    FCacheValid = true;
+    ++FNotFoundInCache;
+    return false;
+}
+
+std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
+                                                  bool DeclarationMode) {
+    if (Elem == nullptr) return {};
+    const TModIndex moduleIndex = Elem->GetModuleIndex();
+    if (moduleIndex == -1) return {};
+    const TSourceModule* srcModule = FHandler.SrcModules().GetSrcModule(moduleIndex);
+    if (srcModule == nullptr) return {};
+    const bool isModule = Elem->IsExactlyModule();
+
+    std::string path;
+    int fileIndex = 0;
+    int firstLine = 1;
+    int lastLine = 0;
+    if (isModule) {
+        if (srcModule->SourcePaths().empty()) return {};
+        path = srcModule->SourcePaths()[0];
+    } else {
+        if (!DeclarationMode && Elem->IsAbstractMethod()) return {};
+        if (Start.Line < 0 || Stop.Line < 0) return {};
+        firstLine = srcModule->Line2RealLine(Start.Line);
+        lastLine = srcModule->Line2RealLine(Stop.Line);
+        if (lastLine < firstLine) return {};
+        fileIndex = srcModule->CodeLines().GetFileIndex(Start.Line);
+        if (fileIndex < 0 || fileIndex >= static_cast<int>(srcModule->SourcePaths().size())) return {};
+        path = srcModule->SourcePaths()[static_cast<std::size_t>(fileIndex)];
+    }
+
+    THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
+    ReadCached(path);
+    const std::size_t lineCount = FCachedLineStarts.size();
+
+    // A module lists its whole file straight from the cache, unless the
+    // file's lines share an indent: that goes in a copy, so the cached lines
+    // stay the file's own for the excerpts after it.
+    bool wholeText = false;
+    if (isModule) {
+        std::vector<std::size_t> lines(lineCount);
+        for (std::size_t i = 0; i < lineCount; ++i) lines[i] = i;
+        const std::size_t indent = CommonIndentOf(lines, [&](std::size_t I) { return CachedLine(I); });
+        wholeText = indent == 0;
+        if (!wholeText) {
+            FCodeLines.clear();
+            for (std::size_t i = 0; i < lineCount; ++i) FCodeLines.emplace_back(CachedLine(i));
+            RemoveIndent(FCodeLines, indent);
+        }
+    } else {
+        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
+        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
+        FCodeLines.clear();
+        for (std::size_t i = from; i < to; ++i) FCodeLines.emplace_back(CachedLine(i));
+        RemoveCommonIndent(FCodeLines);
+    }
+
+    TListingOptions options;
+    options.FilesParsed = FOptions.FilesParsed;
+    options.WriteIds = !DeclarationMode;
+    options.HiLiUnused = !DeclarationMode && FOptions.SourceHiLiUnusedID;
+    options.HiLiExposed = !DeclarationMode && FOptions.SourceHiLiExposedID;
+    options.HiLiExposedUnused = !DeclarationMode && FOptions.SourceHiLiExposedUnUsedID;
+    const TListingContext context =
+        DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
+
+    stream.WriteMarkup("\r\n");
+    if (wholeText)
+        WriteSourceListingText(FHandler, FCachedSourceText, Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
+                               options, context, FIds);
+    else
+        WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
+                           options, context, FIds, isModule ? -1 : Start.Line);
+    FCodeLines.clear();
+    return stream.TakeText();
+}
+
+std::string TSiteSourceExcerpts::GetDeclText(const TAbsElement* Elem) {
+    if (Elem == nullptr) return {};
+    if (Elem->IsExactlyConstant() && Elem->HasFlag(efIsEnumerated)) return GetEnumeratedDecl(Elem, false);
+    return GetSourceExcerpt(Elem, Elem->DeclarationBeginsLoc(), Elem->DeclarationEndsLoc(), false, true);
+}
+
+std::string TSiteSourceExcerpts::GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly) {
+    if (Elem == nullptr) return {};
+    const TSourceModule* srcModule = FHandler.SrcModules().GetSrcModule(Elem->GetModuleIndex());
+    THtmlCodeStream stream(false, false, false, srcModule);
+    stream.Initialize(0);
+    std::string name;
+    AppendHtmlEscaped(name, Elem->Name());
+    if (!TypeOnly) {
+        stream.WriteConstant(name, {}, true, false);
+        stream.WriteUnhandled(" (");
+    }
+    TAbsElement* owner = Elem->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(Elem)->Owner() : nullptr;
+    if (owner != nullptr) {
+        std::string ownerName;
+        AppendHtmlEscaped(ownerName, owner->Name());
+        const std::string link = FLinkToElement ? FLinkToElement(owner) : std::string();
+        if (!link.empty())
+            stream.WriteIdentifierURL(ownerName, link, true, false);
+        else
+            stream.WriteIdentifier(ownerName, {}, true, false);
+    } else {
+        stream.WriteIdentifier(name, {}, true, false);
+    }
+    if (!TypeOnly) stream.WriteUnhandled(")");
+    stream.Finish();
+    return "\r\n" + stream.TakeText() + "\r\n";
+}
+
+std::string TSiteSourceExcerpts::GetCodeSnippet(std::string_view Snippet) {
+    THtmlCodeStream stream(false, false, false, nullptr);
+    std::vector<std::string> lines = SplitTextLines(Snippet);
+    RemoveCommonIndent(lines);
+    WriteCodeSnippet(lines, stream);
+    return "\r\n" + stream.TakeText();
+}
+
+TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
+    return [this](std::string& Link, const std::string& Name, const TAbsElement* Context, TAbsElement*& Found,
+                  const TLoc& Loc) { LinkIdentifier(Link, Name, Context, Found, Loc); };
+}
+
+const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key) {
+    auto found = FCandidates.find(Key);
+    if (found != FCandidates.end()) return found->second;
+    const TIdentifierLists& ids = FHandler.Globals().AllIds();
+    const TIdList* lists[] = {
+        ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
+        ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
+        ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
+        ids.OperatorsList.get(),    ids.ModulesList.get(),
+    };
+    static_assert(std::size(lists) == kModulesPlace + 1);
+    TKeyCandidates k;
+    for (int place = 0; place <= kModulesPlace; ++place) {
+        if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
+        if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
+        const TIdList* list = lists[place];
+        const std::vector<int>* positions = list != nullptr ? list->PositionsWithKey(Key) : nullptr;
+        if (positions != nullptr)
+            for (const int pos : *positions)
+                if (TAbsElement* e = list->Item(pos); e != nullptr && e->NameKey() == Key) k.List.push_back({e, place});
+        if (place == kParamsPlace) k.ParamsEnd = static_cast<int>(k.List.size());
+    }
+
+    constexpr int kFewCandidates = 8;
+    if (k.ModulesBegin > kFewCandidates) {
+        k.Indexed = true;
+        auto add = [&](const TLoc& Loc, int I) { k.ByLoc.emplace_back(Loc.ModuleLine(), I); };
+        for (int i = 0; i < k.ModulesBegin; ++i) {
+            const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
+            if (e->Declared()) add(e->DeclarationBeginsLoc(), i);
+            if (!e->IsAbsBaseElement()) continue;
+            const auto* base = static_cast<const TAbsBaseElement*>(e);
+            if (e->IsOfFamily(TElementClass::AbsSubprog)) {
+                const auto* sub = static_cast<const TAbsSubprog*>(e);
+                if (sub->Implemented()) add(sub->ImplementationBeginsLoc(), i);
+            }
+            if (e->ElemClass() == TElementClass::PascalParameter && base->SubProgOwner() != nullptr) {
+                const TAbsSubprog* sub = base->SubProgOwner();
+                const TLoc& from = sub->ImplementationBeginsLoc();
+                const TLoc& to = sub->CodeBeginsLoc();
+                if (from.Module == to.Module && from.Line <= to.Line) {
+                    k.ParamRanges.push_back({from.Module, from.Line, to.Line, i});
+                    k.LongestParamRange = std::max(k.LongestParamRange, to.Line - from.Line);
+                }
+            }
+            if (const TRefList* refs = base->RefsOrNull())
+                for (const TRef& r : *refs) add(r.Loc, i);
+        }
+        std::sort(k.ByLoc.begin(), k.ByLoc.end());
+        k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
+        std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
+    }
+    return FCandidates.emplace(Key, std::move(k)).first->second;
+}
+
+bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {
+    constexpr int kFewRefs = 16;
+    if (!Elem->IsAbsBaseElement() || Elem->ElemClass() == TElementClass::PascalParameter)
+        return Elem->IsAtLocation(Loc);
+    const auto* base = static_cast<const TAbsBaseElement*>(Elem);
+    if (base->NumRefs() <= kFewRefs) return Elem->IsAtLocation(Loc);
+    if (Elem->IsDeclaredAtLocation(Loc)) return true;
+    if (Elem->IsOfFamily(TElementClass::AbsSubprog)) {
+        const auto* sub = static_cast<const TAbsSubprog*>(Elem);
+        if (sub->Implemented() && sub->ImplementationBeginsLoc() == Loc) return true;
+    }
+    auto [it, made] = FSortedRefLocs.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(base->NumRefs()));
+        for (const TRef& r : *base->RefsOrNull()) it->second.push_back(r.Loc.ModuleLine());
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
+}
+
+void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
+                                         TAbsElement*& Found, const TLoc& Loc) {
+    Link.clear();
+    auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
+    if (added) {
+        const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
+        if (key != -1) known->second = &CandidatesOf(key);
+    }
+    if (known->second == nullptr) return;
+    const TKeyCandidates& k = *known->second;
+    const TSourceModuleList& modules = FHandler.SrcModules();
+    auto reported = [&](const TAbsElement* E) {
+        const TSourceModule* m = modules.GetSrcModule(E->GetModuleIndex());
+        return m != nullptr && m->Reported();
+    };
+    auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E) : std::string(); };
+    const bool allowed[kModulesPlace] = {
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  false,
+        FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
+        FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  FOptions.HyperlinkTypes,
+        FOptions.HyperlinkVariables, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
+        FOptions.HyperlinkOperators,
+    };
+
+    // Each list gives at most its first element found at the location; a
+    // list that gives a link ends the search.
+    int doneList = -1;
+    // True when the search ends with this element.
+    auto take = [&](const TCandidate& c) {
+        TAbsElement* e = c.Elem;
+        Found = e;
+        doneList = c.List;
+        if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
+            Link = linkTo(e);
+        return !Link.empty();
+    };
+    auto testOneByOne = [&](int Begin, int End) {
+        for (int i = Begin; i < End; ++i) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(i)];
+            if (c.List != doneList && IsAtLocation(c.Elem, Loc) && take(c)) return true;
+        }
+        return false;
+    };
+    if (!k.Indexed) {
+        if (testOneByOne(0, k.ModulesBegin)) return;
+    } else {
+        // The places of the elements found at the location, in search order.
+        FHits.clear();
+        const std::int64_t loc = Loc.ModuleLine();
+        for (auto h = std::lower_bound(k.ByLoc.begin(), k.ByLoc.end(), std::pair<std::int64_t, int>(loc, -1));
+             h != k.ByLoc.end() && h->first == loc; ++h)
+            FHits.push_back(h->second);
+        using TRange = TKeyCandidates::TParamRange;
+        auto r = std::upper_bound(k.ParamRanges.begin(), k.ParamRanges.end(),
+                                  TRange{Loc.Module, Loc.Line, std::numeric_limits<TExpandedLine>::max(),
+                                         std::numeric_limits<int>::max()});
+        while (r != k.ParamRanges.begin()) {
+            --r;
+            if (r->Module != Loc.Module || r->First < Loc.Line - k.LongestParamRange) break;
+            if (Loc.Line <= r->Last) FHits.push_back(r->Place);
+        }
+        std::sort(FHits.begin(), FHits.end());
+        for (const int place : FHits) {
+            const TCandidate& c = k.List[static_cast<std::size_t>(place)];
+            if (c.List != doneList && take(c)) return;
+        }
+    }
+
+    // Unit names link without a location test, never to their own module.
+    for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {
+        TAbsElement* m = k.List[i].Elem;
+        if (m->GetModuleIndex() == -1) continue;
+        Found = m;
+        const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
+        if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
+            Link = linkTo(m);
+        return;
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,159 @@
+#pragma once
+// The source code of documents: the site builder's excerpts of source files
+// (a module's whole source, an element's source or declaration), the
+// declaration texts of the tags Decl and DeclByID, code snippets of comments,
+// and the answer to the listing's question which document an identifier
+// links to. The site builder owns one TSiteSourceExcerpts per run and hands
+// it its options, its element ids and its link procedure (which also queues
+// the linked element for a document of its own).
+//
+// The last file read stays cached: listing every routine of a unit after
+// the unit reads the file once. The cache is keyed by the file's full path
+// and its identity on disk (device, inode, size, modification time), so a
+// file that changed or another file under the same name is read again.
+// The answers for identifiers are gathered once per name and kept for the
+// run (the model does not change while documents are written). One caller
+// at a time: the object is not safe for concurrent use.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "docwriter/PSrcList.h"
+#include "model/PSrcLoc.h"
+#include "source/PParserOptions.h"
+
+namespace orl {
+
+class TAbsElement;
+class TCodeHandler;
+class TElementIds;
+
+// The project options the source code of documents depends on.
+struct TSourceExcerptOptions {
+    TFilesParsed FilesParsed = TFilesParsed::fpAllFiles;
+    bool SourceHiLiUnusedID = false;
+    bool SourceHiLiExposedID = false;
+    bool SourceHiLiExposedUnUsedID = false;
+    // Which kinds of element an identifier in a listing links to.
+    bool HyperlinkSubprogs = true;
+    bool HyperlinkConstants = true;
+    bool HyperlinkTypes = true;
+    bool HyperlinkVariables = true;
+    bool HyperlinkFields = true;
+    bool HyperlinkProperties = true;
+    bool HyperlinkOperators = true;
+};
+
+// The site builder's link to an element's document (finished HTML, e.g.
+// <a href="1F.html">Name</a>), queueing the element for its document.
+using TLinkToElementFunc = std::function<std::string(TAbsElement* Elem)>;
+
+class TSiteSourceExcerpts {
+public:
+    // Handler, Ids: not owned, must outlive this object. Ids may be nil (no
+    // ID attributes in listings).
+    TSiteSourceExcerpts(TCodeHandler& Handler, const TSourceExcerptOptions& Options,
+                        TLinkToElementFunc LinkToElement, TElementIds* Ids);
+
+    // CR LF and the highlighted lines of Elem from Start to Stop (their
+    // lines in the file that holds Start); a module lists its whole main
+    // file. Source mode (DeclarationMode false: tags Source, Init, Fin,
+    // MainCode) gives lines ids and marks unused and exposed names;
+    // declaration mode (Decl, DeclByID) does neither. Empty for an element
+    // without source, for an abstract method in source mode and when Stop
+    // lies before Start. A file that cannot be read raises EFileError
+    // naming it.
+    std::string GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
+                                 bool DeclarationMode);
+    // The text of the tag Decl: an enumeration value's name with its type's
+    // link, else the declaration excerpt without line numbers.
+    std::string GetDeclText(const TAbsElement* Elem);
+    // An enumeration value: "Name (<type link>)", or the type link alone
+    // when TypeOnly; wrapped in CR LF.
+    std::string GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly);
+    // CR LF and the highlighted snippet (common indent removed); the caller
+    // wraps it into <pre class="Code"> ... </pre>.
+    std::string GetCodeSnippet(std::string_view Snippet);
+
+    // Removes from every line the smallest indent (blanks only) of the lines
+    // that hold more than whitespace; a line indented by a tab keeps all.
+    static void RemoveCommonIndent(std::vector<std::string>& Lines);
+
+    // The listing's link procedure (see TIdentifierLinkProc).
+    void LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
+                        TAbsElement*& Found, const TLoc& Loc);
+    TIdentifierLinkProc LinkProc();
+
+    // Excerpts served from the cache and read from disk.
+    int FoundInCache() const { return FFoundInCache; }
+    int NotFoundInCache() const { return FNotFoundInCache; }
+
+private:
+    struct TFileIdentity {
+        std::uint64_t Device = 0, Inode = 0;
+        std::int64_t Size = -1, ModifiedNs = 0;
+        bool operator==(const TFileIdentity&) const = default;
+    };
+    // Makes the file the cached one (reading it unless it is already);
+    // true when it was.
+    bool ReadCached(const std::string& Path);
+    std::string_view CachedLine(std::size_t Index) const;
+
+    // The elements of one name key in the order LinkIdentifier searches
+    // them: the thirteen lists in turn (List = the list's place), each in its
+    // own order, then the modules (List = kModulesPlace). The model does not
+    // change while documents are written, so they are gathered once per key.
+    struct TCandidate {
+        TAbsElement* Elem;
+        int List;
+    };
+    static constexpr int kModulesPlace = 13;
+    static constexpr int kParamsPlace = 2;
+    struct TKeyCandidates {
+        std::vector<TCandidate> List;
+        int ParamsBegin = 0, ParamsEnd = 0, ModulesBegin = 0;
+        // For names with many elements (Result, Create, AValue ...): the
+        // places in List of the elements other than modules that are
+        // declared, implemented or referenced at a location, and the lines
+        // of the routine heading where a parameter is also found.
+        bool Indexed = false;
+        std::vector<std::pair<std::int64_t, int>> ByLoc;  // (location, place), sorted
+        struct TParamRange {
+            TModIndex Module;
+            TExpandedLine First, Last;
+            int Place;
+            auto operator<=>(const TParamRange&) const = default;
+        };
+        std::vector<TParamRange> ParamRanges;  // sorted
+        TExpandedLine LongestParamRange = 0;
+    };
+    const TKeyCandidates& CandidatesOf(std::int32_t Key);
+    // IsAtLocation, with the references of an element that has many looked
+    // up in a sorted copy instead of one by one.
+    bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
+
+    TCodeHandler& FHandler;
+    TSourceExcerptOptions FOptions;
+    TLinkToElementFunc FLinkToElement;
+    TElementIds* FIds;
+    // The cached file: its lines joined by CR LF and where each starts.
+    std::string FCachedSourceText;
+    std::vector<std::size_t> FCachedLineStarts;
+    std::string FCachedSourcePath;
+    TFileIdentity FCachedIdentity;
+    bool FCacheValid = false;
+    std::vector<std::string> FCodeLines;
+    std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
+    // The candidates of an identifier's text (nil: a name no element has).
+    std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
+    std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
+    std::vector<int> FHits;
+    int FFoundInCache = 0;
+    int FNotFoundInCache = 0;
+};
+
+}  // namespace orl

@@ -1,0 +1,59 @@
+#include "docwriter/NUtils.h"
+
+#include "analysis/PManager.h"
+#include "model/PCodElem.h"
+#include "project/NOptions.h"
+
+namespace orl {
+
+bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {
+    if (Elem == nullptr) return false;
+    switch (Elem->ElemClass()) {
+        case TElementClass::PascalConstant: return Options.HyperlinkConstants;
+        case TElementClass::PascalProperty:
+        case TElementClass::PascalPropertyInstance: return Options.HyperlinkProperties;
+        case TElementClass::PascalField:
+        case TElementClass::PascalFieldInstance:
+        case TElementClass::DfmObject: return Options.HyperlinkFields;
+        case TElementClass::PascalVariable: return Options.HyperlinkVariables;
+        case TElementClass::PascalType: return Options.HyperlinkTypes;
+        case TElementClass::PascalOperator: return Options.HyperlinkOperators;
+        case TElementClass::Module: return true;
+        default: return Elem->IsSubprog() && Options.HyperlinkSubprogs;
+    }
+}
+
+bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler) {
+    return CodeHandler.ObjIsReported(Elem);
+}
+
+bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, const TCodeHandler& CodeHandler) {
+    return HyperlinkOptionFor(Elem, Options) && ElemIsReported(Elem, CodeHandler);
+}
+
+namespace {
+bool FlagAt(const TTreeFlags& Flags, int I) { return I >= 0 && I < static_cast<int>(Flags.size()) && Flags[I]; }
+}  // namespace
+
+std::string HtmlTreePrefix(int Len, const TTreeFlags& Flags, bool Straight, int Level) {
+    std::string S;
+    for (int I = 1; I <= Len; ++I) {
+        bool AsLast = !FlagAt(Flags, I) || (Straight && I <= Level);
+        if (I == Len) S += AsLast ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
+        else S += AsLast ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
+    }
+    return S;
+}
+
+std::string HtmlUpTreeSuffix(int Len, const TTreeFlags& Flags) {
+    std::string S;
+    for (int I = Len; I >= 1; --I) {
+        if (I == Len) S += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
+        else S += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
+    }
+    return S;
+}
+
+std::string GetProductTitle() { return "ORL - Ortolane"; }
+
+}  // namespace orl

@@ -1,0 +1,306 @@
+#include "docwriter/NXML.h"
+
+#include <algorithm>
+#include <random>
+
+#include "analysis/PCodUtil.h"
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "analysis/PSourceTodo.h"
+#include "docwriter/GXmlStrm.h"
+#include "docwriter/NXML_Export.h"
+#include "foundation/GString.h"
+#include "foundation/Virelan.AppInfo.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "model/PCodElem.h"
+#include "source/PNamspac.h"
+#include "source/PredefinedSymbols.h"
+
+namespace orl {
+
+namespace {
+
+const char* Bool01(bool value) { return value ? "1" : "0"; }
+
+// The module index a uses-list entry carries as its object.
+TModIndex UsedModuleIndex(void* obj) { return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(obj)); }
+
+}  // namespace
+
+std::string FormatXmlDateTime(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+TXmlExport::TXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList,
+                       TElementIds& ids, const TQsProjectOptions& options)
+    : FCodeHandler(codeHandler),
+      FWriter(writer),
+      FDocumentList(documentList),
+      FIds(ids),
+      FOptions(options),
+      FAllIds(codeHandler.Globals().AllIds()),
+      FModules(codeHandler.SrcModules()),
+      FModuleComments(MakeCommentOptions(options, true)),
+      FElementComments(MakeCommentOptions(options, false)) {
+    const int count = std::max(FModules.Count(), 0);
+    FModuleReported.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) FModuleReported[static_cast<std::size_t>(i)] = FModules.ModuleIsReported(i) ? 1 : 0;
+    FModIds.resize(static_cast<std::size_t>(count));
+}
+
+void TXmlExport::Caption(const std::string& header) {
+    const TUpdateCaptionProc& proc = FCodeHandler.Globals().UpdateCaptionProc;
+    if (proc) proc(header, std::string());
+}
+
+bool TXmlExport::Reported(const TAbsElement* e) const {
+    // The driver's report test, with the modules' flags read once per export.
+    if (e == nullptr || !e->Declared() || e->PreDefined()) return false;
+    const TModIndex index = e->ModuleIndex();
+    if (index < 0 || index >= static_cast<TModIndex>(FModuleReported.size())) return false;
+    return FModuleReported[static_cast<std::size_t>(index)] != 0;
+}
+
+const std::string& TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }
+
+std::string TXmlExport::Entry(const TAbsElement* e) { return e->Name() + ";" + IdOf(e); }
+
+const TAbsElement* TXmlExport::ModuleElementOf(TModIndex index) {
+    if (index < 0 || index >= FModules.Count()) return nullptr;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= FModuleElements.size()) {
+        FModuleElements.resize(static_cast<std::size_t>(FModules.Count()), nullptr);
+        FModuleElementKnown.resize(FModuleElements.size(), false);
+    }
+    if (!FModuleElementKnown[i]) {
+        const TSourceModule* m = FModules.GetSrcModule(index);
+        FModuleElements[i] = m != nullptr ? FindModuleNamedElement(*m, *FAllIds.ModulesList) : nullptr;
+        FModuleElementKnown[i] = true;
+    }
+    return FModuleElements[i];
+}
+
+const std::string& TXmlExport::ModIdOf(TModIndex index) {
+    static const std::string None = "0";
+    if (index < 0 || index >= static_cast<TModIndex>(FModIds.size())) return None;
+    // A copy: the ids' own texts move as their table grows.
+    std::string& id = FModIds[static_cast<std::size_t>(index)];
+    if (id.empty()) {
+        const TAbsElement* m = ModuleElementOf(index);
+        id = m != nullptr ? IdOf(m) : None;
+    }
+    return id;
+}
+
+// --- General ------------------------------------------------------------------
+
+void TXmlExport::WriteDelimitedList(const std::string& text, const char* listName) {
+    FWriter.BeginElement(listName);
+    const int count = CountDelimitedItems(text, ';');
+    for (int n = 1; n <= count; ++n) FWriter.AddElement("Item", GetNthDelimitedItem(n, text, ';'));
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteGeneral(const std::string& projectName, const std::string& projectPath,
+                              const std::string& sourceName, const std::string& sourcePath,
+                              const std::string& outputFolder) {
+    const TAnalysisGlobals& g = FCodeHandler.Globals();
+    const TQsProjectOptions& o = FOptions;
+    TXmlStreamWriter& w = FWriter;
+
+    w.BeginElement("General");
+    w.AddElement("AppName", "Ortolane");
+    w.AddElement("AppVersion", GetFileVersionText());
+    w.AddElement("DateTime", FormatXmlDateTime(std::time(nullptr)));
+    w.AddElement("ProjectName", projectName);
+    w.AddElement("ProjectPath", projectPath);
+    w.AddElement("DirectSourceName", sourceName);
+    w.AddElement("DirectSourcePath", sourcePath);
+    w.AddElement("MainPath", FCodeHandler.MainPath());
+    w.AddElement("OutputFolder", outputFolder);
+    w.AddElement("DefaultTemplates", Bool01(o.UseDefaultTemplates));
+    w.AddElement("TemplatesFolder", o.UseDefaultTemplates
+                                        ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
+                                        : o.TemplatesDir);
+    if (!o.UseDefaultTemplates && !o.PrimaryTemplates.empty()) {
+        w.BeginElement("PrimaryTemplates");
+        for (const std::string& t : o.PrimaryTemplates) w.AddElement("Item", t);
+        w.EndElement();
+    }
+    w.AddElement("Compiler", GetCompilerVersionName(g.Compiler));
+    w.AddElement("Description", o.Description);
+    w.AddElement("FilesParsedMode", GetSourceDfmModeName(g.FilesParsedMode));
+    w.AddElement("FilesParsed", GetFilesParsedName(g.FilesParsed));
+    WriteDelimitedList(g.SearchDirs, "SearchFolders");
+    std::string excludedSearch;
+    for (int i = 0; i < g.ExcludedSearchDirs->Count(); ++i) {
+        if (i > 0) excludedSearch += ';';
+        excludedSearch += g.ExcludedSearchDirs->SL().Get(i);
+    }
+    WriteDelimitedList(SearchFoldersText(excludedSearch), "ExcludedSearchFolders");
+    WriteDelimitedList(g.ExcludedFiles, "ExcludedFiles");
+    WriteDelimitedList(FCodeHandler.GlobUnitAliases(), "UnitAliases");
+
+    w.BeginElement("Predefined");
+    std::vector<std::string> symbols;
+    AddPredefinedSymbols(g.Compiler, symbols);
+    for (const std::string& s : symbols) w.AddElement("Item", s);
+    const std::string& defines = FCodeHandler.GlobDefines();
+    if (!defines.empty() && NeedsMsdosSymbol(g.Compiler, SplitDelimitedItems(defines, ';')))
+        w.AddElement("Item", "MSDOS");
+    w.EndElement();
+
+    WriteDelimitedList(defines, "Directives");
+    WriteDelimitedList(SearchFoldersText(FCodeHandler.ExcludedReportDirs()), "ExcludedFolders");
+    if (IsDotNetTarget(g.Compiler)) {
+        TNamespaceHandler* ns = g.NamespaceHandler.Get();
+        std::string optionNamespaces;
+        if (ns != nullptr) {
+            const TStringList& list = ns->OptionsNamespaces();
+            for (int i = 0; i < list.Count(); ++i) {
+                if (i > 0) optionNamespaces += ';';
+                optionNamespaces += list.Get(i);
+            }
+        }
+        WriteDelimitedList(optionNamespaces, "NameSpaces");
+        w.BeginElement("DefaultNameSpaces");
+        if (ns != nullptr) {
+            const TStringList& list = ns->ProjectDefaultNamespaces();
+            for (int i = 0; i < list.Count(); ++i) w.AddElement("Item", list.Get(i));
+        }
+        w.EndElement();
+    }
+    w.AddElement("IncludeSourceCode", Bool01(o.IncludeSourceCode));
+    w.AddElement("IncludeJS", Bool01(o.IncludeJS));
+    w.AddElement("XMLComments", Bool01(o.CommentsCollectMode == TCommentCollectMode::cmTags));
+    w.EndElement();
+}
+
+// --- Modules and TODO items ------------------------------------------------
+
+void TXmlExport::WriteTodos(TSourceTodoHandler& todos, const TAbsElement* module) {
+    const int index = module != nullptr ? module->ModuleIndex() : -1;
+    if (todos.GetNumItemsForModule(index) == 0) return;
+    FWriter.BeginElement(module != nullptr ? "Todos" : "GlobalTodos");
+    for (const TSourceTodoItem* t = todos.GetFirst(index); t != nullptr; t = todos.GetNext(index)) {
+        FAttr = "done=\"";
+        FAttr += Bool01(t->Done);
+        FAttr += '"';
+        if (module != nullptr) {
+            FAttr += " modid=\"" + IdOf(module) + "\" line=\"" + std::to_string(t->LineIndex + 1) + '"';
+        }
+        FWriter.BeginElement("Todo", FAttr);
+        FWriter.AddElement("Text", t->Text);
+        if (t->Priority != 0) FWriter.AddElement("Priority", std::to_string(t->Priority));
+        FWriter.AddElement("Owner", t->Owner);
+        FWriter.AddElement("Category", t->Category);
+        FWriter.EndElement();
+    }
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteUsed(const TAbsElement* module) {
+    const TSourceModule* src = FModules.GetSrcModule(module->ModuleIndex());
+    if (src == nullptr) return;
+    std::vector<std::pair<const TAbsElement*, bool>> used;
+    for (const bool intf : {true, false}) {
+        const IAutoStringList& names = intf ? src->UsesIntf() : src->UsesImpl();
+        for (int i = 0; i < names->Count(); ++i) {
+            const TAbsElement* m = ModuleElementOf(UsedModuleIndex(names->GetObject(i)));
+            if (Reported(m)) used.emplace_back(m, intf);
+        }
+    }
+    if (used.empty()) return;
+    FWriter.BeginElement("Used");
+    for (const auto& [m, intf] : used) {
+        WriteItemRef(m, intf ? " interface=\"1\"" : " interface=\"0\"");
+        FDocumentList.push_back(const_cast<TAbsElement*>(m));
+    }
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteModules(TSourceTodoHandler& todos, std::string& mainModuleEntry,
+                              std::vector<std::string>* moduleContents) {
+    for (const TAbsElement* m : FAllIds.ModulesList->Items()) {
+        if (!Reported(m)) continue;
+        TSourceModule* src = FModules.GetSrcModule(m->ModuleIndex());
+        BeginItem(m);
+        if (moduleContents != nullptr) moduleContents->push_back(Entry(m));
+        FWriter.AddElement("Name", m->Name());
+        WriteDirectives(m);
+        if (src != nullptr) {
+            if (src->MainFile()) mainModuleEntry = Entry(m);
+            src->LoadAgeSize();
+            if (!src->SourcePaths().empty()) FWriter.AddElement("Path", src->SourcePaths()[0]);
+            if (!src->SourceAges().empty() && src->SourceAges()[0] >= 0)
+                FWriter.AddElement("Modified", FormatXmlDateTime(static_cast<std::time_t>(src->SourceAges()[0])));
+            if (!src->SourceSizes().empty() && src->SourceSizes()[0] >= 0)
+                FWriter.AddElement("Size", std::to_string(src->SourceSizes()[0]));
+        }
+        FWriter.AddElement("MainFile", Bool01(src != nullptr && src->MainFile()));
+        FWriter.AddElement("HasMain", Bool01(ModuleHasMainBlock(m)));
+        FWriter.AddElement("IsForm", Bool01(src != nullptr && src->FormUsed()));
+        FWriter.AddElement("HasIni", Bool01(ModuleHasInitialization(m)));
+        FWriter.AddElement("HasFin", Bool01(ModuleHasFinalization(m)));
+        WriteUsed(m);
+        WriteTodos(todos, m);
+        WriteInfo(m);
+        FWriter.EndElement();
+    }
+}
+
+// --- The run ------------------------------------------------------------------
+
+void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList,
+                    TElementIds& ids, const std::string& projectName, const std::string& projectPath,
+                    const std::string& sourceName, const std::string& sourcePath, const std::string& outputFolder,
+                    const TQsProjectOptions& options, std::string& mainModuleEntry,
+                    std::vector<std::string>* moduleContents, std::vector<std::string>* typeContents) {
+    TXmlExport x(codeHandler, writer, documentList, ids, options);
+    {
+        TSourceTodoHandler todos(codeHandler.MainPath(), options.TodosUpperFirst);
+        TSourceModuleList& modules = codeHandler.SrcModules();
+        for (int i = 0; i < modules.Count(); ++i) {
+            const TSourceModule* m = modules.GetSrcModule(i);
+            if (m == nullptr || !m->CodeLoaded()) continue;
+            TStringList lines;
+            m->GetTodosForModule(lines);
+            todos.AddModuleTodos(i, lines);
+        }
+        writer.BeginElement("Items");
+        x.WriteGeneral(projectName, projectPath, sourceName, sourcePath, outputFolder);
+        x.Caption("Creating XML for todo items");
+        x.WriteTodos(todos, nullptr);
+        x.Caption("Creating XML for modules");
+        x.WriteModules(todos, mainModuleEntry, moduleContents);
+    }
+    const TIdentifierLists& l = codeHandler.Globals().AllIds();
+    x.WriteFamily(*l.ConstructorsList, "constructors", false);
+    x.WriteFamily(*l.DestructorsList, "destructors", false);
+    x.WriteFamily(*l.StrucFuncsList, "structure functions", false);
+    x.WriteFamily(*l.StrucProcsList, "structure procedures", false);
+    x.WriteFamily(*l.FieldsList, "fields", false);
+    x.WriteFamily(*l.PropsList, "properties", false);
+    x.WriteFamily(*l.OperatorsList, "operators", false);
+    x.WriteFamily(*l.FuncsList, "functions", true);
+    x.WriteFamily(*l.ProcsList, "procedures", true);
+    x.WriteFamily(*l.ModuleBlocksList, "code blocks", false);
+    x.WriteFamily(*l.ConstsList, "constants", false);
+    x.WriteFamily(*l.VarsList, "variables", false);
+    x.WriteTypes(*l.TypesList, typeContents);
+    writer.EndElement();
+
+    // Fisher-Yates with a fixed seed; the engine's output is standardised,
+    // so every platform gives the same order.
+    std::mt19937 random(DocumentListShuffleSeed);
+    for (std::size_t i = documentList.size(); i-- > 1;) {
+        const std::size_t j = random() % (i + 1);
+        std::swap(documentList[i], documentList[j]);
+    }
+}
+
+}  // namespace orl

@@ -1,0 +1,102 @@
+#pragma once
+// The state of one XML export and its steps (general block, modules, TODO
+// items, element records). Internal to the export's own files.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "docwriter/NComment.h"
+#include "docwriter/NElementIds.h"
+#include "model/PSrcLoc.h"
+#include "project/NOptions.h"
+
+namespace orl {
+
+class TAbsElement;
+class TAbsSubprog;
+class TCodeHandler;
+class TIdList;
+class TPascalType;
+class TSourceModule;
+class TSourceModuleList;
+class TSourceTodoHandler;
+class TXmlStreamWriter;
+struct TIdentifierLists;
+
+class TXmlExport {
+public:
+    TXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList, TElementIds& ids,
+               const TQsProjectOptions& options);
+
+    void WriteGeneral(const std::string& projectName, const std::string& projectPath, const std::string& sourceName,
+                      const std::string& sourcePath, const std::string& outputFolder);
+    void WriteTodos(TSourceTodoHandler& todos, const TAbsElement* module);
+    void WriteModules(TSourceTodoHandler& todos, std::string& mainModuleEntry,
+                      std::vector<std::string>* moduleContents);
+    void WriteFamily(const TIdList& list, const char* captionWord, bool localsWritten);
+    void WriteTypes(const TIdList& list, std::vector<std::string>* typeContents);
+    void Caption(const std::string& header);
+
+private:
+    // Record parts.
+    void WriteDelimitedList(const std::string& text, const char* listName);
+    void WriteUsed(const TAbsElement* module);
+    void WriteElement(const TAbsElement* e);
+    void BeginItem(const TAbsElement* e);
+    void WriteName(const TAbsElement* e);
+    void WriteDirectives(const TAbsElement* e);
+    void WriteItemRef(const TAbsElement* e, std::string_view extra = {});
+    void WriteLoc(const TRef& ref);
+    void WriteInfo(const TAbsElement* e);
+    void WriteTypeFacts(const TAbsElement* e);
+    void WriteInheritedBy(const TPascalType* t);
+    bool IsFormClassType(const TPascalType* t);
+    void WriteFormFacts(const TAbsElement* e);
+    void WriteOverrides(const TAbsElement* e);
+    void WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines);
+
+    bool Reported(const TAbsElement* e) const;
+    bool Written(const TAbsElement* e, bool localsWritten) const;
+    const std::string& IdOf(const TAbsElement* e);
+    std::string Entry(const TAbsElement* e);
+    // The module element of a module index ("modid"); nil when none.
+    const TAbsElement* ModuleElementOf(TModIndex index);
+    const std::string& ModIdOf(TModIndex index);
+    // The first routine, block, type or variable whose range holds the location.
+    const TAbsElement* ContainerOf(const TLoc& loc);
+    void BuildContainerIndex();
+
+    TCodeHandler& FCodeHandler;
+    TXmlStreamWriter& FWriter;
+    TDocumentList& FDocumentList;
+    TElementIds& FIds;
+    const TQsProjectOptions& FOptions;
+    const TIdentifierLists& FAllIds;
+    TSourceModuleList& FModules;
+    TCommentOptions FModuleComments;
+    TCommentOptions FElementComments;
+
+    std::string FAttr;  // scratch for attribute texts
+    std::vector<unsigned char> FModuleReported;  // per module index
+    std::vector<std::string> FModIds;            // per module index, filled on first use
+    std::vector<const TAbsElement*> FModuleElements;
+    std::vector<bool> FModuleElementKnown;
+    // Class and object types of the type list by their ancestor, in list order.
+    std::unordered_map<const TAbsElement*, std::vector<const TPascalType*>> FChildClasses;
+    // Form objects by name key and module, the first of each.
+    std::unordered_map<std::uint64_t, const TAbsElement*> FFormObjects;
+    // Per module and expanded line the containing element's rank (index
+    // into FContainers); built on first use.
+    std::vector<std::vector<std::uint32_t>> FContainerRanks;
+    std::vector<const TAbsElement*> FContainers;
+    bool FContainerIndexBuilt = false;
+    std::unordered_set<const TAbsElement*> FFormRefOwners;
+    bool FFormRefOwnersBuilt = false;
+    std::vector<std::string> FNames;   // scratch for comment elements
+    std::vector<std::string> FValues;
+};
+
+}  // namespace orl

@@ -1,0 +1,345 @@
+// The element records of the XML export: header, name, directives, type,
+// owner, descendants, form facts, scope, overriding, calls, references and
+// comment of one element.
+#include <algorithm>
+#include <charconv>
+
+#include "analysis/PCodUtil.h"
+#include "analysis/PManager.h"
+#include "docwriter/GXmlStrm.h"
+#include "docwriter/NUtils.h"
+#include "docwriter/NXML_Export.h"
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PUtilCla.h"
+#include "model/PUtilTyp.h"
+
+namespace orl {
+
+namespace {
+
+std::uint64_t FormObjectKey(std::int32_t nameKey, TModIndex module) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nameKey)) << 32) |
+           static_cast<std::uint32_t>(module);
+}
+
+constexpr std::uint32_t NoRank = 0xFFFFFFFFu;
+
+// Tag texts of a comment's elements are written on one line: blanks of any
+// kind between the name and its attributes become spaces.
+std::string OneLineTag(std::string_view tag) {
+    std::string out(tag);
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+}  // namespace
+
+bool TXmlExport::Written(const TAbsElement* e, bool localsWritten) const {
+    return Reported(e) && (localsWritten || !e->IsLocal());
+}
+
+void TXmlExport::WriteFamily(const TIdList& list, const char* captionWord, bool localsWritten) {
+    Caption(std::string("Creating XML for ") + captionWord);
+    for (const TAbsElement* e : list.Items())
+        if (Written(e, localsWritten)) WriteElement(e);
+}
+
+void TXmlExport::WriteTypes(const TIdList& list, std::vector<std::string>* typeContents) {
+    Caption("Creating XML for types");
+    for (const TAbsElement* e : list.Items()) {
+        if (!Written(e, false)) continue;
+        WriteElement(e);
+        if (typeContents != nullptr) typeContents->push_back(Entry(e));
+    }
+}
+
+void TXmlExport::BeginItem(const TAbsElement* e) {
+    const bool link = IsHyperlinked(e, FOptions, FCodeHandler);
+    FAttr = "kind=\"";
+    FAttr += GetElementKindName(*e);
+    FAttr += "\" id=\"";
+    FAttr += IdOf(e);
+    FAttr += "\" modid=\"";
+    FAttr += e->IsExactlyModule() ? IdOf(e) : ModIdOf(e->ModuleIndex());
+    FAttr += link ? "\" link=\"1\"" : "\" link=\"0\"";
+    FWriter.BeginElement("Item", FAttr);
+    if (link) FDocumentList.push_back(const_cast<TAbsElement*>(e));
+}
+
+void TXmlExport::WriteName(const TAbsElement* e) {
+    if (e->IsExactlyModuleBlock())
+        FWriter.AddElement("Name", FCodeHandler.GetModuleName(e) + "." + GetQualifiedNameWithGenericCount(*e));
+    else
+        FWriter.AddElement("Name", GetNameWithGenericCount(*e));
+}
+
+void TXmlExport::WriteDirectives(const TAbsElement* e) {
+    if (e->Directives().Empty()) return;
+    TStringList names;
+    AddDirectiveNames(names, *e);
+    if (names.Count() == 0) return;
+    FWriter.BeginElement("Directives");
+    for (int i = 0; i < names.Count(); ++i) FWriter.AddElement("Item", names.Get(i));
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteItemRef(const TAbsElement* e, std::string_view extra) {
+    FAttr = "id=\"";
+    FAttr += IdOf(e);
+    FAttr += '"';
+    FAttr += extra;
+    FWriter.AddEmptyElement("Item", FAttr);
+}
+
+void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
+    const auto* base = ElemCast<TAbsBaseElement>(e);
+    if (base != nullptr && base->PasType() != nullptr) {
+        const TPascalType* type = base->PasType();
+        if (Reported(type))
+            FWriter.AddElement("TypeID", IdOf(type));
+        else
+            FWriter.AddElement("TypeName", type->Name());
+    } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
+        FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
+    }
+
+    if (base == nullptr || base->Owner() == nullptr) return;
+    const TAbsTypedElement* owner = base->Owner();
+    const bool reported = Reported(owner);
+    if (e->IsClassType())
+        FWriter.AddElement(reported ? "InheritsID" : "InheritsName", reported ? IdOf(owner) : owner->Name());
+    else
+        FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", reported ? IdOf(owner) : owner->Name());
+}
+
+bool TXmlExport::IsFormClassType(const TPascalType* t) {
+    // The types that own a member that a form refers to, found in one pass
+    // instead of one pass per class.
+    if (!FFormRefOwnersBuilt) {
+        FFormRefOwnersBuilt = true;
+        for (const TIdList* list : {FAllIds.FieldsList.get(), FAllIds.StrucProcsList.get(), FAllIds.StrucFuncsList.get()})
+            for (const TAbsElement* e : list->Items()) {
+                const auto* b = ElemCast<TAbsBaseElement>(e);
+                if (b != nullptr && b->Owner() != nullptr && b->FormRef()) FFormRefOwners.insert(b->Owner());
+            }
+    }
+    if (FFormRefOwners.count(t) > 0) return true;
+    return t->IsClassOrDescendantByName(KnownNameKeys().TForm);
+}
+
+void TXmlExport::WriteInheritedBy(const TPascalType* t) {
+    if (FChildClasses.empty()) {
+        for (const TAbsElement* x : FAllIds.TypesList->Items()) {
+            if (x == nullptr || !x->IsClassOrObjectType()) continue;
+            const auto* type = static_cast<const TPascalType*>(x);
+            if (type->Owner() != nullptr && type->Owner() != type) FChildClasses[type->Owner()].push_back(type);
+        }
+        FChildClasses.emplace(nullptr, std::vector<const TPascalType*>());  // built
+    }
+    const auto it = FChildClasses.find(t);
+    if (it == FChildClasses.end()) return;
+    const std::vector<const TPascalType*>& children = it->second;
+    if (std::none_of(children.begin(), children.end(), [this](const TPascalType* c) { return Reported(c); })) return;
+    FWriter.BeginElement("InheritedBy");
+    for (const TPascalType* child : children) {
+        if (!Reported(child)) continue;
+        BeginItem(child);
+        WriteName(child);
+        FWriter.EndElement();
+    }
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteFormFacts(const TAbsElement* e) {
+    if (FFormObjects.empty()) {
+        for (const TAbsElement* x : FAllIds.DfmObjectsList->Items())
+            if (x != nullptr) FFormObjects.emplace(FormObjectKey(x->NameKey(), x->ModuleIndex()), x);
+        FFormObjects.emplace(FormObjectKey(-1, -1), nullptr);  // built
+    }
+    const auto it = FFormObjects.find(FormObjectKey(e->NameKey(), e->ModuleIndex()));
+    if (it == FFormObjects.end() || it->second == nullptr) return;
+    const auto* object = ElemCast<TDfmObject>(it->second);
+    if (object == nullptr) return;
+    if (const TDfmObject* form = object->OwnerForm()) {
+        FWriter.AddElement("OwnerFormID", IdOf(form));
+        FWriter.AddElement("OwnerFormName", form->Name());
+    }
+    if (const TDfmObject* parent = object->Parent()) {
+        FWriter.AddElement("ParentControlID", IdOf(parent));
+        FWriter.AddElement("ParentControlName", parent->Name());
+    }
+}
+
+void TXmlExport::WriteOverrides(const TAbsElement* e) {
+    const auto* method = static_cast<const TAbsSubprog*>(e);
+    if (method->IsOverriding()) {
+        std::vector<TAbsTypedElement*> chain;
+        CollectOwnerChain(method->Owner(), chain);
+        TAbsTypedElement* foundType = nullptr;
+        const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
+        // Class methods live in the types' class member lists.
+        for (std::size_t i = 1; overridden == nullptr && method->ClassMethod() && i < chain.size(); ++i) {
+            const auto* t = ElemCast<TPascalType>(chain[i]);
+            TAbsBaseElement* m = nullptr;
+            if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
+        }
+        if (overridden != nullptr && Reported(overridden)) {
+            FWriter.BeginElement("Overrides");
+            WriteItemRef(overridden);
+            FWriter.EndElement();
+        }
+    }
+    const TIdList* list = nullptr;
+    switch (e->ElemClass()) {
+    case TElementClass::PascalStrucProcedure: list = FAllIds.StrucProcsList.get(); break;
+    case TElementClass::PascalStrucFunction: list = FAllIds.StrucFuncsList.get(); break;
+    case TElementClass::PascalConstructor: list = FAllIds.ConstructorsList.get(); break;
+    case TElementClass::PascalDestructor: list = FAllIds.DestructorsList.get(); break;
+    default: return;
+    }
+    std::vector<TAbsSubprog*> overriding;
+    CollectOverridingMethods(method, *list, overriding);
+    if (overriding.empty()) return;
+    FWriter.BeginElement("OverriddenBy");
+    for (const TAbsSubprog* m : overriding)
+        if (Reported(m)) WriteItemRef(m);
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
+    bool open = false;
+    for (const TAbsSubprog* s : routines) {
+        if (!Reported(s)) continue;
+        if (!open) FWriter.BeginElement(name);
+        open = true;
+        WriteItemRef(s);
+    }
+    if (open) FWriter.EndElement();
+}
+
+void TXmlExport::BuildContainerIndex() {
+    FContainerIndexBuilt = true;
+    const TIdentifierLists& l = FAllIds;
+    FContainerRanks.resize(static_cast<std::size_t>(std::max(FModules.Count(), 0)));
+    const auto mark = [this](TModIndex module, TExpandedLine first, TExpandedLine last, std::uint32_t rank) {
+        if (module < 0 || module >= static_cast<TModIndex>(FContainerRanks.size()) || first < 0 || last < first)
+            return;
+        std::vector<std::uint32_t>& ranks = FContainerRanks[static_cast<std::size_t>(module)];
+        if (ranks.size() <= static_cast<std::size_t>(last)) ranks.resize(static_cast<std::size_t>(last) + 1, NoRank);
+        for (TExpandedLine line = first; line <= last; ++line)
+            if (ranks[static_cast<std::size_t>(line)] == NoRank) ranks[static_cast<std::size_t>(line)] = rank;
+    };
+    // The lists in the order the containment search takes them; within a
+    // list the first element wins, so ranks are handed out in visiting order
+    // and a line keeps the first rank it gets.
+    for (const TIdList* list : {l.ProcsList.get(), l.FuncsList.get(), l.ModuleBlocksList.get(), l.StrucProcsList.get(),
+                                l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
+                                l.TypesList.get(), l.VarsList.get()}) {
+        for (const TAbsElement* e : list->Items()) {
+            if (e == nullptr) continue;
+            const auto rank = static_cast<std::uint32_t>(FContainers.size());
+            FContainers.push_back(e);
+            const TLoc start = e->DeclarationBeginsLoc();
+            mark(start.Module, start.Line, e->DeclarationEndsLine(), rank);
+            if (const auto* sub = ElemCast<TAbsSubprog>(e); sub != nullptr && sub->Implemented()) {
+                const TLoc impl = sub->ImplementationBeginsLoc();
+                const TLoc end = sub->CodeEndsLoc();
+                if (impl.Module == end.Module) mark(impl.Module, impl.Line, end.Line, rank);
+            }
+        }
+    }
+}
+
+const TAbsElement* TXmlExport::ContainerOf(const TLoc& loc) {
+    if (!FContainerIndexBuilt) BuildContainerIndex();
+    if (loc.Module < 0 || loc.Module >= static_cast<TModIndex>(FContainerRanks.size()) || loc.Line < 0) return nullptr;
+    const std::vector<std::uint32_t>& ranks = FContainerRanks[static_cast<std::size_t>(loc.Module)];
+    if (static_cast<std::size_t>(loc.Line) >= ranks.size()) return nullptr;
+    const std::uint32_t rank = ranks[static_cast<std::size_t>(loc.Line)];
+    return rank == NoRank ? nullptr : FContainers[rank];
+}
+
+void TXmlExport::WriteLoc(const TRef& ref) {
+    FAttr = "type=\"\" modid=\"";
+    FAttr += ModIdOf(ref.Loc.Module);
+    FAttr += "\" line=\"";
+    // One-based, in the file that holds the line (an include file's own numbering).
+    char line[16];
+    FAttr.append(line, std::to_chars(line, line + sizeof line, FModules.RealLine(ref.Loc)).ptr);
+    FAttr += '"';
+    const TAbsElement* container = ContainerOf(ref.Loc);
+    if (container == nullptr) {
+        FWriter.AddEmptyElement("Loc", FAttr);
+        return;
+    }
+    FWriter.BeginElement("Loc", FAttr);
+    WriteItemRef(container);
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteInfo(const TAbsElement* e) {
+    const TCommentOptions& options = e->IsExactlyModule() ? FModuleComments : FElementComments;
+    if (FOptions.CommentsCollectMode == TCommentCollectMode::cmNormal) {
+        const std::string text = GetCommentXmlText(e, options);
+        if (text.empty()) return;
+        FWriter.BeginElement("Info");
+        FWriter.AddElement("Comments", text, {}, false);
+        FWriter.EndElement();
+        return;
+    }
+    FNames.clear();
+    FValues.clear();
+    bool wellFormed = GetCommentXmlElements(e, options, FNames, FValues);
+    // An element whose tag is no well-formed start tag would break the
+    // document: the comment counts as badly formed.
+    for (std::size_t i = 0; wellFormed && i < FNames.size(); ++i)
+        wellFormed = IsWellFormedTagText(OneLineTag(FNames[i]));
+    if (!wellFormed) {
+        FWriter.AddComment("Badly formed XML comment ignored for \"" + e->Name() + "\"");
+        return;
+    }
+    if (FNames.empty()) return;
+    FWriter.BeginElement("Info");
+    for (std::size_t i = 0; i < FNames.size(); ++i) {
+        const std::string tag = OneLineTag(FNames[i]);
+        // The content's markup is kept where it is well-formed and escaped
+        // where it is not, so that no comment can spoil the document.
+        const std::string content = MakeWellFormedContent(FValues[i]);
+        if (content.empty())
+            FWriter.AddEmptyElement(tag);
+        else
+            FWriter.AddElement(tag, content, {}, false);
+    }
+    FWriter.EndElement();
+}
+
+void TXmlExport::WriteElement(const TAbsElement* e) {
+    BeginItem(e);
+    WriteName(e);
+    WriteDirectives(e);
+    if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
+    const bool member = e->IsStrucMember();
+    if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
+    WriteTypeFacts(e);
+    if (e->IsClassType()) WriteInheritedBy(static_cast<const TPascalType*>(e));
+    if (e->IsExactlyField()) WriteFormFacts(e);
+    const auto* base = ElemCast<TAbsBaseElement>(e);
+    if (!member && base != nullptr) FWriter.AddElement("Scope", base->ScopeStr());
+    if (base != nullptr && e->HasSubprogOwner()) FWriter.AddElement("SubProgOwnerID", IdOf(base->SubProgOwner()));
+    if (e->IsMethod()) WriteOverrides(e);
+    if (e->IsSubprog()) {
+        auto* sub = const_cast<TAbsSubprog*>(static_cast<const TAbsSubprog*>(e));
+        if (sub->NumCalls() > 0) WriteCalls("Calls", sub->Calls());
+        if (sub->NumCalledBy() > 0) WriteCalls("CalledBy", sub->CalledBy());
+    } else if (base != nullptr && base->NumRefs() > 0) {
+        FWriter.BeginElement("RefBy");
+        for (const TRef& ref : *base->RefsOrNull()) WriteLoc(ref);
+        FWriter.EndElement();
+    }
+    WriteInfo(e);
+    FWriter.EndElement();
+}
+
+}  // namespace orl

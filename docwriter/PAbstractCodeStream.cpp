@@ -1,0 +1,186 @@
+#include "docwriter/PAbstractCodeStream.h"
+
+#include <array>
+#include <cstring>
+
+namespace orl {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// 0: copied as is; 1: escaped (& < > "); 2: control character that XML
+// cannot hold; 3: a byte of 128 or more (checked as UTF-8).
+constexpr std::array<std::uint8_t, 256> MakeKinds() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 32; ++c) t[c] = 2;
+    t['\t'] = t['\n'] = t['\r'] = 0;
+    t['&'] = t['<'] = t['>'] = t['"'] = 1;
+    for (int c = 128; c < 256; ++c) t[c] = 3;
+    return t;
+}
+constexpr auto kKinds = MakeKinds();
+
+// Length of the valid UTF-8 sequence at S[i] (lead byte of 128 or more); 0
+// when the bytes are no valid sequence (overlong forms and surrogates
+// included).
+std::size_t Utf8SequenceLength(std::string_view S, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
+    const unsigned char c = b(i);
+    const std::size_t left = S.size() - i;
+    auto cont = [&](std::size_t k) { return i + k < S.size() && (b(i + k) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;
+        if (c == 0xED && b(i + 1) >= 0xA0) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && b(i + 1) < 0x90) return 0;
+        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+template <bool Escape>
+void AppendChecked(std::string& Out, std::string_view S) {
+    std::size_t run = 0;  // start of the bytes not yet copied
+    std::size_t i = 0;
+    const std::size_t n = S.size();
+    while (i < n) {
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(S[i])];
+        if (kind == 0 || (kind == 1 && !Escape)) {
+            ++i;
+            continue;
+        }
+        if (kind == 3) {
+            const std::size_t len = Utf8SequenceLength(S, i);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+        }
+        Out.append(S.data() + run, i - run);
+        if (kind == 1) {
+            switch (S[i]) {
+                case '&': Out.append("&amp;"); break;
+                case '<': Out.append("&lt;"); break;
+                case '>': Out.append("&gt;"); break;
+                default: Out.append("&quot;"); break;
+            }
+        } else {
+            Out.append(kReplacement);
+        }
+        run = ++i;
+    }
+    Out.append(S.data() + run, n - run);
+}
+
+inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
+
+}  // namespace
+
+void AppendHtmlEscaped(std::string& Out, std::string_view S) { AppendChecked<true>(Out, S); }
+void AppendSafeText(std::string& Out, std::string_view S) { AppendChecked<false>(Out, S); }
+
+void TAbstractCodeStream::Initialize(TRealLine StartLineNr) {
+    FLineNr = StartLineNr;
+    FAnyWritten = false;
+}
+
+std::string TAbstractCodeStream::TakeText() {
+    std::string s = std::move(FText);
+    FText.clear();
+    return s;
+}
+
+void TAbstractCodeStream::WriteSourceText(std::string_view S) { AppendSafeText(FText, S); }
+void TAbstractCodeStream::WriteEscaped(std::string_view S) { AppendHtmlEscaped(FText, S); }
+
+namespace {
+
+// Calls Text(part) for the parts of S between line breaks and Break() at
+// every CR LF; a CR before anything else is dropped, a CR at the very end
+// of S is part of the text.
+template <class TextF, class BreakF>
+void SplitAtLineBreaks(std::string_view S, TextF&& Text, BreakF&& Break) {
+    std::size_t run = 0;
+    for (;;) {
+        const void* cr = std::memchr(S.data() + run, '\r', S.size() - run);
+        if (cr == nullptr) break;
+        const std::size_t i = static_cast<const char*>(cr) - S.data();
+        if (i + 1 == S.size()) break;
+        Text(S.substr(run, i - run));
+        if (S[i + 1] == '\n') {
+            Break();
+            run = i + 2;
+        } else {
+            run = i + 1;
+        }
+    }
+    Text(S.substr(run));
+}
+
+}  // namespace
+
+void TAbstractCodeStream::WriteMultiLines(std::string_view S, std::string_view CssClass) {
+    SplitAtLineBreaks(
+        S, [&](std::string_view Part) { WriteSourceText(Part); },
+        [&] {
+            SpanOff();
+            WriteNewLine(true);
+            SpanOn(CssClass, {});
+        });
+}
+
+void TAbstractCodeStream::WriteSafeMultiLines(std::string_view S, std::string_view CssClass) {
+    SplitAtLineBreaks(
+        S, [&](std::string_view Part) { FText.append(Part); },
+        [&] {
+            SpanOff();
+            WriteNewLine(true);
+            SpanOn(CssClass, {});
+        });
+}
+
+void TAbstractCodeStream::WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To) {
+    // Whitespace only (codes 0 to 32): blanks, tabs and LF are copied, CR LF
+    // breaks the line, other control characters become U+FFFD.
+    std::size_t run = From;
+    for (std::size_t i = From; i < To; ++i) {
+        const char c = S[i];
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        FText.append(S.data() + run, i - run);
+        run = i + 1;
+        if (c != '\r') {
+            FText.append("\xEF\xBF\xBD");
+        } else if (i + 1 == S.size()) {
+            FText.push_back('\r');
+        } else if (i + 1 < To && S[i + 1] == '\n') {
+            WriteNewLine(true);
+            run = ++i + 1;
+        }
+    }
+    FText.append(S.data() + run, To - run);
+}
+
+void TAbstractCodeStream::WritePreWhiteSpace(std::string_view S) {
+    if (S.empty()) return;
+    if (!FAnyWritten) {
+        FAnyWritten = true;
+        WriteNewLine(false);
+    }
+    std::size_t end = 0;
+    while (end < S.size() && IsWhite(S[end])) ++end;
+    if (end > 0) WriteWhiteRun(S, 0, end);
+}
+
+void TAbstractCodeStream::WritePostWhiteSpace(std::string_view S) {
+    std::size_t start = S.size();
+    while (start > 0 && IsWhite(S[start - 1])) --start;
+    if (start < S.size()) WriteWhiteRun(S, start, S.size());
+}
+
+}  // namespace orl

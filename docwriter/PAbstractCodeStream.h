@@ -1,0 +1,85 @@
+#pragma once
+// A code stream collects one piece of highlighted source text, token by
+// token, while it counts output lines. This base holds what every code
+// stream shares: the line counter and the writing of whitespace and of texts
+// that span several lines. Whitespace here is any character with a code of 0
+// to 32.
+//
+// The text is UTF-8. Everything that comes from a source file goes through
+// WriteSourceText, which turns bytes that are not valid UTF-8, and control
+// characters an XML document may not hold (NUL among them), into U+FFFD, so
+// no source text can break the page it lands in.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbstractCodeStream {
+public:
+    virtual ~TAbstractCodeStream() = default;
+
+    // Line counter := StartLineNr, nothing written yet: the first line then
+    // gets the number StartLineNr + 1.
+    void Initialize(TRealLine StartLineNr);
+
+    // Opens a token span of a CSS class; SpanAttr (may be empty) goes after
+    // the class attribute.
+    virtual void SpanOn(std::string_view CssClass, std::string_view SpanAttr) = 0;
+    // Closes the span SpanOn opened.
+    virtual void SpanOff() = 0;
+    // Writes S, the text of an open span of CssClass; every CR LF closes the
+    // span, ends the output line (WriteNewLine(true)) and reopens CssClass on
+    // the next one, so spans nest within each line. A CR before anything but LF is
+    // dropped, a CR at the very end of S is kept.
+    virtual void WriteMultiLines(std::string_view S, std::string_view CssClass);
+    // Starts the next output line (with CR LF before it when AddCRLF).
+    virtual void WriteNewLine(bool AddCRLF) = 0;
+
+    // The leading whitespace of S (starting line one first when nothing was
+    // written yet and S is not empty).
+    void WritePreWhiteSpace(std::string_view S);
+    // The whitespace after the last character of S above 32 (all of S when
+    // it has none).
+    void WritePostWhiteSpace(std::string_view S);
+
+    const std::string& Text() const { return FText; }
+    std::string TakeText();
+    // Appends finished markup unchanged (a caller's frame around a listing).
+    void WriteMarkup(std::string_view Html) { FText.append(Html); }
+    void Reserve(std::size_t Bytes) { FText.reserve(Bytes); }
+    TRealLine LineNr() const { return FLineNr; }
+    bool AnyWritten() const { return FAnyWritten; }
+
+protected:
+    // Appends markup of this writer unchanged.
+    void Write(std::string_view Raw) { FText.append(Raw); }
+    void Write(char C) { FText.push_back(C); }
+    // Appends source text made safe (see above), not escaped.
+    void WriteSourceText(std::string_view S);
+    // Appends source text escaped for HTML: & < > " and the rules of
+    // WriteSourceText.
+    void WriteEscaped(std::string_view S);
+    // WriteMultiLines for text already made safe (escaped): copied as is.
+    void WriteSafeMultiLines(std::string_view S, std::string_view CssClass);
+
+    std::string FText;
+    bool FAnyWritten = false;
+    TRealLine FLineNr = 0;
+
+private:
+    // Whitespace with the line-break rules; From..To of S.
+    void WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To);
+};
+
+// HTML escaping of source text as the streams do it (& < > " only; bytes
+// that are not valid UTF-8 and control characters other than TAB, LF and CR
+// become U+FFFD).
+void AppendHtmlEscaped(std::string& Out, std::string_view S);
+// The same without escaping.
+void AppendSafeText(std::string& Out, std::string_view S);
+
+}  // namespace orl

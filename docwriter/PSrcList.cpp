@@ -1,0 +1,284 @@
+#include "docwriter/PSrcList.h"
+
+#include <charconv>
+#include <unordered_map>
+
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "analysis/PSrcMod.h"
+#include "docwriter/NElementIds.h"
+#include "docwriter/PHtmlCodestream.h"
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "source/PCodTok.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
+
+std::string_view Trimmed(std::string_view S) {
+    std::size_t b = 0, e = S.size();
+    while (b < e && IsWhite(S[b])) ++b;
+    while (e > b && IsWhite(S[e - 1])) --e;
+    return S.substr(b, e - b);
+}
+
+bool Is(std::string_view Word, std::string_view Lower) { return SameTextAscii(Word, Lower); }
+
+// The listed text for the tokenizer: the lines with CR LF between them (a
+// break after the last line would list a line that is not there).
+std::string ListedText(const std::vector<std::string>& Lines) {
+    std::size_t size = 0;
+    for (const std::string& line : Lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : Lines) {
+        if (&line != &Lines.front()) text.append("\r\n");
+        text.append(line);
+    }
+    return text;
+}
+
+// A NUL byte would end the tokenizer's text, so it becomes U+FFFD and the
+// rest of the line is still listed.
+void ReplaceNul(std::string& Text) {
+    for (std::size_t i = Text.find('\0'); i != std::string::npos; i = Text.find('\0', i + 3))
+        Text.replace(i, 1, "\xEF\xBF\xBD");
+}
+
+// Comments written in the Def span rather than as "Cmt".
+bool IsDefComment(std::string_view S) {
+    const std::string_view t = Trimmed(S);
+    return t.starts_with("{*") || t.starts_with("(*$");
+}
+
+// The ID attribute of an element: ID="I" and its id number in decimal.
+std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
+    const std::string& hex = Ids.IdOf(Elem);
+    std::uint64_t number = 0;
+    std::from_chars(hex.data(), hex.data() + hex.size(), number, 16);
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, number);
+    std::string attr = "ID=\"I";
+    attr.append(digits, res.ptr - digits);
+    attr.push_back('"');
+    return attr;
+}
+
+// The tokens of a listing with the context rules; Identifier handles every
+// name that is not a keyword where it stands.
+template <class F>
+void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Context, int& TokenLine,
+                F&& Identifier) {
+    auto tokenizer = CreateDisplayTokenizer();
+    ReplaceNul(text);
+    // Listings come out at about six times the size of their source.
+    Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
+    tokenizer->Initialize(std::move(text));
+    TToken token = toNone;
+    TCodeKind keyword = sNone;
+    std::string s;
+    for (;;) {
+        tokenizer->NextToken(token, keyword, s);
+        if (token == toEndOfFile) break;
+        TokenLine = tokenizer->SourceLine();
+        switch (token) {
+            case toWhitespace:
+                Stream.WriteWhitespace(s);
+                break;
+            case toSymbol: {
+                if (keyword != sNone) {
+                    Stream.WriteKeyword(s);
+                    UpdateListingContext(Trimmed(s), Context);
+                    break;
+                }
+                if (s.empty()) break;
+                const std::string_view word = Trimmed(s);
+                if (GetKeywordKind(word) != sNone && IsContextKeyword(word, Context)) {
+                    Stream.WriteKeyword(s);
+                    break;
+                }
+                Identifier(s);
+                break;
+            }
+            case toAnsiString:
+            case toUnicodeString:
+                Stream.WriteSymbol(s);
+                break;
+            case toInteger:
+            case toFloat:
+                Stream.WriteNumeric(s);
+                break;
+            case toComment:
+                if (IsDefComment(s))
+                    Stream.WriteDefComment(s);
+                else
+                    Stream.WriteComment(s);
+                break;
+            case toSlashComment:
+                Stream.WriteComment(s);
+                break;
+            default:
+                Stream.WriteUnhandled(s);
+                break;
+        }
+    }
+    Stream.Finish();
+}
+
+}  // namespace
+
+bool IsContextKeyword(std::string_view Word, TListingContext Context) {
+    if (Word.empty() || Word.size() > 11) return false;
+    for (std::string_view w : {"contains", "library", "package", "requires"})
+        if (Is(Word, w)) return true;
+    for (std::string_view w : {"abstract", "default", "dispid", "override", "private", "protected", "public",
+                               "published", "read", "reintroduce", "virtual", "write"})
+        if (Is(Word, w)) return Context == lcClass;
+    for (std::string_view w : {"cdecl", "pascal", "register", "safecall", "stdcall"})
+        if (Is(Word, w)) return Context == lcClass || Context == lcRoutine;
+    if (Is(Word, "index")) return Context == lcClass || Context == lcExports;
+    if (Is(Word, "name")) return Context == lcExports;
+    if (Is(Word, "absolute")) return Context == lcRoutine;
+    return false;
+}
+
+void UpdateListingContext(std::string_view Word, TListingContext& Context) {
+    if (Is(Word, "class"))
+        Context = lcClass;
+    else if (Is(Word, "exports"))
+        Context = lcExports;
+    else if (Is(Word, "begin"))
+        Context = lcBlock;
+    else if (Is(Word, "end")) {
+        if (Context == lcClass) Context = lcNone;
+    } else if (Is(Word, "var") || Is(Word, "const")) {
+        if (Context != lcClass) Context = lcDeclSection;
+    } else if (Is(Word, "label"))
+        Context = lcDeclSection;
+    else if (Is(Word, "function") || Is(Word, "procedure")) {
+        if (Context != lcClass) Context = lcRoutine;
+    }
+}
+
+void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& Lines, const TAbsElement* Elem,
+                        THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                        const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                        const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                        TExpandedLine FirstExpandedLine) {
+    WriteSourceListingText(Handler, ListedText(Lines), Elem, Stream, LinkProc, SrcModule, ModuleIndex, StartLine,
+                           Options, InitialContext, Ids, FirstExpandedLine);
+}
+
+void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsElement* Elem,
+                            THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                            const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                            const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                            TExpandedLine FirstExpandedLine) {
+    Stream.Initialize(StartLine);
+    const bool isModule = Elem != nullptr && Elem->IsExactlyModule();
+    const TModIndex elemModule = Elem != nullptr ? Elem->GetModuleIndex() : -1;
+    const TExpandedLine firstLine =
+        FirstExpandedLine >= 0 ? FirstExpandedLine : (Elem != nullptr ? Elem->GetSourceStart().Line : -1);
+    const TCodeLineStatusArray* status = SrcModule != nullptr ? &SrcModule->LineStatusArray() : nullptr;
+    const TExpandedLine implementationLine = SrcModule != nullptr ? SrcModule->ImplementationLine() : -1;
+    // Whether an interfaced element may be used by modules that were not parsed.
+    const bool single = Options.FilesParsed == TFilesParsed::fpOnlyMainFile || Handler.SrcModules().NumLoaded() == 1;
+
+    // The report checks of an element, asked once per listing: bit 2n says
+    // check n was made, bit 2n+1 its answer.
+    std::unordered_map<const TAbsBaseElement*, std::uint8_t> checks;
+    enum { kNotUsed, kIsExposed, kIsExposedMember };
+    auto check = [&checks](const TAbsBaseElement* Base, int Which) {
+        std::uint8_t& bits = checks[Base];
+        const std::uint8_t made = static_cast<std::uint8_t>(1u << (2 * Which));
+        const std::uint8_t yes = static_cast<std::uint8_t>(made << 1);
+        if ((bits & made) == 0) {
+            const bool answer = Which == kNotUsed    ? Base->REDU1_NotUsed()
+                                : Which == kIsExposed ? Base->WARN1_IsExposed()
+                                                      : Base->WARN2_IsExposedMember();
+            bits |= made;
+            if (answer) bits |= yes;
+        }
+        return (bits & yes) != 0;
+    };
+
+    TExpandedLineCursor moduleLines(SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr, 0);
+    int tokenLine = 0;
+    std::string link;
+    std::string name;
+    std::string attr;
+    auto identifier = [&](const std::string& S) {
+        TLoc loc;
+        if (isModule) {
+            const TExpandedLine line = moduleLines.Find(tokenLine);
+            loc = line >= 0 ? TLoc{ModuleIndex, line} : UndefinedLoc;
+        } else {
+            loc = TLoc{elemModule, firstLine >= 0 ? firstLine + tokenLine : -1};
+        }
+        TAbsElement* found = nullptr;
+        link.clear();
+        if (LinkProc) {
+            name.clear();
+            AppendHtmlEscaped(name, Trimmed(S));
+            LinkProc(link, name, Elem, found, loc);
+        }
+        const bool excluded = loc.Line >= 0 && status != nullptr && static_cast<std::size_t>(loc.Line) < status->size() &&
+                              (*status)[loc.Line] == stInvalid;
+        if (excluded) link.clear();
+
+        bool needed = true;
+        bool exposed = false;
+        if (found != nullptr) {
+            const bool foundModule = found->IsExactlyModule();
+            if (foundModule && (!found->Declared() || found->DeclarationBeginsLoc() != loc)) {
+                const std::uint8_t use = SrcModule != nullptr ? ModuleIsUsedBy(found->GetModuleIndex(), *SrcModule) : 1;
+                needed = use != 0;
+                exposed = loc.Line <= implementationLine && use == 2;
+            } else if (!foundModule) {
+                auto* base = found->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(found) : nullptr;
+                bool checkExposed = true;
+                if (Options.HiLiUnused) {
+                    if (single && base != nullptr && base->IsInterfaced()) {
+                        needed = true;
+                    } else {
+                        needed = base != nullptr && !check(base, kNotUsed);
+                        if (!needed && !Options.HiLiExposedUnused && found->IsInterfaced()) {
+                            needed = true;
+                            checkExposed = false;
+                        }
+                    }
+                }
+                if (checkExposed && Options.HiLiExposed && needed && base != nullptr) {
+                    exposed = loc.Line <= implementationLine && check(base, kIsExposed);
+                    if (!exposed)
+                        exposed = found->Declared() && found->DeclarationBeginsLoc() == loc &&
+                                  check(base, kIsExposedMember);
+                }
+            }
+        }
+
+        if (!link.empty()) {
+            Stream.WriteIdentifierURL(S, link, needed, exposed);
+            return;
+        }
+        attr.clear();
+        if (found != nullptr && Options.WriteIds && Ids != nullptr) attr = IdAttribute(*Ids, found);
+        if (found != nullptr && found->ElemClass() == TElementClass::PascalConstant)
+            Stream.WriteConstant(S, attr, needed, exposed);
+        else
+            Stream.WriteIdentifier(S, attr, needed, exposed);
+    };
+    ListTokens(std::move(Text), Stream, InitialContext, tokenLine, identifier);
+}
+
+void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
+    Stream.Initialize(0);
+    int tokenLine = 0;
+    ListTokens(ListedText(Lines), Stream, lcNone, tokenLine,
+               [&](const std::string& S) { Stream.WriteIdentifier(S, {}, true, false); });
+}
+
+}  // namespace orl

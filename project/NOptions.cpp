@@ -1,0 +1,203 @@
+#include "project/NOptions.h"
+
+#include "foundation/MemIniFile.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "foundation/Virelan.IniFile.h"
+#include "foundation/WindowsPath.h"
+#include "source/AsciiText.h"
+
+namespace orl {
+
+namespace {
+
+const std::string General = "General";
+
+// One Boolean key of section "General" and its field, in the order of writing.
+struct TBoolKey {
+    const char* Key;
+    bool TQsProjectOptions::*Field;
+};
+
+using O = TQsProjectOptions;
+
+// The keys between "SourceLineNumbers" and "CommentsUpperFirst".
+constexpr TBoolKey SourceKeys[] = {
+    {"SourceLineNumbers", &O::SourceLineNumbers},
+    {"SourceHiLiUnusedID", &O::SourceHiLiUnusedID},
+    {"SourceHiLiExposedID", &O::SourceHiLiExposedID},
+    {"SourceHiLiExposedUnUsedID", &O::SourceHiLiExposedUnUsedID},
+    {"ShowCommentsFromIncludes", &O::ShowCommentsFromIncludes},
+    {"CommentsUpperFirst", &O::CommentsUpperFirst},
+};
+constexpr TBoolKey EraseKeys[] = {
+    {"EraseExistingFiles", &O::EraseExistingFiles}, {"AskBeforeErase", &O::AskBeforeErase},
+    {"CopyFilesInSubDirs", &O::CopyFilesInSubDirs}, {"IncludeSourceCode", &O::IncludeSourceCode},
+    {"OpenInApp", &O::OpenInApp},
+};
+constexpr TBoolKey CommentBlockKeys[] = {
+    {"CommentsAlsoOverModule", &O::CommentsAlsoOverModule},
+    {"CommentsAlsoUnderModule", &O::CommentsAlsoUnderModule},
+    {"CommentsAlsoOverElement", &O::CommentsAlsoOverElement},
+    {"CommentsAlsoUnderElement", &O::CommentsAlsoUnderElement},
+};
+constexpr TBoolKey HyperlinkKeys[] = {
+    {"HyperlinkConstants", &O::HyperlinkConstants}, {"HyperlinkFields", &O::HyperlinkFields},
+    {"HyperlinkOperators", &O::HyperlinkOperators}, {"HyperlinkProperties", &O::HyperlinkProperties},
+    {"HyperlinkSubprogs", &O::HyperlinkSubprogs},   {"HyperlinkTypes", &O::HyperlinkTypes},
+    {"HyperlinkVariables", &O::HyperlinkVariables}, {"IncludeJS", &O::IncludeJS},
+    {"HtmlEncode", &O::HtmlEncode},                 {"KeepXML", &O::KeepXML},
+    {"CreateChmProjectFiles", &O::CreateChmProjectFiles},
+    {"CompileChmProject", &O::CompileChmProject},   {"JustKeepChmFile", &O::JustKeepChmFile},
+};
+
+template <std::size_t N>
+void ReadBools(const TMemIniFile& ini, const TBoolKey (&keys)[N], O& options, const O& defaults) {
+    for (const TBoolKey& k : keys) options.*k.Field = ini.ReadBool(General, k.Key, defaults.*k.Field);
+}
+
+template <std::size_t N>
+void WriteBools(TMemIniFile& ini, const TBoolKey (&keys)[N], const O& options) {
+    for (const TBoolKey& k : keys) ini.WriteBool(General, k.Key, options.*k.Field);
+}
+
+// The number n of a key "<prefix>n" (n from 1, digits only); 0 for other keys.
+int NumberedKeyIndex(std::string_view key, std::string_view prefix) {
+    if (key.size() <= prefix.size() || !ascii::SameText(key.substr(0, prefix.size()), prefix)) return 0;
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.size() > 9 || digits[0] == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+template <typename E>
+E EnumFromOrdinal(int value, int count, E fallback) {
+    return value >= 0 && value < count ? static_cast<E>(value) : fallback;
+}
+
+bool StartsWithParentStep(std::string_view path) {
+    return path.size() >= 2 && path[0] == '.' && path[1] == '.' && (path.size() == 2 || IsPathDelimiter(path[2]));
+}
+
+}  // namespace
+
+std::string DefaultOutputRootDir() { return GetDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\"); }
+
+std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored) {
+    if (!stored.empty() && !IsRelativePath(stored)) return UnifyPathDelimiters(stored);
+    if (projectPath.empty()) return CanonicalizePath(stored);
+    // Older files joined the value to the file's own path, so a leading ".."
+    // stepped out of the file name; keep that meaning for them.
+    if (StartsWithParentStep(stored)) return CombinePath(IncludeTrailingPathDelimiter(projectPath), stored);
+    return CombinePath(ExtractFilePath(projectPath), stored);
+}
+
+std::vector<std::string> ReadNumberedKeys(const TMemIniFile& ini, const std::string& section,
+                                          const std::string& prefix) {
+    std::vector<std::string> items;
+    for (int n = 1;; ++n) {
+        std::string value = ini.ReadString(section, prefix + std::to_string(n), "");
+        if (value.empty()) break;
+        items.push_back(std::move(value));
+    }
+    return items;
+}
+
+void WriteNumberedKeys(TMemIniFile& ini, const std::string& section, const std::string& prefix,
+                       const std::vector<std::string>& items, bool trimItems) {
+    int written = 0;
+    for (const std::string& item : items) {
+        const std::string value = trimItems ? std::string(ascii::Trim(item)) : item;
+        // An empty entry would end the list when it is read back.
+        if (value.empty()) continue;
+        ini.WriteString(section, prefix + std::to_string(++written), value);
+    }
+    for (const std::string& key : ini.ReadSection(section))
+        if (NumberedKeyIndex(key, prefix) > written) ini.DeleteKey(section, key);
+}
+
+TQsProjectOptionsHandler::TQsProjectOptionsHandler(std::string path, bool usedAsTemplate)
+    : FPath(std::move(path)), FUsedAsTemplate(usedAsTemplate) {
+    FParserOptions.CreateSwitchList();
+    SetDefaultSwitches(*FParserOptions.GlobSwitches);
+}
+
+std::string TQsProjectOptionsHandler::OutputRootDir() const {
+    return ResolveOutputRootDir(FPath, FProjectOptions.OutputRootDir);
+}
+
+void TQsProjectOptionsHandler::SetDefaults() {
+    FParserOptions.SetDefaults(true);
+    FProjectOptions = TQsProjectOptions();
+    FProjectOptions.OutputRootDir = DefaultOutputRootDir();
+}
+
+void TQsProjectOptionsHandler::ReadOptions() {
+    const TExtendedIniFile ini(FPath);
+    ReadOptions(ini);
+}
+
+void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
+    SetDefaults();
+    FParserOptions.ReadFromIni(ini, !FUsedAsTemplate);
+
+    const TQsProjectOptions defaults = FProjectOptions;
+    O& o = FProjectOptions;
+    ReadBools(ini, EraseKeys, o, defaults);
+    o.Description = ini.ReadString(General, "Description", defaults.Description);
+    o.OutputRootDir = ini.ReadString(General, "OutputRootDir", defaults.OutputRootDir);
+    ReadBools(ini, SourceKeys, o, defaults);
+    o.CommentsCollectMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsCollectMode", 0), 2,
+                                            defaults.CommentsCollectMode);
+    o.CommentsSubprogMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsSubprogMode", 2), 3,
+                                            defaults.CommentsSubprogMode);
+    ReadBools(ini, CommentBlockKeys, o, defaults);
+    o.CommentsTrimChars = ini.ReadString(General, "CommentsTrimChars", defaults.CommentsTrimChars);
+    o.CommentsSkipWords = ini.ReadString(General, "CommentsSkipWords", defaults.CommentsSkipWords);
+    o.TodosUpperFirst = ini.ReadBool(General, "TodosUpperFirst", defaults.TodosUpperFirst);
+    o.UseDefaultTemplates = ini.ReadBool(General, "UseDefaultTemplates", defaults.UseDefaultTemplates);
+    o.TemplatesDir = ini.ReadString(General, "TemplatesDir", defaults.TemplatesDir);
+    o.PrimaryTemplates = ReadNumberedKeys(ini, General, "PrimaryTemplates");
+    o.UserTags = ReadNumberedKeys(ini, General, "UserTags");
+    o.FileExtension = ini.ReadString(General, "FileExtension", defaults.FileExtension);
+    ReadBools(ini, HyperlinkKeys, o, defaults);
+}
+
+void TQsProjectOptionsHandler::WriteOptions() {
+    TExtendedIniFile ini(FPath);
+    WriteOptions(ini);
+    ini.UpdateFile();
+}
+
+void TQsProjectOptionsHandler::WriteOptions(TMemIniFile& ini) const {
+    const O& o = FProjectOptions;
+    WriteBools(ini, EraseKeys, o);
+    ini.WriteString(General, "Description", o.Description);
+    ini.WriteString(General, "OutputRootDir", o.OutputRootDir);
+    WriteBools(ini, SourceKeys, o);
+    ini.WriteInteger(General, "CommentsCollectMode", static_cast<int>(o.CommentsCollectMode));
+    ini.WriteInteger(General, "CommentsSubprogMode", static_cast<int>(o.CommentsSubprogMode));
+    WriteBools(ini, CommentBlockKeys, o);
+    ini.WriteString(General, "CommentsTrimChars", o.CommentsTrimChars);
+    ini.WriteString(General, "CommentsSkipWords", o.CommentsSkipWords);
+    ini.WriteBool(General, "TodosUpperFirst", o.TodosUpperFirst);
+    ini.WriteString(General, "TemplatesDir", o.TemplatesDir);
+    ini.WriteBool(General, "UseDefaultTemplates", o.UseDefaultTemplates);
+    WriteNumberedKeys(ini, General, "PrimaryTemplates", o.PrimaryTemplates, true);
+    ini.WriteString(General, "FileExtension", o.FileExtension);
+    WriteBools(ini, HyperlinkKeys, o);
+    WriteNumberedKeys(ini, General, "UserTags", o.UserTags, true);
+
+    FParserOptions.WriteToIni(ini, !FUsedAsTemplate);
+}
+
+void TQsProjectOptionsHandler::AssignTo(TQsProjectOptionsHandler& target) const {
+    FParserOptions.CopyTo(target.FParserOptions);
+    target.FProjectOptions = FProjectOptions;
+    target.FProjectOptions.OutputRootDir = OutputRootDir();
+}
+
+}  // namespace orl

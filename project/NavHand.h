@@ -1,0 +1,113 @@
+#pragma once
+// One documentation project and the owner of one run over it: the analysis,
+// the XML export, the site, the HTML Help project, the figures the speed
+// lines and the status report show, and saving the project file. Both
+// programs drive it in the same order: PreAnalysis, Parse, WriteSite,
+// WriteStatusReport, PostAnalysis.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Virelan.AutoStringList.h"
+#include "model/PAnalysisGlobals.h"
+#include "project/NOptions.h"
+
+namespace orl {
+
+class TCodeHandler;
+class TIdList;
+
+class TQsProjectHandler {
+public:
+    // With a project path the options come from that project file; without
+    // one they are copied from TemplateHandler (a single source file).
+    TQsProjectHandler(const std::string& ProjectPath, const std::string& DirectSourcePath,
+                      const TQsProjectOptionsHandler* TemplateHandler, TUpdateCaptionProc UpdateCaptionProc,
+                      TUpdateCounterProc UpdateCounterProc, TUpdateExtCounterProc UpdateExtCounterProc,
+                      const std::string& ChmCompilerPath);
+    ~TQsProjectHandler();
+    TQsProjectHandler(const TQsProjectHandler&) = delete;
+    TQsProjectHandler& operator=(const TQsProjectHandler&) = delete;
+
+    void PreAnalysis();
+    void PostAnalysis();
+    // Checks the main file, prepares and erases the output folder, parses,
+    // then thins the element lists down to what is documented.
+    void Parse();
+    void RinseAll();
+    void Rinse(TIdList& List);
+    // XML export, documents, HTML Help project.
+    void WriteSite();
+    // "_Status.txt" in the output folder; ErrorText empty for a finished run.
+    void WriteStatusReport(const std::string& ErrorText);
+    void Save(bool ForceDirty);
+
+    std::string GetParseSpeedInfo(bool Padded) const;
+    std::string GetBuildSpeedInfo(bool Padded) const;
+    // The output root with a trailing delimiter and the run name.
+    std::string GetOutputDir() const;
+
+    std::string ProjectName() const;
+    std::string SourceName() const;
+    std::string RunName() const;
+
+    const std::string& ChmCompilerPath() const { return FChmCompilerPath; }
+    void SetChmCompilerPath(const std::string& Value) { FChmCompilerPath = Value; }
+    bool Dirty() const { return FDirty; }
+    void SetDirty(bool Value) { FDirty = Value; }
+    TQsProjectOptionsHandler& OptionsHandler() { return *FOptionsHandler; }
+    const TQsProjectOptionsHandler& OptionsHandler() const { return *FOptionsHandler; }
+    const std::string& ProjectPath() const { return FProjectPath; }
+    void SetProjectPath(const std::string& Value) { FProjectPath = Value; }
+    TCodeHandler* CodeHandler() const { return FCodeHandler.get(); }
+
+    // Whether the run keeps the per-module source-reference tables (the
+    // windowed program shows them; the console program does not need them).
+    bool KeepSourceReferences() const { return FKeepSourceReferences; }
+    void SetKeepSourceReferences(bool Value) { FKeepSourceReferences = Value; }
+
+    std::int32_t NumLinesParsed() const { return FNumLinesParsed; }
+    std::int32_t NumDocuments() const { return FNumDocuments; }
+    std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
+
+    // Whether Parse erased the output folder, and why not when it did not.
+    bool OutputErased() const { return FOutputErased; }
+    const std::string& EraseRefusal() const { return FEraseRefusal; }
+
+private:
+    // Erases the files of the output folder (but those with the extensions
+    // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
+    // caption callback says why.
+    void EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1, const std::string& KeepExt2);
+    // Index: element name and id of every document, in document-list order.
+    void WriteHtmlHelp(const std::string& OutputDir, const std::string& MainModuleEntry,
+                       const std::vector<std::string>& ModuleEntries, const std::vector<std::string>& TypeEntries,
+                       const std::vector<std::pair<std::string, std::string>>& Index);
+    void Caption(const std::string& Header) const;
+
+    std::uint32_t FBuildTimeMs = 0;
+    std::string FChmCompilerPath;
+    std::unique_ptr<TCodeHandler> FCodeHandler;
+    bool FDirty = false;
+    std::string FDirectSourcePath;
+    IAutoStringList FEnvVarsFromBat;
+    std::int32_t FNumDocuments = 0;
+    std::int32_t FNumLinesParsed = 0;
+    std::unique_ptr<TQsProjectOptionsHandler> FOptionsHandler;
+    std::string FProjectPath;
+    TUpdateCaptionProc FUpdateCaptionProc;
+    TUpdateCounterProc FUpdateCounterProc;
+    TUpdateExtCounterProc FUpdateExtCounterProc;
+    // The parse figures, kept past PostAnalysis.
+    std::string FParseTime;
+    std::string FParseSpeed;
+    bool FKeepSourceReferences = true;
+    bool FOutputErased = false;
+    std::string FEraseRefusal;
+};
+
+}  // namespace orl

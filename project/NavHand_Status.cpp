@@ -1,0 +1,208 @@
+// The status report of a run, "_Status.txt" in the output folder.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/PCodUtil.h"
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/GVcl.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/Virelan.AppInfo.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
+#include "project/NavHand.h"
+#include "source/PredefinedSymbols.h"
+
+namespace orl {
+
+namespace {
+
+constexpr size_t kLabelWidth = 26;
+
+std::string L(const std::string& Label) {
+    std::string s = Label;
+    if (s.size() < kLabelWidth) s.resize(kLabelWidth, ' ');
+    return s;
+}
+
+std::string Trim(const std::string& S) {
+    size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+    return S.substr(b, e - b);
+}
+
+void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, const std::string& Text) {
+    std::vector<std::string> items;
+    const std::string t = Trim(Text);
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t end = t.find(';', start);
+        if (end == std::string::npos) end = t.size();
+        std::string item = t.substr(start, end - start);
+        if (!item.empty()) items.push_back(item);
+        start = end + 1;
+    }
+    if (items.empty()) {
+        Lines.push_back(L(Label) + "(none)");
+        return;
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
+    Lines.push_back(L(Label) + items[0]);
+    for (size_t i = 1; i < items.size(); ++i) Lines.push_back(std::string(kLabelWidth, ' ') + items[i]);
+    Lines.push_back("");
+}
+
+void WrappedBlock(std::vector<std::string>& Lines, const std::string& Label, const std::vector<std::string>& Items) {
+    if (Items.empty()) {
+        Lines.push_back(L(Label) + "(none)");
+        Lines.push_back("");
+        return;
+    }
+    std::string line = L(Label);
+    for (const std::string& item : Items) {
+        if (line.size() + item.size() <= 76)
+            line += item + ";";
+        else {
+            Lines.push_back(DropLastChar(line));
+            line = std::string(kLabelWidth, ' ') + item + ";";
+        }
+    }
+    Lines.push_back(DropLastChar(line));
+    Lines.push_back("");
+}
+
+// Breaks only after a blank, a hyphen or a tab outside quotes; a longer word stays whole.
+void WrapText(std::vector<std::string>& Lines, const std::string& Text, size_t Width) {
+    for (const std::string& paragraph : SplitTextLines(Text)) {
+        std::string rest = paragraph;
+        while (rest.size() > Width) {
+            size_t lastBreak = std::string::npos;
+            char quote = 0;
+            for (size_t i = 0; i < rest.size(); ++i) {
+                const char c = rest[i];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == ' ' || c == '-' || c == '\t') {
+                    if (i + 1 > Width && lastBreak != std::string::npos) break;
+                    lastBreak = i + 1;
+                    if (i + 1 >= Width) break;
+                }
+            }
+            if (lastBreak == std::string::npos || lastBreak >= rest.size()) break;
+            std::string head = rest.substr(0, lastBreak);
+            while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.pop_back();
+            Lines.push_back(head);
+            rest = rest.substr(lastBreak);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.erase(0, 1);
+        }
+        Lines.push_back(rest);
+    }
+}
+
+std::string JoinFolderList(const TStringList& List) {
+    std::string text;
+    for (int i = 0; i < List.Count(); ++i) {
+        if (!text.empty()) text += ";";
+        text += List.Get(i);
+        if (List.GetObject(i) != nullptr) text += "<+>";
+    }
+    return text;
+}
+
+}  // namespace
+
+void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
+    const TParserOptions& parser = FOptionsHandler->ParserOptions();
+    std::vector<std::string> lines{"", "Status Report", std::string(46, '-'), ""};
+    lines.push_back(L("Processed by:") + GetExeName() + " version " + GetFileVersionText());
+    if (ErrorText.empty()) {
+        lines.push_back(GetParseSpeedInfo(true));
+        lines.push_back(GetBuildSpeedInfo(true));
+    }
+    lines.push_back("");
+    if (!FProjectPath.empty())
+        lines.push_back(L("Project:") + FProjectPath);
+    else
+        lines.push_back(L("Source path:") + FDirectSourcePath);
+    if (!po.Description.empty()) lines.push_back(L("Description:") + po.Description);
+    lines.push_back(L("Main source file:") + parser.MainSourcePath);
+    lines.push_back(L("Default templates:") + BoolToYesNo(po.UseDefaultTemplates));
+    lines.push_back(L("Templates folder:") +
+                    (po.UseDefaultTemplates ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
+                                            : po.TemplatesDir));
+    if (!po.UseDefaultTemplates)
+        for (size_t i = 0; i < po.PrimaryTemplates.size(); ++i)
+            lines.push_back(L("Primary template " + std::to_string(i + 1) + ":") + po.PrimaryTemplates[i]);
+    lines.push_back(L("Output folder:") + GetOutputDir());
+    lines.push_back("");
+    lines.push_back(L("Create CHM project files:") + BoolToYesNo(po.CreateChmProjectFiles));
+    lines.push_back(L("Compile CHM project:") + BoolToYesNo(po.CompileChmProject));
+    lines.push_back("");
+
+    const TCompilerVersion target = FCodeHandler ? FCodeHandler->Globals().Compiler : parser.Compiler;
+    lines.push_back(L("Compiler:") + GetCompilerVersionName(target));
+    lines.push_back(L("File types parsed:") + GetSourceDfmModeName(parser.FilesParsedMode));
+    lines.push_back(L("Files parsed:") + GetFilesParsedName(parser.FilesParsed));
+    lines.push_back("");
+
+    FEnvVarsFromBat->Clear();
+    GetIdeEnvironmentVariables(parser.Compiler, FEnvVarsFromBat);
+    auto expand = [this](const std::string& text, TCompilerVersion version) {
+        return ExpandEnvironmentMacros(text, version, FEnvVarsFromBat, nullptr);
+    };
+    std::string defines;
+    if (FCodeHandler) {
+        TAnalysisGlobals& G = FCodeHandler->Globals();
+        FolderBlock(lines, "Searched folders:", expand(G.SearchDirs, target));
+        FolderBlock(lines, "Excluded search folders:",
+                    expand(SearchFoldersText(JoinFolderList(G.ExcludedSearchDirs->SL())), target));
+        FolderBlock(lines, "Excluded files:", expand(G.ExcludedFiles, target));
+        if (Ordinal(target) >= 2) FolderBlock(lines, "Unit aliases:", FCodeHandler->GlobUnitAliases());
+        defines = FCodeHandler->GlobDefines();
+    }
+    std::vector<std::string> symbols;
+    AddPredefinedSymbols(target, symbols);
+    if (!defines.empty()) {
+        std::vector<std::string> items;
+        size_t start = 0;
+        while (start <= defines.size()) {
+            size_t end = defines.find(';', start);
+            if (end == std::string::npos) end = defines.size();
+            const std::string item = Trim(defines.substr(start, end - start));
+            if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+            start = end + 1;
+        }
+        if (NeedsMsdosSymbol(target, items)) symbols.push_back("MSDOS");
+    }
+    WrappedBlock(lines, "Predefined:", symbols);
+    FolderBlock(lines, "Conditional defines:", defines);
+    FolderBlock(lines, "Excluded for reporting:", expand(SearchFoldersText(parser.ExcludedReportDirs), parser.Compiler));
+    const TCompilerVersion projectCompiler = parser.Compiler;
+    const bool dotNet = projectCompiler == TCompilerVersion::D8NET || projectCompiler == TCompilerVersion::D2005NET ||
+                        projectCompiler == TCompilerVersion::D2006NET || projectCompiler == TCompilerVersion::D2007NET;
+    if (dotNet || Ordinal(projectCompiler) >= Ordinal(TCompilerVersion::DXE2Win32)) {
+        FolderBlock(lines, dotNet ? "Namespaces:" : "Unit scopes:", parser.Namespaces);
+        lines.push_back(L("Default namespace:") + parser.DefaultNamespace);
+    }
+    if (!ErrorText.empty()) {
+        lines.push_back("");
+        lines.push_back(std::string(60, '='));
+        lines.push_back("Error:");
+        WrapText(lines, ErrorText, 60);
+        lines.push_back(std::string(60, '='));
+        lines.push_back("");
+    }
+    SaveStringsToFile(ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt"), lines,
+                      TTextEncoding::Ansi, false);
+}
+
+}  // namespace orl

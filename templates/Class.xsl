@@ -1,0 +1,44 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The document of a class. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:template match="/">
+    <xsl:call-template name="element">
+      <xsl:with-param name="r" select="$self"/>
+      <xsl:with-param name="kind">
+        <xsl:choose><xsl:when test="$self/IsFormClass = '1'">Form class</xsl:when><xsl:otherwise>Class</xsl:otherwise></xsl:choose>
+      </xsl:with-param>
+      <xsl:with-param name="hassource" select="'0'"/>
+      <xsl:with-param name="extra">
+        <dl class="facts">
+          <dt>Inherits from</dt>
+          <dd><xsl:choose>
+            <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+            <xsl:when test="$self/InheritsName"><xsl:value-of select="$self/InheritsName"/></xsl:when>
+            <xsl:otherwise>-</xsl:otherwise>
+          </xsl:choose></dd>
+          <xsl:if test="$self/InheritedBy/Item">
+            <dt>Inherited by</dt>
+            <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
+          </xsl:if>
+        </dl>
+        <div class="two">
+          <div>
+            <h2>Ancestors</h2>
+            <div class="tree">{#UpHier}</div>
+          </div>
+          <div>
+            <h2>Descendants</h2>
+            <div class="tree">{#DownHier}</div>
+          </div>
+        </div>
+        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Class index: the whole class hierarchy and a table of the classes. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="'Classes'"/>
+      <xsl:with-param name="current" select="'ClassIndex'"/>
+      <xsl:with-param name="content">
+        <h2>Hierarchy</h2>
+        <div class="tree">{#TotalHier}</div>
+        <h2>Classes and interfaces</h2>
+        <xsl:call-template name="recordtable">
+          <xsl:with-param name="records" select="/Items/Item[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface']"/>
+          <xsl:with-param name="withmodule" select="true()"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

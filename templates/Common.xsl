@@ -1,0 +1,278 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Shared parts of the default templates: the page frame, links between
+     documents and the rendering of comments and lists. Every template that
+     includes this file defines the variable "ext" (the document extension). -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+
+  <xsl:output method="html" encoding="UTF-8" indent="no"/>
+
+  <!-- The first child of the root, taken by position: a test by name would
+       visit every record of the export in every document. -->
+  <xsl:variable name="general" select="/Items/*[1]"/>
+  <xsl:variable name="project">
+    <xsl:choose>
+      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+
+  <!-- The whole page: head, navigation, the content given, footer. -->
+  <xsl:template name="page">
+    <xsl:param name="title"/>
+    <xsl:param name="kind"/>
+    <xsl:param name="current"/>
+    <xsl:param name="content"/>
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
+    <html lang="en">
+      <head>
+        <meta name="viewport" content="width=device-width, initial-scale=1"/>
+        <meta name="color-scheme" content="light dark"/>
+        <meta name="generator" content="{$general/AppName} {$general/AppVersion}"/>
+        <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
+        <link rel="stylesheet" href="site.css"/>
+      </head>
+      <body>
+        <div class="top" role="banner">
+          <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
+          <div class="nav" role="navigation" aria-label="Site">
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Home'"/><xsl:with-param name="text" select="'Home'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Contents'"/><xsl:with-param name="text" select="'Contents'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Overview'"/><xsl:with-param name="text" select="'Overview'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'ModuleIndex'"/><xsl:with-param name="text" select="'Modules'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'ClassIndex'"/><xsl:with-param name="text" select="'Classes'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'SubprogIndex'"/><xsl:with-param name="text" select="'Routines'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'IdentifierIndex'"/><xsl:with-param name="text" select="'Identifiers'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Index'"/><xsl:with-param name="text" select="'A-Z'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Settings'"/><xsl:with-param name="text" select="'Settings'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+          </div>
+        </div>
+        <div class="main" role="main">
+          <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
+          <h1><xsl:value-of select="$title"/></h1>
+          <xsl:copy-of select="$content"/>
+        </div>
+        <div class="foot" role="contentinfo">
+          <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
+          <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
+          <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
+        </div>
+        <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+      </body>
+    </html>
+  </xsl:template>
+
+  <xsl:template name="navlink">
+    <xsl:param name="doc"/>
+    <xsl:param name="text"/>
+    <xsl:param name="current"/>
+    <a href="{$doc}.{$ext}">
+      <xsl:if test="$doc = $current"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>
+      <xsl:value-of select="$text"/>
+    </a>
+  </xsl:template>
+
+  <!-- A link to the record with the given id: an anchor when the record gets a
+       document of its own, else its name; "-" for an unknown record. -->
+  <xsl:template name="link">
+    <xsl:param name="id"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$r/Name"/></a></xsl:when>
+      <xsl:when test="$r"><xsl:value-of select="$r/Name"/></xsl:when>
+      <xsl:otherwise>-</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A link to a record node. -->
+  <xsl:template name="recordlink">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$r/Name"/></a></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- Comma-separated links to the records referred to by Item children. -->
+  <xsl:template name="reflist">
+    <xsl:param name="items"/>
+    <xsl:for-each select="$items">
+      <xsl:if test="position() &gt; 1">, </xsl:if>
+      <xsl:call-template name="link"><xsl:with-param name="id" select="@id"/></xsl:call-template>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- The comment of a record. -->
+  <xsl:template name="info">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/Info/Comments">
+        <div class="comment"><xsl:value-of select="$r/Info/Comments"/></div>
+      </xsl:when>
+      <xsl:when test="$r/Info/*">
+        <div class="comment"><xsl:apply-templates select="$r/Info/*" mode="info"/></div>
+      </xsl:when>
+      <xsl:otherwise><p class="none">No description.</p></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="summary" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="remarks" mode="info"><p class="remarks"><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="param" mode="info">
+    <p class="param"><code><xsl:value-of select="@name"/></code>: <xsl:apply-templates mode="info"/></p>
+  </xsl:template>
+  <xsl:template match="returns" mode="info"><p class="param">Returns: <xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="c" mode="info"><code><xsl:apply-templates mode="info"/></code></xsl:template>
+  <xsl:template match="code" mode="info"><pre class="Code"><xsl:apply-templates mode="info"/></pre></xsl:template>
+  <xsl:template match="*" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+
+  <!-- A block of generated HTML from a tag, with a heading; left out when the
+       tag gave nothing or "-". Tags are expanded after the transformation, so
+       the block always stands; the stylesheet hides empty ones. -->
+  <xsl:template name="block">
+    <xsl:param name="heading"/>
+    <xsl:param name="tag"/>
+    <div class="block">
+      <h2><xsl:value-of select="$heading"/></h2>
+      <div class="tree"><xsl:value-of select="$tag"/></div>
+    </div>
+  </xsl:template>
+
+  <!-- Where the record is referred to. -->
+  <xsl:template name="refby">
+    <xsl:param name="r"/>
+    <xsl:if test="$r/RefBy/Loc">
+      <h2>Referenced</h2>
+      <table class="list">
+        <thead><tr><th>Module</th><th>Line</th><th>In</th></tr></thead>
+        <tbody>
+          <xsl:for-each select="$r/RefBy/Loc">
+            <tr>
+              <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
+              <td class="num"><xsl:value-of select="@line"/></td>
+              <td><xsl:if test="Item"><xsl:call-template name="link"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+            </tr>
+          </xsl:for-each>
+        </tbody>
+      </table>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The facts every element record has. -->
+  <xsl:template name="facts">
+    <xsl:param name="r"/>
+    <dl class="facts">
+      <dt>Module</dt>
+      <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template></dd>
+      <xsl:if test="$r/OwnerTypeID | $r/OwnerTypeName">
+        <dt>Member of</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/OwnerTypeID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/OwnerTypeName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <xsl:if test="$r/TypeID | $r/TypeName">
+        <dt>Type</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/TypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/TypeID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/TypeName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <xsl:if test="$r/Scope"><dt>Scope</dt><dd><xsl:value-of select="$r/Scope"/></dd></xsl:if>
+      <xsl:if test="$r/ClaScope"><dt>Visibility</dt><dd><xsl:value-of select="$r/ClaScope"/></dd></xsl:if>
+      <xsl:if test="$r/SubProgOwnerID">
+        <dt>Declared in</dt>
+        <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/SubProgOwnerID"/></xsl:call-template></dd>
+      </xsl:if>
+      <xsl:if test="$r/Directives/Item">
+        <dt>Directives</dt>
+        <dd><xsl:for-each select="$r/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
+      </xsl:if>
+      <xsl:if test="$r/OwnerFormName">
+        <dt>Form</dt><dd><xsl:value-of select="$r/OwnerFormName"/></dd>
+      </xsl:if>
+      <xsl:if test="$r/ParentControlName">
+        <dt>Parent control</dt><dd><xsl:value-of select="$r/ParentControlName"/></dd>
+      </xsl:if>
+    </dl>
+  </xsl:template>
+
+  <!-- A table of records: name, kind and first line of the comment. -->
+  <xsl:template name="recordtable">
+    <xsl:param name="records"/>
+    <xsl:param name="withmodule" select="false()"/>
+    <table class="list filterable">
+      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
+      <tbody>
+        <xsl:for-each select="$records">
+          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+          <xsl:sort select="@id" data-type="number"/>
+          <tr>
+            <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+            <td><xsl:value-of select="@kind"/></td>
+            <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
+            <td class="desc"><xsl:value-of select="substring(normalize-space(Info/Comments | Info/summary), 1, 160)"/></td>
+          </tr>
+        </xsl:for-each>
+      </tbody>
+    </table>
+  </xsl:template>
+
+  <!-- The parts of an element document that all element templates share:
+       declaration, description, facts; then what the caller adds; then the
+       source and where the element is referenced. -->
+  <xsl:template name="element">
+    <xsl:param name="r"/>
+    <xsl:param name="kind"/>
+    <xsl:param name="hassource"/>
+    <xsl:param name="extra"/>
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="$r/Name"/>
+      <xsl:with-param name="kind" select="$kind"/>
+      <xsl:with-param name="content">
+        <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+        <h2>Declaration</h2>
+        <pre class="Code decl">{#Decl}</pre>
+        <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+        <xsl:copy-of select="$extra"/>
+        <xsl:if test="$hassource = '1'">
+          <h2>Source</h2>
+          <pre class="Code source">{#Source}</pre>
+        </xsl:if>
+        <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- Members of a structured type, by visibility order of appearance. -->
+  <xsl:template name="members">
+    <xsl:param name="r"/>
+    <xsl:variable name="m" select="site:members(string($r/@id))"/>
+    <h2>Members</h2>
+    <xsl:choose>
+      <xsl:when test="$m">
+        <table class="list">
+          <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
+          <tbody>
+            <xsl:for-each select="$m">
+              <tr>
+                <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+                <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
+                <td><xsl:value-of select="ClaScope"/></td>
+                <td class="desc"><xsl:value-of select="substring(normalize-space(Info/Comments | Info/summary), 1, 160)"/></td>
+              </tr>
+            </xsl:for-each>
+          </tbody>
+        </table>
+      </xsl:when>
+      <xsl:otherwise><p class="none">No documented members.</p></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+</xsl:stylesheet>

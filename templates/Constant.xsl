@@ -1,0 +1,17 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The document of a constant. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:template match="/">
+    <xsl:call-template name="element">
+      <xsl:with-param name="r" select="$self"/>
+      <xsl:with-param name="kind" select="$self/@kind"/>
+      <xsl:with-param name="hassource" select="'0'"/>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

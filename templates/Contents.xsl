@@ -1,0 +1,32 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Contents: every module with the records it declares, grouped by kind. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:key name="bymodule" match="/Items/Item[@kind != 'Module']" use="@modid"/>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="'Contents'"/>
+      <xsl:with-param name="current" select="'Contents'"/>
+      <xsl:with-param name="content">
+        <xsl:for-each select="/Items/Item[@kind = 'Module']">
+          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+          <div class="module" id="M{@id}">
+            <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
+              <span class="count"><xsl:value-of select="count(key('bymodule', @id)[@link = '1'])"/></span></h2>
+            <ul class="members">
+              <xsl:for-each select="key('bymodule', @id)[@link = '1' and not(OwnerTypeID)]">
+                <xsl:sort select="@kind"/>
+                <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+                <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:value-of select="Name"/></a></li>
+              </xsl:for-each>
+            </ul>
+          </div>
+        </xsl:for-each>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,41 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The start page of the site: what was documented, and where to go next. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="$project"/>
+      <xsl:with-param name="current" select="'Home'"/>
+      <xsl:with-param name="content">
+        <xsl:if test="$general/Description">
+          <p class="lead"><xsl:value-of select="$general/Description"/></p>
+        </xsl:if>
+        <xsl:variable name="main" select="/Items/Item[@kind = 'Module' and MainFile = '1']"/>
+        <dl class="facts">
+          <xsl:if test="$main">
+            <dt>Main file</dt>
+            <dd><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$main[1]"/></xsl:call-template></dd>
+          </xsl:if>
+          <xsl:if test="$general/Compiler"><dt>Compiler</dt><dd><xsl:value-of select="$general/Compiler"/></dd></xsl:if>
+          <dt>Modules</dt><dd><xsl:value-of select="count(/Items/Item[@kind = 'Module'])"/></dd>
+          <dt>Classes</dt><dd><xsl:value-of select="count(/Items/Item[@kind = 'Class'])"/></dd>
+          <dt>Routines</dt><dd><xsl:value-of select="count(/Items/Item[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor'])"/></dd>
+        </dl>
+        <div class="cards">
+          <a class="card" href="Contents.{$ext}"><strong>Contents</strong><span>Every module with what it declares</span></a>
+          <a class="card" href="Overview.{$ext}"><strong>Overview</strong><span>Figures and open tasks</span></a>
+          <a class="card" href="ModuleIndex.{$ext}"><strong>Modules</strong><span>Units, programs and libraries, and how they use each other</span></a>
+          <a class="card" href="ClassIndex.{$ext}"><strong>Classes</strong><span>The class hierarchy</span></a>
+          <a class="card" href="SubprogIndex.{$ext}"><strong>Routines</strong><span>Procedures, functions and methods</span></a>
+          <a class="card" href="IdentifierIndex.{$ext}"><strong>Identifiers</strong><span>Constants, variables, types and members</span></a>
+          <a class="card" href="Index.{$ext}"><strong>A-Z</strong><span>Everything in alphabetical order</span></a>
+          <a class="card" href="Settings.{$ext}"><strong>Settings</strong><span>How this documentation was made</span></a>
+        </div>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,22 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Identifier index: constants, variables, types, fields and properties. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="'Identifiers'"/>
+      <xsl:with-param name="current" select="'IdentifierIndex'"/>
+      <xsl:with-param name="content">
+        <p class="filter-hint">Constants, variables, types, fields and properties.</p>
+        <xsl:call-template name="recordtable">
+          <xsl:with-param name="records" select="/Items/Item[@link = '1' and @kind != 'Module' and not(Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization')]"/>
+          <xsl:with-param name="withmodule" select="true()"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

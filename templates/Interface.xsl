@@ -1,0 +1,29 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The document of an interface or dispatch interface. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:template match="/">
+    <xsl:call-template name="element">
+      <xsl:with-param name="r" select="$self"/>
+      <xsl:with-param name="kind" select="$self/@kind"/>
+      <xsl:with-param name="hassource" select="'0'"/>
+      <xsl:with-param name="extra">
+        <xsl:if test="$self/OwnerTypeID | $self/OwnerTypeName | $self/InheritsID | $self/InheritsName">
+          <dl class="facts">
+            <dt>Inherits from</dt>
+            <dd><xsl:choose>
+              <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+              <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
+            </xsl:choose></dd>
+          </dl>
+        </xsl:if>
+        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

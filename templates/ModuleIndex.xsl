@@ -1,0 +1,34 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Module index: every module with its file, and the uses tree of the main file. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="'Modules'"/>
+      <xsl:with-param name="current" select="'ModuleIndex'"/>
+      <xsl:with-param name="content">
+        <table class="list filterable">
+          <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
+          <tbody>
+            <xsl:for-each select="/Items/Item[@kind = 'Module']">
+              <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+              <tr>
+                <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+                <td class="path"><xsl:value-of select="Path"/></td>
+                <td class="num"><xsl:value-of select="Size"/></td>
+                <td><xsl:value-of select="Modified"/></td>
+                <td class="desc"><xsl:value-of select="substring(normalize-space(Info/Comments | Info/summary), 1, 160)"/></td>
+              </tr>
+            </xsl:for-each>
+          </tbody>
+        </table>
+        <h2>Uses of the main file</h2>
+        <div class="tree">{#AllModCallsHier}</div>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,41 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The document of a routine: procedure, function, method, operator or module block. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:template match="/">
+    <xsl:call-template name="element">
+      <xsl:with-param name="r" select="$self"/>
+      <xsl:with-param name="kind">
+        <xsl:choose><xsl:when test="$self/@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="$self/@kind"/></xsl:otherwise></xsl:choose>
+      </xsl:with-param>
+      <xsl:with-param name="hassource" select="'{#selfHasSource}'"/>
+      <xsl:with-param name="extra">
+        <dl class="facts">
+          <xsl:if test="$self/Overrides/Item">
+            <dt>Overrides</dt>
+            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/></xsl:call-template></dd>
+          </xsl:if>
+          <xsl:if test="$self/OverriddenBy/Item">
+            <dt>Overridden by</dt>
+            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/></xsl:call-template></dd>
+          </xsl:if>
+        </dl>
+        <div class="two">
+          <div>
+            <h2>Calls</h2>
+            <div class="tree">{#CallsHier}</div>
+          </div>
+          <div>
+            <h2>Called by</h2>
+            <div class="tree">{#CalledByHier}</div>
+          </div>
+        </div>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,21 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Routine index: procedures, functions, methods and module blocks. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:template match="/">
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="'Routines'"/>
+      <xsl:with-param name="current" select="'SubprogIndex'"/>
+      <xsl:with-param name="content">
+        <xsl:call-template name="recordtable">
+          <xsl:with-param name="records" select="/Items/Item[@link = '1' and (Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization')]"/>
+          <xsl:with-param name="withmodule" select="true()"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,22 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The document of a type other than a class or interface: records, enumerations, sets, arrays, aliases. -->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site"
+    exclude-result-prefixes="site">
+  <xsl:include href="Common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:template match="/">
+    <xsl:call-template name="element">
+      <xsl:with-param name="r" select="$self"/>
+      <xsl:with-param name="kind" select="'Type'"/>
+      <xsl:with-param name="hassource" select="'0'"/>
+      <xsl:with-param name="extra">
+        <xsl:if test="site:members(string($self/@id))">
+          <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+        </xsl:if>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,60 @@
+#pragma once
+// Runs the built console program in a home folder of its own (settings,
+// documents and output all below it) and returns what it printed.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.ShellCommand.h"
+
+namespace orl::test {
+
+// The lines the sample project's run reads: every line of every source file,
+// include files once per inclusion (the analysis tests count them file by file).
+inline constexpr int kSampleLines = 239;
+
+struct TProgramResult {
+    int ExitCode = -1;
+    std::string Output;
+    std::vector<std::string> Lines;
+};
+
+class TConsoleHome {
+public:
+    TConsoleHome() {
+        char pattern[] = "/tmp/orlcmd-home-XXXXXX";
+        Root = mkdtemp(pattern);
+    }
+    ~TConsoleHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+    std::string Documents() const { return Root + "/Documents"; }
+    std::string OutputRoot() const { return Documents() + "/Ortolane/Projects/Output"; }
+    std::string Settings() const { return Root + "/.config/Virelan/Ortolane/orl.ini"; }
+
+    TProgramResult Run(const std::vector<std::string>& Args, const std::string& Dir = {}) const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        const std::string out = Root + "/.stdout";
+        TProgramResult r;
+        ExecuteAndWait(ORTOLANE_ORLCMD, Dir, Args, out, r.ExitCode);
+        r.Output = ReadFileBytes(out);
+        size_t start = 0;
+        while (start < r.Output.size()) {
+            size_t end = r.Output.find('\n', start);
+            if (end == std::string::npos) end = r.Output.size();
+            r.Lines.push_back(r.Output.substr(start, end - start));
+            start = end + 1;
+        }
+        return r;
+    }
+
+    std::string Root;
+};
+
+}  // namespace orl::test

@@ -1,0 +1,146 @@
+// What a run may erase: only a folder of its own, never through a link.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
+
+void WriteText(const std::string& Path, const std::string& Text) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+class OutputSafetyTest : public ::testing::Test {
+protected:
+    // A project file at Path for the sample sources, its output below OutputRoot.
+    void WriteProject(const std::string& Path, const std::string& OutputRoot) const {
+        WriteText(Path, "[General]\nOutputRootDir=" + OutputRoot + "\n[Project]\nPath=" + kSampleDir +
+                            "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
+    }
+    TConsoleHome Home;
+};
+
+TEST_F(OutputSafetyTest, TheRunErasesItsOwnFolderButNotWhatALinkPointsTo) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", root);
+    WriteText(root + "/Run/old/Stale.htm", "stale");
+    WriteText(Home.Root + "/Outside/Keep.txt", "keep");
+    fs::create_directory_symlink(Home.Root + "/Outside", root + "/Run/LinkedFolder");
+    fs::create_symlink(Home.Root + "/Outside/Keep.txt", root + "/Run/LinkedFile.txt");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_FALSE(fs::exists(root + "/Run/old/Stale.htm"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/Run/LinkedFolder")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/Run/LinkedFile.txt")));
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Outside/Keep.txt"), "keep");
+    EXPECT_TRUE(fs::exists(root + "/Run/_Status.txt"));
+}
+
+TEST_F(OutputSafetyTest, AnOutputFolderThatIsALinkIsNotErased) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", root);
+    WriteText(Home.Root + "/Elsewhere/Precious.txt", "precious");
+    fs::create_directories(root);
+    fs::create_directory_symlink(Home.Root + "/Elsewhere", root + "/Run");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Elsewhere/Precious.txt"), "precious");
+    EXPECT_NE(r.Output.find("not erased: it is a symbolic link"), std::string::npos) << r.Output;
+}
+
+TEST_F(OutputSafetyTest, NoRunNameMeansTheOutputRootIsNotErased) {
+    // A project file named ".orp" has no name: its output folder is the root.
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/.orp", root);
+    WriteText(root + "/OtherProject/Home.htm", "other");
+    const TProgramResult r = Home.Run({Home.Root + "/.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(root + "/OtherProject/Home.htm"), "other");
+    EXPECT_NE(r.Output.find("not erased: the run has no name"), std::string::npos) << r.Output;
+}
+
+TEST_F(OutputSafetyTest, AFolderHoldingTheOutputRootOrTheHomeFolderIsNotErased) {
+    // "...orp" names its run "..": the folder above the output root.
+    const std::string root = Home.Root + "/Out/Root";
+    WriteProject(Home.Root + "/...orp", root);
+    WriteText(Home.Root + "/Out/Sibling.txt", "sibling");
+    TProgramResult r = Home.Run({Home.Root + "/...orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Out/Sibling.txt"), "sibling");
+    EXPECT_NE(r.Output.find("not erased: it holds the output root folder"), std::string::npos) << r.Output;
+
+    // A run named like the home folder, its output root the folder above.
+    const fs::path home(Home.Root);
+    const std::string project = Home.Root + "/p/" + home.filename().string() + ".orp";
+    WriteProject(project, home.parent_path().string());
+    WriteText(Home.Root + "/Personal.txt", "mine");
+    r = Home.Run({project});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Personal.txt"), "mine");
+    EXPECT_NE(r.Output.find("not erased: it holds the home folder"), std::string::npos) << r.Output;
+}
+
+TEST_F(OutputSafetyTest, HtmlHelpProjectIsWrittenAndCompiled) {
+    if (!fs::exists("/usr/bin/chmcmd")) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    const std::string root = Home.Root + "/Out";
+    WriteText(Home.Root + "/Help.orp", "[General]\nOutputRootDir=" + root +
+                                           "\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=0\n"
+                                           "[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\nSearchDirs=" +
+                                           kSampleDir + "/Lib\n");
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=/usr/bin/chmcmd\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Help.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string dir = root + "/Help/";
+    EXPECT_NE(r.Output.find("\nCreating CHM project files\nCompiling CHM project\n"), std::string::npos) << r.Output;
+    const std::string hhp = ReadFileBytes(dir + "Help.hhp");
+    EXPECT_EQ(hhp.rfind("[OPTIONS]\r\nBinary TOC=Yes\r\n", 0), 0u);
+    EXPECT_NE(hhp.find("Error log file=Help.log\r\n"), std::string::npos);
+    const std::string hhc = ReadFileBytes(dir + "Help.hhc");
+    EXPECT_NE(hhc.find("<param name=\"Name\" value=\"All Modules\">"), std::string::npos);
+    EXPECT_NE(hhc.find("<param name=\"Local\" value=\"Home.htm\">"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir + "Help.hhk"));
+    EXPECT_TRUE(fs::exists(dir + "Help.log"));
+    EXPECT_GT(fs::file_size(dir + "Help.chm"), 0u) << ReadFileBytes(dir + "Help.log");
+}
+
+TEST_F(OutputSafetyTest, JustTheHelpFileIsKeptWhenAsked) {
+    if (!fs::exists("/usr/bin/chmcmd")) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    const std::string root = Home.Root + "/Out";
+    WriteText(Home.Root + "/Help.orp", "[General]\nOutputRootDir=" + root +
+                                           "\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=1\n"
+                                           "[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\n");
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=/usr/bin/chmcmd\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Help.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root + "/Help")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Help.chm", "Help.log", "_Status.txt"}));
+}
+
+TEST_F(OutputSafetyTest, AMissingHelpCompilerIsReportedAndTheRunGoesOn) {
+    const std::string root = Home.Root + "/Out";
+    WriteText(Home.Root + "/Help.orp", "[General]\nOutputRootDir=" + root +
+                                           "\nCreateChmProjectFiles=1\nCompileChmProject=1\n"
+                                           "[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\n");
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + Home.Root + "/no/hhc\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Help.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_NE(r.Output.find("\nCannot find " + Home.Root + "/no/hhc\n"), std::string::npos) << r.Output;
+    EXPECT_TRUE(fs::exists(root + "/Help/Help.hhp"));
+    EXPECT_TRUE(fs::exists(root + "/Help/_Status.txt"));
+}
+
+}  // namespace
+}  // namespace orl::test

@@ -1,0 +1,192 @@
+// The console program on the shipped sample project, end to end.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
+const std::string kSample = kSampleDir + "/SampleApp.orp";
+
+void WriteText(const std::string& Path, const std::string& Text) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+// The status report with what changes from run to run and machine to
+// machine (figures, version, folders) replaced by markers.
+std::string Normalised(std::string Text, const TConsoleHome& Home) {
+    for (const auto& [from, to] : {std::pair{Home.Root, std::string("<home>")}, {kSampleDir, std::string("<sample>")}})
+        for (size_t p; (p = Text.find(from)) != std::string::npos;) Text.replace(p, from.size(), to);
+    Text = std::regex_replace(Text, std::regex("version [0-9.]+"), "version <version>");
+    Text = std::regex_replace(Text, std::regex("[0-9]+ lines in [0-9.]+ seconds \\([0-9]+ lines/sec\\)"),
+                              "<lines> lines in <time> seconds (<speed> lines/sec)");
+    Text = std::regex_replace(Text, std::regex("[0-9]+ documents in"), "<documents> documents in");
+    Text = std::regex_replace(Text, std::regex("documents in [0-9a-z ]*?(?= \\(|\\.)"), "documents in <time>");
+    Text = std::regex_replace(Text, std::regex("\\([0-9.]+ secs/document\\)"), "(<secs> secs/document)");
+    return Text;
+}
+
+void ExpectGolden(const std::string& Actual, const std::string& GoldenName) {
+    const std::string path = std::string(ORTOLANE_FIXTURES_DIR) + "/console/" + GoldenName;
+    if (std::getenv("ORTOLANE_UPDATE_GOLDEN") != nullptr) {
+        WriteText(path, Actual);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(path)) << path << " (ORTOLANE_UPDATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(Actual, ReadFileBytes(path));
+}
+
+class SampleRunTest : public ::testing::Test {
+protected:
+    std::string OutputDir() const { return Home.OutputRoot() + "/SampleApp"; }
+    TConsoleHome Home;
+};
+
+TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
+    const TProgramResult r = Home.Run({kSample});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::vector<std::string> head{"", "Loading ORL project: " + kSample, "Analyzing: SampleApp.dpr", "",
+                                        "Loading SampleApp.dpr", "Loading Sample.inc", "Loading SampleApp.dpr",
+                                        "Loading Shapes.pas", "Loading Sample.inc", "Loading Shapes.pas",
+                                        "Loading Geometry.pas", "Parsing unit interface: Geometry",
+                                        "Parsing unit interface: Shapes", "Loading Utils.pas", "Loading Extra.pas",
+                                        "Parsing unit interface: Extra", "Parsing unit implementation: Extra",
+                                        "Parsing unit interface: Utils", "Parsing unit implementation: Utils",
+                                        "Parsing unit implementation: Shapes", "Parsing unit implementation: Geometry",
+                                        "Loading MainForm.pas", "Parsing unit interface: MainForm",
+                                        "Parsing unit implementation: MainForm", "Parsing form file: MainForm.dfm",
+                                        "Loading AboutBox.pas", "Parsing unit interface: AboutBox",
+                                        "Parsing unit implementation: AboutBox", "Parsing form file: AboutBox.dfm",
+                                        "Parsing main module: SampleApp"};
+    ASSERT_GT(r.Lines.size(), head.size() + 1);
+    EXPECT_EQ(r.Lines[0].rfind("Ortolane (64-bits) version ", 0), 0u);
+    for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(r.Lines[i + 1], head[i]) << "line " << i + 1;
+    // The rest: the writer's captions, then the speed lines and the folder.
+    const size_t n = r.Lines.size();
+    ASSERT_GE(n, head.size() + 4);
+    // The true line count: every line of the sources read, include files once per inclusion.
+    EXPECT_TRUE(std::regex_match(r.Lines[n - 3],
+                                 std::regex("Parse speed: " + std::to_string(kSampleLines) +
+                                            " lines in [0-9]+\\.[0-9]+ seconds \\([0-9]+ lines/sec\\)")))
+        << r.Lines[n - 3];
+    EXPECT_TRUE(std::regex_match(
+        r.Lines[n - 2], std::regex("Build speed: [0-9]+ documents in [0-9a-z ]+( \\([0-9]+\\.[0-9]{3} secs/document\\)|\\.)")))
+        << r.Lines[n - 2];
+    EXPECT_EQ(r.Lines[n - 1], "Output in " + OutputDir());
+
+    const std::string status = ReadFileBytes(OutputDir() + "/_Status.txt");
+    EXPECT_NE(status.find("Parse speed:              " + std::to_string(kSampleLines) + " lines in "),
+              std::string::npos);
+    ExpectGolden(Normalised(status, Home), "SampleApp_Status.txt");
+    // The XML export is not kept unless asked for.
+    EXPECT_FALSE(fs::exists(OutputDir() + "/SampleApp.xml"));
+
+    // The documents: the primary ones and one per documented element, as many
+    // as the build speed line says.
+    for (const char* primary : {"Home.htm", "Overview.htm", "Settings.htm", "ModuleIndex.htm", "ClassIndex.htm",
+                                "SubprogIndex.htm", "IdentifierIndex.htm"})
+        EXPECT_TRUE(fs::exists(OutputDir() + "/" + primary)) << primary;
+    int documents = 0;
+    for (const auto& entry : fs::directory_iterator(OutputDir()))
+        if (entry.path().extension() == ".htm") ++documents;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.Lines[n - 2], m, std::regex("Build speed: ([0-9]+) documents")));
+    EXPECT_EQ(std::stoi(m[1]), documents);
+    EXPECT_GT(documents, 20);
+    const std::string home = ReadFileBytes(OutputDir() + "/Home.htm");
+    EXPECT_NE(home.find("SampleApp"), std::string::npos);
+}
+
+TEST_F(SampleRunTest, QuietRunPrintsNothingAndCountsTheSame) {
+    const TProgramResult r = Home.Run({kSample, "/Q"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Output, "");
+    EXPECT_NE(ReadFileBytes(OutputDir() + "/_Status.txt").find("Parse speed:              " + std::to_string(kSampleLines) +
+                                                                    " lines in "),
+              std::string::npos);
+}
+
+TEST_F(SampleRunTest, MissingMainFileLeavesTheLastOutput) {
+    ASSERT_EQ(Home.Run({kSample, "/Q"}).ExitCode, 0);
+    const std::string marker = OutputDir() + "/Earlier.htm";
+    WriteText(marker, "earlier run");
+    const std::string project = Home.Root + "/SampleApp.orp";
+    WriteText(project, "[Project]\nPath=" + kSampleDir + "/Missing.dpr\n");
+    const TProgramResult r = Home.Run({project});
+    EXPECT_EQ(r.ExitCode, 99);
+    EXPECT_EQ(r.Lines.back(), "Cannot find " + kSampleDir + "/Missing.dpr");
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(fs::exists(OutputDir() + "/_Status.txt"));
+    // Quiet: the message alone.
+    const TProgramResult q = Home.Run({project, "/Q"});
+    EXPECT_EQ(q.Output, "Cannot find " + kSampleDir + "/Missing.dpr\n");
+}
+
+TEST_F(SampleRunTest, AMissingProjectFileIsNamed) {
+    const TProgramResult r = Home.Run({Home.Root + "/Nowhere.ORP", "/Q"});
+    EXPECT_EQ(r.ExitCode, 99);
+    EXPECT_EQ(r.Output, "Cannot find " + Home.Root + "/Nowhere.ORP\n");
+}
+
+TEST_F(SampleRunTest, ASyntaxErrorNamesFileAndRowWithItsOwnExitCode) {
+    const std::string source = Home.Root + "/src/Broken.dpr";
+    WriteText(source, "program Broken;\nbegin\n  if then := ;\nend.\n");
+    const TProgramResult r = Home.Run({source, "/Q"});
+    EXPECT_EQ(r.ExitCode, 3);
+    EXPECT_EQ(r.Output.rfind("Syntax error type #", 0), 0u) << r.Output;
+    EXPECT_NE(r.Output.find(source + " row 3"), std::string::npos) << r.Output;
+}
+
+TEST_F(SampleRunTest, ASourceFileIsDocumentedWithTheTemplateOptions) {
+    WriteText(Home.Settings(), "[Parser]\nCompiler=96\nFilesParsed=2\n");
+    const TProgramResult r = Home.Run({kSampleDir + "/Geometry.pas"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(r.Lines[2], "Analyzing: " + kSampleDir + "/Geometry.pas");
+    EXPECT_EQ(r.Lines[3], "Compiler: Delphi 11 (Win32)");
+    EXPECT_EQ(r.Lines[4], "Files parsed: Only main file");
+    EXPECT_EQ(r.Lines.back(), "Output in " + Home.OutputRoot() + "/Geometry");
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/Geometry/_Status.txt");
+    EXPECT_NE(status.find("Source path:              " + kSampleDir + "/Geometry.pas"), std::string::npos);
+    // The settings file is read, never written.
+    EXPECT_EQ(ReadFileBytes(Home.Settings()), "[Parser]\nCompiler=96\nFilesParsed=2\n");
+}
+
+}  // namespace
+}  // namespace orl::test
+
+namespace orl::test {
+namespace {
+
+TEST(SampleSiteInBrowser, HomePageOfTheRunCommandsSiteRenders) {
+    std::string browser;
+    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (fs::exists(candidate)) browser = candidate;
+    if (browser.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TConsoleHome home;
+    ASSERT_EQ(home.Run({kSample, "/Q"}).ExitCode, 0);
+    const std::string page = home.OutputRoot() + "/SampleApp/Home.htm";
+    const std::string dom = home.Root + "/home.dom";
+    int code = -1;
+    ExecuteAndWait(browser, home.Root,
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--no-first-run",
+                    "--user-data-dir=" + home.Root + "/browser-profile", "--dump-dom", "file://" + page},
+                   dom, code);
+    ASSERT_EQ(code, 0) << ReadFileBytes(dom).substr(0, 2000);
+    const std::string text = ReadFileBytes(dom);
+    EXPECT_NE(text.find("<h1>"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("SampleApp"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orl::test

@@ -1,0 +1,161 @@
+// The HTML code stream: line spans, numbers and anchors, token classes,
+// escaping and the whitespace and line-break rules.
+
+#include <gtest/gtest.h>
+
+#include "docwriter/PHtmlCodestream.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_docwriter::WellFormedError;
+
+std::string Finished(THtmlCodeStream& St) {
+    St.Finish();
+    return St.TakeText();
+}
+
+TEST(CodeStream, FirstTokenStartsLineOneWithItsNumberIdAndAnchor) {
+    THtmlCodeStream st(true, true, true, nullptr);
+    st.Initialize(11);
+    st.WriteKeyword("begin");
+    st.WriteWhitespace("\r\n  ");
+    st.WriteIdentifier("X", {}, true, false);
+    EXPECT_EQ(Finished(st),
+              "<span id=\"L12\"><span class=\"Ln\">12    <a name=\"L12\"></a></span><span class=\"Kw\">begin</span>"
+              "</span>\r\n<span id=\"L13\"><span class=\"Ln\">13    <a name=\"L13\"></a></span>  "
+              "<span class=\"Id\">X</span></span>");
+}
+
+TEST(CodeStream, LineNumbersArePaddedToSixAndLongerOnesWrittenWhole) {
+    struct Case {
+        int Start;
+        std::string Number;
+    } cases[] = {{0, "1     "}, {41, "42    "}, {99998, "99999 "}, {999999, "1000000"}, {1233456, "1233457"}};
+    for (const Case& c : cases) {
+        THtmlCodeStream st(false, true, false, nullptr);
+        st.Initialize(c.Start);
+        st.WriteNumeric("7");
+        EXPECT_EQ(Finished(st), "<span><span class=\"Ln\">" + c.Number + "</span><span class=\"Num\">7</span></span>")
+            << c.Start;
+    }
+}
+
+// The comment span closes before the line span, so spans stay nested.
+TEST(CodeStream, CommentOverTwoLinesReopensItsClassOnTheNextLine) {
+    THtmlCodeStream st(false, true, false, nullptr);
+    st.Initialize(0);
+    st.WriteComment("{ a\r\nb }");
+    const std::string text = Finished(st);
+    EXPECT_EQ(WellFormedError(text), "");
+    EXPECT_EQ(text,
+              "<span><span class=\"Ln\">1     </span><span class=\"Cmt\">{ a</span></span>\r\n"
+              "<span><span class=\"Ln\">2     </span><span class=\"Cmt\">b }</span></span>");
+}
+
+TEST(CodeStream, TokenTextsAreEscapedExceptKeywordsAndNumbers) {
+    THtmlCodeStream st(false, false, false, nullptr);
+    st.Initialize(0);
+    st.WriteSymbol("'<&>\"'");
+    st.WriteComment("{ a<b & c }");
+    st.WriteIdentifier("a&b", "ID=\"I3\"", true, false);
+    st.WriteConstant("c<d", {}, true, false);
+    st.WriteUnhandled("<>");
+    const std::string text = Finished(st);
+    EXPECT_EQ(text,
+              "<span><span class=\"Str\">'&lt;&amp;&gt;&quot;'</span><span class=\"Cmt\">{ a&lt;b &amp; c }</span>"
+              "<span class=\"Id\" ID=\"I3\">a&amp;b</span><span class=\"Const\">c&lt;d</span>"
+              "<span class=\"Uh\">&lt;&gt;</span></span>");
+    EXPECT_EQ(WellFormedError(text), "");
+}
+
+TEST(CodeStream, IdentifierClassesFollowNeededAndExposed) {
+    THtmlCodeStream st(false, false, false, nullptr);
+    st.Initialize(0);
+    st.WriteIdentifier("a", {}, false, true);
+    st.WriteIdentifier("b", {}, true, true);
+    st.WriteConstant("c", {}, false, false);
+    st.WriteConstant("d", {}, true, true);
+    st.WriteIdentifierURL(" e ", "<a href=\"1.html\">e</a>", true, false);
+    EXPECT_EQ(Finished(st),
+              "<span><span class=\"XId\">a</span><span class=\"EId\">b</span><span class=\"XId\">c</span>"
+              "<span class=\"EId\">d</span> <span class=\"Id\"><a href=\"1.html\">e</a></span> </span>");
+}
+
+TEST(CodeStream, WhitespaceRulesForCarriageReturns) {
+    THtmlCodeStream st(false, false, false, nullptr);
+    st.Initialize(0);
+    st.WriteIdentifier("x  \r\n", {}, true, false);  // trailing blanks, then a new line
+    st.WriteWhitespace(" \rq");                       // CR before another character: dropped
+    st.WriteComment("{a\rb}");                        // the same inside a comment
+    st.WriteWhitespace("\r");                         // CR as the very last character: kept
+    EXPECT_EQ(Finished(st),
+              "<span><span class=\"Id\">x</span>  </span>\r\n<span> <span class=\"Cmt\">{ab}</span>\r</span>");
+}
+
+TEST(CodeStream, EmptyTokensWriteNothingAndAnEmptyStreamStaysEmpty) {
+    THtmlCodeStream st(true, true, true, nullptr);
+    st.Initialize(0);
+    st.WriteComment("");
+    st.WriteKeyword("");
+    st.WriteNumeric("");
+    st.WriteSymbol("");
+    st.WriteUnhandled("");
+    st.WriteWhitespace("");
+    EXPECT_EQ(Finished(st), "");
+}
+
+TEST(CodeStream, NulAndControlCharactersAndBrokenUtf8GiveTheReplacementCharacter) {
+    THtmlCodeStream st(false, false, false, nullptr);
+    st.Initialize(0);
+    st.WriteSymbol(std::string("'a\0b'", 5));
+    st.WriteWhitespace(std::string(" \x01 ", 3));
+    st.WriteComment("{ \xC3\xA9 \xFF \xC3 }");  // é, a stray byte, a cut sequence
+    st.WriteIdentifier("\xED\xA0\x80x", {}, true, false);  // an encoded surrogate
+    const std::string text = Finished(st);
+    EXPECT_EQ(text,
+              "<span><span class=\"Str\">'a\xEF\xBF\xBD" "b'</span> \xEF\xBF\xBD <span class=\"Cmt\">{ \xC3\xA9 "
+              "\xEF\xBF\xBD \xEF\xBF\xBD }</span><span class=\"Id\">\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx</span></span>");
+    EXPECT_EQ(WellFormedError(text), "");
+}
+
+TEST(CodeStream, DefCommentKeepsItsLineEndsInOneSpan) {
+    THtmlCodeStream st(false, true, false, nullptr);
+    st.Initialize(0);
+    st.WriteDefComment("{* a\r\n<b> *}\r\n");
+    EXPECT_EQ(Finished(st),
+              "<span><span class=\"Ln\">1     </span><span class=\"Def\">{* a\r\n&lt;b&gt; *}</span></span>\r\n"
+              "<span><span class=\"Ln\">2     </span></span>");
+}
+
+}  // namespace
+}  // namespace orl
+
+// Listings of arbitrary bytes (broken strings and comments, stray quotes,
+// control characters, bytes that are not UTF-8) stay well-formed.
+#include <random>
+
+#include "docwriter/PSrcList.h"
+
+namespace orl {
+namespace {
+
+TEST(CodeStream, ArbitraryBytesGiveWellFormedListings) {
+    std::mt19937 random(20261218);
+    const std::string alphabet = std::string("{}(*)$'#<>&\"\r\n\t /abcXYZ019;:=.\x01\x1f\x7f") + std::string(1, '\0') +
+                                 "\xC3\xA9\xFF\x80\xE2";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(0, 40), count(1, 6);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> lines(count(random));
+        for (std::string& line : lines)
+            for (std::size_t n = length(random); n > 0; --n) line.push_back(alphabet[pick(random)]);
+        THtmlCodeStream stream(true, true, true, nullptr);
+        WriteCodeSnippet(lines, stream);
+        const std::string html = stream.TakeText();
+        ASSERT_EQ(testing_docwriter::WellFormedError(html), "") << html;
+    }
+}
+
+}  // namespace
+}  // namespace orl

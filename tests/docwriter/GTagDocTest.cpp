@@ -1,0 +1,205 @@
+#include "docwriter/GTagDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+
+using namespace orl;
+
+namespace {
+
+std::string Expand(const std::string& Text, const TTagEvent& Handler) {
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag(Handler);
+    return P.GetContent();
+}
+
+TTagEvent Returning(const std::string& Value, std::vector<std::string>* Names = nullptr) {
+    return [Value, Names](TTaggedDocProducer&, const std::string& Tag, std::string& R) {
+        if (Names) Names->push_back(Tag);
+        R = Value;
+    };
+}
+
+std::string TempDir() {
+    auto Dir = std::filesystem::temp_directory_path() /
+               ("orl_tagdoc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+    return Dir.string() + "/";
+}
+
+}  // namespace
+
+TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
+    struct Case {
+        std::string Text, Replacement, Expected, Name;
+    };
+    const std::vector<Case> Cases = {
+        {"a{#X}b", "12", "a12b", "X"},
+        {"a{#X}b", "", "ab", "X"},
+        {"{# X }", "r", "r", "X"},
+        {"{#X 'a}b' c}!", "r", "r!", "X"},
+        {"x{#X extra}y", "r", "xry", "X"},
+        // Only "{#" starts a tag: braces and the blanks after them stay.
+        {"{", "r", "{", ""},
+        {"a {\n    b} {x} {\"y\"}", "r", "a {\n    b} {x} {\"y\"}", ""},
+        {"{ #X}", "r", "{ #X}", ""},
+        // UTF-8 text passes through byte for byte.
+        {"Größe {#X} 日本語 — ok", "é", "Größe é 日本語 — ok", "X"},
+        // An unclosed tag is text and does not swallow the rest.
+        {"a{#X and more", "r", "a{#X and more", ""},
+        {"{#}", "r", "r", ""},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Names;
+        EXPECT_EQ(Expand(C.Text, Returning(C.Replacement, &Names)), C.Expected) << C.Text;
+        if (!C.Name.empty()) {
+            ASSERT_EQ(Names.size(), 1u) << C.Text;
+            EXPECT_EQ(Names[0], C.Name) << C.Text;
+        }
+    }
+}
+
+TEST(TaggedDocProducer, MarkersCutTheTextBetweenTwoTagsAndSuspendOutput) {
+    std::string Marked;
+    TTagEvent Handler = [&](TTaggedDocProducer& P, const std::string& Tag, std::string& R) {
+        if (Tag == "CODEON") {
+            P.SetStartMarker(1);
+        } else if (Tag == "CODEOFF") {
+            P.SetStopMarker(static_cast<std::ptrdiff_t>(P.CurrentTagStart()) - static_cast<std::ptrdiff_t>(P.CurrentPos()) - 1);
+            Marked = P.GetMarkedString();
+            R = "<pre>" + Marked + "</pre>";
+        }
+    };
+    EXPECT_EQ(Expand("a{#CODEON}x := 1;{#CODEOFF}b", Handler), "a<pre>x := 1;</pre>b");
+    EXPECT_EQ(Marked, "x := 1;");
+    // Without the closing tag the rest is dropped.
+    EXPECT_EQ(Expand("a{#CODEON}x := 1;", Handler), "a");
+}
+
+TEST(TaggedDocProducer, FailingHandlerWritesTheInputToTheErrorFile) {
+    std::string Dir = TempDir();
+    std::string Text = "before {#Bad} after";
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetErrorFilePath(Dir + "_ErrorPars.txt");
+    P.SetOnTag([](TTaggedDocProducer&, const std::string&, std::string&) { throw Exception("tag failed"); });
+    EXPECT_THROW(P.GetContentToFile(Dir + "out.htm"), Exception);
+    EXPECT_EQ(ReadFileBytes(Dir + "_ErrorPars.txt"), Text);
+    EXPECT_FALSE(std::filesystem::exists(Dir + "out.htm"));
+}
+
+TEST(TaggedDocProducer, ReadsATemplateFileAndWritesTheOutputFile) {
+    std::string Dir = TempDir();
+    WriteFileBytes(Dir + "t.xsl", "<x>{#Template}</x>\r\n");
+    TTaggedDocProducer P;
+    P.SetPath(Dir + "t.xsl");
+    P.SetOnTag(Returning("t.xsl"));
+    P.GetContentToFile(Dir + "o.txt");
+    EXPECT_EQ(ReadFileBytes(Dir + "o.txt"), "<x>t.xsl</x>\r\n");
+    P.SetPath(Dir + "missing.xsl");
+    EXPECT_THROW(P.GetContent(), Exception);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const SmallExport =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+    "<Items>\r\n"
+    "  <General><AppName>Ortolane</AppName></General>\r\n"
+    "  <Item kind=\"Module\" id=\"1\" modid=\"1\" link=\"1\"><Name>Alpha</Name>\r\n"
+    "    <Used><Item id=\"2\" interface=\"1\"/></Used></Item>\r\n"
+    "  <Item kind=\"Class\" id=\"2\" modid=\"1\" link=\"1\"><Name>TÜber&lt;1&gt;</Name></Item>\r\n"
+    "</Items>\r\n";
+
+std::string Stylesheet(const std::string& Id) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+           "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+           "<xsl:template match=\"/\"><p><xsl:value-of select=\"id('" +
+           Id + "')/Name\"/></p></xsl:template>\n</xsl:stylesheet>\n";
+}
+
+}  // namespace
+
+TEST(XsltTransform, SelectsARecordByIdOnlyAmongTheRecords) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    EXPECT_EQ(Doc->NumIds(), 2u);
+    EXPECT_EQ(XsltTransform(*Doc, Stylesheet("2"), "/tmp/Class.xsl"), "<p>TÜber&lt;1&gt;</p>\n");
+    EXPECT_EQ(XsltTransform(*Doc, Stylesheet("1"), "/tmp/Module.xsl"), "<p>Alpha</p>\n");
+}
+
+TEST(XsltTransform, OutputIsTheSameWithOrWithoutPerTransformationOrdering) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:for-each select=\"//Item | //Name\"><xsl:value-of select=\"name()\"/>,</xsl:for-each>"
+        "<xsl:for-each select=\"(//Name)[last()] | (//Item)[1]\"><xsl:value-of select=\"name()\"/>;</xsl:for-each>"
+        "</xsl:template></xsl:stylesheet>";
+    std::string Fast = XsltTransform(*Doc, Sheet, "/tmp/a.xsl");
+    SetXsltReorderEachTransformation(true);
+    std::string Plain = XsltTransform(*Doc, Sheet, "/tmp/a.xsl");
+    SetXsltReorderEachTransformation(false);
+    EXPECT_EQ(Fast, Plain);
+    EXPECT_EQ(Fast, "Item,Name,Item,Item,Name,Item;Name;");
+}
+
+TEST(XsltTransform, FailuresNameTheFileAndCarryTheEngineMessage) {
+    std::string Dir = TempDir();
+    WriteFileBytes(Dir + "broken.xml", "<Items><Item></Items>");
+    try {
+        TXmlExportDocument::LoadFromFile(Dir + "broken.xml");
+        FAIL() << "no error";
+    } catch (const EXsltError& E) {
+        std::string M = E.what();
+        EXPECT_NE(M.find("Cannot load " + Dir + "broken.xml: line 1: "), std::string::npos) << M;
+        EXPECT_NE(M.find("Premature end of data"), std::string::npos) << M;
+    }
+    EXPECT_THROW(TXmlExportDocument::LoadFromFile(Dir + "missing.xml"), EXsltError);
+
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    try {
+        XsltTransform(*Doc, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">",
+                      Dir + "Home.xsl");
+        FAIL() << "no error";
+    } catch (const EXsltError& E) {
+        EXPECT_NE(std::string(E.what()).find("The XSL template Home.xsl cannot be loaded: line 1: "), std::string::npos)
+            << E.what();
+    }
+    try {
+        XsltTransform(*Doc,
+                      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                      "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>",
+                      Dir + "Index.xsl");
+        FAIL() << "no error";
+    } catch (const EXsltError& E) {
+        EXPECT_NE(std::string(E.what()).find("The XSL template Index.xsl does not compile: "), std::string::npos)
+            << E.what();
+    }
+}
+
+TEST(XsltTransform, IncludesResolveAgainstTheBaseUrl) {
+    std::string Dir = TempDir();
+    WriteFileBytes(Dir + "common.xsl",
+                   "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   "<xsl:template name=\"hello\">hi</xsl:template></xsl:stylesheet>");
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:include href=\"common.xsl\"/><xsl:output method=\"text\"/>"
+        "<xsl:template match=\"/\"><xsl:call-template name=\"hello\"/></xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(XsltTransform(*Doc, Sheet, Dir + "Home.xsl"), "hi");
+    // Nothing was written beside the templates.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+}

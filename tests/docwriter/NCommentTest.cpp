@@ -1,0 +1,135 @@
+#include "docwriter/NComment.h"
+
+#include <gtest/gtest.h>
+
+#include "docwriter/NElementIds.h"
+#include "model/PCodElem.h"
+#include "tests/docwriter/ExportTestSupport.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace orl {
+namespace {
+
+TEST(CommentMarkup, TagsOfEveryKindAnyLetterCase) {
+    struct Case {
+        const char* In;
+        const char* Out;
+    };
+    const Case cases[] = {
+        {"<#IMG>logo.png</#IMG>", "{#IMGON}logo.png{#IMGOFF}"},
+        {"see <#code>X := 1;</#Code>", "see {#CODEON}X := 1;{#CODEOFF}"},
+        {"<#URLA>https://example.org</#URLA><#URLB>site</#urlb>",
+         "{#URLAON}https://example.org{#URLAOFF}{#URLBON}site{#URLBOFF}"},
+        {"no markup < here", "no markup < here"},
+        {"<#IMGX> stays", "<#IMGX> stays"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertUrlTags(ConvertCodeTags(ConvertImageTags(c.In))), c.Out) << c.In;
+}
+
+TEST(CommentOptions, ModuleRecordsTakeTheModuleBlockOptions) {
+    TQsProjectOptions o;
+    o.CommentsAlsoOverModule = false;
+    o.CommentsAlsoUnderModule = true;
+    o.CommentsAlsoOverElement = true;
+    o.CommentsAlsoUnderElement = false;
+    o.CommentsTrimChars = "#";
+    const TCommentOptions m = MakeCommentOptions(o, true);
+    const TCommentOptions e = MakeCommentOptions(o, false);
+    EXPECT_FALSE(m.AlsoOver);
+    EXPECT_TRUE(m.AlsoUnder);
+    EXPECT_TRUE(e.AlsoOver);
+    EXPECT_FALSE(e.AlsoUnder);
+    EXPECT_EQ(e.TrimChars, "#");
+}
+
+TEST(ElementIds, SequentialUpperCaseHexResolvedBackToTheirElements) {
+    // Addresses stand in for elements; the ids never look inside them.
+    std::vector<char> pool(5000);
+    const auto elem = [&](int i) { return reinterpret_cast<const TAbsElement*>(&pool[static_cast<std::size_t>(i)]); };
+    TElementIds ids;
+    for (int i = 0; i < 5000; ++i) ids.IdOf(elem(i));
+    EXPECT_EQ(ids.Count(), 5000u);
+    EXPECT_EQ(ids.IdOf(elem(0)), "1");
+    EXPECT_EQ(ids.IdOf(elem(9)), "A");
+    EXPECT_EQ(ids.IdOf(elem(4999)), "1388");
+    EXPECT_EQ(ids.FindId(elem(255)), "100");
+    EXPECT_EQ(ids.ElementOf("1388"), elem(4999));
+    EXPECT_EQ(ids.ElementOf("a"), elem(9));
+    EXPECT_EQ(ids.ElementOf("0"), nullptr);
+    EXPECT_EQ(ids.ElementOf("1389"), nullptr);
+    EXPECT_EQ(ids.ElementOf("zz"), nullptr);
+    EXPECT_EQ(ids.IdOf(nullptr), "0");
+    int unused = 0;
+    EXPECT_EQ(ids.FindId(reinterpret_cast<const TAbsElement*>(&unused)), "0");
+    EXPECT_EQ(ids.Count(), 5000u);
+    ids.Clear();
+    EXPECT_EQ(ids.IdOf(elem(4999)), "1");
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+class CommentModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder.Write("Docs.pas",
+                     "unit Docs;\r\ninterface\r\ntype\r\n"
+                     "  { the shape class }\r\n  TThing = class\r\n    { a member's own comment }\r\n"
+                     "    procedure Run;\r\n  end;\r\n\r\n"
+                     "{ declared here }\r\nprocedure Both;\r\n\r\nimplementation\r\n\r\n"
+                     "{ implemented here: <#code>Both;</#code> }\r\nprocedure Both;\r\nbegin\r\nend;\r\n\r\n"
+                     "// only in the implementation\r\nprocedure Hidden;\r\nbegin\r\nend;\r\n\r\n"
+                     "procedure TThing.Run;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+        Run = std::make_unique<testing_export::TExportRun>(
+            Folder.Write("DocsApp.dpr", "program DocsApp;\r\nuses Docs in 'Docs.pas';\r\nbegin\r\n  Both;\r\nend.\r\n"));
+        ASSERT_TRUE(Run->Driver.Run()) << Run->Driver.Error;
+    }
+    const TAbsElement* Find(const TIdList& list, const char* name) {
+        for (const TAbsElement* e : list.Items())
+            if (e != nullptr && e->Name() == name) return e;
+        return nullptr;
+    }
+    std::string Comment(const char* name, TCommentSubProgMode mode) {
+        const TIdentifierLists& ids = Run->Driver.Handler->Globals().AllIds();
+        const TAbsElement* e = Find(*ids.ProcsList, name);
+        if (e == nullptr) e = Find(*ids.TypesList, name);
+        if (e == nullptr) return "(missing)";
+        TCommentOptions o;
+        o.AlsoOver = true;
+        o.SubprogMode = mode;
+        return GetCommentText(e, o);
+    }
+    orl::testing::TempFolder Folder;
+    std::unique_ptr<testing_export::TExportRun> Run;
+};
+
+TEST_F(CommentModes, RoutineCommentsByModeAndClassHeaderOnly) {
+    using M = TCommentSubProgMode;
+    EXPECT_EQ(Comment("Both", M::spDeclaration), "declared here");
+    EXPECT_EQ(Comment("Both", M::spImplementation), "implemented here: {#CODEON}Both;{#CODEOFF}");
+    EXPECT_EQ(Comment("Both", M::spBoth), "declared here\r\nimplemented here: {#CODEON}Both;{#CODEOFF}");
+    // Declared where it is implemented: the implementation mode finds nothing.
+    EXPECT_EQ(Comment("Hidden", M::spBoth), "only in the implementation");
+    EXPECT_EQ(Comment("Hidden", M::spImplementation), "");
+    // A class's comment is its header's, never its members'.
+    EXPECT_EQ(Comment("TThing", M::spBoth), "the shape class");
+}
+
+TEST_F(CommentModes, PlainFormRaisesTheFirstLetterAndEncodes) {
+    const TIdentifierLists& ids = Run->Driver.Handler->Globals().AllIds();
+    TCommentOptions o;
+    o.AlsoOver = true;
+    o.UpperFirst = true;
+    o.SubprogMode = TCommentSubProgMode::spDeclaration;
+    EXPECT_EQ(GetCommentXmlText(Find(*ids.ProcsList, "Both"), o), "Declared here");
+    o.SubprogMode = TCommentSubProgMode::spImplementation;
+    EXPECT_EQ(GetCommentXmlText(Find(*ids.ProcsList, "Both"), o),
+              "Implemented here: {#CODEON}Both;{#CODEOFF}");
+}
+
+}  // namespace
+}  // namespace orl

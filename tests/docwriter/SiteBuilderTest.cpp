@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "docwriter/GHtml.h"
+#include "analysis/PProgress.h"
+#include "docwriter/PHier.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+TAbsElement* FindElement(TIdList& List, const std::string& Name) {
+    for (TAbsElement* E : List.Items())
+        if (E && E->Name() == Name) return E;
+    return nullptr;
+}
+
+TIdentifierLists& Ids() { return AnalysisGlobals->AllIds(); }
+
+// A page with what changes from run to run or machine to machine fixed.
+std::string MaskedPage(std::string Page) {
+    Page = std::regex_replace(Page, std::regex("<span class=\"date\">[^<]*</span>"), "<span class=\"date\">(date)</span>");
+    Page = std::regex_replace(Page, std::regex("content=\"Ortolane [^\"]*\""), "content=\"Ortolane (version)\"");
+    Page = std::regex_replace(Page, std::regex("Ortolane [0-9.]+ on"), "Ortolane (version) on");
+    const std::string Folder = testing_export::kAnalysisFixtures;
+    for (std::size_t P = Page.find(Folder); P != std::string::npos; P = Page.find(Folder, P))
+        Page.replace(P, Folder.size(), "(fixtures)/");
+    return Page;
+}
+
+// The document pass of the builder on a text of the test's own.
+class TTagBuilder : public TSiteBuilder {
+public:
+    using TSiteBuilder::TSiteBuilder;
+    std::string Expand(const std::string& Text, TAbsElement* Obj) {
+        TQsTaggedDocProducer P;
+        P.SetObj(Obj);
+        P.DocPath = OutputDir() + "X.htm";
+        P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+            DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+        });
+        P.SetDoc(&Text);
+        return P.GetContent();
+    }
+};
+
+}  // namespace
+
+TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving) {
+    TSiteRun S("sample");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    for (const char* Name : {"Home.htm", "Contents.htm", "Index.htm", "Overview.htm", "ClassIndex.htm",
+                             "IdentifierIndex.htm", "ModuleIndex.htm", "SubprogIndex.htm", "Settings.htm"})
+        EXPECT_TRUE(Pages.count(Name)) << Name;
+    for (TAbsElement* E : S.Export.Documents)
+        EXPECT_TRUE(Pages.count(S.Export.Ids.FindId(E) + ".htm")) << E->Name();
+    EXPECT_EQ(static_cast<std::size_t>(S.Builder->NumProduced()), Pages.size());
+    EXPECT_EQ(S.Builder->ProducedDocs().size(), Pages.size());
+    EXPECT_TRUE(fs::exists(S.Site + "site.css"));
+    EXPECT_TRUE(fs::exists(S.Site + "site.js"));
+    EXPECT_FALSE(fs::exists(S.Site + "Home.xsl"));
+    for (const auto& E : fs::recursive_directory_iterator(S.Root)) {
+        // No stylesheet was written anywhere but in the templates folder.
+        if (E.path().extension() == ".xsl") EXPECT_EQ(E.path().parent_path().string() + "/", S.Templates);
+    }
+    EXPECT_NE(std::find(S.Captions.begin(), S.Captions.end(), "All documents processed"), S.Captions.end());
+
+    ASSERT_GT(Pages.size(), 20u);
+    for (const auto& [Name, Page] : Pages) {
+        EXPECT_EQ(HtmlErrors(Page), "") << Name;
+        EXPECT_EQ(Page.find("{#"), std::string::npos) << Name << ": a tag was left";
+        for (const std::string& Raw : Links(Page)) {
+            std::string Link = HtmlDecode(Raw);
+            EXPECT_TRUE(IsSafeUrl(Link)) << Name << ": " << Link;
+            ASSERT_EQ(Link.find("://"), std::string::npos) << Name << " links outside the site: " << Link;
+            std::string File = Link.substr(0, Link.find('#'));
+            std::string Anchor = Link.find('#') == std::string::npos ? "" : Link.substr(Link.find('#') + 1);
+            std::string Target = File.empty() ? Name : File;
+            ASSERT_TRUE(fs::exists(S.Site + Target)) << Name << " links to a missing " << Link;
+            if (!Anchor.empty()) {
+                std::string TargetPage = Target == Name ? Page : ReadFileBytes(S.Site + Target);
+                EXPECT_TRUE(Anchors(TargetPage).count(Anchor)) << Name << " links to a missing anchor " << Link;
+            }
+        }
+    }
+
+    // Golden pages: a class and the home page.
+    TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
+    ASSERT_NE(Circle, nullptr);
+    const std::string Golden = testing_docwriter::kDocwriterFixtures + "site/";
+    EXPECT_EQ(testing_docwriter::CompareGolden(Golden + "TCircle.htm",
+                                               MaskedPage(Pages[S.Export.Ids.FindId(Circle) + ".htm"])),
+              "");
+    EXPECT_EQ(testing_docwriter::CompareGolden(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])), "");
+}
+
+TEST(SiteBuilder, OneThreadAndManyMakeTheSameDocuments) {
+    TSiteRun S("threads");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build(1);
+    auto One = S.Pages();
+    // The same run again into a second output root, on eight threads.
+    const std::string Second = FreshFolder("threads_many");
+    fs::create_directories(Second + "Sample");
+    fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
+    S.OptionsHandler.SetOutputRootDir(Second);
+    S.Site = Second + "Sample/";
+    S.Build(8);
+    auto Many = S.Pages();
+    ASSERT_EQ(One.size(), Many.size());
+    for (const auto& [Name, Page] : One) {
+        ASSERT_TRUE(Many.count(Name)) << Name;
+        EXPECT_EQ(Page, Many[Name]) << Name;
+    }
+}
+
+TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
+    {
+        TSiteRun S("no_templates");
+        ASSERT_TRUE(S.Prepare());
+        for (const auto& E : fs::directory_iterator(S.Templates)) fs::remove(E.path());
+        S.MakeBuilder();
+        try {
+            S.Builder->LoadTemplates();
+            FAIL() << "no error";
+        } catch (const EOwnHandledError& E) {
+            EXPECT_EQ(std::string(E.what()), "No XSL templates found in " + S.Templates);
+        }
+    }
+    {
+        TSiteRun S("no_class_template");
+        ASSERT_TRUE(S.Prepare());
+        fs::remove(S.Templates + "Class.xsl");
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(1);
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const EOwnHandledError& E) {
+            const std::string M = E.what();
+            EXPECT_NE(M.find("Template Class.xsl missing. Obj: T"), std::string::npos) << M;
+            EXPECT_NE(M.find(" FileName: . Current document is " + S.Site), std::string::npos) << M;
+            EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
+            EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
+            EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+        }
+    }
+    {
+        TSiteRun S("broken_stylesheet");
+        ASSERT_TRUE(S.Prepare());
+        WriteFileBytes(S.Templates + "Home.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n<xsl:template match=\"/\">\n");
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(1);
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const EXsltError& E) {
+            const std::string M = E.what();
+            EXPECT_EQ(M.rfind("The XSL template Home.xsl cannot be loaded: line ", 0), 0u) << M;
+            EXPECT_NE(M.find(". Current document is " + S.Site + "Home.htm for template Home.xsl See the files " +
+                             S.Site + "_Error*.txt for more information. Documents produced: "),
+                      std::string::npos)
+                << M;
+            EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorTemp.txt").substr(0, 15), "<xsl:stylesheet");
+        }
+    }
+    {
+        TSiteRun S("cancelled");
+        ASSERT_TRUE(S.Prepare());
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(1);
+        S.Builder->LoadTemplates();
+        CancelRequested = true;
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const ECancelled& E) {
+            EXPECT_EQ(std::string(E.what()), "Cancelled by user. Documents produced: 0");
+        }
+        EXPECT_TRUE(S.Builder->IsCancelled());
+        EXPECT_FALSE(CancelRequested);
+    }
+    {
+        TSiteRun S("broken_export");
+        ASSERT_TRUE(S.Prepare());
+        WriteFileBytes(S.Site + "Sample.xml", "<Items><Item id=\"1\"></Items>");
+        S.MakeBuilder();
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const EXsltError& E) {
+            EXPECT_EQ(std::string(E.what()).rfind("Cannot load " + S.Site + "Sample.xml: line 1: ", 0), 0u) << E.what();
+            EXPECT_TRUE(fs::exists(S.Site + "_ErrorPars.txt"));
+        }
+    }
+}
+
+TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
+    TSiteRun S("tag_codes");
+    ASSERT_TRUE(S.Prepare());
+    S.MakeBuilder();
+    TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
+    const std::string CircleId = S.Export.Ids.FindId(Circle);
+    struct Case {
+        std::string Name;
+        int Code;
+        bool HasElem;
+        int Number;
+        bool Bad;
+    };
+    const std::vector<Case> Cases = {
+        {"DocName", 1, false, 0, false},      {"docname", 1, false, 0, false},     {"DocNameX", 1, false, 0, false},
+        {"DocPath", 2, false, 0, false},      {"Extension", 3, false, 0, false},   {"Sources", 4, false, 0, false},
+        {"Initialization", 22, false, 0, false}, {"IdName", 7, false, 0, false},  {"Finalization", 23, false, 0, false},
+        {"MainCode", 24, false, 0, false},    {"DeclByID" + CircleId, 6, true, 0, false},
+        {"DeclByIDzz", 6, false, 0, true},    {"DeclByID", 6, false, 0, true},     {"DeclByIDFFFFFF", 6, false, 0, false},
+        {"Decl", 5, false, 0, false},         {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
+        {"FullUpDownHier", 9, false, 0, false}, {"FullUpHier", 10, false, 0, false}, {"UpHier", 11, false, 0, false},
+        {"DownHier", 12, false, 0, false},    {"UpDownHier", 13, false, 0, false}, {"AllModCallsHier", 26, true, 0, false},
+        {"ModCallsHier3", 27, false, 3, false}, {"ModCallsHier12", 27, false, 1, false}, {"ModCallsHier", 27, false, 0, true},
+        {"ModCalledByHier2", 28, false, 2, false}, {"ModCalledByHierX", 28, false, 0, true},
+        {"CallsHier", 29, false, 0, false},   {"CalledByHier", 30, false, 0, false}, {"IMGON", 14, false, 0, false},
+        {"IMGOFF", 15, false, 0, false},      {"CODEON", 16, false, 0, false},     {"CODEOFF", 17, false, 0, false},
+        {"URLAON", 18, false, 0, false},      {"URLAOFF", 19, false, 0, false},    {"URLBON", 20, false, 0, false},
+        {"URLBOFF", 21, false, 0, false},     {"Unknown", 0, false, 0, false},     {"Doc", 0, false, 0, false},
+    };
+    for (const Case& C : Cases) {
+        TAbsElement* Elem = nullptr;
+        int Number = -1;
+        bool Bad = false;
+        EXPECT_EQ(S.Builder->GetTagCode(C.Name, Elem, Number, Bad), C.Code) << C.Name;
+        EXPECT_EQ(Elem != nullptr, C.HasElem) << C.Name;
+        EXPECT_EQ(Number, C.Number) << C.Name;
+        EXPECT_EQ(Bad, C.Bad) << C.Name;
+    }
+}
+
+TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
+    TSiteRun S("tags");
+    ASSERT_TRUE(S.Prepare());
+    TTagBuilder B(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
+                  GetModuleElement(0), nullptr, nullptr);
+    TAbsElement* Draw = nullptr;
+    for (TAbsElement* E : Ids().StrucProcsList->Items())
+        if (E->Name() == "Draw") Draw = E;
+    ASSERT_NE(Draw, nullptr);
+    struct Case {
+        std::string Text, Expected;
+    };
+    const std::vector<Case> Cases = {
+        {"a {#DeclByIDzz} b", "a {#DeclByIDzz} b"},
+        {"{#ModCallsHier}", "{#ModCallsHier}"},
+        {"{#Unknown extra}", "{#Unknown}"},
+        {"{#docname}|{#Extension}", "X.htm|htm"},
+        {"{#URLAON}http://x.org/?a=1&amp;b=\"2\"{#URLAOFF}text{#URLBOFF}",
+         "<a href=\"http://x.org/?a=1&amp;b=&quot;2&quot;\">text</a>"},
+        {"{#URLAON} JavaScript:alert(1){#URLAOFF}text{#URLBOFF}", "<a>text</a>"},
+        {"{#IMGON}p&quot; onerror=&quot;x.png{#IMGOFF}", "<img src=\"p&quot; onerror=&quot;x.png\" alt=\"\">"},
+        {"{#IMGON}javascript:x{#IMGOFF}!", "!"},
+        {"{#URLAON} and the rest stays", "{#URLAON} and the rest stays"},
+        {"{#CODEON} and the rest stays", "{#CODEON} and the rest stays"},
+        {"x{#URLBOFF}", "x"},
+        {"{# IdName }", "TShape.Draw"},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(B.Expand(C.Text, Draw), C.Expected) << C.Text;
+    std::string Code = B.Expand("{#CODEON}x := 1;{#CODEOFF}", Draw);
+    EXPECT_EQ(Code.rfind("<pre class=\"Code\">", 0), 0u) << Code;
+    EXPECT_NE(Code.find("<span class=\"Num\">1</span>"), std::string::npos) << Code;
+    EXPECT_EQ(Code.substr(Code.size() - 6), "</pre>");
+    std::string Calls = B.Expand("{#CallsHier}", Draw);
+    EXPECT_NE(Calls.find("<font class=\"HierIdEmp\">TShape.Draw</font>"), std::string::npos) << Calls;
+    EXPECT_NE(Calls.find("&nbsp;&#9492;"), std::string::npos) << Calls;
+    EXPECT_NE(Calls.find(">Paint</a>"), std::string::npos) << Calls;
+}
+
+TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
+    TSiteRun S("hier");
+    ASSERT_TRUE(S.Prepare());
+    S.MakeBuilder();
+    TCodeHandler& H = *S.Export.Driver.Handler;
+    TAbsElement* Main = GetModuleElement(0);
+    TAbsElement* Utils = FindElement(*Ids().ModulesList, "Utils");
+    TAbsElement* Shapes = FindElement(*Ids().ModulesList, "Shapes");
+    ASSERT_TRUE(Main && Utils && Shapes);
+    auto Lines = [](const std::string& Tree) {
+        std::vector<std::string> Result;
+        std::size_t Start = 0;
+        for (std::size_t P; (P = Tree.find("\r\n", Start)) != std::string::npos; Start = P + 2)
+            Result.push_back(Tree.substr(Start, P - Start));
+        return Result;
+    };
+    // Uses: the root emphasized, without a link; depth 1 lists only direct uses.
+    std::string Uses = WriteModuleUsesHierarchy(Main, 0, nullptr, H);
+    auto UsesLines = Lines(Uses);
+    ASSERT_GE(UsesLines.size(), 3u) << Uses;
+    EXPECT_EQ(UsesLines[0], "<pre><font class=\"HierId\">");
+    EXPECT_EQ(UsesLines[1], std::string(TreeEmphOpen) + "SampleApp" + TreeEmphClose);
+    EXPECT_EQ(UsesLines.back(), "</font></pre>");
+    std::string Shallow = WriteModuleUsesHierarchy(Main, 1, nullptr, H);
+    for (const std::string& L : Lines(Shallow)) EXPECT_EQ(L.find("&nbsp;&nbsp;&nbsp;"), std::string::npos) << L;
+    EXPECT_LE(Lines(Shallow).size(), UsesLines.size());
+    // Used by: grows to the left; a module nobody uses gives "-".
+    std::string UsedBy = WriteModuleUsedByHierarchy(Utils, 0, nullptr, H);
+    EXPECT_NE(UsedBy.find("&#9496;&nbsp;"), std::string::npos) << UsedBy;
+    EXPECT_NE(UsedBy.find("Shapes"), std::string::npos) << UsedBy;
+    EXPECT_EQ(WriteModuleUsedByHierarchy(Main, 0, nullptr, H), "-");
+    // Links go through the link function.
+    std::string Linked = WriteModuleUsesHierarchy(Shapes, 0, [](TAbsElement* E) { return "[" + E->Name() + "]"; }, H);
+    EXPECT_NE(Linked.find("[Utils]"), std::string::npos) << Linked;
+    // No form in a unit without one.
+    EXPECT_EQ(WriteDfmHierarchy(Utils, nullptr, H), "-");
+    // The flags are cleared after every tree: the same tree twice is the same.
+    EXPECT_EQ(WriteModuleUsesHierarchy(Main, 0, nullptr, H), Uses);
+
+    // Class trees.
+    S.Builder->LoadTemplates();
+    S.Builder->BuildSite();
+    TAbsElement* Shape = FindElement(*Ids().TypesList, "TShape");
+    TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
+    std::string Up = S.Builder->GetClassHier(Circle, TClassHierMode::Up);
+    auto UpLines = Lines(Up);
+    ASSERT_GE(UpLines.size(), 4u) << Up;
+    EXPECT_NE(UpLines[UpLines.size() - 2].find("HierIdEmp\">TCircle"), std::string::npos) << Up;
+    EXPECT_NE(UpLines[UpLines.size() - 3].find(">TShape</a>"), std::string::npos) << Up;
+    std::string Down = S.Builder->GetClassHier(Shape, TClassHierMode::Down);
+    auto DownLines = Lines(Down);
+    ASSERT_EQ(DownLines.size(), 5u) << Down;
+    EXPECT_EQ(DownLines[1], std::string(TreeEmphOpen) + "TShape" + TreeEmphClose);
+    EXPECT_EQ(DownLines[2].rfind("&nbsp;&#9500;", 0), 0u) << Down;
+    EXPECT_EQ(DownLines[3].rfind("&nbsp;&#9492;", 0), 0u) << Down;
+    EXPECT_EQ(S.Builder->GetClassHier(Circle, TClassHierMode::Down), std::string(TreeOpen) + TreeEmphOpen +
+                                                                          "TCircle" + TreeEmphClose + "\r\n" + TreeClose);
+    TAbsElement* Twice = FindElement(*Ids().FuncsList, "Twice");
+    EXPECT_EQ(S.Builder->GetClassHier(Twice, TClassHierMode::Up), "-");
+    EXPECT_EQ(S.Builder->GetClassHier(nullptr, TClassHierMode::Up), "-");
+}
+
+TEST(SiteBuilder, DefaultTemplatesAreInstalledOnlyIntoAnEmptyFolder) {
+    const std::string Dir = FreshFolder("install") + "Templates/Default/";
+    EXPECT_TRUE(InstallDefaultTemplates(Dir));
+    std::size_t Xsl = 0;
+    for (const auto& E : fs::directory_iterator(Dir)) Xsl += E.path().extension() == ".xsl";
+    EXPECT_EQ(Xsl, 17u);  // 16 templates and the part they share
+    WriteFileBytes(Dir + "Home.xsl", "mine");
+    EXPECT_FALSE(InstallDefaultTemplates(Dir));
+    EXPECT_EQ(ReadFileBytes(Dir + "Home.xsl"), "mine");
+}

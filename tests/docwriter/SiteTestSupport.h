@@ -1,0 +1,126 @@
+#pragma once
+// A site built from the sample project: parse, export, default templates in a
+// templates folder of the test's own, then the site builder as the project
+// handler runs it. Also the checks every page must pass: libxml2's HTML
+// parser without errors, and every link inside the site resolving.
+
+#include <libxml/HTMLparser.h>
+#include <libxml/xmlerror.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/PModuleQueries.h"
+#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NSiteBui.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "project/NOptions.h"
+#include "tests/docwriter/ExportTestSupport.h"
+
+namespace orl::testing_site {
+
+namespace fs = std::filesystem;
+
+inline std::string FreshFolder(const std::string& Name) {
+    fs::path Dir = fs::temp_directory_path() / ("orl_site_" + std::to_string(::getpid()) + "_" + Name);
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    return Dir.string() + "/";
+}
+
+struct TSiteRun {
+    testing_export::TExportRun Export;
+    TQsProjectOptionsHandler OptionsHandler{"", false};
+    std::string Root;       // output root; the site goes to Root + "Sample/"
+    std::string Templates;  // the templates folder
+    std::string Site;
+    std::vector<std::string> Captions;
+    std::unique_ptr<TSiteBuilder> Builder;
+
+    explicit TSiteRun(const std::string& Name,
+                      const std::string& Main = testing_export::kAnalysisFixtures + "sample/SampleApp.dpr")
+        : Export(Main) {
+        Root = FreshFolder(Name);
+        Templates = Root + "templates/";
+        Site = Root + "Sample/";
+        InstallDefaultTemplates(Templates);
+        OptionsHandler.SetDefaults();
+        TQsProjectOptions& O = OptionsHandler.ProjectOptions();
+        O.UseDefaultTemplates = false;
+        O.TemplatesDir = Templates;
+        O.PrimaryTemplates = {"Home.xsl",           "Contents.xsl",      "Index.xsl",
+                              "Overview.xsl",       "ClassIndex.xsl",    "IdentifierIndex.xsl",
+                              "ModuleIndex.xsl",    "SubprogIndex.xsl",  "Settings.xsl"};
+        O.HyperlinkConstants = O.HyperlinkFields = O.HyperlinkProperties = O.HyperlinkVariables = true;
+        O.HyperlinkOperators = true;
+        OptionsHandler.SetOutputRootDir(Root);
+    }
+
+    // Parses and exports the sample with the site's options; writes the export.
+    bool Prepare() {
+        Export.Options = OptionsHandler.ProjectOptions();
+        if (!Export.Run()) return false;
+        fs::create_directories(Site);
+        WriteFileBytes(Site + "Sample.xml", Export.Xml);
+        return true;
+    }
+
+    void MakeBuilder() {
+        Builder = std::make_unique<TSiteBuilder>(
+            *Export.Driver.Handler, Export.Ids, Export.Documents, OptionsHandler, "Sample", "", GetModuleElement(0),
+            [this](const std::string& H, const std::string& M) { Captions.push_back(H + M); }, nullptr);
+    }
+
+    // The whole site step.
+    void Build(int Threads = 0) {
+        MakeBuilder();
+        Builder->SetNumThreads(Threads);
+        Builder->LoadTemplates();
+        Builder->BuildSite();
+    }
+
+    std::map<std::string, std::string> Pages() const {
+        std::map<std::string, std::string> Result;
+        for (const auto& E : fs::directory_iterator(Site))
+            if (E.path().extension() == ".htm") Result[E.path().filename().string()] = ReadFileBytes(E.path().string());
+        return Result;
+    }
+};
+
+// libxml2's HTML parser's errors for a page; empty when there are none.
+inline std::string HtmlErrors(const std::string& Page) {
+    std::string Messages;
+    htmlParserCtxtPtr Ctxt = htmlNewParserCtxt();
+    htmlDocPtr Doc = htmlCtxtReadMemory(Ctxt, Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
+                                        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+    if (Doc == nullptr) Messages = "not parsed";
+    // Every error the parser met is counted, not only the last.
+    if (Ctxt->errNo != 0 || Ctxt->wellFormed == 0) {
+        const xmlError* E = xmlCtxtGetLastError(Ctxt);
+        Messages += "line " + std::to_string(E ? E->line : 0) + ": " + (E && E->message ? E->message : "error");
+    }
+    if (Doc) xmlFreeDoc(Doc);
+    htmlFreeParserCtxt(Ctxt);
+    return Messages;
+}
+
+// Every href and src of a page.
+inline std::vector<std::string> Links(const std::string& Page) {
+    std::vector<std::string> Result;
+    static const std::regex Attr(R"re((?:href|src)="([^"]*)")re");
+    for (std::sregex_iterator It(Page.begin(), Page.end(), Attr), End; It != End; ++It) Result.push_back((*It)[1]);
+    return Result;
+}
+
+inline std::set<std::string> Anchors(const std::string& Page) {
+    std::set<std::string> Result;
+    static const std::regex Attr(R"re((?:id|name)="([^"]*)")re");
+    for (std::sregex_iterator It(Page.begin(), Page.end(), Attr), End; It != End; ++It) Result.insert((*It)[1]);
+    return Result;
+}
+
+}  // namespace orl::testing_site

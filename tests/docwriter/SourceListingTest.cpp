@@ -1,0 +1,336 @@
+// Source listings of a parsed fixture project: the golden HTML of a unit, of
+// routine and declaration excerpts and of a snippet; identifier links; the
+// context keywords; the excerpt cache.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "analysis/PSrcMod.h"
+#include "docwriter/NElementIds.h"
+#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/PHtmlCodestream.h"
+#include "docwriter/PSrcList.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "source/PKeyword.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_docwriter::CompareGolden;
+using testing_docwriter::kDocwriterFixtures;
+using testing_docwriter::WellFormedError;
+using testing_driver::TDriverRun;
+
+const std::string kProject = kDocwriterFixtures + "listing/";
+const std::string kGolden = kProject + "golden/";
+
+// One parse of the fixture project for all tests of this file; Helpers
+// lies in an excluded folder, so it is parsed but not reported.
+class ListingProject : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Run = new TDriverRun(kProject + "Listing.dpr");
+        Run->Options.SearchDirs = kProject + "lib";
+        Run->Options.ExcludedReportDirs = kProject + "lib";
+        ASSERT_TRUE(Run->Run()) << Run->Error;
+    }
+    static void TearDownTestSuite() {
+        delete Run;
+        Run = nullptr;
+    }
+
+    static TAbsElement* Find(const TIdList& List, const std::string& Name) {
+        TAbsElement* e = List.FindByNameKey(Name);
+        EXPECT_NE(e, nullptr) << Name;
+        return e;
+    }
+    static TIdentifierLists& Ids() { return Run->Handler->Globals().AllIds(); }
+
+    TSiteSourceExcerpts MakeExcerpts(const TSourceExcerptOptions& Options) {
+        return TSiteSourceExcerpts(*Run->Handler, Options,
+                                   [this](TAbsElement* E) {
+                                       Linked.push_back(E);
+                                       return "<a href=\"" + ElementIds.IdOf(E) + ".html\">" + E->Name() + "</a>";
+                                   },
+                                   &ElementIds);
+    }
+    static TSourceExcerptOptions HighlightAll() {
+        TSourceExcerptOptions o;
+        o.SourceHiLiUnusedID = o.SourceHiLiExposedID = o.SourceHiLiExposedUnUsedID = true;
+        return o;
+    }
+
+    static void ExpectGolden(const std::string& Name, const std::string& Html) {
+        EXPECT_EQ(WellFormedError(Html), "") << Name;
+        EXPECT_EQ(CompareGolden(kGolden + Name, Html), "");
+    }
+
+    static TDriverRun* Run;
+    TElementIds ElementIds;
+    std::vector<TAbsElement*> Linked;
+};
+TDriverRun* ListingProject::Run = nullptr;
+
+TEST_F(ListingProject, UnitListingGolden) {
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* unit = Find(*Ids().ModulesList, "Shapes");
+    const std::string html = excerpts.GetSourceExcerpt(unit, unit->DeclarationBeginsLoc(), unit->DeclarationBeginsLoc(), true, false);
+    ExpectGolden("Shapes.pas.html", html);
+
+    // virtual: a keyword in the class, a name after begin.
+    EXPECT_NE(html.find("<span class=\"Kw\">virtual</span>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"Id\"[^>]*>virtual</span> <span class=\"Uh\">:=")));
+    EXPECT_EQ(html.find("<span class=\"Kw\">virtual</span> <span class=\"Uh\">:="), std::string::npos);
+    // The excluded call: class "No" and no link; the active one links.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L44\">.*<span class=\"No\"[^>]*>OnlyHere</span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L48\">.*<a href=\"[0-9A-F]+\\.html\">OnlyHere</a>")));
+    // Unused private field, needlessly exposed interface routine.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>FUnused</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L22\">.*<span class=\"EId\"><a [^>]*>OnlyHere</a></span>")));
+    EXPECT_NE(html.find("<span class=\"Str\">'&lt;&amp;&gt;'</span>"), std::string::npos);
+    // Uses entries: a unit the interface names but only the implementation
+    // uses is exposed without need, a unit not used at all is unused.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"EId\"><a [^>]*>Tools</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>Spare</a></span>")));
+}
+
+TEST_F(ListingProject, RoutineExcerptLosesItsCommonIndentGolden) {
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    ExpectGolden("TShape.Draw.html",
+                 excerpts.GetSourceExcerpt(draw, draw->GetSourceStart(), draw->GetSourceStop(), true, false));
+    const std::string decl = excerpts.GetDeclText(draw);
+    ExpectGolden("TShape.Draw.decl.html", decl);
+    // The declaration line lost its four blanks, and virtual is a keyword there.
+    EXPECT_NE(decl.find("<span><span class=\"Kw\">procedure</span>"), std::string::npos);
+    EXPECT_NE(decl.find("<span class=\"Kw\">virtual</span>"), std::string::npos);
+    EXPECT_EQ(decl.find("ID=\""), std::string::npos);
+}
+
+TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* inner = Find(*Ids().ProcsList, "Inner");
+    const std::string html = excerpts.GetSourceExcerpt(inner, inner->GetSourceStart(), inner->GetSourceStop(), true, false);
+    ExpectGolden("Inner.html", html);
+    EXPECT_NE(html.find("</span><span class=\"Kw\">procedure</span> "), std::string::npos);
+    EXPECT_NE(html.find("</span>  <span class=\"Id\"><a "), std::string::npos);
+}
+
+TEST_F(ListingProject, RoutineOfAnIncludeFileIsListedFromItGolden) {
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* routine = Find(*Ids().ProcsList, "FromInclude");
+    const std::string html =
+        excerpts.GetSourceExcerpt(routine, routine->GetSourceStart(), routine->GetSourceStop(), true, false);
+    ExpectGolden("FromInclude.html", html);
+    // Lines of the include file, its excluded line marked.
+    EXPECT_TRUE(std::regex_search(html, std::regex("^\r\n<span id=\"L3\">")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L6\">.*<span class=\"No\">OnlyHere</span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L8\">.*<a [^>]*>Paint</a>")));
+}
+
+TEST(RemoveCommonIndent, BlanksOnlyAndLinesThatHoldCode) {
+    struct Case {
+        std::vector<std::string> Lines, Expected;
+    } cases[] = {
+        {{"    a", "      b", "", "    c"}, {"a", "  b", "", "c"}},
+        {{"    a", "\t  b"}, {"    a", "\t  b"}},                 // a tab ends the indent: 0
+        {{"  ", "    a", "      "}, {"", "a", "  "}},             // whitespace-only lines are cut too
+        {{"   ", " \t"}, {"   ", " \t"}},                         // nothing but whitespace: unchanged
+        {{"  a", "b", "      c"}, {"  a", "b", "      c"}},
+    };
+    for (Case& c : cases) {
+        TSiteSourceExcerpts::RemoveCommonIndent(c.Lines);
+        EXPECT_EQ(c.Lines, c.Expected);
+    }
+}
+
+TEST_F(ListingProject, LinksGoToReportedModulesOnly) {
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* program = Find(*Ids().ModulesList, "Listing");
+    const std::string html =
+        excerpts.GetSourceExcerpt(program, program->DeclarationBeginsLoc(), program->DeclarationBeginsLoc(), false, false);
+    ExpectGolden("Listing.dpr.html", html);
+
+    TAbsElement* shapeType = Find(*Ids().TypesList, "TShape");
+    TAbsElement* shapesUnit = Find(*Ids().ModulesList, "Shapes");
+    EXPECT_NE(html.find("<a href=\"" + ElementIds.IdOf(shapeType) + ".html\">TShape</a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"" + ElementIds.IdOf(shapesUnit) + ".html\">Shapes</a>"), std::string::npos);
+    // Helpers and Twice belong to a module that is not reported.
+    EXPECT_EQ(html.find(">Twice</a>"), std::string::npos);
+    EXPECT_EQ(html.find(">Helpers</a>"), std::string::npos);
+    EXPECT_NE(html.find(">Twice</span>"), std::string::npos);
+    EXPECT_NE(html.find(">Helpers</span>"), std::string::npos);
+    // The program's own name in its header is no link.
+    EXPECT_EQ(html.find(">Listing</a>"), std::string::npos);
+    ASSERT_FALSE(Linked.empty());
+    for (TAbsElement* e : Linked) {
+        const TSourceModule* m = Run->Modules().GetSrcModule(e->GetModuleIndex());
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->Reported()) << e->Name();
+        EXPECT_NE(m->Name(), "Helpers");
+    }
+}
+
+TEST_F(ListingProject, HyperlinkSwitchesAndLocalNames) {
+    TSourceExcerptOptions noTypes;
+    noTypes.HyperlinkTypes = false;
+    auto excerpts = MakeExcerpts(noTypes);
+    TAbsElement* program = Find(*Ids().ModulesList, "Listing");
+    const std::string html =
+        excerpts.GetSourceExcerpt(program, program->DeclarationBeginsLoc(), program->DeclarationBeginsLoc(), false, false);
+    EXPECT_EQ(html.find(">TShape</a>"), std::string::npos);
+    // Without a link the known element carries its id.
+    TAbsElement* shapeType = Find(*Ids().TypesList, "TShape");
+    EXPECT_NE(html.find("<span class=\"Id\" ID=\"I" + std::to_string(std::stoul(ElementIds.IdOf(shapeType), nullptr, 16)) +
+                        "\">TShape</span>"),
+              std::string::npos);
+
+    // The local variable named virtual is no link, and neither is Draw's own name.
+    auto all = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    const std::string body = all.GetSourceExcerpt(draw, draw->GetSourceStart(), draw->GetSourceStop(), false, false);
+    EXPECT_EQ(body.find(">virtual</a>"), std::string::npos);
+    EXPECT_EQ(body.find(">Draw</a>"), std::string::npos);
+    EXPECT_NE(body.find(">Area</a>"), std::string::npos);
+}
+
+TEST_F(ListingProject, ExcerptCacheReadsEachFileOnceAndNeverServesAnotherFile) {
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    TAbsElement* area = Find(*Ids().StrucFuncsList, "Area");
+    TAbsElement* program = Find(*Ids().ModulesList, "Listing");
+    excerpts.GetSourceExcerpt(draw, draw->GetSourceStart(), draw->GetSourceStop(), false, false);
+    excerpts.GetSourceExcerpt(area, area->GetSourceStart(), area->GetSourceStop(), false, false);
+    EXPECT_EQ(excerpts.NotFoundInCache(), 1);
+    EXPECT_EQ(excerpts.FoundInCache(), 1);
+    const std::string t = excerpts.GetSourceExcerpt(program, program->DeclarationBeginsLoc(),
+                                                    program->DeclarationBeginsLoc(), false, false);
+    EXPECT_NE(t.find("Listing"), std::string::npos);
+    EXPECT_EQ(t.find("FWidth"), std::string::npos);
+    const std::string a = excerpts.GetSourceExcerpt(area, area->GetSourceStart(), area->GetSourceStop(), false, false);
+    EXPECT_NE(a.find("FWidth"), std::string::npos);
+    EXPECT_EQ(excerpts.NotFoundInCache(), 3);
+}
+
+TEST_F(ListingProject, NulInALineKeepsTheRestOfTheListing) {
+    TSourceModule* shapes = Run->Module("Shapes");
+    TAbsElement* unit = Find(*Ids().ModulesList, "Shapes");
+    THtmlCodeStream stream(false, true, false, nullptr);
+    std::vector<std::string> lines = {std::string("X := 'a\0b'; Y := 1;", 19), "Z := \xFF;"};
+    WriteSourceListing(*Run->Handler, lines, Find(*Ids().StrucProcsList, "Draw"), stream, nullptr, nullptr,
+                       shapes->ModuleIndex(), 0, TListingOptions{}, lcNone, nullptr);
+    const std::string html = stream.TakeText();
+    EXPECT_NE(html.find(">Y</span>"), std::string::npos) << html;
+    EXPECT_NE(html.find(">Z</span>"), std::string::npos) << html;
+    EXPECT_EQ(WellFormedError(html), "") << html;
+    (void)unit;
+}
+
+TEST_F(ListingProject, SevenDigitLineNumbersGolden) {
+    THtmlCodeStream stream(true, true, true, nullptr);
+    WriteSourceListing(*Run->Handler, {"begin", "  X := 1;", "end;"}, Find(*Ids().StrucProcsList, "Draw"), stream,
+                       nullptr, nullptr, Run->Module("Shapes")->ModuleIndex(), 999998, TListingOptions{}, lcNone,
+                       nullptr);
+    ExpectGolden("LineNumbers.html", stream.TakeText());
+}
+
+TEST_F(ListingProject, CodeSnippetGolden) {
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    const std::string html = excerpts.GetCodeSnippet(
+        "    type T = class\r\n      procedure Go; virtual;\r\n    end;\r\n    (*$R+*) {* a <def> *}\r\n    begin\r\n"
+        "      virtual := '<&>'; { {$IFDEF X} }\r\n    end;");
+    ExpectGolden("Snippet.html", html);
+    EXPECT_EQ(html.find("<a "), std::string::npos);
+}
+
+TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* red = Find(*Ids().ConstsList, "clRed");
+    TAbsElement* color = Find(*Ids().TypesList, "TColor");
+    const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
+    EXPECT_EQ(excerpts.GetDeclText(red),
+              "\r\n<span><span class=\"Const\">clRed</span> <span class=\"Uh\">(</span><span class=\"Id\">" + link +
+                  "</span><span class=\"Uh\">)</span></span>\r\n");
+    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span><span class=\"Id\">" + link + "</span></span>\r\n");
+}
+
+TEST_F(ListingProject, EmptyExcerpts) {
+    auto abstractMethod = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* abstr = Find(*Ids().StrucProcsList, "Abstr");
+    EXPECT_EQ(abstractMethod.GetSourceExcerpt(abstr, abstr->DeclarationBeginsLoc(), abstr->DeclarationEndsLoc(), false,
+                                              false),
+              "");
+    EXPECT_NE(abstractMethod.GetDeclText(abstr), "");
+
+    auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    EXPECT_EQ(excerpts.GetSourceExcerpt(draw, draw->GetSourceStop(), draw->GetSourceStart(), false, false), "");
+    THtmlCodeStream stream(false, false, false, nullptr);
+    WriteCodeSnippet({}, stream);
+    EXPECT_EQ(stream.TakeText(), "");
+}
+
+// A run of its own (after the shared run of the suite above has ended).
+TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
+    // A copy of the project whose unit changes between two excerpts.
+    const auto dir = std::filesystem::temp_directory_path() / "ortolane_listing_cache";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string unit = (dir / "Small.pas").string();
+    std::ofstream(unit, std::ios::binary) << "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin\r\nend;\r\nend.\r\n";
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TElementIds ids;
+    TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey("P");
+    ASSERT_NE(p, nullptr);
+    const std::string before = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
+    std::ofstream(unit, std::ios::binary | std::ios::trunc)
+        << "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin {changed}\r\nend;\r\nend.\r\n";
+    const std::string after = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
+    EXPECT_EQ(before.find("changed"), std::string::npos);
+    EXPECT_NE(after.find("changed"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ListingContext, DirectiveWordsAreKeywordsOnlyInTheirContexts) {
+    struct Case {
+        const char* Word;
+        TListingContext Context;
+        bool Keyword;
+    } cases[] = {
+        {"virtual", lcClass, true},   {"Virtual", lcBlock, false},  {"read", lcClass, true},
+        {"read", lcNone, false},      {"name", lcExports, true},    {"name", lcClass, false},
+        {"stdcall", lcRoutine, true}, {"stdcall", lcClass, true},   {"stdcall", lcBlock, false},
+        {"index", lcExports, true},   {"index", lcClass, true},     {"absolute", lcRoutine, true},
+        {"absolute", lcDeclSection, false}, {"requires", lcNone, true}, {"overload", lcClass, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsContextKeyword(c.Word, c.Context), c.Keyword) << c.Word << int(c.Context);
+}
+
+TEST(ListingContext, ReservedWordsMoveTheContext) {
+    struct Case {
+        TListingContext Before;
+        const char* Word;
+        TListingContext After;
+    } cases[] = {
+        {lcNone, "class", lcClass},        {lcClass, "end", lcNone},        {lcBlock, "END", lcBlock},
+        {lcClass, "function", lcClass},    {lcNone, "function", lcRoutine}, {lcClass, "var", lcClass},
+        {lcBlock, "const", lcDeclSection}, {lcClass, "label", lcDeclSection}, {lcNone, "exports", lcExports},
+        {lcRoutine, "begin", lcBlock},     {lcClass, "if", lcClass},
+    };
+    for (const Case& c : cases) {
+        TListingContext ctx = c.Before;
+        UpdateListingContext(c.Word, ctx);
+        EXPECT_EQ(ctx, c.After) << c.Word;
+    }
+}
+
+}  // namespace
+}  // namespace orl

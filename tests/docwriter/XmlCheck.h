@@ -1,0 +1,40 @@
+#pragma once
+// Loads XML text with libxml2 in its strict mode (no recovery, no network)
+// and tells whether it parsed without any error or warning.
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <string>
+
+namespace orl::testing_xml {
+
+inline void CollectError(void* ctx, xmlErrorPtr error) {
+    auto* messages = static_cast<std::string*>(ctx);
+    *messages += "line " + std::to_string(error->line) + ": " + (error->message ? error->message : "") ;
+}
+
+// Empty when the text loads; the parser's messages otherwise.
+inline std::string XmlErrors(const std::string& bytes) {
+    std::string messages;
+    xmlSetStructuredErrorFunc(&messages, CollectError);
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (doc == nullptr && messages.empty()) messages = "not loaded";
+    if (doc != nullptr) xmlFreeDoc(doc);
+    return messages;
+}
+
+inline bool LoadsWithoutErrors(const std::string& bytes) { return XmlErrors(bytes).empty(); }
+
+// The plain form the brief asks for: xmlReadMemory without recovery.
+inline bool ReadMemoryLoads(const std::string& bytes) {
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc == nullptr) return false;
+    xmlFreeDoc(doc);
+    return true;
+}
+
+}  // namespace orl::testing_xml

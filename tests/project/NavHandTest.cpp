@@ -1,0 +1,143 @@
+// The project run over the sample project, driven as the programs drive it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/PManager.h"
+#include "analysis/PProgress.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "project/NavHand.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every line of the sample's files, include files once per inclusion.
+constexpr int kSampleLines = 239;
+const std::string kSampleDir = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
+
+class NavHandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orl-navhand-XXXXXX";
+        Dir = mkdtemp(pattern);
+        Project = Dir + "/Sample.orp";
+        std::ofstream(Project) << "[General]\nOutputRootDir=" << Dir << "/Out\n[Project]\nPath=" << kSampleDir
+                               << "/SampleApp.dpr\nSearchDirs=" << kSampleDir << "/Lib\n";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    std::unique_ptr<TQsProjectHandler> Handler() const {
+        return std::make_unique<TQsProjectHandler>(Project, std::string(), nullptr, nullptr, nullptr, nullptr,
+                                                   std::string());
+    }
+    std::string Dir;
+    std::string Project;
+};
+
+TEST_F(NavHandTest, OneLineCountAndOnlyDocumentedElementsStay) {
+    auto h = Handler();
+    EXPECT_EQ(h->RunName(), "Sample");
+    EXPECT_EQ(h->GetOutputDir(), Dir + "/Out/Sample");
+    h->PreAnalysis();
+    h->Parse();
+    EXPECT_TRUE(fs::is_directory(Dir + "/Out/Sample"));
+    EXPECT_EQ(h->NumLinesParsed(), h->CodeHandler()->LinesParsed());
+    EXPECT_EQ(h->NumLinesParsed(), kSampleLines);
+    const std::string lines = std::to_string(kSampleLines);
+    EXPECT_EQ(h->GetParseSpeedInfo(false).rfind("Parse speed: " + lines + " lines in ", 0), 0u);
+    EXPECT_EQ(h->GetParseSpeedInfo(true).rfind("Parse speed:              " + lines + " lines in ", 0), 0u);
+    EXPECT_EQ(h->GetBuildSpeedInfo(false), "Build speed: 0 documents in 0 seconds.");
+    TIdentifierLists& ids = h->CodeHandler()->Globals().AllIds();
+    int kept = 0;
+    for (TIdList* list : {ids.TypesList.get(), ids.ProcsList.get(), ids.FuncsList.get(), ids.VarsList.get(),
+                          ids.ConstsList.get(), ids.ModulesList.get()}) {
+        for (const TAbsElement* e : list->Items()) {
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(e->PreDefined()) << e->Name();
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 10);
+    h->PostAnalysis();
+    EXPECT_EQ(h->CodeHandler(), nullptr);
+}
+
+TEST_F(NavHandTest, TheConsoleRunKeepsNoSourceReferenceTables) {
+    for (const bool keep : {true, false}) {
+        auto h = Handler();
+        h->SetKeepSourceReferences(keep);
+        h->PreAnalysis();
+        h->Parse();
+        EXPECT_EQ(h->CodeHandler()->AllSourceObjects()->NumModules() > 0, keep) << keep;
+        // The model itself does not depend on it.
+        EXPECT_EQ(h->NumLinesParsed(), kSampleLines);
+        h->PostAnalysis();
+    }
+}
+
+TEST_F(NavHandTest, ErasingIsOffWhenTheOptionIsOff) {
+    std::ofstream(Project, std::ios::app) << "[General]\nEraseExistingFiles=0\n";
+    fs::create_directories(Dir + "/Out/Sample");
+    std::ofstream(Dir + "/Out/Sample/Keep.htm") << "x";
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Keep.htm"));
+    EXPECT_FALSE(h->OutputErased());
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST_F(NavHandTest, AFailedRunsReportEndsWithTheWrappedErrorAndHasNoSpeedLines) {
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    const std::string error =
+        "Syntax error type #5 (<) at \"C:\\Some Folder\\With A Long Name\\Geometry.pas\" row 13 in a-very-long-"
+        "hyphenated-word-that-goes-on and then some more words to wrap";
+    h->WriteStatusReport(error);
+    const std::string text = ReadFileBytes(Dir + "/Out/Sample/_Status.txt");
+    EXPECT_EQ(text.find("Parse speed:"), std::string::npos);
+    EXPECT_EQ(text.find("Build speed:"), std::string::npos);
+    const std::string bar(60, '=');
+    const size_t start = text.find("\r\n\r\n" + bar + "\r\nError:\r\n");
+    ASSERT_NE(start, std::string::npos) << text;
+    std::vector<std::string> lines;
+    size_t p = start + 4 + bar.size() + 2 + 8;
+    while (true) {
+        const size_t end = text.find("\r\n", p);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(p, end - p);
+        p = end + 2;
+        if (line == bar) break;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(text.substr(p), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    // The quoted path stays on one line; breaks come after blanks and hyphens.
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 60u) << line;
+        joined += line;
+    }
+    EXPECT_NE(joined.find("\"C:\\Some Folder\\With A Long Name\\Geometry.pas\""), std::string::npos) << joined;
+    std::string flat = error;
+    for (size_t q; (q = flat.find(' ')) != std::string::npos;) flat.erase(q, 1);
+    for (size_t q; (q = joined.find(' ')) != std::string::npos;) joined.erase(q, 1);
+    EXPECT_EQ(joined, flat);
+}
+
+}  // namespace
+}  // namespace orl
