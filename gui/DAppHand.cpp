@@ -51,6 +51,10 @@ TQsAppHandler::~TQsAppHandler() {
 void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     FProjectHandler = std::move(Handler);
     FProjectHandler->SetEraseQuestion(EraseQuestion);
+    // The window shows the status report only, so the run keeps no
+    // per-module reference tables, and documents come out as the console
+    // program writes them.
+    FProjectHandler->SetKeepSourceReferences(false);
 }
 
 void TQsAppHandler::NewProject() {
