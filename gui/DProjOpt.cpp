@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -249,6 +251,11 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
     parserScroll->setWidget(FParserFrame);
     parserScroll->setWidgetResizable(true);
     parserScroll->setFrameShape(QFrame::NoFrame);
+    // Tall enough to show the whole page where the screen allows; scrolls otherwise.
+    int pageHeight = FParserFrame->sizeHint().height();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        pageHeight = std::min(pageHeight, screen->availableGeometry().height() * 3 / 4);
+    parserScroll->setMinimumHeight(pageHeight);
     FPages->addTab(parserScroll, QStringLiteral("&Parser"));
     auto* switches = new QWidget;
     auto* sw = new QVBoxLayout(switches);

@@ -88,13 +88,15 @@ void TLineCounterPane::paintEvent(QPaintEvent* Event) {
     TVirStatusPane::paintEvent(Event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    // Offsets in device-independent pixels, as the caption lays out.
     const int baseline = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
     if (FNormalMode) {
-        painter.drawText(2, baseline, QString::fromStdString(LineCounterDoneText(ProgressValue)));
-        painter.drawText(80, baseline, QString::fromStdString(LineCounterQueueText(ProgressTotal)));
+        const int queueX = contentsRect().left() + fontMetrics().horizontalAdvance(QStringLiteral(" Done: 0000000 "));
+        painter.drawText(contentsRect().left() + 2, baseline, QString::fromStdString(LineCounterDoneText(ProgressValue)));
+        painter.drawText(queueX, baseline, QString::fromStdString(LineCounterQueueText(ProgressTotal)));
     } else {
-        painter.drawText(34, baseline,
+        // Behind the caption's "Line:", whatever the font.
+        const int x = contentsRect().left() + CaptionOffset() + 1 + fontMetrics().horizontalAdvance(QStringLiteral("Line: "));
+        painter.drawText(x, baseline,
                          QString::fromStdString(LineCounterStatusText(ProgressValue, ProgressTotal)));
     }
 }
