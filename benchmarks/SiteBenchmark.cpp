@@ -7,9 +7,9 @@
 // absent.
 //
 // BM_TransformOverhead: the cost of one transformation of a small element
-// stylesheet against exports of 1k, 10k and 50k records, with the export's
-// nodes ordered once (the default) and, for comparison, re-ordered by every
-// transformation.
+// stylesheet, compiled once as the site builder keeps it, against exports of
+// 1k, 10k and 50k records, with the export's nodes ordered once (the
+// default) and, for comparison, re-ordered by every transformation.
 
 #include <benchmark/benchmark.h>
 
@@ -160,12 +160,14 @@ void BM_TransformOverhead(benchmark::State& State) {
     const std::string Sheet =
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
         "<xsl:output method=\"html\" encoding=\"UTF-8\"/>"
-        "<xsl:variable name=\"self\" select=\"id('" + std::to_string(Records / 2) + "')\"/>"
+        "<xsl:param name=\"selfID\"/><xsl:variable name=\"self\" select=\"id($selfID)\"/>"
         "<xsl:template match=\"/\"><h1><xsl:value-of select=\"$self/Name\"/></h1>"
         "<p><xsl:value-of select=\"$self/Info/Comments\"/></p>"
         "<xsl:for-each select=\"$self/Calls/Item\"><a href=\"{@id}.htm\"><xsl:value-of select=\"id(@id)/Name\"/></a></xsl:for-each>"
         "</xsl:template></xsl:stylesheet>";
-    for (auto _ : State) benchmark::DoNotOptimize(XsltTransform(*Doc, Sheet, "/tmp/Subprog.xsl"));
+    auto Style = TXslStylesheet::Compile(Sheet, "/tmp/Subprog.xsl");
+    const TXslStylesheet::TParams Params = {{"selfID", std::to_string(Records / 2)}};
+    for (auto _ : State) benchmark::DoNotOptimize(Style->Transform(*Doc, Params));
     SetXsltReorderEachTransformation(false);
     State.counters["records"] = Records;
     State.counters["reorder"] = static_cast<double>(State.range(1));

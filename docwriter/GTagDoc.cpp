@@ -7,6 +7,7 @@
 #include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -350,11 +351,11 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, Name));
 }
 
-std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
-                          const std::string& BaseUrl) {
+std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,
+                                                               const std::string& BaseUrl) {
     InitEngine();
     EngineMessages.clear();
-    const std::string Name = FileNameOf(BaseUrl);
+    std::string Name = FileNameOf(BaseUrl);
 
     xmlParserCtxtPtr PCtxt = xmlNewParserCtxt();
     xmlDocPtr StyleDoc = PCtxt ? xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
@@ -376,7 +377,15 @@ std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::stri
         else xmlFreeDoc(StyleDoc);
         throw EXsltError(Message);
     }
+    return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name)));
+}
 
+TXslStylesheet::~TXslStylesheet() { xsltFreeStylesheet(static_cast<xsltStylesheetPtr>(FStyle)); }
+
+std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params) const {
+    InitEngine();
+    EngineMessages.clear();
+    auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
     xsltSecurityPrefsPtr Sec = xsltNewSecurityPrefs();
@@ -387,6 +396,8 @@ std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::stri
     xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
+    for (const auto& [Key, Value] : Params)
+        xsltQuoteOneUserParam(Ctxt, BAD_CAST Key.c_str(), BAD_CAST Value.c_str());
 
     xmlDocPtr Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
@@ -405,11 +416,15 @@ std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::stri
     if (Result) xmlFreeDoc(Result);
     xsltFreeTransformContext(Ctxt);
     xsltFreeSecurityPrefs(Sec);
-    xsltFreeStylesheet(Style);
     if (Failed)
-        throw EXsltError("The transformation with the XSL template " + Name + " failed: " +
+        throw EXsltError("The transformation with the XSL template " + FName + " failed: " +
                          (Details.empty() ? std::string("no output") : Details));
     return Output;
+}
+
+std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
+                          const std::string& BaseUrl) {
+    return TXslStylesheet::Compile(StylesheetText, BaseUrl)->Transform(XmlDocument);
 }
 
 }  // namespace orl

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/Exceptions.h"
 
@@ -114,6 +116,26 @@ private:
     void* FDoc;
     std::string FName;
     std::size_t FNumIds = 0;
+};
+
+// A stylesheet compiled once: any number of threads may transform with it at
+// once. Params are string values handed to the stylesheet's top-level
+// xsl:param elements of the same names (a stylesheet without such a param
+// ignores it).
+class TXslStylesheet {
+public:
+    using TParams = std::vector<std::pair<std::string, std::string>>;
+    // Raises EXsltError as XsltTransform does.
+    static std::shared_ptr<const TXslStylesheet> Compile(const std::string& StylesheetText, const std::string& BaseUrl);
+    ~TXslStylesheet();
+    TXslStylesheet(const TXslStylesheet&) = delete;
+    TXslStylesheet& operator=(const TXslStylesheet&) = delete;
+    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {}) const;
+
+private:
+    TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}
+    void* FStyle;
+    std::string FName;
 };
 
 // Transforms the export with a stylesheet given as text. BaseUrl is the

@@ -91,6 +91,12 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
         FKnownObjs.insert(MainObj);
     }
     for (TAbsElement* E : AnObjList) AddToPendingList(E);
+    // The export hands its list in random order. Documents of one module one
+    // after the other read that module's source file once, not once each;
+    // the order changes nothing in what is made.
+    std::stable_sort(FJobs.begin(), FJobs.end(), [](const TJob& A, const TJob& B) {
+        return A.Obj->ModuleIndex() < B.Obj->ModuleIndex();
+    });
 }
 
 TAbsSiteBuilder::~TAbsSiteBuilder() = default;
@@ -142,6 +148,7 @@ void TAbsSiteBuilder::LoadTemplates() {
         Producer.SetPath(FTemplateDir + Name);
         FCurrentTemplateFile = Name;
         FTemplates.emplace_back(Name, Producer.GetContent());
+        if (FTemplates.back().second.find("generate-id") != std::string::npos) FExclusiveTransforms = true;
     }
 }
 
@@ -241,7 +248,6 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
 
 void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName) {
     TQsTaggedDocProducer& P = W.Producer;
-    std::string Stylesheet;
     const std::string* Template = nullptr;
     {
         std::lock_guard Guard(FLock);
@@ -256,27 +262,56 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         Template = &SelectTemplate(Obj, FileName);
         if (Obj) Caption("Creating " + FileNameOf(W.CurrentDocPath) + " for " + ElementQualifiedName(Obj));
         else Caption("Creating " + FileNameOf(W.CurrentDocPath));
-        // XSL pass: the tags of the document's element.
-        P.SetObj(Obj);
-        P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-            DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
-        });
-        P.SetDoc(Template);
-        Stylesheet = P.GetContent();
-        P.LastStylesheet = Stylesheet;
     }
-    // The transformation runs outside the lock: the export is read-only.
-    const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
-    std::string Transformed = XsltTransform(*FXMLDocument, Stylesheet, BaseUrl);
-    std::string Document;
+    // The passes scan their text on this thread; only the tag handlers, which
+    // read the code model, take turns.
+    P.SetObj(Obj);
+    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        std::lock_guard Guard(FLock);
+        DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+    });
+    P.SetDoc(Template);
+    P.LastStylesheet = P.GetContent();
+    // The same values as stylesheet parameters: templates that take them so
+    // instead of through tags read the same text for every document, and are
+    // compiled once.
+    TXslStylesheet::TParams Params;
     {
         std::lock_guard Guard(FLock);
-        P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-            DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
-        });
-        P.SetDoc(&Transformed);
-        Document = P.GetContent();
+        for (const char* Name : {"selfID", "selfHasSource"}) {
+            std::string Value;
+            DoPostTag(P, Name, Value);
+            Params.emplace_back(Name, Value);
+        }
     }
+    // The transformation reads only the export, which is shared read-only.
+    const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
+    const std::string Key = BaseUrl + '\n' + P.LastStylesheet;
+    std::shared_ptr<const TXslStylesheet> Style;
+    {
+        std::lock_guard Guard(FStyleLock);
+        auto It = FStyles.find(Key);
+        if (It != FStyles.end()) Style = It->second;
+    }
+    if (!Style) {
+        Style = TXslStylesheet::Compile(P.LastStylesheet, BaseUrl);
+        std::lock_guard Guard(FStyleLock);
+        // Texts that differ per document are not kept.
+        if (FStyles.size() < 64) FStyles.emplace(Key, Style);
+    }
+    std::string Transformed;
+    if (FExclusiveTransforms) {
+        std::unique_lock Exclusive(FTransformLock);
+        Transformed = Style->Transform(*FXMLDocument, Params);
+    } else {
+        Transformed = Style->Transform(*FXMLDocument, Params);
+    }
+    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        std::lock_guard Guard(FLock);
+        DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+    });
+    P.SetDoc(&Transformed);
+    std::string Document = P.GetContent();
     WriteDocument(W.CurrentDocPath, Document);
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);

@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -156,6 +157,14 @@ private:
     bool FStop = false;
     std::exception_ptr FFailure;
     std::mutex FLock;  // queue, counters, and every pass that reads the model
+    // Compiled stylesheets by base URL and text: a template whose XSL pass
+    // gives the same text for every document is compiled once.
+    std::mutex FStyleLock;
+    // generate-id() of this libxslt marks the nodes of the source document:
+    // when a template uses it, transformations run one at a time.
+    bool FExclusiveTransforms = false;
+    std::shared_mutex FTransformLock;
+    std::unordered_map<std::string, std::shared_ptr<const TXslStylesheet>> FStyles;
     std::condition_variable FWake;
 };
 

@@ -474,7 +474,7 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
     THierarchyList List;
     int MaxGen = 0;
     BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
-    ClearSubprogFlags();
+    ClearTreeFlags(List);
     std::string Result = TreeOpen;
     TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
     for (const THierarchyRec& N : List) {
@@ -496,7 +496,7 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
     THierarchyList List;
     int MaxGen = 0;
     BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
-    ClearSubprogFlags();
+    ClearTreeFlags(List);
     auto PlainName = [this](TAbsElement* X) {
         if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
         return GetQualifiedNameWithGenericCount(*X);

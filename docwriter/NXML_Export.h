@@ -65,8 +65,9 @@ private:
     // The module element of a module index ("modid"); nil when none.
     const TAbsElement* ModuleElementOf(TModIndex index);
     const std::string& ModIdOf(TModIndex index);
-    // The first routine, block, type or variable whose range holds the location.
-    const TAbsElement* ContainerOf(const TLoc& loc);
+    // The first routine, block, type or variable whose range holds the
+    // location, as its rank in FContainers; NoRank when none.
+    std::uint32_t ContainerRankOf(const TLoc& loc);
     void BuildContainerIndex();
 
     TCodeHandler& FCodeHandler;
@@ -92,6 +93,7 @@ private:
     // into FContainers); built on first use.
     std::vector<std::vector<std::uint32_t>> FContainerRanks;
     std::vector<const TAbsElement*> FContainers;
+    std::vector<std::string> FContainerItems;  // per rank: the attribute text of its reference, made on first use
     bool FContainerIndexBuilt = false;
     std::unordered_set<const TAbsElement*> FFormRefOwners;
     bool FFormRefOwnersBuilt = false;

@@ -56,7 +56,8 @@ void TXmlExport::WriteTypes(const TIdList& list, std::vector<std::string>* typeC
 }
 
 void TXmlExport::BeginItem(const TAbsElement* e) {
-    const bool link = IsHyperlinked(e, FOptions, FCodeHandler);
+    // IsHyperlinked, with the report test read from the export's own table.
+    const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
     FAttr = "kind=\"";
     FAttr += GetElementKindName(*e);
     FAttr += "\" id=\"";
@@ -241,6 +242,7 @@ void TXmlExport::BuildContainerIndex() {
             if (e == nullptr) continue;
             const auto rank = static_cast<std::uint32_t>(FContainers.size());
             FContainers.push_back(e);
+            FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
             mark(start.Module, start.Line, e->DeclarationEndsLine(), rank);
             if (const auto* sub = ElemCast<TAbsSubprog>(e); sub != nullptr && sub->Implemented()) {
@@ -252,13 +254,12 @@ void TXmlExport::BuildContainerIndex() {
     }
 }
 
-const TAbsElement* TXmlExport::ContainerOf(const TLoc& loc) {
+std::uint32_t TXmlExport::ContainerRankOf(const TLoc& loc) {
     if (!FContainerIndexBuilt) BuildContainerIndex();
-    if (loc.Module < 0 || loc.Module >= static_cast<TModIndex>(FContainerRanks.size()) || loc.Line < 0) return nullptr;
+    if (loc.Module < 0 || loc.Module >= static_cast<TModIndex>(FContainerRanks.size()) || loc.Line < 0) return NoRank;
     const std::vector<std::uint32_t>& ranks = FContainerRanks[static_cast<std::size_t>(loc.Module)];
-    if (static_cast<std::size_t>(loc.Line) >= ranks.size()) return nullptr;
-    const std::uint32_t rank = ranks[static_cast<std::size_t>(loc.Line)];
-    return rank == NoRank ? nullptr : FContainers[rank];
+    if (static_cast<std::size_t>(loc.Line) >= ranks.size()) return NoRank;
+    return ranks[static_cast<std::size_t>(loc.Line)];
 }
 
 void TXmlExport::WriteLoc(const TRef& ref) {
@@ -269,13 +270,17 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     char line[16];
     FAttr.append(line, std::to_chars(line, line + sizeof line, FModules.RealLine(ref.Loc)).ptr);
     FAttr += '"';
-    const TAbsElement* container = ContainerOf(ref.Loc);
-    if (container == nullptr) {
+    const std::uint32_t rank = ContainerRankOf(ref.Loc);
+    if (rank == NoRank) {
         FWriter.AddEmptyElement("Loc", FAttr);
         return;
     }
     FWriter.BeginElement("Loc", FAttr);
-    WriteItemRef(container);
+    // The containers' reference lines, made once each: most references
+    // share their container with many others.
+    std::string& item = FContainerItems[rank];
+    if (item.empty()) item = "id=\"" + IdOf(FContainers[rank]) + '"';
+    FWriter.AddEmptyElement("Item", item);
     FWriter.EndElement();
 }
 

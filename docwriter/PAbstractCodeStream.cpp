@@ -1,5 +1,6 @@
 #include "docwriter/PAbstractCodeStream.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -45,37 +46,60 @@ std::size_t Utf8SequenceLength(std::string_view S, std::size_t i) {
 }
 
 template <bool Escape>
-void AppendChecked(std::string& Out, std::string_view S) {
-    std::size_t run = 0;  // start of the bytes not yet copied
-    std::size_t i = 0;
+char* WriteChecked(char* p, std::string_view S) {
     const std::size_t n = S.size();
+    std::size_t i = 0;
     while (i < n) {
-        const std::uint8_t kind = kKinds[static_cast<unsigned char>(S[i])];
+        const char c = S[i];
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
         if (kind == 0 || (kind == 1 && !Escape)) {
+            *p++ = c;
             ++i;
             continue;
         }
         if (kind == 3) {
             const std::size_t len = Utf8SequenceLength(S, i);
             if (len != 0) {
+                for (std::size_t k = 0; k < len; ++k) *p++ = S[i + k];
                 i += len;
                 continue;
             }
         }
-        Out.append(S.data() + run, i - run);
+        std::string_view with = kReplacement;
         if (kind == 1) {
-            switch (S[i]) {
-                case '&': Out.append("&amp;"); break;
-                case '<': Out.append("&lt;"); break;
-                case '>': Out.append("&gt;"); break;
-                default: Out.append("&quot;"); break;
+            switch (c) {
+                case '&': with = "&amp;"; break;
+                case '<': with = "&lt;"; break;
+                case '>': with = "&gt;"; break;
+                default: with = "&quot;"; break;
             }
-        } else {
-            Out.append(kReplacement);
         }
-        run = ++i;
+        std::memcpy(p, with.data(), with.size());
+        p += with.size();
+        ++i;
     }
-    Out.append(S.data() + run, n - run);
+    return p;
+}
+
+template <bool Escape>
+void AppendChecked(std::string& Out, std::string_view S) {
+    // Most names and tokens need no change at all.
+    bool plain = true;
+    for (const char c : S) {
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind != 0 && !(kind == 1 && !Escape)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        Out.append(S);
+        return;
+    }
+    const std::size_t old = Out.size();
+    Out.resize(old + S.size() * (Escape ? 6 : 3));
+    char* end = WriteChecked<Escape>(Out.data() + old, S);
+    Out.resize(static_cast<std::size_t>(end - Out.data()));
 }
 
 inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
@@ -84,20 +108,35 @@ inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
 
 void AppendHtmlEscaped(std::string& Out, std::string_view S) { AppendChecked<true>(Out, S); }
 void AppendSafeText(std::string& Out, std::string_view S) { AppendChecked<false>(Out, S); }
+char* WriteHtmlEscaped(char* Out, std::string_view S) { return WriteChecked<true>(Out, S); }
+char* WriteSafeText(char* Out, std::string_view S) { return WriteChecked<false>(Out, S); }
+
+void TCodeText::Grow(std::size_t N) {
+    std::size_t cap = std::max<std::size_t>(FCap * 2, 256);
+    while (cap - FSize < N) cap *= 2;
+    auto data = std::make_unique_for_overwrite<char[]>(cap);
+    if (FSize > 0) std::memcpy(data.get(), FData.get(), FSize);
+    FData = std::move(data);
+    FCap = cap;
+}
+
+std::string TCodeText::Take() {
+    std::string s(View());
+    FSize = 0;
+    return s;
+}
 
 void TAbstractCodeStream::Initialize(TRealLine StartLineNr) {
     FLineNr = StartLineNr;
     FAnyWritten = false;
 }
 
-std::string TAbstractCodeStream::TakeText() {
-    std::string s = std::move(FText);
-    FText.clear();
-    return s;
+void TAbstractCodeStream::WriteSourceText(std::string_view S) {
+    FText.Commit(WriteChecked<false>(FText.Room(S.size() * 3), S));
 }
-
-void TAbstractCodeStream::WriteSourceText(std::string_view S) { AppendSafeText(FText, S); }
-void TAbstractCodeStream::WriteEscaped(std::string_view S) { AppendHtmlEscaped(FText, S); }
+void TAbstractCodeStream::WriteEscaped(std::string_view S) {
+    FText.Commit(WriteChecked<true>(FText.Room(S.size() * 6), S));
+}
 
 namespace {
 
@@ -137,7 +176,7 @@ void TAbstractCodeStream::WriteMultiLines(std::string_view S, std::string_view C
 
 void TAbstractCodeStream::WriteSafeMultiLines(std::string_view S, std::string_view CssClass) {
     SplitAtLineBreaks(
-        S, [&](std::string_view Part) { FText.append(Part); },
+        S, [&](std::string_view Part) { FText.Append(Part); },
         [&] {
             SpanOff();
             WriteNewLine(true);
@@ -148,22 +187,24 @@ void TAbstractCodeStream::WriteSafeMultiLines(std::string_view S, std::string_vi
 void TAbstractCodeStream::WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To) {
     // Whitespace only (codes 0 to 32): blanks, tabs and LF are copied, CR LF
     // breaks the line, other control characters become U+FFFD.
-    std::size_t run = From;
+    char* p = FText.Room((To - From) * 3);
     for (std::size_t i = From; i < To; ++i) {
         const char c = S[i];
-        if (c == ' ' || c == '\t' || c == '\n') continue;
-        FText.append(S.data() + run, i - run);
-        run = i + 1;
-        if (c != '\r') {
-            FText.append("\xEF\xBF\xBD");
+        if (c == ' ' || c == '\t' || c == '\n') {
+            *p++ = c;
+        } else if (c != '\r') {
+            std::memcpy(p, kReplacement.data(), kReplacement.size());
+            p += kReplacement.size();
         } else if (i + 1 == S.size()) {
-            FText.push_back('\r');
+            *p++ = '\r';
         } else if (i + 1 < To && S[i + 1] == '\n') {
+            FText.Commit(p);
             WriteNewLine(true);
-            run = ++i + 1;
+            ++i;
+            p = FText.Room((To - i) * 3);
         }
     }
-    FText.append(S.data() + run, To - run);
+    FText.Commit(p);
 }
 
 void TAbstractCodeStream::WritePreWhiteSpace(std::string_view S) {

@@ -11,12 +11,49 @@
 // no source text can break the page it lands in.
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/PSrcLoc.h"
 
 namespace orl {
+
+// The text of a code stream: a growable byte buffer that the writers fill
+// through raw room (one bounds check per token instead of one per piece).
+class TCodeText {
+public:
+    // At least N bytes of room after the text; returns where they begin.
+    char* Room(std::size_t N) {
+        if (FCap - FSize < N) Grow(N);
+        return FData.get() + FSize;
+    }
+    // The text now ends at End (inside the room given last).
+    void Commit(const char* End) { FSize = static_cast<std::size_t>(End - FData.get()); }
+    void Append(std::string_view S) {
+        if (S.empty()) return;
+        std::memcpy(Room(S.size()), S.data(), S.size());
+        FSize += S.size();
+    }
+    void Append(char C) {
+        *Room(1) = C;
+        ++FSize;
+    }
+    std::string_view View() const { return std::string_view(FData.get(), FSize); }
+    std::size_t Size() const { return FSize; }
+    void Reserve(std::size_t Bytes) {
+        if (Bytes > FCap) Grow(Bytes - FSize);
+    }
+    std::string Take();
+
+private:
+    void Grow(std::size_t N);
+
+    std::unique_ptr<char[]> FData;
+    std::size_t FSize = 0;
+    std::size_t FCap = 0;
+};
 
 class TAbstractCodeStream {
 public:
@@ -46,18 +83,18 @@ public:
     // it has none).
     void WritePostWhiteSpace(std::string_view S);
 
-    const std::string& Text() const { return FText; }
-    std::string TakeText();
+    std::string_view Text() const { return FText.View(); }
+    std::string TakeText() { return FText.Take(); }
     // Appends finished markup unchanged (a caller's frame around a listing).
-    void WriteMarkup(std::string_view Html) { FText.append(Html); }
-    void Reserve(std::size_t Bytes) { FText.reserve(Bytes); }
+    void WriteMarkup(std::string_view Html) { FText.Append(Html); }
+    void Reserve(std::size_t Bytes) { FText.Reserve(Bytes); }
     TRealLine LineNr() const { return FLineNr; }
     bool AnyWritten() const { return FAnyWritten; }
 
 protected:
     // Appends markup of this writer unchanged.
-    void Write(std::string_view Raw) { FText.append(Raw); }
-    void Write(char C) { FText.push_back(C); }
+    void Write(std::string_view Raw) { FText.Append(Raw); }
+    void Write(char C) { FText.Append(C); }
     // Appends source text made safe (see above), not escaped.
     void WriteSourceText(std::string_view S);
     // Appends source text escaped for HTML: & < > " and the rules of
@@ -66,7 +103,7 @@ protected:
     // WriteMultiLines for text already made safe (escaped): copied as is.
     void WriteSafeMultiLines(std::string_view S, std::string_view CssClass);
 
-    std::string FText;
+    TCodeText FText;
     bool FAnyWritten = false;
     TRealLine FLineNr = 0;
 
@@ -77,7 +114,10 @@ private:
 
 // HTML escaping of source text as the streams do it (& < > " only; bytes
 // that are not valid UTF-8 and control characters other than TAB, LF and CR
-// become U+FFFD).
+// become U+FFFD). The pointer forms write at Out, which has room for six
+// bytes per byte of S (escaped) or three (safe), and return the new end.
+char* WriteHtmlEscaped(char* Out, std::string_view S);
+char* WriteSafeText(char* Out, std::string_view S);
 void AppendHtmlEscaped(std::string& Out, std::string_view S);
 // The same without escaping.
 void AppendSafeText(std::string& Out, std::string_view S);

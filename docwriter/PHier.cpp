@@ -45,6 +45,11 @@ TIdList* ModulesList() { return AnalysisGlobals ? AnalysisGlobals->AllIds().Modu
 
 }  // namespace
 
+void ClearTreeFlags(const THierarchyList& List) {
+    for (const THierarchyRec& N : List)
+        if (N.Elem) N.Elem->SetFlag1(false);
+}
+
 std::string TreePrefix(int Gen, const std::vector<bool>& Buf) {
     std::string S;
     for (int I = 1; I <= Gen; ++I) {
@@ -161,7 +166,7 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
     THierarchyList List;
     int MaxGen = 0;
     BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true, true);
-    ClearModuleFlags();
+    ClearTreeFlags(List);
     bool AnyOther = false;
     std::string Result = TreeOpen;
     std::vector<bool> Buf;
@@ -187,7 +192,7 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
     THierarchyList List;
     int MaxGen = 0;
     BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true, true);
-    ClearModuleFlags();
+    ClearTreeFlags(List);
     // Names are measured in characters, not bytes.
     auto Length = [](const std::string& S) {
         int N = 0;

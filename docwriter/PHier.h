@@ -49,6 +49,11 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
                                        TCodeHandler& Handler);
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler);
 
+// Clears the visit flag of every element of a built tree: the elements a
+// builder marked are exactly those, so this is the clean-up of the whole
+// model's flags at the cost of the tree alone.
+void ClearTreeFlags(const THierarchyList& List);
+
 // Buf[i] tells whether a later sibling follows at depth i (1 to Gen).
 std::string TreePrefix(int Gen, const std::vector<bool>& Buf);
 std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf);

@@ -62,27 +62,31 @@ void THtmlCodeStream::UpdateLineExcluded() {
     if (line >= 0 && static_cast<std::size_t>(line) < status.size()) FLineExcluded = status[line] == stInvalid;
 }
 
+namespace {
+
+inline char* Put(char* p, std::string_view T) {
+    std::memcpy(p, T.data(), T.size());
+    return p + T.size();
+}
+
+// <span class="C" Attr> at p (room for 17 + C + Attr bytes).
+inline char* PutSpanOn(char* p, std::string_view CssClass, std::string_view SpanAttr) {
+    p = Put(p, "<span class=\"");
+    p = Put(p, CssClass);
+    *p++ = '"';
+    if (!SpanAttr.empty()) {
+        *p++ = ' ';
+        p = Put(p, SpanAttr);
+    }
+    *p++ = '>';
+    return p;
+}
+
+}  // namespace
+
 void THtmlCodeStream::SpanOn(std::string_view CssClass, std::string_view SpanAttr) {
     const std::string_view cls = FLineExcluded ? std::string_view("No") : CssClass;
-    if (SpanAttr.empty() && cls.size() <= 8) {
-        // The common case in one append.
-        char tag[32] = "<span class=\"";
-        std::size_t n = 13;
-        std::memcpy(tag + n, cls.data(), cls.size());
-        n += cls.size();
-        tag[n++] = '"';
-        tag[n++] = '>';
-        Write(std::string_view(tag, n));
-        return;
-    }
-    Write("<span class=\"");
-    Write(cls);
-    Write('"');
-    if (!SpanAttr.empty()) {
-        Write(' ');
-        Write(SpanAttr);
-    }
-    Write('>');
+    FText.Commit(PutSpanOn(FText.Room(17 + cls.size() + SpanAttr.size()), cls, SpanAttr));
 }
 
 void THtmlCodeStream::SpanOff() { Write("</span>"); }
@@ -90,10 +94,9 @@ void THtmlCodeStream::SpanOff() { Write("</span>"); }
 void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
     ++FLineNr;
     UpdateLineExcluded();
-    // The whole line start in one buffer: at most 7 + 2 + 10 + 2 + 17 + 10
-    // + 6 + 10 + 6 + 7 characters.
-    char buf[96];
-    char* p = buf;
+    // The whole line start in one piece of room (at most 96 bytes with
+    // numbers of 11 characters).
+    char* p = FText.Room(128);
     auto put = [&p](std::string_view T) {
         std::memcpy(p, T.data(), T.size());
         p += T.size();
@@ -122,7 +125,7 @@ void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
         }
         put("</span>");
     }
-    Write(std::string_view(buf, p - buf));
+    FText.Commit(p);
 }
 
 void THtmlCodeStream::Finish() {
@@ -139,9 +142,12 @@ std::string_view THtmlCodeStream::IdentifierClass(std::string_view Plain, bool N
 
 void THtmlCodeStream::EscapedToken(std::string_view S, std::string_view CssClass, std::string_view SpanAttr) {
     WritePreWhiteSpace(S);
-    SpanOn(CssClass, SpanAttr);
-    WriteEscaped(Trimmed(S));
-    Write("</span>");
+    const std::string_view text = Trimmed(S);
+    const std::string_view cls = FLineExcluded ? std::string_view("No") : CssClass;
+    char* p = FText.Room(17 + cls.size() + SpanAttr.size() + text.size() * 6 + 7);
+    p = PutSpanOn(p, cls, SpanAttr);
+    p = WriteHtmlEscaped(p, text);
+    FText.Commit(Put(p, "</span>"));
     WritePostWhiteSpace(S);
 }
 
@@ -184,9 +190,11 @@ void THtmlCodeStream::WriteNumeric(std::string_view S) {
 void THtmlCodeStream::WriteKeyword(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
-    SpanOn("Kw", {});
-    WriteSourceText(Trimmed(S));
-    Write("</span>");
+    const std::string_view text = Trimmed(S);
+    const std::string_view cls = FLineExcluded ? std::string_view("No") : std::string_view("Kw");
+    char* p = PutSpanOn(FText.Room(17 + cls.size() + text.size() * 3 + 7), cls, {});
+    p = WriteSafeText(p, text);
+    FText.Commit(Put(p, "</span>"));
     WritePostWhiteSpace(S);
 }
 

@@ -6,7 +6,9 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:param name="selfID"/>
+  <xsl:param name="selfHasSource" select="'0'"/>
+  <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>

@@ -9,33 +9,64 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
   <xsl:key name="byletter" match="/Items/Item[@link = '1']" use="translate(substring(Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+  <xsl:variable name="letters" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ_'"/>
+  <!-- Records whose name starts with none of the letters above. -->
+  <xsl:variable name="others" select="/Items/Item[@link = '1'][not(contains($letters, translate(substring(Name, 1, 1), $lower, $upper)))]"/>
+
+  <!-- The letters are walked one by one rather than grouped with
+       generate-id(), which is not safe while other documents are made from
+       the same export at the same time. -->
+  <xsl:template name="nav">
+    <xsl:param name="rest"/>
+    <xsl:if test="$rest != ''">
+      <xsl:variable name="letter" select="substring($rest, 1, 1)"/>
+      <xsl:if test="key('byletter', $letter)">
+        <a href="#L-{$letter}"><xsl:value-of select="$letter"/></a><xsl:text> </xsl:text>
+      </xsl:if>
+      <xsl:call-template name="nav"><xsl:with-param name="rest" select="substring($rest, 2)"/></xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="entries">
+    <xsl:param name="records"/>
+    <ul class="index">
+      <xsl:for-each select="$records">
+        <xsl:sort select="translate(Name, $lower, $upper)"/>
+        <xsl:sort select="@id" data-type="number"/>
+        <li><a href="{@id}.{$ext}"><xsl:value-of select="Name"/></a>
+          <span class="kindtag"><xsl:value-of select="@kind"/></span>
+          <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
+      </xsl:for-each>
+    </ul>
+  </xsl:template>
+
+  <xsl:template name="sections">
+    <xsl:param name="rest"/>
+    <xsl:if test="$rest != ''">
+      <xsl:variable name="letter" select="substring($rest, 1, 1)"/>
+      <xsl:variable name="records" select="key('byletter', $letter)"/>
+      <xsl:if test="$records">
+        <h2 id="L-{$letter}"><xsl:value-of select="$letter"/></h2>
+        <xsl:call-template name="entries"><xsl:with-param name="records" select="$records"/></xsl:call-template>
+      </xsl:if>
+      <xsl:call-template name="sections"><xsl:with-param name="rest" select="substring($rest, 2)"/></xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Index'"/>
       <xsl:with-param name="current" select="'Index'"/>
       <xsl:with-param name="content">
-        <xsl:variable name="firsts" select="/Items/Item[@link = '1'][generate-id() = generate-id(key('byletter', translate(substring(Name, 1, 1), $lower, $upper))[1])]"/>
         <p class="letters">
-          <xsl:for-each select="$firsts">
-            <xsl:sort select="translate(substring(Name, 1, 1), $lower, $upper)"/>
-            <a href="#L-{translate(substring(Name, 1, 1), $lower, $upper)}"><xsl:value-of select="translate(substring(Name, 1, 1), $lower, $upper)"/></a>
-            <xsl:text> </xsl:text>
-          </xsl:for-each>
+          <xsl:call-template name="nav"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
+          <xsl:if test="$others"><a href="#L-other">Other</a></xsl:if>
         </p>
-        <xsl:for-each select="$firsts">
-          <xsl:sort select="translate(substring(Name, 1, 1), $lower, $upper)"/>
-          <xsl:variable name="letter" select="translate(substring(Name, 1, 1), $lower, $upper)"/>
-          <h2 id="L-{$letter}"><xsl:value-of select="$letter"/></h2>
-          <ul class="index">
-            <xsl:for-each select="key('byletter', $letter)">
-              <xsl:sort select="translate(Name, $lower, $upper)"/>
-              <xsl:sort select="@id" data-type="number"/>
-              <li><a href="{@id}.{$ext}"><xsl:value-of select="Name"/></a>
-                <span class="kindtag"><xsl:value-of select="@kind"/></span>
-                <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
-            </xsl:for-each>
-          </ul>
-        </xsl:for-each>
+        <xsl:call-template name="sections"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
+        <xsl:if test="$others">
+          <h2 id="L-other">Other</h2>
+          <xsl:call-template name="entries"><xsl:with-param name="records" select="$others"/></xsl:call-template>
+        </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
   </xsl:template>

@@ -6,7 +6,9 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:param name="selfID"/>
+  <xsl:param name="selfHasSource" select="'0'"/>
+  <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="$self/Name"/>
@@ -76,7 +78,7 @@
             </xsl:for-each>
           </ul>
         </xsl:if>
-        <xsl:if test="'{#selfHasSource}' = '1'">
+        <xsl:if test="$selfHasSource = '1'">
           <h2>Source</h2>
           <pre class="Code source">{#Source}</pre>
         </xsl:if>

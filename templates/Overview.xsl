@@ -7,6 +7,17 @@
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
   <xsl:key name="bykind" match="/Items/Item" use="@kind"/>
+  <!-- One row per kind that occurs; a fixed list, since grouping the records
+       by kind through the key would copy a kind's records once per record. -->
+  <xsl:template name="figure">
+    <xsl:param name="kind"/>
+    <xsl:param name="label"/>
+    <xsl:variable name="n" select="count(key('bykind', $kind))"/>
+    <xsl:if test="$n &gt; 0">
+      <tr><td><xsl:value-of select="$label"/></td><td class="num"><xsl:value-of select="$n"/></td></tr>
+    </xsl:if>
+  </xsl:template>
+
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Overview'"/>
@@ -16,12 +27,25 @@
         <table class="list">
           <thead><tr><th>Kind</th><th class="num">Count</th></tr></thead>
           <tbody>
-            <xsl:for-each select="/Items/Item[generate-id() = generate-id(key('bykind', @kind)[1])]">
-              <xsl:sort select="@kind"/>
-              <xsl:variable name="k" select="@kind"/>
-              <tr><td><xsl:choose><xsl:when test="$k = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="$k"/></xsl:otherwise></xsl:choose></td>
-                <td class="num"><xsl:value-of select="count(key('bykind', $k))"/></td></tr>
-            </xsl:for-each>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Module'"/><xsl:with-param name="label" select="'Modules'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Class'"/><xsl:with-param name="label" select="'Classes'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Interface'"/><xsl:with-param name="label" select="'Interfaces'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Dispinterface'"/><xsl:with-param name="label" select="'Dispatch interfaces'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Type'"/><xsl:with-param name="label" select="'Other types'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constant'"/><xsl:with-param name="label" select="'Constants'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Typed Constant'"/><xsl:with-param name="label" select="'Typed constants'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Resourcestring'"/><xsl:with-param name="label" select="'Resource strings'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Variable'"/><xsl:with-param name="label" select="'Variables'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Field'"/><xsl:with-param name="label" select="'Fields'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Property'"/><xsl:with-param name="label" select="'Properties'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Procedure'"/><xsl:with-param name="label" select="'Procedures'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Function'"/><xsl:with-param name="label" select="'Functions'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constructor'"/><xsl:with-param name="label" select="'Constructors'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Destructor'"/><xsl:with-param name="label" select="'Destructors'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="''"/><xsl:with-param name="label" select="'Operators'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Main Block'"/><xsl:with-param name="label" select="'Main blocks'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Initialization'"/><xsl:with-param name="label" select="'Initialization sections'"/></xsl:call-template>
+            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Finalization'"/><xsl:with-param name="label" select="'Finalization sections'"/></xsl:call-template>
           </tbody>
         </table>
         <h2>Tasks</h2>

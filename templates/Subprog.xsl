@@ -6,14 +6,16 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:variable name="self" select="id('{#selfID}')"/>
+  <xsl:param name="selfID"/>
+  <xsl:param name="selfHasSource" select="'0'"/>
+  <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>
       <xsl:with-param name="kind">
         <xsl:choose><xsl:when test="$self/@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="$self/@kind"/></xsl:otherwise></xsl:choose>
       </xsl:with-param>
-      <xsl:with-param name="hassource" select="'{#selfHasSource}'"/>
+      <xsl:with-param name="hassource" select="$selfHasSource"/>
       <xsl:with-param name="extra">
         <dl class="facts">
           <xsl:if test="$self/Overrides/Item">

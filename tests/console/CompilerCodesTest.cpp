@@ -32,7 +32,9 @@ TEST(CompilerCodes, OneCodePerTargetAndSixUnlisted) {
     EXPECT_EQ(listed, 121);
     for (const char* hidden : {"D104OSX", "D104IOSDEV", "D11OSX", "D11IOSDEV", "D12OSX", "D12IOSDEV"})
         for (const TCompilerCode& row : CompilerCodes())
-            if (row.Code == hidden) EXPECT_FALSE(row.Listed) << hidden;
+            if (row.Code == hidden) {
+                EXPECT_FALSE(row.Listed) << hidden;
+            }
 }
 
 TEST(CompilerCodes, CodesSelectTheirTargetInAnyLetterCase) {
@@ -181,8 +183,12 @@ TEST(ConsoleSwitches, PriorityClassesLowerTheProcessPriority) {
     const int start = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(NiceAfter(0x40), 19);                      // idle
     // Lowering needs no privileges.
-    if (start <= 10) EXPECT_EQ(NiceAfter(0x4000), 10);  // below normal
-    if (start <= 12) EXPECT_EQ(NiceAfter(12), 12);      // a nice value itself
+    if (start <= 10) {
+        EXPECT_EQ(NiceAfter(0x4000), 10);  // below normal
+    }
+    if (start <= 12) {
+        EXPECT_EQ(NiceAfter(12), 12);  // a nice value itself
+    }
     EXPECT_EQ(NiceAfter(12345), start);                  // no class, no nice value: unchanged
 }
 

@@ -203,3 +203,19 @@ TEST(XsltTransform, IncludesResolveAgainstTheBaseUrl) {
     // Nothing was written beside the templates.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
 }
+
+TEST(XsltTransform, ACompiledStylesheetServesManyDocumentsThroughItsParameters) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    auto Style = TXslStylesheet::Compile(
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:param name=\"selfID\"/>"
+        "<xsl:template match=\"/\"><xsl:value-of select=\"id($selfID)/Name\"/></xsl:template></xsl:stylesheet>",
+        "/tmp/Class.xsl");
+    EXPECT_EQ(Style->Transform(*Doc, {{"selfID", "1"}, {"selfHasSource", "0"}}), "Alpha");
+    EXPECT_EQ(Style->Transform(*Doc, {{"selfID", "2"}}), "TÜber<1>");
+    // Quotes in a value stay text.
+    EXPECT_EQ(Style->Transform(*Doc, {{"selfID", "1' or '1"}}), "");
+    // A stylesheet without the parameters ignores them.
+    EXPECT_EQ(TXslStylesheet::Compile(Stylesheet("1"), "/tmp/Module.xsl")->Transform(*Doc, {{"selfID", "2"}}),
+              "<p>Alpha</p>\n");
+}

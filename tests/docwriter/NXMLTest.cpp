@@ -50,7 +50,7 @@ std::string HostileProgram() {
         "// & stray ampersand & <",
         "// <summary never closed",
         "// <summary>closed</summary> ]]> after",
-        std::string("// NUL \0 and controls \x01\x08\x0B\x0C\x1B here", 38),
+        std::string("// NUL \0 and controls \x01\x08\x0B\x0C\x1B here", 32),
         "// broken UTF-8 \xC3\x28 \xFF\xFE and a lone \x80",
         "// {#DeclByIDzz} {#DeclByID} {#",
         "// <a><b>crossed</a></b> &nbsp; &#0; &#xD800;",
