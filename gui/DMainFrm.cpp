@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -38,6 +39,7 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DProjOpt.h"
+#include "gui/GHelp.h"
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
 #include "gui/PLineCounter.h"
@@ -184,7 +186,8 @@ QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKey
     auto* action = new QAction(Caption, this);
     action->setObjectName(Name);
     if (!Shortcut.isEmpty()) action->setShortcut(Shortcut);
-    connect(action, &QAction::triggered, this, [this, Handler] {
+    connect(action, &QAction::triggered, this, [this, Handler, action] {
+        FCurrentAction = action;
         // A waiting new-version notice comes first, then the command; an
         // error nothing else caught ends in one box.
         if (!FNewVersion.isEmpty() && !FAutoMode) {
@@ -719,7 +722,7 @@ void TMF::acFileOpenProjectAccept() {
 }
 
 void TMF::acFileReopenProjectExecute() {
-    auto* action = qobject_cast<QAction*>(sender());
+    QAction* action = FCurrentAction;
     if (!action) return;
     const QString path = PathFromReopenCaption(action->text());
     if (FAppHandler->GetActiveProject() &&
@@ -878,16 +881,7 @@ void TMF::acOptionsPreferencesExecute() {
 }
 
 void TMF::acHelpContentsExecute() {
-    // No HTML Help viewer on this platform: an installed help file goes to
-    // the desktop's handler for it.
-    for (const char* name : {"orl.chm", "orl.html"}) {
-        const QString path = Q(GetExeDir()) + '/' + name;
-        if (QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
-    }
-    Message(QStringLiteral("No help file is installed."));
+    if (!FAutoMode) ShowHelp(this, 1);
 }
 
 void TMF::acHelpBrowseVirelanExecute() {
@@ -907,9 +901,18 @@ void TMF::BackgroundVersionCheck() {
     const QString url = VersionPageUrl();
     if (url.isEmpty()) return;  // no host configured: no network call
     const QString own = Q(GetFileVersionText());
-    QThread* thread = QThread::create([this, url, own] {
+    // The result reaches the window on its own thread, and only while the
+    // window still exists.
+    const QPointer<TMF> window(this);
+    QThread* thread = QThread::create([window, url, own] {
         const QString found = CheckForNewerVersion(url, own, false);
-        if (!found.isEmpty()) QMetaObject::invokeMethod(this, "SetNewVersion", Qt::QueuedConnection, Q_ARG(QString, found));
+        if (found.isEmpty()) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, found] {
+                if (window) window->SetNewVersion(found);
+            },
+            Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

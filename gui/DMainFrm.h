@@ -139,6 +139,8 @@ private:
     QToolBar* FToolBar = nullptr;
     QThread* FWorker = nullptr;
     std::map<QString, QAction*> FActions;
+    // The command being executed (the reopen commands read their path from it).
+    QAction* FCurrentAction = nullptr;
     QAction* FReopenActions[10] = {};
     TMainWindowStart FStart;
     bool FStarted = false;

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/GHelp.h"
 #include "gui/PCoSwiFr.h"
 #include "gui/PParsFr4.h"
 #include "gui/Virelan.SelectDialog.h"
@@ -270,6 +271,12 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    connect(help, &QPushButton::clicked, this, [this] {
+        static const int contexts[] = {45, 12, 14, 47, 48};
+        const int page = FPages->currentIndex();
+        ShowHelp(this, page >= 0 && page < 5 ? contexts[page] : 0);
+    });
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/GHelp.h"
+
 namespace orl {
 
 TAppOptionsDialog::TAppOptionsDialog(QWidget* Parent, const TQsAppOptions& AOptions)
@@ -34,6 +36,8 @@ TAppOptionsDialog::TAppOptionsDialog(QWidget* Parent, const TQsAppOptions& AOpti
     v->addLayout(row);
     v->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, 9); });
     v->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -136,6 +136,20 @@ TEST_F(MainWindowTest, ReopenListSurvivesRestart) {
     EXPECT_EQ(Window->ReopenPaths(), (QStringList{"/p/3.orp", "/p/2.orp", "/p/1.orp"}));
 }
 
+TEST_F(MainWindowTest, ReopenOpensTheProjectOrSaysItIsMissing) {
+    const std::string path = WriteProject();
+    Window->AddToReopenMenu(QString::fromStdString(path));
+    Window->AddToReopenMenu(QString::fromStdString(Home.Root + "/gone.orp"));
+    TModalCloser closer;
+    Window->Action("Action1")->trigger();
+    EXPECT_EQ(closer.Texts, QStringList{QString::fromStdString("Cannot find " + Home.Root + "/gone.orp")});
+    EXPECT_EQ(Window->ReopenPaths().size(), 2);  // the item stays
+    Window->Action("Action2")->trigger();
+    ASSERT_TRUE(Window->AppHandler().GetActiveProject());
+    EXPECT_EQ(Window->AppHandler().ProjectHandler()->ProjectPath(), path);
+    EXPECT_EQ(Window->ReopenPaths().front().toStdString(), Home.Root + "/gone.orp");  // order unchanged
+}
+
 TEST_F(MainWindowTest, TitleNamesTheProject) {
     EXPECT_EQ(Window->windowTitle(), "ORL - Ortolane");
     Window->AppHandler().NewProject();

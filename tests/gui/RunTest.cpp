@@ -156,3 +156,35 @@ TEST(RunTest, FinishedRunShowsTheReport) {
 
 }  // namespace
 }  // namespace orl::test
+
+namespace orl::test {
+namespace {
+
+// With AskBeforeErase the window asks before the output folder is erased;
+// No keeps the old files and the run goes on.
+TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n");
+    fs::create_directories(home.Output());
+    std::ofstream(home.Output() + "/old.txt") << "old";
+    setenv("HOME", home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.AppHandler().OpenProject(home.Project());
+    TModalCloser closer;  // answers No
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    ASSERT_EQ(closer.Texts.size(), 1);
+    EXPECT_TRUE(closer.Texts[0].startsWith("Delete *ALL* files (recursively) in "));
+    EXPECT_TRUE(closer.Texts[0].contains("SampleApp"));
+    EXPECT_TRUE(fs::exists(home.Output() + "/old.txt"));
+    EXPECT_TRUE(fs::exists(home.Output() + "/Home.htm"));
+}
+
+}  // namespace
+}  // namespace orl::test
