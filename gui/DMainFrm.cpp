@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -581,6 +582,9 @@ void TMF::acBuildRunExecute() {
         FStatusPane->SetCaption(Q(e.what()));
     }
     CancelRequested = false;
+    // The run counts its lines from 0, whatever the last run left.
+    ProgressValue = 0;
+    ProgressTotal = 0;
     FWorker = QThread::create([this] {
         try {
             FAppHandler->BuildProject();
@@ -692,7 +696,8 @@ void TMF::resizeEvent(QResizeEvent* Event) { QMainWindow::resizeEvent(Event); }
 
 void TMF::mouseReleaseEvent(QMouseEvent* Event) {
     QMainWindow::mouseReleaseEvent(Event);
-    if (!FBuilding) acHelpAboutExecute();
+    // Only a click on the window's own surface, outside every control.
+    if (!FBuilding && childAt(Event->position().toPoint()) == nullptr) acHelpAboutExecute();
 }
 
 // --- Commands ------------------------------------------------------------------

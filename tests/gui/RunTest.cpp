@@ -62,11 +62,11 @@ struct TSampleHome {
 
 // What differs between two runs of the same project: the folder, the
 // program's name and figures in the status report, element numbers, the
-// time a document was made.
+// times of the run and of the copied sources.
 std::string Normalised(std::string text, const std::string& root) {
     for (size_t p; (p = text.find(root)) != std::string::npos;) text.replace(p, root.size(), "<home>");
     text = std::regex_replace(text, std::regex("ID=\"I[0-9]+\""), "ID=\"I\"");
-    text = std::regex_replace(text, std::regex("<span class=\"date\">[^<]*</span>"), "<date>");
+    text = std::regex_replace(text, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "<time>");
     return text;
 }
 
@@ -152,6 +152,13 @@ TEST(RunTest, FinishedRunShowsTheReport) {
     EXPECT_EQ(window.StatusPane()->Caption(), "-");
     EXPECT_TRUE(window.Action("acFilePrint")->isEnabled());
     EXPECT_TRUE(window.Action("acOpenMainDocument")->isEnabled());
+
+    // A second run counts the same lines again.
+    window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("239 lines in"));
 }
 
 }  // namespace
