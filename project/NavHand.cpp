@@ -133,6 +133,7 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
         const fs::path homePath = fs::weakly_canonical(home, ec);
         if (!ec && holds(folder, homePath)) return refuse("it holds the home folder");
     }
+    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir)) return;
     DeleteFolderFiles(folder.string(), KeepExt1, KeepExt2);
     FOutputErased = true;
 }

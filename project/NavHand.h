@@ -76,6 +76,11 @@ public:
 
     // Whether Parse erased the output folder, and why not when it did not.
     bool OutputErased() const { return FOutputErased; }
+    // Asked (with the output folder) before the erase when the project's
+    // AskBeforeErase is on; No keeps the files. The console program sets none
+    // and erases without asking; the erase safety checks come first either way.
+    using TEraseQuestion = std::function<bool(const std::string& OutputDir)>;
+    void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
 private:
@@ -108,6 +113,7 @@ private:
     bool FKeepSourceReferences = true;
     bool FOutputErased = false;
     std::string FEraseRefusal;
+    TEraseQuestion FEraseQuestion;
 };
 
 }  // namespace orl

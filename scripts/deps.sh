@@ -7,6 +7,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev zlib1g-dev libcurl4-openssl-dev
   fp-utils chromium
+  qt6-base-dev
 )
 
 missing=()

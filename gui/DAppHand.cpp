@@ -1,0 +1,140 @@
+#include "gui/DAppHand.h"
+
+#include <exception>
+
+#include "foundation/Exceptions.h"
+#include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
+
+namespace orl {
+
+namespace {
+
+std::string WithDelimiter(const std::string& Folder) {
+    if (Folder.empty() || Folder.back() == '/' || Folder.back() == '\\') return Folder;
+    return Folder + '/';
+}
+
+// The project file's name without folder and extension; empty for a project
+// never saved.
+std::string ProjectBaseName(const TQsProjectHandler& Project) {
+    const std::string& path = Project.ProjectPath();
+    if (path.empty()) return std::string();
+    std::string name = ExtractFileName(path);
+    const std::string ext = ExtractFileExt(name);
+    return name.substr(0, name.size() - ext.size());
+}
+
+}  // namespace
+
+TQsAppHandler::TQsAppHandler(TUpdateCaptionProc AnUpdateCaptionProc, TUpdateCounterProc AnUpdateCounterProc,
+                             TUpdateExtCounterProc AnUpdateExtCounterProc, const std::string& SettingsPath)
+    : FUpdateCaptionProc(std::move(AnUpdateCaptionProc)),
+      FUpdateCounterProc(std::move(AnUpdateCounterProc)),
+      FUpdateExtCounterProc(std::move(AnUpdateExtCounterProc)) {
+    FAppOptionsHandler = std::make_unique<TQsAppOptionsHandler>(
+        SettingsPath.empty() ? AppDataFolder + AppOptionsFileName : SettingsPath);
+    FAppOptionsHandler->ReadOptions(&FMRU);
+}
+
+TQsAppHandler::~TQsAppHandler() {
+    FProjectHandler.reset();
+    if (!WriteSettingsOnExit) return;
+    try {
+        FAppOptionsHandler->WriteOptions(FMRU, Left, Top, Height, Width);
+    } catch (const std::exception&) {
+        // A settings file that cannot be written must not end the program
+        // abnormally on its way out.
+    }
+}
+
+void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
+    FProjectHandler = std::move(Handler);
+    FProjectHandler->SetEraseQuestion(EraseQuestion);
+    // The window shows the status report only, so the run keeps no
+    // per-module reference tables, and documents come out as the console
+    // program writes them.
+    FProjectHandler->SetKeepSourceReferences(false);
+}
+
+void TQsAppHandler::NewProject() {
+    FProjectHandler.reset();
+    Adopt(std::make_unique<TQsProjectHandler>(std::string(), std::string(), &FAppOptionsHandler->TemplateHandler(),
+                                              FUpdateCaptionProc, FUpdateCounterProc, FUpdateExtCounterProc,
+                                              Options().ChmCompilerPath));
+    Options().CurrentProjectPath.clear();
+}
+
+void TQsAppHandler::OpenProject(const std::string& APath) {
+    FProjectHandler.reset();
+    Adopt(std::make_unique<TQsProjectHandler>(APath, std::string(), nullptr, FUpdateCaptionProc, FUpdateCounterProc,
+                                              FUpdateExtCounterProc, Options().ChmCompilerPath));
+    Options().CurrentProjectPath = FProjectHandler->ProjectPath();
+}
+
+void TQsAppHandler::CloseProject() {
+    FProjectHandler.reset();
+    Options().CurrentProjectPath.clear();
+}
+
+void TQsAppHandler::SaveProject() {
+    if (FProjectHandler) FProjectHandler->Save(true);
+}
+
+void TQsAppHandler::SetAppOptions(const TQsAppOptions& Value) {
+    FAppOptionsHandler->SetAppOptions(Value);
+    if (FProjectHandler) FProjectHandler->SetChmCompilerPath(Value.ChmCompilerPath);
+}
+
+void TQsAppHandler::BuildProject() {
+    FLastError.clear();
+    if (!FProjectHandler) return;
+    TQsProjectHandler& project = *FProjectHandler;
+    project.PreAnalysis();
+    struct Cleanup {
+        TQsAppHandler& Self;
+        ~Cleanup() {
+            try {
+                Self.FProjectHandler->PostAnalysis();
+            } catch (...) {
+            }
+            if (Self.SwitchCaptions) Self.SwitchCaptions(false);
+        }
+    } cleanup{*this};
+    try {
+        project.Parse();
+        if (SwitchCaptions) SwitchCaptions(true);
+        project.WriteSite();
+    } catch (const std::exception& e) {
+        FLastError = e.what();
+        if (FLastError.empty()) FLastError = "Unknown error";
+        try {
+            project.WriteStatusReport(FLastError);
+        } catch (...) {
+        }
+        throw;
+    }
+    project.WriteStatusReport(std::string());
+    if (Options().AutoSave) SaveProject();
+}
+
+std::string TQsAppHandler::GetStatusReportPath() const {
+    if (!FProjectHandler) return std::string();
+    return WithDelimiter(FProjectHandler->OptionsHandler().OutputRootDir()) + ProjectBaseName(*FProjectHandler) +
+           "/_Status.txt";
+}
+
+std::string TQsAppHandler::GetMainDocumentPath() const {
+    if (!FProjectHandler) throw EOwnHandledError("No project open");
+    const std::string name = ProjectBaseName(*FProjectHandler);
+    const std::string folder = WithDelimiter(FProjectHandler->OptionsHandler().OutputRootDir()) + WithDelimiter(name);
+    const TQsProjectOptions& o = FProjectHandler->OptionsHandler().ProjectOptions();
+    if (o.CreateChmProjectFiles && o.CompileChmProject) return folder + name + ".chm";
+    if (o.UseDefaultTemplates) return folder + "Index." + o.FileExtension;
+    if (o.PrimaryTemplates.empty()) throw EOwnHandledError("No primary templates defined");
+    std::string first = ExtractFileName(o.PrimaryTemplates.front());
+    first = first.substr(0, first.size() - ExtractFileExt(first).size());
+    return folder + first + "." + o.FileExtension;
+}
+
+}  // namespace orl

@@ -1,0 +1,71 @@
+#pragma once
+// The windowed program's model behind the main window: the application
+// settings, the recent projects and the one open project. It opens, creates,
+// closes, saves and runs projects and forms the paths the window shows.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/DOptions.h"
+#include "project/NavHand.h"
+
+namespace orl {
+
+class TQsAppHandler {
+public:
+    // The settings are read from SettingsPath ("orl.ini" in the settings
+    // folder when empty).
+    TQsAppHandler(TUpdateCaptionProc AnUpdateCaptionProc, TUpdateCounterProc AnUpdateCounterProc,
+                  TUpdateExtCounterProc AnUpdateExtCounterProc, const std::string& SettingsPath = std::string());
+    ~TQsAppHandler();
+    TQsAppHandler(const TQsAppHandler&) = delete;
+    TQsAppHandler& operator=(const TQsAppHandler&) = delete;
+
+    void NewProject();
+    void OpenProject(const std::string& APath);
+    void CloseProject();
+    void SaveProject();
+    // The run; on the worker thread. Records the failure's message as
+    // LastError and raises it on; the window reads only LastError.
+    void BuildProject();
+
+    bool GetActiveProject() const { return FProjectHandler != nullptr; }
+    std::string GetStatusReportPath() const;
+    // Raises EOwnHandledError "No primary templates defined" when the
+    // project names no main document.
+    std::string GetMainDocumentPath() const;
+
+    TQsAppOptions AppOptions() const { return FAppOptionsHandler->AppOptions(); }
+    // Also hands the HTML Help compiler path to the open project.
+    void SetAppOptions(const TQsAppOptions& Value);
+    TQsAppOptions& Options() { return FAppOptionsHandler->AppOptions(); }
+    TQsAppOptionsHandler& AppOptionsHandler() { return *FAppOptionsHandler; }
+    TQsProjectHandler* ProjectHandler() const { return FProjectHandler.get(); }
+    std::vector<std::string>& MRU() { return FMRU; }
+    const std::string& LastError() const { return FLastError; }
+
+    // Called around the writing of documents (true) and at the end of a run
+    // (false), on the worker thread.
+    std::function<void(bool DocWriting)> SwitchCaptions;
+    // Handed to every project the handler creates (see TQsProjectHandler).
+    TQsProjectHandler::TEraseQuestion EraseQuestion;
+    // The window's bounds written with the settings at destruction.
+    int Left = -1, Top = -1, Height = -1, Width = -1;
+    // Whether the destructor writes the settings.
+    bool WriteSettingsOnExit = true;
+
+private:
+    void Adopt(std::unique_ptr<TQsProjectHandler> Handler);
+
+    std::unique_ptr<TQsAppOptionsHandler> FAppOptionsHandler;
+    std::string FLastError;
+    std::vector<std::string> FMRU;
+    std::unique_ptr<TQsProjectHandler> FProjectHandler;
+    TUpdateCaptionProc FUpdateCaptionProc;
+    TUpdateCounterProc FUpdateCounterProc;
+    TUpdateExtCounterProc FUpdateExtCounterProc;
+};
+
+}  // namespace orl

@@ -1,0 +1,1004 @@
+#include "gui/DMainFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "analysis/PProgress.h"
+#include "docwriter/NUtils.h"
+#include "foundation/GVcl.h"
+#include "foundation/MemIniFile.h"
+#include "foundation/Virelan.AppInfo.h"
+#include "gui/DProjOpt.h"
+#include "gui/GHelp.h"
+#include "gui/GStatusPane.h"
+#include "gui/NOptDlg.h"
+#include "gui/PLineCounter.h"
+#include "gui/Virelan.VersionChecker.h"
+
+namespace orl {
+
+namespace {
+
+constexpr int MaxReopenItems = 10;
+const QString NoName = QStringLiteral("[noname]");
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// Stored colours: a system colour (high byte 0xFF, or a negative number) maps
+// to the nearest palette role; any other value is 0x00BBGGRR.
+QColor ColorFromStored(std::int32_t Value, const QPalette& Palette) {
+    const std::uint32_t v = static_cast<std::uint32_t>(Value);
+    if ((v & 0xFF000000u) != 0) {
+        switch (v & 0xFFu) {
+            case 5: return Palette.color(QPalette::Base);          // window
+            case 8: return Palette.color(QPalette::Text);          // window text
+            case 15: return Palette.color(QPalette::Button);       // button face
+            case 13: return Palette.color(QPalette::Highlight);    // highlight
+            case 23: return Palette.color(QPalette::ToolTipText);  // info text
+            case 24: return Palette.color(QPalette::ToolTipBase);  // info background
+            default: return Palette.color(QPalette::Base);
+        }
+    }
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+std::int32_t ColorToStored(const QColor& C) { return C.red() | (C.green() << 8) | (C.blue() << 16); }
+
+// The settings of the program's own that orl.ini keeps beside the shared ones.
+QString InternetSetting(const std::string& SettingsPath, const char* Key) {
+    try {
+        TMemIniFile ini(SettingsPath);
+        return Q(ini.ReadString("Internet", Key, std::string()));
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QStringList& AutoModeMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
+    FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
+    // The engine reports from the worker: every report reaches the window by
+    // a queued call. Counter reports come per parsed line, so one repaint is
+    // queued at a time.
+    auto pendingCounter = std::make_shared<std::atomic<bool>>(false);
+    TUpdateCaptionProc caption = [this](const std::string& header, const std::string& module) {
+        const QString h = Q(header), m = Q(module);
+        QMetaObject::invokeMethod(this, [this, h, m] { WMUpdateCaption(h, m); }, Qt::QueuedConnection);
+    };
+    TUpdateCounterProc counter = [this, pendingCounter](int, int) {
+        if (pendingCounter->exchange(true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, pendingCounter] {
+                pendingCounter->store(false);
+                WMUpdateCounter();
+            },
+            Qt::QueuedConnection);
+    };
+    TUpdateExtCounterProc extCounter = [this](int done, int queued, int msLeft) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, queued, msLeft] {
+                WMUpdateDocCounter(done, queued);
+                WMUpdateTimeLeft(msLeft);
+            },
+            Qt::QueuedConnection);
+    };
+    FAppHandler = std::make_unique<TQsAppHandler>(caption, counter, extCounter, Start.SettingsPath);
+    FAppHandler->SwitchCaptions = [this](bool docWriting) {
+        QMetaObject::invokeMethod(this, [this, docWriting] { SwitchCaptions(docWriting); }, Qt::QueuedConnection);
+    };
+    // Unattended runs erase as the console program does; otherwise the
+    // project's AskBeforeErase asks on the window's thread while the worker waits.
+    if (!FAutoMode)
+        FAppHandler->EraseQuestion = [this](const std::string& dir) { return AskEraseOnWindowThread(dir); };
+
+    QFont font = this->font();
+    font.setPixelSize(12);
+    setFont(font);
+    setMinimumSize(630, 460);
+
+    CreateMenus();
+    CreateReportViewer();
+    CreateStatusBar();
+
+    const TQsAppOptions& o = FAppHandler->Options();
+    const int width = o.Width > 0 ? o.Width : 848, height = o.Height > 0 ? o.Height : 636;
+    resize(width, height);
+    if (o.Left == -1 || o.Top == -1) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+        }
+    } else {
+        move(o.Left, o.Top);
+    }
+
+    const std::vector<std::string> stored = FAppHandler->MRU();
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) AddToReopenMenu(Q(*it));
+
+    FToolBar->setVisible(o.ShowToolbar);
+    Action("acViewShowToolbar")->setChecked(o.ShowToolbar);
+    ApplyViewerLook();
+    UpdateCaption();
+    UpdateActions();
+}
+
+TMF::~TMF() {
+    if (FWorker) {
+        CancelRequested = true;
+        FWorker->wait();
+    }
+    const QRect g = geometry();
+    FAppHandler->Left = g.x();
+    FAppHandler->Top = g.y();
+    FAppHandler->Height = g.height();
+    FAppHandler->Width = g.width();
+    std::vector<std::string> mru;
+    for (const QString& p : ReopenPaths()) mru.push_back(S(p));
+    FAppHandler->MRU() = mru;
+}
+
+QAction* TMF::Action(const QString& Name) const {
+    auto it = FActions.find(Name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
+                         void (TMF::*Handler)()) {
+    auto* action = new QAction(Caption, this);
+    action->setObjectName(Name);
+    if (!Shortcut.isEmpty()) action->setShortcut(Shortcut);
+    connect(action, &QAction::triggered, this, [this, Handler, action] {
+        FCurrentAction = action;
+        // A waiting new-version notice comes first, then the command; an
+        // error nothing else caught ends in one box.
+        if (!FNewVersion.isEmpty() && !FAutoMode) {
+            const QString v = FNewVersion;
+            FNewVersion.clear();
+            QMessageBox::information(this, QStringLiteral("Message"),
+                                     QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(v));
+        }
+        try {
+            (this->*Handler)();
+        } catch (const std::exception& e) {
+            if (*e.what()) Message(Q(e.what()), QStringLiteral("Application Error"));
+        }
+    });
+    FActions[Name] = action;
+    return action;
+}
+
+void TMF::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* aNew = MakeAction("acFileNewProject", "&New Project", QKeySequence("Ctrl+N"), &TMF::acFileNewProjectExecute);
+    aNew->setToolTip("New Project");
+    QAction* aOpen = MakeAction("acFileOpenProject", "&Open...", QKeySequence("Ctrl+O"), &TMF::acFileOpenProjectAccept);
+    aOpen->setToolTip("Open");
+    aOpen->setStatusTip("Opens an existing file");
+    file->addAction(aNew);
+    file->addAction(aOpen);
+    FReopenMenuItem = file->addMenu(QStringLiteral("&Reopen"));
+    for (int i = 0; i < MaxReopenItems; ++i) {
+        FReopenActions[i] = MakeAction(QStringLiteral("Action%1").arg(i + 1), QString(), QKeySequence(),
+                                       &TMF::acFileReopenProjectExecute);
+        FReopenActions[i]->setVisible(false);
+        FReopenMenuItem->addAction(FReopenActions[i]);
+    }
+    file->addSeparator();
+    QAction* aSave = MakeAction("acFileSaveProject", "&Save", QKeySequence("Ctrl+S"), &TMF::acFileSaveProjectExecute);
+    aSave->setToolTip("Save Project");
+    file->addAction(aSave);
+    QAction* aSaveAs = MakeAction("acFileSaveAs", "Save &As...", QKeySequence(), &TMF::acFileSaveAsAccept);
+    aSaveAs->setToolTip("Save As");
+    aSaveAs->setStatusTip("Saves the active file with a new name");
+    file->addAction(aSaveAs);
+    file->addSeparator();
+    file->addAction(MakeAction("acFileCloseProject", "&Close", QKeySequence(), &TMF::acFileCloseProjectExecute));
+    file->addSeparator();
+    QAction* aPrint = MakeAction("acFilePrint", "&Print", QKeySequence("Ctrl+P"), &TMF::acFilePrintExecute);
+    aPrint->setToolTip("Print");
+    file->addAction(aPrint);
+    file->addAction(MakeAction("acFilePrinterSetup", "Pr&inter Setup...", QKeySequence(), &TMF::acFilePrinterSetupExecute));
+    file->addSeparator();
+    QAction* aExit = MakeAction("acFileExit", "&Exit", QKeySequence(), &TMF::acFileExitExecute);
+    aExit->setToolTip("Exit");
+    file->addAction(aExit);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(MakeAction("acEditCopy", "&Copy", QKeySequence("Ctrl+C"), &TMF::acEditCopyExecute));
+    edit->addAction(MakeAction("acEditSelectAll", "Select &All", QKeySequence("Ctrl+A"), &TMF::acEditSelectAllExecute));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* aToolbar = MakeAction("acViewShowToolbar", "Sh&ow Toolbar", QKeySequence(), &TMF::acViewShowToolbarExecute);
+    aToolbar->setCheckable(true);
+    view->addAction(aToolbar);
+    view->addSeparator();
+
+    QMenu* gen = menuBar()->addMenu(QStringLiteral("&Generate"));
+    QAction* aRun = MakeAction("acBuildRun", "&Run", QKeySequence("Ctrl+R"), &TMF::acBuildRunExecute);
+    aRun->setToolTip("Run");
+    QAction* aStop = MakeAction("acBuildStop", "&Stop", QKeySequence(), &TMF::acBuildStopExecute);
+    aStop->setToolTip("Stop");
+    gen->addAction(aRun);
+    gen->addAction(aStop);
+    gen->addSeparator();
+    gen->addAction(MakeAction("acOpenMainDocument", "&Open main document", QKeySequence(), &TMF::acOpenMainDocumentExecute));
+
+    QMenu* opt = menuBar()->addMenu(QStringLiteral("&Options"));
+    QAction* aProps = MakeAction("acOptionsProjectProperties", "&Project Properties...", QKeySequence(Qt::Key_F11),
+                                 &TMF::acOptionsProjectPropertiesExecute);
+    aProps->setToolTip("Project Properties");
+    opt->addAction(aProps);
+    opt->addAction(MakeAction("acOptionsSetAsDefault", "&Set as default for new projects", QKeySequence(),
+                              &TMF::acOptionsSetAsDefaultExecute));
+    opt->addSeparator();
+    QAction* aFont = MakeAction("acOptionsViewerFont", "&Report viewer font...", QKeySequence(), &TMF::acOptionsViewerFontExecute);
+    aFont->setToolTip("Report Viewer Font");
+    QAction* aColor = MakeAction("acOptionsViewerColor", "R&eport viewer color...", QKeySequence(), &TMF::acOptionsViewerColorExecute);
+    aColor->setToolTip("Report Viewer Color");
+    opt->addAction(aFont);
+    opt->addAction(aColor);
+    opt->addSeparator();
+    QAction* aPrefs = MakeAction("acOptionsPreferences", "Pre&ferences...", QKeySequence(Qt::Key_F12), &TMF::acOptionsPreferencesExecute);
+    aPrefs->setToolTip("Preferences");
+    opt->addAction(aPrefs);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* aHelp = MakeAction("acHelpContents", "&Contents", QKeySequence(Qt::Key_F1), &TMF::acHelpContentsExecute);
+    aHelp->setToolTip("Help");
+    help->addAction(aHelp);
+    help->addSeparator();
+    help->addAction(MakeAction("acHelpBrowseVirelan", "&Visit Virelan on the Internet", QKeySequence(),
+                               &TMF::acHelpBrowseVirelanExecute));
+    help->addSeparator();
+    help->addAction(MakeAction("acCheckNewerVersion", "C&heck for newer version...", QKeySequence(),
+                               &TMF::acCheckNewerVersionExecute));
+    help->addAction(MakeAction("acHelpAbout", "&About...", QKeySequence(), &TMF::acHelpAboutExecute));
+
+    FToolBar = addToolBar(QStringLiteral("ToolBar"));
+    FToolBar->setObjectName(QStringLiteral("ToolBar"));
+    FToolBar->setMovable(false);
+    FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QStyle* st = style();
+    struct Button {
+        const char* Name;
+        QStyle::StandardPixmap Icon;
+    };
+    const Button buttons[] = {
+        {"acFileNewProject", QStyle::SP_FileIcon},         {"acFileOpenProject", QStyle::SP_DialogOpenButton},
+        {"acFileSaveProject", QStyle::SP_DialogSaveButton}, {"acFilePrint", QStyle::SP_FileDialogDetailedView},
+        {"acBuildRun", QStyle::SP_MediaPlay},              {"acBuildStop", QStyle::SP_MediaStop},
+        {"acOptionsProjectProperties", QStyle::SP_FileDialogInfoView},
+        {"acOptionsPreferences", QStyle::SP_ComputerIcon}, {"acOptionsViewerFont", QStyle::SP_FileDialogListView},
+        {"acOptionsViewerColor", QStyle::SP_DesktopIcon},  {"acHelpContents", QStyle::SP_DialogHelpButton},
+        {"acFileExit", QStyle::SP_DialogCloseButton},
+    };
+    for (const Button& b : buttons) {
+        QAction* a = Action(b.Name);
+        a->setIcon(st->standardIcon(b.Icon));
+        FToolBar->addAction(a);
+    }
+}
+
+void TMF::CreateStatusBar() {
+    FElapsedTimePane = new TVirStatusPane(this);
+    FElapsedTimePane->setFixedWidth(186);
+    FElapsedTimePane->SetAlignment(Qt::AlignHCenter);
+    FElapsedTimePane->SetCaption(Q(GetLegalCopyright()));
+    FStatusPane = new TVirStatusPane(this);
+    FStatusPane->SetAlignment(Qt::AlignHCenter);
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FParserPosPane = new TLineCounterPane(this);
+    FParserPosPane->setFixedWidth(160);
+    FParserPosPane->SetCaption(QStringLiteral("Line:") + QString(23, ' '));
+    statusBar()->addWidget(FElapsedTimePane);
+    statusBar()->addWidget(FStatusPane, 1);
+    statusBar()->addPermanentWidget(FParserPosPane);
+    statusBar()->setFixedHeight(24);
+}
+
+void TMF::CreateReportViewer() {
+    FReportViewer = new QPlainTextEdit(this);
+    FReportViewer->setReadOnly(true);
+    FReportViewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FReportViewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FReportViewer->viewport()->installEventFilter(this);
+    connect(FReportViewer, &QPlainTextEdit::selectionChanged, this, [this] { UpdateActions(); });
+    setCentralWidget(FReportViewer);
+    FReportViewer->setFocus();
+}
+
+bool TMF::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FReportViewer->viewport() && Event->type() == QEvent::MouseButtonRelease) UpdateActions();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMF::ApplyViewerLook() {
+    const TQsAppOptions& o = FAppHandler->Options();
+    QFont f(Q(o.FontName));
+    if (f.family().isEmpty() || !QFontInfo(f).fixedPitch()) f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSize(o.FontSize > 0 ? o.FontSize : 9);
+    f.setBold(o.FontBold);
+    f.setItalic(o.FontItalic);
+    f.setUnderline(o.FontUnderline);
+    f.setStrikeOut(o.FontStrikeOut);
+    f.setStyleHint(QFont::Monospace);
+    FReportViewer->setFont(f);
+    QPalette p = FReportViewer->palette();
+    p.setColor(QPalette::Text, ColorFromStored(o.FontColor, palette()));
+    const QColor back = FReportOpen ? ColorFromStored(o.ViewerColor, palette()) : palette().color(QPalette::Button);
+    p.setColor(QPalette::Base, back);
+    FReportViewer->setPalette(p);
+}
+
+void TMF::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (FStarted) return;
+    FStarted = true;
+    StartUp();
+}
+
+void TMF::StartUp() {
+    TQsAppOptions& o = FAppHandler->Options();
+    const QStringList& args = FStart.Arguments;
+    auto open = [this](const QString& path) {
+        try {
+            FAppHandler->OpenProject(S(path));
+        } catch (const std::exception& e) {
+            Message(Q(e.what()));
+        }
+        LoadStatusReport();
+    };
+    if (!args.isEmpty()) {
+        if (QFileInfo(args[0]).isFile()) {
+            open(QFileInfo(args[0]).absoluteFilePath());
+            if (FAutoMode) {
+                QTimer::singleShot(1000, this, [this] {
+                    if (!FAppHandler->GetActiveProject()) {
+                        FExitCode = 1;
+                        QApplication::exit(FExitCode);
+                        return;
+                    }
+                    acBuildRunExecute();
+                });
+            }
+        } else if (FAutoMode) {
+            // Nothing to run: say so and end, instead of waiting for a user.
+            Message(QStringLiteral("Cannot find ") + args[0]);
+            FExitCode = 1;
+            QTimer::singleShot(0, this, [] { QApplication::exit(1); });
+        }
+    } else if (o.LoadLastProject && !o.CurrentProjectPath.empty() && QFileInfo(Q(o.CurrentProjectPath)).isFile()) {
+        open(Q(o.CurrentProjectPath));
+    }
+    if (o.InformNewVersions && !FAutoMode) BackgroundVersionCheck();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::Message(const QString& Text, const QString& Title) {
+    if (FAutoMode) {
+        // Unattended: no box may wait for a user.
+        AutoModeMessages().append(Text);
+        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+        return;
+    }
+    if (Title == QStringLiteral("Application Error"))
+        QMessageBox::critical(this, Title, Text);
+    else
+        QMessageBox::information(this, Title, Text);
+}
+
+void TMF::LoadStatusReport() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FReportViewer->clear();
+    FReportOpen = false;
+    try {
+        QFile file(Q(FAppHandler->GetStatusReportPath()));
+        if (FAppHandler->GetActiveProject() && file.open(QIODevice::ReadOnly)) {
+            FReportViewer->setPlainText(QString::fromUtf8(file.readAll()));
+            FReportOpen = true;
+            FReportViewer->setFocus();
+        }
+    } catch (...) {
+        FReportViewer->clear();
+        FReportOpen = false;
+    }
+    ApplyViewerLook();
+    QApplication::restoreOverrideCursor();
+}
+
+void TMF::UpdateCaption() {
+    QString title = Q(GetProductTitle());
+    if (FAppHandler->GetActiveProject()) {
+        const std::string& path = FAppHandler->Options().CurrentProjectPath;
+        title += path.empty() ? QStringLiteral(" - ") + NoName : QStringLiteral(" - ") + Q(path);
+    }
+    setWindowTitle(title);
+}
+
+bool TMF::ReportViewerActive() const { return FReportOpen && FReportViewer->hasFocus(); }
+
+void TMF::UpdateActions() {
+    ShowNewVersionNotice();
+    const bool B = FBuilding;
+    const bool P = FAppHandler->GetActiveProject();
+    for (const char* name : {"acFileExit", "acFileNewProject", "acFileOpenProject", "acFilePrinterSetup", "acEditCopy",
+                             "acEditSelectAll", "acOptionsViewerFont", "acOptionsViewerColor", "acViewShowToolbar",
+                             "acOptionsPreferences", "acHelpContents", "acHelpBrowseVirelan", "acHelpAbout"})
+        Action(name)->setEnabled(!B);
+    FReopenMenuItem->setEnabled(!B);
+    for (QAction* a : FReopenActions) a->setEnabled(!B);
+    for (const char* name : {"acFileCloseProject", "acFileSaveAs", "acOptionsProjectProperties", "acOptionsSetAsDefault"})
+        Action(name)->setEnabled(P && !B);
+    Action("acFileSaveProject")->setEnabled(P && FAppHandler->ProjectHandler()->Dirty() && !B);
+    Action("acFilePrint")->setEnabled(!B && FReportOpen);
+    if (ReportViewerActive()) {
+        Action("acEditSelectAll")->setEnabled(!B && FReportViewer->blockCount() > 0 && !FReportViewer->document()->isEmpty());
+        Action("acEditCopy")->setEnabled(!B && FReportViewer->textCursor().hasSelection());
+    }
+    Action("acBuildRun")->setEnabled(P && !B && !FAppHandler->ProjectHandler()->OptionsHandler().MainSourcePath().empty());
+    Action("acBuildStop")->setEnabled(B);
+    Action("acCheckNewerVersion")->setEnabled(true);
+    // Enabling never fails: a project that names no main document only
+    // leaves the command disabled.
+    bool mainDoc = false;
+    if (P && !B) {
+        try {
+            mainDoc = std::filesystem::is_regular_file(FAppHandler->GetMainDocumentPath());
+        } catch (...) {
+            mainDoc = false;
+        }
+    }
+    Action("acOpenMainDocument")->setEnabled(mainDoc);
+    ApplyViewerLook();
+}
+
+bool TMF::CheckSaveChanges(bool AllowAutoSave) {
+    TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project || !project->Dirty()) return true;
+    if (AllowAutoSave && FAppHandler->Options().AutoSave) {
+        acFileSaveProjectExecute();
+        return true;
+    }
+    if (FAutoMode) {
+        // No one to ask: keep the file as it is.
+        project->SetDirty(false);
+        return true;
+    }
+    const std::string& path = FAppHandler->Options().CurrentProjectPath;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Confirm"), QStringLiteral("Want to save changes to ") + (path.empty() ? NoName : Q(path)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        acFileSaveProjectExecute();
+        return true;
+    }
+    if (answer == QMessageBox::No) {
+        project->SetDirty(false);
+        return true;
+    }
+    return false;
+}
+
+void TMF::AddToReopenMenu(const QString& Path) {
+    QStringList paths = ReopenPaths();
+    int found = -1;
+    for (int i = 0; i < paths.size(); ++i)
+        if (paths[i].compare(Path, Qt::CaseInsensitive) == 0) found = i;
+    if (found >= 0) {
+        paths.move(found, 0);
+    } else {
+        if (paths.size() >= MaxReopenItems) paths.removeLast();
+        paths.prepend(Path);
+    }
+    for (int k = 0; k < MaxReopenItems; ++k) {
+        QAction* a = FReopenActions[k];
+        if (k < paths.size()) {
+            const QString prefix = k < 9 ? QStringLiteral("&%1").arg(k + 1) : QStringLiteral("1&0");
+            a->setText(prefix + ' ' + paths[k]);
+            a->setData(paths[k]);
+            a->setVisible(true);
+        } else {
+            a->setText(QString());
+            a->setData(QVariant());
+            a->setVisible(false);
+        }
+    }
+}
+
+QString TMF::PathFromReopenCaption(const QString& Caption) { return Caption.mid(3).trimmed(); }
+
+QStringList TMF::ReopenPaths() const {
+    QStringList paths;
+    for (QAction* a : FReopenActions)
+        if (a->isVisible() && !a->text().isEmpty()) paths.append(PathFromReopenCaption(a->text()));
+    return paths;
+}
+
+// --- The run -----------------------------------------------------------------
+
+void TMF::acBuildRunExecute() {
+    if (FBuilding) return;
+    FBuilding = true;
+    FReportViewer->clear();
+    FReportOpen = false;
+    if (!CheckSaveChanges(true) || !FAppHandler->GetActiveProject()) {
+        FBuilding = false;
+        UpdateActions();
+        FStatusPane->SetCaption(QStringLiteral("-"));
+        if (FAutoMode) QApplication::exit(FExitCode = 1);
+        return;
+    }
+    UpdateActions();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    TQsProjectHandler& project = *FAppHandler->ProjectHandler();
+    try {
+        if (FAppHandler->Options().AutoSave)
+            project.Save(false);
+        else
+            project.SetDirty(true);
+    } catch (const std::exception& e) {
+        // A project file that cannot be written does not stop the run; it is said.
+        FStatusPane->SetCaption(Q(e.what()));
+    }
+    CancelRequested = false;
+    // The run counts its lines from 0, whatever the last run left.
+    ProgressValue = 0;
+    ProgressTotal = 0;
+    FWorker = QThread::create([this] {
+        try {
+            FAppHandler->BuildProject();
+        } catch (...) {
+            // LastError holds the message; the window reads only that.
+        }
+    });
+    connect(FWorker, &QThread::finished, this, &TMF::AfterRun, Qt::QueuedConnection);
+    FWorker->start();
+}
+
+void TMF::AfterRun() {
+    FWorker->wait();
+    FWorker->deleteLater();
+    FWorker = nullptr;
+    try {
+        LoadStatusReport();
+        const std::string& error = FAppHandler->LastError();
+        if (!error.empty()) {
+            FExitCode = 1;
+            Message(Q(error));
+        } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+        }
+    } catch (const std::exception& e) {
+        Message(Q(e.what()), QStringLiteral("Application Error"));
+    }
+    FBuilding = false;
+    UpdateActions();
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FStatusPane->repaint();
+    QApplication::restoreOverrideCursor();
+    emit RunFinished();
+    if (FAutoMode) QApplication::exit(FExitCode);
+}
+
+void TMF::acBuildStopExecute() {
+    CancelRequested = true;
+    UpdateActions();
+}
+
+bool TMF::AskEraseOnWindowThread(const std::string& OutputDir) {
+    bool yes = false;
+    const QString text = QStringLiteral("Delete *ALL* files (recursively) in ") + Q(OutputDir) + QStringLiteral("?");
+    QMetaObject::invokeMethod(
+        this,
+        [this, text, &yes] {
+            yes = QMessageBox::question(this, QStringLiteral("Message"), text, QMessageBox::Yes | QMessageBox::No) ==
+                  QMessageBox::Yes;
+        },
+        Qt::BlockingQueuedConnection);
+    return yes;
+}
+
+void TMF::SwitchCaptions(bool DocWriting) {
+    FParserPosPane->Reset();
+    FParserPosPane->SetNormalMode(DocWriting);
+    if (DocWriting) {
+        FParserPosPane->SetCaption(QString(29, ' '));
+        QMetaObject::invokeMethod(this, [this] { WMUpdateDocCounter(0, 0); }, Qt::QueuedConnection);
+        FElapsedTimePane->SetAlignment(Qt::AlignLeft);
+        FElapsedTimePane->SetCaption(QStringLiteral(" Estimated time left: -"));
+    } else {
+        FParserPosPane->SetCaption(QStringLiteral("Line:          Total:"));
+        FParserPosPane->repaint();
+        FElapsedTimePane->SetAlignment(Qt::AlignHCenter);
+        FElapsedTimePane->SetCaption(Q(GetLegalCopyright()));
+    }
+}
+
+void TMF::WMUpdateCaption(const QString& Header, const QString& ModuleName) {
+    FStatusPane->SetCaption(Header + ModuleName);
+    FStatusPane->repaint();
+}
+
+void TMF::WMUpdateCounter() { FParserPosPane->DrawStatus(); }
+
+void TMF::WMUpdateDocCounter(int Done, int Queued) {
+    ProgressValue = Done;
+    ProgressTotal = Queued;
+    FParserPosPane->DrawNormal();
+}
+
+void TMF::WMUpdateTimeLeft(int Milliseconds) {
+    if (Milliseconds <= 0) return;
+    FElapsedTimePane->SetCaption(QStringLiteral(" Estimated time left: ") + Q(SecondsToClock(Milliseconds / 1000)));
+}
+
+// --- Window events -------------------------------------------------------------
+
+void TMF::closeEvent(QCloseEvent* Event) {
+    if (FBuilding) {
+        Event->ignore();
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = CheckSaveChanges(false);
+    } catch (const std::exception& e) {
+        Message(Q(e.what()), QStringLiteral("Application Error"));
+    }
+    if (ok)
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TMF::resizeEvent(QResizeEvent* Event) { QMainWindow::resizeEvent(Event); }
+
+void TMF::mouseReleaseEvent(QMouseEvent* Event) {
+    QMainWindow::mouseReleaseEvent(Event);
+    // Only a click on the window's own surface, outside every control.
+    if (!FBuilding && childAt(Event->position().toPoint()) == nullptr) acHelpAboutExecute();
+}
+
+// --- Commands ------------------------------------------------------------------
+
+void TMF::acFileNewProjectExecute() {
+    if (!CheckSaveChanges(false)) return;
+    FAppHandler->NewProject();
+    UpdateCaption();
+    EditProjectOptions();
+    UpdateActions();
+}
+
+void TMF::acFileOpenProjectAccept() {
+    if (!CheckSaveChanges(false)) return;
+    TQsAppOptions& o = FAppHandler->Options();
+    const QString start = o.CurrentProjectPath.empty() ? Q(o.CurrentProjectDir) : Q(o.CurrentProjectPath);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), start,
+                                                      QStringLiteral("Ortolane projects (*.orp)"));
+    if (path.isEmpty()) return;
+    o.CurrentProjectDir = S(QFileInfo(path).absolutePath()) + "/";
+    FAppHandler->OpenProject(S(path));
+    o.CurrentProjectPath = S(path);
+    AddToReopenMenu(path);
+    LoadStatusReport();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acFileReopenProjectExecute() {
+    QAction* action = FCurrentAction;
+    if (!action) return;
+    const QString path = PathFromReopenCaption(action->text());
+    if (FAppHandler->GetActiveProject() &&
+        path.compare(Q(FAppHandler->ProjectHandler()->ProjectPath()), Qt::CaseInsensitive) == 0)
+        return;
+    if (!QFileInfo(path).isFile()) {
+        Message(QStringLiteral("Cannot find ") + path);
+        return;
+    }
+    if (FAppHandler->GetActiveProject() && !CloseCurrentProject()) return;
+    FAppHandler->OpenProject(S(path));
+    LoadStatusReport();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acFileSaveProjectExecute() {
+    TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    if (project->ProjectPath().empty())
+        acFileSaveAsAccept();
+    else
+        FAppHandler->SaveProject();
+    UpdateActions();
+}
+
+void TMF::acFileSaveAsAccept() {
+    TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project) return;
+    TQsAppOptions& o = FAppHandler->Options();
+    QString proposed = Q(project->ProjectPath());
+    if (proposed.isEmpty() && !project->OptionsHandler().MainSourcePath().empty()) {
+        const QFileInfo main(Q(project->OptionsHandler().MainSourcePath()));
+        proposed = Q(o.CurrentProjectDir) + main.completeBaseName() + QStringLiteral(".orp");
+    }
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
+                                                QStringLiteral("Ortolane projects (*.orp)"));
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    path = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".orp");
+    o.CurrentProjectPath = S(path);
+    project->SetProjectPath(S(path));
+    project->OptionsHandler().SetPath(S(path));
+    FAppHandler->SaveProject();
+    AddToReopenMenu(path);
+    UpdateCaption();
+    UpdateActions();
+}
+
+bool TMF::CloseCurrentProject() {
+    if (!FAppHandler->GetActiveProject()) return true;
+    if (!CheckSaveChanges(false)) return false;
+    FAppHandler->Options().CurrentProjectPath.clear();
+    FAppHandler->CloseProject();
+    FReportViewer->clear();
+    FReportOpen = false;
+    UpdateCaption();
+    return true;
+}
+
+void TMF::acFileCloseProjectExecute() {
+    CloseCurrentProject();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acFilePrintExecute() {
+    // Printing is not offered on this platform; the command stays for its shortcut.
+}
+
+void TMF::acFilePrinterSetupExecute() {}
+
+void TMF::acFileExitExecute() { close(); }
+
+void TMF::acEditCopyExecute() {
+    if (ReportViewerActive()) FReportViewer->copy();
+}
+
+void TMF::acEditSelectAllExecute() {
+    if (ReportViewerActive()) FReportViewer->selectAll();
+}
+
+void TMF::acViewShowToolbarExecute() {
+    const bool show = Action("acViewShowToolbar")->isChecked();
+    FToolBar->setVisible(show);
+    FAppHandler->Options().ShowToolbar = show;
+}
+
+void TMF::acOpenMainDocumentExecute() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+}
+
+bool TMF::EditProjectOptions() {
+    TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project) return false;
+    TQsAppOptions& o = FAppHandler->Options();
+    int page = o.CurrentProjectPath.empty() ? 0 : FCurrOptionPage;
+    std::string mainDir = o.CurrentMainFileDir;
+    if (!ShowProjectOptionsDialog(this, project->OptionsHandler(), page, mainDir)) return false;
+    project->SetDirty(true);
+    FCurrOptionPage = page;
+    o.CurrentMainFileDir = mainDir;
+    return true;
+}
+
+void TMF::acOptionsProjectPropertiesExecute() {
+    if (EditProjectOptions()) UpdateActions();
+}
+
+void TMF::acOptionsSetAsDefaultExecute() {
+    TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project) return;
+    if (QMessageBox::question(this, QStringLiteral("Message"),
+                              QStringLiteral("Do you want to set as template for new projects?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    TQsProjectOptionsHandler& tmpl = FAppHandler->AppOptionsHandler().TemplateHandler();
+    project->OptionsHandler().AssignTo(tmpl);
+    tmpl.ProjectOptions().Description.clear();
+    tmpl.SetMainSourcePath(std::string());
+}
+
+void TMF::acOptionsViewerFontExecute() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, FReportViewer->font(), this, QStringLiteral("Report viewer font"),
+                                            QFontDialog::MonospacedFonts);
+    if (!ok) return;
+    TQsAppOptions& o = FAppHandler->Options();
+    o.FontName = S(font.family());
+    o.FontSize = font.pointSize() > 0 ? font.pointSize() : o.FontSize;
+    o.FontBold = font.bold();
+    o.FontItalic = font.italic();
+    o.FontStrikeOut = font.strikeOut();
+    o.FontUnderline = font.underline();
+    ApplyViewerLook();
+    FReportViewer->setFocus();
+}
+
+void TMF::acOptionsViewerColorExecute() {
+    TQsAppOptions& o = FAppHandler->Options();
+    const QColor c = QColorDialog::getColor(ColorFromStored(o.ViewerColor, palette()), this);
+    if (!c.isValid()) return;
+    o.ViewerColor = ColorToStored(c);
+    ApplyViewerLook();
+}
+
+void TMF::acOptionsPreferencesExecute() {
+    TQsAppOptions options = FAppHandler->AppOptions();
+    if (!ShowPreferencesDialog(this, options)) return;
+    FAppHandler->SetAppOptions(options);
+    UpdateActions();
+}
+
+void TMF::acHelpContentsExecute() {
+    if (!FAutoMode) ShowHelp(this, 1);
+}
+
+void TMF::acHelpBrowseVirelanExecute() {
+    const QString site = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "WebSite");
+    if (site.isEmpty()) {
+        Message(QStringLiteral("No web site address is configured."));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(site));
+}
+
+QString TMF::VersionPageUrl() const {
+    return orl::VersionPageUrl(InternetSetting(FAppHandler->AppOptionsHandler().Path(), "VersionHost"));
+}
+
+void TMF::BackgroundVersionCheck() {
+    const QString url = VersionPageUrl();
+    if (url.isEmpty()) return;  // no host configured: no network call
+    const QString own = Q(GetFileVersionText());
+    // The result reaches the window on its own thread, and only while the
+    // window still exists.
+    const QPointer<TMF> window(this);
+    QThread* thread = QThread::create([window, url, own] {
+        const QString found = CheckForNewerVersion(url, own, false);
+        if (found.isEmpty()) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, found] {
+                if (window) window->SetNewVersion(found);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void TMF::SetNewVersion(const QString& Version) { FNewVersion = Version; }
+
+void TMF::ShowNewVersionNotice() {
+    if (FNewVersion.isEmpty() || FAutoMode) return;
+    const QString version = FNewVersion;
+    FNewVersion.clear();
+    const QString own = Q(GetFileVersionText());
+    if (!own.isEmpty() && ParseVersionText(version).Major != ParseVersionText(own).Major) {
+        QMessageBox::information(this, QStringLiteral("Message"),
+                                 QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(version));
+    } else {
+        QMessageBox::information(this, QStringLiteral("Information"),
+                                 QStringLiteral("There is a newer version %1 available at our web site.\nYour current version is %2")
+                                     .arg(version, own));
+    }
+}
+
+void TMF::acCheckNewerVersionExecute() {
+    const QString url = VersionPageUrl();
+    const QString own = Q(GetFileVersionText());
+    if (url.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Information"),
+                                 QStringLiteral("The new-version check is not configured (no version host in %1).")
+                                     .arg(Q(FAppHandler->AppOptionsHandler().Path())));
+        return;
+    }
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        FNewVersion = CheckForNewerVersion(url, own, true);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, QStringLiteral("Error"), Q(e.what()));
+        return;
+    }
+    if (!FNewVersion.isEmpty())
+        ShowNewVersionNotice();
+    else
+        QMessageBox::information(this, QStringLiteral("Information"),
+                                 QStringLiteral("Your version %1 is the current one").arg(own));
+}
+
+void TMF::acHelpAboutExecute() {
+    QDialog box(this);
+    box.setWindowTitle(QStringLiteral("About ") + Q(GetProductTitle()));
+    auto* layout = new QVBoxLayout(&box);
+    auto* name = new QLabel(Q(GetProductTitle()), &box);
+    QFont f = name->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    name->setFont(f);
+    name->setStyleSheet(QStringLiteral("color: navy"));
+    layout->addWidget(name);
+    layout->addWidget(new QLabel(QStringLiteral("Version ") + Q(GetFileVersionText()), &box));
+    layout->addWidget(new QLabel(Q(GetLegalCopyright()), &box));
+    const QString site = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "WebSite");
+    if (!site.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral("Visit Virelan on the Internet:"), &box));
+        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Virelan Web Site</a>").arg(site.toHtmlEscaped()), &box);
+        link->setOpenExternalLinks(true);
+        layout->addWidget(link);
+    }
+    const QString mail = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "MailAddress");
+    if (!mail.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral("Send a mail to Virelan:"), &box));
+        auto* link = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(mail.toHtmlEscaped()), &box);
+        link->setOpenExternalLinks(true);
+        layout->addWidget(link);
+    }
+    auto* buttons = new QDialogButtonBox(&box);
+    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    box.exec();
+}
+
+}  // namespace orl

@@ -1,0 +1,153 @@
+#pragma once
+// The main window of the windowed program: the report viewer, the commands
+// in menu and tool bar, the run of the open project on a worker thread with
+// its progress in the status bar, and the recent-projects menu.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gui/DAppHand.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QThread;
+class QToolBar;
+
+namespace orl {
+
+class TVirStatusPane;
+class TLineCounterPane;
+
+// The options the command line gives: the project to open, and whether it is
+// run at once and the program ended afterwards.
+struct TMainWindowStart {
+    QStringList Arguments;
+    // Empty: "orl.ini" in the settings folder.
+    std::string SettingsPath;
+};
+
+class TMF : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMF(const TMainWindowStart& Start, QWidget* Parent = nullptr);
+    ~TMF() override;
+
+    // The commands by their names ("acFileNewProject" …, "Action1" … "Action10").
+    QAction* Action(const QString& Name) const;
+    TQsAppHandler& AppHandler() { return *FAppHandler; }
+    bool Building() const { return FBuilding; }
+    bool AutoMode() const { return FAutoMode; }
+    int ExitCode() const { return FExitCode; }
+    QMenu* ReopenMenu() const { return FReopenMenuItem; }
+    QPlainTextEdit* ReportViewer() const { return FReportViewer; }
+    TVirStatusPane* StatusPane() const { return FStatusPane; }
+    TVirStatusPane* ElapsedTimePane() const { return FElapsedTimePane; }
+    TLineCounterPane* ParserPosPane() const { return FParserPosPane; }
+
+    void UpdateActions();
+    void UpdateCaption();
+    void LoadStatusReport();
+    void AddToReopenMenu(const QString& Path);
+    static QString PathFromReopenCaption(const QString& Caption);
+    bool CheckSaveChanges(bool AllowAutoSave);
+    bool ReportViewerActive() const;
+    // The paths of the Reopen items in menu order.
+    QStringList ReopenPaths() const;
+    // For tests: pretend a run is going on.
+    void SetBuildingForTest(bool Value) { FBuilding = Value; }
+
+    // Handed the result of a version check that ran on another thread.
+    Q_INVOKABLE void SetNewVersion(const QString& Version);
+    void ShowNewVersionNotice();
+
+public slots:
+    void acBuildRunExecute();
+    void acBuildStopExecute();
+    void SwitchCaptions(bool DocWriting);
+    void WMUpdateCaption(const QString& Header, const QString& ModuleName);
+    void WMUpdateCounter();
+    void WMUpdateDocCounter(int Done, int Queued);
+    void WMUpdateTimeLeft(int Milliseconds);
+
+signals:
+    // Emitted when a run has ended (normal, failed or cancelled).
+    void RunFinished();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QAction* MakeAction(const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
+                        void (TMF::*Handler)());
+    void CreateMenus();
+    void CreateStatusBar();
+    void CreateReportViewer();
+    void StartUp();
+    void AfterRun();
+    void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
+    void ApplyViewerLook();
+    void BackgroundVersionCheck();
+    QString VersionPageUrl() const;
+    bool AskEraseOnWindowThread(const std::string& OutputDir);
+
+    void acFileNewProjectExecute();
+    void acFileOpenProjectAccept();
+    void acFileReopenProjectExecute();
+    void acFileSaveProjectExecute();
+    void acFileSaveAsAccept();
+    void acFileCloseProjectExecute();
+    void acFilePrintExecute();
+    void acFilePrinterSetupExecute();
+    void acFileExitExecute();
+    void acEditCopyExecute();
+    void acEditSelectAllExecute();
+    void acViewShowToolbarExecute();
+    void acOpenMainDocumentExecute();
+    void acOptionsProjectPropertiesExecute();
+    void acOptionsSetAsDefaultExecute();
+    void acOptionsViewerFontExecute();
+    void acOptionsViewerColorExecute();
+    void acOptionsPreferencesExecute();
+    void acHelpContentsExecute();
+    void acHelpBrowseVirelanExecute();
+    void acCheckNewerVersionExecute();
+    void acHelpAboutExecute();
+    bool CloseCurrentProject();
+    bool EditProjectOptions();
+
+    std::unique_ptr<TQsAppHandler> FAppHandler;
+    bool FAutoMode = false;
+    bool FBuilding = false;
+    int FCurrOptionPage = 0;
+    int FExitCode = 0;
+    TVirStatusPane* FElapsedTimePane = nullptr;
+    QString FNewVersion;
+    TLineCounterPane* FParserPosPane = nullptr;
+    QMenu* FReopenMenuItem = nullptr;
+    QPlainTextEdit* FReportViewer = nullptr;
+    bool FReportOpen = false;
+    TVirStatusPane* FStatusPane = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QThread* FWorker = nullptr;
+    std::map<QString, QAction*> FActions;
+    // The command being executed (the reopen commands read their path from it).
+    QAction* FCurrentAction = nullptr;
+    QAction* FReopenActions[10] = {};
+    TMainWindowStart FStart;
+    bool FStarted = false;
+};
+
+// The text of the "Cannot find" and other plain messages under /AUTO goes
+// into this list instead of a box (the tests read it).
+QStringList& AutoModeMessages();
+
+}  // namespace orl

@@ -1,0 +1,26 @@
+// The windowed program: documents a project with a window, progress and Stop.
+// "ORL <project.orp> /AUTO" runs the project at once and ends afterwards.
+
+#include <QApplication>
+#include <QStringList>
+
+#include "foundation/Virelan.FolderUtils.h"
+#include "gui/DMainFrm.h"
+
+int main(int argc, char** argv) {
+    orl::InitializeAppFolders("Virelan", "Ortolane", "Projects");
+    orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
+    orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ORL"));
+    orl::TMainWindowStart start;
+    start.Arguments = QApplication::arguments().mid(1);
+    int code = 0;
+    {
+        orl::TMF window(start);
+        window.show();
+        code = QApplication::exec();
+        if (window.AutoMode()) code = window.ExitCode();
+    }
+    return code;
+}

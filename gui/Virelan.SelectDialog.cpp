@@ -1,0 +1,295 @@
+#include "gui/Virelan.SelectDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "gui/GHelp.h"
+
+namespace orl {
+
+namespace {
+
+const QString SubfolderMarker = QStringLiteral("<+>");
+
+bool ListHolds(const QListWidget* List, const QString& Text) {
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->text().compare(Text, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QPushButton* SmallButton(const QString& Caption, QWidget* Parent) {
+    auto* b = new QPushButton(Caption, Parent);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    return b;
+}
+
+}  // namespace
+
+TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QString& Header, const QString& Caption,
+                             const QString& Hint, bool ShowBrowse, bool Wide, bool Check)
+    : QDialog(Parent), FCheck(Check) {
+    setWindowTitle(Caption);
+    setMinimumWidth((Check ? 744 : 480) + (Wide ? 200 : 0));
+    auto* outer = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(Header, frame), 0, 0, 1, 4);
+    FList = new QListWidget(frame);
+    FList->setObjectName(QStringLiteral("LbItems"));
+    grid->addWidget(FList, 1, 0, 3, 4);
+    FUp = new QPushButton(frame);
+    FUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    FDown = new QPushButton(frame);
+    FDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    grid->addWidget(FUp, 1, 4);
+    grid->addWidget(FDown, 2, 4);
+    auto* hint = new QLabel(Hint, frame);
+    hint->setVisible(Check && !Hint.isEmpty());
+    grid->addWidget(hint, 4, 0, 1, 4);
+    FEdit = new QLineEdit(frame);
+    FEdit->setObjectName(QStringLiteral("txtElement"));
+    grid->addWidget(FEdit, 5, 0, 1, 4);
+    FBrowse = SmallButton(QStringLiteral(".."), frame);
+    FBrowse->setVisible(ShowBrowse);
+    grid->addWidget(FBrowse, 5, 4);
+    auto* row = new QHBoxLayout;
+    FReplace = new QPushButton(QStringLiteral("&Replace"), frame);
+    FAdd = new QPushButton(QStringLiteral("&Add"), frame);
+    FDelete = new QPushButton(QStringLiteral("&Delete"), frame);
+    row->addWidget(FReplace);
+    row->addWidget(FAdd);
+    row->addWidget(FDelete);
+    row->addStretch();
+    grid->addLayout(row, 6, 0, 1, 5);
+    outer->addWidget(frame);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
+            [this] { ShowHelp(this, 53); });
+    outer->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // The items, each once (letter case aside); "<+>" sets the check box.
+    for (QString item : Items.split(';', Qt::SkipEmptyParts)) {
+        bool marked = false;
+        if (Check && item.endsWith(SubfolderMarker)) {
+            item.chop(SubfolderMarker.size());
+            marked = true;
+        }
+        if (item.isEmpty() || ListHolds(FList, item)) continue;
+        auto* entry = new QListWidgetItem(item, FList);
+        if (Check) {
+            entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+            entry->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    if (FList->count() > 0) {
+        FList->setCurrentRow(0);
+        FLastSelectedFolder = FList->item(0)->text();
+    }
+
+    connect(FAdd, &QPushButton::clicked, this, &TSelectDialog::CmdAddClick);
+    connect(FDelete, &QPushButton::clicked, this, &TSelectDialog::CmdDeleteClick);
+    connect(FReplace, &QPushButton::clicked, this, &TSelectDialog::CmdReplaceClick);
+    connect(FUp, &QPushButton::clicked, this, &TSelectDialog::CmdUpClick);
+    connect(FDown, &QPushButton::clicked, this, &TSelectDialog::CmdDownClick);
+    connect(FEdit, &QLineEdit::textChanged, this, &TSelectDialog::UpdateButtons);
+    connect(FList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        FEdit->setText(item->text());
+        FLastSelectedFolder = item->text();
+        UpdateButtons();
+    });
+    connect(FList, &QListWidget::currentRowChanged, this, &TSelectDialog::UpdateButtons);
+    connect(FBrowse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), FLastSelectedFolder);
+        if (folder.isEmpty()) return;
+        FEdit->setText(folder);
+        FLastSelectedFolder = folder;
+        CmdAddClick();
+    });
+    UpdateButtons();
+}
+
+QPushButton* TSelectDialog::Button(const char* Name) const {
+    const QString n = QString::fromLatin1(Name);
+    if (n == "Add") return FAdd;
+    if (n == "Delete") return FDelete;
+    if (n == "Replace") return FReplace;
+    if (n == "Up") return FUp;
+    if (n == "Down") return FDown;
+    if (n == "Browse") return FBrowse;
+    return nullptr;
+}
+
+void TSelectDialog::UpdateButtons() {
+    const int row = FList->currentRow();
+    const bool selected = row >= 0;
+    FAdd->setEnabled(!FEdit->text().isEmpty());
+    FDelete->setEnabled(selected);
+    FUp->setEnabled(selected && row > 0);
+    FDown->setEnabled(selected && row < FList->count() - 1);
+    FReplace->setEnabled(selected && !FEdit->text().isEmpty() &&
+                         FEdit->text().compare(FList->item(row)->text(), Qt::CaseInsensitive) != 0);
+}
+
+void TSelectDialog::CmdAddClick() {
+    const QString text = FEdit->text().trimmed();
+    if (text.isEmpty() || ListHolds(FList, text)) return;
+    auto* entry = new QListWidgetItem(text, FList);
+    if (FCheck) {
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    FList->setCurrentItem(entry);
+    UpdateButtons();
+}
+
+void TSelectDialog::CmdDeleteClick() {
+    const int row = FList->currentRow();
+    if (row < 0) return;
+    delete FList->takeItem(row);
+    if (FList->count() > 0) FList->setCurrentRow(std::min(row, FList->count() - 1));
+    UpdateButtons();
+}
+
+void TSelectDialog::CmdReplaceClick() {
+    if (QListWidgetItem* item = FList->currentItem()) item->setText(FEdit->text());
+    UpdateButtons();
+}
+
+void TSelectDialog::CmdUpClick() {
+    const int row = FList->currentRow();
+    if (row <= 0) return;
+    FList->insertItem(row - 1, FList->takeItem(row));
+    FList->setCurrentRow(row - 1);
+    UpdateButtons();
+}
+
+void TSelectDialog::CmdDownClick() {
+    const int row = FList->currentRow();
+    if (row < 0 || row >= FList->count() - 1) return;
+    FList->insertItem(row + 1, FList->takeItem(row));
+    FList->setCurrentRow(row + 1);
+    UpdateButtons();
+}
+
+QString TSelectDialog::Items() const {
+    QStringList items;
+    for (int i = 0; i < FList->count(); ++i) {
+        const QListWidgetItem* item = FList->item(i);
+        items.append(FCheck && item->checkState() == Qt::Checked ? item->text() + SubfolderMarker : item->text());
+    }
+    return items.join(';');
+}
+
+bool ExecuteSelectDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
+                         bool ShowBrowse, bool Wide) {
+    TSelectDialog dialog(Parent, Items, Header, Caption, QString(), ShowBrowse, Wide, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Items = dialog.Items();
+    return true;
+}
+
+bool ExecuteSelectCheckDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
+                              const QString& Hint, bool ShowBrowse, bool Wide) {
+    TSelectDialog dialog(Parent, Items, Header, Caption, Hint, ShowBrowse, Wide, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Items = dialog.Items();
+    return true;
+}
+
+// --- The file list ---------------------------------------------------------------
+
+TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, const QString& Header,
+                                       const QString& Caption, const QString& Filter, const QString& InitialDir,
+                                       bool OnlyFileName)
+    : QDialog(Parent), FFilter(Filter), FLastSelectedFolder(InitialDir), FOnlyFileName(OnlyFileName) {
+    setWindowTitle(Caption);
+    setMinimumWidth(587);
+    auto* outer = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    auto* v = new QVBoxLayout(frame);
+    v->addWidget(new QLabel(Header, frame));
+    FList = new QListWidget(frame);
+    FList->setSortingEnabled(true);
+    v->addWidget(FList);
+    auto* row = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("&Add"), frame);
+    FRemove = new QPushButton(QStringLiteral("&Remove"), frame);
+    FRemoveAll = new QPushButton(QStringLiteral("Remove All"), frame);
+    row->addWidget(add);
+    row->addWidget(FRemove);
+    row->addWidget(FRemoveAll);
+    row->addStretch();
+    v->addLayout(row);
+    outer->addWidget(frame);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
+            [this] { ShowHelp(this, 53); });
+    outer->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    for (const QString& item : Items.split(';', Qt::SkipEmptyParts))
+        if (!ListHolds(FList, item)) FList->addItem(item);
+    connect(add, &QPushButton::clicked, this, [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(this, QString(), FLastSelectedFolder, FFilter);
+        if (!files.isEmpty()) AddFiles(files);
+    });
+    connect(FRemove, &QPushButton::clicked, this, [this] {
+        const int row = FList->currentRow();
+        if (row < 0) return;
+        delete FList->takeItem(row);
+        if (FList->count() > 0) FList->setCurrentRow(std::min(row, FList->count() - 1));
+        UpdateButtons();
+    });
+    connect(FRemoveAll, &QPushButton::clicked, this, [this] {
+        FList->clear();
+        UpdateButtons();
+    });
+    connect(FList, &QListWidget::currentRowChanged, this, &TSelectFilesDialog::UpdateButtons);
+    UpdateButtons();
+}
+
+void TSelectFilesDialog::AddFiles(const QStringList& Files) {
+    for (const QString& file : Files) {
+        const QString item = FOnlyFileName ? QFileInfo(file).fileName() : file;
+        if (!ListHolds(FList, item)) FList->addItem(item);
+    }
+    if (!Files.isEmpty()) FLastSelectedFolder = QFileInfo(Files.first()).absolutePath();
+    UpdateButtons();
+}
+
+void TSelectFilesDialog::UpdateButtons() {
+    FRemove->setEnabled(FList->currentRow() >= 0);
+    FRemoveAll->setEnabled(FList->count() > 0);
+}
+
+QString TSelectFilesDialog::Items() const {
+    QStringList items;
+    for (int i = 0; i < FList->count(); ++i) items.append(FList->item(i)->text());
+    return items.join(';');
+}
+
+bool ExecuteSelectFilesDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
+                              const QString& Filter, const QString& InitialDir, bool OnlyFileName) {
+    TSelectFilesDialog dialog(Parent, Items, Header, Caption, Filter, InitialDir, OnlyFileName);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Items = dialog.Items();
+    return true;
+}
+
+}  // namespace orl

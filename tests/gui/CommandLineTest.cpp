@@ -1,0 +1,58 @@
+// The command line of the windowed program: which project it opens at
+// start-up and when "/AUTO" counts.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gui/DMainFrm.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    CommandLineTest() {
+        Project = Home.Root + "/last.orp";
+        std::ofstream(Project) << "[Project]\nPath=Main.pas\n";
+        std::ofstream(Home.Settings()) << "[AppGeneral]\nLoadLastProject=1\nInformNewVersions=0\nCurrentProjectPath="
+                                       << Project << "\n";
+    }
+    std::unique_ptr<TMF> Start(const QStringList& args) {
+        TMainWindowStart start;
+        start.Arguments = args;
+        start.SettingsPath = Home.Settings();
+        auto window = std::make_unique<TMF>(start);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    TGuiHome Home;
+    std::string Project;
+};
+
+TEST_F(CommandLineTest, WithoutArgumentsTheLastProjectOpens) {
+    auto window = Start({});
+    ASSERT_TRUE(window->AppHandler().GetActiveProject());
+    EXPECT_EQ(window->AppHandler().ProjectHandler()->ProjectPath(), Project);
+    EXPECT_EQ(window->windowTitle().toStdString(), "ORL - Ortolane - " + Project);
+}
+
+TEST_F(CommandLineTest, AMissingFileOpensNothingNotEvenTheLastProject) {
+    auto window = Start({QString::fromStdString(Home.Root + "/none.orp")});
+    EXPECT_FALSE(window->AppHandler().GetActiveProject());
+    EXPECT_FALSE(window->AutoMode());
+}
+
+TEST_F(CommandLineTest, OnlyUpperCaseAutoRunsUnattended) {
+    const QString p = QString::fromStdString(Project);
+    EXPECT_TRUE(Start({p, "/AUTO"})->AutoMode());
+    auto window = Start({p, "/auto"});
+    EXPECT_FALSE(window->AutoMode());
+    ASSERT_TRUE(window->AppHandler().GetActiveProject());
+    EXPECT_FALSE(window->Building());
+}
+
+}  // namespace
+}  // namespace orl::test

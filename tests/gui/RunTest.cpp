@@ -1,0 +1,197 @@
+// The run of a project from the window: the unattended "/AUTO" program end
+// to end, and Stop.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "foundation/Virelan.ShellCommand.h"
+#include "gui/DMainFrm.h"
+#include "gui/GStatusPane.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A copy of the sample project in its own home folder.
+struct TSampleHome {
+    // GeneralKeys go into the project's [General] section.
+    explicit TSampleHome(const std::string& GeneralKeys = std::string()) {
+        char pattern[] = "/tmp/orl-run-XXXXXX";
+        Root = mkdtemp(pattern);
+        fs::copy(kSampleDir, Root + "/sample", fs::copy_options::recursive);
+        if (GeneralKeys.empty()) return;
+        std::string text = FileText(Project());
+        text.replace(text.find("[General]\n"), 10, "[General]\n" + GeneralKeys);
+        std::ofstream(Project(), std::ios::binary) << text;
+    }
+    ~TSampleHome() {
+        std::error_code ec;
+        fs::remove_all(Root, ec);
+    }
+    std::string Project() const { return Root + "/sample/SampleApp.orp"; }
+    std::string Output() const { return Root + "/Documents/Ortolane/Projects/Output/SampleApp"; }
+    int Run(const char* Program, const std::vector<std::string>& Args) const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int code = -1;
+        ExecuteAndWait(Program, Root, Args, Root + "/.stdout", code);
+        return code;
+    }
+    std::string Root;
+};
+
+// What differs between two runs of the same project: the folder, the
+// program's name and figures in the status report, element numbers, the
+// times of the run and of the copied sources.
+std::string Normalised(std::string text, const std::string& root) {
+    for (size_t p; (p = text.find(root)) != std::string::npos;) text.replace(p, root.size(), "<home>");
+    text = std::regex_replace(text, std::regex("ID=\"I[0-9]+\""), "ID=\"I\"");
+    text = std::regex_replace(text, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "<time>");
+    return text;
+}
+
+TEST(AutoRunTest, RunsAndEndsByItselfWithTheConsoleProgramsFiles) {
+    TSampleHome gui, console;
+    ASSERT_EQ(gui.Run(ORTOLANE_ORL, {gui.Project(), "/AUTO"}), 0) << FileText(gui.Root + "/.stdout");
+    ASSERT_EQ(console.Run(ORTOLANE_ORLCMD, {console.Project()}), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(console.Output())) names.push_back(entry.path().filename());
+    ASSERT_GT(names.size(), 10u);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::exists(gui.Output() + "/" + name)) << name;
+        if (name == "_Status.txt") continue;  // figures and program name
+        EXPECT_EQ(Normalised(FileText(gui.Output() + "/" + name), gui.Root),
+                  Normalised(FileText(console.Output() + "/" + name), console.Root))
+            << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(gui.Output()), fs::directory_iterator()),
+              static_cast<long>(names.size()));
+    EXPECT_NE(FileText(gui.Output() + "/_Status.txt").find("Processed by:             ORL version"), std::string::npos);
+}
+
+// An unattended run that fails ends with a failure code and no box.
+TEST(AutoRunTest, FailureEndsWithoutABox) {
+    TSampleHome home;
+    std::ofstream(home.Project()) << "[Project]\nPath=Missing.dpr\n";
+    EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
+    EXPECT_NE(FileText(home.Root + "/.stdout").find("Cannot find"), std::string::npos);
+    EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Root + "/none.orp", "/AUTO"}), 1);
+}
+
+TEST(RunTest, StopEndsTheRunAsCancelled) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    setenv("HOME", home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.AppHandler().OpenProject(home.Project());
+    window.UpdateActions();
+    ASSERT_TRUE(window.Action("acBuildRun")->isEnabled());
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    // Stop as soon as the run reports its first step.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (window.StatusPane()->Caption() != "-" && window.Action("acBuildStop")->isEnabled()) {
+            window.Action("acBuildStop")->trigger();
+            poll.stop();
+        }
+    });
+    poll.start(0);
+    window.Action("acBuildRun")->trigger();
+    EXPECT_TRUE(window.Building());
+    EXPECT_FALSE(window.close());  // refused during the run
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window.Building());
+    EXPECT_EQ(window.AppHandler().LastError(), "Cancelled by user");
+    EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    EXPECT_TRUE(closer.Texts.contains("Cancelled by user"));
+    EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
+}
+
+TEST(RunTest, FinishedRunShowsTheReport) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    setenv("HOME", home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.AppHandler().OpenProject(home.Project());
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+    EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("Status Report"));
+    EXPECT_EQ(window.StatusPane()->Caption(), "-");
+    EXPECT_TRUE(window.Action("acFilePrint")->isEnabled());
+    EXPECT_TRUE(window.Action("acOpenMainDocument")->isEnabled());
+
+    // A second run counts the same lines again.
+    window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("239 lines in"));
+}
+
+}  // namespace
+}  // namespace orl::test
+
+namespace orl::test {
+namespace {
+
+// With AskBeforeErase the window asks before the output folder is erased;
+// No keeps the old files and the run goes on.
+TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n");
+    fs::create_directories(home.Output());
+    std::ofstream(home.Output() + "/old.txt") << "old";
+    setenv("HOME", home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.AppHandler().OpenProject(home.Project());
+    TModalCloser closer;  // answers No
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    ASSERT_EQ(closer.Texts.size(), 1);
+    EXPECT_TRUE(closer.Texts[0].startsWith("Delete *ALL* files (recursively) in "));
+    EXPECT_TRUE(closer.Texts[0].contains("SampleApp"));
+    EXPECT_TRUE(fs::exists(home.Output() + "/old.txt"));
+    EXPECT_TRUE(fs::exists(home.Output() + "/Home.htm"));
+}
+
+}  // namespace
+}  // namespace orl::test
