@@ -301,6 +301,14 @@ void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocume
         const std::size_t j = random() % (i + 1);
         std::swap(documentList[i], documentList[j]);
     }
+
+    // Elements that documents link to without a record of their own (local
+    // names, parameters, predefined ones) get their ids now, in the fixed
+    // order of the identifier lists: the documents are made on several
+    // threads, and ids handed out in link order would differ between runs.
+    for (int i = 0; i < TIdentifierLists::Count; ++i)
+        for (const TAbsElement* e : l.List(i)->Items())
+            if (e != nullptr) ids.IdOf(e);
 }
 
 }  // namespace orl

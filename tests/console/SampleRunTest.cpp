@@ -188,5 +188,30 @@ TEST(SampleSiteInBrowser, HomePageOfTheRunCommandsSiteRenders) {
     EXPECT_NE(text.find("SampleApp"), std::string::npos);
 }
 
+// Two runs of one project give the same documents byte for byte: ids, links
+// and listings do not depend on the order in which the threads made them.
+TEST_F(SampleRunTest, TwoRunsGiveTheSameDocuments) {
+    TConsoleHome other;
+    ASSERT_EQ(Home.Run({kSample, "/Q"}).ExitCode, 0);
+    ASSERT_EQ(other.Run({kSample, "/Q"}).ExitCode, 0);
+    const std::string second = other.OutputRoot() + "/SampleApp";
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(OutputDir())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".htm") continue;
+        ++compared;
+        // The settings page names the output folder and the run's time.
+        const auto masked = [](std::string text, const std::string& root) {
+            for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+                text.replace(at, root.size(), "<home>");
+            return std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"), "<date>");
+        };
+        EXPECT_EQ(masked(ReadFileBytes(entry.path().string()), Home.Root),
+                  masked(ReadFileBytes(second + "/" + name), other.Root))
+            << name;
+    }
+    EXPECT_GT(compared, 30);
+}
+
 }  // namespace
 }  // namespace orl::test
