@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/predefined/SystemTableChecks.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -22,11 +24,7 @@
 namespace orl {
 namespace {
 
-// Rows by builder: var, const, type, root, field, method, func, proc.
-struct Counts {
-    int vars, consts, types, roots, fields, methods, funcs, procs;
-    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
-};
+using Counts = tables::TRowCounts;
 
 // A section runs from its first row (the first row of that op and name) to
 // the next section's first row.
@@ -200,13 +198,6 @@ const std::vector<Facts>& AllFacts() {
     return facts;
 }
 
-int CompilerVersionOrdinal(std::string_view name) {
-    for (int i = 0; i < CompilerVersionCount; ++i) {
-        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
-    }
-    return -1;
-}
-
 std::string_view OpWord(TRowOp op) {
     switch (op) {
         case TRowOp::Var: return "var";
@@ -231,22 +222,11 @@ int FirstRow(const TPredefinedTable& table, std::string_view first) {
     return -1;
 }
 
-class SystemTable101102 : public ::testing::TestWithParam<Facts> {
-protected:
-    void SetUp() override {
-        Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
-    }
-    void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
-    }
-    std::unique_ptr<TAnalysisGlobals> Globals;
-};
+using SystemTable101102 = tables::TSystemTableTest<Facts>;
 
 TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
     const Facts& f = GetParam();
-    const int ordinal = CompilerVersionOrdinal(f.target);
+    const int ordinal = tables::CompilerVersionOrdinal(f.target);
     ASSERT_GE(ordinal, 0);
     const TTargetTables* index = TargetTablesOf(ordinal);
     ASSERT_NE(index, nullptr);
@@ -255,14 +235,7 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
 
     const TPredefinedTable& table = SystemTable(f.table);
     EXPECT_EQ(table.Rows().size(), static_cast<std::size_t>(f.counts.Total()));
-    EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
-    EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
-    EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
-    EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
-    EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
-    EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
-    EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
-    EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    tables::ExpectRowsByBuilder(table, f.counts);
 
     // Sections: each starts at its first row and they cover the table.
     int sum = 0;
@@ -284,17 +257,9 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
 
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
-    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
-    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
-    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
-    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
-    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
-    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
-                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
-              f.counts.methods);
-    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+    tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
 
-    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    const auto fromSystem = &tables::FromSystemTable;
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
     if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
@@ -307,10 +272,7 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
     ASSERT_NE(RootClassType(), nullptr);
     EXPECT_EQ(RootClassType()->Name(), "TObject");
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
-    for (const std::string& line : f.lines) {
-        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
-    }
+    tables::ExpectPrintedLines(ids, f.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables101And102, SystemTable101102, ::testing::ValuesIn(AllFacts()),
