@@ -188,7 +188,7 @@ TEST(XmlExport, TagCommentsDirectSourceDefaultTemplatesAndDotNetTargets) {
     EXPECT_EQ(xml.find("<ProjectPath>"), std::string::npos);
     EXPECT_NE(xml.find("<DirectSourceName>Edges</DirectSourceName>"), std::string::npos);
     EXPECT_EQ(xml.find("<PrimaryTemplates>"), std::string::npos);
-    if (!GetDocumentsFolder().empty()) EXPECT_NE(xml.find("Templates/Default/</TemplatesFolder>"), std::string::npos);
+    if (!GetDocumentsFolder().empty()) { EXPECT_NE(xml.find("Templates/Default/</TemplatesFolder>"), std::string::npos); }
     EXPECT_NE(xml.find("<XMLComments>1</XMLComments>"), std::string::npos);
     EXPECT_NE(xml.find("<NameSpaces>"), std::string::npos);
     EXPECT_NE(xml.find("<DefaultNameSpaces>"), std::string::npos);

@@ -70,7 +70,7 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
     EXPECT_FALSE(fs::exists(S.Site + "Home.xsl"));
     for (const auto& E : fs::recursive_directory_iterator(S.Root)) {
         // No stylesheet was written anywhere but in the templates folder.
-        if (E.path().extension() == ".xsl") EXPECT_EQ(E.path().parent_path().string() + "/", S.Templates);
+        if (E.path().extension() == ".xsl") { EXPECT_EQ(E.path().parent_path().string() + "/", S.Templates); }
     }
     EXPECT_NE(std::find(S.Captions.begin(), S.Captions.end(), "All documents processed"), S.Captions.end());
 

@@ -232,7 +232,7 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     for (const TTableRow& r : table.Rows()) {
         if (r.Slot != kNoSlot) named.insert(r.Slot);
     }
-    if (!facts.slots.empty()) EXPECT_EQ(named, Positions(facts.slots));
+    if (!facts.slots.empty()) { EXPECT_EQ(named, Positions(facts.slots)); }
     if (withSystem) {
         EXPECT_TRUE(std::includes(filled.begin(), filled.end(), named.begin(), named.end()));
     } else {
