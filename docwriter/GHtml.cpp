@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/TextEncoding.h"
+
 namespace orl {
 
 std::string HtmlEncode(std::string_view Text) {
@@ -29,29 +31,6 @@ std::string HtmlAttrEncode(std::string_view Value) {
     }
     return Out;
 }
-
-namespace {
-
-void AppendUtf8(std::string& Out, std::uint32_t Code) {
-    if (Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) Code = 0xFFFD;
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xC0 | (Code >> 6));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += static_cast<char>(0xE0 | (Code >> 12));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (Code >> 18));
-        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-}
-
-}  // namespace
 
 std::string HtmlDecode(std::string_view Text) {
     static const struct {
@@ -91,7 +70,7 @@ std::string HtmlDecode(std::string_view Text) {
                 Code = Code * (Hex ? 16 : 10) + static_cast<std::uint32_t>(D);
             }
             if (Digits > 0 && J < Rest.size() && Rest[J] == ';') {
-                AppendUtf8(Out, Code);
+                AppendCodePoint(Out, Code == 0 ? U'\uFFFD' : static_cast<char32_t>(Code));
                 I += J + 1;
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/TextEncoding.h"
 
 namespace orl {
 namespace {
@@ -45,24 +46,6 @@ char32_t Decode(std::string_view Text, std::size_t i, std::size_t& Length) {
     return code;
 }
 
-void Encode(char32_t Code, std::string& Out) {
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xC0 | (Code >> 6));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += static_cast<char>(0xE0 | (Code >> 12));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (Code >> 18));
-        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string UnicodeUpperCase(std::string_view Utf8) {
@@ -85,7 +68,7 @@ std::string UnicodeUpperCase(std::string_view Utf8) {
         }
         const auto upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), locale));
         // A mapping into another byte length is kept too: the text is a key.
-        Encode(upper, out);
+        AppendCodePoint(out, upper);
         i += length;
     }
     return out;
