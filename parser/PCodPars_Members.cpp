@@ -11,14 +11,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kResolutionNotAllowed = 91;
-constexpr int kResultOnProcedure = 92;
-constexpr int kInlineTooEarly = 93;
-constexpr int kBadTokenAmongDirectives = 94;
-constexpr int kReservedInHeading = 95;
-constexpr int kBadTokenInHeading = 96;
+namespace {
 
 bool IsFunctionKind(TPascalIdKind Kind) {
     switch (Kind) {
@@ -51,7 +45,7 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
     TParserContext& ctx = *FContext;
     if (ctx.CurrToken() != toDot) return false;
     if (Owner == nullptr || !Owner->HasInterface() || (Kind != ikClassFunc && Kind != ikClassProc))
-        SyntaxError(kResolutionNotAllowed);
+        SyntaxError(syntax_error::ResolutionNotAllowed);
     ExpectSimpleIdentifier();
     const std::string intfMethod = ctx.CurrTokenString();
     ExpectToken(toEquals);
@@ -139,7 +133,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             break;
         }
         if (token == toColon) {
-            if (!IsFunctionKind(Kind)) SyntaxError(kResultOnProcedure);
+            if (!IsFunctionKind(Kind)) SyntaxError(syntax_error::ResultOnProcedure);
             ParseResultType(routine);
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
@@ -149,7 +143,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             toDirectives = true;
             break;
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            SyntaxError(kReservedInHeading);
+            SyntaxError(syntax_error::ReservedInHeading);
         } else if (token == toSymbol) {
             // A directive before the semicolon; any other name starts the next member.
             if (!IsMemberDirective(GetKeywordKind(ctx.CurrTokenString()))) {
@@ -160,7 +154,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             ended = true;
             break;
         } else {
-            SyntaxError(kBadTokenInHeading);
+            SyntaxError(syntax_error::BadTokenInHeading);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -208,9 +202,9 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             GetNextToken();
             continue;
         }
-        if (token != toSymbol) SyntaxError(kBadTokenAmongDirectives);
+        if (token != toSymbol) SyntaxError(syntax_error::BadTokenAmongDirectives);
         if (ctx.CurrKeyword() == sInline) {
-            if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+            if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInMethodHeading);
             AddDirective(Routine, pdNewInline);
             ExpectSemicolon();
             GetNextToken();

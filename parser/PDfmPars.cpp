@@ -528,10 +528,17 @@ void TDfmParser::ReportProgress() {
     FOldCurrLine = line;
 }
 
-std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
+ESyntaxError::TDetails TDfmParser::DfmSyntaxErrorDetails(int ErrorType) const {
     const int line = FContext->CurrLine();
-    std::string message = "DFM Syntax error #" + std::to_string(ErrorType) + " (" + FContext->CurrTokenString() +
-                          ") at " + FDfmName + " row " + std::to_string(line + 1) + "\r\n\r\n";
+    const TSyntaxErrorEntry* entry = FindSyntaxError(TSyntaxErrorParser::Form, ErrorType);
+    ESyntaxError::TDetails details;
+    details.Number = ErrorType;
+    details.Text = entry != nullptr ? entry->Text : kFormSyntaxErrorText;
+    details.Module = FModuleName;
+    details.File = FDfmName;
+    details.Row = line + 1;
+    details.Token = FContext->CurrTokenString();
+    std::string message = "\r\n\r\n";
     // The lines of the form file up to the error's line.
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -552,9 +559,14 @@ std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
         message += lines[static_cast<std::size_t>(i)];
         message += "\r\n";
     }
-    return message + "...";
+    details.Detail = message + "...";
+    return details;
 }
 
-void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorMessage(ErrorType)); }
+std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
+    return ESyntaxError::Format(DfmSyntaxErrorDetails(ErrorType));
+}
+
+void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorDetails(ErrorType)); }
 
 }  // namespace orl
