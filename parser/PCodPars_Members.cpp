@@ -217,15 +217,15 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         bool expectSemicolon = true;
         switch (kind) {
         case sAbstract:
-            require(structured, 43);
+            require(structured, syntax_error::AbstractOutsideStructure);
             require(Routine->HasDirective(pdVirtual) || Routine->HasDirective(pdDynamic) ||
                         Routine->HasDirective(pdOverride),
-                    42);
+                    syntax_error::AbstractWithoutVirtual);
             AddDirective(Routine, pdAbstractMethod);
             break;
         case sCdecl:
-            require(owner != ktDispInterface, 30);
-            require(notCDA, 29);
+            require(owner != ktDispInterface, syntax_error::CdeclInDispInterface);
+            require(notCDA, syntax_error::CdeclNotAllowedHere);
             AddDirective(Routine, pdCdecl);
             break;
         case sDeprecated: {
@@ -238,18 +238,18 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         case sDispId:
         case sMessage:
             if (kind == sDispId) {
-                require(owner == ktInterface || owner == ktDispInterface, 31);
+                require(owner == ktInterface || owner == ktDispInterface, syntax_error::DispIdOutsideInterface);
                 AddDirective(Routine, pdDispid);
             } else {
-                require(owner != ktDispInterface, 34);
+                require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
                 AddDirective(Routine, pdMessage);
             }
             ParseConstExpression(nullptr, nullptr, false, false, true);
             expectSemicolon = false;
             break;
         case sDynamic:
-            require(owner == ktClass, 33);
-            require(!automated, 32);
+            require(owner == ktClass, syntax_error::DynamicOutsideClass);
+            require(!automated, syntax_error::DynamicInAutomated);
             AddDirective(Routine, pdDynamic);
             break;
         case sExperimental:
@@ -265,7 +265,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             AddDirective(Routine, pdLibrary);
             break;
         case sLocal:
-            require(ctx.CurrScope() != efInterfaced_Scope, 49);
+            require(ctx.CurrScope() != efInterfaced_Scope, syntax_error::LocalMethodInInterface);
             AddDirective(Routine, pdLocal);
             break;
         case sNoReturn:
@@ -275,12 +275,12 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
                 expectSemicolon = false;
             break;
         case sOverload:
-            require(owner != ktDispInterface, 35);
+            require(owner != ktDispInterface, syntax_error::OverloadInDispInterface);
             if (FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
             AddDirective(Routine, pdOverload);
             break;
         case sOverride:
-            require(structured, 36);
+            require(structured, syntax_error::OverrideOutsideStructure);
             AddDirective(Routine, pdOverride);
             if (Routine->IsOverriddenOverloaded(AnalysisGlobals->AllIds())) AddDirective(Routine, pdOverload);
             ExpectSemicolon();
@@ -288,41 +288,41 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             expectSemicolon = false;
             break;
         case sPascal:
-            require(owner != ktDispInterface, 38);
-            require(notCDA, 37);
+            require(owner != ktDispInterface, syntax_error::PascalInDispInterface);
+            require(notCDA, syntax_error::PascalNotAllowedHere);
             AddDirective(Routine, pdPascal);
             break;
         case sPlatform:
             AddDirective(Routine, pdPlatform);
             break;
         case sRegister:
-            require(owner != ktDispInterface, 39);
+            require(owner != ktDispInterface, syntax_error::RegisterInDispInterface);
             AddDirective(Routine, pdRegister);
             break;
         case sReintroduce:
-            require(structured, 41);
+            require(structured, syntax_error::ReintroduceOutsideStructure);
             // Written after virtual it still only says that the name hides an
             // inherited one (Free Pascal accepts that order).
             AddDirective(Routine, pdReintroduce);
             break;
         case sSafecall:
-            require(owner != ktDispInterface, 45);
-            require(notCDA, 44);
+            require(owner != ktDispInterface, syntax_error::SafecallInDispInterface);
+            require(notCDA, syntax_error::SafecallNotAllowedHere);
             AddDirective(Routine, pdSafecall);
             break;
         case sStatic:
             AddDirective(Routine, pdStatic);
             break;
         case sStdcall:
-            require(owner != ktDispInterface, 47);
-            require(notCDA, 46);
+            require(owner != ktDispInterface, syntax_error::StdcallInDispInterface);
+            require(notCDA, syntax_error::StdcallNotAllowedHere);
             AddDirective(Routine, pdStdcall);
             break;
         case sVarArgs:
             AddDirective(Routine, pdVarargs);
             break;
         case sVirtual:
-            require(structured, 48);
+            require(structured, syntax_error::VirtualOutsideStructure);
             AddDirective(Routine, pdVirtual);
             if (owner == ktClass) {
                 ExpectSemicolon();

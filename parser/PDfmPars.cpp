@@ -205,7 +205,7 @@ void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
     case toLeftBrack:
         // object TClassName [index]: a nameless heading with its order index.
         becomeNameless(firstWord);
-        ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+        ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
         break;
     default:
         SyntaxError(dfm_error::BadTokenAfterName);
@@ -259,7 +259,7 @@ bool TDfmParser::ParseProperty(TDfmObject* Obj, bool& First) {
     // at its end for ever.
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(dfm_error::EofInComponent);
     if (ctx.CurrToken() != toSymbol) {
-        if (ctx.CurrToken() == toLeftBrack) ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+        if (ctx.CurrToken() == toLeftBrack) ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
         return true;
     }
     if (SameTextAscii(ctx.CurrTokenString(), "end")) return false;
@@ -380,10 +380,10 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             return;
         }
         case toLeftPar:
-            addLine(ReadListText(toLeftPar, toRightPar, syntax_error::EofInParens));
+            addLine(ReadListText(toLeftPar, toRightPar, dfm_error::EofInParens));
             return;
         case toLeftBrack: {
-            const std::string text = ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+            const std::string text = ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
             addLine(text);
             if (isProp(TKnownName::BorderIcons) && Obj->OwnerForm() == nullptr) {
                 TDelphiBorderIcons icons = 0;

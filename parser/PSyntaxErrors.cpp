@@ -8,9 +8,11 @@ namespace {
 constexpr std::array kTable = {
 #define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text) \
     TSyntaxErrorEntry{TSyntaxErrorParser::Source, Number, #Name, Text},
+#define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name)
 #define ORL_FORM_SYNTAX_ERROR(Number, Name, Text) TSyntaxErrorEntry{TSyntaxErrorParser::Form, Number, #Name, Text},
 #include "parser/PSyntaxErrors.def"
 #undef ORL_SOURCE_SYNTAX_ERROR
+#undef ORL_SOURCE_SYNTAX_ERROR_ALSO
 #undef ORL_FORM_SYNTAX_ERROR
 };
 

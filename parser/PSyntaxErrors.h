@@ -25,18 +25,22 @@ struct TSyntaxErrorEntry {
 // The numbers of the source parser's syntax errors.
 namespace syntax_error {
 #define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text) inline constexpr int Name = Number;
+#define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name) inline constexpr int Name = Number;
 #define ORL_FORM_SYNTAX_ERROR(Number, Name, Text)
 #include "parser/PSyntaxErrors.def"
 #undef ORL_SOURCE_SYNTAX_ERROR
+#undef ORL_SOURCE_SYNTAX_ERROR_ALSO
 #undef ORL_FORM_SYNTAX_ERROR
 }  // namespace syntax_error
 
 // The numbers of the form-file parser's syntax errors.
 namespace dfm_error {
 #define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text)
+#define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name)
 #define ORL_FORM_SYNTAX_ERROR(Number, Name, Text) inline constexpr int Name = Number;
 #include "parser/PSyntaxErrors.def"
 #undef ORL_SOURCE_SYNTAX_ERROR
+#undef ORL_SOURCE_SYNTAX_ERROR_ALSO
 #undef ORL_FORM_SYNTAX_ERROR
 }  // namespace dfm_error
 

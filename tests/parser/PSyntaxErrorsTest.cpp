@@ -45,14 +45,17 @@ TEST(SyntaxErrorTable, RowsHoldTheNumbersTheParsersRaise) {
                           Case{TSyntaxErrorParser::Source, 50, "StrictWithoutScope"},
                           Case{TSyntaxErrorParser::Source, 257, "ThreadVarInRoutine"},
                           Case{TSyntaxErrorParser::Source, 301, "IsNotTooEarly"},
+                          Case{TSyntaxErrorParser::Source, 258, "UntypedInlineVarOutsideStatement"},
+                          Case{TSyntaxErrorParser::Form, 1, "EofInBrackets"},
                           Case{TSyntaxErrorParser::Form, 258, "CollectionEntryNotItem"},
                           Case{TSyntaxErrorParser::Form, 266, "EofInComponent"}}) {
         const TSyntaxErrorEntry* entry = FindSyntaxError(c.Parser, c.Number);
         ASSERT_NE(entry, nullptr) << c.Number;
         EXPECT_STREQ(entry->Name, c.Name);
     }
+    EXPECT_EQ(syntax_error::ResultOfAnonymousProcedure, 258);
     EXPECT_EQ(FindSyntaxError(TSyntaxErrorParser::Source, 17), nullptr);
-    EXPECT_EQ(FindSyntaxError(TSyntaxErrorParser::Form, 1), nullptr);
+    EXPECT_EQ(FindSyntaxError(TSyntaxErrorParser::Form, 3), nullptr);
 }
 
 TEST(SyntaxErrorTable, TextsAreTheMessagesFirstLines) {
