@@ -109,7 +109,8 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     ctx.SetMajorCodeType(ctSubProgHeader);
     ClearPendingIds();
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(syntax_error::NoRoutineNameInHeading);
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(syntax_error::NoRoutineNameInHeading);
 
     const TLoc loc = Location();
     TAbsSubprog* routine = nullptr;

@@ -176,7 +176,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     done = true;
                     break;
                 }
-                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1)) SyntaxError(syntax_error::EndWordInBrackets);
+                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1))
+                    SyntaxError(syntax_error::EndWordInBrackets);
                 if (kind == sEnd) {
                     ctx.SetReadNextToken(false);
                     done = true;
@@ -190,7 +191,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             case sFunction:
             case sProcedure:
                 if (BeforeTarget(TCompilerVersion::D2009Win))
-                    SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression : syntax_error::AnonymousProcedureTooEarlyInExpression);
+                    SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
+                                                  : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:

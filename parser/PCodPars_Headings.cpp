@@ -17,7 +17,8 @@ bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::n
 void TCodeParser::ParseProgramHeading() {
     TParserContext& ctx = *FContext;
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(syntax_error::DottedProgramName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+        SyntaxError(syntax_error::DottedProgramName);
     FObjectHandler->AddModule(name, Location(), efProgram_Module);
     GetNextToken();
     for (;;) {
@@ -41,14 +42,16 @@ void TCodeParser::ParseProgramHeading() {
 
 void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(syntax_error::DottedLibraryName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+        SyntaxError(syntax_error::DottedLibraryName);
     FObjectHandler->AddModule(name, Location(), efLibrary_Module);
     ExpectSemicolon();
 }
 
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(syntax_error::DottedUnitName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6))
+        SyntaxError(syntax_error::DottedUnitName);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
     GetNextToken();
     ParseHintDirectives(module);

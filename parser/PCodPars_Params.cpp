@@ -34,7 +34,8 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInList);
         ctx.SetReadNextToken(true);
-        if (kindWordPending && token != toSymbol && token != toLeftBrack) SyntaxError(syntax_error::KindWordWithoutName);
+        if (kindWordPending && token != toSymbol && token != toLeftBrack)
+            SyntaxError(syntax_error::KindWordWithoutName);
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() == sConst) {
                 kind = efConst_Param;

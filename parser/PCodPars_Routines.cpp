@@ -141,7 +141,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     };
 
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(syntax_error::NoRoutineNameInDeclaration);
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(syntax_error::NoRoutineNameInDeclaration);
     std::string name = ctx.CurrTokenString();
 
     TAbsSubprog* routine = nullptr;
@@ -205,7 +206,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                     finish();
                     return;
                 }
-                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
+                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win))
+                    SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
                 routine->IncludeDirective(pdNewInline);
                 break;
             case sLabel:

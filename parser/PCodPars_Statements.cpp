@@ -244,7 +244,8 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sFunction:
             case sProcedure:
                 if (!AtLeast(TCompilerVersion::D2009Win))
-                    SyntaxError(keyword == sFunction ? syntax_error::AnonymousFunctionTooEarlyInStatement : syntax_error::AnonymousProcedureTooEarlyInStatement);
+                    SyntaxError(keyword == sFunction ? syntax_error::AnonymousFunctionTooEarlyInStatement
+                                                     : syntax_error::AnonymousProcedureTooEarlyInStatement);
                 ParseAnonymousMethod(keyword == sFunction);
                 break;
             case sGoto:

@@ -7,8 +7,10 @@
 namespace orl {
 
 // The message texts; the fields in braces are filled in by ESyntaxError.
-inline constexpr const char* kSourceSyntaxErrorText = "Syntax error type #{number} ({token}) at {file} row {row}{detail}";
-inline constexpr const char* kFormSyntaxErrorText = "DFM Syntax error #{number} ({token}) at {file} row {row}{detail}";
+inline constexpr const char* kSourceSyntaxErrorText =
+    "Syntax error type #{number} ({token}) at {file} row {row}{detail}";
+inline constexpr const char* kFormSyntaxErrorText =
+    "DFM Syntax error #{number} ({token}) at {file} row {row}{detail}";
 // A file that does not begin as a module does is reported as not loaded.
 inline constexpr const char* kLoadFailureText =
     "Error loading module {module}{from file}.\r\nCheck that the file format is ANSI or UTF8.";
