@@ -26,6 +26,12 @@ const char* ESyntaxError::what() const noexcept {
     return state.Message.c_str();
 }
 
+ESyntaxError ESyntaxError::Appended(const std::string& Text) const {
+    TDetails details = FState->Details;
+    details.After += Text;
+    return ESyntaxError(std::move(details));
+}
+
 std::string ESyntaxError::Format(const TDetails& details) {
     const std::string_view text = details.Text;
     std::string message;
@@ -59,7 +65,7 @@ std::string ESyntaxError::Format(const TDetails& details) {
         }
         pos = close + 1;
     }
-    return message;
+    return message + details.After;
 }
 
 }  // namespace orl

@@ -43,6 +43,8 @@ public:
         int Row = 0;
         std::string Token;
         std::string Detail;
+        // What callers added after the message (the module it was found in).
+        std::string After;
     };
 
     // A finished message (an error passed on with more said about it).
@@ -50,6 +52,9 @@ public:
     explicit ESyntaxError(TDetails details);
 
     const char* what() const noexcept override;
+
+    // The same error with Text added to the end of its message.
+    ESyntaxError Appended(const std::string& Text) const;
 
     // Zero for an error made from a finished message.
     int Number() const { return FState->Details.Number; }

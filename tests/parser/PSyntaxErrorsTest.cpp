@@ -115,6 +115,12 @@ TEST_F(RaisedSyntaxErrorTest, CarriesNumberPlaceAndTokenAndShowsTheMessageAsBefo
         // Caught as the general user error, it is still the whole message.
         const EOwnHandledError& general = e;
         EXPECT_EQ(general.Message(), expected);
+        // Passed on with the module named, it still says what and where.
+        const ESyntaxError passedOn = e.Appended(" in A");
+        EXPECT_EQ(passedOn.Message(), expected + " in A");
+        EXPECT_EQ(passedOn.Number(), 23);
+        EXPECT_EQ(passedOn.Row(), 2);
+        EXPECT_EQ(e.Message(), expected);
     }
 }
 
