@@ -213,7 +213,7 @@ void TSourceModule::RunParser(F&& Step) {
     try {
         Step();
     } catch (const ESyntaxError& e) {
-        throw ESyntaxError(e.Message() + " in " + FName);
+        throw e.Appended(" in " + FName);
     } catch (const EOwnHandledError& e) {
         throw EOwnHandledError(e.Message() + " in " + FName);
     }

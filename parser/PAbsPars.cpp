@@ -158,28 +158,35 @@ TLoc TAbstractParser::Location() const {
 
 void TAbstractParser::ReleaseEarly() { FStatementBuf.reset(); }
 
-std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
+ESyntaxError::TDetails TAbstractParser::SyntaxErrorDetails(int ErrorType) const {
     const IParserServices* services = ParserServices();
+    const TSyntaxErrorEntry* entry = FindSyntaxError(TSyntaxErrorParser::Source, ErrorType);
+    ESyntaxError::TDetails details;
+    details.Number = ErrorType;
+    details.Text = entry != nullptr ? entry->Text : kSourceSyntaxErrorText;
+    details.Module = FModuleName;
+    details.Token = FContext->CurrTokenString();
     if (ErrorType == syntax_error::LoadFailure) {
         // The file is named: a module found by name has no path in its name.
-        const std::string file = services != nullptr ? services->Loc2Path(TLoc{FModIndex, 0}) : std::string();
-        return "Error loading module " + FModuleName + (file.empty() ? std::string() : " from " + file) +
-               ".\r\nCheck that the file format is ANSI or UTF8.";
+        if (services != nullptr) details.File = services->Loc2Path(TLoc{FModIndex, 0});
+        return details;
     }
     const TLoc loc = Location();
-    const std::string path = services != nullptr ? services->Loc2Path(loc) : std::string();
-    const int row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
+    details.File = services != nullptr ? services->Loc2Path(loc) : std::string();
+    details.Row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
     const std::string encoding = services != nullptr ? services->Loc2EncodingName(loc) : std::string("ANSI");
-    std::string message = "Syntax error type #" + std::to_string(ErrorType) + " (" + FContext->CurrTokenString() +
-                          ") at " + path + " row " + std::to_string(row) + "\r\n\r\n";
-    message += "Format: " + encoding + "\r\n";
-    message += "Compiler: " + GetCompilerVersionName(CurrentCompiler()) + "\r\n";
-    message += "Token: " + std::to_string(static_cast<int>(FContext->CurrToken())) + "\r\n\r\n";
-    message += GetSourceContext(loc);
-    return message;
+    details.Detail = "\r\n\r\nFormat: " + encoding + "\r\n";
+    details.Detail += "Compiler: " + GetCompilerVersionName(CurrentCompiler()) + "\r\n";
+    details.Detail += "Token: " + std::to_string(static_cast<int>(FContext->CurrToken())) + "\r\n\r\n";
+    details.Detail += GetSourceContext(loc);
+    return details;
 }
 
-void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(SyntaxErrorMessage(ErrorType)); }
+std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
+    return ESyntaxError::Format(SyntaxErrorDetails(ErrorType));
+}
+
+void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(SyntaxErrorDetails(ErrorType)); }
 
 namespace {
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Exceptions.h"
 #include "model/PSrcLoc.h"
 #include "parser/PContext.h"
+#include "parser/PSyntaxErrors.h"
 #include "source/PCodTok.h"
 #include "source/PTokBuf.h"
 #include "source/Virelan.DelphiUtils.h"
@@ -22,34 +24,6 @@ namespace orl {
 
 class TSymbolFinder;
 
-// Numbers of the syntax errors the frame, the uses pass and the module
-// driver raise (the grammar routines use further numbers).
-namespace syntax_error {
-inline constexpr int EofInBrackets = 1;
-inline constexpr int EofInParens = 2;
-inline constexpr int KeywordExpected = 3;
-inline constexpr int NeedsLaterCompiler = 4;
-inline constexpr int NotForThisCompiler = 5;
-inline constexpr int SemicolonExpected = 6;
-inline constexpr int TokenExpected = 7;
-inline constexpr int ReservedWordAsIdentifier = 8;
-inline constexpr int IdentifierExpected = 9;
-inline constexpr int ImplementationUsesOfProject = 10;
-inline constexpr int PackageExpected = 11;
-inline constexpr int LoadFailure = 12;
-inline constexpr int AsmOnDotNet = 13;
-inline constexpr int BadModuleHeading = 14;
-inline constexpr int DottedUnitNameTooEarly = 15;
-inline constexpr int UsesItself = 16;
-inline constexpr int BadTokenAfterInPart = 19;
-inline constexpr int InPartInImplementation = 20;
-inline constexpr int ReservedWordAfterUnitName = 21;
-inline constexpr int IdentifierAfterUnitName = 22;
-inline constexpr int BadTokenAfterUnitName = 23;
-inline constexpr int NestingTooDeep = 24;
-inline constexpr int ThreadVarInRoutine = 257;
-}  // namespace syntax_error
-
 class TAbstractParser {
 public:
     TAbstractParser();
@@ -57,7 +31,8 @@ public:
     TAbstractParser(const TAbstractParser&) = delete;
     TAbstractParser& operator=(const TAbstractParser&) = delete;
 
-    // Raises EOwnHandledError with the diagnostic message; never returns.
+    // Raises ESyntaxError with the error's number, place and token; never
+    // returns.
     [[noreturn]] virtual void SyntaxError(int ErrorType);
     // Whether an attribute in square brackets is being parsed (the code
     // parser knows).
@@ -108,7 +83,9 @@ public:
     void RequireCompilerVersion(TCompilerVersion Version);
     void RequireCompilerVersionIn(const TCompilerVersionSet& Versions);
 
-    // The message SyntaxError raises, for tests and callers that report it.
+    // What SyntaxError raises, and its message, for tests and callers that
+    // report it.
+    ESyntaxError::TDetails SyntaxErrorDetails(int ErrorType) const;
     std::string SyntaxErrorMessage(int ErrorType) const;
 
     // Called by each grammar routine that calls itself again for nested

@@ -21,9 +21,9 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
     for (;;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(79);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInArrayType);
         if (token == toLeftBrack) {
-            if (OpenArray) SyntaxError(77);
+            if (OpenArray) SyntaxError(syntax_error::IndexOfOpenArray);
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
             if (next == toComma) {
@@ -48,7 +48,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
                 return;
             }
             if (ctx.CurrKeyword() == sEnd) return;
-            SyntaxError(76);
+            SyntaxError(syntax_error::WordInArrayType);
         } else if (token == toSymbol) {
             if (GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();
@@ -62,7 +62,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
         } else if (token == toRightChevron) {
             return;
         } else {
-            SyntaxError(78);
+            SyntaxError(syntax_error::BadTokenInArrayType);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -85,7 +85,7 @@ void TCodeParser::ParseAbsoluteClause() {
                                                  -1, nullptr, false))
             found->SetAbsoluteSource(true);
     } else {
-        SyntaxError(74);
+        SyntaxError(syntax_error::BadAbsoluteTarget);
     }
     ctx.SetReadNextToken(false);
 }
@@ -103,11 +103,11 @@ bool TCodeParser::ParseAttribute() {
 
 void TCodeParser::ParseExportsClause() {
     TParserContext& ctx = *FContext;
-    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(88);
+    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(syntax_error::ExportsInRoutine);
     for (;;) {
         GetNextToken();
         if (ctx.CurrToken() == toEndOfFile || (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())))
-            SyntaxError(90);
+            SyntaxError(syntax_error::NoEntryInExportsClause);
         TAbsElement* routine = nullptr;
         if (ctx.CurrToken() != toLeftPar) {
             routine = ParseDesignator(TIdKinds{ikFunc, ikProc}, nullptr, nullptr, -1, nullptr, false);
@@ -117,7 +117,7 @@ void TCodeParser::ParseExportsClause() {
         bool afterResident = false;
         for (bool nextEntry = false; !nextEntry;) {
             const TToken token = ctx.CurrToken();
-            if (token == toEndOfFile) SyntaxError(90);
+            if (token == toEndOfFile) SyntaxError(syntax_error::NoEntryInExportsClause);
             if (token == toSemicolon) return;
             if (token == toComma) {
                 nextEntry = true;
@@ -129,12 +129,12 @@ void TCodeParser::ParseExportsClause() {
                 GetNextToken();
                 continue;
             }
-            if (token != toSymbol) SyntaxError(89);
+            if (token != toSymbol) SyntaxError(syntax_error::BadTokenInExportsEntry);
             const std::string& word = ctx.CurrTokenString();
             if (SameTextAscii(word, "delayed")) {
                 AddDirective(routine, pdDelayed);
             } else if (SameTextAscii(word, "index")) {
-                if (afterName) SyntaxError(25);
+                if (afterName) SyntaxError(syntax_error::IndexAfterExportName);
                 AddDirective(routine, pdIndex);
                 ParseConstExpression(nullptr, nullptr, true, false, true);
                 if (ctx.CurrToken() == toComma) {
@@ -145,7 +145,7 @@ void TCodeParser::ParseExportsClause() {
                 if (ctx.CurrToken() == toSemicolon) return;
                 continue;
             } else if (SameTextAscii(word, "name")) {
-                if (afterResident) SyntaxError(26);
+                if (afterResident) SyntaxError(syntax_error::NameAfterResident);
                 afterName = true;
                 AddDirective(routine, pdName);
                 ParseConstExpression(nullptr, nullptr, true, false, true);
@@ -162,7 +162,7 @@ void TCodeParser::ParseExportsClause() {
                 afterResident = true;
                 AddDirective(routine, pdResident);
             } else {
-                SyntaxError(27);
+                SyntaxError(syntax_error::UnknownWordInExportsEntry);
             }
             GetNextToken();
         }

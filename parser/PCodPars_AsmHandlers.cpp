@@ -17,7 +17,7 @@ void TCodeParser::ParseAsmBlock() {
     bool afterAt = false;
     for (;;) {
         GetNextToken();
-        if (ctx.CurrToken() == toEndOfFile) SyntaxError(80);
+        if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::EofInAsmBlock);
         if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
             if (!afterAt) return;
             // @end: a local label, unless the block ends right here.
@@ -57,9 +57,9 @@ void TCodeParser::ParseGotoLabel() {
     if (name || ctx.CurrToken() == toInteger) {
         ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     } else if (ctx.CurrToken() == toSymbol) {
-        SyntaxError(140);
+        SyntaxError(syntax_error::ReservedWordAsGotoLabel);
     } else {
-        SyntaxError(141);
+        SyntaxError(syntax_error::BadTokenAsGotoLabel);
     }
 }
 
@@ -95,7 +95,7 @@ void TCodeParser::ParseOnClause() {
         ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
         return;
     }
-    if (ctx.CurrToken() != toSymbol) SyntaxError(165);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::BadTokenInOnClause);
 
     std::string typeName = ctx.CurrTokenString();
     TTryStructure* pendingTry = FPendingTry.empty() ? nullptr : static_cast<TTryStructure*>(FPendingTry.back());
@@ -125,7 +125,7 @@ void TCodeParser::ParseOnClause() {
         AddExceptionHandler(typeName, handled);
         added = FCurrExceptionHandler != nullptr;
     }
-    if (ctx.CurrKeyword() != sDo) SyntaxError(164);
+    if (ctx.CurrKeyword() != sDo) SyntaxError(syntax_error::DoMissingInOnClause);
     if (!added && pendingTry != nullptr && handled != nullptr) {
         AddExceptionHandler(handled->Name(), handled);
         added = FCurrExceptionHandler != nullptr;

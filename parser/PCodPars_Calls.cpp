@@ -14,11 +14,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kNameAfterCall = 81;
-constexpr int kReservedWordAfterCall = 82;
-constexpr int kBadTokenAfterCall = 83;
+namespace {
 
 bool EndsCallAsOperatorWord(TCodeKind Keyword) {
     switch (Keyword) {
@@ -122,15 +119,15 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
                 ended = true;
                 break;
             }
-            if (IsKeywordExceptAsInIsOn(keyword)) SyntaxError(kReservedWordAfterCall);
+            if (IsKeywordExceptAsInIsOn(keyword)) SyntaxError(syntax_error::ReservedWordAfterCall);
             const TCodeKind word = GetKeywordKind(ctx.CurrTokenString());
-            if (word != sDefault && word != sNoDefault) SyntaxError(kNameAfterCall);
+            if (word != sDefault && word != sNoDefault) SyntaxError(syntax_error::NameAfterCall);
             ctx.SetReadNextToken(false);
             ended = true;
             break;
         }
         default:
-            SyntaxError(kBadTokenAfterCall);
+            SyntaxError(syntax_error::BadTokenAfterCall);
         }
         if (!ended && ctx.ReadNextToken()) GetNextToken();
     }

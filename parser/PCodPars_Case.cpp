@@ -7,14 +7,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
-
-constexpr int kColonInCaseParens = 84;
-constexpr int kBadTokenInCaseLabel = 86;
-constexpr int kEofInCaseItem = 87;
-constexpr int kCaseElseWithoutLabels = 266;
-
-}  // namespace
 
 void TCodeParser::ParseCaseStatement() {
     TParserContext& ctx = *FContext;
@@ -38,7 +30,7 @@ void TCodeParser::ParseCaseStatement() {
         FPendingRaise = UndefinedLoc;
         // The labels made the last label current; the else part is the case's.
         while (ctx.StructureStack().size() > depth + 1) ctx.SetCurrStructure(nullptr);
-        if (cases->CaseLabels().empty()) SyntaxError(kCaseElseWithoutLabels);
+        if (cases->CaseLabels().empty()) SyntaxError(syntax_error::CaseElseWithoutLabels);
         cases->CreateElseBlock(Location(), ctx.CurrTokenLineStatus());
         ctx.DecDP();
         GetNextToken();
@@ -91,7 +83,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
         if (ctx.ReadNextToken()) GetNextToken();
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(kEofInCaseItem);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInCaseItem);
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
             case sNone:
@@ -143,7 +135,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
                 ParseStatement(endLoc);
                 break;
             }
-            if (parens > 0) SyntaxError(kColonInCaseParens);
+            if (parens > 0) SyntaxError(syntax_error::ColonInCaseParens);
             addCaseLabel();
             TToken next = toNone;
             TCodeKind nextKeyword = sNone;
@@ -164,7 +156,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
             FPendingRaise = UndefinedLoc;
             return true;
         default:
-            SyntaxError(kBadTokenInCaseLabel);
+            SyntaxError(syntax_error::BadTokenInCaseLabel);
         }
     }
 }

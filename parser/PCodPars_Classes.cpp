@@ -12,18 +12,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
-
-constexpr int kHelperWithoutFor = 97;
-constexpr int kNoNameAfterFor = 98;
-constexpr int kFieldInHelper = 99;
-constexpr int kBadWordAfterClass = 100;
-constexpr int kReservedInClass = 102;
-constexpr int kBadTokenInClass = 103;
-constexpr int kEofInClass = 104;
-constexpr int kNoFurtherAncestor = 105;
-
-}  // namespace
 
 void TCodeParser::ParseClassType(TPascalType* Typ) {
     TParserContext& ctx = *FContext;
@@ -54,7 +42,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
         const TToken token = ctx.CurrToken();
         switch (token) {
         case toEndOfFile:
-            SyntaxError(kEofInClass);
+            SyntaxError(syntax_error::EofInClass);
             break;  // not reached: the error ends the parse
         case toLeftPar:
             ParseAncestorList(true, Typ);
@@ -106,7 +94,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                     } else if (SameTextAscii(word, "function") || SameTextAscii(word, "procedure")) {
                         ctx.PushMinorDeclType(dtClassMemberDeclaration);
                     } else {
-                        SyntaxError(kBadWordAfterClass);
+                        SyntaxError(syntax_error::BadWordAfterClass);
                     }
                     break;
                 }
@@ -161,7 +149,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                     done = true;
                     break;
                 default:
-                    SyntaxError(kReservedInClass);
+                    SyntaxError(syntax_error::ReservedInClass);
                 }
                 break;
             }
@@ -177,12 +165,12 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                     ParseHelperTarget(Typ);
                     break;
                 }
-                if (Typ->IsHelper() && !classData) SyntaxError(kFieldInHelper);
+                if (Typ->IsHelper() && !classData) SyntaxError(syntax_error::FieldInHelper);
                 ParseFieldDeclaration(true, Typ, classData);
                 break;
             }
         default:
-            SyntaxError(kBadTokenInClass);
+            SyntaxError(syntax_error::BadTokenInClass);
         }
         if (!done && ctx.ReadNextToken()) GetNextToken();
     }
@@ -199,9 +187,9 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
         ParseAncestorList(true, Typ);
         GetNextToken();
     }
-    if (ctx.CurrKeyword() != sFor) SyntaxError(kHelperWithoutFor);
+    if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::HelperWithoutFor);
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol) SyntaxError(kNoNameAfterFor);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::NoNameAfterFor);
     for (;;) {
         TToken next = toNone;
         FStatementBuf->PeekNext(next);
@@ -230,7 +218,7 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     // hierarchy loops in: it is an error in the ancestor list.
     if (ancestor != nullptr && ancestor != Typ)
         for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner())
-            if (t == Typ || t == ancestor) SyntaxError(kNoFurtherAncestor);
+            if (t == Typ || t == ancestor) SyntaxError(syntax_error::NoFurtherAncestor);
     if (ancestor != nullptr && ancestor != Typ) {
         Typ->SetOwner(ancestor);
         Typ->SetDefaultProperty(ancestor->DefaultProperty());
@@ -239,7 +227,7 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
         const TToken token = ctx.CurrToken();
         if (token == toRightPar || token == toEndOfFile) break;
         if (token == toComma) {
-            if (!AllowInterfaces || !AtLeast(TCompilerVersion::D3)) SyntaxError(kNoFurtherAncestor);
+            if (!AllowInterfaces || !AtLeast(TCompilerVersion::D3)) SyntaxError(syntax_error::NoFurtherAncestor);
             if (TPascalType* intf = ParseReferencedType(ktInterface, false); intf != nullptr && intf != Typ)
                 Typ->AddInterface(intf);
             continue;

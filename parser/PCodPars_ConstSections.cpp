@@ -13,16 +13,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kTypedResourceString = 106;
-constexpr int kReservedWordStartsConstSection = 108;
-constexpr int kEofInConstSection = 109;
-constexpr int kEofAfterCaret = 110;
-constexpr int kBadTokenInConstExpression = 111;
-constexpr int kReservedWordAsEnumValue = 112;
-constexpr int kBadTokenInEnumeration = 113;
-constexpr int kEofInEnumeration = 114;
+namespace {
 
 bool IsPassedReservedWord(TCodeKind Kind) {
     switch (Kind) {
@@ -205,11 +197,11 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
     if (resource) ctx.PushMinorDeclType(dtResourceString);
     GetNextToken();
     if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
-        SyntaxError(kReservedWordStartsConstSection);
+        SyntaxError(syntax_error::ReservedWordStartsConstSection);
     for (;;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(kEofInConstSection);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInConstSection);
         if (token == toSymbol) {
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
             const std::string& word = ctx.CurrTokenString();
@@ -258,7 +250,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
         ParseConstExpression(constant, nullptr, false, false, true);
         constant->SetDeclarationEndsLine(Location().Line);
     } else if (ctx.CurrToken() == toColon) {
-        if (resource) SyntaxError(kTypedResourceString);
+        if (resource) SyntaxError(syntax_error::TypedResourceString);
         constant->SetTypedConstant(true);
         ParseTypeDenoter(constant, false, false);
         if (ctx.ReadNextToken()) GetNextToken();
@@ -431,7 +423,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
         case toCaret: {
             GetNextToken();
             const TToken next = ctx.CurrToken();
-            if (next == toEndOfFile) SyntaxError(kEofAfterCaret);
+            if (next == toEndOfFile) SyntaxError(syntax_error::EofAfterCaret);
             if (next == toLeftBrack || next == toRightBrack || next == toBackslash) {
                 value.AddOperand("^" + ctx.CurrTokenString());
             } else {
@@ -464,7 +456,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             value.AddOperator("@");
             break;
         default:
-            SyntaxError(kBadTokenInConstExpression);
+            SyntaxError(syntax_error::BadTokenInConstExpression);
         }
         if (done) break;
         if (ctx.ReadNextToken()) GetNextToken();
@@ -487,11 +479,11 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
         const TToken token = ctx.CurrToken();
         switch (token) {
         case toEndOfFile:
-            SyntaxError(kEofInEnumeration);
+            SyntaxError(syntax_error::EofInEnumeration);
             break;  // not reached: the compiler can't see through the virtual call
         case toSymbol:
             if (ctx.CurrKeyword() != sNone && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
-                SyntaxError(kReservedWordAsEnumValue);
+                SyntaxError(syntax_error::ReservedWordAsEnumValue);
             FObjectHandler->AddEnumConst(Location(), owner);
             if (AnalysisGlobals != nullptr) {
                 TIdList& consts = *AnalysisGlobals->AllIds().ConstsList;
@@ -525,7 +517,7 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
         case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             break;
         default:
-            SyntaxError(kBadTokenInEnumeration);
+            SyntaxError(syntax_error::BadTokenInEnumeration);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }

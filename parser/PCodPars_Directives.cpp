@@ -13,23 +13,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
-
-constexpr int kWordAfterExternalName = 28;
-constexpr int kLocalInInterface = 71;
-constexpr int kReservedAfterExternal = 126;
-constexpr int kBadTokenAfterExternal = 127;
-constexpr int kBadTokenInExternal = 128;
-constexpr int kInlineCodeExpected = 149;
-constexpr int kEofInInlineCode = 150;
-constexpr int kNoRoutineName = 186;
-constexpr int kNotADirective = 187;
-constexpr int kInlineTooEarly = 188;
-constexpr int kReservedAfterHeading = 189;
-constexpr int kResultOfProcedure = 190;
-constexpr int kBadTokenAfterHeading = 191;
-
-}  // namespace
 
 void TCodeParser::AddDirective(TAbsElement* Element, TDirective Directive) {
     if (Element == nullptr) return;
@@ -87,7 +70,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
         AddDirective(Routine, pdLibrary);
         break;
     case sLocal:
-        if (ctx.CurrScope() == efInterfaced_Scope) SyntaxError(kLocalInInterface);
+        if (ctx.CurrScope() == efInterfaced_Scope) SyntaxError(syntax_error::LocalInInterface);
         AddDirective(Routine, pdLocal);
         break;
     case sNoReturn:
@@ -126,7 +109,8 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     ctx.SetMajorCodeType(ctSubProgHeader);
     ClearPendingIds();
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(syntax_error::NoRoutineNameInHeading);
 
     const TLoc loc = Location();
     TAbsSubprog* routine = nullptr;
@@ -169,7 +153,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                     ParseInlineMacro(routine, headingLoc);
                     return;
                 }
-                if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+                if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInHeading);
                 AddDirective(routine, pdNewInline);
                 break;
             case sInterrupt:
@@ -188,12 +172,12 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 ParseVarSection();
                 break;
             default:
-                SyntaxError(kReservedAfterHeading);
+                SyntaxError(syntax_error::ReservedAfterHeading);
             }
         } else if (token == toSymbol) {
             switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()))) {
             case TDirectiveOutcome::NotADirective:
-                SyntaxError(kNotADirective);
+                SyntaxError(syntax_error::NotADirective);
                 break;  // not reached: the error ends the parse
             case TDirectiveOutcome::Forward:
                 PassSemicolon();
@@ -207,14 +191,14 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 break;
             }
         } else if (token == toColon) {
-            if (!isFunction) SyntaxError(kResultOfProcedure);
+            if (!isFunction) SyntaxError(syntax_error::ResultOfProcedure);
             ParseResultType(routine);
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
         } else if (token == toLeftBrack) {
             ParseAttribute();
         } else if (token != toSemicolon) {
-            SyntaxError(kBadTokenAfterHeading);
+            SyntaxError(syntax_error::BadTokenAfterRoutineHeading);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -232,10 +216,10 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             ctx.SetReadNextToken(false);
             return;
         }
-        SyntaxError(kReservedAfterExternal);
+        SyntaxError(syntax_error::ReservedAfterExternal);
     }
     if (first != toSymbol && first != toAnsiString && first != toUnicodeString && first != toLeftPar)
-        SyntaxError(kBadTokenAfterExternal);
+        SyntaxError(syntax_error::BadTokenAfterExternal);
     // The library name, then name, index or dependency parts.
     ParseConstExpression(nullptr, nullptr, false, false, true);
     for (;;) {
@@ -257,7 +241,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
                 AddDirective(Routine, pdDependency);
                 break;
             default:
-                SyntaxError(kWordAfterExternalName);
+                SyntaxError(syntax_error::WordAfterExternalName);
             }
             ParseConstExpression(nullptr, nullptr, false, false, true);
             switch (ctx.CurrKeyword()) {
@@ -274,17 +258,17 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             continue;
         }
         if (token == toSemicolon) return;
-        SyntaxError(kBadTokenInExternal);
+        SyntaxError(syntax_error::BadTokenInExternal);
     }
 }
 
 void TCodeParser::SkipInlineMachineCode() {
     TParserContext& ctx = *FContext;
     GetNextToken();
-    if (ctx.CurrToken() != toLeftPar) SyntaxError(kInlineCodeExpected);
+    if (ctx.CurrToken() != toLeftPar) SyntaxError(syntax_error::InlineCodeExpected);
     while (ctx.CurrToken() != toRightPar) {
         GetNextToken();
-        if (ctx.CurrToken() == toEndOfFile) SyntaxError(kEofInInlineCode);
+        if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::EofInInlineCode);
     }
 }
 

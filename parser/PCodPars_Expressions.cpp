@@ -16,11 +16,6 @@
 namespace orl {
 namespace {
 
-constexpr int kEndWordInBrackets = 115;
-constexpr int kAnonymousFunctionTooEarly = 116;
-constexpr int kAnonymousProcedureTooEarly = 117;
-constexpr int kBadTokenInExpression = 118;
-constexpr int kIsNotTooEarly = 301;
 // Open brackets and parentheses of one expression. Every open bracket stays
 // on the context's stacks, which the token hooks search, so a text of
 // thousands of them would parse in quadratic time; no program nests so deep.
@@ -161,7 +156,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     FStatementBuf->PeekNextKeywordToken(next, nextKind);
                     if (nextKind == sNot) {
                         GetNextToken();
-                        SyntaxError(kIsNotTooEarly);
+                        SyntaxError(syntax_error::IsNotTooEarly);
                     }
                 }
                 break;
@@ -181,7 +176,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     done = true;
                     break;
                 }
-                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1)) SyntaxError(kEndWordInBrackets);
+                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1))
+                    SyntaxError(syntax_error::EndWordInBrackets);
                 if (kind == sEnd) {
                     ctx.SetReadNextToken(false);
                     done = true;
@@ -195,7 +191,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             case sFunction:
             case sProcedure:
                 if (BeforeTarget(TCompilerVersion::D2009Win))
-                    SyntaxError(kind == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
+                    SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
+                                                  : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:
@@ -314,7 +311,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             ctx.PushMinorCodeType(mtAfterAt);
             break;
         default:
-            SyntaxError(kBadTokenInExpression);
+            SyntaxError(syntax_error::BadTokenInExpression);
         }
         if (done) break;
         if (ctx.ReadNextToken()) GetNextToken();

@@ -40,7 +40,7 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) {
-            SyntaxError(121);
+            SyntaxError(syntax_error::EofInGenericParams);
         }
         switch (token) {
         case toSymbol:
@@ -78,7 +78,7 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             finish();
             return count;
         default:
-            SyntaxError(120);
+            SyntaxError(syntax_error::BadTokenInGenericParams);
         }
     }
 }

@@ -7,17 +7,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kDottedProgramName = 174;
-constexpr int kEofInProgramFileList = 175;
-constexpr int kBadTokenAfterProgramName = 176;
-constexpr int kEofInProgramHeading = 177;
-constexpr int kDottedLibraryName = 159;
-constexpr int kReservedWordAsLabel = 157;
-constexpr int kBadTokenInLabelSection = 158;
-constexpr int kDottedUnitName = 248;
-constexpr int kUnitHeadingNotClosed = 249;
+namespace {
 
 bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::npos; }
 
@@ -26,42 +17,45 @@ bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::n
 void TCodeParser::ParseProgramHeading() {
     TParserContext& ctx = *FContext;
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(kDottedProgramName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+        SyntaxError(syntax_error::DottedProgramName);
     FObjectHandler->AddModule(name, Location(), efProgram_Module);
     GetNextToken();
     for (;;) {
         switch (ctx.CurrToken()) {
         case toEndOfFile:
-            SyntaxError(kEofInProgramHeading);
+            SyntaxError(syntax_error::EofInProgramHeading);
         case toLeftPar:
             while (ctx.CurrToken() != toRightPar) {
                 GetNextToken();
-                if (ctx.CurrToken() == toEndOfFile) SyntaxError(kEofInProgramFileList);
+                if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::EofInProgramFileList);
             }
             GetNextToken();
             break;
         case toSemicolon:
             return;
         default:
-            SyntaxError(kBadTokenAfterProgramName);
+            SyntaxError(syntax_error::BadTokenAfterProgramName);
         }
     }
 }
 
 void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7)) SyntaxError(kDottedLibraryName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+        SyntaxError(syntax_error::DottedLibraryName);
     FObjectHandler->AddModule(name, Location(), efLibrary_Module);
     ExpectSemicolon();
 }
 
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(kDottedUnitName);
+    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6))
+        SyntaxError(syntax_error::DottedUnitName);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
     GetNextToken();
     ParseHintDirectives(module);
-    if (FContext->CurrToken() != toSemicolon) SyntaxError(kUnitHeadingNotClosed);
+    if (FContext->CurrToken() != toSemicolon) SyntaxError(syntax_error::UnitHeadingNotClosed);
 }
 
 void TCodeParser::ParseLabelSection() {
@@ -73,12 +67,12 @@ void TCodeParser::ParseLabelSection() {
         if (token == toSemicolon || token == toEndOfFile) return;
         if (token == toComma) continue;
         if (token == toSymbol) {
-            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kReservedWordAsLabel);
+            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(syntax_error::ReservedWordAsLabel);
             FObjectHandler->AddLabel(Location());
         } else if (token == toInteger) {
             FObjectHandler->AddLabel(Location());
         } else {
-            SyntaxError(kBadTokenInLabelSection);
+            SyntaxError(syntax_error::BadTokenInLabelSection);
         }
     }
 }

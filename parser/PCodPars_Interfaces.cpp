@@ -29,7 +29,7 @@ void TCodeParser::ParseInterfaceGuid() {
 void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
     TParserContext& ctx = *FContext;
     ctx.SetMajorCodeType(ctDeclaration);
-    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(151);
+    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(syntax_error::InterfaceTypeInRoutine);
     Typ->SetPasTypeKind(IsDispInterface ? ktDispInterface : ktInterface);
     // Interface members are public whatever section the last class ended in.
     const TElementFlags outerScope = FStructScope;
@@ -47,13 +47,13 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
         else
             ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(156);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInInterfaceType);
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
             case sEnd:
                 GetNextToken();
                 ParseHintDirectives(Typ);
-                if (ctx.CurrToken() != toSemicolon) SyntaxError(152);
+                if (ctx.CurrToken() != toSemicolon) SyntaxError(syntax_error::NoSemicolonAfterInterfaceEnd);
                 ctx.SetReadNextToken(false);
                 return;
             case sFunction:
@@ -66,10 +66,10 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
                 ParseProperty(IsDispInterface ? ktDispInterface : ktInterface, Typ);
                 break;
             default:
-                SyntaxError(153);
+                SyntaxError(syntax_error::BadWordInInterfaceType);
             }
         } else if (token == toLeftPar) {
-            if (IsDispInterface) SyntaxError(154);
+            if (IsDispInterface) SyntaxError(syntax_error::AncestorsOfDispInterface);
             ParseAncestorList(true, Typ);
             ancestorList = true;
         } else if (token == toLeftBrack) {
@@ -102,7 +102,7 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
             ctx.SetReadNextToken(false);
             return;
         } else {
-            SyntaxError(155);
+            SyntaxError(syntax_error::BadTokenInInterfaceType);
         }
     }
 }
@@ -121,7 +121,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
     for (bool done = false; !done;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(163);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInObjectType);
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
             const bool afterStrict = SameTextAscii(ctx.PrevTokenString(), "strict");
@@ -132,9 +132,9 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
                 FStructScope = efPublic_Member;
                 classData = false;
             } else if (kind == sPublished) {
-                SyntaxError(51);
+                SyntaxError(syntax_error::PublishedInObject);
             } else if (kind == sAutomated) {
-                SyntaxError(52);
+                SyntaxError(syntax_error::AutomatedInObject);
             } else if (kind == sStrict && AtLeast(TCompilerVersion::D8NET)) {
                 GetNextToken();
                 const TCodeKind second = GetKeywordKind(ctx.CurrTokenString());
@@ -143,7 +143,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
                 else if (second == sProtected)
                     FStructScope = efStrictProtected_Member;
                 else
-                    SyntaxError(50);
+                    SyntaxError(syntax_error::StrictWithoutScope);
                 classData = false;
             } else if (kind == sNoReturn && AtLeast(TCompilerVersion::D13Win32)) {
             } else {
@@ -177,7 +177,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
                     ctx.PushMinorDeclType(dtClassMemberDeclaration);
                 } else {
                     ctx.PushMinorDeclType(dtClassMemberDeclaration);
-                    SyntaxError(100);
+                    SyntaxError(syntax_error::BadWordAfterClass);
                 }
                 classData = keepClassData;
                 break;
@@ -222,13 +222,13 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
             case sEnd:
                 GetNextToken();
                 ParseHintDirectives(Typ);
-                if (ctx.CurrToken() != toSemicolon) SyntaxError(160);
+                if (ctx.CurrToken() != toSemicolon) SyntaxError(syntax_error::NoSemicolonAfterObjectEnd);
                 ctx.SetReadNextToken(false);
                 ResolveMethodResolutions(Typ);
                 done = true;
                 break;
             default:
-                SyntaxError(161);
+                SyntaxError(syntax_error::BadWordInObjectType);
             }
         } else if (token == toLeftPar) {
             ParseAncestorList(false, Typ);
@@ -242,7 +242,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
             ResolveMethodResolutions(Typ);
             done = true;
         } else {
-            SyntaxError(162);
+            SyntaxError(syntax_error::BadTokenInObjectType);
         }
         if (!done && ctx.ReadNextToken()) GetNextToken();
     }
@@ -255,10 +255,10 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
     TPascalField* last = nullptr;
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(131);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInFieldDeclaration);
         if (token == toColon) break;
         if (token == toSymbol && ctx.CurrKeyword() == sCase) {
-            if (NoVariantPart) SyntaxError(129);
+            if (NoVariantPart) SyntaxError(syntax_error::VariantPartNotAllowed);
             ParseVariantPart(Owner);
             ctx.SetReadNextToken(false);
             return;
@@ -271,7 +271,7 @@ void TCodeParser::ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, 
         } else if (token == toRightPar) {
             return;
         } else if (token != toComma) {
-            SyntaxError(130);
+            SyntaxError(syntax_error::BadTokenInFieldDeclaration);
         }
         GetNextToken();
     }
@@ -304,7 +304,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Owner, int BranchIndex) {
     for (;;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(135);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInVariantFields);
         if (token == toSymbol && ctx.CurrKeyword() == sCase) {
             ParseVariantPart(Owner, true);
             continue;
@@ -335,7 +335,7 @@ void TCodeParser::ParseVariantFields(TPascalType* Owner, int BranchIndex) {
         } else if (token == toLeftBrack) {
             ParseAttribute();
         } else {
-            SyntaxError(134);
+            SyntaxError(syntax_error::BadTokenInVariantFields);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -345,7 +345,7 @@ bool TCodeParser::ParseVariantFieldTail() {
     TParserContext& ctx = *FContext;
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(133);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInVariantFieldTail);
         if (token == toSymbol && ctx.CurrKeyword() == sEnd) {
             ctx.SetReadNextToken(false);
             return true;
@@ -370,7 +370,7 @@ bool TCodeParser::ParseVariantFieldTail() {
             ctx.SetReadNextToken(true);
             return true;
         }
-        if (token != toSymbol) SyntaxError(132);
+        if (token != toSymbol) SyntaxError(syntax_error::BadTokenInVariantFieldTail);
         GetNextToken();
     }
 }
@@ -380,15 +380,16 @@ void TCodeParser::ParseFileType() {
     GetNextToken();
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(139);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInFileType);
         if (token == toSymbol && ctx.CurrKeyword() == sOf) {
-            if (kDotNet.Contains(CurrentCompiler())) SyntaxError(136);
+            if (kDotNet.Contains(CurrentCompiler())) SyntaxError(syntax_error::FileTypeOnDotNet);
             SetPendingTypeKind(ktFileTyped);
             ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();
             if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();
-            if (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toRightPar) SyntaxError(137);
+            if (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toRightPar)
+                SyntaxError(syntax_error::BadTokenAfterFileType);
             ctx.SetReadNextToken(false);
             return;
         }
@@ -398,7 +399,7 @@ void TCodeParser::ParseFileType() {
             ctx.SetReadNextToken(false);
             return;
         }
-        if (token != toSymbol) SyntaxError(138);
+        if (token != toSymbol) SyntaxError(syntax_error::BadTokenInFileType);
         GetNextToken();
     }
 }

@@ -11,14 +11,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kResolutionNotAllowed = 91;
-constexpr int kResultOnProcedure = 92;
-constexpr int kInlineTooEarly = 93;
-constexpr int kBadTokenAmongDirectives = 94;
-constexpr int kReservedInHeading = 95;
-constexpr int kBadTokenInHeading = 96;
+namespace {
 
 bool IsFunctionKind(TPascalIdKind Kind) {
     switch (Kind) {
@@ -51,7 +45,7 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
     TParserContext& ctx = *FContext;
     if (ctx.CurrToken() != toDot) return false;
     if (Owner == nullptr || !Owner->HasInterface() || (Kind != ikClassFunc && Kind != ikClassProc))
-        SyntaxError(kResolutionNotAllowed);
+        SyntaxError(syntax_error::ResolutionNotAllowed);
     ExpectSimpleIdentifier();
     const std::string intfMethod = ctx.CurrTokenString();
     ExpectToken(toEquals);
@@ -139,7 +133,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             break;
         }
         if (token == toColon) {
-            if (!IsFunctionKind(Kind)) SyntaxError(kResultOnProcedure);
+            if (!IsFunctionKind(Kind)) SyntaxError(syntax_error::ResultOnProcedure);
             ParseResultType(routine);
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
@@ -149,7 +143,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             toDirectives = true;
             break;
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            SyntaxError(kReservedInHeading);
+            SyntaxError(syntax_error::ReservedInHeading);
         } else if (token == toSymbol) {
             // A directive before the semicolon; any other name starts the next member.
             if (!IsMemberDirective(GetKeywordKind(ctx.CurrTokenString()))) {
@@ -160,7 +154,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             ended = true;
             break;
         } else {
-            SyntaxError(kBadTokenInHeading);
+            SyntaxError(syntax_error::BadTokenInHeading);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -208,9 +202,9 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             GetNextToken();
             continue;
         }
-        if (token != toSymbol) SyntaxError(kBadTokenAmongDirectives);
+        if (token != toSymbol) SyntaxError(syntax_error::BadTokenAmongDirectives);
         if (ctx.CurrKeyword() == sInline) {
-            if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+            if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInMethodHeading);
             AddDirective(Routine, pdNewInline);
             ExpectSemicolon();
             GetNextToken();
@@ -223,15 +217,15 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         bool expectSemicolon = true;
         switch (kind) {
         case sAbstract:
-            require(structured, 43);
+            require(structured, syntax_error::AbstractOutsideStructure);
             require(Routine->HasDirective(pdVirtual) || Routine->HasDirective(pdDynamic) ||
                         Routine->HasDirective(pdOverride),
-                    42);
+                    syntax_error::AbstractWithoutVirtual);
             AddDirective(Routine, pdAbstractMethod);
             break;
         case sCdecl:
-            require(owner != ktDispInterface, 30);
-            require(notCDA, 29);
+            require(owner != ktDispInterface, syntax_error::CdeclInDispInterface);
+            require(notCDA, syntax_error::CdeclNotAllowedHere);
             AddDirective(Routine, pdCdecl);
             break;
         case sDeprecated: {
@@ -244,18 +238,18 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         case sDispId:
         case sMessage:
             if (kind == sDispId) {
-                require(owner == ktInterface || owner == ktDispInterface, 31);
+                require(owner == ktInterface || owner == ktDispInterface, syntax_error::DispIdOutsideInterface);
                 AddDirective(Routine, pdDispid);
             } else {
-                require(owner != ktDispInterface, 34);
+                require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
                 AddDirective(Routine, pdMessage);
             }
             ParseConstExpression(nullptr, nullptr, false, false, true);
             expectSemicolon = false;
             break;
         case sDynamic:
-            require(owner == ktClass, 33);
-            require(!automated, 32);
+            require(owner == ktClass, syntax_error::DynamicOutsideClass);
+            require(!automated, syntax_error::DynamicInAutomated);
             AddDirective(Routine, pdDynamic);
             break;
         case sExperimental:
@@ -271,7 +265,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             AddDirective(Routine, pdLibrary);
             break;
         case sLocal:
-            require(ctx.CurrScope() != efInterfaced_Scope, 49);
+            require(ctx.CurrScope() != efInterfaced_Scope, syntax_error::LocalMethodInInterface);
             AddDirective(Routine, pdLocal);
             break;
         case sNoReturn:
@@ -281,12 +275,12 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
                 expectSemicolon = false;
             break;
         case sOverload:
-            require(owner != ktDispInterface, 35);
+            require(owner != ktDispInterface, syntax_error::OverloadInDispInterface);
             if (FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
             AddDirective(Routine, pdOverload);
             break;
         case sOverride:
-            require(structured, 36);
+            require(structured, syntax_error::OverrideOutsideStructure);
             AddDirective(Routine, pdOverride);
             if (Routine->IsOverriddenOverloaded(AnalysisGlobals->AllIds())) AddDirective(Routine, pdOverload);
             ExpectSemicolon();
@@ -294,41 +288,41 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             expectSemicolon = false;
             break;
         case sPascal:
-            require(owner != ktDispInterface, 38);
-            require(notCDA, 37);
+            require(owner != ktDispInterface, syntax_error::PascalInDispInterface);
+            require(notCDA, syntax_error::PascalNotAllowedHere);
             AddDirective(Routine, pdPascal);
             break;
         case sPlatform:
             AddDirective(Routine, pdPlatform);
             break;
         case sRegister:
-            require(owner != ktDispInterface, 39);
+            require(owner != ktDispInterface, syntax_error::RegisterInDispInterface);
             AddDirective(Routine, pdRegister);
             break;
         case sReintroduce:
-            require(structured, 41);
+            require(structured, syntax_error::ReintroduceOutsideStructure);
             // Written after virtual it still only says that the name hides an
             // inherited one (Free Pascal accepts that order).
             AddDirective(Routine, pdReintroduce);
             break;
         case sSafecall:
-            require(owner != ktDispInterface, 45);
-            require(notCDA, 44);
+            require(owner != ktDispInterface, syntax_error::SafecallInDispInterface);
+            require(notCDA, syntax_error::SafecallNotAllowedHere);
             AddDirective(Routine, pdSafecall);
             break;
         case sStatic:
             AddDirective(Routine, pdStatic);
             break;
         case sStdcall:
-            require(owner != ktDispInterface, 47);
-            require(notCDA, 46);
+            require(owner != ktDispInterface, syntax_error::StdcallInDispInterface);
+            require(notCDA, syntax_error::StdcallNotAllowedHere);
             AddDirective(Routine, pdStdcall);
             break;
         case sVarArgs:
             AddDirective(Routine, pdVarargs);
             break;
         case sVirtual:
-            require(structured, 48);
+            require(structured, syntax_error::VirtualOutsideStructure);
             AddDirective(Routine, pdVirtual);
             if (owner == ktClass) {
                 ExpectSemicolon();

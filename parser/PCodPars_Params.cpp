@@ -8,15 +8,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
-
-constexpr int kTwoNamesWithoutComma = 166;
-constexpr int kEofInGroup = 167;
-constexpr int kKindWordWithoutName = 168;
-constexpr int kBadTokenInList = 169;
-constexpr int kEofInList = 170;
-
-}  // namespace
 
 void TCodeParser::ClearPendingIds() {
     if (FContext->PendingIds()) FContext->PendingIds()->Clear();
@@ -41,9 +32,10 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
     if (ctx.CurrToken() == toRightPar && FReported) Structures().AnomalyMissingParams->AddLocation(Location());
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(kEofInList);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInList);
         ctx.SetReadNextToken(true);
-        if (kindWordPending && token != toSymbol && token != toLeftBrack) SyntaxError(kKindWordWithoutName);
+        if (kindWordPending && token != toSymbol && token != toLeftBrack)
+            SyntaxError(syntax_error::KindWordWithoutName);
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() == sConst) {
                 kind = efConst_Param;
@@ -86,7 +78,7 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
         } else if (token == toLeftBrack) {
             ParseAttribute();
         } else if (token != toSemicolon) {
-            SyntaxError(kBadTokenInList);
+            SyntaxError(syntax_error::BadTokenInList);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -101,10 +93,10 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
     TPascalParameter* last = nullptr;
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(kEofInGroup);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInGroup);
         ctx.SetReadNextToken(true);
         if (token == toSymbol) {
-            if (afterName) SyntaxError(kTwoNamesWithoutComma);
+            if (afterName) SyntaxError(syntax_error::TwoNamesWithoutComma);
             afterName = true;
             TPascalParameter* param = nullptr;
             if (CreateParams) {

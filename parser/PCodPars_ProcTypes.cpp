@@ -31,7 +31,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
     GetNextToken();
     for (bool finished = false; !finished;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(173);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInProceduralType);
         ctx.SetReadNextToken(true);
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
@@ -68,7 +68,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
                 finished = true;
             }
         } else if (token == toColon) {
-            if (!IsFunction) SyntaxError(171);
+            if (!IsFunction) SyntaxError(syntax_error::ResultOfProcedureType);
             ParseResultType(signature);
         } else if (token == toEquals) {
             ctx.SetReadNextToken(false);
@@ -80,7 +80,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         } else if (token == toLeftBrack) {
             ParseAttribute();
         } else if (token != toSemicolon) {
-            SyntaxError(172);
+            SyntaxError(syntax_error::BadTokenInProceduralType);
         }
         if (!finished && ctx.ReadNextToken()) GetNextToken();
     }
@@ -136,7 +136,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     GetNextToken();
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(260);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInAnonymousMethod);
         ctx.SetReadNextToken(true);
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
@@ -182,7 +182,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
         } else {
             switch (token) {
             case toColon:
-                if (!IsFunction) SyntaxError(258);
+                if (!IsFunction) SyntaxError(syntax_error::ResultOfAnonymousProcedure);
                 ParseResultType(method);
                 break;
             case toLeftPar:
@@ -202,7 +202,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 leave();
                 return;
             default:
-                SyntaxError(259);
+                SyntaxError(syntax_error::BadTokenInAnonymousMethod);
             }
         }
         if (ctx.ReadNextToken()) GetNextToken();

@@ -60,7 +60,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         switch (ctx.CurrToken()) {
         case toSemicolon: {
             // property Name; only changes the visibility of an inherited one.
-            if (automated) SyntaxError(192);
+            if (automated) SyntaxError(syntax_error::AutomatedPropertyRedeclared);
             if (auto* overridden = ElemCast<TPascalProperty>(prop->FindOverriddenProperty())) {
                 prop->SetPasType(overridden->PasType());
                 prop->SetPasTypeKind(overridden->PasTypeKind());
@@ -90,7 +90,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 }
             }
             if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "index")) {
-                if (OwnerKind == ktDispInterface) SyntaxError(193);
+                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::IndexOnDispInterfaceProperty);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
             }
             decided = true;
@@ -105,7 +105,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
     // The specifiers up to the semicolon.
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(197);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInProperty);
         ctx.SetReadNextToken(true);
         if (token == toSemicolon) {
             GetNextToken();
@@ -131,7 +131,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             };
             switch (kind) {
             case sRead: {
-                if (OwnerKind == ktDispInterface) SyntaxError(65);
+                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::ReadInDispInterface);
                 AddDirective(prop, pdRead);
                 TAbsBaseElement* found = readAccessor(dtPropRead);
                 if (auto* func = ElemCast<TPascalFunction>(found)) func->SetCalledAsFunc(true);
@@ -139,12 +139,12 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 break;
             }
             case sWrite:
-                if (OwnerKind == ktDispInterface) SyntaxError(66);
+                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::WriteInDispInterface);
                 AddDirective(prop, pdWrite);
                 prop->SetWriteObj(readAccessor(dtPropWrite));
                 break;
             case sStored:
-                classOnly(64, 63);
+                classOnly(syntax_error::StoredOutsideClass, syntax_error::StoredInAutomated);
                 AddDirective(prop, pdStored);
                 // The value is one name or constant; read as a whole expression
                 // it would swallow a specifier after it (stored IsStored nodefault).
@@ -160,21 +160,22 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 ctx.PopMinorDeclType(dtPropStored);
                 break;
             case sDefault:
-                classOnly(55, 54);
+                classOnly(syntax_error::DefaultOutsideClass, syntax_error::DefaultInAutomated);
                 AddDirective(prop, pdDefaultValue);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sNoDefault:
-                classOnly(62, 61);
+                classOnly(syntax_error::NoDefaultOutsideClass, syntax_error::NoDefaultInAutomated);
                 AddDirective(prop, pdNoDefault);
                 break;
             case sIndex:
-                classOnly(57, 56);
+                classOnly(syntax_error::IndexOutsideClass, syntax_error::IndexInAutomated);
                 AddDirective(prop, pdIndex);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sImplements:
-                if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0) SyntaxError(58);
+                if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0)
+                    SyntaxError(syntax_error::ImplementsWithoutInterfaces);
                 AddDirective(prop, pdImplements);
                 ctx.PushMinorDeclType(dtPropImplements);
                 do {
@@ -185,20 +186,20 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 ctx.SetReadNextToken(false);
                 break;
             case sMessage:
-                if (!isClass) SyntaxError(60);
+                if (!isClass) SyntaxError(syntax_error::MessageOutsideClass);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sDispId:
-                if (OwnerKind != ktDispInterface) SyntaxError(59);
+                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::DispIdOutsideDispInterface);
                 AddDirective(prop, pdDispid);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
                 break;
             case sReadOnly:
-                if (OwnerKind != ktDispInterface) SyntaxError(67);
+                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::ReadOnlyOutsideDispInterface);
                 AddDirective(prop, pdReadonly);
                 break;
             case sWriteOnly:
-                if (OwnerKind != ktDispInterface) SyntaxError(68);
+                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::WriteOnlyOutsideDispInterface);
                 AddDirective(prop, pdWriteonly);
                 break;
             case sAdd:

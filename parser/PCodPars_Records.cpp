@@ -65,12 +65,12 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
             if (token == toEndOfFile) break;
             if (token == toColon) {
             } else if (token == toLeftPar) {
-                if (!members) SyntaxError(218);
+                if (!members) SyntaxError(syntax_error::ParenthesisInPlainRecord);
                 ParseAncestorList(true, Rec);
             } else if (token == toLeftBrack) {
                 ParseAttribute();
             } else if (token != toSymbol) {
-                SyntaxError(219);
+                SyntaxError(syntax_error::BadTokenInRecordFields);
             } else if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) || ctx.CurrKeyword() == sOn) {
                 const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
                 bool visibility = AtLeast(TCompilerVersion::D8NET);
@@ -90,7 +90,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                         else if (second == sProtected)
                             FStructScope = efStrictProtected_Member;
                         else
-                            SyntaxError(53);
+                            SyntaxError(syntax_error::StrictWithoutScopeInRecord);
                     } else {
                         visibility = false;
                     }
@@ -102,13 +102,13 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                     const std::string nextText = FStatementBuf->PeekNext(next);
                     if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
                         (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
-                        if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(205);
+                        if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::RecordHelperTooEarly);
                         GetNextToken();
                         if (ctx.CurrToken() == toLeftPar) {
                             ParseAncestorList(true, Rec);
                             GetNextToken();
                         }
-                        if (ctx.CurrKeyword() != sFor) SyntaxError(206);
+                        if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::RecordHelperWithoutFor);
                         auto* helped = ElemCast<TPascalType>(ParseTypeDenoter(nullptr, false, false));
                         Rec->SetHelps(helped);
                         if (helped != nullptr) {
@@ -117,7 +117,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                         }
                         if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
                     } else {
-                        if (Rec->IsHelper() && !classVar) SyntaxError(208);
+                        if (Rec->IsHelper() && !classVar) SyntaxError(syntax_error::FieldInRecordHelper);
                         ParseFieldDeclaration(false, Rec, classVar);
                     }
                 }
@@ -127,7 +127,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                     ParseVariantPart(Rec);
                     break;
                 case sClass: {
-                    if (!members) SyntaxError(209);
+                    if (!members) SyntaxError(syntax_error::ClassMemberInPlainRecord);
                     TToken next = toNone;
                     const std::string word = FStatementBuf->PeekNext(next);
                     if (SameTextAscii(word, "var")) {
@@ -159,9 +159,10 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                 case sProcedure: {
                     const TCodeKind keyword = ctx.CurrKeyword();
                     if (!members)
-                        SyntaxError(keyword == sConstructor ? 212 : keyword == sDestructor ? 213
-                                                                : keyword == sFunction    ? 211
-                                                                                          : 210);
+                        SyntaxError(keyword == sConstructor  ? syntax_error::ConstructorInPlainRecord
+                                    : keyword == sDestructor ? syntax_error::DestructorInPlainRecord
+                                    : keyword == sFunction   ? syntax_error::FunctionInPlainRecord
+                                                             : syntax_error::ProcedureInPlainRecord);
                     ParseMethodHeading(keyword == sConstructor  ? ikRecordConstructor
                                        : keyword == sDestructor ? ikRecordDestructor
                                        : keyword == sFunction   ? ikRecordFunc
@@ -171,7 +172,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                     break;
                 }
                 case sProperty:
-                    if (!members) SyntaxError(214);
+                    if (!members) SyntaxError(syntax_error::PropertyInPlainRecord);
                     ParseProperty(Rec->PasTypeKind(), Rec);
                     classVar = false;
                     break;
@@ -201,14 +202,14 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                         ParseHintDirectives(Rec);
                         const TToken after = ctx.CurrToken();
                         if (after != toEquals && after != toRightPar && after != toSemicolon && after != toDot)
-                            SyntaxError(216);
+                            SyntaxError(syntax_error::BadTokenAfterRecordEnd);
                         ClearPendingIds();
                     }
                     ctx.SetReadNextToken(false);
                     done = true;
                     break;
                 default:
-                    SyntaxError(217);
+                    SyntaxError(syntax_error::BadWordInRecord);
                 }
             }
             if (!done && ctx.ReadNextToken()) GetNextToken();
@@ -227,10 +228,10 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {
     if (ctx.CurrToken() == toSymbol) ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     switch (ctx.CurrToken()) {
     case toEndOfFile:
-        SyntaxError(201);
+        SyntaxError(syntax_error::EofInVariantPart);
         break;  // not reached: the error ends the parse
     case toSymbol:
-        if (ctx.CurrKeyword() != sOf) SyntaxError(198);
+        if (ctx.CurrKeyword() != sOf) SyntaxError(syntax_error::BadTokenInVariantSelector);
         break;
     case toColon: {
         // A tag field.
@@ -243,17 +244,17 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {
                 tag->SetPasType(typ);
                 tag->SetPasTypeKind(typ->PasTypeKind());
             }
-            if (ctx.CurrKeyword() != sOf) SyntaxError(199);
+            if (ctx.CurrKeyword() != sOf) SyntaxError(syntax_error::OfMissingAfterVariantTag);
         } else if (ctx.CurrToken() == toLeftPar) {
             ParseEnumeratedType(nullptr, false);
-            if (ctx.CurrKeyword() != sOf) SyntaxError(199);
+            if (ctx.CurrKeyword() != sOf) SyntaxError(syntax_error::OfMissingAfterVariantTag);
         } else {
-            SyntaxError(200);
+            SyntaxError(syntax_error::BadTokenAfterVariantTag);
         }
         break;
     }
     default:
-        SyntaxError(198);
+        SyntaxError(syntax_error::BadTokenInVariantSelector);
     }
     while (ParseVariantCases(Rec, Nested)) {
     }
@@ -268,7 +269,7 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
         const TToken token = ctx.CurrToken();
         switch (token) {
         case toEndOfFile:
-            SyntaxError(204);
+            SyntaxError(syntax_error::EofInVariantCases);
             break;  // not reached: the error ends the parse
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
@@ -282,7 +283,7 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
                 ctx.SetReadNextToken(false);
                 return false;
             default:
-                SyntaxError(202);
+                SyntaxError(syntax_error::BadWordInVariantCases);
             }
             break;
         case toAnsiString: case toUnicodeString: case toInteger: case toColon: case toRightPar: case toSemicolon:
@@ -315,7 +316,7 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
             break;
         }
         default:
-            SyntaxError(203);
+            SyntaxError(syntax_error::BadTokenInVariantCases);
         }
         if (ctx.ReadNextToken()) GetNextToken();
         else if (ctx.CurrKeyword() == sEnd) return false;

@@ -12,19 +12,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kMethodInsideRoutine = 143;
-constexpr int kQualifierIsNoType = 146;
-constexpr int kBadTokenAfterRoutineName = 147;
-constexpr int kNoRoutineName = 178;
-constexpr int kUndeclaredSpecialRoutine = 179;
-constexpr int kNoDirective = 180;
-constexpr int kAsmOnDotNet = 181;
-constexpr int kInlineTooEarly = 182;
-constexpr int kReservedWordAfterHeading = 183;
-constexpr int kResultTypeWithoutResult = 184;
-constexpr int kBadTokenAfterHeading = 185;
+namespace {
 
 bool IsDotNet(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||
@@ -80,12 +69,12 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
             continue;
         }
         if (token == toDot) {
-            if (!ctx.SubProgsStack().empty()) SyntaxError(kMethodInsideRoutine);
+            if (!ctx.SubProgsStack().empty()) SyntaxError(syntax_error::MethodInsideRoutine);
             if (numGenerics > 0)
                 key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name) + "<" +
                                                             std::to_string(numGenerics) + ">");
             TPascalType* typ = key >= 0 ? FSymbolFinder->FindStrucTuredType(key) : nullptr;
-            if (typ == nullptr) SyntaxError(kQualifierIsNoType);
+            if (typ == nullptr) SyntaxError(syntax_error::QualifierIsNoType);
             std::int32_t memberKey = -1;
             int memberGenerics = 0;
             for (;;) {
@@ -128,7 +117,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
         }
         if (token == toDiv || token == toMultiply || token == toPlus || token == toMinus || token == toRightChevron)
             break;
-        SyntaxError(kBadTokenAfterRoutineName);
+        SyntaxError(syntax_error::BadTokenAfterRoutineName);
     }
     ctx.SetReadNextToken(false);
     return found;
@@ -152,7 +141,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     };
 
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kNoRoutineName);
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(syntax_error::NoRoutineNameInDeclaration);
     std::string name = ctx.CurrTokenString();
 
     TAbsSubprog* routine = nullptr;
@@ -172,7 +162,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         else if (Kind == ikProc)
             routine = FObjectHandler->AddProc(name, Location());
         else
-            SyntaxError(kUndeclaredSpecialRoutine);
+            SyntaxError(syntax_error::UndeclaredSpecialRoutine);
         if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
             routine->SetSubProgOwner(outer);
             outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
@@ -189,7 +179,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             switch (ctx.CurrKeyword()) {
             case sAsm:
-                if (IsDotNet(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
+                if (IsDotNet(CurrentCompiler())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
                 routine->IncludeDirective(pdAsmCode);
                 ParseAsmSubprogBody(routine, headingLoc);
                 finish();
@@ -216,7 +206,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                     finish();
                     return;
                 }
-                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win)) SyntaxError(kInlineTooEarly);
+                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win))
+                    SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
                 routine->IncludeDirective(pdNewInline);
                 break;
             case sLabel:
@@ -229,12 +220,12 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ParseVarSection();
                 break;
             default:
-                SyntaxError(kReservedWordAfterHeading);
+                SyntaxError(syntax_error::ReservedWordAfterHeading);
             }
         } else if (token == toSymbol) {
             // The directive table shared with interface headings.
             const TDirectiveOutcome outcome = ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()));
-            if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(kNoDirective);
+            if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(syntax_error::NoDirective);
             if (outcome == TDirectiveOutcome::Forward) {
                 PassSemicolon();
                 PopSubProg(true);
@@ -251,7 +242,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         } else {
             switch (token) {
             case toColon:
-                if (!HasResult(Kind)) SyntaxError(kResultTypeWithoutResult);
+                if (!HasResult(Kind)) SyntaxError(syntax_error::ResultTypeWithoutResult);
                 if (routine->IsOverloaded()) {
                     ParseResultType(nullptr);
                 } else {
@@ -292,7 +283,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 }
                 break;
             default:
-                SyntaxError(kBadTokenAfterHeading);
+                SyntaxError(syntax_error::BadTokenAfterDeclarationHeading);
             }
         }
         if (ctx.ReadNextToken()) GetNextToken();

@@ -16,14 +16,6 @@
 namespace orl {
 namespace {
 
-constexpr int kExceptOutsideTry = 222;
-constexpr int kAsmOnDotNet = 224;
-constexpr int kInlineCodeNotHere = 225;
-constexpr int kAnonymousFunctionTooEarly = 226;
-constexpr int kAnonymousProcedureTooEarly = 227;
-constexpr int kReservedWordInStatement = 228;
-constexpr int kAssignmentWithoutTarget = 229;
-constexpr int kBadTokenInStatement = 230;
 // Far beyond any real code, and well within the stack of a worker thread
 // also in instrumented builds.
 constexpr int kMaxStatementDepth = 1000;
@@ -127,7 +119,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
     // in the except part it opens the statements for exceptions that no
     // "on" handler caught.
     if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
-        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(kReservedWordInStatement);
+        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(syntax_error::ReservedWordInStatement);
         ctx.SetReadNextToken(true);
     }
 
@@ -176,7 +168,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 }
                 break;
             case sAsm:
-                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(kAsmOnDotNet);
+                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(syntax_error::AsmStatementOnDotNet);
                 if (topSub != nullptr) topSub->IncludeDirective(pdAsmCode);
                 ParseAsmBlock();
                 break;
@@ -232,7 +224,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             }
             case sExcept:
             case sFinally:
-                if (FPendingTry.empty()) SyntaxError(kExceptOutsideTry);
+                if (FPendingTry.empty()) SyntaxError(syntax_error::ExceptOutsideTry);
                 return false;
             case sFinalization:
                 ctx.SetReadNextToken(false);
@@ -252,7 +244,8 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sFunction:
             case sProcedure:
                 if (!AtLeast(TCompilerVersion::D2009Win))
-                    SyntaxError(keyword == sFunction ? kAnonymousFunctionTooEarly : kAnonymousProcedureTooEarly);
+                    SyntaxError(keyword == sFunction ? syntax_error::AnonymousFunctionTooEarlyInStatement
+                                                     : syntax_error::AnonymousProcedureTooEarlyInStatement);
                 ParseAnonymousMethod(keyword == sFunction);
                 break;
             case sGoto:
@@ -265,7 +258,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 break;
             case sInline:
                 if (CurrentCompiler() != TCompilerVersion::BP7 && CurrentCompiler() != TCompilerVersion::D1)
-                    SyntaxError(kInlineCodeNotHere);
+                    SyntaxError(syntax_error::InlineCodeNotHere);
                 if (topSub != nullptr) topSub->IncludeDirective(pdInlineCode);
                 GetNextToken();
                 if (ctx.CurrToken() == toLeftPar) ReadParenText();
@@ -304,7 +297,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 return true;
             }
             default:
-                SyntaxError(kReservedWordInStatement);
+                SyntaxError(syntax_error::ReservedWordInStatement);
             }
         } else {
             switch (token) {
@@ -347,7 +340,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 break;
             case toAssignment:
-                if (!identifierRead) SyntaxError(kAssignmentWithoutTarget);
+                if (!identifierRead) SyntaxError(syntax_error::AssignmentWithoutTarget);
                 ParseExpression(0, nullptr, -1, nullptr, false);
                 break;
             case toSemicolon:
@@ -357,7 +350,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
                 break;
             default:
-                SyntaxError(kBadTokenInStatement);
+                SyntaxError(syntax_error::BadTokenInStatement);
             }
         }
 

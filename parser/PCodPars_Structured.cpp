@@ -13,8 +13,6 @@
 namespace orl {
 namespace {
 
-constexpr int kForWithoutVariable = 220;
-constexpr int kForVarTooEarly = 261;
 constexpr std::uint64_t kPathCountLimit = 65535;
 // Deeper nesting than this is counted at the last level.
 constexpr int kMaxCodePathLevel = 4096;
@@ -137,11 +135,12 @@ void TCodeParser::ParseForStatement() {
     PushCodePathLevel();
     ctx.IncDP();
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol) SyntaxError(kForWithoutVariable);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ForWithoutVariable);
 
     TAbsElement* loopVariable = nullptr;
     if (ctx.CurrKeyword() == sVar) {
-        if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D103Win32)) SyntaxError(kForVarTooEarly);
+        if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D103Win32))
+            SyntaxError(syntax_error::ForVarTooEarly);
         GetNextToken();
         ctx.PushMinorCodeType(mtForInlineVar);
         TPascalVariable* variable = ParseVarDeclaration();

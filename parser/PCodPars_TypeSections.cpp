@@ -14,10 +14,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kStrictWithoutScope = 50;
-constexpr int kReservedWordStartsTypeSection = 246;
+namespace {
 
 TPascalKindOfType CompletedKind(TPascalKindOfType Forward) {
     switch (Forward) {
@@ -53,7 +51,7 @@ bool TCodeParser::VisibilityEndsNestedSection() {
         else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
             FStructScope = efStrictProtected_Member;
         else
-            SyntaxError(kStrictWithoutScope);
+            SyntaxError(syntax_error::StrictWithoutScope);
         return true;
     case sNoReturn: return AtLeast(TCompilerVersion::D13Win32);
     default: return false;
@@ -93,7 +91,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
     if (Owner == nullptr) FPostponedTypes->Clear();
     GetNextToken();
     if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
-        SyntaxError(kReservedWordStartsTypeSection);
+        SyntaxError(syntax_error::ReservedWordStartsTypeSection);
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         if (ctx.CurrToken() == toSymbol) {

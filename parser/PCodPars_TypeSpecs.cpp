@@ -12,22 +12,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kStringTypeToken = 231;
-constexpr int kEofInStringType = 232;
-constexpr int kTypeOfReservedWord = 233;
-constexpr int kTypeOfToken = 234;
-constexpr int kClassNeedsDeclaration = 235;
-constexpr int kDispInterfaceNeedsDeclaration = 236;
-constexpr int kInterfaceNeedsDeclaration = 237;
-constexpr int kObjectOnDotNet = 238;
-constexpr int kObjectNeedsDeclaration = 239;
-constexpr int kBadTokenInTypeDenoter = 240;
-constexpr int kResultTypeReservedWord = 241;
-constexpr int kResultTypeNoWord = 242;
-constexpr int kParameterTypeReservedWord = 243;
-constexpr int kParameterTypeNoWord = 244;
+namespace {
 
 bool IsBaseKindKind(TPascalKindOfType Kind) {
     switch (Kind) {
@@ -89,7 +75,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             ParseArrayType(false);
             return true;
         case sClass: {
-            if (Declared == nullptr) SyntaxError(kClassNeedsDeclaration);
+            if (Declared == nullptr) SyntaxError(syntax_error::ClassNeedsDeclaration);
             if (declaredType != nullptr)
                 ParseClassType(declaredType);
             else
@@ -108,8 +94,8 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         case sDispInterface:
         case sInterface: {
             if (Declared == nullptr)
-                SyntaxError(ctx.CurrKeyword() == sInterface ? kInterfaceNeedsDeclaration
-                                                            : kDispInterfaceNeedsDeclaration);
+                SyntaxError(ctx.CurrKeyword() == sInterface ? syntax_error::InterfaceNeedsDeclaration
+                                                            : syntax_error::DispInterfaceNeedsDeclaration);
             const bool disp = ctx.CurrKeyword() == sDispInterface;
             if (declaredType != nullptr)
                 ParseInterfaceType(declaredType, disp);
@@ -125,8 +111,8 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             ParseProceduralType(ctx.CurrKeyword() == sFunction);
             return true;
         case sObject:
-            if (Declared == nullptr) SyntaxError(kObjectNeedsDeclaration);
-            if (IsDotNetTarget()) SyntaxError(kObjectOnDotNet);
+            if (Declared == nullptr) SyntaxError(syntax_error::ObjectNeedsDeclaration);
+            if (IsDotNetTarget()) SyntaxError(syntax_error::ObjectOnDotNet);
             if (declaredType != nullptr)
                 ParseObjectType(declaredType);
             else
@@ -245,7 +231,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         return true;
     }
     default:
-        SyntaxError(kBadTokenInTypeDenoter);
+        SyntaxError(syntax_error::BadTokenInTypeDenoter);
         return false;  // not reached
     }
 }
@@ -268,7 +254,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
         GetNextToken();
         switch (ctx.CurrToken()) {
         case toEndOfFile:
-            SyntaxError(kEofInStringType);
+            SyntaxError(syntax_error::EofInStringType);
             break;  // not reached
         case toSymbol:
             if (ctx.CurrKeyword() != sOf) {
@@ -295,13 +281,13 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
             ParseExpression(2, nullptr, -1, nullptr, false);
             break;
         case toAssignment:
-            if (!AtLeast(TCompilerVersion::D103Win32)) SyntaxError(kStringTypeToken);
+            if (!AtLeast(TCompilerVersion::D103Win32)) SyntaxError(syntax_error::StringTypeToken);
             if (!KeepPending) SetPendingType(result);
             ParseExpression(0, nullptr, -1, nullptr, false);
             ctx.SetReadNextToken(false);
             return result;
         default:
-            SyntaxError(kStringTypeToken);
+            SyntaxError(syntax_error::StringTypeToken);
         }
     }
 }
@@ -309,13 +295,13 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
 void TCodeParser::ParseTypeOfClause() {
     TParserContext& ctx = *FContext;
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol) SyntaxError(kTypeOfToken);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::TypeOfToken);
     if (ctx.CurrKeyword() == sInterface) {
         ExpectSemicolon();
         ctx.SetReadNextToken(false);
         return;
     }
-    if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(kTypeOfReservedWord);
+    if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) SyntaxError(syntax_error::TypeOfReservedWord);
     ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
     ctx.SetReadNextToken(false);
 }
@@ -323,7 +309,7 @@ void TCodeParser::ParseTypeOfClause() {
 void TCodeParser::ParseParameterType() {
     TParserContext& ctx = *FContext;
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol) SyntaxError(kParameterTypeNoWord);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
         TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
@@ -340,7 +326,7 @@ void TCodeParser::ParseParameterType() {
         ParseStringType(false);
         break;
     default:
-        SyntaxError(kParameterTypeReservedWord);
+        SyntaxError(syntax_error::ParameterTypeReservedWord);
     }
 }
 
@@ -354,13 +340,13 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     }
     FSymbolFinder->PushPendingLocalSymbols();
     GetNextToken();
-    if (ctx.CurrToken() != toSymbol) SyntaxError(kResultTypeNoWord);
+    if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ResultTypeNoWord);
     TAbsElement* found = nullptr;
     if (ctx.CurrKeyword() == sString) {
         ParseStringType(true);
         if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind());
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-        SyntaxError(kResultTypeReservedWord);
+        SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {
         found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
         if (resultVar != nullptr && found != nullptr && found->IsExactlyType()) {

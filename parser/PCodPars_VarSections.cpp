@@ -10,16 +10,8 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-namespace {
 
-constexpr int kInitialValueWithoutVariable = 250;
-constexpr int kInitialValueNotAllowed = 251;
-constexpr int kAbsoluteThreadVar = 252;
-constexpr int kEofInVarDeclaration = 253;
-constexpr int kReservedWordStartsVarSection = 254;
-constexpr int kBadTokenInVarSection = 255;
-constexpr int kEofInVarSection = 256;
-constexpr int kUntypedInlineVarOutsideStatement = 258;
+namespace {
 
 TDirective HintDirective(TCodeKind Kind) {
     switch (Kind) {
@@ -41,12 +33,12 @@ void TCodeParser::ParseVarSection() {
     ctx.SetMajorCodeType(ctDeclaration);
     GetNextToken();
     if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
-        SyntaxError(kReservedWordStartsVarSection);
+        SyntaxError(syntax_error::ReservedWordStartsVarSection);
     for (;;) {
         ctx.SetReadNextToken(true);
         switch (ctx.CurrToken()) {
         case toEndOfFile:
-            SyntaxError(kEofInVarSection);
+            SyntaxError(syntax_error::EofInVarSection);
             break;  // not reached
         case toSymbol:
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
@@ -65,7 +57,7 @@ void TCodeParser::ParseVarSection() {
         case toSemicolon:
             break;
         default:
-            SyntaxError(kBadTokenInVarSection);
+            SyntaxError(syntax_error::BadTokenInVarSection);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -84,7 +76,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
     };
     for (;;) {
         const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(kEofInVarDeclaration);
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInVarDeclaration);
         if (token == toSymbol) {
             if (ctx.CurrKeyword() == sIn) {
                 finish();
@@ -119,14 +111,14 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope ||
                                           scope == efLocal_Scope) &&
                                          AtLeast(TCompilerVersion::D2) && !threadVar;
-                    if (!allowed) SyntaxError(kInitialValueNotAllowed);
+                    if (!allowed) SyntaxError(syntax_error::InitialValueNotAllowed);
                     ParseConstExpression(nullptr, steer, false, false, true);
-                    if (result == nullptr) SyntaxError(kInitialValueWithoutVariable);
+                    if (result == nullptr) SyntaxError(syntax_error::InitialValueWithoutVariable);
                     FRefRegistrator->AddSetRef(Location(), result, result->Name(), TKindSet{});
                     ctx.SetReadNextToken(false);
                 }
                 if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute) {
-                    if (threadVar) SyntaxError(kAbsoluteThreadVar);
+                    if (threadVar) SyntaxError(syntax_error::AbsoluteThreadVar);
                     ParseAbsoluteClause();
                 }
                 if (AtLeast(TCompilerVersion::D6)) {
@@ -152,7 +144,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                         GetNextToken();
                     } else if (next == toSymbol && SameTextAscii(nextText, "absolute")) {
                         GetNextToken();
-                        if (threadVar) SyntaxError(kAbsoluteThreadVar);
+                        if (threadVar) SyntaxError(syntax_error::AbsoluteThreadVar);
                         ParseAbsoluteClause();
                     }
                 }
@@ -182,7 +174,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                 finish();
                 return result;
             }
-            SyntaxError(kUntypedInlineVarOutsideStatement);
+            SyntaxError(syntax_error::UntypedInlineVarOutsideStatement);
         } else if (token == toSemicolon) {
             finish();
             return result;

@@ -205,7 +205,7 @@ void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
     case toLeftBrack:
         // object TClassName [index]: a nameless heading with its order index.
         becomeNameless(firstWord);
-        ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+        ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
         break;
     default:
         SyntaxError(dfm_error::BadTokenAfterName);
@@ -259,7 +259,7 @@ bool TDfmParser::ParseProperty(TDfmObject* Obj, bool& First) {
     // at its end for ever.
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(dfm_error::EofInComponent);
     if (ctx.CurrToken() != toSymbol) {
-        if (ctx.CurrToken() == toLeftBrack) ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+        if (ctx.CurrToken() == toLeftBrack) ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
         return true;
     }
     if (SameTextAscii(ctx.CurrTokenString(), "end")) return false;
@@ -380,10 +380,10 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             return;
         }
         case toLeftPar:
-            addLine(ReadListText(toLeftPar, toRightPar, syntax_error::EofInParens));
+            addLine(ReadListText(toLeftPar, toRightPar, dfm_error::EofInParens));
             return;
         case toLeftBrack: {
-            const std::string text = ReadListText(toLeftBrack, toRightBrack, syntax_error::EofInBrackets);
+            const std::string text = ReadListText(toLeftBrack, toRightBrack, dfm_error::EofInBrackets);
             addLine(text);
             if (isProp(TKnownName::BorderIcons) && Obj->OwnerForm() == nullptr) {
                 TDelphiBorderIcons icons = 0;
@@ -528,10 +528,17 @@ void TDfmParser::ReportProgress() {
     FOldCurrLine = line;
 }
 
-std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
+ESyntaxError::TDetails TDfmParser::DfmSyntaxErrorDetails(int ErrorType) const {
     const int line = FContext->CurrLine();
-    std::string message = "DFM Syntax error #" + std::to_string(ErrorType) + " (" + FContext->CurrTokenString() +
-                          ") at " + FDfmName + " row " + std::to_string(line + 1) + "\r\n\r\n";
+    const TSyntaxErrorEntry* entry = FindSyntaxError(TSyntaxErrorParser::Form, ErrorType);
+    ESyntaxError::TDetails details;
+    details.Number = ErrorType;
+    details.Text = entry != nullptr ? entry->Text : kFormSyntaxErrorText;
+    details.Module = FModuleName;
+    details.File = FDfmName;
+    details.Row = line + 1;
+    details.Token = FContext->CurrTokenString();
+    std::string message = "\r\n\r\n";
     // The lines of the form file up to the error's line.
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -552,9 +559,14 @@ std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
         message += lines[static_cast<std::size_t>(i)];
         message += "\r\n";
     }
-    return message + "...";
+    details.Detail = message + "...";
+    return details;
 }
 
-void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorMessage(ErrorType)); }
+std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
+    return ESyntaxError::Format(DfmSyntaxErrorDetails(ErrorType));
+}
+
+void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorDetails(ErrorType)); }
 
 }  // namespace orl

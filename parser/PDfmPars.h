@@ -19,19 +19,6 @@ namespace orl {
 
 class TDfmObject;
 
-namespace dfm_error {
-inline constexpr int CollectionEntryNotItem = 258;
-inline constexpr int BadCollectionEntry = 259;
-inline constexpr int EofInCollection = 260;
-inline constexpr int NoClassAfterColon = 261;
-inline constexpr int BadTokenAfterName = 262;
-inline constexpr int NoNameAfterHeading = 263;
-inline constexpr int EofAfterHeading = 264;
-inline constexpr int OperatorValue = 265;
-// The text ends before the end of a component: a truncated form file.
-inline constexpr int EofInComponent = 266;
-}  // namespace dfm_error
-
 class TDfmParser : public TAbstractParser {
 public:
     // The uses lists and status arrays belong to the unit's source module;
@@ -44,6 +31,7 @@ public:
     void Parse(std::string_view Source, TModIndex AModuleIndex, std::string DfmName = std::string());
 
     [[noreturn]] void SyntaxError(int ErrorType) override;
+    ESyntaxError::TDetails DfmSyntaxErrorDetails(int ErrorType) const;
     std::string DfmSyntaxErrorMessage(int ErrorType) const;
 
     // The object of depth 1 of the last parse; nullptr before one was read.
