@@ -148,6 +148,47 @@ const std::vector<SystemFacts>& Facts() {
           "type TMethod kind=ktRecord",
           "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
           "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        // The two iOS device tables differ by two fields only; the 64-bit one keeps
+        // the 32-bit kinds of the integer aliases.
+        {"D10iOSDev", "D10iOSDev", 1215, 0, {68, 247, 231, 2, 247, 220, 129, 71}, true, true, true, true, true, true,
+         {"var TlsIndex :LongWord[ktUInt32]", "type IntPtr kind=ktInt32", "var TlsStart :NativeInt[ktInt32]",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FController :Pointer[ktPointer] owner=TAggregatedObject",
+          "method GetController () :IInterface[ktInterface] owner=TAggregatedObject", "var VarToWStrProc",
+          "func UTF8CompareLocale () :Pointer[ktPointer]",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move"}},
+        {"D10iOSDev64", "D10iOSDev64", 1215, 0, {68, 247, 231, 2, 247, 220, 129, 71}, true, true, true, true, true, true,
+         {"type IntPtr kind=ktInt32", "type UIntPtr kind=ktUInt32", "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry",
+          "field FController :Pointer[ktPointer] owner=TAggregatedObject", "var VarToWStrProc",
+          "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"D10Android", "D10Android", 1229, 0, {74, 244, 231, 2, 257, 220, 130, 71}, true, true, true, true, true, true,
+         {"var TlsIndex :Integer[ktInt32]", "method CPP_ABI_1 () dir=virtual owner=TObject",
+          "field FController :Pointer[ktPointer] owner=TAggregatedObject",
+          "func UTF8CompareCollator () :Pointer[ktPointer]", "func UTF8CompareLocale () :MarshaledAString[ktUnknown]",
+          "field stack_size :TSize_T[ktUInt32] owner=pthread_attr_t", "field reserved1 :UInt32[ktUInt32] owner=TUnwindException",
+          "var LibICUSuffix :UnicodeString[ktUnicodeString]",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"D10iOSSim", "D10iOSSim", 1227, 0, {73, 237, 228, 2, 254, 217, 135, 81}, true, true, true, true, true, true,
+         {"var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const vmtSelfPtr kind=ktUnknown value intr", "const NumSmallBlockTypes kind=ktUnknown value intr",
+          "field ClosestHandler owner=TUnwinder", "var TestFDIV :ShortInt[ktInt8]",
+          "proc SetMXCSR (NewMXCSR: UInt32[ktUInt32]) dir=platform",
+          "field Identifier :NativeUInt[ktUInt32] owner=TResStringRec",
+          "field Prev :PRaisedException[ktPointer] owner=TRaisedException", "proc FPower10 () dir=deprecated"}},
+        // Stores only Free, AllocMem, Move and GetMemory; both type slots are filled
+        // from the TMethod and TInterfacedObject it declares.
+        {"DXE8OSX", "DXE8OSX", 1233, 0, {73, 234, 234, 2, 257, 217, 135, 81}, true, true, true, true, true, true,
+         {"const RTLVersion kind=ktUnknown value intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "type MarshaledAString kind=ktPAnsiChar", "const vmtParent kind=ktUnknown value intr",
+          "method InstanceSize () :Integer[ktInt32] owner=TObject",
+          "field FElementCount :Integer[ktInt32] owner=HFAAttribute",
+          "type TMethod kind=ktRecord", "field Identifier :NativeUInt[ktUInt32] owner=TResStringRec",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "const LibCPP kind=ktUnknown value intr"}},
     };
     return facts;
 }
