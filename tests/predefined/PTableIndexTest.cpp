@@ -75,7 +75,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"DXE7Win32", "common", "DXE7Win32"},    {"DXE7Win64", "common", "DXE7Win64"},   {"DXE7OSX", "common-nocmdline", "DXE7OSX"},
     {"DXE7iOSDev", "common-nocmdline", "DXE7iOSDev"},   {"DXE7iOSSim", "common-nocmdline", "DXE7iOSSim"},  {"DXE7Android", "common-nocmdline", "DXE7Android"},
     {"DXE8Win32", "common", "DXE8Win32"},    {"DXE8Win64", "common", "DXE8Win64"},   {"DXE8OSX", "common-nocmdline", "DXE8OSX"},
-    {"DXE8iOSDev", "common-nocmdline", "?"},   {"DXE8iOSDev64", "common-nocmdline", "?"}, {"DXE8iOSSim", "common-nocmdline", "?"},
+    {"DXE8iOSDev", "common-nocmdline", "DXE8iOSDev"},   {"DXE8iOSDev64", "common-nocmdline", "DXE8iOSDev64"}, {"DXE8iOSSim", "common-nocmdline", "DXE8iOSSim"},
     {"DXE8Android", "common-nocmdline", "DXE8Android"},  {"D10Win32", "common", "D10Win32"},    {"D10Win64", "common", "D10Win64"},
     {"D10OSX", "common-nocmdline", "D10OSX"},       {"D10iOSDev", "common-nocmdline", "D10iOSDev"},   {"D10iOSDev64", "common-nocmdline", "D10iOSDev64"},
     {"D10iOSSim", "common-nocmdline", "D10iOSSim"},    {"D10Android", "common-nocmdline", "D10Android"},  {"D101Win32", "common", "D101Win32"},

@@ -189,6 +189,22 @@ const std::vector<SystemFacts>& Facts() {
           "type TMethod kind=ktRecord", "field Identifier :NativeUInt[ktUInt32] owner=TResStringRec",
           "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
           "const LibCPP kind=ktUnknown value intr"}},
+        {"DXE8iOSDev", "DXE8iOSDev", 1212, 0, {68, 247, 230, 2, 246, 219, 129, 71}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "const RTLVersion kind=ktUnknown value intr",
+          "method Destroy () dir=virtual owner=TObject", "field FRefCount :Integer[ktInt32] owner=TObject",
+          "type CheckForCyclesProc kind=ktProceduralType", "field VObject :Pointer[ktPointer] owner=TVarRec",
+          "var DefaultFPSCR :UInt32[ktUInt32] dir=platform", "proc SetFPSCR (NewFlag: UInt32[ktUInt32]) dir=platform",
+          "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE8iOSDev64", "DXE8iOSDev64", 1212, 0, {68, 247, 230, 2, 246, 219, 129, 71}, true, true, true, true, true, true,
+         {"field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type IntPtr kind=ktInt32",
+          "type TVarArgList kind=ktPointer", "field private_2 :UIntPtr[ktUInt32] owner=TUnwindException",
+          "const feeFLUSHTOZERO kind=ktUnknown intr", "var ExceptObjProc :TGetExceptionObject[ktProceduralType]"}},
+        {"DXE8iOSSim", "DXE8iOSSim", 1224, 0, {73, 237, 227, 2, 253, 216, 135, 81}, true, true, true, true, true, true,
+         {"var CodeSegSize :Byte[ktUInt8] dir=platform", "const vmtObjAddRef kind=ktUnknown intr",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject", "type TUnwinderLookup kind=ktProceduralType",
+          "proc Reset8087CW () dir=platform", "func Get8087CW () :Word[ktUInt16] dir=platform",
+          "field HandlerEBP :LongWord[ktUInt32] owner=TRaisedException", "proc FPower10 () dir=deprecated"}},
     };
     return facts;
 }
