@@ -320,7 +320,25 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
     EXPECT_LE(PredefinedByNameKey().size(), keysWin32 + 16);
 
-    Load("DXE6Win32");  // intrinsic table only: no System table data yet
+}
+
+// A target whose System table is not converted yet loads its intrinsics alone
+// and says so. Which targets are still waiting changes as tables arrive, so the
+// case takes the first one that shares the common intrinsic table.
+TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote) {
+    std::string_view waiting;
+    for (const TTargetTables& t : TargetTableIndex()) {
+        if (t.SystemState == TTableState::NotConverted && t.IntrinsicState == TTableState::Table &&
+            t.Intrinsics == "common") {
+            waiting = t.Target;
+            break;
+        }
+    }
+    if (waiting.empty()) GTEST_SKIP() << "every target with the common intrinsic table has its System data";
+
+    Load("D13Win32");
+    ASSERT_NE(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
+    Load(std::string(waiting));
     EXPECT_EQ(FilledRoutineSlots(), 62);
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
@@ -330,7 +348,7 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
     EXPECT_EQ(Funcs().NumItems(), 39);
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE6Win32 yet.");
+    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target " + std::string(waiting) + " yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {

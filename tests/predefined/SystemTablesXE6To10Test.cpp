@@ -205,6 +205,22 @@ const std::vector<SystemFacts>& Facts() {
           "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject", "type TUnwinderLookup kind=ktProceduralType",
           "proc Reset8087CW () dir=platform", "func Get8087CW () :Word[ktUInt16] dir=platform",
           "field HandlerEBP :LongWord[ktUInt32] owner=TRaisedException", "proc FPower10 () dir=deprecated"}},
+        // Parameter lists the tables leave open are those of the same routines in the
+        // neighbouring release's tables.
+        {"DXE6Win32", "DXE6Win32", 1195, 0, {78, 199, 234, 2, 267, 207, 131, 77}, true, true, true, true, true, true,
+         {"const RTLVersion kind=ktUnknown value intr", "type ImgDelayDescr kind=ktRecord",
+          "var pfnDliNotifyHook :Pointer[ktPointer]",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const NumSmallBlockTypes kind=ktUnknown value intr", "func RaiseList () :Pointer[ktPointer] dir=deprecated",
+          "field DLLSaveEBP :Pointer[ktPointer] owner=TInitContext", "proc FPower10 () dir=deprecated",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"DXE6Win64", "DXE6Win64", 1202, 0, {79, 201, 238, 2, 266, 210, 130, 76}, true, true, true, true, true, true,
+         {"const FSSegBase kind=ktUnknown intr", "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64",
+          "method CPP_ABI_2 () dir=virtual owner=TObject", "field _Filler :LongWord[ktUInt32] owner=TInterfaceEntry",
+          "type TVarArgList kind=ktPointer", "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
+          "field ExitDllJmpBuf owner=TInitContext",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
     };
     return facts;
 }
