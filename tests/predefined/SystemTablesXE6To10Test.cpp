@@ -221,6 +221,19 @@ const std::vector<SystemFacts>& Facts() {
           "type TVarArgList kind=ktPointer", "var RaiseExceptionProc :TRaiseExceptionProc[ktProceduralType]",
           "field ExitDllJmpBuf owner=TInitContext",
           "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"}},
+        {"DXE6OSX", "DXE6OSX", 1172, 0, {74, 200, 225, 2, 252, 207, 135, 77}, true, true, true, true, true, true,
+         {"var TextStartAdj :Byte[ktUInt8] dir=platform", "func GetThisModuleHandle () :LongWord[ktUInt32]",
+          "type MarshaledAString kind=ktPAnsiChar", "method GetInterface (const IID: TGUID[ktRecord]; uout Obj) "
+          ":Boolean[ktBoolean] owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TInterfacedObject", "type UTF8String kind=ktAnsiString",
+          "proc Reset8087CW ()", "field HandlerEBP :LongWord[ktUInt32] owner=TRaisedException",
+          "proc FPower10 () dir=deprecated"}},
+        {"DXE6iOSSim", "DXE6iOSSim", 1166, 0, {74, 204, 218, 2, 248, 208, 135, 77}, true, true, true, true, true, true,
+         {"type MarshaledAString kind=ktUnknown", "const vmtObjRelease kind=ktUnknown intr",
+          "method __ObjRelease () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field FRefCount :Integer[ktInt32] owner=TObject", "type CheckForCyclesProc kind=ktProceduralType",
+          "field VObject :Pointer[ktPointer] owner=TVarRec", "proc Set8087CW (NewCW: Word[ktUInt16]) dir=platform",
+          "proc SetMXCSRExceptionFlag (NewExceptionFlag: UInt32[ktUInt32])"}},
     };
     return facts;
 }
