@@ -71,7 +71,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"DXE5Win32", "common", "DXE5Win32"},    {"DXE5Win64", "common", "DXE5Win64"},   {"DXE5OSX", "common-nocmdline", "DXE5OSX"},
     {"DXE5iOSDev", "common-nocmdline", "DXE5iOSDev"},   {"DXE5iOSSim", "common-nocmdline", "DXE5iOSSim"},  {"DXE5Android", "common-nocmdline", "DXE5Android"},
     {"DXE6Win32", "common", "DXE6Win32"},    {"DXE6Win64", "common", "DXE6Win64"},   {"DXE6OSX", "common-nocmdline", "DXE6OSX"},
-    {"DXE6iOSDev", "common-nocmdline", "?"},   {"DXE6iOSSim", "common-nocmdline", "DXE6iOSSim"},  {"DXE6Android", "common-nocmdline", "?"},
+    {"DXE6iOSDev", "common-nocmdline", "DXE6iOSDev"},   {"DXE6iOSSim", "common-nocmdline", "DXE6iOSSim"},  {"DXE6Android", "common-nocmdline", "DXE6Android"},
     {"DXE7Win32", "common", "DXE7Win32"},    {"DXE7Win64", "common", "DXE7Win64"},   {"DXE7OSX", "common-nocmdline", "DXE7OSX"},
     {"DXE7iOSDev", "common-nocmdline", "DXE7iOSDev"},   {"DXE7iOSSim", "common-nocmdline", "DXE7iOSSim"},  {"DXE7Android", "common-nocmdline", "DXE7Android"},
     {"DXE8Win32", "common", "DXE8Win32"},    {"DXE8Win64", "common", "DXE8Win64"},   {"DXE8OSX", "common-nocmdline", "DXE8OSX"},

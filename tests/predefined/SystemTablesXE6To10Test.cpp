@@ -234,6 +234,18 @@ const std::vector<SystemFacts>& Facts() {
           "field FRefCount :Integer[ktInt32] owner=TObject", "type CheckForCyclesProc kind=ktProceduralType",
           "field VObject :Pointer[ktPointer] owner=TVarRec", "proc Set8087CW (NewCW: Word[ktUInt16]) dir=platform",
           "proc SetMXCSRExceptionFlag (NewExceptionFlag: UInt32[ktUInt32])"}},
+        {"DXE6iOSDev", "DXE6iOSDev", 1154, 0, {70, 213, 221, 2, 241, 211, 129, 67}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "type HINST kind=ktUnknown", "method CPP_ABI_3 () dir=virtual owner=TObject",
+          "type TVarArgList kind=ktPointer", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "const femINVALID kind=ktUnknown value intr", "field Key :MarshaledAString[ktUnknown] owner=TResStringRec",
+          "field ExcFrame :Pointer[ktPointer] owner=TInitContext",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"}},
+        {"DXE6Android", "DXE6Android", 1169, 0, {75, 211, 221, 2, 251, 211, 130, 68}, true, true, true, true, true, true,
+         {"var TlsStart :NativeInt[ktInt32]", "func UTF8CompareCollator () :Pointer[ktPointer]",
+          "type TSize_T kind=ktUInt32", "field guard_size :TSize_T[ktUInt32] owner=pthread_attr_t",
+          "field ehtp :NativeUInt[ktUInt32] owner=TUnwindException", "var SavedStateSizeActivity :Cardinal[ktUInt32]",
+          "proc InitEvents ()", "var LibICUSuffix :UnicodeString[ktUnicodeString]"}},
     };
     return facts;
 }
