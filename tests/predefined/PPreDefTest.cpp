@@ -324,29 +324,33 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
 
 // A target whose System table is not converted yet loads its intrinsics alone
 // and says so. Which targets are still waiting changes as tables arrive, so the
-// case takes the first one that shares the common intrinsic table.
+// case takes the first one, preferring one with the common intrinsic table.
 TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote) {
-    std::string_view waiting;
+    const TTargetTables* waitingTables = nullptr;
     for (const TTargetTables& t : TargetTableIndex()) {
-        if (t.SystemState == TTableState::NotConverted && t.IntrinsicState == TTableState::Table &&
-            t.Intrinsics == "common") {
-            waiting = t.Target;
+        if (t.SystemState != TTableState::NotConverted || t.IntrinsicState != TTableState::Table) continue;
+        if (t.Intrinsics == "common") {
+            waitingTables = &t;
             break;
         }
+        if (waitingTables == nullptr) waitingTables = &t;
     }
-    if (waiting.empty()) GTEST_SKIP() << "every target with the common intrinsic table has its System data";
+    if (waitingTables == nullptr) GTEST_SKIP() << "every target has its System data";
+    const std::string_view waiting = waitingTables->Target;
+    const TPredefinedTable& intrinsics = IntrinsicTable(waitingTables->Intrinsics);
 
     Load("D13Win32");
     ASSERT_NE(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
-    Load(std::string(waiting));
-    EXPECT_EQ(FilledRoutineSlots(), 62);
+    Load(waiting);
+    if (waitingTables->Intrinsics == "common") { EXPECT_EQ(FilledRoutineSlots(), 62); }
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
     EXPECT_NE(WellKnownRoutine(wrExit), nullptr);
     EXPECT_EQ(RootClassType(), nullptr);
     EXPECT_EQ(PredefinedTMethodType(), nullptr);
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
-    EXPECT_EQ(Funcs().NumItems(), 39);
+    EXPECT_EQ(Funcs().NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
+    if (waitingTables->Intrinsics == "common") { EXPECT_EQ(Funcs().NumItems(), 39); }
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
     EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target " + std::string(waiting) + " yet.");
 }
