@@ -49,6 +49,8 @@ void BM_LoadDXEWin(benchmark::State& state) { LoadRepeatedly(state, TCompilerVer
 void BM_LoadDXE5Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE5Win64); }
 // A table built from the rows of many others: its own rows sit between references.
 void BM_LoadDXE7iOSSim(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::DXE7iOSSim); }
+// The largest table of XE6 to 10, its rows referenced from many other tables.
+void BM_LoadD10Android(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D10Android); }
 // A 10.3 table taken almost whole from the rows of the 10.4 Windows one.
 void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D103Android64); }
 // A 10.2 target whose table takes most of its rows from other tables.
@@ -71,6 +73,7 @@ BENCHMARK(BM_LoadD1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXEWin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXE5Win64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadDXE7iOSSim)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD10Android)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD102iOSDev)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);

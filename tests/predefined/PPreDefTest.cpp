@@ -320,17 +320,39 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
     EXPECT_LE(PredefinedByNameKey().size(), keysWin32 + 16);
 
-    Load("DXE6Win32");  // intrinsic table only: no System table data yet
-    EXPECT_EQ(FilledRoutineSlots(), 62);
+}
+
+// A target whose System table is not converted yet loads its intrinsics alone
+// and says so. Which targets are still waiting changes as tables arrive, so the
+// case takes the first one, preferring one with the common intrinsic table.
+TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote) {
+    const TTargetTables* waitingTables = nullptr;
+    for (const TTargetTables& t : TargetTableIndex()) {
+        if (t.SystemState != TTableState::NotConverted || t.IntrinsicState != TTableState::Table) continue;
+        if (t.Intrinsics == "common") {
+            waitingTables = &t;
+            break;
+        }
+        if (waitingTables == nullptr) waitingTables = &t;
+    }
+    if (waitingTables == nullptr) GTEST_SKIP() << "every target has its System data";
+    const std::string_view waiting = waitingTables->Target;
+    const TPredefinedTable& intrinsics = IntrinsicTable(waitingTables->Intrinsics);
+
+    Load("D13Win32");
+    ASSERT_NE(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
+    Load(waiting);
+    if (waitingTables->Intrinsics == "common") { EXPECT_EQ(FilledRoutineSlots(), 62); }
     EXPECT_EQ(WellKnownRoutine(wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
     EXPECT_NE(WellKnownRoutine(wrExit), nullptr);
     EXPECT_EQ(RootClassType(), nullptr);
     EXPECT_EQ(PredefinedTMethodType(), nullptr);
     EXPECT_EQ(PredefinedByName("RTLVersion"), nullptr);
-    EXPECT_EQ(Funcs().NumItems(), 39);
+    EXPECT_EQ(Funcs().NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
+    if (waitingTables->Intrinsics == "common") { EXPECT_EQ(Funcs().NumItems(), 39); }
     ASSERT_EQ(PredefinedLoadNotes().size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target DXE6Win32 yet.");
+    EXPECT_EQ(PredefinedLoadNotes()[0], "No System table data for target " + std::string(waiting) + " yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
