@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/predefined/SystemTableChecks.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -22,11 +24,7 @@
 namespace orl {
 namespace {
 
-// Rows by builder: var, const, type, root, field, method, func, proc.
-struct RowCounts {
-    int vars, consts, types, roots, fields, methods, funcs, procs;
-    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
-};
+using RowCounts = tables::TRowCounts;
 
 struct SystemFacts {
     const char* target;
@@ -250,29 +248,11 @@ const std::vector<SystemFacts>& Facts() {
     return facts;
 }
 
-int CompilerVersionOrdinal(std::string_view name) {
-    for (int i = 0; i < CompilerVersionCount; ++i) {
-        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
-    }
-    return -1;
-}
-
-class SystemTableXE6To10 : public ::testing::TestWithParam<SystemFacts> {
-protected:
-    void SetUp() override {
-        Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
-    }
-    void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
-    }
-    std::unique_ptr<TAnalysisGlobals> Globals;
-};
+using SystemTableXE6To10 = tables::TSystemTableTest<SystemFacts>;
 
 TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
     const SystemFacts& f = GetParam();
-    const int ordinal = CompilerVersionOrdinal(f.target);
+    const int ordinal = tables::CompilerVersionOrdinal(f.target);
     ASSERT_GE(ordinal, 0);
     const TTargetTables* index = TargetTablesOf(ordinal);
     ASSERT_NE(index, nullptr);
@@ -285,14 +265,7 @@ TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
         const TPredefinedTable& table = SystemTable(f.table);
         rows = static_cast<int>(table.Rows().size());
         for (const TTableRow& r : table.Rows()) slotStores += r.Slot != kNoSlot ? 1 : 0;
-        EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
-        EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
-        EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
-        EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
-        EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
-        EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
-        EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
-        EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+        tables::ExpectRowsByBuilder(table, f.counts);
     }
     EXPECT_EQ(rows, f.counts.Total());
     EXPECT_EQ(rows + (f.slotRows > 0 ? slotStores : 0), f.rows);
@@ -307,18 +280,10 @@ TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
     // the System table's elements side by side (False, True and Self besides).
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
-    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
-    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
-    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
-    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
-    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
-    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
-                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
-              f.counts.methods);
-    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+    tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
 
     // Slots: Free wherever TObject has it, whether or not the row names the slot.
-    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    const auto fromSystem = &tables::FromSystemTable;
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
     if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
     EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
@@ -328,10 +293,7 @@ TEST_P(SystemTableXE6To10, LoadsItsRowsElementsSlotsAndSamples) {
     EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
     EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
-    for (const std::string& line : f.lines) {
-        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
-    }
+    tables::ExpectPrintedLines(ids, f.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(XE6To10, SystemTableXE6To10, ::testing::ValuesIn(Facts()),
