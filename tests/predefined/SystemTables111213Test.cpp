@@ -1,0 +1,219 @@
+// The System tables of 11, 12 and 13, loaded as a run loads them: for each
+// target the table it runs, its rows and the elements they make by kind, its
+// RTLVersion, the slots it fills, sample elements from every part of the
+// table read back from the loaded environment as printed lines, and elements
+// the target must not have. The targets of these versions that have no System
+// table load the basic types and the intrinsic routines only, and say nothing
+// is missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PEnvironmentDump.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
+
+namespace orl {
+namespace {
+
+// Rows by builder: var, const, type, root, field, method, func, proc.
+struct Counts {
+    int vars, consts, types, roots, fields, methods, funcs, procs;
+    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
+};
+
+struct TableFacts {
+    const char* target;
+    const char* table;  // the file the index names
+    int rows;           // rows of the table, slot stores not counted
+    Counts counts;
+    const char* rtlVersion;
+    std::vector<std::string> lines;   // printed elements the environment holds
+    std::vector<std::string> absent;  // line beginnings no element of the environment has
+};
+
+const std::vector<TableFacts>& Facts() {
+    static const std::vector<TableFacts> facts = {
+        // The 12 desktop tables are the 13 tables of their platform with RTLVersion "36.00".
+        {"D12Win32", "D12Win32", 1315, {86, 241, 257, 2, 278, 218, 142, 91}, "36.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt32", "type THandle kind=ktUInt32", "field MsgID :Word[ktUInt16] owner=TDispatchMessage",
+          "type TNoRefCountObject kind=ktClass owner=TObject", "field WaitOrSignalObject owner=TMonitorSupport",
+          "method FixArray<1> (const Arr: TArray<1>[ktArrayDyn]) :TPtrWrapper[ktRecord] dir=overload owner=TMarshal",
+          "type HRSRC kind=ktUInt32", "func Random (const ARange: Integer[ktInt32]) :Integer[ktInt32] dir=overload",
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers", "type TRuntimeError kind=ktEnum",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move"},
+         {"method CPP_ABI_1 ", "field _Filler ", "type TVarArgList ", "const MAX_EXCEPTION_PORTS "}},
+        {"D12Win64", "D12Win64", 1320, {86, 243, 259, 2, 276, 221, 143, 90}, "36.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "method CPP_ABI_1 () dir=virtual owner=TObject",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type TVarArgList kind=ktPointer",
+          "type PInitContext kind=ktUnknown", "type PInitContext kind=ktPointer",
+          "func GetMemory (Size: NativeInt[ktInt64]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "func GetRTLVersion () :Word[ktUInt16]"},
+         {"const MAX_EXCEPTION_PORTS ", "var TextStartAdj "}},
+        {"D12OSX64", "D12OSX64", 1295, {81, 258, 248, 2, 264, 222, 140, 80}, "36.00",
+         {"const MAX_EXCEPTION_PORTS kind=ktUnknown value intr",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "var TlsIndex :LongWord[ktUInt64]", "field _Filler :uint32[ktUnknown] owner=TInterfaceEntry",
+          "type TVarArgList kind=ktRecord", "const vtString kind=ktUnknown intr",
+          "var ExceptObjProc :TGetExceptionObject[ktProceduralType]", "type TChunkStatus kind=ktEnum",
+          "type TExtendedRec kind=ktRecord",
+          "func ReallocMemory (P: Pointer[ktPointer]; Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl"},
+         {"func LoadAllImportsForDll ", "type PShortString ", "type PWideString ", "field ContextRecord "}},
+    };
+    return facts;
+}
+
+int CompilerVersionOrdinal(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
+    }
+    return -1;
+}
+
+class SystemTable111213 : public ::testing::TestWithParam<TableFacts> {
+protected:
+    void SetUp() override {
+        Globals = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = Globals.get();
+    }
+    void TearDown() override {
+        ResetObjectPools();
+        AnalysisGlobals = nullptr;
+    }
+    std::unique_ptr<TAnalysisGlobals> Globals;
+};
+
+TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
+    const TableFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->SystemState, TTableState::Table);
+    EXPECT_EQ(index->System, f.table);
+
+    const TPredefinedTable& table = SystemTable(f.table);
+    EXPECT_EQ(static_cast<int>(table.Rows().size()), f.rows);
+    EXPECT_EQ(f.counts.Total(), f.rows);
+    EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
+    EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
+    EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
+    EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
+    EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
+    EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
+    EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
+    EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    int slotStores = 0, rtl = 0;
+    for (const TTableRow& r : table.Rows()) {
+        slotStores += r.Slot != kNoSlot ? 1 : 0;
+        if (r.Op == TRowOp::Const && r.Name == "RTLVersion") {
+            ++rtl;
+            EXPECT_EQ(r.Value, f.rtlVersion);
+        }
+    }
+    EXPECT_EQ(slotStores, 6);
+    EXPECT_EQ(rtl, 1);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element, beside the intrinsic table's (False, True and Self besides).
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
+    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
+    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
+    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
+    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
+                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
+              f.counts.methods);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+
+    // All six slots hold elements of the System table; Free is TObject's.
+    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
+    if (fromSystem(WellKnownRoutine(wrFree))) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    }
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrMove)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrGetMemory)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrAllocMem)));
+    EXPECT_NE(PredefinedTMethodType(), nullptr);
+    EXPECT_NE(PredefinedTInterfacedObjectType(), nullptr);
+    EXPECT_NE(RootClassType(), nullptr);
+    EXPECT_NE(RootInterfaceType(), nullptr);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& line : f.lines) {
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
+    }
+    for (const std::string& start : f.absent) {
+        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
+        EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+// The macOS 32-bit and iOS device 32-bit targets of 10.4, 11 and 12 have no
+// System table: a load makes the basic types and the intrinsic routines, notes
+// nothing missing, and no System name resolves.
+class NoSystemTable111213 : public SystemTable111213 {};
+
+TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
+    const TableFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->SystemState, TTableState::NoTable);
+    ASSERT_EQ(index->IntrinsicState, TTableState::Table);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    EXPECT_EQ(ids.FuncsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
+    EXPECT_EQ(ids.ProcsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Procedure)));
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems(), 0);
+    EXPECT_EQ(RootClassType(), nullptr);
+    EXPECT_EQ(RootInterfaceType(), nullptr);
+    EXPECT_EQ(PredefinedTMethodType(), nullptr);
+    EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
+    EXPECT_EQ(WellKnownRoutine(wrGetMemory), nullptr);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& start : {"type TObject ", "const RTLVersion ", "type IInterface ", "type TMethod "}) {
+        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
+        EXPECT_TRUE(it == lines.end() || it->compare(0, std::string(start).size(), start) != 0) << start;
+    }
+    EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), std::string("type Integer kind=ktInt32 intr")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions104To12, NoSystemTable111213,
+                         ::testing::Values(TableFacts{"D104OSX"}, TableFacts{"D104iOSDev"}, TableFacts{"D11OSX"},
+                                           TableFacts{"D11iOSDev"}, TableFacts{"D12OSX"}, TableFacts{"D12iOSDev"}),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+}  // namespace
+}  // namespace orl
