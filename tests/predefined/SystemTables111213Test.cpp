@@ -38,6 +38,7 @@ struct TableFacts {
     const char* rtlVersion;
     std::vector<std::string> lines;   // printed elements the environment holds
     std::vector<std::string> absent;  // line beginnings no element of the environment has
+    int slotRows = 6;                 // rows that store their element into a slot; the load fills the others
 };
 
 const std::vector<TableFacts>& Facts() {
@@ -72,6 +73,30 @@ const std::vector<TableFacts>& Facts() {
           "type TExtendedRec kind=ktRecord",
           "func ReallocMemory (P: Pointer[ktPointer]; Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl"},
          {"func LoadAllImportsForDll ", "type PShortString ", "type PWideString ", "field ContextRecord "}},
+        // Given in full; it stores only Free, TMethod and GetMemory, and the load fills Move, AllocMem and
+        // TInterfacedObject from its elements of those names.
+        {"D13OSXARM64", "D13OSXARM64", 1280, {76, 250, 251, 2, 257, 223, 140, 81}, "37.00",
+         {"method Get (task: uint32[ktUnknown]; mask: uint32[ktUnknown]) :Integer[ktInt32] owner=TMachEHData",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type HINST kind=ktUInt32", "type IntPtr kind=ktInt32", "method DisposeOf () dir=deprecated owner=TObject",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject",
+          "field VObject :TObject[ktClass] owner=TVarRec", "type TVarArgList kind=ktPointer",
+          "var DefaultFPSCR :uint32[ktUnknown] dir=platform", "func GetFPSCR () :uint32[ktUnknown] dir=platform",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func Int (const X: Double[ktFloat]) :Double[ktFloat] dir=overload"},
+         {"const FSSegBase ", "const vmtObjAddRef ", "method __ObjAddRef ", "var Test8086 ", "type TCPUIDRec ",
+          "var DefaultFPEnv ", "type CheckForCyclesProc ", "field __F1 "},
+         3},
+        // The 13 table with RTLVersion "36.00"; its sections start where the 12 section counts say.
+        {"D12OSXARM64", "D12OSXARM64", 1280, {76, 250, 251, 2, 257, 223, 140, 81}, "36.00",
+         {"type HINST kind=ktUnknown", "type PInitContext kind=ktPointer", "type PackageInfo kind=ktUnknown",
+          "type UTF8Char kind=ktAnsiChar", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "var VarToWStrProc", "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "method Free () owner=TObject slot=Free"},
+         {"const GSSegBase ", "const vmtObjRelease ", "var TestSSE ", "func GetCPUID "},
+         3},
     };
     return facts;
 }
@@ -124,7 +149,7 @@ TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
             EXPECT_EQ(r.Value, f.rtlVersion);
         }
     }
-    EXPECT_EQ(slotStores, 6);
+    EXPECT_EQ(slotStores, f.slotRows);
     EXPECT_EQ(rtl, 1);
 
     Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
