@@ -97,6 +97,29 @@ const std::vector<TableFacts>& Facts() {
           "method Free () owner=TObject slot=Free"},
          {"const GSSegBase ", "const vmtObjRelease ", "var TestSSE ", "func GetCPUID "},
          3},
+        // The 13 iOS tables, given as their changes against D13OSXARM64; three slots stored, as there.
+        {"D13iOSDev64", "D13iOSDev64", 1276, {75, 253, 248, 2, 255, 222, 140, 81}, "37.00",
+         {"type UTF8Char kind=ktUnknown", "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "const objDisposedFlag kind=ktUnknown owner=TObject intr",
+          "method __SetDisposed (uconst Obj) :Boolean[ktBoolean] owner=TObject",
+          "field VObject :Pointer[ktPointer] owner=TVarRec", "type TVarArgList kind=ktPointer",
+          "const vmtParent kind=ktUnknown intr", "type CheckForCyclesProc kind=ktProceduralType",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"type PShortString ", "field VString :PShortString", "var VarToWStrProc", "method GetRefCount ",
+          "field ExitDllJmpBuf ", "var Test8086 ", "method AfterConstruction () dir=override"},
+         3},
+        {"D13iOSSim64", "D13iOSSim64", 1296, {81, 244, 246, 2, 266, 219, 147, 91}, "37.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "type HINST kind=ktUInt32",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const vmtParent kind=ktUnknown value intr", "proc GetUnwinder (var Dest: TUnwinder[ktRecord])",
+          "func GetCPUID (FunctionID: uint32[ktUnknown]; SubFunctionID: uint32[ktUnknown] = default) "
+          ":TCPUIDRec[ktRecord] dir=platform",
+          "var DefaultMXCSR :uint32[ktUnknown] dir=platform", "method __SetDisposed (uconst Obj) :Boolean[ktBoolean] owner=TObject",
+          "field VObject :Pointer[ktPointer] owner=TVarRec"},
+         {"type HINST kind=ktUnknown", "var TlsStart ", "method CPP_ABI_1 ", "type TVarArgList ", "var DefaultFPSCR ",
+          "var VarToWStrProc", "type PShortString "},
+         3},
     };
     return facts;
 }
