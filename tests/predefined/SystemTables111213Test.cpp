@@ -120,6 +120,17 @@ const std::vector<TableFacts>& Facts() {
          {"type HINST kind=ktUnknown", "var TlsStart ", "method CPP_ABI_1 ", "type TVarArgList ", "var DefaultFPSCR ",
           "var VarToWStrProc", "type PShortString "},
          3},
+        // The 12 Linux table with RTLVersion "37.00"; its sections start where the 13 mobile section counts say.
+        // It stores three slots; the load fills Move, AllocMem and TInterfacedObject.
+        {"D13Linux64", "D13Linux64", 1298, {83, 252, 250, 2, 268, 221, 141, 81}, "37.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "const FSSegBase kind=ktUnknown intr", "type IntPtr kind=ktInt64", "type HINST kind=ktUInt64",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject", "type UTF8Char kind=ktAnsiChar",
+          "func GetCPUID (FunctionID: UInt32[ktUInt32]; SubFunctionID: UInt32[ktUInt32] = default) "
+          ":TCPUIDRec[ktRecord] dir=platform",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt64]) slot=Move"},
+         {"var DefaultFPSCR ", "method __ObjAddRef ", "const vmtObjAddRef ", "var JavaMachine "},
+         3},
     };
     return facts;
 }
