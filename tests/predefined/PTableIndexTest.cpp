@@ -95,7 +95,7 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"D11iOSSim64", "common-nocmdline", "?"},  {"D11Android", "common-nocmdline", "?"},  {"D11Android64", "common-nocmdline", "?"},
     {"D11Linux64", "common", "?"},   {"D11OSX64", "common-nocmdline", "?"},    {"D11OSXARM64", "common-nocmdline", "?"},
     {"D12Win32", "d12d13win32", "D12Win32"}, {"D12Win64", "d12d13", "D12Win64"}, {"D12OSX", "d12d13", "-"},
-    {"D12iOSDev", "d12d13", "-"}, {"D12iOSDev64", "d12d13", "?"}, {"D12iOSSim64", "d12d13", "?"},
+    {"D12iOSDev", "d12d13", "-"}, {"D12iOSDev64", "d12d13", "D12iOSDev64"}, {"D12iOSSim64", "d12d13", "D12iOSSim64"},
     {"D12Android", "d12d13", "?"}, {"D12Android64", "d12d13", "?"}, {"D12Linux64", "d12d13", "D12Linux64"},
     {"D12OSX64", "d12d13", "D12OSX64"}, {"D12OSXARM64", "d12d13", "D12OSXARM64"}, {"D13Win32", "d12d13win32", "D13Win32"},
     {"D13Win64", "d12d13", "D13Win64"}, {"D13iOSDev64", "d12d13", "D13iOSDev64"}, {"D13iOSSim64", "d12d13", "D13iOSSim64"},

@@ -131,6 +131,20 @@ const std::vector<TableFacts>& Facts() {
           "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt64]) slot=Move"},
          {"var DefaultFPSCR ", "method __ObjAddRef ", "const vmtObjAddRef ", "var JavaMachine "},
          3},
+        // The 12 iOS tables are the 13 ones with RTLVersion "36.00", storing all six slots.
+        {"D12iOSDev64", "D12iOSDev64", 1276, {75, 253, 248, 2, 255, 222, 140, 81}, "36.00",
+         {"const MAX_EXCEPTION_PORTS kind=ktUnknown value intr", "type MarshaledAString kind=ktUnknown",
+          "const vmtObjAddRef kind=ktUnknown intr", "field FRefCount :Integer[ktInt32] owner=TObject",
+          "type TInterfacedObject kind=ktClass owner=TObject", "type TVarArrayBoundArray kind=ktArrayStat",
+          "type TTextLineBreakStyle kind=ktEnum", "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"var VarToWStrProc", "field ExitDllJmpBuf ", "type PWideString ", "const ExeBaseAddress "}},
+        {"D12iOSSim64", "D12iOSSim64", 1296, {81, 244, 246, 2, 266, 219, 147, 91}, "36.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "func GetTextStart () :NativeInt[ktInt32] dir=platform", "type TUnwinder kind=ktRecord",
+          "func AreOSExceptionsBlocked () :Boolean[ktBoolean]", "var Test8086 :Byte[ktUInt8]",
+          "var Default8087CW :Word[ktUInt16] dir=platform", "const CPP_ABI_ADJUST kind=ktUnknown value intr"},
+         {"var TlsStart ", "type TRaiseExceptObjProc ", "var DefaultFPSCR ", "method CPP_ABI_2 "}},
     };
     return facts;
 }
