@@ -96,10 +96,10 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"D11Linux64", "common", "?"},   {"D11OSX64", "common-nocmdline", "?"},    {"D11OSXARM64", "common-nocmdline", "?"},
     {"D12Win32", "d12d13win32", "D12Win32"}, {"D12Win64", "d12d13", "D12Win64"}, {"D12OSX", "d12d13", "-"},
     {"D12iOSDev", "d12d13", "-"}, {"D12iOSDev64", "d12d13", "D12iOSDev64"}, {"D12iOSSim64", "d12d13", "D12iOSSim64"},
-    {"D12Android", "d12d13", "?"}, {"D12Android64", "d12d13", "?"}, {"D12Linux64", "d12d13", "D12Linux64"},
+    {"D12Android", "d12d13", "D12Android"}, {"D12Android64", "d12d13", "D12Android64"}, {"D12Linux64", "d12d13", "D12Linux64"},
     {"D12OSX64", "d12d13", "D12OSX64"}, {"D12OSXARM64", "d12d13", "D12OSXARM64"}, {"D13Win32", "d12d13win32", "D13Win32"},
     {"D13Win64", "d12d13", "D13Win64"}, {"D13iOSDev64", "d12d13", "D13iOSDev64"}, {"D13iOSSim64", "d12d13", "D13iOSSim64"},
-    {"D13Android", "d12d13", "?"}, {"D13Android64", "d12d13", "?"}, {"D13Linux64", "d12d13", "D13Linux64"},
+    {"D13Android", "d12d13", "D13Android"}, {"D13Android64", "d12d13", "D13Android64"}, {"D13Linux64", "d12d13", "D13Linux64"},
     {"D13OSX64", "d12d13", "D13OSX64"}, {"D13OSXARM64", "d12d13", "D13OSXARM64"},
 }};
 
