@@ -174,6 +174,43 @@ const std::vector<TableFacts>& Facts() {
           "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
          {"type CheckForCyclesProc ", "func IsLeafFunction ", "var TypeImportsTable ", "const FSSegBase "},
          3},
+        // 11 Win32, given as its changes against D104Android64; 11 Win64 as its changes against 11 Win32.
+        {"D11Win32", "D11Win32", 1307, {85, 241, 253, 2, 277, 218, 140, 91}, "35.00",
+         {"var TlsIndex :LongWord[ktUInt32]", "const RTLVersion111 kind=ktUnknown intr",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type TImageThunkData kind=ktRecord", "type IntPtr kind=ktInt32", "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject",
+          "field VString :PShortString[ktPointer] owner=TVarRec", "func RaiseList () :Pointer[ktPointer] dir=deprecated",
+          "var HPrevInst :LongWord[ktUInt32] dir=deprecated", "proc FPower10 () dir=deprecated",
+          "func IsICUAvailable () :Boolean[ktBoolean]"},
+         {"const ExeBaseAddress ", "var TlsStart ", "type TVarArgList ", "type CheckForCyclesProc ", "const reQuit ",
+          "field ExitDllJmpBuf ", "var DefaultFPSCR "}},
+        {"D11Win64", "D11Win64", 1315, {85, 243, 257, 2, 276, 221, 141, 90}, "35.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "type TVarArgList kind=ktPointer",
+          "field ExitDllJmpBuf owner=TInitContext", "type TCVModInfo kind=ktRecord",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "func IsICUAvailable () :Boolean[ktBoolean]"},
+         {"const ExeBaseAddress ", "type CheckForCyclesProc ", "const reQuit ", "proc FPower10 "}},
+        // The 11 Android, Android 64-bit and Linux 64-bit tables as their merged row list gives them.
+        {"D11Android", "D11Android", 1277, {79, 251, 243, 2, 260, 220, 140, 82}, "35.00",
+         {"var TlsIndex :Integer[ktInt32]", "type CheckForCyclesProc kind=ktProceduralType",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "func IsLeafFunction (IP: NativeUInt[ktUInt32]) :Boolean[ktBoolean]", "type TVarArgList kind=ktPointer",
+          "type THandle kind=ktUInt32"},
+         {"field VString :PShortString", "type OpenString ", "var TypeImportsTable ", "method GetRefCount ",
+          "type TImageThunkData "}},
+        {"D11Android64", "D11Android64", 1282, {80, 251, 247, 2, 262, 220, 138, 82}, "35.00",
+         {"type OpenString kind=ktUnknown", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "var DefaultFPSCR :UInt32[ktUInt32] dir=platform", "type IntPtr kind=ktInt32",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"},
+         {"type CheckForCyclesProc ", "func IsLeafFunction ", "var TypeImportsTable "}},
+        {"D11Linux64", "D11Linux64", 1293, {82, 252, 248, 2, 268, 221, 139, 81}, "35.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "type TSchedParam kind=ktRecord", "type TVarArgList kind=ktRecord", "type THandle kind=ktUInt64",
+          "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject", "field ExitDllJmpBuf owner=TInitContext"},
+         {"var DefaultFPSCR ", "type CheckForCyclesProc ", "func IsLeafFunction ", "var JavaMachine "}},
     };
     return facts;
 }
