@@ -55,6 +55,8 @@ void BM_LoadD10Android(benchmark::State& state) { LoadRepeatedly(state, TCompile
 void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D103Android64); }
 // A 10.2 target whose table takes most of its rows from other tables.
 void BM_LoadD102iOSDev(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D102iOSDev); }
+// An 11 table whose rows all stand in other tables' files, taken in many short runs.
+void BM_LoadD11Android(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D11Android); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -76,6 +78,7 @@ BENCHMARK(BM_LoadDXE7iOSSim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD10Android)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD102iOSDev)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD11Android)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

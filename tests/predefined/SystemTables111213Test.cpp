@@ -1,0 +1,358 @@
+// The System tables of 11, 12 and 13, loaded as a run loads them: for each
+// target the table it runs, its rows and the elements they make by kind, its
+// RTLVersion, the slots it fills, sample elements from every part of the
+// table read back from the loaded environment as printed lines, and elements
+// the target must not have. The targets of these versions that have no System
+// table load the basic types and the intrinsic routines only, and say nothing
+// is missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PObjPool.h"
+#include "predefined/PEnvironmentDump.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
+
+namespace orl {
+namespace {
+
+// Rows by builder: var, const, type, root, field, method, func, proc.
+struct Counts {
+    int vars, consts, types, roots, fields, methods, funcs, procs;
+    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
+};
+
+struct TableFacts {
+    const char* target;
+    const char* table;  // the file the index names
+    int rows;           // rows of the table, slot stores not counted
+    Counts counts;
+    const char* rtlVersion;
+    std::vector<std::string> lines;   // printed elements the environment holds
+    std::vector<std::string> absent;  // line beginnings no element of the environment has
+    int slotRows = 6;                 // rows that store their element into a slot; the load fills the others
+};
+
+const std::vector<TableFacts>& Facts() {
+    static const std::vector<TableFacts> facts = {
+        // The 12 desktop tables are the 13 tables of their platform with RTLVersion "36.00".
+        {"D12Win32", "D12Win32", 1315, {86, 241, 257, 2, 278, 218, 142, 91}, "36.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt32", "type THandle kind=ktUInt32", "field MsgID :Word[ktUInt16] owner=TDispatchMessage",
+          "type TNoRefCountObject kind=ktClass owner=TObject", "field WaitOrSignalObject owner=TMonitorSupport",
+          "method FixArray<1> (const Arr: TArray<1>[ktArrayDyn]) :TPtrWrapper[ktRecord] dir=overload owner=TMarshal",
+          "type HRSRC kind=ktUInt32", "func Random (const ARange: Integer[ktInt32]) :Integer[ktInt32] dir=overload",
+          "field ContextRecord :Pointer[ktPointer] owner=TExceptionPointers", "type TRuntimeError kind=ktEnum",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move"},
+         {"method CPP_ABI_1 ", "field _Filler ", "type TVarArgList ", "const MAX_EXCEPTION_PORTS "}},
+        {"D12Win64", "D12Win64", 1320, {86, 243, 259, 2, 276, 221, 143, 90}, "36.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "method CPP_ABI_1 () dir=virtual owner=TObject",
+          "field _Filler :UInt32[ktUInt32] owner=TInterfaceEntry", "type TVarArgList kind=ktPointer",
+          "type PInitContext kind=ktUnknown", "type PInitContext kind=ktPointer",
+          "func GetMemory (Size: NativeInt[ktInt64]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "func GetRTLVersion () :Word[ktUInt16]"},
+         {"const MAX_EXCEPTION_PORTS ", "var TextStartAdj "}},
+        {"D12OSX64", "D12OSX64", 1295, {81, 258, 248, 2, 264, 222, 140, 80}, "36.00",
+         {"const MAX_EXCEPTION_PORTS kind=ktUnknown value intr",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "var TlsIndex :LongWord[ktUInt64]", "field _Filler :uint32[ktUnknown] owner=TInterfaceEntry",
+          "type TVarArgList kind=ktRecord", "const vtString kind=ktUnknown intr",
+          "var ExceptObjProc :TGetExceptionObject[ktProceduralType]", "type TChunkStatus kind=ktEnum",
+          "type TExtendedRec kind=ktRecord",
+          "func ReallocMemory (P: Pointer[ktPointer]; Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl"},
+         {"func LoadAllImportsForDll ", "type PShortString ", "type PWideString ", "field ContextRecord "}},
+        // Given in full; it stores only Free, TMethod and GetMemory, and the load fills Move, AllocMem and
+        // TInterfacedObject from its elements of those names.
+        {"D13OSXARM64", "D13OSXARM64", 1280, {76, 250, 251, 2, 257, 223, 140, 81}, "37.00",
+         {"method Get (task: uint32[ktUnknown]; mask: uint32[ktUnknown]) :Integer[ktInt32] owner=TMachEHData",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type HINST kind=ktUInt32", "type IntPtr kind=ktInt32", "method DisposeOf () dir=deprecated owner=TObject",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject",
+          "field VObject :TObject[ktClass] owner=TVarRec", "type TVarArgList kind=ktPointer",
+          "var DefaultFPSCR :uint32[ktUnknown] dir=platform", "func GetFPSCR () :uint32[ktUnknown] dir=platform",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func Int (const X: Double[ktFloat]) :Double[ktFloat] dir=overload"},
+         {"const FSSegBase ", "const vmtObjAddRef ", "method __ObjAddRef ", "var Test8086 ", "type TCPUIDRec ",
+          "var DefaultFPEnv ", "type CheckForCyclesProc ", "field __F1 "},
+         3},
+        // The 13 table with RTLVersion "36.00"; its sections start where the 12 section counts say.
+        {"D12OSXARM64", "D12OSXARM64", 1280, {76, 250, 251, 2, 257, 223, 140, 81}, "36.00",
+         {"type HINST kind=ktUnknown", "type PInitContext kind=ktPointer", "type PackageInfo kind=ktUnknown",
+          "type UTF8Char kind=ktAnsiChar", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "var VarToWStrProc", "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory",
+          "method Free () owner=TObject slot=Free"},
+         {"const GSSegBase ", "const vmtObjRelease ", "var TestSSE ", "func GetCPUID "},
+         3},
+        // The 13 iOS tables, given as their changes against D13OSXARM64; three slots stored, as there.
+        {"D13iOSDev64", "D13iOSDev64", 1276, {75, 253, 248, 2, 255, 222, 140, 81}, "37.00",
+         {"type UTF8Char kind=ktUnknown", "type HINST kind=ktUnknown", "type HINST kind=ktUInt32",
+          "const objDisposedFlag kind=ktUnknown owner=TObject intr",
+          "method __SetDisposed (uconst Obj) :Boolean[ktBoolean] owner=TObject",
+          "field VObject :Pointer[ktPointer] owner=TVarRec", "type TVarArgList kind=ktPointer",
+          "const vmtParent kind=ktUnknown intr", "type CheckForCyclesProc kind=ktProceduralType",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"type PShortString ", "field VString :PShortString", "var VarToWStrProc", "method GetRefCount ",
+          "field ExitDllJmpBuf ", "var Test8086 ", "method AfterConstruction () dir=override"},
+         3},
+        {"D13iOSSim64", "D13iOSSim64", 1296, {81, 244, 246, 2, 266, 219, 147, 91}, "37.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "type HINST kind=ktUInt32",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "const vmtParent kind=ktUnknown value intr", "proc GetUnwinder (var Dest: TUnwinder[ktRecord])",
+          "func GetCPUID (FunctionID: uint32[ktUnknown]; SubFunctionID: uint32[ktUnknown] = default) "
+          ":TCPUIDRec[ktRecord] dir=platform",
+          "var DefaultMXCSR :uint32[ktUnknown] dir=platform", "method __SetDisposed (uconst Obj) :Boolean[ktBoolean] owner=TObject",
+          "field VObject :Pointer[ktPointer] owner=TVarRec"},
+         {"type HINST kind=ktUnknown", "var TlsStart ", "method CPP_ABI_1 ", "type TVarArgList ", "var DefaultFPSCR ",
+          "var VarToWStrProc", "type PShortString "},
+         3},
+        // The 12 Linux table with RTLVersion "37.00"; its sections start where the 13 mobile section counts say.
+        // It stores three slots; the load fills Move, AllocMem and TInterfacedObject.
+        {"D13Linux64", "D13Linux64", 1298, {83, 252, 250, 2, 268, 221, 141, 81}, "37.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "const FSSegBase kind=ktUnknown intr", "type IntPtr kind=ktInt64", "type HINST kind=ktUInt64",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject", "type UTF8Char kind=ktAnsiChar",
+          "func GetCPUID (FunctionID: UInt32[ktUInt32]; SubFunctionID: UInt32[ktUInt32] = default) "
+          ":TCPUIDRec[ktRecord] dir=platform",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt64]) slot=Move"},
+         {"var DefaultFPSCR ", "method __ObjAddRef ", "const vmtObjAddRef ", "var JavaMachine "},
+         3},
+        // The 12 iOS tables are the 13 ones with RTLVersion "36.00", storing all six slots.
+        {"D12iOSDev64", "D12iOSDev64", 1276, {75, 253, 248, 2, 255, 222, 140, 81}, "36.00",
+         {"const MAX_EXCEPTION_PORTS kind=ktUnknown value intr", "type MarshaledAString kind=ktUnknown",
+          "const vmtObjAddRef kind=ktUnknown intr", "field FRefCount :Integer[ktInt32] owner=TObject",
+          "type TInterfacedObject kind=ktClass owner=TObject", "type TVarArrayBoundArray kind=ktArrayStat",
+          "type TTextLineBreakStyle kind=ktEnum", "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"var VarToWStrProc", "field ExitDllJmpBuf ", "type PWideString ", "const ExeBaseAddress "}},
+        {"D12iOSSim64", "D12iOSSim64", 1296, {81, 244, 246, 2, 266, 219, 147, 91}, "36.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "func GetTextStart () :NativeInt[ktInt32] dir=platform", "type TUnwinder kind=ktRecord",
+          "func AreOSExceptionsBlocked () :Boolean[ktBoolean]", "var Test8086 :Byte[ktUInt8]",
+          "var Default8087CW :Word[ktUInt16] dir=platform", "const CPP_ABI_ADJUST kind=ktUnknown value intr"},
+         {"var TlsStart ", "type TRaiseExceptObjProc ", "var DefaultFPSCR ", "method CPP_ABI_2 "}},
+        // The 12 Android tables in full as their union list gives them; the 13 ones are the same rows with
+        // RTLVersion "37.00", storing three slots.
+        {"D12Android", "D12Android", 1281, {79, 251, 245, 2, 260, 220, 142, 82}, "36.00",
+         {"var TlsIndex :Integer[ktInt32]", "proc InitExeCPP ()", "type HINST kind=ktUInt32", "const vtString kind=ktUnknown intr",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "field stack_size :TSize_T[ktUInt32] owner=pthread_attr_t", "func UTF8CompareCollator () :Pointer[ktPointer]",
+          "var DefaultFPSCR :UInt32[ktUInt32] dir=platform", "var JavaMachine :Pointer[ktPointer]",
+          "func AllocateExceptionFrame (const Obj: TObject[ktClass]; Address: NativeUInt[ktUInt32]) :NativeUInt[ktUInt32]",
+          "func IsLeafFunction (IP: NativeUInt[ktUInt32]) :Boolean[ktBoolean]"},
+         {"type PShortString ", "var VarToWStrProc", "type OpenString ", "const MAX_EXCEPTION_PORTS ", "var TypeImportsTable "}},
+        {"D12Android64", "D12Android64", 1286, {80, 251, 249, 2, 262, 220, 140, 82}, "36.00",
+         {"const vtString kind=ktUnknown value intr", "type OpenString kind=ktUnknown", "var VarToWStrProc",
+          "field VString :PShortString[ktPointer] owner=TVarRec", "type PPAnsiChar kind=ktPointer",
+          "proc SetFPSCR (NewFlag: UInt32[ktUInt32]) dir=platform", "type TThreadID kind=ktUInt32",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"type CheckForCyclesProc ", "func AllocateExceptionFrame ", "func IsLeafFunction "}},
+        {"D13Android", "D13Android", 1281, {79, 251, 245, 2, 260, 220, 142, 82}, "37.00",
+         {"type CheckForCyclesProc kind=ktProceduralType", "var TlsIndex :Integer[ktInt32]", "proc InitExeCPP ()",
+          "func IsLeafFunction (IP: NativeUInt[ktUInt32]) :Boolean[ktBoolean]", "const LibCPP_ABI kind=ktUnknown value intr",
+          "proc Move (uconst Source; uvar Dest; Count: NativeInt[ktInt32]) slot=Move"},
+         {"type PWideString ", "field _Filler ", "var VarToWStrProc"},
+         3},
+        {"D13Android64", "D13Android64", 1286, {80, 251, 249, 2, 262, 220, 140, 82}, "37.00",
+         {"type OpenString kind=ktUnknown", "var VarToWStrProc", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "var JavaMachine :Pointer[ktPointer]", "type HINST kind=ktUnknown",
+          "method __ObjAddRef () :Integer[ktInt32] dir=virtual owner=TObject",
+          "func AllocMem (Size: NativeInt[ktInt32]) :Pointer[ktPointer] slot=AllocMem"},
+         {"type CheckForCyclesProc ", "func IsLeafFunction ", "var TypeImportsTable ", "const FSSegBase "},
+         3},
+        // 11 Win32, given as its changes against D104Android64; 11 Win64 as its changes against 11 Win32.
+        {"D11Win32", "D11Win32", 1307, {85, 241, 253, 2, 277, 218, 140, 91}, "35.00",
+         {"var TlsIndex :LongWord[ktUInt32]", "const RTLVersion111 kind=ktUnknown intr",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt32]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type TImageThunkData kind=ktRecord", "type IntPtr kind=ktInt32", "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject",
+          "field VString :PShortString[ktPointer] owner=TVarRec", "func RaiseList () :Pointer[ktPointer] dir=deprecated",
+          "var HPrevInst :LongWord[ktUInt32] dir=deprecated", "proc FPower10 () dir=deprecated",
+          "func IsICUAvailable () :Boolean[ktBoolean]"},
+         {"const ExeBaseAddress ", "var TlsStart ", "type TVarArgList ", "type CheckForCyclesProc ", "const reQuit ",
+          "field ExitDllJmpBuf ", "var DefaultFPSCR "}},
+        {"D11Win64", "D11Win64", 1315, {85, 243, 257, 2, 276, 221, 141, 90}, "35.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type IntPtr kind=ktInt64", "type THandle kind=ktUInt64", "type TVarArgList kind=ktPointer",
+          "field ExitDllJmpBuf owner=TInitContext", "type TCVModInfo kind=ktRecord",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "func IsICUAvailable () :Boolean[ktBoolean]"},
+         {"const ExeBaseAddress ", "type CheckForCyclesProc ", "const reQuit ", "proc FPower10 "}},
+        // The 11 Android, Android 64-bit and Linux 64-bit tables as their merged row list gives them.
+        {"D11Android", "D11Android", 1277, {79, 251, 243, 2, 260, 220, 140, 82}, "35.00",
+         {"var TlsIndex :Integer[ktInt32]", "type CheckForCyclesProc kind=ktProceduralType",
+          "const reQuit kind=ktUnknown owner=TRuntimeError intr", "var DefaultFPSCR :UInt32[ktUInt32] dir=platform",
+          "func IsLeafFunction (IP: NativeUInt[ktUInt32]) :Boolean[ktBoolean]", "type TVarArgList kind=ktPointer",
+          "type THandle kind=ktUInt32"},
+         {"field VString :PShortString", "type OpenString ", "var TypeImportsTable ", "method GetRefCount ",
+          "type TImageThunkData "}},
+        {"D11Android64", "D11Android64", 1282, {80, 251, 247, 2, 262, 220, 138, 82}, "35.00",
+         {"type OpenString kind=ktUnknown", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "var DefaultFPSCR :UInt32[ktUInt32] dir=platform", "type IntPtr kind=ktInt32",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated"},
+         {"type CheckForCyclesProc ", "func IsLeafFunction ", "var TypeImportsTable "}},
+        {"D11Linux64", "D11Linux64", 1293, {82, 252, 248, 2, 268, 221, 139, 81}, "35.00",
+         {"var TlsIndex :Cardinal[ktUInt32]", "var TypeImportsTable :[ktArrayDyn] dir=platform",
+          "type TSchedParam kind=ktRecord", "type TVarArgList kind=ktRecord", "type THandle kind=ktUInt64",
+          "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject", "field ExitDllJmpBuf owner=TInitContext"},
+         {"var DefaultFPSCR ", "type CheckForCyclesProc ", "func IsLeafFunction ", "var JavaMachine "}},
+    };
+    return facts;
+}
+
+int CompilerVersionOrdinal(std::string_view name) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
+    }
+    return -1;
+}
+
+class SystemTable111213 : public ::testing::TestWithParam<TableFacts> {
+protected:
+    void SetUp() override {
+        Globals = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = Globals.get();
+    }
+    void TearDown() override {
+        ResetObjectPools();
+        AnalysisGlobals = nullptr;
+    }
+    std::unique_ptr<TAnalysisGlobals> Globals;
+};
+
+TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
+    const TableFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->SystemState, TTableState::Table);
+    EXPECT_EQ(index->System, f.table);
+
+    const TPredefinedTable& table = SystemTable(f.table);
+    EXPECT_EQ(static_cast<int>(table.Rows().size()), f.rows);
+    EXPECT_EQ(f.counts.Total(), f.rows);
+    EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
+    EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
+    EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
+    EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
+    EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
+    EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
+    EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
+    EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    int slotStores = 0, rtl = 0;
+    for (const TTableRow& r : table.Rows()) {
+        slotStores += r.Slot != kNoSlot ? 1 : 0;
+        if (r.Op == TRowOp::Const && r.Name == "RTLVersion") {
+            ++rtl;
+            EXPECT_EQ(r.Value, f.rtlVersion);
+        }
+    }
+    EXPECT_EQ(slotStores, f.slotRows);
+    EXPECT_EQ(rtl, 1);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element, beside the intrinsic table's (False, True and Self besides).
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
+    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
+    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
+    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
+    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
+                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
+              f.counts.methods);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+
+    // All six slots hold elements of the System table; Free is TObject's.
+    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
+    if (fromSystem(WellKnownRoutine(wrFree))) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    }
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrMove)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrGetMemory)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrAllocMem)));
+    EXPECT_NE(PredefinedTMethodType(), nullptr);
+    EXPECT_NE(PredefinedTInterfacedObjectType(), nullptr);
+    EXPECT_NE(RootClassType(), nullptr);
+    EXPECT_NE(RootInterfaceType(), nullptr);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& line : f.lines) {
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
+    }
+    for (const std::string& start : f.absent) {
+        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
+        EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+// The macOS 32-bit and iOS device 32-bit targets of 10.4, 11 and 12 have no
+// System table: a load makes the basic types and the intrinsic routines, notes
+// nothing missing, and no System name resolves.
+class NoSystemTable111213 : public SystemTable111213 {};
+
+TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
+    const TableFacts& f = GetParam();
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->SystemState, TTableState::NoTable);
+    ASSERT_EQ(index->IntrinsicState, TTableState::Table);
+
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    const TIdentifierLists& ids = Globals->AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    EXPECT_EQ(ids.FuncsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
+    EXPECT_EQ(ids.ProcsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Procedure)));
+    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems(), 0);
+    EXPECT_EQ(RootClassType(), nullptr);
+    EXPECT_EQ(RootInterfaceType(), nullptr);
+    EXPECT_EQ(PredefinedTMethodType(), nullptr);
+    EXPECT_EQ(WellKnownRoutine(wrFree), nullptr);
+    EXPECT_EQ(WellKnownRoutine(wrGetMemory), nullptr);
+
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    for (const std::string& start : {"type TObject ", "const RTLVersion ", "type IInterface ", "type TMethod "}) {
+        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
+        EXPECT_TRUE(it == lines.end() || it->compare(0, std::string(start).size(), start) != 0) << start;
+    }
+    EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), std::string("type Integer kind=ktInt32 intr")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions104To12, NoSystemTable111213,
+                         ::testing::Values(TableFacts{"D104OSX"}, TableFacts{"D104iOSDev"}, TableFacts{"D11OSX"},
+                                           TableFacts{"D11iOSDev"}, TableFacts{"D12OSX"}, TableFacts{"D12iOSDev"}),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+}  // namespace
+}  // namespace orl
