@@ -316,6 +316,17 @@ INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(
 // nothing missing, and no System name resolves.
 class NoSystemTable111213 : public SystemTable111213 {};
 
+// The targets that have no System table at all: only their names matter.
+std::vector<TableFacts> WithoutSystemTable() {
+    std::vector<TableFacts> facts;
+    for (const char* target : {"D104OSX", "D104iOSDev", "D11OSX", "D11iOSDev", "D12OSX", "D12iOSDev"}) {
+        TableFacts f{};
+        f.target = target;
+        facts.push_back(f);
+    }
+    return facts;
+}
+
 TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
     const TableFacts& f = GetParam();
     const int ordinal = CompilerVersionOrdinal(f.target);
@@ -342,16 +353,15 @@ TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
     EXPECT_EQ(WellKnownRoutine(wrGetMemory), nullptr);
 
     const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
-    for (const std::string& start : {"type TObject ", "const RTLVersion ", "type IInterface ", "type TMethod "}) {
+    for (const std::string start : {"type TObject ", "const RTLVersion ", "type IInterface ", "type TMethod "}) {
         const auto it = std::lower_bound(lines.begin(), lines.end(), start);
-        EXPECT_TRUE(it == lines.end() || it->compare(0, std::string(start).size(), start) != 0) << start;
+        EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
     }
     EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), std::string("type Integer kind=ktInt32 intr")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions104To12, NoSystemTable111213,
-                         ::testing::Values(TableFacts{"D104OSX"}, TableFacts{"D104iOSDev"}, TableFacts{"D11OSX"},
-                                           TableFacts{"D11iOSDev"}, TableFacts{"D12OSX"}, TableFacts{"D12iOSDev"}),
+                         ::testing::ValuesIn(WithoutSystemTable()),
                          [](const auto& info) { return std::string(info.param.target); });
 
 }  // namespace
