@@ -16,6 +16,8 @@
 #include "predefined/PEnvironmentDump.h"
 #include "predefined/PPreDef.h"
 #include "predefined/PTableIndex.h"
+#include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
 
 namespace orl::tables {
 
@@ -90,6 +92,65 @@ inline void ExpectPrintedLines(const TIdentifierLists& ids, const std::vector<st
         const auto it = std::lower_bound(lines.begin(), lines.end(), start);
         EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
     }
+}
+
+// The facts a System table is checked by when it is given as whole rows:
+// counts by builder, the slots it fills, printed elements.
+struct TSystemFacts {
+    const char* target;
+    const char* table;  // the file the index names; "-" for none
+    int rows;           // the row count the table is known by (slot stores counted where its source counts them)
+    int slotRows;       // slot stores counted as rows of their own in that figure
+    TRowCounts counts;
+    // Slots that hold an element of the System table afterwards.
+    bool free, move, getMemory, allocMem, tmethod, tinterfacedObject;
+    std::vector<std::string> lines;
+};
+
+// Loads the target of the facts into the run's state and checks them.
+inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Globals) {
+    const int ordinal = CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    const TTargetTables* index = TargetTablesOf(ordinal);
+    ASSERT_NE(index, nullptr);
+    const bool hasTable = std::string(f.table) != "-";
+    ASSERT_EQ(index->SystemState, hasTable ? TTableState::Table : TTableState::NoTable);
+
+    int rows = 0, slotStores = 0;
+    if (hasTable) {
+        EXPECT_EQ(index->System, f.table);
+        const TPredefinedTable& table = SystemTable(f.table);
+        rows = static_cast<int>(table.Rows().size());
+        for (const TTableRow& r : table.Rows()) slotStores += r.Slot != kNoSlot ? 1 : 0;
+        ExpectRowsByBuilder(table, f.counts);
+    }
+    EXPECT_EQ(rows, f.counts.Total());
+    EXPECT_EQ(rows + (f.slotRows > 0 ? slotStores : 0), f.rows);
+    EXPECT_EQ(f.slotRows > 0 ? slotStores : 0, f.slotRows);
+
+    Globals.Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals.AllIds());
+    EXPECT_TRUE(PredefinedLoadNotes().empty());
+
+    // Every row made its element: the lists hold the intrinsic table's and
+    // the System table's elements side by side (False, True and Self besides).
+    const TIdentifierLists& ids = Globals.AllIds();
+    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
+    ExpectElementsOfRows(ids, intrinsics, f.counts);
+
+    // Slots: Free wherever TObject has it, whether or not the row names the slot.
+    const auto fromSystem = &FromSystemTable;
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
+    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
+    EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
+    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
+
+    ExpectPrintedLines(ids, f.lines);
 }
 
 }  // namespace orl::tables

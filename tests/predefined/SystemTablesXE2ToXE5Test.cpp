@@ -25,18 +25,7 @@
 namespace orl {
 namespace {
 
-using RowCounts = tables::TRowCounts;
-
-struct SystemFacts {
-    const char* target;
-    const char* table;  // the file the index names; "-" for none
-    int rows;           // the row count the table is known by (slot stores counted where its source counts them)
-    int slotRows;       // slot stores counted as rows of their own in that figure
-    RowCounts counts;
-    // Slots that hold an element of the System table afterwards.
-    bool free, move, getMemory, allocMem, tmethod, tinterfacedObject;
-    std::vector<std::string> lines;
-};
+using SystemFacts = tables::TSystemFacts;
 
 const std::vector<SystemFacts>& Facts() {
     static const std::vector<SystemFacts> facts = {
@@ -186,51 +175,7 @@ const std::vector<SystemFacts>& Facts() {
 
 using SystemTableOfTargetXE2ToXE5 = tables::TSystemTableTest<SystemFacts>;
 
-TEST_P(SystemTableOfTargetXE2ToXE5, LoadsItsRowsElementsSlotsAndSamples) {
-    const SystemFacts& f = GetParam();
-    const int ordinal = tables::CompilerVersionOrdinal(f.target);
-    ASSERT_GE(ordinal, 0);
-    const TTargetTables* index = TargetTablesOf(ordinal);
-    ASSERT_NE(index, nullptr);
-    const bool hasTable = std::string(f.table) != "-";
-    ASSERT_EQ(index->SystemState, hasTable ? TTableState::Table : TTableState::NoTable);
-
-    int rows = 0, slotStores = 0;
-    if (hasTable) {
-        EXPECT_EQ(index->System, f.table);
-        const TPredefinedTable& table = SystemTable(f.table);
-        rows = static_cast<int>(table.Rows().size());
-        for (const TTableRow& r : table.Rows()) slotStores += r.Slot != kNoSlot ? 1 : 0;
-        tables::ExpectRowsByBuilder(table, f.counts);
-    }
-    EXPECT_EQ(rows, f.counts.Total());
-    EXPECT_EQ(rows + (f.slotRows > 0 ? slotStores : 0), f.rows);
-    EXPECT_EQ(f.slotRows > 0 ? slotStores : 0, f.slotRows);
-
-    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
-    LoadPredefinedEnvironment(Globals->AllIds());
-    EXPECT_TRUE(PredefinedLoadNotes().empty());
-
-    // Every row made its element: the lists hold the intrinsic table's and
-    // the System table's elements side by side (False, True and Self besides).
-    const TIdentifierLists& ids = Globals->AllIds();
-    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
-    tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
-
-    // Slots: Free wherever TObject has it, whether or not the row names the slot.
-    const auto fromSystem = &tables::FromSystemTable;
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
-    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
-    EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
-    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
-    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
-    EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
-
-    tables::ExpectPrintedLines(ids, f.lines);
-}
+TEST_P(SystemTableOfTargetXE2ToXE5, LoadsItsRowsElementsSlotsAndSamples) { tables::ExpectSystemTableFacts(GetParam(), *Globals); }
 
 INSTANTIATE_TEST_SUITE_P(XE2ToXE5, SystemTableOfTargetXE2ToXE5, ::testing::ValuesIn(Facts()),
                          [](const auto& info) { return std::string(info.param.target); });
