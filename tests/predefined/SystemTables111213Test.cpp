@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/predefined/SystemTableChecks.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -24,11 +26,7 @@
 namespace orl {
 namespace {
 
-// Rows by builder: var, const, type, root, field, method, func, proc.
-struct Counts {
-    int vars, consts, types, roots, fields, methods, funcs, procs;
-    int Total() const { return vars + consts + types + roots + fields + methods + funcs + procs; }
-};
+using Counts = tables::TRowCounts;
 
 struct TableFacts {
     const char* target;
@@ -215,29 +213,11 @@ const std::vector<TableFacts>& Facts() {
     return facts;
 }
 
-int CompilerVersionOrdinal(std::string_view name) {
-    for (int i = 0; i < CompilerVersionCount; ++i) {
-        if (CompilerVersionIdent(static_cast<TCompilerVersion>(i)) == name) return i;
-    }
-    return -1;
-}
-
-class SystemTable111213 : public ::testing::TestWithParam<TableFacts> {
-protected:
-    void SetUp() override {
-        Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
-    }
-    void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
-    }
-    std::unique_ptr<TAnalysisGlobals> Globals;
-};
+using SystemTable111213 = tables::TSystemTableTest<TableFacts>;
 
 TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
     const TableFacts& f = GetParam();
-    const int ordinal = CompilerVersionOrdinal(f.target);
+    const int ordinal = tables::CompilerVersionOrdinal(f.target);
     ASSERT_GE(ordinal, 0);
     const TTargetTables* index = TargetTablesOf(ordinal);
     ASSERT_NE(index, nullptr);
@@ -247,14 +227,7 @@ TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
     const TPredefinedTable& table = SystemTable(f.table);
     EXPECT_EQ(static_cast<int>(table.Rows().size()), f.rows);
     EXPECT_EQ(f.counts.Total(), f.rows);
-    EXPECT_EQ(table.CountOf(TRowOp::Var), static_cast<std::size_t>(f.counts.vars));
-    EXPECT_EQ(table.CountOf(TRowOp::Const), static_cast<std::size_t>(f.counts.consts));
-    EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(f.counts.types));
-    EXPECT_EQ(table.CountOf(TRowOp::RootType), static_cast<std::size_t>(f.counts.roots));
-    EXPECT_EQ(table.CountOf(TRowOp::Field), static_cast<std::size_t>(f.counts.fields));
-    EXPECT_EQ(table.CountOf(TRowOp::Method), static_cast<std::size_t>(f.counts.methods));
-    EXPECT_EQ(table.CountOf(TRowOp::Function), static_cast<std::size_t>(f.counts.funcs));
-    EXPECT_EQ(table.CountOf(TRowOp::Procedure), static_cast<std::size_t>(f.counts.procs));
+    tables::ExpectRowsByBuilder(table, f.counts);
     int slotStores = 0, rtl = 0;
     for (const TTableRow& r : table.Rows()) {
         slotStores += r.Slot != kNoSlot ? 1 : 0;
@@ -274,18 +247,10 @@ TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
     // Every row made its element, beside the intrinsic table's (False, True and Self besides).
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
-    const auto n = [&intrinsics](TRowOp op) { return static_cast<int>(intrinsics.CountOf(op)); };
-    EXPECT_EQ(ids.FuncsList->NumItems(), n(TRowOp::Function) + f.counts.funcs);
-    EXPECT_EQ(ids.ProcsList->NumItems(), n(TRowOp::Procedure) + f.counts.procs);
-    EXPECT_EQ(ids.ConstsList->NumItems(), n(TRowOp::Const) + 2 + f.counts.consts);
-    EXPECT_EQ(ids.VarsList->NumItems(), n(TRowOp::Var) + 1 + f.counts.vars);
-    EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
-                  ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
-              f.counts.methods);
-    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), f.counts.fields);
+    tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
 
     // All six slots hold elements of the System table; Free is TObject's.
-    const auto fromSystem = [](TAbsElement* e) { return e != nullptr && !ElemCast<TAbsBaseElement>(e)->Intrinsic(); };
+    const auto fromSystem = &tables::FromSystemTable;
     EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
     if (fromSystem(WellKnownRoutine(wrFree))) {
         EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
@@ -298,14 +263,7 @@ TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
     EXPECT_NE(RootClassType(), nullptr);
     EXPECT_NE(RootInterfaceType(), nullptr);
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
-    for (const std::string& line : f.lines) {
-        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
-    }
-    for (const std::string& start : f.absent) {
-        const auto it = std::lower_bound(lines.begin(), lines.end(), start);
-        EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;
-    }
+    tables::ExpectPrintedLines(ids, f.lines, f.absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(Facts()),
@@ -329,7 +287,7 @@ std::vector<TableFacts> WithoutSystemTable() {
 
 TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
     const TableFacts& f = GetParam();
-    const int ordinal = CompilerVersionOrdinal(f.target);
+    const int ordinal = tables::CompilerVersionOrdinal(f.target);
     ASSERT_GE(ordinal, 0);
     const TTargetTables* index = TargetTablesOf(ordinal);
     ASSERT_NE(index, nullptr);
