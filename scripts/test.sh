@@ -17,7 +17,9 @@ build_and_test() {
   ( cd "$dir" && ctest --output-on-failure -j "$JOBS" )
 }
 
-build_and_test RelWithDebInfo release
+# Line tables only: the test builds need stack traces, not a debugger's
+# full view, and full debug info doubles the disk they take.
+build_and_test RelWithDebInfo release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 if [ "${1:-}" != "--quick" ]; then
   # The fuzz targets are sanitizer builds of their own: the optimised suite
   # has built and run them already.
