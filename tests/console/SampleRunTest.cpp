@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "tests/GoldenFile.h"
 #include "tests/console/ConsoleProgram.h"
 
 namespace orl::test {
@@ -38,12 +39,7 @@ std::string Normalised(std::string Text, const TConsoleHome& Home) {
 
 void ExpectGolden(const std::string& Actual, const std::string& GoldenName) {
     const std::string path = std::string(ORTOLANE_FIXTURES_DIR) + "/console/" + GoldenName;
-    if (std::getenv("ORTOLANE_UPDATE_GOLDEN") != nullptr) {
-        WriteText(path, Actual);
-        return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << path << " (ORTOLANE_UPDATE_GOLDEN=1 writes it)";
-    EXPECT_EQ(Actual, ReadFileBytes(path));
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(path, Actual));
 }
 
 class SampleRunTest : public ::testing::Test {

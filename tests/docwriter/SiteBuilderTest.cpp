@@ -8,6 +8,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "tests/GoldenFile.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
@@ -97,10 +98,9 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
     TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
     ASSERT_NE(Circle, nullptr);
     const std::string Golden = testing_docwriter::kDocwriterFixtures + "site/";
-    EXPECT_EQ(testing_docwriter::CompareGolden(Golden + "TCircle.htm",
-                                               MaskedPage(Pages[S.Export.Ids.FindId(Circle) + ".htm"])),
-              "");
-    EXPECT_EQ(testing_docwriter::CompareGolden(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])), "");
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "TCircle.htm",
+                                                  MaskedPage(Pages[S.Export.Ids.FindId(Circle) + ".htm"])));
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])));
 }
 
 TEST(SiteBuilder, OneThreadAndManyMakeTheSameDocuments) {

@@ -17,12 +17,12 @@
 #include "model/PCodElem.h"
 #include "source/PKeyword.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/GoldenFile.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 
 namespace orl {
 namespace {
 
-using testing_docwriter::CompareGolden;
 using testing_docwriter::kDocwriterFixtures;
 using testing_docwriter::WellFormedError;
 using testing_driver::TDriverRun;
@@ -68,7 +68,7 @@ protected:
 
     static void ExpectGolden(const std::string& Name, const std::string& Html) {
         EXPECT_EQ(WellFormedError(Html), "") << Name;
-        EXPECT_EQ(CompareGolden(kGolden + Name, Html), "");
+        EXPECT_TRUE(testing_golden::MatchesGoldenFile(kGolden + Name, Html));
     }
 
     static TDriverRun* Run;

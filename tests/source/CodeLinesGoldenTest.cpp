@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -104,16 +102,7 @@ TEST_P(CodeLinesGolden, MatchesExpectedDump) {
         // Paths in messages depend on where the sources lie.
         for (std::size_t at; (at = dump.find(kDir)) != std::string::npos;) dump.replace(at, kDir.size(), "<dir>/");
     }
-    const std::string expectedPath = kDir + c.Expected;
-    if (testing_golden::UpdateRequested()) {
-        testing_golden::RewriteGoldenFile(expectedPath, dump);
-        return;
-    }
-    std::ifstream in(expectedPath, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << expectedPath;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str());
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(kDir + c.Expected, dump));
 }
 
 INSTANTIATE_TEST_SUITE_P(
