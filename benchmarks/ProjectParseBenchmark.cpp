@@ -33,7 +33,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "analysis/PRunResult.h"
-#include "benchmarks/ProjectDump.h"
+#include "benchmarks/ModelDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "analysis/PRunResult.h"
-#include "benchmarks/ProjectDump.h"
+#include "benchmarks/ModelDump.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 extern char** environ;

@@ -1,56 +1,117 @@
-// Golden dumps: every fixture under fixtures/parser/golden is parsed and its
-// model dump compared with the expected dump stored in the same file.
+// The golden fixtures of the parser: every *.golden file of the folders
+// below fixtures/parser is run through the dump its folder calls for and
+// compared with the expected dump stored in the same file (GoldenFile.h;
+// ORTOLANE_UPDATE_GOLDEN=1 rewrites it).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/GoldenFile.h"
+#include "tests/parser/GoldenDumps.h"
+#include "tests/parser/GoldenFixture.h"
 #include "tests/parser/ParserHarness.h"
+#include "tests/parser/StatementProbe.h"
 
 namespace orl::testing_parser {
 namespace {
 
-std::vector<std::string> GoldenFixtures() {
-    std::vector<std::string> paths;
-    const std::filesystem::path dir = std::filesystem::path(ORTOLANE_FIXTURES_DIR) / "parser" / "golden";
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().extension() == ".golden") paths.push_back(entry.path().string());
+namespace fs = std::filesystem;
+
+using TDump = std::string (*)(const TGoldenFixture&);
+
+std::string PlainModel(const TGoldenFixture& Fixture) { return ModelDump(Fixture); }
+// Statements are read by the probe, as designators and expressions only.
+std::string ProbedModel(const TGoldenFixture& Fixture) { return ModelDump(Fixture, MakeProbe); }
+
+struct TGoldenFolder {
+    const char* Folder;
+    TDump Dump;
+};
+
+const TGoldenFolder kFolders[] = {
+    // Whole units, programs, libraries and packages.
+    {"golden", PlainModel},
+    // Routine and member headings, classes, records, interfaces, generics.
+    {"decl", PlainModel},
+    {"typespecs", PlainModel},
+    {"typesections", PlainModel},
+    {"varsections", PlainModel},
+    {"constsections", PlainModel},
+    {"designators", ProbedModel},
+    {"expressions", ProbedModel},
+    {"statements", StatementsDump},
+    {"dfm", FormFilesDump},
+};
+
+const fs::path& FixtureRoot() {
+    static const fs::path root = fs::path(ORTOLANE_FIXTURES_DIR) / "parser";
+    return root;
+}
+
+std::vector<fs::path> GoldenFilesIn(const fs::path& Dir) {
+    std::vector<fs::path> paths;
+    if (!fs::is_directory(Dir)) return paths;
+    for (const auto& entry : fs::directory_iterator(Dir))
+        if (entry.path().extension() == ".golden") paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
-class GoldenDump : public ::testing::TestWithParam<std::string> {};
+struct TGoldenCase {
+    const TGoldenFolder* Folder;
+    std::string Path;
+};
 
-// The expected dump of a fixture, read back from the file.
-std::string ExpectedDump(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    const auto marker = all.find("#### expected\n");
-    return marker == std::string::npos ? std::string() : all.substr(marker + 14);
+void PrintTo(const TGoldenCase& Case, std::ostream* Out) { *Out << Case.Path; }
+
+std::vector<TGoldenCase> GoldenCases() {
+    std::vector<TGoldenCase> cases;
+    for (const TGoldenFolder& folder : kFolders)
+        for (const fs::path& path : GoldenFilesIn(FixtureRoot() / folder.Folder))
+            cases.push_back({&folder, path.string()});
+    return cases;
 }
 
-TEST_P(GoldenDump, MatchesExpected) {
-    const std::string problem = CheckGoldenFixture(GetParam());
-    EXPECT_TRUE(problem.empty()) << problem;
-    // A fixture is named fail_ exactly when its parse ends with an error.
-    const bool namedFail = std::filesystem::path(GetParam()).filename().string().rfind("fail_", 0) == 0;
-    EXPECT_EQ(ExpectedDump(GetParam()).rfind("error:", 0) == 0, namedFail) << GetParam();
+class ParserGolden : public ::testing::TestWithParam<TGoldenCase> {};
+
+TEST_P(ParserGolden, MatchesExpected) {
+    const TGoldenFixture fixture = ReadGoldenFixture(GetParam().Path);
+    ASSERT_TRUE(fixture.Target.has_value()) << GetParam().Path << ": unknown target " << fixture.TargetName;
+    const std::string dump = GetParam().Folder->Dump(fixture);
+    EXPECT_TRUE(testing_golden::MatchesExpectedSection(GetParam().Path, dump));
+    // A fixture is named fail_ exactly when its run ends with an error.
+    const bool namedFail = fs::path(GetParam().Path).filename().string().rfind("fail_", 0) == 0;
+    EXPECT_EQ(dump.rfind("error:", 0) == 0, namedFail) << GetParam().Path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenDump, ::testing::ValuesIn(GoldenFixtures()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = std::filesystem::path(info.param).stem().string();
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(
-                                 static_cast<unsigned char>(c)); }, '_');
+INSTANTIATE_TEST_SUITE_P(Fixtures, ParserGolden, ::testing::ValuesIn(GoldenCases()),
+                         [](const ::testing::TestParamInfo<TGoldenCase>& info) {
+                             std::string name = std::string(info.param.Folder->Folder) + "_" +
+                                                fs::path(info.param.Path).stem().string();
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+// A folder of golden files the table does not name would never be checked.
+TEST(ParserGoldenFolders, EveryFolderOfGoldenFilesHasItsDump) {
+    std::set<std::string> known;
+    for (const TGoldenFolder& folder : kFolders) {
+        known.insert(folder.Folder);
+        EXPECT_FALSE(GoldenFilesIn(FixtureRoot() / folder.Folder).empty()) << folder.Folder << " holds no fixture";
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(FixtureRoot())) {
+        if (entry.path().extension() != ".golden") continue;
+        const fs::path folder = fs::relative(entry.path().parent_path(), FixtureRoot());
+        EXPECT_TRUE(known.count(folder.generic_string()) == 1) << entry.path() << " is in no folder of the table";
+    }
+}
 
 }  // namespace
 }  // namespace orl::testing_parser

@@ -1,7 +1,8 @@
 // The form-file parser: object trees, properties, event handlers, collections,
 // inherited forms and the DFM syntax errors, as golden dumps over fixture
-// form files (tests/fixtures/parser/dfm/*.golden) read against one small
-// set of classes, plus the cases that need a look at single values.
+// form files (tests/fixtures/parser/dfm/*.golden, compared by the golden
+// runner) read against one small set of classes, plus the cases that need a
+// look at single values.
 
 #include "parser/PDfmPars.h"
 
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "foundation/Exceptions.h"
@@ -19,7 +18,7 @@
 #include "parser/PCodPars.h"
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
-#include "tests/GoldenFile.h"
+#include "tests/parser/GoldenDumps.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -42,12 +41,17 @@ const char* kPositions[] = {"",
 // (module 0) declares TForm1 and TForm2 (inherited from TForm1), the unit
 // DataMod (module 2, in the interface uses list) declares DataModule2, the
 // unit Reports (module 3, in the implementation uses list) declares Report1.
-class DfmParserTest : public ParserRunTest {
-protected:
-    void SetUp() override {
-        ParserRunTest::SetUp();
+class TDfmForms : public TParserRunState {
+public:
+    TDfmForms() {
+        StartRun(TCompilerVersion::D7);
         Build();
     }
+    ~TDfmForms() {
+        Parser.reset();
+        EndRun();
+    }
+
     // A fresh run for another target, with the same classes.
     void Restart(TCompilerVersion Target) {
         Parser.reset();
@@ -84,11 +88,6 @@ protected:
         Variable("DataModule2", 2, dataModule);
         Variable("Report1", 3, dataModule);
     }
-    void TearDown() override {
-        Parser.reset();
-        ParserRunTest::TearDown();
-    }
-
     TPascalType* Class(const char* Name, TModIndex Module, TPascalType* Ancestor) {
         TPascalType* type = NewPooledType(Name, TLoc{Module, 1}, efInterfaced_Scope, ktClass);
         type->SetOwner(Ancestor);
@@ -193,84 +192,26 @@ protected:
     std::vector<TAbsBaseElement*> Members;
 };
 
-// A fixture: "#### target X" (optional), one or more "#### dfm Name.dfm M"
-// sections (form file name and module index, parsed in order), then
-// "#### expected" with the dump, preceded by an "error: " line for each
-// form file that failed (the first line of the message).
-struct TDfmFixture {
-    std::string Target = "D7";
-    std::vector<std::tuple<std::string, TModIndex, std::string>> Files;
-    std::string Expected;
-};
+class DfmParserTest : public ::testing::Test, public TDfmForms {};
 
-TDfmFixture ReadFixture(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    TDfmFixture fixture;
-    std::string line, *section = nullptr;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("#### ", 0) == 0) {
-            std::istringstream words(line.substr(5));
-            std::string word;
-            words >> word;
-            if (word == "target") {
-                words >> fixture.Target;
-                section = nullptr;
-            } else if (word == "dfm") {
-                std::string name;
-                TModIndex module = 0;
-                words >> name >> module;
-                fixture.Files.emplace_back(name, module, "");
-                section = &std::get<2>(fixture.Files.back());
-            } else if (word == "expected") {
-                section = &fixture.Expected;
-            }
-            continue;
-        }
-        if (section != nullptr) *section += line + "\n";
-    }
-    return fixture;
-}
+}  // namespace
 
-std::vector<std::string> DfmFixtures() {
-    std::vector<std::string> paths;
-    for (const auto& entry : fs::directory_iterator(fs::path(ORTOLANE_FIXTURES_DIR) / "parser" / "dfm"))
-        if (entry.path().extension() == ".golden") paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-class DfmGolden : public DfmParserTest, public ::testing::WithParamInterface<std::string> {};
-
-TEST_P(DfmGolden, MatchesExpected) {
-    const TDfmFixture fixture = ReadFixture(GetParam());
-    std::optional<TCompilerVersion> target;
-    for (const TCompilerTargetInfo& info : CompilerTargets)
-        if (fixture.Target == info.Ident) target = info.Version;
-    ASSERT_TRUE(target.has_value()) << fixture.Target;
-    if (*target != TCompilerVersion::D7) Restart(*target);
+// A fixture has one or more "#### dfm Name.dfm M" sections (form file name
+// and module index, parsed in order); its dump is preceded by an "error: "
+// line for each form file that failed (the first line of the message).
+std::string FormFilesDump(const TGoldenFixture& Fixture) {
+    TDfmForms forms;
+    if (*Fixture.Target != TCompilerVersion::D7) forms.Restart(*Fixture.Target);
     std::string actual;
-    for (const auto& [name, module, text] : fixture.Files) {
-        const std::string error = ParseDfm(text, module, name);
+    for (const TFixtureSection* file : Fixture.All("dfm")) {
+        const std::string error = forms.ParseDfm(file->Text, file->Args.size() > 1 ? std::stoi(file->Arg(1)) : 0,
+                                                   file->Arg(0));
         if (!error.empty()) actual += "error: " + error.substr(0, error.find('\r')) + "\n";
     }
-    actual += Dump();
-    if (actual == fixture.Expected) return;
-    if (testing_golden::UpdateRequested()) {
-        testing_golden::RewriteExpectedSection(GetParam(), actual);
-        return;
-    }
-    EXPECT_EQ(actual, fixture.Expected);
+    return actual + forms.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DfmGolden, ::testing::ValuesIn(DfmFixtures()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
+namespace {
 
 TEST_F(DfmParserTest, SyntaxErrorMessageNamesFileRowAndShowsTheLines) {
     const std::string message = ParseDfm("object Form1: TForm1\r\n  Left = 8\r\n  Columns = <\r\n    foo\r\n", 0,

@@ -4,17 +4,15 @@
 // extents and case labels), the findings of the statement grammar and the
 // code paths and decision points of every routine and block with code,
 // and the recorded calls of Format with their format text and argument kinds.
-// Sections: "#### target X", "#### unit Name.pas" (used units), "#### main",
-// "#### expressions" (the run records expressions, as when a report that
-// needs them is selected) and "#### expected".
+// Sections (GoldenFixture.h): "#### target X", "#### unit Name.pas" (used
+// units), "#### main", "#### expressions" (the run records expressions, as
+// when a report that needs them is selected) and "#### expected". The
+// golden runner (GoldenTest.cpp) compares the fixtures with this dump.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "model/PCodElem.h"
@@ -23,7 +21,7 @@
 #include "model/PStruct.h"
 #include "parser/PFormatAnalyzer.h"
 #include "tests/parser/ParserHarness.h"
-#include "tests/GoldenFile.h"
+#include "tests/parser/GoldenDumps.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -152,89 +150,26 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     return out.str();
 }
 
-struct TFixture {
-    std::string Target = "D7", MainName, MainText, Expected;
-    std::vector<std::pair<std::string, std::string>> Units;
-    bool Expressions = false;
-};
+}  // namespace
 
-TFixture ReadFixture(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    TFixture f;
-    std::string line, *section = nullptr;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("#### ", 0) == 0) {
-            std::istringstream words(line.substr(5));
-            std::string word;
-            words >> word;
-            section = nullptr;
-            if (word == "target") words >> f.Target;
-            if (word == "expressions") f.Expressions = true;
-            if (word == "unit") {
-                std::string name;
-                words >> name;
-                f.Units.emplace_back(name, "");
-                section = &f.Units.back().second;
-            }
-            if (word == "main") {
-                words >> f.MainName;
-                section = &f.MainText;
-            }
-            if (word == "expected") section = &f.Expected;
-            continue;
-        }
-        if (section != nullptr) *section += line + "\n";
-    }
-    return f;
-}
-
-std::vector<std::string> Fixtures() {
-    std::vector<std::string> paths;
-    for (const auto& entry : fs::directory_iterator(fs::path(ORTOLANE_FIXTURES_DIR) / "parser" / "statements"))
-        if (entry.path().extension() == ".golden") paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-class StatementsGolden : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(StatementsGolden, MatchesExpected) {
-    const TFixture f = ReadFixture(GetParam());
-    std::optional<TCompilerVersion> target;
-    for (const TCompilerTargetInfo& info : CompilerTargets)
-        if (f.Target == info.Ident) target = info.Version;
-    ASSERT_TRUE(target.has_value()) << f.Target;
+std::string StatementsDump(const TGoldenFixture& Fixture) {
     ClearFormatFunctions();
-    TParseRun run(*target);
-    if (f.Expressions) {
+    TParseRun run(*Fixture.Target);
+    if (Fixture.Has("expressions")) {
         CreateRunPeriphery(run.Globals());
         run.Globals().ExprManager.Get()->SetSelectedReports(TExprSelectedReports{rsWARN3});
     }
-    for (const auto& [name, text] : f.Units) run.AddUnit(name, text);
-    run.ParseMain(f.MainName, f.MainText);
+    for (const TFixtureSection* unit : Fixture.All("unit")) run.AddUnit(unit->Arg(0), unit->Text);
+    const TFixtureSection* main = Fixture.First("main");
+    const std::string mainName = main != nullptr ? main->Arg(0) : std::string();
+    run.ParseMain(mainName, Fixture.Text("main"));
     std::string actual;
     if (!run.Error().empty()) actual += "error: " + run.Error().substr(0, run.Error().find('\r')) + "\n";
-    const std::string module = fs::path(f.MainName).stem().string();
+    const std::string module = fs::path(mainName).stem().string();
     if (TCodeParser* parser = run.Parser(module)) actual += Dump(run, *parser);
-    if (actual == f.Expected) return;
-    if (testing_golden::UpdateRequested()) {
-        testing_golden::RewriteExpectedSection(GetParam(), actual);
-        return;
-    }
-    EXPECT_EQ(actual, f.Expected);
+    return actual;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, StatementsGolden, ::testing::ValuesIn(Fixtures()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
-
-}  // namespace
 }  // namespace orl::testing_parser
 
 namespace orl::testing_parser {

@@ -6,27 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
+#include "benchmarks/ModelDump.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
-#include "model/PDebug_Names.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
-#include "model/PRefList.h"
 #include "parser/PObjectHandler.h"
 #include "predefined/PBufferFuncs.h"
-#include "predefined/PPreDef.h"
 #include "predefined/PPreDef.h"
 #include "predefined/PTypes.h"
 #include "source/PCodDir.h"
 #include "source/PCodLine.h"
 #include "source/PKeyword.h"
 #include "source/SwitchList.h"
-#include "tests/GoldenFile.h"
 
 namespace orl {
 // From source/PParserOptions.h, which cannot be included together with
@@ -36,156 +32,6 @@ void SetDefaultSwitches(TSwitchList& switches);
 
 namespace orl::testing_parser {
 namespace {
-
-const char* const kKindTypeNames[] = {
-    "kfNone",
-    "kfRead",
-    "kfSafeRead",
-    "kfSet",
-    "kfFiller1",
-    "kfFiller2",
-    "kfFiller3",
-    "kfFiller4",
-    "kfAfterAt",
-    "kfAfterAtBeforeBrackets",
-    "kfInIfElse",
-    "kfAlsoMemberAccess",
-    "kfAsmCode",
-    "kfAssignSource",
-    "kfAssignTarget",
-    "kfInIfMain",
-    "kfBool",
-    "kfClassRef",
-    "kfDereferenced",
-    "kfElementFollows",
-    "kfForInit1",
-    "kfForInit2",
-    "kfImplicit",
-    "kfInAnonymousCode",
-    "kfInAssignLeftSide",
-    "kfInBrackets",
-    "kfInExcept",
-    "kfInConditionalCode",
-    "kfInIfCondition",
-    "kfInitialized",
-    "kfInLoop",
-    "kfInRepeatCondition",
-    "kfInWhileCondition",
-    "kfIs",
-    "kfCalledLocal",
-    "kfCallsLocal",
-    "kfNotSelf",
-    "kfPropDeclaration",
-    "kfCreated",
-    "kfFreed",
-    "kfInTypecast",
-    "kfTypecasted",
-    "kfConstParam",
-    "kfOutParam",
-    "kfUnkParam",
-    "kfValParam",
-    "kfVarParam",
-    "kfParamHandled",
-    "kfParamWinApiInfo",
-    "kfInitialization",
-    "kfFinalization",
-    "kfSelected"
-};
-
-const char* const kDirectiveNames[] = {
-    "pdNone",
-    "pdAbsolute",
-    "pdAbstractMethod",
-    "pdAdd",
-    "pdAsmCode",
-    "pdAsmMacro",
-    "pdAssembler",
-    "pdAutomated",
-    "pdCdecl",
-    "pdDefaultProp",
-    "pdDefaultValue",
-    "pdDelayed",
-    "pdDependency",
-    "pdDeprecated",
-    "pdDispid",
-    "pdDynamic",
-    "pdExperimental",
-    "pdExport",
-    "pdExports",
-    "pdExternal",
-    "pdFar",
-    "pdFinal",
-    "pdForward",
-    "pdImplements",
-    "pdIndex",
-    "pdInlineCode",
-    "pdInlineMacro",
-    "pdInterrupt",
-    "pdLibrary",
-    "pdLocal",
-    "pdMessage",
-    "pdName",
-    "pdNear",
-    "pdNewInline",
-    "pdNoDefault",
-    "pdNoReturn",
-    "pdOperator",
-    "pdOverload",
-    "pdOverride",
-    "pdPascal",
-    "pdPlatform",
-    "pdPrivate",
-    "pdProtected",
-    "pdPublic",
-    "pdPublished",
-    "pdRead",
-    "pdReadonly",
-    "pdRegister",
-    "pdReintroduce",
-    "pdRemove",
-    "pdResident",
-    "pdSafecall",
-    "pdSealed",
-    "pdStatic",
-    "pdStdcall",
-    "pdStored",
-    "pdUnsafe",
-    "pdVarargs",
-    "pdVirtual",
-    "pdWrite",
-    "pdWriteonly"
-};
-
-
-std::string FlagsText(const TElementFlagsSet& Flags) {
-    std::string text;
-    for (int i = 0; i < ElementFlagsCount; ++i) {
-        if (!Flags.Has(static_cast<TElementFlags>(i))) continue;
-        if (!text.empty()) text += ' ';
-        text += ElementFlagIdentifiers[i];
-    }
-    return "{" + text + "}";
-}
-
-std::string KindsText(const TKindSet& Kinds) {
-    std::string text;
-    for (int i = 0; i < KindTypeCount; ++i) {
-        if (!Kinds.Has(static_cast<TKindType>(i))) continue;
-        if (!text.empty()) text += ' ';
-        text += kKindTypeNames[i];
-    }
-    return "{" + text + "}";
-}
-
-std::string DirectivesText(const TDirectiveSet& Directives) {
-    std::string text;
-    for (int i = 0; i < DirectiveCount; ++i) {
-        if (!Directives.Has(static_cast<TDirective>(i))) continue;
-        if (!text.empty()) text += ' ';
-        text += kDirectiveNames[i];
-    }
-    return "{" + text + "}";
-}
 
 std::vector<std::string> SplitLines(const std::string& Text) {
     std::vector<std::string> lines;
@@ -503,14 +349,6 @@ bool TParseRun::GetExpandedLine(const TLoc& Loc, std::string& Text) const {
 
 namespace {
 
-const char* const kListNames[] = {
-    "Constructors", "Consts", "Destructors", "DfmObjects", "FieldInstances", "Fields", "Funcs",
-    "Labels", "ModuleBlocks", "Modules", "Operators", "Params", "Procs", "Props",
-    "PropertyInstances", "StrucFuncs", "StrucProcs", "Types", "Vars", "ThirdPartyIds",
-};
-
-std::string ElementName(const TAbsElement* E) { return E != nullptr ? E->Name() : std::string("-"); }
-
 void DumpUses(std::ostringstream& out, const char* Title, const IAutoStringList& Names,
               const IAutoStringList& Lines, const IDynPointerArray& Status) {
     out << "  " << Title << ":";
@@ -521,44 +359,6 @@ void DumpUses(std::ostringstream& out, const char* Title, const IAutoStringList&
             << (line >= 0 ? line + 1 : line) << "/" << status;
     }
     out << "\n";
-}
-
-void DumpElement(std::ostringstream& out, TAbsElement* E) {
-    out << "  " << ElementClassName(E->ElemClass()) << " " << E->Name() << " @" << LocText(E->DeclarationBeginsLoc());
-    if (E->IsAbsBaseElement()) {
-        auto* b = static_cast<TAbsBaseElement*>(E);
-        if (b->PasType() != nullptr) out << " type=" << b->PasType()->Name();
-        if (E->IsTyped() && E->TypeKind() != ktUnknown) out << " kind=" << KindOfTypeNames[E->TypeKind()];
-        if (E->IsTyped()) {
-            auto* t = static_cast<TAbsTypedElement*>(E);
-            if (t->BaseType() != nullptr) out << " base=" << t->BaseType()->Name();
-            if (t->BaseTypeKind() != ktUnknown) out << " basekind=" << KindOfTypeNames[t->BaseTypeKind()];
-        }
-        if (E->IsExactlyConstant()) {
-            const auto* c = static_cast<TPascalConstant*>(E);
-            if (c->ValueKey() >= 0 && AnalysisGlobals != nullptr)
-                out << " value='" << AnalysisGlobals->StringTableCS().GetString(c->ValueKey()) << "'";
-        }
-        if (b->Owner() != nullptr) out << " owner=" << ElementName(b->Owner());
-        if (b->SubProgOwner() != nullptr) out << " in=" << ElementName(b->SubProgOwner());
-    }
-    if (E->IsSubprog()) {
-        auto* s = static_cast<TAbsSubprog*>(E);
-        out << " code=" << LocText(s->CodeBeginsLoc()) << ".." << LocText(s->CodeEndsLoc());
-        if (s->RawDecisionPoints() != 0) out << " dp=" << s->RawDecisionPoints();
-    }
-    out << " flags=" << FlagsText(E->Flags());
-    if (!E->Directives().Empty()) out << " dirs=" << DirectivesText(E->Directives());
-    out << "\n";
-    if (!E->IsAbsBaseElement()) return;
-    const TRefList* refs = static_cast<TAbsBaseElement*>(E)->RefsOrNull();
-    if (refs == nullptr) return;
-    for (const TRef& r : *refs) {
-        out << "    ref " << LocText(r.Loc) << " " << KindsText(r.Kind);
-        if (r.Tag1 != nullptr) out << " tag1=" << r.Tag1->Name();
-        if (r.Tag2 != nullptr) out << " tag2=" << r.Tag2->Name();
-        out << "\n";
-    }
 }
 
 }  // namespace
@@ -592,81 +392,27 @@ std::string TParseRun::Dump() const {
             out << " " << UsesInUnitNames().Get(i) << "='" << UsesInUnitPaths().Get(i) << "'";
         out << "\n";
     }
-    const TIdentifierLists& ids = FGlobals->AllIds();
-    for (int i = 0; i < TIdentifierLists::Count; ++i) {
-        const TIdList* list = ids.List(i);
-        bool header = false;
-        for (TAbsElement* e : list->Items()) {
-            // The predefined environment (System, Self included) is not part of the dump.
-            if (e == nullptr || e->PreDefined() || e->GetModuleIndex() == 1) continue;
-            if (!header) out << kListNames[i] << ":\n";
-            header = true;
-            DumpElement(out, e);
-        }
-    }
+    TModelDumpStyle style;
+    style.Readable = true;
+    style.LocText = LocText;
+    style.Values = &FGlobals->StringTableCS();
+    WriteElementLists(FGlobals->AllIds(), style, out);
     return out.str();
 }
 
-std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory) {
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) return "cannot read " + Path;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::vector<std::string> lines = SplitLines(buffer.str());
-
-    std::string target = "D7";
-    std::vector<std::pair<std::string, std::string>> aliases;
-    std::vector<std::pair<std::string, std::string>> units;
-    std::string mainName, mainText, expected;
-    std::string* current = nullptr;
-    for (const std::string& line : lines) {
-        if (line.rfind("#### ", 0) == 0) {
-            std::istringstream words(line.substr(5));
-            std::string what, arg;
-            words >> what >> arg;
-            if (what == "target") {
-                target = arg;
-                current = nullptr;
-            } else if (what == "alias") {
-                const auto equals = arg.find('=');
-                aliases.emplace_back(arg.substr(0, equals), equals == std::string::npos ? "" : arg.substr(equals + 1));
-                current = nullptr;
-            } else if (what == "unit") {
-                units.emplace_back(arg, "");
-                current = &units.back().second;
-            } else if (what == "main") {
-                mainName = arg;
-                current = &mainText;
-            } else if (what == "expected") {
-                current = &expected;
-            }
-            continue;
-        }
-        if (current != nullptr) *current += line + "\n";
+std::string ModelDump(const TGoldenFixture& Fixture, const TParseRun::TParserFactory& Factory) {
+    TParseRun run(*Fixture.Target);
+    if (Factory) run.SetParserFactory(Factory);
+    for (const TFixtureSection* alias : Fixture.All("alias")) {
+        const std::string arg = alias->Arg(0);
+        const auto equals = arg.find('=');
+        run.Globals().OldUnitAliases->Add(arg.substr(0, equals));
+        run.Globals().NewUnitAliases->Add(equals == std::string::npos ? "" : arg.substr(equals + 1));
     }
-    std::optional<TCompilerVersion> version;
-    for (const TCompilerTargetInfo& info : CompilerTargets)
-        if (target == info.Ident) version = info.Version;
-    if (!version) return "unknown target " + target;
-
-    std::string dump;
-    {
-        TParseRun run(*version);
-        if (Factory) run.SetParserFactory(Factory);
-        for (const auto& [oldName, newName] : aliases) {
-            run.Globals().OldUnitAliases->Add(oldName);
-            run.Globals().NewUnitAliases->Add(newName);
-        }
-        for (const auto& [name, text] : units) run.AddUnit(name, text);
-        run.ParseMain(mainName, mainText);
-        dump = run.Dump();
-    }
-    if (dump == expected) return "";
-    if (testing_golden::UpdateRequested()) {
-        testing_golden::RewriteExpectedSection(Path, dump);
-        return "";
-    }
-    return "dump differs from " + Path + "\n--- expected\n" + expected + "--- actual\n" + dump;
+    for (const TFixtureSection* unit : Fixture.All("unit")) run.AddUnit(unit->Arg(0), unit->Text);
+    const TFixtureSection* main = Fixture.First("main");
+    run.ParseMain(main != nullptr ? main->Arg(0) : std::string(), Fixture.Text("main"));
+    return run.Dump();
 }
 
 }  // namespace orl::testing_parser

@@ -4,21 +4,10 @@
 // from a fixture folder, examined depth-first in the order the analysis
 // driver uses (interface uses, used units, interface, implementation uses,
 // used units, implementation). The run's model is written as a canonical
-// text dump: modules with their uses lists, then every element of the
-// twenty lists with kind, type, owner, scope, flags, directives and its
-// references with location and kinds.
-//
-// Golden fixtures hold the sources and the expected dump in one file:
-//   #### target D7
-//   #### alias WinTypes=Windows  (any number of unit aliases)
-//   #### unit UnitA.pas        (any number of used units)
-//   ...text...
-//   #### main Demo.dpr         (.dpr program or library, .dpk package, .pas unit)
-//   ...text...
-//   #### expected
-//   ...dump...
-// With ORTOLANE_UPDATE_GOLDEN=1 in the environment a mismatching fixture is
-// rewritten with the dump the parser produced.
+// text dump: modules with their uses lists, then the readable model dump
+// (benchmarks/ModelDump.h) of every element of the twenty lists with kind,
+// type, owner, scope, flags, directives and its references with location
+// and kinds. Golden fixtures (GoldenFixture.h) give the run's sources.
 
 #include <functional>
 #include <map>
@@ -30,6 +19,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "source/Virelan.DelphiUtils.h"
+#include "tests/parser/GoldenFixture.h"
 
 namespace orl::testing_parser {
 
@@ -84,9 +74,9 @@ private:
     TParserFactory FParserFactory;
 };
 
-// A golden fixture file: parses it and compares (or rewrites) the dump.
-// Returns an empty string on success, else a description of the mismatch.
-std::string CheckGoldenFixture(const std::string& Path, const TParseRun::TParserFactory& Factory = {});
+// The dump of a golden fixture's run: its target, unit aliases, used units
+// and main module (the fixture's target must be known).
+std::string ModelDump(const TGoldenFixture& Fixture, const TParseRun::TParserFactory& Factory = {});
 
 // Display texts used by the dump.
 std::string LocText(const TLoc& Loc);

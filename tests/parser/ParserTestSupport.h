@@ -106,10 +106,13 @@ public:
     bool GetExpandedLine(const TLoc&, std::string&) const override { return false; }
 };
 
-class ParserRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { StartRun(TCompilerVersion::D7); }
-    void TearDown() override { EndRun(); }
+// A fresh analysis state for parsing, until EndRun or the object's end.
+class TParserRunState {
+public:
+    TParserRunState() = default;
+    ~TParserRunState() { EndRun(); }
+    TParserRunState(const TParserRunState&) = delete;
+    TParserRunState& operator=(const TParserRunState&) = delete;
 
     void StartRun(TCompilerVersion Target) {
         EndRun();
@@ -134,6 +137,12 @@ protected:
 
 private:
     std::unique_ptr<TAnalysisGlobals> FGlobals;
+};
+
+class ParserRunTest : public ::testing::Test, public TParserRunState {
+protected:
+    void SetUp() override { StartRun(TCompilerVersion::D7); }
+    void TearDown() override { EndRun(); }
 };
 
 }  // namespace orl::testing_parser
