@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 
 #include "tests/GoldenFile.h"
 #include "tests/docwriter/ExportTestSupport.h"
