@@ -1,5 +1,7 @@
 #include "benchmarks/ModelDump.h"
 
+#include <iterator>
+
 #include "analysis/PRunResult.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PCodElem.h"
@@ -137,6 +139,10 @@ const char* const kListNames[] = {
     "Labels", "ModuleBlocks", "Modules", "Operators", "Params", "Procs", "Props",
     "PropertyInstances", "StrucFuncs", "StrucProcs", "Types", "Vars", "ThirdPartyIds",
 };
+
+static_assert(std::size(kKindTypeNames) == KindTypeCount);
+static_assert(std::size(kDirectiveNames) == DirectiveCount);
+static_assert(std::size(kListNames) == TIdentifierLists::Count);
 
 void WriteLoc(std::ostream& Out, const TLoc& Loc) { Out << Loc.Module << ':' << Loc.Line; }
 
