@@ -323,8 +323,9 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
 }
 
 // A target whose System table is not converted yet loads its intrinsics alone
-// and says so. Which targets are still waiting changes as tables arrive, so the
-// case takes the first one, preferring one with the common intrinsic table.
+// and says so. Every target has its data now: then every target loads without
+// a note. Should a target be added before its table, the case takes the first
+// one waiting, preferring one with the common intrinsic table.
 TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote) {
     const TTargetTables* waitingTables = nullptr;
     for (const TTargetTables& t : TargetTableIndex()) {
@@ -335,7 +336,14 @@ TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote)
         }
         if (waitingTables == nullptr) waitingTables = &t;
     }
-    if (waitingTables == nullptr) GTEST_SKIP() << "every target has its System data";
+    if (waitingTables == nullptr) {
+        for (const TTargetTables& t : TargetTableIndex()) {
+            EXPECT_NE(t.SystemState, TTableState::NotConverted) << t.Target;
+            Load(t.Target);
+            EXPECT_TRUE(PredefinedLoadNotes().empty()) << t.Target;
+        }
+        return;
+    }
     const std::string_view waiting = waitingTables->Target;
     const TPredefinedTable& intrinsics = IntrinsicTable(waitingTables->Intrinsics);
 
