@@ -57,6 +57,8 @@ void BM_LoadD103Android64(benchmark::State& state) { LoadRepeatedly(state, TComp
 void BM_LoadD102iOSDev(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D102iOSDev); }
 // An 11 table whose rows all stand in other tables' files, taken in many short runs.
 void BM_LoadD11Android(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D11Android); }
+// The 11 iOS simulator table: the macOS 64-bit rows with its own changes, every row taken from other files.
+void BM_LoadD11iOSSim64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D11iOSSim64); }
 
 // Parsing one table, which happens once per process: D13Win32 takes almost all
 // of its rows from the D13Win64 file.
@@ -79,6 +81,7 @@ BENCHMARK(BM_LoadD10Android)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD103Android64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD102iOSDev)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadD11Android)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadD11iOSSim64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSharedRowsTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -323,8 +323,9 @@ TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
 }
 
 // A target whose System table is not converted yet loads its intrinsics alone
-// and says so. Which targets are still waiting changes as tables arrive, so the
-// case takes the first one, preferring one with the common intrinsic table.
+// and says so. Every target has its data now: then every target loads without
+// a note. Should a target be added before its table, the case takes the first
+// one waiting, preferring one with the common intrinsic table.
 TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote) {
     const TTargetTables* waitingTables = nullptr;
     for (const TTargetTables& t : TargetTableIndex()) {
@@ -335,7 +336,14 @@ TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote)
         }
         if (waitingTables == nullptr) waitingTables = &t;
     }
-    if (waitingTables == nullptr) GTEST_SKIP() << "every target has its System data";
+    if (waitingTables == nullptr) {
+        for (const TTargetTables& t : TargetTableIndex()) {
+            EXPECT_NE(t.SystemState, TTableState::NotConverted) << t.Target;
+            Load(t.Target);
+            EXPECT_TRUE(PredefinedLoadNotes().empty()) << t.Target;
+        }
+        return;
+    }
     const std::string_view waiting = waitingTables->Target;
     const TPredefinedTable& intrinsics = IntrinsicTable(waitingTables->Intrinsics);
 
@@ -411,7 +419,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"D13Win64", "TSpinWait", 2, 1, 3}, OwnerCase{"D13Win32", "TInterfaceEntry", 0, 4, 0},
                       OwnerCase{"D13Win64", "TInterfaceEntry", 0, 5, 0}, OwnerCase{"D13OSX64", "TVarRec", 0, 17, 0},
                       OwnerCase{"D13Win64", "TVarRec", 0, 18, 0}, OwnerCase{"D12Linux64", "TUnwindException", 0, 5, 0},
-                      OwnerCase{"D12Linux64", "pthread_attr_t", 0, 9, 0}),
+                      OwnerCase{"D12Linux64", "pthread_attr_t", 0, 9, 0}, OwnerCase{"D11OSX64", "TObject", 43, 1, 2},
+                      OwnerCase{"D11OSX64", "TMachEHData", 2, 5, 0}, OwnerCase{"D11OSXARM64", "TObject", 39, 0, 0},
+                      OwnerCase{"D11OSXARM64", "TInterfacedObject", 8, 1, 1},
+                      OwnerCase{"D11OSXARM64", "TVarRec", 0, 18, 0}, OwnerCase{"D11OSXARM64", "IDispatch", 4, 0, 0},
+                      OwnerCase{"D11iOSDev64", "TInitContext", 0, 7, 0}, OwnerCase{"D11iOSDev64", "TVarArgList", 0, 0, 0},
+                      OwnerCase{"D11iOSSim64", "TObject", 40, 1, 2}, OwnerCase{"D11iOSSim64", "TUnwinder", 0, 5, 0},
+                      OwnerCase{"D11iOSSim64", "TRaisedException", 0, 8, 0},
+                      OwnerCase{"D11iOSSim64", "TExceptionRecord", 0, 0, 0},
+                      OwnerCase{"D11iOSSim64", "TInitContext", 0, 10, 0}),
     [](const auto& info) { return std::string(info.param.target) + "_" + info.param.owner; });
 
 TEST_F(PredefinedEnvironment, OlderTypesAnswerTypeNamesLaterOnesTheNameKeys) {

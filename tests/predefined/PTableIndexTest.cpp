@@ -47,10 +47,8 @@ TEST(EmbeddedData, HoldsEveryDataFileByteForByte) {
 }
 
 // The compiler targets in enumeration order, with the tables the index must
-// give them. "?" marks a table whose data is not in the engine yet, "-" a
-// target without such a table. Every target has its intrinsic table; of the
-// System tables those of BP7 to 7 and of the listed 12 and 13 targets are
-// converted.
+// give them, "-" for a target without such a table. Every target has its
+// intrinsic table and every System table is converted: no entry is "?".
 struct TargetCase {
     const char* target;
     const char* intrinsics;
@@ -91,9 +89,9 @@ constexpr std::array<TargetCase, 127> kTargets = {{
     {"D104iOSDev", "common-nocmdline", "-"},   {"D104iOSDev64", "common-nocmdline", "D104iOSDev64"}, {"D104iOSSim", "common-nocmdline", "D104iOSSim"},
     {"D104Android", "common-nocmdline", "D104Android"},  {"D104Android64", "common-nocmdline", "D104Android64"}, {"D104Linux64", "common", "D104Linux64"},
     {"D104OSX64", "common-nocmdline", "D104OSX64"},    {"D11Win32", "common", "D11Win32"},    {"D11Win64", "common", "D11Win64"},
-    {"D11OSX", "common-nocmdline", "-"},       {"D11iOSDev", "common-nocmdline", "-"},   {"D11iOSDev64", "common-nocmdline", "?"},
-    {"D11iOSSim64", "common-nocmdline", "?"},  {"D11Android", "common-nocmdline", "D11Android"},  {"D11Android64", "common-nocmdline", "D11Android64"},
-    {"D11Linux64", "common", "D11Linux64"},   {"D11OSX64", "common-nocmdline", "?"},    {"D11OSXARM64", "common-nocmdline", "?"},
+    {"D11OSX", "common-nocmdline", "-"},       {"D11iOSDev", "common-nocmdline", "-"},   {"D11iOSDev64", "common-nocmdline", "D11iOSDev64"},
+    {"D11iOSSim64", "common-nocmdline", "D11iOSSim64"},  {"D11Android", "common-nocmdline", "D11Android"},  {"D11Android64", "common-nocmdline", "D11Android64"},
+    {"D11Linux64", "common", "D11Linux64"},   {"D11OSX64", "common-nocmdline", "D11OSX64"},    {"D11OSXARM64", "common-nocmdline", "D11OSXARM64"},
     {"D12Win32", "d12d13win32", "D12Win32"}, {"D12Win64", "d12d13", "D12Win64"}, {"D12OSX", "d12d13", "-"},
     {"D12iOSDev", "d12d13", "-"}, {"D12iOSDev64", "d12d13", "D12iOSDev64"}, {"D12iOSSim64", "d12d13", "D12iOSSim64"},
     {"D12Android", "d12d13", "D12Android"}, {"D12Android64", "d12d13", "D12Android64"}, {"D12Linux64", "d12d13", "D12Linux64"},

@@ -11,8 +11,10 @@
 #include "tests/predefined/SystemTableChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/PAnalysisGlobals.h"
@@ -191,6 +193,78 @@ const std::vector<TableFacts>& Facts() {
           "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
           "func IsICUAvailable () :Boolean[ktBoolean]"},
          {"const ExeBaseAddress ", "type CheckForCyclesProc ", "const reQuit ", "proc FPower10 "}},
+        // The 11 macOS 64-bit table in full; it stores three slots. Forward type names in the
+        // SysInit rows (uint32 of TMachEHData) find their type once the table has run, and every
+        // later UInt32 finds the older SysInit uint32.
+        {"D11OSX64", "D11OSX64", 1290, {80, 258, 246, 2, 264, 222, 138, 80}, "35.00",
+         {"method Get (task: uint32[ktUnknown]; mask: uint32[ktUnknown]) :Integer[ktInt32] owner=TMachEHData",
+          "var RTLExceptionPort :uint32[ktUnknown]", "type uint32 kind=ktUnknown", "type UInt32 kind=ktUInt32",
+          "var TlsStart :NativeInt[ktInt32]", "var TlsIndex :LongWord[ktUInt64]", "var DllProcEx dir=absolute",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type TArray<1> kind=ktArrayDyn gen=1", "field _Filler :uint32[ktUnknown] owner=TInterfaceEntry",
+          "method FieldAddress (const Name: ShortString[ktShortString]) :Pointer[ktPointer] dir=overload owner=TObject",
+          "field VUInt32 :uint32[ktUnknown] owner=TVarData", "type TVarArgList kind=ktRecord",
+          "const vtString kind=ktUnknown intr", "var CPUIDTable :[ktArrayDyn] dir=platform",
+          "field UnitNames owner=TPackageTypeInfo", "field Instance :HINST[ktUInt32] owner=TLibModule",
+          "func FPower10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat] dir=deprecated",
+          "field ExitDllJmpBuf owner=TInitContext", "method Free () owner=TObject slot=Free",
+          "func GetMemory (Size: NativeInt[ktInt32]) :Pointer[ktPointer] dir=cdecl slot=GetMemory"},
+         {"type HINST kind=ktUnknown", "type PShortString ", "var DefaultFPSCR ", "const ExeBaseAddress ",
+          "type TVisibilityClass ", "func GetRTLVersion ", "type PInterface ", "var TestAVX "},
+         3},
+        // 11 macOS ARM, iOS device and iOS simulator: the macOS 64-bit table with their changes.
+        {"D11OSXARM64", "D11OSXARM64", 1276, {76, 250, 249, 2, 257, 223, 138, 81}, "35.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type HINST kind=ktUnknown", "type HINST kind=ktUInt32", "field Instance :HINST[ktUnknown] owner=TLibModule",
+          "type UTF8Char kind=ktAnsiChar", "type RawByteString kind=ktAnsiString",
+          "type PShortString kind=ktPointer base=ShortString", "field VString :PShortString[ktPointer] owner=TVarRec",
+          "field VObject :TObject[ktClass] owner=TVarRec", "const vtString kind=ktUnknown value intr",
+          "const vmtArcOffset kind=ktUnknown value intr", "const objDestroyingFlag kind=ktUnknown owner=TInterfacedObject intr",
+          "method GetRefCount () :Integer[ktInt32] owner=TInterfacedObject",
+          "method NewInstance () :TObject[ktClass] dir=override owner=TInterfacedObject",
+          "var DefaultFPSCR :uint32[ktUnknown] dir=platform", "proc SetFPSCR (NewFlag: uint32[ktUnknown]) dir=platform",
+          "const feeFLUSHTOZERO kind=ktUnknown intr", "field Key :MarshaledAString[ktPAnsiChar] owner=TResStringRec",
+          "type TVarArgList kind=ktPointer", "var VarToWStrProc"},
+         {"const FSSegBase ", "const vmtObjAddRef ", "method __ObjAddRef ", "method __SetDisposed ", "const objDisposedFlag ",
+          "type CheckForCyclesProc ", "var Test8086 ", "type TCPUIDRec ", "var DefaultFPEnv ", "const feeDENORMALOPERAND ",
+          "field __F1 ", "field FRefCount :Integer[ktInt32] owner=TObject"},
+         3},
+        // Without AnsiChar, AnsiString, ShortString, WideString and PAnsiChar the names that stand for
+        // them leave their elements untyped.
+        {"D11iOSDev64", "D11iOSDev64", 1272, {75, 253, 246, 2, 255, 222, 138, 81}, "35.00",
+         {"proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: HINST[ktUnknown]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "type HINST kind=ktUnknown", "field Instance :HINST[ktUnknown] owner=TLibModule", "type UTF8Char kind=ktUnknown",
+          "field VChar owner=TVarRec", "field BufPtr owner=TFileRec",
+          "method FieldAddress (const Name) :Pointer[ktPointer] dir=overload owner=TObject", "func UpCase (Ch) dir=overload",
+          "const objDisposedFlag kind=ktUnknown owner=TObject intr", "field FRefCount :Integer[ktInt32] owner=TObject",
+          "type TVarArgList kind=ktPointer", "var DefaultFPSCR :uint32[ktUnknown] dir=platform",
+          "func GetFPSCR () :uint32[ktUnknown] dir=platform", "field ThreadID :TThreadID[ktUInt32] owner=TInitContext"},
+         {"type AnsiChar ", "type AnsiString ", "type OpenString ", "type ShortString ", "type WideString ",
+          "type PAnsiChar ", "field ExitDllJmpBuf ", "var Test8086 ", "var DefaultFPEnv ", "type PShortString ",
+          "var VarToWStrProc", "const FSSegBase "},
+         3},
+        {"D11iOSSim64", "D11iOSSim64", 1291, {80, 244, 244, 2, 266, 219, 145, 91}, "35.00",
+         {"const ExeBaseAddress kind=ktUnknown intr", "var TextStartAdj :Byte[ktUInt8] dir=platform",
+          "const vmtParent kind=ktUnknown value intr", "const vmtArcOffset kind=ktUnknown intr",
+          "proc VclInit (isDLL: Boolean[ktBoolean]; isPkg: Boolean[ktBoolean]; hInst: LongInt[ktInt64]; "
+          "isGui: Boolean[ktBoolean]) dir=cdecl",
+          "proc GetUnwinder (var Dest: TUnwinder[ktRecord])",
+          "func SysRegisterIPLookupFunc (StartAddr: NativeUInt[ktUInt32]; EndAddr: NativeUInt[ktUInt32]; "
+          "Context: Pointer[ktPointer]; GOT: NativeUInt[ktUInt32]; UnwinderLookup: TUnwinderLookup[ktProceduralType]) "
+          ":LongBool[ktBoolean]",
+          "var Default8087CW :Word[ktUInt16] dir=platform", "var DefaultMXCSR :uint32[ktUnknown] dir=platform",
+          "field CodeSegEnd :NativeUInt[ktUInt32] dir=platform owner=TLibModule", "field Module owner=TResStringRec",
+          "field DLLSaveEBP :Pointer[ktPointer] owner=TInitContext",
+          "field Prev :PRaisedException[ktPointer] owner=TRaisedException", "proc FPower10 () dir=deprecated",
+          "func Power10 (val: Extended[ktFloat]; power: Integer[ktInt32]) :Extended[ktFloat]"},
+         {"var TlsStart ", "var dbk_RTL_initialized ", "const FSSegBase ", "method CPP_ABI_1 ", "field _Filler ",
+          "type TVarArgList ", "type TUnwindReasonCode ", "type TGetExceptionObject ", "var ExceptObjProc ",
+          "func FPower10 ", "var DefaultFPEnv ", "field ExcFrame ", "field ExitDllJmpBuf ", "field Key ",
+          "type HINST kind=ktUnknown", "type AnsiString "},
+         3},
         // The 11 Android, Android 64-bit and Linux 64-bit tables as their merged row list gives them.
         {"D11Android", "D11Android", 1277, {79, 251, 243, 2, 260, 220, 140, 82}, "35.00",
          {"var TlsIndex :Integer[ktInt32]", "type CheckForCyclesProc kind=ktProceduralType",
@@ -267,6 +341,157 @@ TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(Facts()),
+                         [](const auto& info) { return std::string(info.param.target); });
+
+// The 11 macOS and iOS 64-bit tables: what the printed elements do not show.
+// Where the stretches of the table begin, rows that must follow each other,
+// value texts, member scopes and class-method flags, the basic types made
+// before the table, and the two types named uint32 and UInt32.
+struct MemberFacts {
+    const char* owner;
+    const char* name;  // the first method of that name the owner has
+    TRowScope scope;
+    bool classMethod;
+};
+
+struct MacIosFacts {
+    const char* target;
+    int basicTypes;                    // made before the table, "T" not counted
+    std::array<int, 4> stretchStarts;  // rows TObject, PUnicodeString, TPtrWrapper, WideCharToString
+    std::vector<std::vector<std::string>> runs;                   // names of consecutive rows
+    std::vector<std::pair<std::string, const char*>> values;      // constant and its value text; nullptr: none
+    std::vector<MemberFacts> members;
+};
+
+const std::vector<MacIosFacts>& MacIos() {
+    using S = TRowScope;
+    static const std::vector<MacIosFacts> facts = {
+        {"D11OSX64", 39, {151, 377, 677, 984},
+         {{"MAX_EXCEPTION_PORTS", "TMachEHData"}, {"hfMonitorOffset", "TVisibilityClasses", "vcPrivate"},
+          {"vcPublished", "DefaultMethodRttiVisibility"}, {"Random", "feeINEXACT"},
+          {"femALLEXCEPT", "feeDENORMALOPERAND", "femDENORMALOPERAND", "ferTONEAREST"}, {"CPUPentium", "TCPUIDRec"},
+          {"FGetExceptMask", "WideCharToString"}, {"IsICUAvailable", "LibCPP"}},
+         {{"RTLVersion", "35.00"}, {"RTLVersion111", nullptr}, {"vtExtended", "3"}, {"vtString", nullptr},
+          {"varUInt32", "$0013"}, {"hfMonitorOffset", "0"}, {"NumSmallBlockTypes", "55"}, {"feeINEXACT", "$0020"},
+          {"femINEXACT", "$0020"}, {"ferUPWARD", "$0800"}, {"ferALLROUND", "$0C00"}, {"LibCPP", "stdc++"}},
+         {{"TObject", "Destroy", S::Protected, false}, {"TObject", "CPP_ABI_1", S::Protected, false},
+          {"TObject", "__SetDisposed", S::Protected, true}, {"TObject", "ClassName", S::Public, true},
+          {"TMarshal", "Create", S::PubOrPub, false}, {"TMarshal", "AsAnsi", S::PubOrPub, true},
+          {"TMonitor", "TryEnter", S::None, false}, {"TSingleRec", "GetSign", S::Private, false}}},
+        {"D11OSXARM64", 39, {148, 376, 674, 970},
+         {{"PtrToNil", "ThreadInitProc"}, {"VclInit", "HINST", "VclExit"}, {"vmtParent", "vmtEquals"},
+          {"TNoRefCountObject", "PShortString", "PAnsiString", "PWideString", "PUnicodeString"},
+          {"PPWideChar", "PPAnsiChar", "PPChar"}, {"VExtended", "VString", "VPChar"}, {"TVarArgList", "PMemoryManager"},
+          {"envp", "CPUCount"}, {"VarToLStrProc", "VarToWStrProc", "VarToUStrProc"},
+          {"MonitorSupport", "DefaultFPSCR", "HeapAllocFlags"},
+          {"feeINVALID", "feeFLUSHTOZERO", "feeALLEXCEPT", "femINEXACT"},
+          {"femALLEXCEPT", "ferTONEAREST"}, {"FGetExceptMask", "SetFPSCR", "GetFPSCR", "WideCharToString"}},
+         {{"vtString", "4"}, {"vmtArcOffset", "0"}, {"feeINEXACT", "$0010"}, {"feeFLUSHTOZERO", nullptr},
+          {"feeALLEXCEPT", "$009F"}, {"femINEXACT", "$1000"}, {"femALLEXCEPT", "$9F00"}, {"ferTONEAREST", "$00000000"},
+          {"ferTOWARDZERO", "$00C00000"}, {"ferALLROUND", "$00C00000"}, {"NumSmallBlockTypes", "46"}, {"LibCPP", "c++"}},
+         {{"TObject", "Destroy", S::Public, false}, {"TObject", "CPP_ABI_3", S::Public, false},
+          {"TInterfacedObject", "GetRefCount", S::Private, false},
+          {"TInterfacedObject", "AfterConstruction", S::Public, false},
+          {"TInterfacedObject", "__MarkDestroying", S::Protected, true},
+          {"TInterfacedObject", "NewInstance", S::Public, true}}},
+        {"D11iOSDev64", 33, {150, 376, 672, 967},
+         {{"VclInit", "HINST", "VclExit"}, {"GetInterface", "__ObjAddRef"}, {"TVarArgList", "PMemoryManager"},
+          {"MonitorSupport", "DefaultFPSCR", "HeapAllocFlags"}, {"feeINVALID", "feeFLUSHTOZERO", "feeALLEXCEPT"},
+          {"FGetExceptMask", "SetFPSCR", "GetFPSCR", "WideCharToString"}, {"ThreadID", "TDLLProc"}},
+         {{"vtString", nullptr}, {"vmtArcOffset", nullptr}, {"feeINEXACT", "$0010"}, {"femINVALID", "$0100"},
+          {"ferUPWARD", "$00400000"}, {"NumSmallBlockTypes", "46"}, {"LibCPP", "c++"}},
+         {{"TObject", "Destroy", S::Protected, false}, {"TInterfacedObject", "QueryInterface", S::Protected, false}}},
+        {"D11iOSSim64", 33, {151, 373, 668, 1002},
+         {{"ExeBaseAddress", "MAX_EXCEPTION_PORTS"}, {"uint32", "ModuleIsLib"},
+          {"OrigEHData", "TextStartAdj", "CodeSegSize", "GetTextStart", "PtrToNil", "ThreadInitProc"},
+          {"Destroy", "GetDisposed"}, {"IOffset", "ImplGetter"}, {"VType", "PMemoryManager"},
+          {"mba16Byte", "PUnwinder", "TUnwinder"}, {"ReleaseExceptionObject", "GetUnwinder"},
+          {"AreOSExceptionsBlocked", "ExceptObject"}, {"GetCPUID", "Default8087CW", "DefaultMXCSR", "HeapAllocFlags"},
+          {"feeALLEXCEPT", "feeDENORMALOPERAND", "femINEXACT"}, {"femALLEXCEPT", "femDENORMALOPERAND", "ferTONEAREST"},
+          {"FGetExceptMask", "Reset8087CW"}, {"GetMXCSR", "WideCharToString"}, {"GOT", "CodeSegStart", "CodeSegEnd"},
+          {"TDLLProcEx", "PRaisedException", "TRaisedException"}, {"TExceptionRecord", "StringElementSize"}},
+         {{"CPP_ABI_ADJUST", "0"}, {"vmtSelfPtr", "0"}, {"vmtParent", "0"}, {"vmtArcOffset", nullptr},
+          {"vmtObjAddRef", nullptr}, {"feeINEXACT", "$0020"}, {"feeDENORMALOPERAND", nullptr},
+          {"NumSmallBlockTypes", "55"}, {"LibCPP", "stdc++"}},
+         {{"TObject", "Destroy", S::Protected, false}, {"TObject", "GetDisposed", S::Protected, false}}},
+    };
+    return facts;
+}
+
+using MacIosTable = tables::TSystemTableTest<MacIosFacts>;
+
+TEST_P(MacIosTable, KeepsTheOrderValuesScopesAndTypesOfItsRows) {
+    const MacIosFacts& f = GetParam();
+    const TPredefinedTable& table = SystemTable(f.target);
+    const auto& rows = table.Rows();
+    const auto find = [&rows](std::string_view name, std::size_t from = 0) {
+        for (std::size_t i = from; i < rows.size(); ++i) {
+            if (rows[i].Name == name) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const std::array<const char*, 4> starts = {"TObject", "PUnicodeString", "TPtrWrapper", "WideCharToString"};
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(find(starts[i]), f.stretchStarts[i]) << starts[i];
+    for (const auto& run : f.runs) {
+        int at = find(run.front());
+        while (at >= 0 && static_cast<std::size_t>(at) + run.size() <= rows.size()) {
+            std::size_t k = 1;
+            while (k < run.size() && rows[static_cast<std::size_t>(at) + k].Name == run[k]) ++k;
+            if (k == run.size()) break;
+            at = find(run.front(), static_cast<std::size_t>(at) + 1);
+        }
+        EXPECT_GE(at, 0) << run.front() << " is not followed by " << run.back();
+    }
+    for (const auto& [name, value] : f.values) {
+        const int at = find(name);
+        ASSERT_GE(at, 0) << name;
+        const TTableRow& r = rows[static_cast<std::size_t>(at)];
+        EXPECT_EQ(r.Op, TRowOp::Const) << name;
+        EXPECT_EQ(r.HasValue, value != nullptr) << name;
+        if (value != nullptr) { EXPECT_EQ(r.Value, value) << name; }
+    }
+    for (const MemberFacts& m : f.members) {
+        int at = find(m.name);
+        while (at >= 0 && (rows[static_cast<std::size_t>(at)].OwnerRow < 0 ||
+                           rows[static_cast<std::size_t>(rows[static_cast<std::size_t>(at)].OwnerRow)].Name != m.owner)) {
+            at = find(m.name, static_cast<std::size_t>(at) + 1);
+        }
+        ASSERT_GE(at, 0) << m.owner << "." << m.name;
+        EXPECT_EQ(rows[static_cast<std::size_t>(at)].Scope, m.scope) << m.owner << "." << m.name;
+        EXPECT_EQ(rows[static_cast<std::size_t>(at)].ClassMethod, m.classMethod) << m.owner << "." << m.name;
+    }
+
+    const int ordinal = tables::CompilerVersionOrdinal(f.target);
+    ASSERT_GE(ordinal, 0);
+    EXPECT_EQ(static_cast<int>(BasicTypesOfTarget(static_cast<TCompilerVersion>(ordinal)).size()), f.basicTypes);
+    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
+    ResetObjectPools();
+    LoadPredefinedEnvironment(Globals->AllIds());
+    const TIdentifierLists& ids = Globals->AllIds();
+    // The basic types, "T", then one type per type and root row.
+    EXPECT_EQ(ids.TypesList->NumItems(), f.basicTypes + 1 + static_cast<int>(table.CountOf(TRowOp::Type) +
+                                                                              table.CountOf(TRowOp::RootType)));
+    // The name key of uint32 ends with System's UInt32; a type name UInt32 finds the older SysInit uint32.
+    auto* byKey = ElemCast<TPascalType>(PredefinedByName("uint32"));
+    ASSERT_NE(byKey, nullptr);
+    EXPECT_EQ(byKey->Name(), "UInt32");
+    EXPECT_EQ(byKey->PasTypeKind(), ktUInt32);
+    TPascalKindOfType kind = ktInt64;
+    TPascalType* older = ResolvePredefinedTypeName("UInt32", kind);
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->Name(), "uint32");
+    EXPECT_EQ(kind, ktUnknown);
+    // TArray has one generic parameter, the placeholder type T.
+    auto* tarray = ElemCast<TPascalType>(PredefinedByName("TArray<1>"));
+    ASSERT_NE(tarray, nullptr);
+    EXPECT_EQ(tarray->PasTypeKind(), ktArrayDyn);
+    EXPECT_EQ(tarray->NumGenericParams(), 1);
+    ASSERT_NE(tarray->GenericParams(), nullptr);
+    ASSERT_EQ(tarray->GenericParams()->size(), 1u);
+    EXPECT_EQ(tarray->GenericParams()->front()->Name(), "T");
+}
+
+INSTANTIATE_TEST_SUITE_P(Version11, MacIosTable, ::testing::ValuesIn(MacIos()),
                          [](const auto& info) { return std::string(info.param.target); });
 
 // The macOS 32-bit and iOS device 32-bit targets of 10.4, 11 and 12 have no
