@@ -48,7 +48,7 @@ std::string_view KnownValueText(TKnownValue Value);
 // Values (case-sensitive) without looking them up first, and keeps the keys.
 // Called once per run on the run's fresh tables.
 void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values);
-// Back to -1 everywhere (no run).
+// Back to -1 everywhere for the current run (a new run starts so).
 void ResetKnownNameKeys();
 
 // The key of a name or value in the current run; -1 before registration.

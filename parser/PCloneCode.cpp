@@ -145,11 +145,7 @@ void TCloneCodeManager::Finish() {
 
 TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals) {
     auto* manager = new TCloneCodeManager();
-    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) {
-        if (CloneCodeRecorder() == m) SetCloneCodeRecorder(nullptr);
-        delete m;
-    });
-    SetCloneCodeRecorder(manager);
+    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) { delete m; });
     return manager;
 }
 

@@ -1,11 +1,9 @@
 #include "parser/PParserHooks.h"
 
-namespace orl {
-namespace {
-ICloneCodeRecorder* gCloneCodeRecorder = nullptr;
-}  // namespace
+#include "parser/PCloneCode.h"
 
-ICloneCodeRecorder* CloneCodeRecorder() { return gCloneCodeRecorder; }
-void SetCloneCodeRecorder(ICloneCodeRecorder* Recorder) { gCloneCodeRecorder = Recorder; }
+namespace orl {
+
+ICloneCodeRecorder* CloneCodeRecorder() { return RunCloneCodeManager(); }
 
 }  // namespace orl

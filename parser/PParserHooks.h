@@ -49,8 +49,8 @@ public:
     virtual void SetLastObject(TAbsBaseElement* Obj) = 0;
 };
 
-// The run's clone-code recorder; nullptr when none is installed.
+// The run's clone-code recorder (its clone-code manager); nullptr when the
+// run has none.
 ICloneCodeRecorder* CloneCodeRecorder();
-void SetCloneCodeRecorder(ICloneCodeRecorder* Recorder);
 
 }  // namespace orl

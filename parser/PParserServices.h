@@ -87,8 +87,9 @@ public:
     virtual bool GetExpandedLine(const TLoc& Loc, std::string& Text) const = 0;
 };
 
-// The services of the current run; nullptr outside a run. The driver (or a
-// test) installs them for the time of the parse.
+// The services of the current run, held by the run: a new run starts without
+// any until its driver installs them. Services installed outside a run (a
+// parser driven on its own) serve a run that installs none.
 IParserServices* ParserServices();
 void SetParserServices(IParserServices* Services);
 

@@ -48,12 +48,16 @@ constexpr std::array<std::string_view, kWellKnownRoutineCount> kNames = {
     "SysUtilsFormat1", "SysUtilsFormat2",
 };
 
-TWellKnownRoutines gRoutines{};
+// The run's well-known routines (nil until the environment loads).
+struct TRunRoutines {
+    TWellKnownRoutines Slots{};
+};
+TWellKnownRoutines& Routines() { return RunPart<TRunRoutines>().Slots; }
 
 bool InAny(const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
     if (routine == nullptr) return false;
     for (TWellKnownRoutine slot : slots) {
-        if (gRoutines[slot] == routine) return true;
+        if (Routines()[slot] == routine) return true;
     }
     return false;
 }
@@ -65,13 +69,13 @@ constexpr TRefListsUsageSet kSetOnly = UsageBit(ruSetAny) | UsageBit(ruSetFirstA
 
 }  // namespace
 
-TWellKnownRoutines& WellKnownRoutines() { return gRoutines; }
+TWellKnownRoutines& WellKnownRoutines() { return Routines(); }
 
 TAbsElement* WellKnownRoutine(TWellKnownRoutine slot) {
-    return slot < kWellKnownRoutineCount ? gRoutines[slot] : nullptr;
+    return slot < kWellKnownRoutineCount ? Routines()[slot] : nullptr;
 }
 
-void ClearWellKnownRoutines() { gRoutines.fill(nullptr); }
+void ClearWellKnownRoutines() { Routines().fill(nullptr); }
 
 void DeclareIntrinsics() {
     ClearWellKnownRoutines();
@@ -151,17 +155,21 @@ std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::int32_t& FreeAndNilNameKey() {
-    static std::int32_t key = -1;
-    return key;
-}
+namespace {
+struct TFreeAndNilKey {
+    std::int32_t Key = -1;
+};
+}  // namespace
+
+std::int32_t& FreeAndNilNameKey() { return RunPart<TFreeAndNilKey>().Key; }
 
 void MarkMemoryParameter(TAbsElement* param, TKindSet& kind) {
     auto* parameter = ElemCast<TPascalParameter>(param);
     if (parameter == nullptr) return;
     const TAbsSubprog* routine = parameter->SubProgOwner();
     if (routine == nullptr) return;
-    if (FreeAndNilNameKey() >= 0 && routine->NameKey() == FreeAndNilNameKey() &&
+    const std::int32_t freeAndNil = FreeAndNilNameKey();
+    if (freeAndNil >= 0 && routine->NameKey() == freeAndNil &&
         PosTextFrom("SysUtils", routine->ModuleName(), 1) > 0) {
         kind.Include(kfFreed);
         return;
