@@ -1,11 +1,13 @@
 #pragma once
-// Keyword tables of the current run: the reserved words of the target's
-// dialect and the directive words the target knows. Both are process-wide and
-// set by InitializeKeywords once per run, before any text is tokenized.
+// Keyword tables: the reserved words of a target's dialect and the directive
+// words the target knows, one immutable set per target. A run chooses its set
+// once (InitializeKeywords), before any text is tokenized; the choice is part
+// of the run, so a new run starts without one.
 //
 // Letter case is folded for ASCII letters only: a word holding any other byte
 // is never a keyword, so no non-ASCII letter can pass for an ASCII one.
 
+#include <array>
 #include <string_view>
 
 #include "source/PGlobals.h"
@@ -20,9 +22,36 @@ bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
 
-// Chooses the recogniser and the directive words for the run's compiler
-// target. Runs once per run, before any text is tokenized; the tokenizers and
-// the include-directive scan take the run's target from here as well.
+// The keyword tables of one target.
+class TKeywordSet {
+public:
+    // The empty set: every word a plain name, target -1.
+    TKeywordSet() = default;
+    explicit TKeywordSet(int TargetOrdinal);
+
+    int Target() const { return FTarget; }
+    bool IsReservedWord(std::string_view Word) const;
+    TCodeKind GetReservedWordKind(std::string_view Word) const;
+    // The kind of a directive word the target knows; sNone otherwise.
+    // Reserved words are not directive words.
+    TCodeKind GetKeywordKind(std::string_view Word) const;
+
+private:
+    int FTarget = -1;
+    bool (*FRecogniser)(std::string_view, TCodeKind&) = nullptr;
+    std::array<bool, kCodeKindCount> FDirectiveKnown{};
+};
+
+// The set of a target; an ordinal outside the list (0 = BP7 ... 126) gives
+// the newest target's. The sets are made once and never change.
+const TKeywordSet& KeywordSetOf(int TargetOrdinal);
+const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler);
+
+// The set the current run chose; the empty set before it chose one.
+const TKeywordSet& RunKeywords();
+
+// Chooses the run's set for its compiler target. Runs once per run, before
+// any text is tokenized.
 void InitializeKeywords(TCompilerVersion Compiler);
 // The same for the target of the current run (the analysis state's Compiler).
 void InitializeKeywords();
@@ -30,16 +59,12 @@ void InitializeKeywords();
 // list is taken as the newest target.
 void InitializeKeywordsForTarget(int TargetOrdinal);
 
-// The ordinal of the target of the last initialisation; -1 before the first.
+// The target of the run's set; -1 before the run chose one.
 int KeywordTarget();
 
-// The current recogniser's verdict. Before the first initialisation every
-// word is a plain name.
+// The verdicts of the run's set (every word a plain name before it chose one).
 bool IsReservedWord(std::string_view Word);
 TCodeKind GetReservedWordKind(std::string_view Word);
-
-// The kind of a directive word the current target knows; sNone otherwise.
-// Reserved words are not directive words.
 TCodeKind GetKeywordKind(std::string_view Word);
 
 // sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.

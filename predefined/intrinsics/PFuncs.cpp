@@ -56,8 +56,9 @@ TWellKnownRoutines& Routines() { return RunPart<TRunRoutines>().Slots; }
 
 bool InAny(const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
     if (routine == nullptr) return false;
+    const TWellKnownRoutines& routines = Routines();
     for (TWellKnownRoutine slot : slots) {
-        if (Routines()[slot] == routine) return true;
+        if (routines[slot] == routine) return true;
     }
     return false;
 }
