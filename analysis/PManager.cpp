@@ -109,7 +109,7 @@ void TCodeHandler::Parse() {
         // A second parse of the run starts without the Format functions of
         // the first (their pooled elements are handed out again).
         ClearFormatFunctions();
-        LoadPredefinedEnvironment(FGlobals->AllIds());
+        LoadPredefinedEnvironment(FGlobals->AllIds(), FGlobals->Compiler);
         std::unique_ptr<TTimeMeasurer> timer;
         StartTimeMeasure(timer);
         const std::string ext = AsciiLowerCase(ExtractFileExt(mainOnDisk));

@@ -33,6 +33,7 @@ struct TPendingTypeName {
 // read on the thread of the run).
 struct TBuilderState {
     TIdentifierLists* Lists = nullptr;
+    TCompilerVersion Target = TCompilerVersion::D7;
     std::vector<TAbsElement*> ByNameKey;
     std::size_t ByNameKeyCount = 0;
     TPascalType* Placeholder = nullptr;
@@ -96,7 +97,7 @@ TResolved Resolve(std::string_view rawName) {
     if (name.empty()) return {};
     const std::string lower = AsciiLowerCase(name);
     if (lower == "string") {
-        const int target = AnalysisGlobals != nullptr ? static_cast<int>(AnalysisGlobals->Compiler) : 0;
+        const int target = static_cast<int>(State().Target);
         constexpr int kD2 = 2, kD2009Win = 15;
         return {nullptr, target < kD2 ? ktShortString : target < kD2009Win ? ktAnsiString : ktUnicodeString};
     }
@@ -471,7 +472,7 @@ void DeclareGenericPlaceholder() {
 }
 
 void SetPointerBaseTypes() {
-    const bool long64 = AnalysisGlobals != nullptr && HasLongInt64(AnalysisGlobals->Compiler);
+    const bool long64 = HasLongInt64(State().Target);
     struct TPointerRow {
         std::string_view Name;
         TBasicType Base;
@@ -522,10 +523,16 @@ void SetPointerBaseTypes() {
 
 void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
     if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
-    const TCompilerVersion target = AnalysisGlobals->Compiler;
+    LoadPredefinedEnvironment(allIds, AnalysisGlobals->Compiler);
+}
 
-    // 1-2: the lists of this run, an empty name-key table, nothing pending.
+void LoadPredefinedEnvironment(TIdentifierLists& allIds, TCompilerVersion target) {
+    if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
+
+    // 1-2: the lists of this run and its target, an empty name-key table,
+    // nothing pending.
     State().Lists = &allIds;
+    State().Target = target;
     ClearBuilderLists();
     ClearPredefinedNameKeys();
     State().Placeholder = nullptr;
@@ -536,8 +543,8 @@ void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
     const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
     NoteMissingTables(target, tables);
 
-    DeclareBasicTypes();   // 3
-    DeclareIntrinsics();   // 4
+    DeclareBasicTypes(target);   // 3
+    DeclareIntrinsics(target);   // 4
     DeclareGenericPlaceholder();  // 5
     if (tables != nullptr && tables->SystemState == TTableState::Table)  // 6
         RunPredefinedTable(SystemTable(tables->System));

@@ -148,9 +148,8 @@ void ClearBasicTypes() {
     PredefinedSlots().Clear();
 }
 
-void DeclareBasicTypes() {
+void DeclareBasicTypes(TCompilerVersion target) {
     ClearBasicTypes();
-    const TCompilerVersion target = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
     for (const TBasicTypeSpec& row : BasicTypesOfTarget(target)) {
         // A pointer's base is whatever its slot holds now: nil where the
         // target lacks that character type.

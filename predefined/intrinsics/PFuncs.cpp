@@ -78,10 +78,10 @@ TAbsElement* WellKnownRoutine(TWellKnownRoutine slot) {
 
 void ClearWellKnownRoutines() { Routines().fill(nullptr); }
 
-void DeclareIntrinsics() {
+void DeclareIntrinsics(TCompilerVersion target) {
     ClearWellKnownRoutines();
     if (AnalysisGlobals == nullptr) return;
-    const TTargetTables* tables = TargetTablesOf(static_cast<int>(AnalysisGlobals->Compiler));
+    const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
     if (tables == nullptr || tables->IntrinsicState != TTableState::Table) return;
     RunPredefinedTable(IntrinsicTable(tables->Intrinsics));
 }

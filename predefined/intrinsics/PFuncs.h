@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/PSrcLoc.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -79,9 +80,9 @@ TWellKnownRoutines& WellKnownRoutines();
 TAbsElement* WellKnownRoutine(TWellKnownRoutine slot);
 void ClearWellKnownRoutines();
 
-// Empties every position, then runs the intrinsic table of the run's target
+// Empties every position, then runs the intrinsic table of the target
 // (nothing for a target whose table data the engine does not hold yet).
-void DeclareIntrinsics();
+void DeclareIntrinsics(TCompilerVersion target);
 
 // How a routine uses an argument (the reference-list usages the queries answer with).
 enum TRefListsUsage : std::uint8_t {
