@@ -205,11 +205,11 @@ bool DirectiveWordKnown(TCodeKind kind, int t) {
 }
 
 // The run's choice of keyword set (none until InitializeKeywords).
-struct TRunKeywords {
-    const TKeywordSet* Set = nullptr;
-};
-
 const TKeywordSet kNoKeywords;
+
+struct TRunKeywords {
+    const TKeywordSet* Set = &kNoKeywords;
+};
 
 }  // namespace
 
@@ -226,17 +226,6 @@ TKeywordSet::TKeywordSet(int TargetOrdinal) : FTarget(TargetOrdinal) {
         default: FRecogniser = IsReservedWordD3AndLater; break;
     }
     for (const WordEntry& e : kDirectiveWords) FDirectiveKnown[e.Kind] = DirectiveWordKnown(e.Kind, TargetOrdinal);
-}
-
-bool TKeywordSet::IsReservedWord(std::string_view Word) const {
-    TCodeKind kind;
-    return FRecogniser != nullptr && FRecogniser(Word, kind);
-}
-
-TCodeKind TKeywordSet::GetReservedWordKind(std::string_view Word) const {
-    TCodeKind kind = sNone;
-    if (FRecogniser != nullptr) FRecogniser(Word, kind);
-    return kind;
 }
 
 TCodeKind TKeywordSet::GetKeywordKind(std::string_view Word) const {
@@ -260,8 +249,7 @@ const TKeywordSet& KeywordSetOf(int TargetOrdinal) {
 const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler) { return KeywordSetOf(Ordinal(Compiler)); }
 
 const TKeywordSet& RunKeywords() {
-    const TKeywordSet* set = RunPart<TRunKeywords>().Set;
-    return set != nullptr ? *set : kNoKeywords;
+    return *RunPart<TRunKeywords>().Set;
 }
 
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }

@@ -30,8 +30,15 @@ public:
     explicit TKeywordSet(int TargetOrdinal);
 
     int Target() const { return FTarget; }
-    bool IsReservedWord(std::string_view Word) const;
-    TCodeKind GetReservedWordKind(std::string_view Word) const;
+    bool IsReservedWord(std::string_view Word) const {
+        TCodeKind kind;
+        return FRecogniser != nullptr && FRecogniser(Word, kind);
+    }
+    TCodeKind GetReservedWordKind(std::string_view Word) const {
+        TCodeKind kind = sNone;
+        if (FRecogniser != nullptr) FRecogniser(Word, kind);
+        return kind;
+    }
     // The kind of a directive word the target knows; sNone otherwise.
     // Reserved words are not directive words.
     TCodeKind GetKeywordKind(std::string_view Word) const;
