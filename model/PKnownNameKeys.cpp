@@ -27,15 +27,6 @@ constexpr std::array<std::string_view, KnownValueCount> kValueTexts{
     "False", "True", "=", ">", ">=", "<", "<=", "<>", "??",
 };
 
-// The keys of the run (-1 until registered).
-struct TKnownKeys {
-    std::array<std::int32_t, KnownNameCount> Names;
-    std::array<std::int32_t, KnownValueCount> Values;
-    TKnownKeys() {
-        Names.fill(-1);
-        Values.fill(-1);
-    }
-};
 
 }  // namespace
 
@@ -43,7 +34,7 @@ std::string_view KnownNameText(TKnownName Name) { return kNameTexts[static_cast<
 std::string_view KnownValueText(TKnownValue Value) { return kValueTexts[static_cast<std::size_t>(Value)]; }
 
 void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
-    TKnownKeys& keys = RunPart<TKnownKeys>();
+    detail::TKnownKeys& keys = RunPart<detail::TKnownKeys>();
     for (std::size_t i = 0; i < kNameTexts.size(); ++i) keys.Names[i] = Names.AddNewString(kNameTexts[i]);
     for (std::size_t i = 0; i < kValueTexts.size(); ++i) keys.Values[i] = Values.AddNewString(kValueTexts[i]);
     // The code model keeps the few keys it compares with in slots of its own;
@@ -52,11 +43,8 @@ void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
 }
 
 void ResetKnownNameKeys() {
-    RunPart<TKnownKeys>() = TKnownKeys();
+    RunPart<detail::TKnownKeys>() = detail::TKnownKeys();
     KnownNameKeys() = TKnownNameKeys{};
 }
-
-std::int32_t KnownKey(TKnownName Name) { return RunPart<TKnownKeys>().Names[static_cast<std::size_t>(Name)]; }
-std::int32_t KnownValueKey(TKnownValue Value) { return RunPart<TKnownKeys>().Values[static_cast<std::size_t>(Value)]; }
 
 }  // namespace orl

@@ -5,14 +5,10 @@
 
 namespace orl {
 
-TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
-
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind) {
     if (kind >= KindOfTypeCount) return nullptr;
     return PredefinedSlots().BasicTypes[kind];
 }
-
-TKnownNameKeys& KnownNameKeys() { return RunPart<TKnownNameKeys>(); }
 
 void RegisterModelNameKeys() {
     if (AnalysisGlobals == nullptr) return;

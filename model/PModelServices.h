@@ -13,6 +13,7 @@
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "source/PReportGlobals.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -67,7 +68,7 @@ struct TPredefinedSlots {
 
     void Clear() { *this = TPredefinedSlots{}; }
 };
-TPredefinedSlots& PredefinedSlots();
+inline TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
 
 // Name keys the model compares with, the run's own (-1 until registered).
@@ -81,7 +82,7 @@ struct TKnownNameKeys {
     int32_t TFormatSettings = -1;
     int32_t Initialize = -1;
 };
-TKnownNameKeys& KnownNameKeys();
+inline TKnownNameKeys& KnownNameKeys() { return RunPart<TKnownNameKeys>(); }
 // Interns the names the model compares with into the run's case-insensitive
 // table and keeps their keys (the analysis driver's registration calls it).
 void RegisterModelNameKeys();

@@ -145,7 +145,12 @@ void TCloneCodeManager::Finish() {
 
 TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals) {
     auto* manager = new TCloneCodeManager();
-    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) { delete m; });
+    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) {
+        ICloneCodeRecorder*& recorder = RunPart<detail::TCloneRecorderSlot>().Recorder;
+        if (recorder == m) recorder = nullptr;
+        delete m;
+    });
+    Globals.Parts().Get<detail::TCloneRecorderSlot>().Recorder = manager;
     return manager;
 }
 

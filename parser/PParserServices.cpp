@@ -7,18 +7,12 @@
 #include "source/PSourceRun.h"
 
 namespace orl {
-namespace {
-struct TInstalledServices {
-    IParserServices* Services = nullptr;
-};
-}  // namespace
 
-IParserServices* ParserServices() {
-    IParserServices* services = RunPart<TInstalledServices>().Services;
-    return services != nullptr ? services : DetachedRunParts().Get<TInstalledServices>().Services;
+IParserServices* detail::DetachedParserServices() {
+    return DetachedRunParts().Get<TInstalledServices>().Services;
 }
 
-void SetParserServices(IParserServices* Services) { RunPart<TInstalledServices>().Services = Services; }
+void SetParserServices(IParserServices* Services) { RunPart<detail::TInstalledServices>().Services = Services; }
 
 std::string GetSourceContext(const TLoc& Loc) {
     std::string result = "...\r\n";

@@ -14,6 +14,7 @@
 #include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
 #include "model/PSrcLoc.h"
+#include "source/PSourceRun.h"
 #include "source/PTokBuf.h"
 
 namespace orl {
@@ -90,7 +91,16 @@ public:
 // The services of the current run, held by the run: a new run starts without
 // any until its driver installs them. Services installed outside a run (a
 // parser driven on its own) serve a run that installs none.
-IParserServices* ParserServices();
+namespace detail {
+struct TInstalledServices {
+    IParserServices* Services = nullptr;
+};
+IParserServices* DetachedParserServices();
+}  // namespace detail
+inline IParserServices* ParserServices() {
+    IParserServices* services = RunPart<detail::TInstalledServices>().Services;
+    return services != nullptr ? services : detail::DetachedParserServices();
+}
 void SetParserServices(IParserServices* Services);
 
 // The source lines around a location for syntax-error messages: "...", a

@@ -205,12 +205,6 @@ bool DirectiveWordKnown(TCodeKind kind, int t) {
 }
 
 // The run's choice of keyword set (none until InitializeKeywords).
-const TKeywordSet kNoKeywords;
-
-struct TRunKeywords {
-    const TKeywordSet* Set = &kNoKeywords;
-};
-
 }  // namespace
 
 bool IsReservedWordBP7(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kBP7, Kind); }
@@ -248,25 +242,13 @@ const TKeywordSet& KeywordSetOf(int TargetOrdinal) {
 
 const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler) { return KeywordSetOf(Ordinal(Compiler)); }
 
-const TKeywordSet& RunKeywords() {
-    return *RunPart<TRunKeywords>().Set;
-}
-
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
 
 void InitializeKeywords() {
     InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : TCompilerVersion::D13Win64);
 }
 
-void InitializeKeywordsForTarget(int TargetOrdinal) { RunPart<TRunKeywords>().Set = &KeywordSetOf(TargetOrdinal); }
-
-int KeywordTarget() { return RunKeywords().Target(); }
-
-bool IsReservedWord(std::string_view Word) { return RunKeywords().IsReservedWord(Word); }
-
-TCodeKind GetReservedWordKind(std::string_view Word) { return RunKeywords().GetReservedWordKind(Word); }
-
-TCodeKind GetKeywordKind(std::string_view Word) { return RunKeywords().GetKeywordKind(Word); }
+void InitializeKeywordsForTarget(int TargetOrdinal) { RunPart<detail::TRunKeywords>().Set = &KeywordSetOf(TargetOrdinal); }
 
 bool IsOperatorKeyword(TCodeKind Kind) {
     switch (Kind) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "source/PGlobals.h"
+#include "source/PSourceRun.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -26,7 +27,7 @@ bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
 class TKeywordSet {
 public:
     // The empty set: every word a plain name, target -1.
-    TKeywordSet() = default;
+    constexpr TKeywordSet() = default;
     explicit TKeywordSet(int TargetOrdinal);
 
     int Target() const { return FTarget; }
@@ -54,8 +55,18 @@ private:
 const TKeywordSet& KeywordSetOf(int TargetOrdinal);
 const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler);
 
+// The set of no target: every word a plain name, target -1.
+inline constexpr TKeywordSet kNoKeywordSet{};
+
+namespace detail {
+// The run's choice of keyword set.
+struct TRunKeywords {
+    const TKeywordSet* Set = &kNoKeywordSet;
+};
+}  // namespace detail
+
 // The set the current run chose; the empty set before it chose one.
-const TKeywordSet& RunKeywords();
+inline const TKeywordSet& RunKeywords() { return *RunPart<detail::TRunKeywords>().Set; }
 
 // Chooses the run's set for its compiler target. Runs once per run, before
 // any text is tokenized.
@@ -67,12 +78,12 @@ void InitializeKeywords();
 void InitializeKeywordsForTarget(int TargetOrdinal);
 
 // The target of the run's set; -1 before the run chose one.
-int KeywordTarget();
+inline int KeywordTarget() { return RunKeywords().Target(); }
 
 // The verdicts of the run's set (every word a plain name before it chose one).
-bool IsReservedWord(std::string_view Word);
-TCodeKind GetReservedWordKind(std::string_view Word);
-TCodeKind GetKeywordKind(std::string_view Word);
+inline bool IsReservedWord(std::string_view Word) { return RunKeywords().IsReservedWord(Word); }
+inline TCodeKind GetReservedWordKind(std::string_view Word) { return RunKeywords().GetReservedWordKind(Word); }
+inline TCodeKind GetKeywordKind(std::string_view Word) { return RunKeywords().GetKeywordKind(Word); }
 
 // sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.
 bool IsOperatorKeyword(TCodeKind Kind);
