@@ -17,7 +17,6 @@
 #include "model/PRunPeriphery.h"
 #include "model/Virelan.NumEvaluator.h"
 #include "parser/PFormatAnalyzer.h"
-#include "parser/PObjectHandler.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
@@ -38,10 +37,10 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
       FOwnFolders(AnOwnFolders),
       FFrontCaption(std::move(AUpdateCaptionProc)),
       FFrontCounter(std::move(AUpdateCounterProc)) {
-    // Elements of an earlier run are handed out again from here on, and the
-    // names of anonymous types count from one again.
+    // Elements of an earlier run are handed out again from here on. The rest
+    // of the run's state (slots, keys, hooks, counters) lives in the state
+    // made here, so the run starts from it fresh.
     ResetObjectPools();
-    ResetDirectTypeCounter();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     AnalysisGlobals = FGlobals.get();
     CreateRunPeriphery(*FGlobals);
@@ -70,14 +69,10 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
 
 TCodeHandler::~TCodeHandler() {
     FPredefinedIdentifiers.clear();
-    SetParserServices(nullptr);
-    IsImplicitlyUsedHook() = nullptr;
-    MarkMemoryParameterHook() = nullptr;
-    FreeAndNilNameKey() = -1;
+    // The services, hooks and keys installed above go with the run's state.
     AnalysisGlobals = nullptr;
     FGlobals.reset();
     FDirHandler.reset();
-    ResetKnownNameKeys();
     ResetObjectPools();
 }
 
@@ -111,10 +106,10 @@ void TCodeHandler::Parse() {
     }
     try {
         FDirReports->Clear();
-        // The Format functions kept by an earlier run name pooled elements
-        // this run hands out again.
+        // A second parse of the run starts without the Format functions of
+        // the first (their pooled elements are handed out again).
         ClearFormatFunctions();
-        LoadPredefinedEnvironment(FGlobals->AllIds());
+        LoadPredefinedEnvironment(FGlobals->AllIds(), FGlobals->Compiler);
         std::unique_ptr<TTimeMeasurer> timer;
         StartTimeMeasure(timer);
         const std::string ext = AsciiLowerCase(ExtractFileExt(mainOnDisk));

@@ -202,8 +202,8 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
         if (context->NextIsTrueFalse()) kind.Include(kfBool);
         if (KindIsParamPass(kind) && !kind.Has(kfAlsoMemberAccess)) {
             tag3 = context->CurrParam();
-            if (IsExactlyVariable() && MarkMemoryParameterHook() != nullptr)
-                MarkMemoryParameterHook()(tag3, kind);
+            if (IsExactlyVariable())
+                if (const TMarkMemoryParameterFn mark = MarkMemoryParameterHook()) mark(tag3, kind);
         }
         if (kind.Has(kfTypecasted)) tag1 = context->BottomTypecast();
     }

@@ -1,5 +1,7 @@
 #include "model/PExpressionToken.h"
 
+#include "source/PSourceRun.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,10 +34,7 @@ bool IsWordOperatorFamily(TExprToken T) {
 
 }  // namespace
 
-TExprIntrinsicSlots& ExprIntrinsicSlots() {
-    static TExprIntrinsicSlots Slots;
-    return Slots;
-}
+TExprIntrinsicSlots& ExprIntrinsicSlots() { return RunPart<TExprIntrinsicSlots>(); }
 
 bool TryPascalStrToInt64(std::string_view S, int64_t& Value) {
     bool Negative = false;

@@ -28,7 +28,8 @@ inline constexpr int ExprTokenCount = 64;
 using TExprTokenArray = std::vector<TExprToken>;
 
 // The intrinsic routines of the selected target that expressions single out;
-// compared by identity only. The intrinsic tables fill them for a run.
+// compared by identity only. The intrinsic tables fill them; each run has its
+// own, empty at its start.
 struct TExprIntrinsicSlots {
     const TAbsSubprog* Assigned = nullptr;
     const TAbsSubprog* High = nullptr;

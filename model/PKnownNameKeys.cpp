@@ -27,16 +27,6 @@ constexpr std::array<std::string_view, KnownValueCount> kValueTexts{
     "False", "True", "=", ">", ">=", "<", "<=", "<>", "??",
 };
 
-std::array<std::int32_t, KnownNameCount> gNameKeys = [] {
-    std::array<std::int32_t, KnownNameCount> a{};
-    a.fill(-1);
-    return a;
-}();
-std::array<std::int32_t, KnownValueCount> gValueKeys = [] {
-    std::array<std::int32_t, KnownValueCount> a{};
-    a.fill(-1);
-    return a;
-}();
 
 }  // namespace
 
@@ -44,20 +34,17 @@ std::string_view KnownNameText(TKnownName Name) { return kNameTexts[static_cast<
 std::string_view KnownValueText(TKnownValue Value) { return kValueTexts[static_cast<std::size_t>(Value)]; }
 
 void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
-    for (std::size_t i = 0; i < kNameTexts.size(); ++i) gNameKeys[i] = Names.AddNewString(kNameTexts[i]);
-    for (std::size_t i = 0; i < kValueTexts.size(); ++i) gValueKeys[i] = Values.AddNewString(kValueTexts[i]);
+    detail::TKnownKeys& keys = RunPart<detail::TKnownKeys>();
+    for (std::size_t i = 0; i < kNameTexts.size(); ++i) keys.Names[i] = Names.AddNewString(kNameTexts[i]);
+    for (std::size_t i = 0; i < kValueTexts.size(); ++i) keys.Values[i] = Values.AddNewString(kValueTexts[i]);
     // The code model keeps the few keys it compares with in slots of its own;
     // they are filled by the same registration, so the run has one set of keys.
     if (AnalysisGlobals != nullptr && &AnalysisGlobals->StringTable() == &Names) RegisterModelNameKeys();
 }
 
 void ResetKnownNameKeys() {
-    gNameKeys.fill(-1);
-    gValueKeys.fill(-1);
+    RunPart<detail::TKnownKeys>() = detail::TKnownKeys();
     KnownNameKeys() = TKnownNameKeys{};
 }
-
-std::int32_t KnownKey(TKnownName Name) { return gNameKeys[static_cast<std::size_t>(Name)]; }
-std::int32_t KnownValueKey(TKnownValue Value) { return gValueKeys[static_cast<std::size_t>(Value)]; }
 
 }  // namespace orl

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/Virelan.StringTable.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -48,11 +49,27 @@ std::string_view KnownValueText(TKnownValue Value);
 // Values (case-sensitive) without looking them up first, and keeps the keys.
 // Called once per run on the run's fresh tables.
 void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values);
-// Back to -1 everywhere (no run).
+// Back to -1 everywhere for the current run (a new run starts so).
 void ResetKnownNameKeys();
 
+namespace detail {
+// The keys of the run (-1 until registered).
+struct TKnownKeys {
+    std::array<std::int32_t, KnownNameCount> Names;
+    std::array<std::int32_t, KnownValueCount> Values;
+    TKnownKeys() {
+        Names.fill(-1);
+        Values.fill(-1);
+    }
+};
+}  // namespace detail
+
 // The key of a name or value in the current run; -1 before registration.
-std::int32_t KnownKey(TKnownName Name);
-std::int32_t KnownValueKey(TKnownValue Value);
+inline std::int32_t KnownKey(TKnownName Name) {
+    return RunPart<detail::TKnownKeys>().Names[static_cast<std::size_t>(Name)];
+}
+inline std::int32_t KnownValueKey(TKnownValue Value) {
+    return RunPart<detail::TKnownKeys>().Values[static_cast<std::size_t>(Value)];
+}
 
 }  // namespace orl

@@ -5,19 +5,9 @@
 
 namespace orl {
 
-TPredefinedSlots& PredefinedSlots() {
-    static TPredefinedSlots slots;
-    return slots;
-}
-
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind) {
     if (kind >= KindOfTypeCount) return nullptr;
     return PredefinedSlots().BasicTypes[kind];
-}
-
-TKnownNameKeys& KnownNameKeys() {
-    static TKnownNameKeys keys;
-    return keys;
 }
 
 void RegisterModelNameKeys() {
@@ -34,11 +24,6 @@ void RegisterModelNameKeys() {
     k.Initialize = t.AddString("initialize");
 }
 
-TMarkMemoryParameterFn& MarkMemoryParameterHook() {
-    static TMarkMemoryParameterFn hook = nullptr;
-    return hook;
-}
-
 namespace {
 bool DefaultIsImplicitlyUsed(const TAbsElement* elem) {
     const auto* base = ElemCast<TAbsBaseElement>(elem);
@@ -47,12 +32,17 @@ bool DefaultIsImplicitlyUsed(const TAbsElement* elem) {
     const auto* sub = ElemCast<TAbsSubprog>(elem);
     return sub != nullptr && (sub->IsMessage() || sub->IsMappedToInterfaceMethod());
 }
+
+// The hooks the run's driver installs.
+struct TModelHooks {
+    TMarkMemoryParameterFn MarkMemoryParameter = nullptr;
+    TIsImplicitlyUsedFn IsImplicitlyUsed = &DefaultIsImplicitlyUsed;
+};
 }  // namespace
 
-TIsImplicitlyUsedFn& IsImplicitlyUsedHook() {
-    static TIsImplicitlyUsedFn hook = &DefaultIsImplicitlyUsed;
-    return hook;
-}
+TMarkMemoryParameterFn& MarkMemoryParameterHook() { return RunPart<TModelHooks>().MarkMemoryParameter; }
+
+TIsImplicitlyUsedFn& IsImplicitlyUsedHook() { return RunPart<TModelHooks>().IsImplicitlyUsed; }
 
 bool IsImplicitlyUsed(const TAbsElement* elem) {
     TIsImplicitlyUsedFn hook = IsImplicitlyUsedHook();

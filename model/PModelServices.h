@@ -1,6 +1,6 @@
 #pragma once
 // What the code model needs from the subsystems built on top of it, declared
-// here as interfaces and process-wide slots so that the model stands alone:
+// here as interfaces and slots of the run so that the model stands alone:
 // the predefined environment fills the well-known slots, the analysis driver
 // supplies the source-module queries and the known name keys, the parser
 // supplies the object handler, the intrinsic tables the memory-parameter hook.
@@ -13,6 +13,7 @@
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "source/PReportGlobals.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -52,7 +53,8 @@ public:
     virtual bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const = 0;
 };
 
-// Well-known elements of the loaded predefined environment; compared by identity.
+// Well-known elements of the run's predefined environment; compared by
+// identity. Each run has its own (a part of the run), empty at its start.
 struct TPredefinedSlots {
     TPascalType* RootClassType = nullptr;
     TPascalType* RootInterfaceType = nullptr;
@@ -66,10 +68,10 @@ struct TPredefinedSlots {
 
     void Clear() { *this = TPredefinedSlots{}; }
 };
-TPredefinedSlots& PredefinedSlots();
+inline TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
 
-// Name keys the model compares with (-1 until registered for the run).
+// Name keys the model compares with, the run's own (-1 until registered).
 struct TKnownNameKeys {
     int32_t Exception = -1;
     int32_t Result = -1;
@@ -80,13 +82,14 @@ struct TKnownNameKeys {
     int32_t TFormatSettings = -1;
     int32_t Initialize = -1;
 };
-TKnownNameKeys& KnownNameKeys();
+inline TKnownNameKeys& KnownNameKeys() { return RunPart<TKnownNameKeys>(); }
 // Interns the names the model compares with into the run's case-insensitive
 // table and keeps their keys (the analysis driver's registration calls it).
 void RegisterModelNameKeys();
 
 // Hook of the intrinsic tables: may add kfFreed or kfCreated for an argument
-// passed to a routine that frees or allocates it.
+// passed to a routine that frees or allocates it. Installed for the current
+// run, as the next hook is (a run starts with none, and the default).
 using TMarkMemoryParameterFn = void (*)(TAbsElement* param, TKindSet& kind);
 TMarkMemoryParameterFn& MarkMemoryParameterHook();
 

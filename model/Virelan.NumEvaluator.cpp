@@ -78,11 +78,11 @@ constexpr std::array<std::string_view, 16> kEvaluatorNames = {
     "abs", "arctan", "cos", "exp", "frac", "hi", "int", "ln",
     "lo", "not", "pi", "round", "sin", "sqr", "sqrt", "trunc"};
 
-std::array<std::int32_t, 16> gEvaluatorKeys = [] {
-    std::array<std::int32_t, 16> Keys{};
-    Keys.fill(TStringTable::NoKey);
-    return Keys;
-}();
+// The keys of those names in the run's table (NoKey until registered).
+struct TEvaluatorKeys {
+    std::array<std::int32_t, 16> Keys;
+    TEvaluatorKeys() { Keys.fill(TStringTable::NoKey); }
+};
 
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
@@ -515,8 +515,9 @@ double EvalFloatExpression(std::string_view S, bool& Error) {
 void RegisterEvaluatorNames(TStringTable& Table) {
     // AddString, not an append: a name already in the table must keep its one
     // key, or the classifier would miss it under the key that lookups give.
+    std::array<std::int32_t, 16>& Keys = RunPart<TEvaluatorKeys>().Keys;
     for (std::size_t I = 0; I < kEvaluatorNames.size(); ++I)
-        gEvaluatorKeys[I] = Table.AddString(kEvaluatorNames[I]);
+        Keys[I] = Table.AddString(kEvaluatorNames[I]);
 }
 
 void RegisterEvaluatorNames() {
@@ -525,7 +526,7 @@ void RegisterEvaluatorNames() {
 
 bool IsEvaluatorFunctionKey(std::int32_t Key) {
     if (Key < 0) return false;  // unregistered slots hold NoKey
-    for (std::int32_t K : gEvaluatorKeys)
+    for (std::int32_t K : RunPart<TEvaluatorKeys>().Keys)
         if (K == Key) return true;
     return false;
 }

@@ -146,10 +146,11 @@ void TCloneCodeManager::Finish() {
 TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals) {
     auto* manager = new TCloneCodeManager();
     Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) {
-        if (CloneCodeRecorder() == m) SetCloneCodeRecorder(nullptr);
+        ICloneCodeRecorder*& recorder = RunPart<detail::TCloneRecorderSlot>().Recorder;
+        if (recorder == m) recorder = nullptr;
         delete m;
     });
-    SetCloneCodeRecorder(manager);
+    Globals.Parts().Get<detail::TCloneRecorderSlot>().Recorder = manager;
     return manager;
 }
 

@@ -17,7 +17,11 @@ namespace {
 // Section of the warnings report that flags Format calls.
 constexpr TZelReportSection kFormatWarningSection = 64;
 
-std::array<TAbsSubprog*, 2> gFormatFunctions{};
+// The run's two Format functions of SysUtils, as their declarations are met.
+struct TFormatFunctions {
+    std::array<TAbsSubprog*, 2> Slots{};
+};
+std::array<TAbsSubprog*, 2>& Functions() { return RunPart<TFormatFunctions>().Slots; }
 
 void DeleteFormatCalls(std::vector<TRawFormatCall>* Calls) { delete Calls; }
 
@@ -87,7 +91,7 @@ void RememberIfFormatFunction(TAbsSubprog* Function) {
     if (Function == nullptr || Function->NameKey() == -1 || Function->NameKey() != KnownKey(TKnownName::Format))
         return;
     if (AsciiLowerCase(Function->ModuleName()).find("sysutils") == std::string::npos) return;
-    for (TAbsSubprog*& slot : gFormatFunctions) {
+    for (TAbsSubprog*& slot : Functions()) {
         if (slot == Function) return;
         if (slot == nullptr) {
             slot = Function;
@@ -96,12 +100,13 @@ void RememberIfFormatFunction(TAbsSubprog* Function) {
     }
 }
 
-void ClearFormatFunctions() { gFormatFunctions.fill(nullptr); }
+void ClearFormatFunctions() { Functions().fill(nullptr); }
 
-const std::array<TAbsSubprog*, 2>& FormatFunctions() { return gFormatFunctions; }
+const std::array<TAbsSubprog*, 2>& FormatFunctions() { return Functions(); }
 
 bool IsFormatFunctionCall(const TAbsSubprog* Sub, const TLoc& Loc) {
-    if (Sub == nullptr || std::find(gFormatFunctions.begin(), gFormatFunctions.end(), Sub) == gFormatFunctions.end())
+    const std::array<TAbsSubprog*, 2>& functions = Functions();
+    if (Sub == nullptr || std::find(functions.begin(), functions.end(), Sub) == functions.end())
         return false;
     const IParserServices* services = ParserServices();
     if (services == nullptr || !services->LocIsReported(Loc)) return false;

@@ -11,13 +11,16 @@
 namespace orl {
 namespace {
 
-int gNextDirectType = 1;
+// The number of the run's next anonymous type.
+struct TDirectTypeCounter {
+    int Next = 1;
+};
 
 TIdentifierLists& Ids() { return AnalysisGlobals->AllIds(); }
 
 }  // namespace
 
-void ResetDirectTypeCounter() { gNextDirectType = 1; }
+void ResetDirectTypeCounter() { RunPart<TDirectTypeCounter>().Next = 1; }
 
 TObjectHandler::TObjectHandler(TParserContext& Context, TRefRegistrator& RefRegistrator, TSymbolFinder& SymbolFinder,
                                IParserSourceModule* SrcMod)
@@ -179,7 +182,7 @@ TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* Class
 }
 
 TPascalType* TObjectHandler::AddDirectType(const TLoc& Loc) {
-    const std::string name = "@Direct" + std::to_string(gNextDirectType++);
+    const std::string name = "@Direct" + std::to_string(RunPart<TDirectTypeCounter>().Next++);
     return AddType(name, nullptr, Loc);
 }
 

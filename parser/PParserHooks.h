@@ -9,6 +9,7 @@
 #include "model/PExpression.h"
 #include "model/PSrcLoc.h"
 #include "source/PGlobals.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -49,8 +50,14 @@ public:
     virtual void SetLastObject(TAbsBaseElement* Obj) = 0;
 };
 
-// The run's clone-code recorder; nullptr when none is installed.
-ICloneCodeRecorder* CloneCodeRecorder();
-void SetCloneCodeRecorder(ICloneCodeRecorder* Recorder);
+namespace detail {
+struct TCloneRecorderSlot {
+    ICloneCodeRecorder* Recorder = nullptr;
+};
+}  // namespace detail
+
+// The run's clone-code recorder (its clone-code manager); nullptr when the
+// run has none.
+inline ICloneCodeRecorder* CloneCodeRecorder() { return RunPart<detail::TCloneRecorderSlot>().Recorder; }
 
 }  // namespace orl

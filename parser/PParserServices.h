@@ -14,6 +14,7 @@
 #include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
 #include "model/PSrcLoc.h"
+#include "source/PSourceRun.h"
 #include "source/PTokBuf.h"
 
 namespace orl {
@@ -87,9 +88,19 @@ public:
     virtual bool GetExpandedLine(const TLoc& Loc, std::string& Text) const = 0;
 };
 
-// The services of the current run; nullptr outside a run. The driver (or a
-// test) installs them for the time of the parse.
-IParserServices* ParserServices();
+// The services of the current run, held by the run: a new run starts without
+// any until its driver installs them. Services installed outside a run (a
+// parser driven on its own) serve a run that installs none.
+namespace detail {
+struct TInstalledServices {
+    IParserServices* Services = nullptr;
+};
+IParserServices* DetachedParserServices();
+}  // namespace detail
+inline IParserServices* ParserServices() {
+    IParserServices* services = RunPart<detail::TInstalledServices>().Services;
+    return services != nullptr ? services : detail::DetachedParserServices();
+}
 void SetParserServices(IParserServices* Services);
 
 // The source lines around a location for syntax-error messages: "...", a

@@ -10,13 +10,11 @@
 #include "predefined/PBufferFuncs.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
-TArgumentKnowledge& ArgumentKnowledge() {
-    static TArgumentKnowledge knowledge;
-    return knowledge;
-}
+TArgumentKnowledge& ArgumentKnowledge() { return RunPart<TArgumentKnowledge>(); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PCodElem.h"
+#include "source/PSourceRun.h"
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -46,14 +47,14 @@ constexpr std::array<TUnitRule, 6> kUnitRules = {{{"SHFolder", 4, kShFolder},
                                                   {"TlHelp32", 1, kTlHelp32},
                                                   {"FileCtrl", 2, kFileCtrl}}};
 
-// The registered keys, sorted for binary search. Process-wide: registered at
-// the start of every run, read while it parses.
+// The registered keys, sorted for binary search: a part of the run,
+// registered at its start and read while it parses.
 struct TBufferKeys {
     std::array<TKeys, detail::kWinApiBufferIndexCount> WinApi;
     std::array<TKeys, 4> WinApiInfo;  // indexes 0 to 3; 0 stays empty
     std::array<TKeys, kUnitRules.size()> Units;
 };
-TBufferKeys gKeys;
+TBufferKeys& Keys() { return RunPart<TBufferKeys>(); }
 
 TKeys Register(TStringTable& names, std::span<const std::string_view> list) {
     TKeys keys;
@@ -71,18 +72,18 @@ bool Holds(const TKeys& keys, std::int32_t key) {
 
 void RegisterWinApiBufferRoutineNames(TStringTable& names) {
     for (int i = 0; i < detail::kWinApiBufferIndexCount; ++i) {
-        gKeys.WinApi[static_cast<std::size_t>(i)] = Register(names, detail::kWinApiBufferNames[i]);
+        Keys().WinApi[static_cast<std::size_t>(i)] = Register(names, detail::kWinApiBufferNames[i]);
     }
-    gKeys.WinApiInfo[1] = Register(names, kWinApiInfo1);
-    gKeys.WinApiInfo[2] = Register(names, kWinApiInfo2);
-    gKeys.WinApiInfo[3] = Register(names, kWinApiInfo3);
+    Keys().WinApiInfo[1] = Register(names, kWinApiInfo1);
+    Keys().WinApiInfo[2] = Register(names, kWinApiInfo2);
+    Keys().WinApiInfo[3] = Register(names, kWinApiInfo3);
 }
 
 void RegisterBufferRoutineNames(TStringTable& names) {
     RegisterWinApiBufferRoutineNames(names);
     // The other units in the order of their own registration list.
     for (const std::size_t rule : {2u, 3u, 5u, 0u, 1u, 4u}) {
-        gKeys.Units[rule] = Register(names, kUnitRules[rule].Names);
+        Keys().Units[rule] = Register(names, kUnitRules[rule].Names);
     }
 }
 
@@ -90,8 +91,9 @@ bool IsWinApiBufferArgument(std::int32_t nameKey, int paramIndex, bool& winApiIn
     winApiInfo = false;
     if (paramIndex < 0 || paramIndex >= detail::kWinApiBufferIndexCount) return false;
     const auto index = static_cast<std::size_t>(paramIndex);
-    if (index < gKeys.WinApiInfo.size()) winApiInfo = Holds(gKeys.WinApiInfo[index], nameKey);
-    return Holds(gKeys.WinApi[index], nameKey);
+    const TBufferKeys& keys = Keys();
+    if (index < keys.WinApiInfo.size()) winApiInfo = Holds(keys.WinApiInfo[index], nameKey);
+    return Holds(keys.WinApi[index], nameKey);
 }
 
 bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
@@ -99,7 +101,7 @@ bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, 
     if (SameTextAscii(moduleName, "Windows")) return IsWinApiBufferArgument(nameKey, paramIndex, winApiInfo);
     for (std::size_t i = 0; i < kUnitRules.size(); ++i) {
         if (!SameTextAscii(moduleName, kUnitRules[i].Module)) continue;
-        return paramIndex == kUnitRules[i].Index && Holds(gKeys.Units[i], nameKey);
+        return paramIndex == kUnitRules[i].Index && Holds(Keys().Units[i], nameKey);
     }
     return false;
 }

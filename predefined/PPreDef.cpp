@@ -29,10 +29,11 @@ struct TPendingTypeName {
     bool IsBaseType;  // the base type of a type row, else the element's own type
 };
 
-// The state of the environment being loaded. Process-wide: one environment
-// exists at a time, loaded and read on the thread of the run.
+// The state of the environment being loaded, a part of the run (loaded and
+// read on the thread of the run).
 struct TBuilderState {
     TIdentifierLists* Lists = nullptr;
+    TCompilerVersion Target = TCompilerVersion::D7;
     std::vector<TAbsElement*> ByNameKey;
     std::size_t ByNameKeyCount = 0;
     TPascalType* Placeholder = nullptr;
@@ -41,11 +42,11 @@ struct TBuilderState {
     std::vector<TPendingTypeName> Pending;
     std::vector<std::string> Notes;
 };
-TBuilderState gState;
+TBuilderState& State() { return RunPart<TBuilderState>(); }
 
 TIdList& ListOf(std::unique_ptr<TIdList> TIdentifierLists::*member) {
-    if (gState.Lists == nullptr) throw Exception("Predefined elements are built only while the environment loads");
-    return *(gState.Lists->*member);
+    if (State().Lists == nullptr) throw Exception("Predefined elements are built only while the environment loads");
+    return *(State().Lists->*member);
 }
 
 void EnterNameKey(TAbsElement* element) { EnterPredefinedNameKey(element); }
@@ -64,12 +65,13 @@ std::string TypeNameKey(std::string_view name, int numGenericParams) {
 }
 
 void RegisterTypeName(TPascalType* type, std::string_view name, int numGenericParams) {
-    gState.FirstTypeByName.try_emplace(TypeNameKey(name, numGenericParams), type);
+    State().FirstTypeByName.try_emplace(TypeNameKey(name, numGenericParams), type);
 }
 
 TPascalType* FindTypeByKey(const std::string& key) {
-    const auto it = gState.FirstTypeByName.find(key);
-    return it == gState.FirstTypeByName.end() ? nullptr : it->second;
+    const auto& types = State().FirstTypeByName;
+    const auto it = types.find(key);
+    return it == types.end() ? nullptr : it->second;
 }
 
 // The number of top-level arguments of a generic instance text's "<...>".
@@ -95,7 +97,7 @@ TResolved Resolve(std::string_view rawName) {
     if (name.empty()) return {};
     const std::string lower = AsciiLowerCase(name);
     if (lower == "string") {
-        const int target = AnalysisGlobals != nullptr ? static_cast<int>(AnalysisGlobals->Compiler) : 0;
+        const int target = static_cast<int>(State().Target);
         constexpr int kD2 = 2, kD2009Win = 15;
         return {nullptr, target < kD2 ? ktShortString : target < kD2009Win ? ktAnsiString : ktUnicodeString};
     }
@@ -121,7 +123,7 @@ void SetTypeOf(TAbsTypedElement* element, std::string_view typeName) {
     const TResolved r = Resolve(typeName);
     element->SetPasType(r.Type);
     element->SetPasTypeKind(r.Kind);
-    if (!r.Found) gState.Pending.push_back({element, std::string(FixInternalTypeName(typeName)), false});
+    if (!r.Found) State().Pending.push_back({element, std::string(FixInternalTypeName(typeName)), false});
 }
 
 void MarkFlags(TAbsElement* element, bool intrinsic) {
@@ -160,7 +162,7 @@ public:
         const TResolved base = Resolve(baseTypeName);
         TPascalType* type = AddPredefinedType(name, kind, intrinsic, genericCount, ElemCast<TPascalType>(nestedOuter),
                                               base.Type, baseKind);
-        if (!base.Found) gState.Pending.push_back({type, std::string(FixInternalTypeName(baseTypeName)), true});
+        if (!base.Found) State().Pending.push_back({type, std::string(FixInternalTypeName(baseTypeName)), true});
         return type;
     }
     TAbsElement* AddRootType(std::string_view name, TPascalKindOfType kind) override {
@@ -196,7 +198,7 @@ public:
 };
 
 void ResolvePendingTypeNames() {
-    for (const TPendingTypeName& p : gState.Pending) {
+    for (const TPendingTypeName& p : State().Pending) {
         const TResolved r = Resolve(p.TypeName);
         if (!r.Found) continue;  // names no type at all: stays untyped
         if (p.IsBaseType) {
@@ -206,7 +208,7 @@ void ResolvePendingTypeNames() {
             p.Element->SetPasTypeKind(r.Kind);
         }
     }
-    gState.Pending.clear();
+    State().Pending.clear();
 }
 
 // The first element of a list with that name whose owner is the given type
@@ -258,9 +260,9 @@ void ClearBuilderLists() {
 void NoteMissingTables(TCompilerVersion target, const TTargetTables* tables) {
     const std::string name(CompilerVersionIdent(target));
     if (tables == nullptr || tables->IntrinsicState == TTableState::NotConverted)
-        gState.Notes.push_back("No intrinsic table data for target " + name + " yet.");
+        State().Notes.push_back("No intrinsic table data for target " + name + " yet.");
     if (tables == nullptr || tables->SystemState == TTableState::NotConverted)
-        gState.Notes.push_back("No System table data for target " + name + " yet.");
+        State().Notes.push_back("No System table data for target " + name + " yet.");
 }
 
 }  // namespace
@@ -352,7 +354,7 @@ TPascalType* AddPredefinedType(std::string_view name, TPascalKindOfType kind, bo
     MarkFlags(t, intrinsic);
     if (numGenericParams > 0) {
         t->SetNumGenericParams(static_cast<uint8_t>(numGenericParams));
-        for (int i = 0; i < numGenericParams; ++i) t->AddGenericParam(gState.Placeholder);
+        for (int i = 0; i < numGenericParams; ++i) t->AddGenericParam(State().Placeholder);
     }
     if (nestedOuter != nullptr) t->SetNestedOuter(nestedOuter);
     if (baseType != nullptr) t->SetBaseType(baseType);
@@ -466,11 +468,11 @@ void RunPredefinedTable(const TPredefinedTable& table) {
 // ---------------------------------------------------------------- loading
 
 void DeclareGenericPlaceholder() {
-    gState.Placeholder = AddPredefinedType("T", ktUnknown, false, 0, nullptr, nullptr, ktUnknown);
+    State().Placeholder = AddPredefinedType("T", ktUnknown, false, 0, nullptr, nullptr, ktUnknown);
 }
 
 void SetPointerBaseTypes() {
-    const bool long64 = AnalysisGlobals != nullptr && HasLongInt64(AnalysisGlobals->Compiler);
+    const bool long64 = HasLongInt64(State().Target);
     struct TPointerRow {
         std::string_view Name;
         TBasicType Base;
@@ -521,22 +523,28 @@ void SetPointerBaseTypes() {
 
 void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
     if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
-    const TCompilerVersion target = AnalysisGlobals->Compiler;
+    LoadPredefinedEnvironment(allIds, AnalysisGlobals->Compiler);
+}
 
-    // 1-2: the lists of this run, an empty name-key table, nothing pending.
-    gState.Lists = &allIds;
+void LoadPredefinedEnvironment(TIdentifierLists& allIds, TCompilerVersion target) {
+    if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
+
+    // 1-2: the lists of this run and its target, an empty name-key table,
+    // nothing pending.
+    State().Lists = &allIds;
+    State().Target = target;
     ClearBuilderLists();
     ClearPredefinedNameKeys();
-    gState.Placeholder = nullptr;
-    gState.FirstTypeByName.clear();
-    gState.Pending.clear();
-    gState.Notes.clear();
+    State().Placeholder = nullptr;
+    State().FirstTypeByName.clear();
+    State().Pending.clear();
+    State().Notes.clear();
 
     const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
     NoteMissingTables(target, tables);
 
-    DeclareBasicTypes();   // 3
-    DeclareIntrinsics();   // 4
+    DeclareBasicTypes(target);   // 3
+    DeclareIntrinsics(target);   // 4
     DeclareGenericPlaceholder();  // 5
     if (tables != nullptr && tables->SystemState == TTableState::Table)  // 6
         RunPredefinedTable(SystemTable(tables->System));
@@ -556,33 +564,37 @@ void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
     PredefinedSlots().Exit = ElemCast<TAbsSubprog>(WellKnownRoutine(wrExit));
 }
 
-const std::vector<std::string>& PredefinedLoadNotes() { return gState.Notes; }
+const std::vector<std::string>& PredefinedLoadNotes() { return State().Notes; }
 
 void EnterPredefinedNameKey(TAbsElement* element) {
     const int32_t key = element->NameKey();
     if (key < 0) return;
     const auto k = static_cast<std::size_t>(key);
-    if (k >= gState.ByNameKey.size()) gState.ByNameKey.resize(k + kNameKeyGrowth + 1, nullptr);
-    if (k >= gState.ByNameKeyCount) gState.ByNameKeyCount = k + 1;
-    gState.ByNameKey[k] = element;
+    TBuilderState& state = State();
+    if (k >= state.ByNameKey.size()) state.ByNameKey.resize(k + kNameKeyGrowth + 1, nullptr);
+    if (k >= state.ByNameKeyCount) state.ByNameKeyCount = k + 1;
+    state.ByNameKey[k] = element;
 }
 
 void ClearPredefinedNameKeys() {
-    gState.ByNameKey.assign(kNameKeyGrowth, nullptr);
-    gState.ByNameKeyCount = 0;
+    TBuilderState& state = State();
+    state.ByNameKey.assign(kNameKeyGrowth, nullptr);
+    state.ByNameKeyCount = 0;
 }
 
 std::span<TAbsElement* const> PredefinedByNameKey() {
-    return std::span<TAbsElement* const>(gState.ByNameKey.data(), gState.ByNameKeyCount);
+    const TBuilderState& state = State();
+    return std::span<TAbsElement* const>(state.ByNameKey.data(), state.ByNameKeyCount);
 }
 
 TAbsElement* PredefinedByName(std::string_view name) {
     if (AnalysisGlobals == nullptr) return nullptr;
     const int32_t key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name));
-    if (key < 0 || static_cast<std::size_t>(key) >= gState.ByNameKeyCount) return nullptr;
-    return gState.ByNameKey[static_cast<std::size_t>(key)];
+    const TBuilderState& state = State();
+    if (key < 0 || static_cast<std::size_t>(key) >= state.ByNameKeyCount) return nullptr;
+    return state.ByNameKey[static_cast<std::size_t>(key)];
 }
 
-TPascalType* GenericPlaceholderType() { return gState.Placeholder; }
+TPascalType* GenericPlaceholderType() { return State().Placeholder; }
 
 }  // namespace orl

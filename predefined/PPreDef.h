@@ -19,13 +19,15 @@ namespace orl {
 
 // ---------------------------------------------------------------- loading
 
-// Fills the run's identifier lists with the predefined environment of the
-// run's compiler target (AnalysisGlobals->Compiler): basic types, intrinsic
+// Fills the run's identifier lists with the predefined environment of a
+// compiler target: basic types, intrinsic
 // routines, the placeholder type "T", the SysInit and System declarations,
 // the base types of the predefined pointer types and the variable "Self".
 // Runs after the object pools were reset and before the first module is
 // parsed. Everything of an earlier load (slots, name-key table, the builder
-// lists' entries) is replaced.
+// lists' entries) is replaced. Only within a run.
+void LoadPredefinedEnvironment(TIdentifierLists& allIds, TCompilerVersion target);
+// The same for the run's own target (AnalysisGlobals->Compiler).
 void LoadPredefinedEnvironment(TIdentifierLists& allIds);
 
 // What the last load could not do because the engine holds no table data for

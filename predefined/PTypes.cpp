@@ -45,14 +45,14 @@ struct TFamilies {
     bool From(int first) const { return Ordinal >= first; }
 };
 
-// Process-wide slots of the loaded environment.
+// Slots of the environment the run loaded.
 struct TTypeSlots {
     std::array<TPascalType*, kBasicTypeCount> Basic{};
     TPascalVariable* Self = nullptr;
     TPascalType* TMethod = nullptr;
     TPascalType* TInterfacedObject = nullptr;
 };
-TTypeSlots gSlots;
+TTypeSlots& Slots() { return RunPart<TTypeSlots>(); }
 
 // The basic type that GetBasicTypeOfKind answers for each kind.
 constexpr std::array<std::pair<TPascalKindOfType, TBasicType>, 26> kKindTypes = {{
@@ -144,42 +144,41 @@ std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target) {
 }
 
 void ClearBasicTypes() {
-    gSlots = TTypeSlots{};
+    Slots() = TTypeSlots{};
     PredefinedSlots().Clear();
 }
 
-void DeclareBasicTypes() {
+void DeclareBasicTypes(TCompilerVersion target) {
     ClearBasicTypes();
-    const TCompilerVersion target = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
     for (const TBasicTypeSpec& row : BasicTypesOfTarget(target)) {
         // A pointer's base is whatever its slot holds now: nil where the
         // target lacks that character type.
-        TPascalType* base = row.Base ? gSlots.Basic[*row.Base] : nullptr;
-        gSlots.Basic[row.Type] = AddIntrinsicType(BasicTypeName(row.Type), row.Kind, base, row.BaseKind);
+        TPascalType* base = row.Base ? Slots().Basic[*row.Base] : nullptr;
+        Slots().Basic[row.Type] = AddIntrinsicType(BasicTypeName(row.Type), row.Kind, base, row.BaseKind);
     }
     AddIntrinsicConst("False", ktBoolean);
     AddIntrinsicConst("True", ktBoolean);
 
     TPredefinedSlots& model = PredefinedSlots();
-    model.PChar = gSlots.Basic[btPChar];
-    model.PAnsiChar = gSlots.Basic[btPAnsiChar];
-    model.PWideChar = gSlots.Basic[btPWideChar];
-    for (const auto& [kind, type] : kKindTypes) model.BasicTypes[kind] = gSlots.Basic[type];
+    model.PChar = Slots().Basic[btPChar];
+    model.PAnsiChar = Slots().Basic[btPAnsiChar];
+    model.PWideChar = Slots().Basic[btPWideChar];
+    for (const auto& [kind, type] : kKindTypes) model.BasicTypes[kind] = Slots().Basic[type];
 }
 
 TPascalType* BasicType(TBasicType type) {
-    return type < kBasicTypeCount ? gSlots.Basic[type] : nullptr;
+    return type < kBasicTypeCount ? Slots().Basic[type] : nullptr;
 }
 
-TPascalVariable* PredefinedSelf() { return gSlots.Self; }
+TPascalVariable* PredefinedSelf() { return Slots().Self; }
 void SetPredefinedSelf(TPascalVariable* self) {
-    gSlots.Self = self;
+    Slots().Self = self;
     PredefinedSlots().Self = self;
 }
-TPascalType* PredefinedTMethodType() { return gSlots.TMethod; }
-void SetPredefinedTMethodType(TPascalType* type) { gSlots.TMethod = type; }
-TPascalType* PredefinedTInterfacedObjectType() { return gSlots.TInterfacedObject; }
-void SetPredefinedTInterfacedObjectType(TPascalType* type) { gSlots.TInterfacedObject = type; }
+TPascalType* PredefinedTMethodType() { return Slots().TMethod; }
+void SetPredefinedTMethodType(TPascalType* type) { Slots().TMethod = type; }
+TPascalType* PredefinedTInterfacedObjectType() { return Slots().TInterfacedObject; }
+void SetPredefinedTInterfacedObjectType(TPascalType* type) { Slots().TInterfacedObject = type; }
 TPascalType* RootClassType() { return PredefinedSlots().RootClassType; }
 TPascalType* RootInterfaceType() { return PredefinedSlots().RootInterfaceType; }
 

@@ -46,9 +46,9 @@ std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target);
 
 // Clears the slots of this unit (basic types, Self, TMethod,
 // TInterfacedObject and the model's root, Self and basic-type slots), then
-// creates the basic types of the run's target, keeps each in its slot, and
+// creates the basic types of the target, keeps each in its slot, and
 // declares the constants "False" and "True".
-void DeclareBasicTypes();
+void DeclareBasicTypes(TCompilerVersion target);
 void ClearBasicTypes();
 
 // The element in a basic type's slot; nullptr where the target lacks the type.

@@ -436,7 +436,7 @@ symbol : {
     }
     token = toSymbol;
     AppendText<M>(s, textStart, p, high);
-    if (!high && textStart == t.FTokenPtr) keyword = GetReservedWordKind(s);
+    if (!high && textStart == t.FTokenPtr) keyword = t.FKeywords->GetReservedWordKind(s);
 }
 
 done:
@@ -452,14 +452,17 @@ void TAnsiTokenizer::Reset() {
     FSourceLine = 0;
 }
 
-void TAnsiTokenizer::Initialize(std::string Text) {
+void TAnsiTokenizer::Initialize(std::string Text) { Initialize(std::move(Text), RunKeywords()); }
+
+void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {
     // A zero byte marks the end; zero bytes inside the text count as blanks.
     for (char* z = static_cast<char*>(std::memchr(Text.data(), 0, Text.size())); z != nullptr;
          z = static_cast<char*>(std::memchr(z, 0, Text.data() + Text.size() - z)))
         *z = ' ';
     FText = std::move(Text);
     FText.push_back('\0');
-    FMultiLineStrings = KeywordTarget() >= kFirstMultiLineStringTargetOrdinal;
+    FKeywords = &Keywords;
+    FMultiLineStrings = Keywords.Target() >= kFirstMultiLineStringTargetOrdinal;
     Reset();
 }
 
@@ -480,10 +483,17 @@ void TUTF8DisplayTokenizer::NextToken(TToken& Token, TCodeKind& Keyword, std::st
     TokenScanner::Scan<Mode::Display>(*this, FIsUnicode, Token, Keyword, S);
 }
 
-std::unique_ptr<TAnsiTokenizer> CreateTokenizer() {
-    if (KeywordTarget() >= kFirstUtf8TargetOrdinal) return std::make_unique<TUTF8Tokenizer>();
-    return std::make_unique<TAnsiTokenizer>();
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer(const TKeywordSet& Keywords) {
+    std::unique_ptr<TAnsiTokenizer> tokenizer;
+    if (Keywords.Target() >= kFirstUtf8TargetOrdinal)
+        tokenizer = std::make_unique<TUTF8Tokenizer>();
+    else
+        tokenizer = std::make_unique<TAnsiTokenizer>();
+    tokenizer->Initialize(std::string(), Keywords);
+    return tokenizer;
 }
+
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer() { return CreateTokenizer(RunKeywords()); }
 
 std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer() {
     return std::make_unique<TUTF8DisplayTokenizer>();

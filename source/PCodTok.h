@@ -20,6 +20,8 @@
 
 namespace orl {
 
+class TKeywordSet;
+
 struct TokenScanner;
 
 class TAnsiTokenizer {
@@ -30,8 +32,11 @@ public:
     TAnsiTokenizer(const TAnsiTokenizer&) = delete;
     TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;
 
-    // Starts tokenizing a text from its beginning; position and line count
-    // are reset. The tokenizer keeps its own copy of the text.
+    // Starts tokenizing a text from its beginning with the keyword set of a
+    // target; position and line count are reset. The tokenizer keeps its own
+    // copy of the text.
+    void Initialize(std::string Text, const TKeywordSet& Keywords);
+    // The same with the keyword set of the current run.
     void Initialize(std::string Text);
     // Reads the whole stream and starts on its text.
     void Initialize(std::istream& St);
@@ -56,7 +61,7 @@ public:
     void SetModuleName(std::string Name) { FModuleName = std::move(Name); }
 
     // Whether odd runs of three or more quotes at a line end open multi-line
-    // strings. Set from the current target by Initialize (12 and later);
+    // strings. Set from the keyword set's target by Initialize (12 and later);
     // the ANSI tokenizer never reads them.
     bool MultiLineStrings() const { return FMultiLineStrings; }
     void SetMultiLineStrings(bool On) { FMultiLineStrings = On; }
@@ -71,6 +76,7 @@ protected:
     const char* FTokenPtr = nullptr;
     int FSourceLine = 0;
     bool FMultiLineStrings = false;
+    const TKeywordSet* FKeywords = nullptr;
     std::string FModuleName;
 
     void Reset();
@@ -96,8 +102,9 @@ public:
 inline constexpr int kFirstUtf8TargetOrdinal = Ordinal(TCompilerVersion::D2005Win);
 inline constexpr int kFirstMultiLineStringTargetOrdinal = Ordinal(TCompilerVersion::D12Win32);
 
-// A tokenizer for the current run's target (as set by the keyword tables):
-// UTF-8 from D2005Win on, ANSI before.
+// A tokenizer for the keyword set's target: UTF-8 from D2005Win on, ANSI
+// before. Without a set, for the current run's.
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer(const TKeywordSet& Keywords);
 std::unique_ptr<TAnsiTokenizer> CreateTokenizer();
 std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer();
 

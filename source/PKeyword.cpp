@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "source/PSourceRun.h"
 
@@ -203,11 +204,7 @@ bool DirectiveWordKnown(TCodeKind kind, int t) {
     }
 }
 
-// Process-wide state of the run (one run at a time, unlocked).
-bool (*gRecogniser)(std::string_view, TCodeKind&) = nullptr;
-std::array<bool, kCodeKindCount> gDirectiveKnown{};
-int gTarget = -1;
-
+// The run's choice of keyword set (none until InitializeKeywords).
 }  // namespace
 
 bool IsReservedWordBP7(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kBP7, Kind); }
@@ -215,44 +212,43 @@ bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind) { return IsReserve
 bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kD2, Kind); }
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kD3, Kind); }
 
+TKeywordSet::TKeywordSet(int TargetOrdinal) : FTarget(TargetOrdinal) {
+    switch (TargetOrdinal) {
+        case tBP7: FRecogniser = IsReservedWordBP7; break;
+        case tD1: FRecogniser = IsReservedWordD1; break;
+        case tD2: FRecogniser = IsReservedWordD2; break;
+        default: FRecogniser = IsReservedWordD3AndLater; break;
+    }
+    for (const WordEntry& e : kDirectiveWords) FDirectiveKnown[e.Kind] = DirectiveWordKnown(e.Kind, TargetOrdinal);
+}
+
+TCodeKind TKeywordSet::GetKeywordKind(std::string_view Word) const {
+    const WordEntry* e = Find(kDirectiveIndex, Word);
+    if (e == nullptr || !FDirectiveKnown[e->Kind]) return sNone;
+    return e->Kind;
+}
+
+const TKeywordSet& KeywordSetOf(int TargetOrdinal) {
+    // Made once, on first use, and never changed.
+    static const std::vector<TKeywordSet> sets = [] {
+        std::vector<TKeywordSet> all;
+        all.reserve(CompilerVersionCount);
+        for (int t = 0; t < CompilerVersionCount; ++t) all.emplace_back(t);
+        return all;
+    }();
+    if (TargetOrdinal < 0 || TargetOrdinal >= CompilerVersionCount) TargetOrdinal = CompilerVersionCount - 1;
+    return sets[static_cast<std::size_t>(TargetOrdinal)];
+}
+
+const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler) { return KeywordSetOf(Ordinal(Compiler)); }
+
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
 
 void InitializeKeywords() {
     InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : TCompilerVersion::D13Win64);
 }
 
-void InitializeKeywordsForTarget(int TargetOrdinal) {
-    if (TargetOrdinal < 0 || TargetOrdinal >= CompilerVersionCount) TargetOrdinal = CompilerVersionCount - 1;
-    gTarget = TargetOrdinal;
-    switch (TargetOrdinal) {
-        case tBP7: gRecogniser = IsReservedWordBP7; break;
-        case tD1: gRecogniser = IsReservedWordD1; break;
-        case tD2: gRecogniser = IsReservedWordD2; break;
-        default: gRecogniser = IsReservedWordD3AndLater; break;
-    }
-    gDirectiveKnown.fill(false);
-    for (const WordEntry& e : kDirectiveWords)
-        gDirectiveKnown[e.Kind] = DirectiveWordKnown(e.Kind, TargetOrdinal);
-}
-
-int KeywordTarget() { return gTarget; }
-
-bool IsReservedWord(std::string_view Word) {
-    TCodeKind kind;
-    return gRecogniser != nullptr && gRecogniser(Word, kind);
-}
-
-TCodeKind GetReservedWordKind(std::string_view Word) {
-    TCodeKind kind = sNone;
-    if (gRecogniser != nullptr) gRecogniser(Word, kind);
-    return kind;
-}
-
-TCodeKind GetKeywordKind(std::string_view Word) {
-    const WordEntry* e = Find(kDirectiveIndex, Word);
-    if (e == nullptr || !gDirectiveKnown[e->Kind]) return sNone;
-    return e->Kind;
-}
+void InitializeKeywordsForTarget(int TargetOrdinal) { RunPart<detail::TRunKeywords>().Set = &KeywordSetOf(TargetOrdinal); }
 
 bool IsOperatorKeyword(TCodeKind Kind) {
     switch (Kind) {

@@ -1,14 +1,17 @@
 #pragma once
-// Keyword tables of the current run: the reserved words of the target's
-// dialect and the directive words the target knows. Both are process-wide and
-// set by InitializeKeywords once per run, before any text is tokenized.
+// Keyword tables: the reserved words of a target's dialect and the directive
+// words the target knows, one immutable set per target. A run chooses its set
+// once (InitializeKeywords), before any text is tokenized; the choice is part
+// of the run, so a new run starts without one.
 //
 // Letter case is folded for ASCII letters only: a word holding any other byte
 // is never a keyword, so no non-ASCII letter can pass for an ASCII one.
 
+#include <array>
 #include <string_view>
 
 #include "source/PGlobals.h"
+#include "source/PSourceRun.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -20,9 +23,53 @@ bool IsReservedWordD1(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD2(std::string_view Word, TCodeKind& Kind);
 bool IsReservedWordD3AndLater(std::string_view Word, TCodeKind& Kind);
 
-// Chooses the recogniser and the directive words for the run's compiler
-// target. Runs once per run, before any text is tokenized; the tokenizers and
-// the include-directive scan take the run's target from here as well.
+// The keyword tables of one target.
+class TKeywordSet {
+public:
+    // The empty set: every word a plain name, target -1.
+    constexpr TKeywordSet() = default;
+    explicit TKeywordSet(int TargetOrdinal);
+
+    int Target() const { return FTarget; }
+    bool IsReservedWord(std::string_view Word) const {
+        TCodeKind kind;
+        return FRecogniser != nullptr && FRecogniser(Word, kind);
+    }
+    TCodeKind GetReservedWordKind(std::string_view Word) const {
+        TCodeKind kind = sNone;
+        if (FRecogniser != nullptr) FRecogniser(Word, kind);
+        return kind;
+    }
+    // The kind of a directive word the target knows; sNone otherwise.
+    // Reserved words are not directive words.
+    TCodeKind GetKeywordKind(std::string_view Word) const;
+
+private:
+    int FTarget = -1;
+    bool (*FRecogniser)(std::string_view, TCodeKind&) = nullptr;
+    std::array<bool, kCodeKindCount> FDirectiveKnown{};
+};
+
+// The set of a target; an ordinal outside the list (0 = BP7 ... 126) gives
+// the newest target's. The sets are made once and never change.
+const TKeywordSet& KeywordSetOf(int TargetOrdinal);
+const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler);
+
+// The set of no target: every word a plain name, target -1.
+inline constexpr TKeywordSet kNoKeywordSet{};
+
+namespace detail {
+// The run's choice of keyword set.
+struct TRunKeywords {
+    const TKeywordSet* Set = &kNoKeywordSet;
+};
+}  // namespace detail
+
+// The set the current run chose; the empty set before it chose one.
+inline const TKeywordSet& RunKeywords() { return *RunPart<detail::TRunKeywords>().Set; }
+
+// Chooses the run's set for its compiler target. Runs once per run, before
+// any text is tokenized.
 void InitializeKeywords(TCompilerVersion Compiler);
 // The same for the target of the current run (the analysis state's Compiler).
 void InitializeKeywords();
@@ -30,17 +77,13 @@ void InitializeKeywords();
 // list is taken as the newest target.
 void InitializeKeywordsForTarget(int TargetOrdinal);
 
-// The ordinal of the target of the last initialisation; -1 before the first.
-int KeywordTarget();
+// The target of the run's set; -1 before the run chose one.
+inline int KeywordTarget() { return RunKeywords().Target(); }
 
-// The current recogniser's verdict. Before the first initialisation every
-// word is a plain name.
-bool IsReservedWord(std::string_view Word);
-TCodeKind GetReservedWordKind(std::string_view Word);
-
-// The kind of a directive word the current target knows; sNone otherwise.
-// Reserved words are not directive words.
-TCodeKind GetKeywordKind(std::string_view Word);
+// The verdicts of the run's set (every word a plain name before it chose one).
+inline bool IsReservedWord(std::string_view Word) { return RunKeywords().IsReservedWord(Word); }
+inline TCodeKind GetReservedWordKind(std::string_view Word) { return RunKeywords().GetReservedWordKind(Word); }
+inline TCodeKind GetKeywordKind(std::string_view Word) { return RunKeywords().GetKeywordKind(Word); }
 
 // sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.
 bool IsOperatorKeyword(TCodeKind Kind);

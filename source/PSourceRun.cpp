@@ -9,4 +9,9 @@ TSourceRun::TSourceRun()
 
 TSourceRun::~TSourceRun() = default;
 
+TRunParts& DetachedRunParts() {
+    static TRunParts parts;
+    return parts;
+}
+
 }  // namespace orl

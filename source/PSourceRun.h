@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/RunParts.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
 #include "source/Virelan.DelphiUtils.h"
@@ -36,6 +37,8 @@ public:
     TStringTable& StringTable() { return *FStringTable; }
     const TStringTable& StringTable() const { return *FStringTable; }
     TStringTable& StringTableCS() { return *FStringTableCS; }
+    // The per-run state of the layers (see RunPart).
+    TRunParts& Parts() { return FParts; }
 
     // The run's cache of include files and source-path tests; nil when none.
     virtual TIncludeFileCache* IncludeFiles() const = 0;
@@ -48,9 +51,20 @@ public:
 private:
     std::unique_ptr<TStringTable> FStringTable;
     std::unique_ptr<TStringTable> FStringTableCS;
+    TRunParts FParts;
 };
 
 // The current run; nullptr outside a run.
 extern TSourceRun* SourceRun;
+
+// Parts used outside a run (a single layer driven on its own, as in its unit
+// tests); no run reads them.
+TRunParts& DetachedRunParts();
+
+// The part of type T of the current run, made on first use.
+template <class T>
+T& RunPart() {
+    return (SourceRun != nullptr ? SourceRun->Parts() : DetachedRunParts()).Get<T>();
+}
 
 }  // namespace orl

@@ -48,12 +48,17 @@ constexpr std::array<std::string_view, kWellKnownRoutineCount> kNames = {
     "SysUtilsFormat1", "SysUtilsFormat2",
 };
 
-TWellKnownRoutines gRoutines{};
+// The run's well-known routines (nil until the environment loads).
+struct TRunRoutines {
+    TWellKnownRoutines Slots{};
+};
+TWellKnownRoutines& Routines() { return RunPart<TRunRoutines>().Slots; }
 
 bool InAny(const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
     if (routine == nullptr) return false;
+    const TWellKnownRoutines& routines = Routines();
     for (TWellKnownRoutine slot : slots) {
-        if (gRoutines[slot] == routine) return true;
+        if (routines[slot] == routine) return true;
     }
     return false;
 }
@@ -65,18 +70,18 @@ constexpr TRefListsUsageSet kSetOnly = UsageBit(ruSetAny) | UsageBit(ruSetFirstA
 
 }  // namespace
 
-TWellKnownRoutines& WellKnownRoutines() { return gRoutines; }
+TWellKnownRoutines& WellKnownRoutines() { return Routines(); }
 
 TAbsElement* WellKnownRoutine(TWellKnownRoutine slot) {
-    return slot < kWellKnownRoutineCount ? gRoutines[slot] : nullptr;
+    return slot < kWellKnownRoutineCount ? Routines()[slot] : nullptr;
 }
 
-void ClearWellKnownRoutines() { gRoutines.fill(nullptr); }
+void ClearWellKnownRoutines() { Routines().fill(nullptr); }
 
-void DeclareIntrinsics() {
+void DeclareIntrinsics(TCompilerVersion target) {
     ClearWellKnownRoutines();
     if (AnalysisGlobals == nullptr) return;
-    const TTargetTables* tables = TargetTablesOf(static_cast<int>(AnalysisGlobals->Compiler));
+    const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
     if (tables == nullptr || tables->IntrinsicState != TTableState::Table) return;
     RunPredefinedTable(IntrinsicTable(tables->Intrinsics));
 }
@@ -151,17 +156,21 @@ std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::int32_t& FreeAndNilNameKey() {
-    static std::int32_t key = -1;
-    return key;
-}
+namespace {
+struct TFreeAndNilKey {
+    std::int32_t Key = -1;
+};
+}  // namespace
+
+std::int32_t& FreeAndNilNameKey() { return RunPart<TFreeAndNilKey>().Key; }
 
 void MarkMemoryParameter(TAbsElement* param, TKindSet& kind) {
     auto* parameter = ElemCast<TPascalParameter>(param);
     if (parameter == nullptr) return;
     const TAbsSubprog* routine = parameter->SubProgOwner();
     if (routine == nullptr) return;
-    if (FreeAndNilNameKey() >= 0 && routine->NameKey() == FreeAndNilNameKey() &&
+    const std::int32_t freeAndNil = FreeAndNilNameKey();
+    if (freeAndNil >= 0 && routine->NameKey() == freeAndNil &&
         PosTextFrom("SysUtils", routine->ModuleName(), 1) > 0) {
         kind.Include(kfFreed);
         return;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/PSrcLoc.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -70,18 +71,18 @@ std::optional<TWellKnownRoutine> WellKnownRoutineFromName(std::string_view name)
 
 class TAbsElement;
 
-// The positions themselves: process-wide, emptied by every load of the
-// predefined environment and filled by its tables (and 124, 125 by the
-// parser). An empty position holds nullptr and matches no element.
+// The positions themselves: the run's own (empty at its start), emptied by
+// every load of the predefined environment and filled by its tables (and 124,
+// 125 by the parser). An empty position holds nullptr and matches no element.
 using TWellKnownRoutines = std::array<TAbsElement*, kWellKnownRoutineCount>;
 TWellKnownRoutines& WellKnownRoutines();
 // The element in a position, nullptr when the target's tables filled none.
 TAbsElement* WellKnownRoutine(TWellKnownRoutine slot);
 void ClearWellKnownRoutines();
 
-// Empties every position, then runs the intrinsic table of the run's target
+// Empties every position, then runs the intrinsic table of the target
 // (nothing for a target whose table data the engine does not hold yet).
-void DeclareIntrinsics();
+void DeclareIntrinsics(TCompilerVersion target);
 
 // How a routine uses an argument (the reference-list usages the queries answer with).
 enum TRefListsUsage : std::uint8_t {
@@ -100,7 +101,7 @@ bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRef
 // Whether the arguments of a call of the routine count as safe references.
 bool IsSafeRefRoutine(const TAbsElement* routine);
 
-// The run's name key of "FreeAndNil" (-1 outside a run); the analysis driver
+// The run's name key of "FreeAndNil" (-1 until set); the analysis driver
 // sets it when it interns the names it knows.
 std::int32_t& FreeAndNilNameKey();
 // Adds kfFreed or kfCreated to the kinds of a reference when the argument

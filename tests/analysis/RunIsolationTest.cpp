@@ -17,6 +17,17 @@
 
 #include "analysis/PRunResult.h"
 #include "benchmarks/ModelDump.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PExpressionToken.h"
+#include "model/PKnownNameKeys.h"
+#include "model/PModelServices.h"
+#include "model/Virelan.NumEvaluator.h"
+#include "parser/PFormatAnalyzer.h"
+#include "parser/PParserHooks.h"
+#include "parser/PParserServices.h"
+#include "predefined/PPreDef.h"
+#include "predefined/intrinsics/PFuncs.h"
+#include "source/PKeyword.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 extern char** environ;
@@ -117,4 +128,80 @@ TEST(RunIsolation, TwoProjectsForTwoTargetsInOneProcessMatchSeparateProcesses) {
     EXPECT_EQ(FirstDifference(DumpOfRun(kCases[0]), alone0), "");
     EXPECT_EQ(FirstDifference(DumpOfRun(kCases[1]), alone1), "");
     EXPECT_EQ(FirstDifference(DumpOfRun(kCases[0]), alone0), "");
+}
+
+// What a run sets up for itself: its keyword set, name keys, predefined slots
+// and routines, hooks and services. The run's own, while it lasts.
+struct TRunSetUp {
+    int KeywordTarget;
+    bool BeginReserved;
+    bool ExitKnown;
+    bool RootClassKnown;
+    bool ResultKeyed;
+    bool ExceptionKeyed;
+    bool FreeAndNilKeyed;
+    bool ServicesInstalled;
+    bool MemoryHookInstalled;
+    bool IntegerPredefined;
+    bool AbsIsEvaluatorFunction;
+};
+
+TRunSetUp SetUpOfCurrentRun() {
+    TRunSetUp s{};
+    s.KeywordTarget = KeywordTarget();
+    s.BeginReserved = IsReservedWord("begin");
+    s.ExitKnown = PredefinedSlots().Exit != nullptr && WellKnownRoutine(wrExit) != nullptr;
+    s.RootClassKnown = PredefinedSlots().RootClassType != nullptr;
+    s.ResultKeyed = KnownNameKeys().Result >= 0;
+    s.ExceptionKeyed = KnownKey(TKnownName::Exception) >= 0;
+    s.FreeAndNilKeyed = FreeAndNilNameKey() >= 0;
+    s.ServicesInstalled = ParserServices() != nullptr;
+    s.MemoryHookInstalled = MarkMemoryParameterHook() != nullptr;
+    s.IntegerPredefined = PredefinedByName("Integer") != nullptr;
+    s.AbsIsEvaluatorFunction =
+        AnalysisGlobals != nullptr && IsEvaluatorFunctionKey(AnalysisGlobals->StringTable().AddString("abs"));
+    return s;
+}
+
+// A run's state is made with the run: the next run (here one that has set up
+// nothing yet) finds none of it, whatever the last run's target was.
+TEST(RunIsolation, ANewRunStartsWithNoneOfTheLastRunsSetUp) {
+    for (const TProjectCase& c : kCases) {
+        SCOPED_TRACE(c.MainFile);
+        {
+            TDriverRun run(kAnalysisFixtures + c.MainFile, c.Target);
+            ASSERT_TRUE(run.Run()) << run.Error;
+            const TRunSetUp during = SetUpOfCurrentRun();
+            EXPECT_EQ(during.KeywordTarget, Ordinal(c.Target));
+            EXPECT_TRUE(during.BeginReserved);
+            EXPECT_TRUE(during.ExitKnown);
+            EXPECT_TRUE(during.RootClassKnown);
+            EXPECT_TRUE(during.ResultKeyed);
+            EXPECT_TRUE(during.ExceptionKeyed);
+            EXPECT_TRUE(during.FreeAndNilKeyed);
+            EXPECT_TRUE(during.ServicesInstalled);
+            EXPECT_TRUE(during.MemoryHookInstalled);
+            EXPECT_TRUE(during.IntegerPredefined);
+            EXPECT_TRUE(during.AbsIsEvaluatorFunction);
+        }
+        TAnalysisGlobals next;
+        next.Compiler = c.Target;
+        AnalysisGlobals = &next;
+        const TRunSetUp fresh = SetUpOfCurrentRun();
+        EXPECT_EQ(fresh.KeywordTarget, -1);
+        EXPECT_FALSE(fresh.BeginReserved);
+        EXPECT_FALSE(fresh.ExitKnown);
+        EXPECT_FALSE(fresh.RootClassKnown);
+        EXPECT_FALSE(fresh.ResultKeyed);
+        EXPECT_FALSE(fresh.ExceptionKeyed);
+        EXPECT_FALSE(fresh.FreeAndNilKeyed);
+        EXPECT_FALSE(fresh.ServicesInstalled);
+        EXPECT_FALSE(fresh.MemoryHookInstalled);
+        EXPECT_FALSE(fresh.IntegerPredefined);
+        EXPECT_FALSE(fresh.AbsIsEvaluatorFunction);
+        EXPECT_EQ(CloneCodeRecorder(), nullptr);
+        EXPECT_EQ(ExprIntrinsicSlots().Length, nullptr);
+        for (const TAbsSubprog* f : FormatFunctions()) EXPECT_EQ(f, nullptr);
+        AnalysisGlobals = nullptr;
+    }
 }
