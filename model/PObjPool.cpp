@@ -5,8 +5,10 @@
 namespace orl {
 
 TObjectPools& ObjectPools() {
-    static TObjectPools pools;
-    return pools;
+    // Never destroyed: the elements live until the process ends, and freeing
+    // each of them one by one at exit would only cost time.
+    static TObjectPools* const pools = new TObjectPools;
+    return *pools;
 }
 
 void ResetObjectPools() {
