@@ -15,6 +15,8 @@ namespace orl {
 
 template <class T>
 class TObjectPool {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks come from plain operator new");
+
 public:
     // The first block holds initialSize elements, each later one delta. Blocks
     // are reserved only when an element of them is first taken, and elements
@@ -27,7 +29,7 @@ public:
     ~TObjectPool() {
         for (size_t i = FNumMade; i-- > 0;) Slot(i)->~T();
         for (size_t b = 0; b < FBlocks.size(); ++b)
-            ::operator delete(FBlocks[b], BlockSize(b) * sizeof(T), std::align_val_t(alignof(T)));
+            ::operator delete(FBlocks[b]);
     }
 
     // The next free element (made the first time it is handed out).
@@ -35,8 +37,7 @@ public:
         if (FNumUsed == FNumMade) {
             const size_t block = BlockOf(FNumMade);
             if (block == FBlocks.size())
-                FBlocks.push_back(static_cast<T*>(
-                    ::operator new(BlockSize(block) * sizeof(T), std::align_val_t(alignof(T)))));
+                FBlocks.push_back(static_cast<T*>(::operator new(BlockSize(block) * sizeof(T))));
             ::new (static_cast<void*>(Slot(FNumMade))) T();
             ++FNumMade;
         }
