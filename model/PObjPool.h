@@ -122,6 +122,12 @@ TObjectPools& ObjectPools();
 // point into the pools.
 void ResetObjectPools();
 
+// How many times a type was given each name key since the pools were last
+// reset (renamings count again, so the figure may only be too high). A name
+// given to one type alone cannot stand for another type.
+void NoteTypeNameKey(int32_t key);
+uint32_t TypeNameKeyUses(int32_t key);
+
 // Element factories: each takes the next free element of its pool, names it
 // (interning the name), places it and sets the values given.
 TPascalField* NewPooledField(std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,
