@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -96,7 +97,11 @@ public:
         : FTableName(tableName), FRows(rows), FParams(params), FTexts(texts), FFiles(files) {}
 
     void Run(std::string_view text) {
-        FRows.reserve(FRows.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        std::size_t lines = 1;
+        for (const char* p = text.data(), *end = p + text.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+            ++lines;
+        FRows.reserve(FRows.size() + lines);
         std::uint32_t lineNo = 0;
         while (!text.empty()) {
             const auto eol = text.find('\n');
