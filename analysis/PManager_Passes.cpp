@@ -293,9 +293,25 @@ bool TCodeHandler::ModuleDeclIsReported(const TAbsElement* Module) const {
     return ModuleIsReported(Module->DeclarationBeginsLoc().Module);
 }
 
+namespace {
+
+// Whether the name holds "dummy" in any letter case (no lower-case copy: every
+// identifier of the run is asked).
+bool HoldsDummy(std::string_view name) {
+    constexpr std::string_view word = "dummy";
+    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && AsciiLowerChar(name[i + k]) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
     if (Elem == nullptr) return false;
-    if (AsciiLowerCase(Elem->Name()).find("dummy") != std::string::npos) return false;
+    if (HoldsDummy(Elem->Name())) return false;
     if (Elem == PredefinedSlots().Self) return true;
     if (Elem->IsExactlyModule()) return Elem->Declared() && ModuleDeclIsReported(Elem);
     if (Elem->ElemClass() == TElementClass::DfmObject)

@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
             warm.Parse();
         } catch (const Exception&) {
         }
-        std::printf("warm run %d:     %.3f s\n", run + 1,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - warmStart).count());
+        std::printf("warm run %d:     %.2f ms\n", run + 1,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - warmStart).count());
     }
 
 
@@ -164,10 +164,10 @@ int main(int argc, char** argv) {
     int errors = 0;
     std::string error;
     std::vector<std::pair<std::string, std::string>> failures;  // unit file, message
+    // The handler's construction is part of a run's set-up, so it is timed.
     auto start = std::chrono::steady_clock::now();
     auto handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
     for (;;) {
-        start = std::chrono::steady_clock::now();
         std::string config;
         handler->BeforeWork(std::string(), config, options, true, false, std::string());
         try {
@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
         error.clear();
         // One run at a time: the old one's state goes before the next begins.
         handler.reset();
+        start = std::chrono::steady_clock::now();
         handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
     }
     if (keepGoing) {
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     std::printf("lines:          %d\n", lines);
     std::printf("syntax errors:  %d\n", errors);
     if (!error.empty()) std::printf("error:          %s\n", error.substr(0, error.find('\n')).c_str());
-    std::printf("seconds:        %.3f (set-up and predefined environment included)\n", seconds);
+    std::printf("seconds:        %.4f (set-up and predefined environment included)\n", seconds);
     std::printf("driver summary: %s\n", handlerRef.SpeedInfo().c_str());
     std::printf("distinct lines: %ld (each unit and include file once)\n", distinct);
     std::printf("lines/second:   %.0f (%.0f distinct)\n", seconds > 0 ? lines / seconds : 0.0,

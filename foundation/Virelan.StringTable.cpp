@@ -17,7 +17,9 @@ bool TStringTable::TEqual::operator()(std::string_view a, std::string_view b) co
 
 TStringTable::TStringTable(bool CaseSensitive)
     : FCaseSensitive(CaseSensitive),
-      FKeys(65536, THash{CaseSensitive}, TEqual{CaseSensitive}) {
+      // Room for the predefined names; the map grows with the run's own, so
+      // a small run does not pay for clearing a large bucket array.
+      FKeys(8192, THash{CaseSensitive}, TEqual{CaseSensitive}) {
     AddNewString("");
 }
 

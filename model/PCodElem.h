@@ -849,9 +849,11 @@ public:
     // The call lists are made on first read.
     std::vector<TAbsSubprog*>& CalledBy();
     std::vector<TAbsSubprog*>& Calls();
-    bool HasCalledByList() const { return FCalledBy != nullptr; }
+    bool HasCalledByList() const { return FCalledBy != nullptr || FCallersFrom != nullptr; }
     int NumCalls() const { return FCalls ? static_cast<int>(FCalls->size()) : 0; }
-    int NumCalledBy() const { return FCalledBy ? static_cast<int>(FCalledBy->size()) : 0; }
+    int NumCalledBy() const {
+        return static_cast<int>(FCallersFromCount) + (FCalledBy ? static_cast<int>(FCalledBy->size()) : 0);
+    }
     // Records a call edge from this routine to callee (each list keeps an entry once).
     void AddCall(TAbsSubprog* callee);
 
@@ -907,7 +909,18 @@ protected:
     void SubprogAddRef(const TLoc& loc, TKindSet kind, IParserContext* context);
 
 private:
+    // A clone's callers start as the first FCallersFromCount callers of the
+    // routine it was cloned from, read from there until this list is needed
+    // for itself (a generic's routine gains a caller in every unit that uses
+    // the generic; copying them into each instance grew with the square of
+    // the project). The source only appends to its list while it lends it:
+    // before handing its list out for change it gives its borrowers copies.
+    void TakeOwnCallers();
+    void EndCallerLoans();
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalledBy;
+    TAbsSubprog* FCallersFrom = nullptr;
+    uint32_t FCallersFromCount = 0;
+    std::unique_ptr<std::vector<TAbsSubprog*>> FCallersLentTo;
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalls;
     // Set once either list was handed out for change (Calls, CalledBy):
     // until then each call of this routine is in both lists or in neither.

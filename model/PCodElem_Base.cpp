@@ -1,6 +1,8 @@
 // Element base classes: names, locations, lifecycle, owners and generics.
 #include "model/PCodElem.h"
 
+#include "model/PObjPool.h"
+
 #include <array>
 
 #include "model/PAnalysisGlobals.h"
@@ -90,6 +92,7 @@ void TAbsElement::SetNameKey(int32_t key) {
         const auto* base = ElemCast<TAbsBaseElement>(this);
         NoteIdListNameKeyChange(this, FNameKey, key, base != nullptr ? base->Owner() : nullptr);
     }
+    if (FClass == TElementClass::PascalType && key != FNameKey) NoteTypeNameKey(key);
     FNameKey = key;
 }
 

@@ -26,6 +26,9 @@ void TAbsSubprog::Clear() {
     FParams.reset();
     FCalls.reset();
     FCalledBy.reset();
+    FCallersFrom = nullptr;
+    FCallersFromCount = 0;
+    FCallersLentTo.reset();
     FCallListsHandedOut = false;
     FOverloads = nullptr;
     FOverloadedBy = nullptr;
@@ -37,9 +40,19 @@ void TAbsSubprog::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     FBranchCallTree = src.FBranchCallTree;
     FBranchException = src.FBranchException;
     FBranchReverseCallTree = src.FBranchReverseCallTree;
+    src.TakeOwnCallers();  // one level of borrowing only
     if (src.FCalledBy) {
-        auto& mine = CalledBy();
-        mine.insert(mine.end(), src.FCalledBy->begin(), src.FCalledBy->end());
+        if (src.FCalledBy->empty() || (FCalledBy && !FCalledBy->empty()) || FCallersFrom != nullptr) {
+            auto& mine = CalledBy();
+            mine.insert(mine.end(), src.FCalledBy->begin(), src.FCalledBy->end());
+        } else {
+            // As CalledBy() would: the list counts as handed out.
+            FCallListsHandedOut = true;
+            FCallersFrom = &src;
+            FCallersFromCount = static_cast<uint32_t>(src.FCalledBy->size());
+            if (!src.FCallersLentTo) src.FCallersLentTo = std::make_unique<std::vector<TAbsSubprog*>>();
+            src.FCallersLentTo->push_back(this);
+        }
     }
     if (src.FCalls) {
         auto& mine = Calls();
@@ -77,8 +90,27 @@ std::vector<TAbsSubprog*>& MadeList(std::unique_ptr<std::vector<TAbsSubprog*>>& 
 
 }  // namespace
 
+void TAbsSubprog::TakeOwnCallers() {
+    if (FCallersFrom == nullptr) return;
+    const std::vector<TAbsSubprog*>& from = *FCallersFrom->FCalledBy;
+    std::vector<TAbsSubprog*> mine(from.begin(), from.begin() + FCallersFromCount);
+    if (FCalledBy) mine.insert(mine.end(), FCalledBy->begin(), FCalledBy->end());
+    FCallersFrom = nullptr;
+    FCallersFromCount = 0;
+    MadeList(FCalledBy) = std::move(mine);
+}
+
+void TAbsSubprog::EndCallerLoans() {
+    if (!FCallersLentTo) return;
+    for (TAbsSubprog* borrower : *FCallersLentTo)
+        if (borrower->FCallersFrom == this) borrower->TakeOwnCallers();
+    FCallersLentTo.reset();
+}
+
 std::vector<TAbsSubprog*>& TAbsSubprog::CalledBy() {
     FCallListsHandedOut = true;
+    TakeOwnCallers();
+    EndCallerLoans();
     return MadeList(FCalledBy);
 }
 
@@ -92,6 +124,7 @@ void TAbsSubprog::AddCall(TAbsSubprog* callee) {
     auto& calls = MadeList(FCalls);
     const bool known = std::find(calls.begin(), calls.end(), callee) != calls.end();
     if (!known) calls.push_back(callee);
+    callee->TakeOwnCallers();  // appends only: its loans stay good
     auto& callers = MadeList(callee->FCalledBy);
     // While both lists changed only here, the short list of this routine's
     // calls answers for the callee's list of callers, which grows with every
@@ -203,8 +236,13 @@ void TAbsSubprog::SubprogAddRef(const TLoc& loc, TKindSet kind, IParserContext* 
 void TAbsSubprog::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) { SubprogAddRef(loc, kind, context); }
 
 bool TAbsSubprog::OnlyCalledByItself() const {
-    if (!FCalledBy || FCalledBy->empty()) return false;
-    return std::all_of(FCalledBy->begin(), FCalledBy->end(), [this](const TAbsSubprog* s) { return s == this; });
+    if (NumCalledBy() == 0) return false;
+    const auto self = [this](const TAbsSubprog* s) { return s == this; };
+    if (FCallersFrom != nullptr) {
+        const std::vector<TAbsSubprog*>& from = *FCallersFrom->FCalledBy;
+        if (!std::all_of(from.begin(), from.begin() + FCallersFromCount, self)) return false;
+    }
+    return !FCalledBy || std::all_of(FCalledBy->begin(), FCalledBy->end(), self);
 }
 
 bool TAbsSubprog::IsMappedToInterfaceMethod() const {

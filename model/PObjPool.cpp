@@ -5,13 +5,36 @@
 namespace orl {
 
 TObjectPools& ObjectPools() {
-    static TObjectPools pools;
-    return pools;
+    // Never destroyed: the elements live until the process ends, and freeing
+    // each of them one by one at exit would only cost time.
+    static TObjectPools* const pools = new TObjectPools;
+    return *pools;
+}
+
+namespace {
+std::vector<uint32_t>& TypeNameKeyCounts() {
+    static std::vector<uint32_t>* const counts = new std::vector<uint32_t>;
+    return *counts;
+}
+}  // namespace
+
+void NoteTypeNameKey(int32_t key) {
+    if (key <= 0) return;
+    std::vector<uint32_t>& counts = TypeNameKeyCounts();
+    if (static_cast<size_t>(key) >= counts.size()) counts.resize(static_cast<size_t>(key) + 1 + counts.size() / 2);
+    ++counts[static_cast<size_t>(key)];
+}
+
+uint32_t TypeNameKeyUses(int32_t key) {
+    const std::vector<uint32_t>& counts = TypeNameKeyCounts();
+    return key > 0 && static_cast<size_t>(key) < counts.size() ? counts[static_cast<size_t>(key)] : 0;
 }
 
 void ResetObjectPools() {
     ObjectPools().ResetAll();
     PredefinedSlots().Clear();
+    // Every pooled type is nameless again.
+    TypeNameKeyCounts().clear();
 }
 
 namespace {

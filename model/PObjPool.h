@@ -5,8 +5,9 @@
 // previous run and hands them out again. Elements keep stable addresses.
 
 #include <cstddef>
-#include <deque>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "model/PCodElem.h"
 
@@ -14,31 +15,58 @@ namespace orl {
 
 template <class T>
 class TObjectPool {
-public:
-    TObjectPool(size_t initialSize, size_t delta) : FDelta(delta == 0 ? 1 : delta) { AddObjects(initialSize); }
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks come from plain operator new");
 
-    // The next free element (the pool grows by its delta when all are used).
+public:
+    // The first block holds initialSize elements, each later one delta. Blocks
+    // are reserved only when an element of them is first taken, and elements
+    // are made only when first handed out, so an unused pool costs nothing
+    // and a run's set-up does not depend on the pools' nominal sizes.
+    TObjectPool(size_t initialSize, size_t delta)
+        : FInitial(initialSize == 0 ? 1 : initialSize), FDelta(delta == 0 ? 1 : delta) {}
+    TObjectPool(const TObjectPool&) = delete;
+    TObjectPool& operator=(const TObjectPool&) = delete;
+    ~TObjectPool() {
+        for (size_t i = FNumMade; i-- > 0;) Slot(i)->~T();
+        for (size_t b = 0; b < FBlocks.size(); ++b)
+            ::operator delete(FBlocks[b]);
+    }
+
+    // The next free element (made the first time it is handed out).
     T* Take() {
-        if (FNumUsed == FObjects.size()) Grow();
-        return &FObjects[FNumUsed++];
+        if (FNumUsed == FNumMade) {
+            const size_t block = BlockOf(FNumMade);
+            if (block == FBlocks.size())
+                FBlocks.push_back(static_cast<T*>(::operator new(BlockSize(block) * sizeof(T))));
+            ::new (static_cast<void*>(Slot(FNumMade))) T();
+            ++FNumMade;
+        }
+        return Slot(FNumUsed++);
     }
     // Clears the elements in use, last first, and makes every element free.
     void Reset() {
-        for (size_t i = FNumUsed; i-- > 0;) FObjects[i].Clear();
+        for (size_t i = FNumUsed; i-- > 0;) Slot(i)->Clear();
         FNumUsed = 0;
     }
-    size_t Size() const { return FObjects.size(); }
+    // Elements the pool has room for: the first block counts from the start,
+    // each later one from when it is added.
+    size_t Size() const { return FBlocks.size() <= 1 ? FInitial : FInitial + (FBlocks.size() - 1) * FDelta; }
     size_t NumUsed() const { return FNumUsed; }
-    T& At(size_t i) { return FObjects[i]; }
+    T& At(size_t i) { return *Slot(i); }
 
 private:
-    void AddObjects(size_t count) {
-        for (size_t i = 0; i < count; ++i) FObjects.emplace_back();
+    size_t BlockOf(size_t i) const { return i < FInitial ? 0 : 1 + (i - FInitial) / FDelta; }
+    size_t BlockSize(size_t block) const { return block == 0 ? FInitial : FDelta; }
+    T* Slot(size_t i) const {
+        if (i < FInitial) return FBlocks[0] + i;
+        const size_t rest = i - FInitial;
+        return FBlocks[1 + rest / FDelta] + rest % FDelta;
     }
-    void Grow() { AddObjects(FDelta); }
 
-    std::deque<T> FObjects;  // a deque never moves its elements when it grows
+    std::vector<T*> FBlocks;  // raw storage; elements never move
+    size_t FNumMade = 0;
     size_t FNumUsed = 0;
+    size_t FInitial;
     size_t FDelta;
 };
 
@@ -93,6 +121,12 @@ TObjectPools& ObjectPools();
 // creates any element); also clears the well-known predefined slots, which
 // point into the pools.
 void ResetObjectPools();
+
+// How many times a type was given each name key since the pools were last
+// reset (renamings count again, so the figure may only be too high). A name
+// given to one type alone cannot stand for another type.
+void NoteTypeNameKey(int32_t key);
+uint32_t TypeNameKeyUses(int32_t key);
 
 // Element factories: each takes the next free element of its pool, names it
 // (interning the name), places it and sets the values given.

@@ -22,24 +22,61 @@ void TRefList::SetFlag(TRefListFlag f, bool on) {
         FFlags = static_cast<uint8_t>(FFlags & ~(1u << f));
 }
 
-void TRefList::GrowIfFull() {
-    if (static_cast<size_t>(FCount) != FList.size()) return;
-    // Most elements have one to three references: the array starts small and
-    // doubles up to the growth step, then grows by the step.
-    const size_t size = FList.size();
-    const size_t step = FInitialSize;
-    FList.resize(size < step ? std::min(step, size == 0 ? size_t{2} : size * 2) : size + step);
+TRefList::TRefList(const TRefList& other)
+    : FCount(other.FCount),
+      FID(other.FID),
+      FPathID(other.FPathID),
+      FInitialSize(other.FInitialSize),
+      FFlags(other.FFlags) {
+    if (!other.FShare) {
+        FList = other.FList;
+        return;
+    }
+    FList.reserve(static_cast<size_t>(other.FCount));
+    for (const TRef& r : other) FList.push_back(r);
 }
 
-void TRefList::Add(const TRef& r) {
-    GrowIfFull();
-    FList[static_cast<size_t>(FCount++)] = r;
+TRefList& TRefList::operator=(const TRefList& other) {
+    if (this != &other) {
+        TRefList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
 }
+
+TRefList::~TRefList() = default;
+
+void TRefList::GrowIfFull() {
+    std::vector<TRef>& own = OwnRefs();
+    const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
+    if (static_cast<size_t>(ownCount) != own.size()) return;
+    // Most elements have one to three references: the array starts small and
+    // doubles up to the growth step, then grows by the step.
+    const size_t size = own.size();
+    const size_t step = FInitialSize;
+    own.resize(size < step ? std::min(step, size == 0 ? size_t{2} : size * 2) : size + step);
+}
+
+void TRefList::Append(const TRef& r) {
+    GrowIfFull();
+    const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
+    OwnRefs()[static_cast<size_t>(ownCount)] = r;
+    ++FCount;
+}
+
+void TRefList::Unshare() {
+    std::vector<TRef> all;
+    all.reserve(static_cast<size_t>(FCount));
+    for (int i = 0; i < FCount; ++i) all.push_back(At(i));
+    FList = std::move(all);
+    FShare.reset();
+}
+
+void TRefList::Add(const TRef& r) { Append(r); }
 
 void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
                                  uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,
                                  TAbsBaseElement* tag3, TAbsBaseElement* tag4) {
-    GrowIfFull();
     TRef r;
     r.IndexInList = 0;
     r.Loc = loc;
@@ -64,28 +101,46 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
     r.Tag2 = tag2;
     r.Tag3 = tag3;
     r.Tag4 = tag4;
-    FList[static_cast<size_t>(FCount++)] = r;
+    Append(r);
 }
 
-void TRefList::Clone(const TRefList& src) {
-    FList.assign(src.FList.size(), TRef{});
-    std::copy(src.FList.begin(), src.FList.begin() + src.FCount, FList.begin());
-    FCount = src.FCount;
+void TRefList::Clone(TRefList& src) {
     FFlags = src.FFlags;
     FPathID = src.FPathID;
+    FList.clear();
+    FShare.reset();
+    FCount = 0;
+    if (src.FCount == 0) return;
+    const bool srcBorrows = src.FShare && src.FShare->Base;
+    if (srcBorrows && src.FCount > src.FShare->BaseCount) src.Unshare();  // one level of sharing only
+    FShare = std::make_unique<TShare>();
+    if (src.FShare && src.FShare->Base) {
+        // The source holds only borrowed references: borrow the same ones.
+        FShare->Base = src.FShare->Base;
+    } else {
+        if (!src.FShare) src.FShare = std::make_unique<TShare>();
+        if (!src.FShare->Own) {
+            src.FShare->Own = std::make_shared<TStore>();
+            src.FShare->Own->Refs = std::move(src.FList);
+            src.FList.clear();
+        }
+        FShare->Base = src.FShare->Own;
+    }
+    FShare->BaseCount = src.FCount;
+    FCount = src.FCount;
 }
 
 bool TRefList::Exists(const TRef& r) const {
     for (int i = FCount - 1; i >= 0; --i)
-        if (FList[static_cast<size_t>(i)].Equal(r)) return true;
+        if (At(i).Equal(r)) return true;
     return false;
 }
 
 TRef TRefList::FirstRead(int& index) const {
     for (int i = 0; i < FCount; ++i)
-        if (FList[static_cast<size_t>(i)].Kind.Has(kfRead)) {
+        if (At(i).Kind.Has(kfRead)) {
             index = i;
-            return FList[static_cast<size_t>(i)];
+            return At(i);
         }
     index = -1;
     return EmptyRef;
@@ -93,9 +148,9 @@ TRef TRefList::FirstRead(int& index) const {
 
 TRef TRefList::LastRead(int& index) const {
     for (int i = FCount - 1; i >= 0; --i)
-        if (FList[static_cast<size_t>(i)].Kind.Has(kfRead)) {
+        if (At(i).Kind.Has(kfRead)) {
             index = i;
-            return FList[static_cast<size_t>(i)];
+            return At(i);
         }
     index = -1;
     return EmptyRef;
@@ -133,7 +188,7 @@ bool TRefList::IsOnlyRefImplicitly() const {
 
 int TRefList::FirstIndexOfByLoc(const TRef& r) {
     if (FCount == 0) return -1;
-    FList.resize(static_cast<size_t>(FCount));
+    if (!FShare) FList.resize(static_cast<size_t>(FCount));
     // References of several modules interleave (units are parsed while another
     // one waits), so the search looks only at R's own module: the first
     // reference there on R's line, provided one on that line carries R's
@@ -141,7 +196,7 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
     int first = -1;
     bool indexMatches = false;
     for (int i = 0; i < FCount; ++i) {
-        const TRef& m = FList[static_cast<size_t>(i)];
+        const TRef& m = At(i);
         if (m.Loc.Module != r.Loc.Module || m.Loc.Line != r.Loc.Line) continue;
         if (first < 0) first = i;
         if (m.IndexInList == r.IndexInList) indexMatches = true;
@@ -150,6 +205,7 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
 }
 
 void TRefList::Delete(int index) {
+    MakePrivate();
     std::copy(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
     --FCount;
 }
@@ -163,12 +219,17 @@ void TRefList::DeleteLastRead() {
 int TRefList::InsertByLine(const TRef& r) {
     int p = FCount;
     while (p > 0) {
-        const TRef& prev = FList[static_cast<size_t>(p - 1)];
+        const TRef& prev = At(p - 1);
         if (prev.Loc.Module == r.Loc.Module && prev.Loc.Line > r.Loc.Line)
             --p;
         else
             break;
     }
+    if (p == FCount) {
+        Append(r);
+        return p;
+    }
+    MakePrivate();
     GrowIfFull();
     std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[static_cast<size_t>(p)] = r;
@@ -177,6 +238,7 @@ int TRefList::InsertByLine(const TRef& r) {
 }
 
 void TRefList::InsertFirst(const TRef& r) {
+    MakePrivate();
     GrowIfFull();
     std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[0] = r;

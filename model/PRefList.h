@@ -2,8 +2,17 @@
 // The references of one element, in the order of registration (source order
 // within a module). Insertion by line and a binary search by location keep and
 // use that order; the list has no general sort.
+//
+// A copy made by Clone shares the source's references instead of copying
+// them: a generic type's references grow with every unit that uses it, and
+// each of its instances starts as a copy of them. The shared part is never
+// changed: the source only appends behind it, and a list that edits or moves
+// a shared reference takes a private copy first.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -24,8 +33,10 @@ public:
     uint32_t ID() const { return FID; }
     uint16_t PathID() const { return FPathID; }
     void SetPathID(uint16_t id) { FPathID = id; }
-    // The raw array including the capacity not in use (empty until the first reference).
-    const std::vector<TRef>& List() const { return FList; }
+    // The list's own array including the capacity not in use (empty until
+    // the first reference; references shared with the list it was cloned
+    // from are not in it).
+    const std::vector<TRef>& List() const { return OwnRefs(); }
     uint8_t Flags() const { return FFlags; }
     bool HasFlag(TRefListFlag f) const { return (FFlags >> f) & 1u; }
     void SetFlag(TRefListFlag f, bool on);
@@ -44,13 +55,20 @@ public:
                            uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,
                            TAbsBaseElement* tag3, TAbsBaseElement* tag4);
     // Makes this list a copy of src; the identity number and initial size stay.
-    void Clone(const TRefList& src);
+    // The two lists share src's references from then on (see above).
+    void Clone(TRefList& src);
     bool Exists(const TRef& r) const;
 
-    const TRef& GetLocation(int index) const { return FList[static_cast<size_t>(index)]; }
-    void SetLocation(int index, const TRef& r) { FList[static_cast<size_t>(index)] = r; }
-    TKindSet GetKind(int index) const { return FList[static_cast<size_t>(index)].Kind; }
-    void SetKind(int index, TKindSet kind) { FList[static_cast<size_t>(index)].Kind = kind; }
+    const TRef& GetLocation(int index) const { return At(index); }
+    void SetLocation(int index, const TRef& r) {
+        MakePrivate();
+        FList[static_cast<size_t>(index)] = r;
+    }
+    TKindSet GetKind(int index) const { return At(index).Kind; }
+    void SetKind(int index, TKindSet kind) {
+        MakePrivate();
+        FList[static_cast<size_t>(index)].Kind = kind;
+    }
 
     TRef FirstRead(int& index) const;
     TRef LastRead(int& index) const;
@@ -70,12 +88,68 @@ public:
     void InsertFirst(const TRef& r);
 
     // Iteration over the references in use.
-    const TRef* begin() const { return FList.data(); }
-    const TRef* end() const { return FList.data() + FCount; }
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TRef;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const TRef*;
+        using reference = const TRef&;
+        const_iterator(const TRefList* list, int index) : FListOf(list), FIndex(index) {}
+        const TRef& operator*() const { return FListOf->At(FIndex); }
+        const TRef* operator->() const { return &FListOf->At(FIndex); }
+        const_iterator& operator++() {
+            ++FIndex;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++FIndex;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return FIndex == o.FIndex; }
+        bool operator!=(const const_iterator& o) const { return FIndex != o.FIndex; }
+
+    private:
+        const TRefList* FListOf;
+        int FIndex;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, FCount); }
+
+    TRefList(const TRefList& other);
+    TRefList& operator=(const TRefList& other);
+    TRefList(TRefList&&) noexcept = default;
+    TRefList& operator=(TRefList&&) noexcept = default;
+    ~TRefList();
 
 private:
+    // References held together by a list and its clones. Only the list whose
+    // own array it is appends to it, behind every part that others share.
+    struct TStore {
+        std::vector<TRef> Refs;
+    };
+    struct TShare {
+        std::shared_ptr<TStore> Base;  // the first BaseCount references, borrowed
+        int BaseCount = 0;
+        std::shared_ptr<TStore> Own;  // this list's own array, lent to its clones
+    };
+
+    const std::vector<TRef>& OwnRefs() const { return FShare && FShare->Own ? FShare->Own->Refs : FList; }
+    std::vector<TRef>& OwnRefs() { return FShare && FShare->Own ? FShare->Own->Refs : FList; }
+    const TRef& At(int index) const {
+        if (!FShare) return FList[static_cast<size_t>(index)];
+        if (index < FShare->BaseCount) return FShare->Base->Refs[static_cast<size_t>(index)];
+        return OwnRefs()[static_cast<size_t>(index - FShare->BaseCount)];
+    }
+    // Before an edit other than an append: all references in FList, none shared.
+    void MakePrivate() {
+        if (FShare) Unshare();
+    }
+    void Unshare();
     int CountWith(TKindType k) const;
     void GrowIfFull();
+    void Append(const TRef& r);
 
     int FCount = 0;
     uint32_t FID;
@@ -83,6 +157,7 @@ private:
     uint16_t FInitialSize;
     uint8_t FFlags = 0;
     std::vector<TRef> FList;
+    std::unique_ptr<TShare> FShare;  // nil while nothing is shared
 };
 
 // Comparers of references (line order within a module, then IndexInList).

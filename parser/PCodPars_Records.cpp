@@ -7,6 +7,8 @@
 #include "model/PCodElem.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+
+#include "model/PObjPool.h"
 #include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
@@ -30,6 +32,9 @@ const TCompilerVersionSet kRecordForward = {TCompilerVersion::D2005NET, TCompile
 // Pointer types declared before Typ (PRec = ^TRec) whose base type waits
 // for its name get it now.
 void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
+    // A pointer waits for Typ through another, undeclared type of its name:
+    // with no other type ever given that name, no pointer can be waiting.
+    if (TypeNameKeyUses(Typ->NameKey()) < 2) return;
     TIdList& types = *AnalysisGlobals->AllIds().TypesList;
     for (int i = 0; i < types.NumItems(); ++i) {
         auto* ptr = ElemCast<TPascalType>(types.Item(i));

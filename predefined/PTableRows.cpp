@@ -1,7 +1,9 @@
 #include "predefined/PTableRows.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -95,6 +97,11 @@ public:
         : FTableName(tableName), FRows(rows), FParams(params), FTexts(texts), FFiles(files) {}
 
     void Run(std::string_view text) {
+        std::size_t lines = 1;
+        for (const char* p = text.data(), *end = p + text.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+            ++lines;
+        FRows.reserve(FRows.size() + lines);
         std::uint32_t lineNo = 0;
         while (!text.empty()) {
             const auto eol = text.find('\n');
@@ -187,8 +194,10 @@ private:
 
     // Splits a row into tokens: bare words, one parenthesised group, and
     // value="..." with its quoted text kept whole.
-    std::vector<std::string_view> Tokenize(std::string_view s) const {
-        std::vector<std::string_view> tokens;
+    // The tokens go to one vector kept across rows, so a row costs no allocation.
+    const std::vector<std::string_view>& Tokenize(std::string_view s) {
+        std::vector<std::string_view>& tokens = FTokens;
+        tokens.clear();
         std::size_t i = 0;
         while (i < s.size()) {
             if (IsBlank(s[i])) {
@@ -284,7 +293,7 @@ private:
     }
 
     void ParseRow(std::string_view content) {
-        const std::vector<std::string_view> tokens = Tokenize(content);
+        const std::vector<std::string_view>& tokens = Tokenize(content);
         if (tokens.size() < 2) Fail("a row needs an op and a name");
         TTableRow row;
         row.Line = FLine;
@@ -438,6 +447,7 @@ private:
     std::string FSharedFile;  // while reading shared rows: the file they come from
     std::uint32_t FReferenceLine = 0;
     std::uint32_t FLine = 0;
+    std::vector<std::string_view> FTokens;  // the current row's
 };
 
 }  // namespace

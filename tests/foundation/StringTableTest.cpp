@@ -106,7 +106,7 @@ TEST(StringTable, AddNewStringAppendsAndFirstKeyStaysFound) {
 
 TEST(StringTable, ManyKeysKeepTheirTextsAcrossGrowth) {
     TStringTable t(false);
-    const int n = 70000;  // beyond the initial reservation of 65536
+    const int n = 70000;  // far beyond the initial reservation
     std::vector<const std::string*> refs;
     for (int i = 1; i < n; ++i) {
         ASSERT_EQ(t.AddString("id" + std::to_string(i)), i);

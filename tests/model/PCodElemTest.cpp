@@ -117,6 +117,47 @@ TEST_F(Elements, ClassTagMakesExactAndFamilyTests) {
     EXPECT_EQ(ObjectPools().StrucFunctions.Take()->PascalIdKind(), ikFunc);
 }
 
+// A clone of a routine starts with the callers its source had then: what
+// either gains or loses afterwards is its own.
+TEST_F(Elements, ClonedRoutineKeepsTheCallersOfItsCloningTime) {
+    TPascalProcedure* generic = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalProcedure* a = NewPooledProcedure("A", TLoc{3, 2}, efInterfaced_Scope);
+    TPascalProcedure* b = NewPooledProcedure("B", TLoc{3, 3}, efInterfaced_Scope);
+    TPascalProcedure* c = NewPooledProcedure("C", TLoc{3, 4}, efInterfaced_Scope);
+    a->AddCall(generic);
+    b->AddCall(generic);
+    TPascalProcedure* first = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    first->Clone(*generic, nullptr, TLoc{3, 5}, nullptr);
+    c->AddCall(generic);  // after the first clone
+    TPascalProcedure* second = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    second->Clone(*generic, nullptr, TLoc{3, 6}, nullptr);
+    TPascalProcedure* third = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    third->Clone(*first, nullptr, TLoc{3, 7}, nullptr);  // a clone of a clone
+
+    EXPECT_TRUE(first->HasCalledByList());
+    EXPECT_EQ(first->NumCalledBy(), 2);
+    EXPECT_EQ(second->NumCalledBy(), 3);
+    EXPECT_FALSE(first->OnlyCalledByItself());
+    c->AddCall(first);  // the clone's own caller follows the borrowed ones
+    EXPECT_EQ(first->CalledBy(), (std::vector<TAbsSubprog*>{a, b, c}));
+    EXPECT_EQ(third->CalledBy(), (std::vector<TAbsSubprog*>{a, b}));
+
+    // The source changes its list: the clones keep theirs.
+    auto& callers = generic->CalledBy();
+    callers.erase(callers.begin());
+    EXPECT_EQ(generic->CalledBy(), (std::vector<TAbsSubprog*>{b, c}));
+    EXPECT_EQ(second->CalledBy(), (std::vector<TAbsSubprog*>{a, b, c}));
+    EXPECT_EQ(first->NumCalledBy(), 3);
+
+    // A routine called only by itself, read through a borrowed list.
+    TPascalProcedure* self = NewPooledProcedure("Self", TLoc{3, 8}, efInterfaced_Scope);
+    self->AddCall(self);
+    TPascalProcedure* selfClone = NewPooledProcedure("Self", TLoc{3, 8}, efInterfaced_Scope);
+    selfClone->Clone(*self, nullptr, TLoc{3, 9}, nullptr);
+    EXPECT_FALSE(selfClone->OnlyCalledByItself());  // its caller is the source, not the clone
+    EXPECT_TRUE(self->OnlyCalledByItself());
+}
+
 TEST_F(Elements, CloneOfSystemScopedElementTakesTheParserScope) {
     TPascalVariable* src = NewPooledVariable("X", TLoc{1, 0}, efSystem_Scope);
     src->SetPreDefined(true);

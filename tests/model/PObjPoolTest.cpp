@@ -126,5 +126,20 @@ TEST(AnalysisState, ListsExistEmptyAndStringsFoundStaySortedOnce) {
     EXPECT_EQ(freed, 1);
 }
 
+// The count behind skipping the search for pointers waiting for a type: a
+// name given to one type only, to two types, and nothing after a reset.
+TEST_F(Pools, TypeNameKeysAreCountedPerType) {
+    TPascalType* first = NewPooledType("TNode", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    const int32_t key = first->NameKey();
+    EXPECT_EQ(TypeNameKeyUses(key), 1u);
+    NewPooledVariable("TNode", TLoc{3, 2}, efInterfaced_Scope);  // not a type
+    EXPECT_EQ(TypeNameKeyUses(key), 1u);
+    TPascalType* other = NewPooledType("TOther", TLoc{3, 3}, efInterfaced_Scope, ktRecord);
+    other->SetNameKey(key);
+    EXPECT_EQ(TypeNameKeyUses(key), 2u);
+    ResetObjectPools();
+    EXPECT_EQ(TypeNameKeyUses(key), 0u);
+}
+
 }  // namespace
 }  // namespace orl

@@ -165,6 +165,63 @@ TEST(RefList, WholeListTestsAndEdits) {
     EXPECT_NE(copy.ID(), list.ID());
 }
 
+// A clone shares its source's references; each list's later appends and
+// edits stay its own.
+TEST(RefList, ClonesShareReferencesButNotChanges) {
+    auto ref = [](int line, TKindSet kind = {kfRead}) {
+        TRef r;
+        r.Loc = TLoc{3, line};
+        r.Kind = kind;
+        return r;
+    };
+    auto lines = [](const TRefList& list) {
+        std::vector<int> out;
+        for (const TRef& r : list) out.push_back(r.Loc.Line);
+        return out;
+    };
+    TRefList source(2, 0);
+    for (int line : {1, 2, 3}) source.Add(ref(line));
+    TRefList first(8, 0);
+    first.Clone(source);
+    source.Add(ref(4));
+    TRefList second(8, 0);
+    second.Clone(source);
+    first.Add(ref(10));
+    EXPECT_EQ(lines(source), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(lines(first), (std::vector<int>{1, 2, 3, 10}));
+    EXPECT_EQ(lines(second), (std::vector<int>{1, 2, 3, 4}));
+
+    // Edits of shared references: the source's own, then a clone's.
+    source.SetKind(0, TKindSet{kfSet});
+    source.Delete(1);
+    EXPECT_EQ(lines(source), (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(first.GetKind(0).Has(kfRead));
+    EXPECT_EQ(lines(second), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(second.InsertByLine(ref(2)), 2);  // into the shared part
+    second.SetLocation(0, ref(0));
+    EXPECT_EQ(lines(second), (std::vector<int>{0, 2, 2, 3, 4}));
+    EXPECT_EQ(lines(first), (std::vector<int>{1, 2, 3, 10}));
+    first.InsertFirst(ref(0));
+    first.DeleteLastRead();
+    EXPECT_EQ(lines(first), (std::vector<int>{0, 1, 2, 3}));
+
+    // A clone of a clone, and searches across the shared part.
+    TRefList third(8, 0);
+    third.Clone(second);
+    EXPECT_EQ(lines(third), lines(second));
+    int index = -1;
+    EXPECT_EQ(third.LastRead(index).Loc.Line, 4);
+    EXPECT_EQ(index, 4);
+    EXPECT_TRUE(third.Exists(ref(3)));
+    EXPECT_EQ(third.FirstIndexOfByLoc(ref(2)), 1);
+    TRefList copy = third;  // a plain copy owns its references
+    third.Add(ref(9));
+    copy.Add(ref(8));
+    EXPECT_EQ(lines(third).back(), 9);
+    EXPECT_EQ(lines(copy).back(), 8);
+    EXPECT_EQ(third.Count(), copy.Count());
+}
+
 TEST(RefList, FinalAddReferenceTakesContextFacts) {
     testing_model::TFakeContext ctx;
     TRefList list(8, 0);
