@@ -132,6 +132,9 @@ void TCodeHandler::Parse() {
         const std::string T = StopTimeMeasure(timer, lines);
         const size_t degree = T.find("\xC2\xB0");
         FParseTime = degree == std::string::npos ? T : T.substr(0, degree);
+        // A parse shorter than one millisecond has no measured time; it is
+        // shown as no time at all rather than as a gap in the sentence.
+        if (FParseTime.empty()) FParseTime = TTimeMeasurer::FormatSeconds(0);
         FParseSpeed = degree == std::string::npos ? std::string() : T.substr(degree + 2);
         FSpeedInfo = "Parsed " + std::to_string(lines) + " lines in " + FParseTime + " seconds";
         if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";

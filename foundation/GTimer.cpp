@@ -35,6 +35,8 @@ std::string TTimeMeasurer::FormatElapsedRatio(std::int64_t Milliseconds, int Div
     return Fixed(seconds, 2) + "\xC2\xB0" + Fixed(static_cast<double>(Dividend) / seconds, 0);
 }
 
+std::string TTimeMeasurer::FormatSeconds(double Seconds) { return Fixed(Seconds, 2); }
+
 std::string TTimeMeasurer::GetElapsedTimeRatioString(int Dividend) const {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStartTime);
     return FormatElapsedRatio(ms.count(), Dividend);

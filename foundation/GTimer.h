@@ -21,6 +21,9 @@ public:
     // separators follow the user's locale.
     static std::string FormatElapsedRatio(std::int64_t Milliseconds, int Dividend);
 
+    // Seconds with 2 decimals in the user's notation, e.g. "0.00".
+    static std::string FormatSeconds(double Seconds);
+
 private:
     std::chrono::steady_clock::time_point FStartTime;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "analysis/PSourceTodo.h"
 #include "foundation/GString.h"
@@ -112,6 +113,9 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     EXPECT_EQ(Run->Handler->LinesParsed(), lines);
     const std::string& info = Run->Handler->SpeedInfo();
     EXPECT_EQ(info.rfind("Parsed " + std::to_string(lines) + " lines in ", 0), 0u) << info;
+    // The sample parses in well under a millisecond at times: the time is
+    // still a figure, never a gap.
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(lines in \d+[.,]\d\d seconds)"))) << info;
     EXPECT_EQ(Run->Counters.back(), std::make_pair(0, 0));
     // The driver keeps the progress values: the closing (0, 0) resets the
     // current line and leaves the sum of the deltas.
