@@ -192,9 +192,11 @@ namespace {
 
 // The lowest frame address a nested grammar routine may have on this thread:
 // below it stays a reserve for the calls the routine makes and for raising
-// the syntax error. Zero when the stack is unknown.
-std::uintptr_t LowestNestingFrame() {
-    thread_local const std::uintptr_t lowest = [] {
+// the syntax error. Zero when the stack is unknown. Under some tools
+// (valgrind) the stack the system reports is not the one the code runs on:
+// then the first frame seen stands for the top, with 1 MB of room below it.
+std::uintptr_t LowestNestingFrame(std::uintptr_t firstFrame) {
+    thread_local const std::uintptr_t lowest = [firstFrame] {
         pthread_attr_t attr;
         if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::uintptr_t{0};
         void* base = nullptr;
@@ -203,7 +205,11 @@ std::uintptr_t LowestNestingFrame() {
         pthread_attr_destroy(&attr);
         if (!known) return std::uintptr_t{0};
         const std::size_t reserve = std::min(size, std::max<std::size_t>(size / 4, 256 * 1024));
-        return reinterpret_cast<std::uintptr_t>(base) + reserve;
+        const auto low = reinterpret_cast<std::uintptr_t>(base) + reserve;
+        const auto top = reinterpret_cast<std::uintptr_t>(base) + size;
+        if (firstFrame >= low && firstFrame < top) return low;
+        constexpr std::uintptr_t budget = 1024 * 1024;
+        return firstFrame > budget ? firstFrame - budget : std::uintptr_t{0};
     }();
     return lowest;
 }
@@ -212,8 +218,8 @@ std::uintptr_t LowestNestingFrame() {
 
 void TAbstractParser::CheckNestingRoom() {
     // The frame address, not a local's: sanitizers may move locals off the stack.
-    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < LowestNestingFrame())
-        SyntaxError(syntax_error::NestingTooDeep);
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (frame < LowestNestingFrame(frame)) SyntaxError(syntax_error::NestingTooDeep);
 }
 
 void TAbstractParser::RequireCompilerVersion(TCompilerVersion Version) {
