@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -65,6 +66,22 @@ std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra
         return std::make_exception_ptr(Exception(E.Message() + Extra));
     } catch (...) {
         return std::current_exception();
+    }
+}
+
+// A call of generate-id() outside XML comments: a comment that mentions it
+// must not make every transformation wait for the others.
+bool UsesGenerateId(std::string_view Text) {
+    std::size_t Pos = 0;
+    for (;;) {
+        const std::size_t Call = Text.find("generate-id", Pos);
+        if (Call == std::string_view::npos) return false;
+        const std::size_t Open = Text.rfind("<!--", Call);
+        if (Open == std::string_view::npos || Open < Pos) return true;
+        const std::size_t Close = Text.find("-->", Open + 4);
+        if (Close == std::string_view::npos) return false;  // the rest is one comment
+        if (Close < Call) return true;
+        Pos = Close + 3;
     }
 }
 
@@ -148,7 +165,7 @@ void TAbsSiteBuilder::LoadTemplates() {
         Producer.SetPath(FTemplateDir + Name);
         FCurrentTemplateFile = Name;
         FTemplates.emplace_back(Name, Producer.GetContent());
-        if (FTemplates.back().second.find("generate-id") != std::string::npos) FExclusiveTransforms = true;
+        if (UsesGenerateId(FTemplates.back().second)) FExclusiveTransforms = true;
     }
 }
 
