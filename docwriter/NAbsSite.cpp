@@ -187,10 +187,12 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
     return Obj ? std::string(orl::ElementClassName(Obj->ElemClass())) : std::string();
 }
 
+void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
+
 void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
-    // Called from the document pass, which holds FLock, and from the
-    // constructor, before any thread runs.
-    if (Obj == nullptr || !FKnownObjs.insert(Obj).second) return;
+    if (Obj == nullptr) return;
+    std::lock_guard Guard(FLock);
+    if (!FKnownObjs.insert(Obj).second) return;
     FJobs.push_back({Obj, {}});
     FWake.notify_one();
 }
@@ -219,10 +221,12 @@ void TAbsSiteBuilder::Process() {
     FFailure = nullptr;
 
     const int Count = NumThreads();
+    BeforeParallelDocuments(Count);
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());
         Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
+        Workers.back()->Producer.Worker = I;
     }
     if (Count == 1) {
         WorkerLoop(*Workers[0]);
@@ -280,11 +284,10 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (Obj) Caption("Creating " + FileNameOf(W.CurrentDocPath) + " for " + ElementQualifiedName(Obj));
         else Caption("Creating " + FileNameOf(W.CurrentDocPath));
     }
-    // The passes scan their text on this thread; only the tag handlers, which
-    // read the code model, take turns.
+    // The passes and their tag handlers run on this thread; the handlers only
+    // read the code model.
     P.SetObj(Obj);
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-        std::lock_guard Guard(FLock);
         DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(Template);
@@ -293,13 +296,10 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // instead of through tags read the same text for every document, and are
     // compiled once.
     TXslStylesheet::TParams Params;
-    {
-        std::lock_guard Guard(FLock);
-        for (const char* Name : {"selfID", "selfHasSource"}) {
-            std::string Value;
-            DoPostTag(P, Name, Value);
-            Params.emplace_back(Name, Value);
-        }
+    for (const char* Name : {"selfID", "selfHasSource"}) {
+        std::string Value;
+        DoPostTag(P, Name, Value);
+        Params.emplace_back(Name, Value);
     }
     // The transformation reads only the export, which is shared read-only.
     const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
@@ -324,7 +324,6 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         Transformed = Style->Transform(*FXMLDocument, Params);
     }
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-        std::lock_guard Guard(FLock);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(&Transformed);

@@ -1,5 +1,7 @@
 #include "docwriter/NElementIds.h"
 
+#include <mutex>
+
 namespace orl {
 
 namespace {
@@ -37,6 +39,14 @@ void TElementIds::Grow() {
 const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
     static const std::string Zero = "0";
     if (!Elem) return Zero;
+    {
+        std::shared_lock Lock(FLock);
+        if (!FSlots.empty()) {
+            const TSlot& Slot = FSlots[FindSlot(Elem)];
+            if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
+        }
+    }
+    std::unique_lock Lock(FLock);
     // At most half full, so that probes stay short.
     if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
     TSlot& Slot = FSlots[FindSlot(Elem)];
@@ -49,7 +59,13 @@ const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
     return FTexts[Slot.Number - 1];
 }
 
+std::size_t TElementIds::Count() const {
+    std::shared_lock Lock(FLock);
+    return FElements.size();
+}
+
 std::string TElementIds::FindId(const TAbsElement* Elem) const {
+    std::shared_lock Lock(FLock);
     if (Elem == nullptr || FSlots.empty()) return "0";
     const TSlot& Slot = FSlots[FindSlot(Elem)];
     return Slot.Elem == nullptr ? std::string("0") : FTexts[Slot.Number - 1];
@@ -66,11 +82,13 @@ TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
         else return nullptr;
         Number = Number * 16 + static_cast<std::uint32_t>(Digit);
     }
+    std::shared_lock Lock(FLock);
     if (Number == 0 || Number > FElements.size()) return nullptr;
     return const_cast<TAbsElement*>(FElements[Number - 1]);
 }
 
 void TElementIds::Clear() {
+    std::unique_lock Lock(FLock);
     FSlots.clear();
     FElements.clear();
     FTexts.clear();

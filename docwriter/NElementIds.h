@@ -5,9 +5,15 @@
 // zeros. Two runs over the same sources therefore give the same ids, and the
 // site builder, the tag handlers and the HTML Help index turn an id back into
 // its element through the lookup, never through a pointer cast.
+//
+// Safe for concurrent use: the documents of the site are made on several
+// threads, and a listing may name an element the export gave no id. Texts
+// handed out stay where they are for the object's lifetime (until Clear).
 
 #include <cstdint>
+#include <deque>
 #include <iterator>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +31,7 @@ public:
     // The element an id stands for; nullptr for "0", an unknown id or text
     // that is no id at all.
     TAbsElement* ElementOf(std::string_view Id) const;
-    std::size_t Count() const { return FElements.size(); }
+    std::size_t Count() const;
     void Clear();
 
 private:
@@ -40,9 +46,10 @@ private:
     std::size_t FindSlot(const TAbsElement* Elem) const;
     void Grow();
 
+    mutable std::shared_mutex FLock;
     std::vector<TSlot> FSlots;                  // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
-    std::vector<std::string> FTexts;            // index = number - 1
+    std::deque<std::string> FTexts;             // index = number - 1; never moves a text
 };
 
 // The elements that get a document of their own: appended by the export

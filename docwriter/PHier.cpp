@@ -45,11 +45,6 @@ TIdList* ModulesList() { return AnalysisGlobals ? AnalysisGlobals->AllIds().Modu
 
 }  // namespace
 
-void ClearTreeFlags(const THierarchyList& List) {
-    for (const THierarchyRec& N : List)
-        if (N.Elem) N.Elem->SetFlag1(false);
-}
-
 std::string TreePrefix(int Gen, const std::vector<bool>& Buf) {
     std::string S;
     for (int I = 1; I <= Gen; ++I) {
@@ -68,14 +63,13 @@ std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf) {
     return S;
 }
 
-void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, int& MaxGen, TAbsSubprog* Elem, int Gen,
-                   bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling) {
+void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
+                   TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling) {
     if (Elem == nullptr) return;
     MaxGen = std::max(MaxGen, Gen + 1);
-    const bool Done = Elem->Flag1();
+    const bool Done = !Expanded.insert(Elem).second;
     List.push_back({Elem, Gen, Done, Recursive, LastSibling});
     if (Done) return;
-    Elem->SetFlag1(true);
     // A copy: the lists must not change under the walk.
     const std::vector<TAbsSubprog*> Children = CalledBy ? Elem->CalledBy() : Elem->Calls();
     int Last = static_cast<int>(Children.size()) - 1;
@@ -90,18 +84,18 @@ void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, int& MaxGe
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
         TAbsSubprog* Child = Children[static_cast<std::size_t>(J)];
         if (OnlyReported && !Handler.ObjIsReported(Child)) continue;
-        BuildCallTree(Handler, List, MaxGen, Child, Gen + 1, CalledBy, OnlyReported, Child == Elem, J == Last);
+        BuildCallTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, CalledBy, OnlyReported, Child == Elem,
+                      J == Last);
     }
 }
 
-void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, int& MaxGen, TAbsElement* Module, int Gen,
-                     int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling) {
+void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
+                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling) {
     if (Module == nullptr || Gen > MaxDepth) return;
     MaxGen = std::max(MaxGen, Gen + 1);
-    const bool Done = Module->Flag1();
+    const bool Done = !Expanded.insert(Module).second;
     List.push_back({Module, Gen, Done, false, LastSibling});
     if (Done) return;
-    Module->SetFlag1(true);
 
     TSourceModuleList& Modules = Handler.SrcModules();
     const TModIndex M = Module->ModuleIndex();
@@ -130,7 +124,8 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, int& MaxGen, T
     const int Last = Children.empty() ? 0 : static_cast<int>(Children.size()) - 1;
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
         TAbsElement* Child = FindModuleNamedElement(*Children[static_cast<std::size_t>(J)], *List_);
-        if (Child) BuildModuleTree(Handler, List, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last);
+        if (Child)
+            BuildModuleTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last);
     }
 }
 
@@ -165,8 +160,9 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
-    BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true,
+                    true);
     bool AnyOther = false;
     std::string Result = TreeOpen;
     std::vector<bool> Buf;
@@ -191,8 +187,9 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
-    BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true,
+                    true);
     // Names are measured in characters, not bytes.
     auto Length = [](const std::string& S) {
         int N = 0;
