@@ -1,6 +1,7 @@
 #include "docwriter/NAbsSite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -101,6 +102,8 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
       FUpdateProc(std::move(AnUpdateCaptionProc)),
       FUpdateCounterProc(std::move(AnUpdateCounterProc)),
       FUseDefaultPrimaryTemplates(AUseDefaultPrimaryTemplates) {
+    static std::atomic<std::uint64_t> Serials{0};
+    FSerial = ++Serials;
     FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
@@ -188,9 +191,20 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
 }
 
 void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
+void TAbsSiteBuilder::AfterParallelDocuments() {}
 
 void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
     if (Obj == nullptr) return;
+    // Documents link to the same elements again and again: each thread
+    // remembers what it queued and takes the queue's lock only for elements
+    // new to it.
+    thread_local std::uint64_t SeenFor = 0;
+    thread_local std::unordered_set<const TAbsElement*> Seen;
+    if (SeenFor != FSerial) {
+        Seen.clear();
+        SeenFor = FSerial;
+    }
+    if (!Seen.insert(Obj).second) return;
     std::lock_guard Guard(FLock);
     if (!FKnownObjs.insert(Obj).second) return;
     FJobs.push_back({Obj, {}});
@@ -235,6 +249,7 @@ void TAbsSiteBuilder::Process() {
         for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
         for (auto& T : Threads) T.join();
     }
+    AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
     if (FFailure) std::rethrow_exception(FFailure);

@@ -104,6 +104,8 @@ protected:
     // Called once before the documents are made, on the calling thread, with
     // the number of threads that will make them (Worker 0 to NumWorkers - 1).
     virtual void BeforeParallelDocuments(int NumWorkers);
+    // Called once after every thread has finished, whether or not they failed.
+    virtual void AfterParallelDocuments();
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // How an element is named in captions and messages.
@@ -159,6 +161,9 @@ private:
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;
     std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
+    // Tells the threads' own records of what they queued apart from another
+    // builder's (see AddToPendingList).
+    std::uint64_t FSerial;
     int FBusy = 0;
     bool FStop = false;
     std::exception_ptr FFailure;

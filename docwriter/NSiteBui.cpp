@@ -107,7 +107,10 @@ TSiteBuilder::~TSiteBuilder() = default;
 void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     PrepareModelForConcurrentReads(&FCodeHandler.Globals().AllIds());
     AddExcerpts(NumWorkers);
+    FIds.BeginConcurrentUse();
 }
+
+void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
 
 void TSiteBuilder::AddExcerpts(int Count) {
     while (static_cast<int>(FExcerpts.size()) < Count)

@@ -73,6 +73,7 @@ protected:
     // Computes what the model keeps on first use (names, list indexes), so
     // that the threads only read it, and gives every thread its own excerpts.
     void BeforeParallelDocuments(int NumWorkers) override;
+    void AfterParallelDocuments() override;
 
 private:
     void PreloadClassTree();
