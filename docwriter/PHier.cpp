@@ -70,8 +70,10 @@ void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedS
     const bool Done = !Expanded.insert(Elem).second;
     List.push_back({Elem, Gen, Done, Recursive, LastSibling});
     if (Done) return;
-    // A copy: the lists must not change under the walk.
-    const std::vector<TAbsSubprog*> Children = CalledBy ? Elem->CalledBy() : Elem->Calls();
+    // Read as they are: asking for a list that was never made would make it.
+    static const std::vector<TAbsSubprog*> None;
+    const std::vector<TAbsSubprog*>* Found = CalledBy ? Elem->CalledByOrNull() : Elem->CallsOrNull();
+    const std::vector<TAbsSubprog*>& Children = Found ? *Found : None;
     int Last = static_cast<int>(Children.size()) - 1;
     if (OnlyReported) {
         Last = 0;

@@ -850,6 +850,10 @@ public:
     std::vector<TAbsSubprog*>& CalledBy();
     std::vector<TAbsSubprog*>& Calls();
     bool HasCalledByList() const { return FCalledBy != nullptr; }
+    // The lists as they are, nullptr when none was made: for readers, which
+    // must not make one (several threads may read at once).
+    const std::vector<TAbsSubprog*>* CalledByOrNull() const { return FCalledBy.get(); }
+    const std::vector<TAbsSubprog*>* CallsOrNull() const { return FCalls.get(); }
     int NumCalls() const { return FCalls ? static_cast<int>(FCalls->size()) : 0; }
     int NumCalledBy() const { return FCalledBy ? static_cast<int>(FCalledBy->size()) : 0; }
     // Records a call edge from this routine to callee (each list keeps an entry once).
