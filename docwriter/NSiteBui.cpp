@@ -106,6 +106,7 @@ TSiteBuilder::~TSiteBuilder() = default;
 
 void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     PrepareModelForConcurrentReads(&FCodeHandler.Globals().AllIds());
+    FModuleUsers = CollectModuleUsers(FCodeHandler);
     AddExcerpts(NumWorkers);
     FIds.BeginConcurrentUse();
 }
@@ -388,7 +389,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
         case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler); break;
         case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
-        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler); break;
+        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
         case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
         case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
         default: break;

@@ -14,6 +14,7 @@
 
 #include "docwriter/NAbsSite.h"
 #include "docwriter/NUtils.h"
+#include "docwriter/PHier.h"
 
 namespace orl {
 
@@ -90,6 +91,7 @@ private:
     const TQsProjectOptionsHandler& FOrlOptionsHandler;
     // One per thread: each keeps its own cached file and name lookups.
     std::vector<std::unique_ptr<TSiteSourceExcerpts>> FExcerpts;
+    TModuleUsers FModuleUsers;  // made before the documents
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     int FNumClassGenerations = 0;

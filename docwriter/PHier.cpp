@@ -91,8 +91,29 @@ void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedS
     }
 }
 
+TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
+    TModuleUsers Users;
+    TSourceModuleList& Modules = Handler.SrcModules();
+    for (int I = 0; I < Modules.Count(); ++I) {
+        const TSourceModule* S = Modules.GetSrcModule(I);
+        if (S == nullptr) continue;
+        auto Add = [&](const IAutoStringList& Names, const IDynPointerArray& Status) {
+            for (int J = 0; J < Names->Count(); ++J) {
+                if (StatusAt(Status, J) == 0) continue;
+                std::vector<const TSourceModule*>& Of = Users.UsersOf[IndexOfEntry(Names, J)];
+                if (Of.empty() || Of.back() != S) Of.push_back(S);
+            }
+        };
+        Add(S->UsesIntf(), S->StatusUsesIntf());
+        Add(S->UsesImpl(), S->StatusUsesImpl());
+        if (TIdList* Elements = ModulesList()) Users.ElementOf[S] = FindModuleNamedElement(*S, *Elements);
+    }
+    return Users;
+}
+
 void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
-                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling) {
+                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
+                     const TModuleUsers* Users) {
     if (Module == nullptr || Gen > MaxDepth) return;
     MaxGen = std::max(MaxGen, Gen + 1);
     const bool Done = !Expanded.insert(Module).second;
@@ -103,7 +124,12 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& 
     const TModIndex M = Module->ModuleIndex();
     std::vector<const TSourceModule*> Children;
     auto Accept = [&](const TSourceModule* S) { return S != nullptr && (!OnlyReported || S->Reported()); };
-    if (UsedBy) {
+    if (UsedBy && Users != nullptr) {
+        auto It = Users->UsersOf.find(M);
+        if (It != Users->UsersOf.end())
+            for (const TSourceModule* S : It->second)
+                if (Accept(S)) Children.push_back(S);
+    } else if (UsedBy) {
         for (int I = 0; I < Modules.Count(); ++I) {
             const TSourceModule* S = Modules.GetSrcModule(I);
             if (Accept(S) && ReallyUses(*S, M)) Children.push_back(S);
@@ -123,11 +149,19 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& 
     }
     TIdList* List_ = ModulesList();
     if (List_ == nullptr) return;
+    const auto ElementOfModule = [&](const TSourceModule* S) {
+        if (Users != nullptr) {
+            auto Known = Users->ElementOf.find(S);
+            if (Known != Users->ElementOf.end()) return Known->second;
+        }
+        return FindModuleNamedElement(*S, *List_);
+    };
     const int Last = Children.empty() ? 0 : static_cast<int>(Children.size()) - 1;
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
-        TAbsElement* Child = FindModuleNamedElement(*Children[static_cast<std::size_t>(J)], *List_);
+        TAbsElement* Child = ElementOfModule(Children[static_cast<std::size_t>(J)]);
         if (Child)
-            BuildModuleTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last);
+            BuildModuleTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last,
+                            Users);
     }
 }
 
@@ -185,13 +219,13 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
 }
 
 std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                       TCodeHandler& Handler) {
+                                       TCodeHandler& Handler, const TModuleUsers* Users) {
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
     TExpandedSet Expanded;
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true,
-                    true);
+                    true, Users);
     // Names are measured in characters, not bytes.
     auto Length = [](const std::string& S) {
         int N = 0;

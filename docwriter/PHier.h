@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace orl {
 class TAbsElement;
 class TAbsSubprog;
 class TCodeHandler;
+class TSourceModule;
 
 struct THierarchyRec {
     TAbsElement* Elem = nullptr;
@@ -37,19 +39,30 @@ using TExpandedSet = std::unordered_set<const TAbsElement*>;
 // document); a writer given none writes plain names.
 using TElementLinkFunc = std::function<std::string(TAbsElement*)>;
 
+// What a used-by tree asks of every module for every node, made once: for
+// each module index the modules whose uses clauses name it (by a use that was
+// taken), in module order; and the element of each module.
+struct TModuleUsers {
+    std::unordered_map<int, std::vector<const TSourceModule*>> UsersOf;
+    std::unordered_map<const TSourceModule*, TAbsElement*> ElementOf;
+};
+TModuleUsers CollectModuleUsers(TCodeHandler& Handler);
+
 // Depths: 0 means no limit.
 inline constexpr int UnlimitedDepth = 2147483647;
 
 void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                    TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling);
+// Users: CollectModuleUsers of the handler, or nil to look them up.
 void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
-                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling);
+                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
+                     const TModuleUsers* Users = nullptr);
 void BuildDfmTree(const TCodeHandler& Handler, THierarchyList& List, const TAbsElement* Module, int& MaxGen);
 
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
                                      TCodeHandler& Handler);
 std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                       TCodeHandler& Handler);
+                                       TCodeHandler& Handler, const TModuleUsers* Users = nullptr);
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler);
 
 // Buf[i] tells whether a later sibling follows at depth i (1 to Gen).
