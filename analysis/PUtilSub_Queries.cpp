@@ -24,11 +24,11 @@ bool AnyReported(const std::vector<TAbsSubprog*>& Subs, const TCodeHandler& Hand
 }  // namespace
 
 bool SubIsCalledByReported(TAbsSubprog* Sub, const TCodeHandler& Handler) {
-    return Sub != nullptr && Sub->NumCalledBy() > 0 && AnyReported(Sub->CalledBy(), Handler);
+    return Sub != nullptr && Sub->AnyCaller([&](const TAbsSubprog* s) { return Handler.ObjIsReported(s); });
 }
 
 bool SubCallsReported(TAbsSubprog* Sub, const TCodeHandler& Handler) {
-    return Sub != nullptr && Sub->NumCalls() > 0 && AnyReported(Sub->Calls(), Handler);
+    return Sub != nullptr && Sub->NumCalls() > 0 && AnyReported(*Sub->CallsOrNull(), Handler);
 }
 
 TModuleBlock* FindModuleBlock(TModIndex ModuleIndex, TElementFlags BlockKind) {

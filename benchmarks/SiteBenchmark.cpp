@@ -1,10 +1,11 @@
 // Speed of the site builder.
 //
 // BM_SiteIndy: the documents of a large real project per second with the
-// default templates, on one thread and on every core. The project is Indy's
-// System, Core and Protocols units (/work/libs/Indy, or ORTOLANE_INDY_DIR)
-// used from one generated program, parsed and exported once; skips when
-// absent.
+// default templates, on one thread, on eight (as the console) and on every
+// core. The project is Indy's System, Core and Protocols units
+// (/work/libs/Indy, or ORTOLANE_INDY_DIR) used from one generated program,
+// parsed and exported once; skips when absent. The time includes loading
+// the export and freeing it.
 //
 // BM_TransformOverhead: the cost of one transformation of a small element
 // stylesheet, compiled once as the site builder keeps it, against exports of
@@ -124,7 +125,8 @@ void BM_SiteIndy(benchmark::State& State) {
         State.SkipWithError(S.Error.c_str());
         return;
     }
-    const int Threads = State.range(0) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+    const int Threads =
+        State.range(0) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(State.range(0));
     int Documents = 0;
     for (auto _ : State) {
         TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
@@ -139,7 +141,8 @@ void BM_SiteIndy(benchmark::State& State) {
     State.counters["documents/s"] =
         benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// 8: the console's number of threads.
+BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "docwriter/NDefaultTemplates.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -66,9 +67,15 @@ std::string WriteProject(const fs::path& library, const fs::path& work) {
         for (size_t i = 0; i < units.size(); ++i) out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
         out << "\r\nbegin\r\nend.\r\n";
     }
+    // The templates of this build, not whatever an earlier version left in
+    // the user's default templates folder.
+    const fs::path templates = work / "Templates";
+    fs::remove_all(templates);
+    InstallDefaultTemplates(templates.string());
     const fs::path project = work / "RunIndy.orp";
     std::ofstream out(project, std::ios::binary | std::ios::trunc);
     out << "[General]\r\nOutputRootDir=" << (work / "Output").string() << "\r\nIdExcludeDirs=\r\n"
+        << "UseDefaultTemplates=0\r\nTemplatesDir=" << templates.string() << "\r\n"
         << "[Project]\r\nPath=" << main.string() << "\r\nSearchDirs=" << searchDirs << "\r\n"
         << "[Parser]\r\nCompiler=118\r\nDefines=RELEASE\r\n";
     return project.string();

@@ -6,29 +6,60 @@
 
 namespace orl {
 
+namespace {
+
+// Links and names are written for every reference of every document: the
+// encoders append to the text being built instead of making one each.
+void AppendHtmlEncoded(std::string& Out, std::string_view Text) {
+    std::size_t From = 0;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char* Entity;
+        switch (Text[I]) {
+            case '&': Entity = "&amp;"; break;
+            case '<': Entity = "&lt;"; break;
+            case '>': Entity = "&gt;"; break;
+            case '"': Entity = "&quot;"; break;
+            default: continue;
+        }
+        Out.append(Text.data() + From, I - From);
+        Out += Entity;
+        From = I + 1;
+    }
+    Out.append(Text.data() + From, Text.size() - From);
+}
+
+void AppendHtmlAttrEncoded(std::string& Out, std::string_view Value) {
+    std::size_t From = 0;
+    for (std::size_t I = 0; I < Value.size(); ++I) {
+        const char* Entity;
+        switch (Value[I]) {
+            case '\'': Entity = "&#39;"; break;
+            case '&': Entity = "&amp;"; break;
+            case '<': Entity = "&lt;"; break;
+            case '>': Entity = "&gt;"; break;
+            case '"': Entity = "&quot;"; break;
+            default: continue;
+        }
+        Out.append(Value.data() + From, I - From);
+        Out += Entity;
+        From = I + 1;
+    }
+    Out.append(Value.data() + From, Value.size() - From);
+}
+
+}  // namespace
+
 std::string HtmlEncode(std::string_view Text) {
     std::string Out;
     Out.reserve(Text.size() + Text.size() / 8);
-    for (char C : Text) {
-        switch (C) {
-            case '&': Out += "&amp;"; break;
-            case '<': Out += "&lt;"; break;
-            case '>': Out += "&gt;"; break;
-            case '"': Out += "&quot;"; break;
-            default: Out += C;
-        }
-    }
+    AppendHtmlEncoded(Out, Text);
     return Out;
 }
 
 std::string HtmlAttrEncode(std::string_view Value) {
     std::string Out;
     Out.reserve(Value.size() + 8);
-    for (char C : Value) {
-        if (C == '\'') Out += "&#39;";
-        else if (C == '&' || C == '<' || C == '>' || C == '"') Out += HtmlEncode(std::string_view(&C, 1));
-        else Out += C;
-    }
+    AppendHtmlAttrEncoded(Out, Value);
     return Out;
 }
 
@@ -95,20 +126,41 @@ bool IsSafeUrl(std::string_view Url) {
 
 std::string MakeAnchor(std::string_view Href, std::string_view Text, bool EncodeText, std::string_view Target,
                        std::string_view Title, std::string_view /*StatusText*/, std::string_view CssClass) {
-    std::string Shown = EncodeText ? HtmlEncode(Text) : std::string(Text);
-    if (!IsSafeUrl(Href)) return Shown;
-    std::string A = "<a href=\"" + HtmlAttrEncode(Href) + "\"";
-    if (!Target.empty()) A += " target=\"" + HtmlAttrEncode(Target) + "\"";
-    if (!Title.empty()) A += " title=\"" + HtmlAttrEncode(Title) + "\"";
-    if (!CssClass.empty()) A += " class=\"" + HtmlAttrEncode(CssClass) + "\"";
-    A += ">";
-    A += Shown;
+    std::string A;
+    if (!IsSafeUrl(Href)) {
+        if (EncodeText) AppendHtmlEncoded(A, Text);
+        else A.append(Text);
+        return A;
+    }
+    A.reserve(Href.size() + Text.size() + Title.size() + Target.size() + CssClass.size() + 48);
+    A += "<a href=\"";
+    AppendHtmlAttrEncoded(A, Href);
+    A += '"';
+    if (!Target.empty()) {
+        A += " target=\"";
+        AppendHtmlAttrEncoded(A, Target);
+        A += '"';
+    }
+    if (!Title.empty()) {
+        A += " title=\"";
+        AppendHtmlAttrEncoded(A, Title);
+        A += '"';
+    }
+    if (!CssClass.empty()) {
+        A += " class=\"";
+        AppendHtmlAttrEncoded(A, CssClass);
+        A += '"';
+    }
+    A += '>';
+    if (EncodeText) AppendHtmlEncoded(A, Text);
+    else A.append(Text);
     A += "</a>";
     return A;
 }
 
 std::string NbspText(int Count) {
     std::string S;
+    if (Count > 0) S.reserve(static_cast<std::size_t>(Count) * 6);
     for (int I = 0; I < Count; ++I) S += "&nbsp;";
     return S;
 }

@@ -255,6 +255,10 @@ std::string ParserMessage(xmlParserCtxtPtr Ctxt) {
 }
 
 constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+// The export is never changed after loading: short texts are kept inside
+// their nodes, which saves an allocation each when loading and freeing it.
+// (Stylesheets are changed by their compilation and are read without.)
+constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT;
 
 std::string FileNameOf(const std::string& Url) {
     auto Slash = Url.find_last_of("/\\");
@@ -323,7 +327,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::
     InitEngine();
     EngineMessages.clear();
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
-    xmlDocPtr Doc = Ctxt ? xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ParseOptions) : nullptr;
+    xmlDocPtr Doc = Ctxt ? xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions) : nullptr;
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Path + ": " + ParserMessage(Ctxt);
         if (Doc) xmlFreeDoc(Doc);
@@ -339,7 +343,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
     EngineMessages.clear();
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     xmlDocPtr Doc = Ctxt ? xmlCtxtReadMemory(Ctxt, Text.data(), static_cast<int>(Text.size()), Name.c_str(), nullptr,
-                                             ParseOptions)
+                                             ExportParseOptions)
                          : nullptr;
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Name + ": " + ParserMessage(Ctxt);

@@ -1,12 +1,14 @@
 #include "docwriter/NAbsSite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -68,6 +70,22 @@ std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra
     }
 }
 
+// A call of generate-id() outside XML comments: a comment that mentions it
+// must not make every transformation wait for the others.
+bool UsesGenerateId(std::string_view Text) {
+    std::size_t Pos = 0;
+    for (;;) {
+        const std::size_t Call = Text.find("generate-id", Pos);
+        if (Call == std::string_view::npos) return false;
+        const std::size_t Open = Text.rfind("<!--", Call);
+        if (Open == std::string_view::npos || Open < Pos) return true;
+        const std::size_t Close = Text.find("-->", Open + 4);
+        if (Close == std::string_view::npos) return false;  // the rest is one comment
+        if (Close < Call) return true;
+        Pos = Close + 3;
+    }
+}
+
 }  // namespace
 
 TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaultPrimaryTemplates,
@@ -84,6 +102,8 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
       FUpdateProc(std::move(AnUpdateCaptionProc)),
       FUpdateCounterProc(std::move(AnUpdateCounterProc)),
       FUseDefaultPrimaryTemplates(AUseDefaultPrimaryTemplates) {
+    static std::atomic<std::uint64_t> Serials{0};
+    FSerial = ++Serials;
     FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
@@ -148,7 +168,7 @@ void TAbsSiteBuilder::LoadTemplates() {
         Producer.SetPath(FTemplateDir + Name);
         FCurrentTemplateFile = Name;
         FTemplates.emplace_back(Name, Producer.GetContent());
-        if (FTemplates.back().second.find("generate-id") != std::string::npos) FExclusiveTransforms = true;
+        if (UsesGenerateId(FTemplates.back().second)) FExclusiveTransforms = true;
     }
 }
 
@@ -170,10 +190,23 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
     return Obj ? std::string(orl::ElementClassName(Obj->ElemClass())) : std::string();
 }
 
+void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
+void TAbsSiteBuilder::AfterParallelDocuments() {}
+
 void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
-    // Called from the document pass, which holds FLock, and from the
-    // constructor, before any thread runs.
-    if (Obj == nullptr || !FKnownObjs.insert(Obj).second) return;
+    if (Obj == nullptr) return;
+    // Documents link to the same elements again and again: each thread
+    // remembers what it queued and takes the queue's lock only for elements
+    // new to it.
+    thread_local std::uint64_t SeenFor = 0;
+    thread_local std::unordered_set<const TAbsElement*> Seen;
+    if (SeenFor != FSerial) {
+        Seen.clear();
+        SeenFor = FSerial;
+    }
+    if (!Seen.insert(Obj).second) return;
+    std::lock_guard Guard(FLock);
+    if (!FKnownObjs.insert(Obj).second) return;
     FJobs.push_back({Obj, {}});
     FWake.notify_one();
 }
@@ -202,10 +235,12 @@ void TAbsSiteBuilder::Process() {
     FFailure = nullptr;
 
     const int Count = NumThreads();
+    BeforeParallelDocuments(Count);
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());
         Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
+        Workers.back()->Producer.Worker = I;
     }
     if (Count == 1) {
         WorkerLoop(*Workers[0]);
@@ -214,6 +249,7 @@ void TAbsSiteBuilder::Process() {
         for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
         for (auto& T : Threads) T.join();
     }
+    AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
     if (FFailure) std::rethrow_exception(FFailure);
@@ -263,11 +299,10 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (Obj) Caption("Creating " + FileNameOf(W.CurrentDocPath) + " for " + ElementQualifiedName(Obj));
         else Caption("Creating " + FileNameOf(W.CurrentDocPath));
     }
-    // The passes scan their text on this thread; only the tag handlers, which
-    // read the code model, take turns.
+    // The passes and their tag handlers run on this thread; the handlers only
+    // read the code model.
     P.SetObj(Obj);
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-        std::lock_guard Guard(FLock);
         DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(Template);
@@ -276,13 +311,10 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // instead of through tags read the same text for every document, and are
     // compiled once.
     TXslStylesheet::TParams Params;
-    {
-        std::lock_guard Guard(FLock);
-        for (const char* Name : {"selfID", "selfHasSource"}) {
-            std::string Value;
-            DoPostTag(P, Name, Value);
-            Params.emplace_back(Name, Value);
-        }
+    for (const char* Name : {"selfID", "selfHasSource"}) {
+        std::string Value;
+        DoPostTag(P, Name, Value);
+        Params.emplace_back(Name, Value);
     }
     // The transformation reads only the export, which is shared read-only.
     const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
@@ -307,7 +339,6 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         Transformed = Style->Transform(*FXMLDocument, Params);
     }
     P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-        std::lock_guard Guard(FLock);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(&Transformed);

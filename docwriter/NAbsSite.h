@@ -6,11 +6,12 @@
 // templates and the meaning of tags are left to the virtual operations.
 //
 // Documents are made on several threads. The XML export is loaded once and
-// shared read-only; the transformations run in parallel, each thread with its
-// own tag producer. The tag passes read the code model, whose trees mark
-// elements while they are built, so the passes of all threads take turns
-// under one lock, as does the queue. The set of documents and their bytes do
-// not depend on the number of threads.
+// shared read-only; the transformations and the tag passes run in parallel,
+// each thread with its own tag producer. The tag passes only read the code
+// model: whatever the model would compute and keep on first use is computed
+// before the threads start (BeforeParallelDocuments). The queue is
+// synchronised. The set of documents and their bytes do not depend on the
+// number of threads.
 
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +43,8 @@ public:
     std::string DocPath;
     // An anchor opened by the URL tags is closed by "</a>".
     bool UrlOpen = false;
+    // The thread making the document: 0 to the number of threads - 1.
+    int Worker = 0;
 
 private:
     TAbsElement* FObj = nullptr;
@@ -69,7 +72,7 @@ public:
     // document, template and element concerned.
     void Process();
     // Queues an element for a document unless it is queued or done already.
-    // Called by the link writers while a document pass runs.
+    // Called by the link writers while a document pass runs, on any thread.
     void AddToPendingList(TAbsElement* Obj);
 
     // Threads that make documents; 0 (the default) uses every core.
@@ -98,6 +101,11 @@ protected:
     // Tag handlers of the document pass and of the XSL pass.
     virtual void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) = 0;
     virtual void DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) = 0;
+    // Called once before the documents are made, on the calling thread, with
+    // the number of threads that will make them (Worker 0 to NumWorkers - 1).
+    virtual void BeforeParallelDocuments(int NumWorkers);
+    // Called once after every thread has finished, whether or not they failed.
+    virtual void AfterParallelDocuments();
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // How an element is named in captions and messages.
@@ -153,10 +161,13 @@ private:
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;
     std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
+    // Tells the threads' own records of what they queued apart from another
+    // builder's (see AddToPendingList).
+    std::uint64_t FSerial;
     int FBusy = 0;
     bool FStop = false;
     std::exception_ptr FFailure;
-    std::mutex FLock;  // queue, counters, and every pass that reads the model
+    std::mutex FLock;  // queue, counters, captions
     // Compiled stylesheets by base URL and text: a template whose XSL pass
     // gives the same text for every document is compiled once.
     std::mutex FStyleLock;

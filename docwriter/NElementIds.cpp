@@ -20,6 +20,16 @@ std::size_t SlotHash(const TAbsElement* Elem) {
 }
 }  // namespace
 
+TElementIds::TElementIds(TElementIds&& Other) noexcept
+    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)), FTexts(std::move(Other.FTexts)) {}
+
+TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
+    FSlots = std::move(Other.FSlots);
+    FElements = std::move(Other.FElements);
+    FTexts = std::move(Other.FTexts);
+    return *this;
+}
+
 std::size_t TElementIds::FindSlot(const TAbsElement* Elem) const {
     const std::size_t Mask = FSlots.size() - 1;
     std::size_t I = SlotHash(Elem) & Mask;
@@ -34,25 +44,52 @@ void TElementIds::Grow() {
         if (S.Elem != nullptr) FSlots[FindSlot(S.Elem)] = S;
 }
 
-const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
-    static const std::string Zero = "0";
-    if (!Elem) return Zero;
+void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
     // At most half full, so that probes stay short.
     if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
     TSlot& Slot = FSlots[FindSlot(Elem)];
-    if (Slot.Elem == nullptr) {
-        Slot.Elem = Elem;
-        Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
-        FElements.push_back(Elem);
-        FTexts.push_back(HexText(Slot.Number));
+    Slot.Elem = Elem;
+    Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
+    FElements.push_back(Elem);
+    FTexts.push_back(std::move(Text));
+}
+
+const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
+    static const std::string Zero = "0";
+    if (!Elem) return Zero;
+    if (!FSlots.empty()) {
+        const TSlot& Slot = FSlots[FindSlot(Elem)];
+        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
     }
-    return FTexts[Slot.Number - 1];
+    if (!FConcurrent) {
+        Append(Elem, HexText(static_cast<std::uint32_t>(FElements.size() + 1)));
+        return FTexts.back();
+    }
+    std::lock_guard Lock(FLateLock);
+    auto [It, Added] = FLateNumbers.try_emplace(Elem, 0);
+    if (Added) {
+        It->second = static_cast<std::uint32_t>(FElements.size() + FLateElements.size() + 1);
+        FLateElements.push_back(Elem);
+        FLateTexts.push_back(HexText(It->second));
+    }
+    return FLateTexts[It->second - FElements.size() - 1];
+}
+
+std::uint32_t TElementIds::LateNumber(const TAbsElement* Elem) const {
+    if (!FConcurrent) return 0;
+    std::lock_guard Lock(FLateLock);
+    auto It = FLateNumbers.find(Elem);
+    return It == FLateNumbers.end() ? 0 : It->second;
 }
 
 std::string TElementIds::FindId(const TAbsElement* Elem) const {
-    if (Elem == nullptr || FSlots.empty()) return "0";
-    const TSlot& Slot = FSlots[FindSlot(Elem)];
-    return Slot.Elem == nullptr ? std::string("0") : FTexts[Slot.Number - 1];
+    if (Elem == nullptr) return "0";
+    if (!FSlots.empty()) {
+        const TSlot& Slot = FSlots[FindSlot(Elem)];
+        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
+    }
+    const std::uint32_t Late = LateNumber(Elem);
+    return Late == 0 ? std::string("0") : HexText(Late);
 }
 
 TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
@@ -66,14 +103,38 @@ TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
         else return nullptr;
         Number = Number * 16 + static_cast<std::uint32_t>(Digit);
     }
-    if (Number == 0 || Number > FElements.size()) return nullptr;
-    return const_cast<TAbsElement*>(FElements[Number - 1]);
+    if (Number == 0) return nullptr;
+    if (Number <= FElements.size()) return const_cast<TAbsElement*>(FElements[Number - 1]);
+    if (!FConcurrent) return nullptr;
+    std::lock_guard Lock(FLateLock);
+    const std::size_t Late = Number - FElements.size() - 1;
+    return Late < FLateElements.size() ? const_cast<TAbsElement*>(FLateElements[Late]) : nullptr;
+}
+
+std::size_t TElementIds::Count() const {
+    if (!FConcurrent) return FElements.size();
+    std::lock_guard Lock(FLateLock);
+    return FElements.size() + FLateElements.size();
+}
+
+void TElementIds::BeginConcurrentUse() { FConcurrent = true; }
+
+void TElementIds::EndConcurrentUse() {
+    FConcurrent = false;
+    for (std::size_t I = 0; I < FLateElements.size(); ++I) Append(FLateElements[I], std::move(FLateTexts[I]));
+    FLateNumbers.clear();
+    FLateElements.clear();
+    FLateTexts.clear();
 }
 
 void TElementIds::Clear() {
     FSlots.clear();
     FElements.clear();
     FTexts.clear();
+    FLateNumbers.clear();
+    FLateElements.clear();
+    FLateTexts.clear();
+    FConcurrent = false;
 }
 
 }  // namespace orl

@@ -5,10 +5,20 @@
 // zeros. Two runs over the same sources therefore give the same ids, and the
 // site builder, the tag handlers and the HTML Help index turn an id back into
 // its element through the lookup, never through a pointer cast.
+//
+// The documents of the site are made on several threads, which ask for ids
+// all the time. Between BeginConcurrentUse and EndConcurrentUse any number of
+// threads may call IdOf, FindId and ElementOf: the ids given so far are read
+// without a lock, and an element that has none yet (a listing may name one
+// the export did not write) gets the next number under a lock. Outside that
+// stretch the object is for one thread at a time.
 
 #include <cstdint>
+#include <deque>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +28,11 @@ class TAbsElement;
 
 class TElementIds {
 public:
+    TElementIds() = default;
+    // Moving is for owners that are not shared yet (no other thread uses
+    // either object).
+    TElementIds(TElementIds&& Other) noexcept;
+    TElementIds& operator=(TElementIds&& Other) noexcept;
     // The element's id, assigning the next number on first use.
     const std::string& IdOf(const TAbsElement* Elem);
     // The element's id when it has one, else "0".
@@ -25,8 +40,12 @@ public:
     // The element an id stands for; nullptr for "0", an unknown id or text
     // that is no id at all.
     TAbsElement* ElementOf(std::string_view Id) const;
-    std::size_t Count() const { return FElements.size(); }
+    std::size_t Count() const;
     void Clear();
+
+    void BeginConcurrentUse();
+    // Call after every thread that used the object has finished.
+    void EndConcurrentUse();
 
 private:
     // Element -> number, open addressing with linear probing (the export
@@ -40,9 +59,20 @@ private:
     std::size_t FindSlot(const TAbsElement* Elem) const;
     void Grow();
 
+    void Append(const TAbsElement* Elem, std::string Text);
+    // The number of an element given one while in concurrent use; 0 if none.
+    std::uint32_t LateNumber(const TAbsElement* Elem) const;
+
     std::vector<TSlot> FSlots;                  // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
-    std::vector<std::string> FTexts;            // index = number - 1
+    std::deque<std::string> FTexts;             // index = number - 1; never moves a text
+    // Ids given while in concurrent use, numbered after FElements; moved to
+    // the tables above when it ends.
+    bool FConcurrent = false;
+    mutable std::mutex FLateLock;
+    std::unordered_map<const TAbsElement*, std::uint32_t> FLateNumbers;
+    std::vector<const TAbsElement*> FLateElements;
+    std::deque<std::string> FLateTexts;
 };
 
 // The elements that get a document of their own: appended by the export

@@ -11,6 +11,7 @@
 #include "analysis/PUtilSub_Queries.h"
 #include "docwriter/GHtml.h"
 #include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/PHier.h"
 #include "foundation/AsciiCase.h"
@@ -98,12 +99,31 @@ TSiteBuilder::TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const T
     // A missing or empty default templates folder would fail every run.
     if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())
         InstallDefaultTemplates(TemplateDir());
-    FExcerpts = std::make_unique<TSiteSourceExcerpts>(
-        FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
-        &FIds);
+    AddExcerpts(1);
 }
 
 TSiteBuilder::~TSiteBuilder() = default;
+
+void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
+    PrepareModelForConcurrentReads(&FCodeHandler.Globals().AllIds());
+    FModuleUsers = CollectModuleUsers(FCodeHandler);
+    AddExcerpts(NumWorkers);
+    FIds.BeginConcurrentUse();
+}
+
+void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
+
+void TSiteBuilder::AddExcerpts(int Count) {
+    while (static_cast<int>(FExcerpts.size()) < Count)
+        FExcerpts.push_back(std::make_unique<TSiteSourceExcerpts>(
+            FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
+            &FIds));
+}
+
+TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender) {
+    const auto I = static_cast<std::size_t>(Sender.Worker);
+    return *FExcerpts[I < FExcerpts.size() ? I : 0];
+}
 
 void TSiteBuilder::BuildSite() {
     Caption("Preloading class hierarchy");
@@ -307,13 +327,14 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 3: ReplaceText = FileExtension(); break;
         case 4:
             if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())
-                ReplaceText = FExcerpts->GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(), O.SourceLineNumbers, false);
+                ReplaceText = ExcerptsOf(Sender).GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(),
+                                                                  O.SourceLineNumbers, false);
             break;
         case 5:
-            if (E) ReplaceText = FExcerpts->GetDeclText(E);
+            if (E) ReplaceText = ExcerptsOf(Sender).GetDeclText(E);
             break;
         case 6:
-            if (T) ReplaceText = ShortDecl(T);
+            if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);
             break;
         case 7:
             if (E) {
@@ -344,7 +365,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             Sender.SetStopMarker(static_cast<std::ptrdiff_t>(Sender.CurrentTagStart()) -
                                  static_cast<std::ptrdiff_t>(Sender.CurrentPos()) - 1);
             // The snippet arrives as HTML text of the transformed document.
-            ReplaceText = "<pre class=\"Code\">" + FExcerpts->GetCodeSnippet(HtmlDecode(Sender.GetMarkedString())) + "</pre>";
+            ReplaceText = "<pre class=\"Code\">" + ExcerptsOf(Sender).GetCodeSnippet(HtmlDecode(Sender.GetMarkedString())) + "</pre>";
             break;
         }
         case 18:
@@ -362,13 +383,13 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             if (Sender.UrlOpen) ReplaceText = "</a>";
             Sender.UrlOpen = false;
             break;
-        case 22: ReplaceText = E ? BlockExcerpt(E, efInit_Block) : "-"; break;
-        case 23: ReplaceText = E ? BlockExcerpt(E, efFinal_Block) : "-"; break;
-        case 24: ReplaceText = E ? BlockExcerpt(E, efMain_Block) : "-"; break;
+        case 22: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efInit_Block) : "-"; break;
+        case 23: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
+        case 24: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
         case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
         case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler); break;
         case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
-        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler); break;
+        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
         case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
         case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
         default: break;
@@ -377,24 +398,24 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     LastOnPostTag.clear();
 }
 
-std::string TSiteBuilder::BlockExcerpt(TAbsElement* E, int BlockKind) {
+std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind) {
     const TModIndex M = E->ModuleIndex();
     TModuleBlock* Block = FindModuleBlock(M, static_cast<TElementFlags>(BlockKind));
     if (Block == nullptr) return "-";
     TLoc Stop = Block->SourceStop();
     if (BlockKind == efInit_Block && FindModuleBlock(M, efFinal_Block) != nullptr) Stop.Line -= 1;
-    std::string Text = FExcerpts->GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
+    std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
     return IsBlankText(Text) ? "-" : Text;
 }
 
-std::string TSiteBuilder::ShortDecl(TAbsElement* T) {
+std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
     const bool IncludeSource = FOrlOptionsHandler.ProjectOptions().IncludeSourceCode;
     std::string Text;
     auto DeclExcerpt = [&] {
-        return FExcerpts->GetSourceExcerpt(T, T->DeclarationBeginsLoc(), T->DeclarationEndsLoc(), false, true);
+        return Excerpts.GetSourceExcerpt(T, T->DeclarationBeginsLoc(), T->DeclarationEndsLoc(), false, true);
     };
     if (T->HasFlag(efIsEnumerated)) {
-        Text = FExcerpts->GetEnumeratedDecl(T, true);
+        Text = Excerpts.GetEnumeratedDecl(T, true);
     } else if (T->IsExactlyConstant()) {
         Text = DeclExcerpt();
         std::size_t Colon = Text.find(">:<");
@@ -473,8 +494,8 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
 std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
     THierarchyList List;
     int MaxGen = 0;
-    BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
     std::string Result = TreeOpen;
     TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
     for (const THierarchyRec& N : List) {
@@ -495,8 +516,8 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
 std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
     THierarchyList List;
     int MaxGen = 0;
-    BuildCallTree(FCodeHandler, List, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
     auto PlainName = [this](TAbsElement* X) {
         if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
         return GetQualifiedNameWithGenericCount(*X);

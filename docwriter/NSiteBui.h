@@ -14,6 +14,7 @@
 
 #include "docwriter/NAbsSite.h"
 #include "docwriter/NUtils.h"
+#include "docwriter/PHier.h"
 
 namespace orl {
 
@@ -70,19 +71,27 @@ protected:
     void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
     void DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
     void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;
+    // Computes what the model keeps on first use (names, list indexes), so
+    // that the threads only read it, and gives every thread its own excerpts.
+    void BeforeParallelDocuments(int NumWorkers) override;
+    void AfterParallelDocuments() override;
 
 private:
     void PreloadClassTree();
     std::string TemplateNameFor(const TAbsElement* Obj) const;
-    std::string ShortDecl(TAbsElement* T);
-    std::string BlockExcerpt(TAbsElement* E, int BlockKind);
+    std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
+    std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);
+    TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
+    void AddExcerpts(int Count);
     std::string MarkedUrl(TQsTaggedDocProducer& Sender);
     bool SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseTag);
 
     TCodeHandler& FCodeHandler;
     TElementIds& FIds;
     const TQsProjectOptionsHandler& FOrlOptionsHandler;
-    std::unique_ptr<TSiteSourceExcerpts> FExcerpts;
+    // One per thread: each keeps its own cached file and name lookups.
+    std::vector<std::unique_ptr<TSiteSourceExcerpts>> FExcerpts;
+    TModuleUsers FModuleUsers;  // made before the documents
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     int FNumClassGenerations = 0;

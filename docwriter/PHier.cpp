@@ -45,11 +45,6 @@ TIdList* ModulesList() { return AnalysisGlobals ? AnalysisGlobals->AllIds().Modu
 
 }  // namespace
 
-void ClearTreeFlags(const THierarchyList& List) {
-    for (const THierarchyRec& N : List)
-        if (N.Elem) N.Elem->SetFlag1(false);
-}
-
 std::string TreePrefix(int Gen, const std::vector<bool>& Buf) {
     std::string S;
     for (int I = 1; I <= Gen; ++I) {
@@ -68,16 +63,19 @@ std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf) {
     return S;
 }
 
-void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, int& MaxGen, TAbsSubprog* Elem, int Gen,
-                   bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling) {
+void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
+                   TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling) {
     if (Elem == nullptr) return;
     MaxGen = std::max(MaxGen, Gen + 1);
-    const bool Done = Elem->Flag1();
+    const bool Done = !Expanded.insert(Elem).second;
     List.push_back({Elem, Gen, Done, Recursive, LastSibling});
     if (Done) return;
-    Elem->SetFlag1(true);
-    // A copy: the lists must not change under the walk.
-    const std::vector<TAbsSubprog*> Children = CalledBy ? Elem->CalledBy() : Elem->Calls();
+    // Read as they are: asking for a list that was never made would make it.
+    static const std::vector<TAbsSubprog*> None;
+    std::vector<TAbsSubprog*> Callers;
+    if (CalledBy) Callers = Elem->CallersCopy();
+    const std::vector<TAbsSubprog*>* Found = CalledBy ? &Callers : Elem->CallsOrNull();
+    const std::vector<TAbsSubprog*>& Children = Found ? *Found : None;
     int Last = static_cast<int>(Children.size()) - 1;
     if (OnlyReported) {
         Last = 0;
@@ -90,24 +88,50 @@ void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, int& MaxGe
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
         TAbsSubprog* Child = Children[static_cast<std::size_t>(J)];
         if (OnlyReported && !Handler.ObjIsReported(Child)) continue;
-        BuildCallTree(Handler, List, MaxGen, Child, Gen + 1, CalledBy, OnlyReported, Child == Elem, J == Last);
+        BuildCallTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, CalledBy, OnlyReported, Child == Elem,
+                      J == Last);
     }
 }
 
-void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, int& MaxGen, TAbsElement* Module, int Gen,
-                     int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling) {
+TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
+    TModuleUsers Users;
+    TSourceModuleList& Modules = Handler.SrcModules();
+    for (int I = 0; I < Modules.Count(); ++I) {
+        const TSourceModule* S = Modules.GetSrcModule(I);
+        if (S == nullptr) continue;
+        auto Add = [&](const IAutoStringList& Names, const IDynPointerArray& Status) {
+            for (int J = 0; J < Names->Count(); ++J) {
+                if (StatusAt(Status, J) == 0) continue;
+                std::vector<const TSourceModule*>& Of = Users.UsersOf[IndexOfEntry(Names, J)];
+                if (Of.empty() || Of.back() != S) Of.push_back(S);
+            }
+        };
+        Add(S->UsesIntf(), S->StatusUsesIntf());
+        Add(S->UsesImpl(), S->StatusUsesImpl());
+        if (TIdList* Elements = ModulesList()) Users.ElementOf[S] = FindModuleNamedElement(*S, *Elements);
+    }
+    return Users;
+}
+
+void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
+                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
+                     const TModuleUsers* Users) {
     if (Module == nullptr || Gen > MaxDepth) return;
     MaxGen = std::max(MaxGen, Gen + 1);
-    const bool Done = Module->Flag1();
+    const bool Done = !Expanded.insert(Module).second;
     List.push_back({Module, Gen, Done, false, LastSibling});
     if (Done) return;
-    Module->SetFlag1(true);
 
     TSourceModuleList& Modules = Handler.SrcModules();
     const TModIndex M = Module->ModuleIndex();
     std::vector<const TSourceModule*> Children;
     auto Accept = [&](const TSourceModule* S) { return S != nullptr && (!OnlyReported || S->Reported()); };
-    if (UsedBy) {
+    if (UsedBy && Users != nullptr) {
+        auto It = Users->UsersOf.find(M);
+        if (It != Users->UsersOf.end())
+            for (const TSourceModule* S : It->second)
+                if (Accept(S)) Children.push_back(S);
+    } else if (UsedBy) {
         for (int I = 0; I < Modules.Count(); ++I) {
             const TSourceModule* S = Modules.GetSrcModule(I);
             if (Accept(S) && ReallyUses(*S, M)) Children.push_back(S);
@@ -127,10 +151,19 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, int& MaxGen, T
     }
     TIdList* List_ = ModulesList();
     if (List_ == nullptr) return;
+    const auto ElementOfModule = [&](const TSourceModule* S) {
+        if (Users != nullptr) {
+            auto Known = Users->ElementOf.find(S);
+            if (Known != Users->ElementOf.end()) return Known->second;
+        }
+        return FindModuleNamedElement(*S, *List_);
+    };
     const int Last = Children.empty() ? 0 : static_cast<int>(Children.size()) - 1;
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
-        TAbsElement* Child = FindModuleNamedElement(*Children[static_cast<std::size_t>(J)], *List_);
-        if (Child) BuildModuleTree(Handler, List, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last);
+        TAbsElement* Child = ElementOfModule(Children[static_cast<std::size_t>(J)]);
+        if (Child)
+            BuildModuleTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last,
+                            Users);
     }
 }
 
@@ -165,8 +198,9 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
-    BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true,
+                    true);
     bool AnyOther = false;
     std::string Result = TreeOpen;
     std::vector<bool> Buf;
@@ -187,12 +221,13 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
 }
 
 std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                       TCodeHandler& Handler) {
+                                       TCodeHandler& Handler, const TModuleUsers* Users) {
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
-    BuildModuleTree(Handler, List, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true, true);
-    ClearTreeFlags(List);
+    TExpandedSet Expanded;
+    BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true,
+                    true, Users);
     // Names are measured in characters, not bytes.
     auto Length = [](const std::string& S) {
         int N = 0;

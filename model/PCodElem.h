@@ -850,6 +850,29 @@ public:
     std::vector<TAbsSubprog*>& CalledBy();
     std::vector<TAbsSubprog*>& Calls();
     bool HasCalledByList() const { return FCalledBy != nullptr || FCallersFrom != nullptr; }
+    // The lists as they are, without making one: for readers, which must not
+    // write (several threads may read at once). The callers are those read
+    // from the routine this one was cloned from, then its own.
+    const std::vector<TAbsSubprog*>* CallsOrNull() const { return FCalls.get(); }
+    template <class F>
+    bool AnyCaller(F&& Pred) const {
+        if (FCallersFrom != nullptr)
+            for (uint32_t i = 0; i < FCallersFromCount; ++i)
+                if (Pred((*FCallersFrom->FCalledBy)[i])) return true;
+        if (FCalledBy)
+            for (TAbsSubprog* s : *FCalledBy)
+                if (Pred(s)) return true;
+        return false;
+    }
+    std::vector<TAbsSubprog*> CallersCopy() const {
+        std::vector<TAbsSubprog*> out;
+        out.reserve(static_cast<std::size_t>(NumCalledBy()));
+        AnyCaller([&](TAbsSubprog* s) {
+            out.push_back(s);
+            return false;
+        });
+        return out;
+    }
     int NumCalls() const { return FCalls ? static_cast<int>(FCalls->size()) : 0; }
     int NumCalledBy() const {
         return static_cast<int>(FCallersFromCount) + (FCalledBy ? static_cast<int>(FCalledBy->size()) : 0);

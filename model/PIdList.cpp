@@ -99,6 +99,8 @@ void TIdList::UpdateIndex() const {
         RebuildIndex();
         return;
     }
+    // Up to date: nothing is written, so any number of threads may look up.
+    if (FIndexGeneration == log.Generation()) return;
     for (uint64_t g = FIndexGeneration; g < log.Generation(); ++g) {
         const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
         if (c.OldKey != c.NewKey) MoveEntries(FAllByKey, c.Element, c.OldKey, c.NewKey);
@@ -120,6 +122,7 @@ void TIdList::UpdateOwnerIndex() const {
         RebuildOwnerIndex();
         return;
     }
+    if (FOwnerIndexGeneration == log.Generation()) return;
     for (uint64_t g = FOwnerIndexGeneration; g < log.Generation(); ++g) {
         const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
         const TOwnerKey from{c.OldOwner, c.OldKey};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "analysis/PManager.h"
@@ -94,9 +95,25 @@ void TQsProjectHandler::Parse() {
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FOutputErased = false;
     FEraseRefusal.clear();
-    if (FOptionsHandler->ProjectOptions().EraseExistingFiles) EraseOutputFolder(outputDir, std::string(), std::string());
-
-    FCodeHandler->Parse();
+    // The last run's files are erased while the sources are parsed: a large
+    // site is many thousand files, and the parse neither reads nor writes
+    // there. The checks and the question come first, on this thread.
+    std::future<void> erasing;
+    if (FOptionsHandler->ProjectOptions().EraseExistingFiles) {
+        const std::string folder = FolderToErase(outputDir);
+        if (!folder.empty())
+            erasing = std::async(std::launch::async, [folder] { DeleteFolderFiles(folder, std::string(), std::string()); });
+    }
+    try {
+        FCodeHandler->Parse();
+    } catch (...) {
+        if (erasing.valid()) erasing.wait();
+        throw;
+    }
+    if (erasing.valid()) {
+        erasing.get();
+        FOutputErased = true;
+    }
     FNumLinesParsed = ProgressTotal;
     FParseTime = FCodeHandler->ParseTime();
     FParseSpeed = FCodeHandler->ParseSpeed();
@@ -105,12 +122,20 @@ void TQsProjectHandler::Parse() {
 
 void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1,
                                           const std::string& KeepExt2) {
+    const std::string folder = FolderToErase(OutputDir);
+    if (folder.empty()) return;
+    DeleteFolderFiles(folder, KeepExt1, KeepExt2);
+    FOutputErased = true;
+}
+
+std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {
     // Only a folder of this run's own is erased: never the output root (an
     // empty run name), never a folder the root, the home folder or "/" lies
     // in, never through a symbolic link.
     auto refuse = [this, &OutputDir](const std::string& why) {
         FEraseRefusal = "Output folder " + OutputDir + " not erased: " + why;
         Caption(FEraseRefusal);
+        return std::string();
     };
     if (RunName().empty()) return refuse("the run has no name, so the folder is the output root itself");
     std::error_code ec;
@@ -133,9 +158,8 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
         const fs::path homePath = fs::weakly_canonical(home, ec);
         if (!ec && holds(folder, homePath)) return refuse("it holds the home folder");
     }
-    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir)) return;
-    DeleteFolderFiles(folder.string(), KeepExt1, KeepExt2);
-    FOutputErased = true;
+    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir)) return {};
+    return folder.string();
 }
 
 void TQsProjectHandler::RinseAll() {

@@ -88,6 +88,9 @@ private:
     // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
     // caption callback says why.
     void EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1, const std::string& KeepExt2);
+    // The checks of EraseOutputFolder (with their caption and question): the
+    // folder to erase, empty when it must not be.
+    std::string FolderToErase(const std::string& OutputDir);
     // Index: element name and id of every document, in document-list order.
     void WriteHtmlHelp(const std::string& OutputDir, const std::string& MainModuleEntry,
                        const std::vector<std::string>& ModuleEntries, const std::vector<std::string>& TypeEntries,

@@ -30,10 +30,11 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
     TSiteBuilder builder(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName, Run.SourceName,
                          GetModuleElement(0), Run.UpdateCaption, Run.UpdateExtCounter);
-    // The documents' tag passes take turns under one lock, so threads beyond
-    // a few buy little time and cost memory: on a library of a million lines
-    // four threads wrote the documents as fast as sixteen with 150 MB less.
-    builder.SetNumThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    // The documents are made on up to eight threads: every transformation
+    // creates and frees dictionaries and result trees under one process-wide
+    // lock of libxml2, so on a library of a million lines four to eight
+    // threads wrote the documents faster than sixteen.
+    builder.SetNumThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     builder.LoadTemplates();
     builder.BuildSite();
     NumDocuments = builder.NumProduced();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "docwriter/NElementIds.h"
 #include "model/PCodElem.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -65,6 +68,37 @@ TEST(ElementIds, SequentialUpperCaseHexResolvedBackToTheirElements) {
     EXPECT_EQ(ids.Count(), 5000u);
     ids.Clear();
     EXPECT_EQ(ids.IdOf(elem(4999)), "1");
+}
+
+TEST(ElementIds, ThreadsReadTheGivenIdsAndNewOnesFollowThemInOrder) {
+    std::vector<char> pool(3000);
+    const auto elem = [&](int i) { return reinterpret_cast<const TAbsElement*>(&pool[static_cast<std::size_t>(i)]); };
+    TElementIds ids;
+    for (int i = 0; i < 2000; ++i) ids.IdOf(elem(i));
+    ids.BeginConcurrentUse();
+    // Every thread reads all given ids; one of them asks for ids no element has yet.
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (int i = 0; i < 2000; ++i)
+                    if (ids.IdOf(elem(i)) != ids.FindId(elem(i)) || ids.ElementOf(ids.IdOf(elem(i))) != elem(i))
+                        ++wrong[static_cast<std::size_t>(t)];
+            if (t == 0)
+                for (int i = 2000; i < 2010; ++i) ids.IdOf(elem(i));
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
+    EXPECT_EQ(ids.Count(), 2010u);
+    EXPECT_EQ(ids.FindId(elem(2000)), "7D1");  // 2001
+    EXPECT_EQ(ids.ElementOf("7DA"), elem(2009));
+    ids.EndConcurrentUse();
+    // Afterwards the late ids are ordinary ones, and numbering goes on.
+    EXPECT_EQ(ids.IdOf(elem(2009)), "7DA");
+    EXPECT_EQ(ids.ElementOf("7D1"), elem(2000));
+    EXPECT_EQ(ids.IdOf(elem(2010)), "7DB");
+    EXPECT_EQ(ids.Count(), 2011u);
 }
 
 }  // namespace

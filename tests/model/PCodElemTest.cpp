@@ -138,7 +138,12 @@ TEST_F(Elements, ClonedRoutineKeepsTheCallersOfItsCloningTime) {
     EXPECT_EQ(first->NumCalledBy(), 2);
     EXPECT_EQ(second->NumCalledBy(), 3);
     EXPECT_FALSE(first->OnlyCalledByItself());
+    // Readers see the borrowed callers without making a list of their own.
+    EXPECT_EQ(second->CallersCopy(), (std::vector<TAbsSubprog*>{a, b, c}));
+    EXPECT_TRUE(second->AnyCaller([&](const TAbsSubprog* s) { return s == c; }));
+    EXPECT_FALSE(first->AnyCaller([&](const TAbsSubprog* s) { return s == c; }));
     c->AddCall(first);  // the clone's own caller follows the borrowed ones
+    EXPECT_EQ(first->CallersCopy(), (std::vector<TAbsSubprog*>{a, b, c}));
     EXPECT_EQ(first->CalledBy(), (std::vector<TAbsSubprog*>{a, b, c}));
     EXPECT_EQ(third->CalledBy(), (std::vector<TAbsSubprog*>{a, b}));
 

@@ -1,0 +1,55 @@
+#include "docwriter/NReadOnlyModel.h"
+
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PIdentifiers.h"
+#include "model/PObjPool.h"
+
+namespace orl {
+
+namespace {
+
+template <class T>
+void CacheNames(TObjectPool<T>& Pool) {
+    for (std::size_t I = 0; I < Pool.NumUsed(); ++I) {
+        T& E = Pool.At(I);
+        (void)E.Name();
+        if constexpr (std::is_base_of_v<TPascalFunction, T>)
+            if (const TPascalVariable* Result = E.ResultVar()) (void)Result->Name();
+    }
+}
+
+}  // namespace
+
+void PrepareModelForConcurrentReads(const TIdentifierLists* Lists) {
+    // Every element comes from a pool; a function's own result variable does
+    // not, so it is asked for through its function.
+    TObjectPools& P = ObjectPools();
+    CacheNames(P.Fields);
+    CacheNames(P.StrucFunctions);
+    CacheNames(P.StrucProcedures);
+    CacheNames(P.Operators);
+    CacheNames(P.Constants);
+    CacheNames(P.Constructors);
+    CacheNames(P.Destructors);
+    CacheNames(P.DfmObjects);
+    CacheNames(P.Functions);
+    CacheNames(P.Parameters);
+    CacheNames(P.Procedures);
+    CacheNames(P.Properties);
+    CacheNames(P.PropertyInstances);
+    CacheNames(P.FieldInstances);
+    CacheNames(P.Types);
+    CacheNames(P.Variables);
+    CacheNames(P.Labels);
+    CacheNames(P.Modules);
+    CacheNames(P.ModuleBlocks);
+    if (Lists == nullptr) return;
+    for (int I = 0; I < TIdentifierLists::Count; ++I)
+        if (const TIdList* List = Lists->List(I)) {
+            (void)List->PositionsWithKey(0);
+            (void)List->PositionsWithOwnerAndKey(nullptr, 0);
+        }
+}
+
+}  // namespace orl

@@ -1,0 +1,14 @@
+#pragma once
+// The code model answers some questions by computing on first use and keeping
+// the answer: an element's name, the name indexes of the identifier lists.
+// The documents of a site are made on several threads that only read the
+// model, so everything kept that way is computed once beforehand; from then
+// on, as long as the model does not change, reads write nothing.
+
+namespace orl {
+
+struct TIdentifierLists;
+
+void PrepareModelForConcurrentReads(const TIdentifierLists* Lists);
+
+}  // namespace orl
