@@ -67,6 +67,25 @@ bool MayHoldIncludeDirective(std::string_view Line) {
     return false;
 }
 
+// Leading blanks of a line; 0 for a line of blanks only.
+int IndentOf(std::string_view S) {
+    std::size_t indent = 0;
+    while (indent < S.size() && S[indent] == ' ') ++indent;
+    return indent == S.size() ? 0 : static_cast<int>(indent);
+}
+
+// The facts of every line of an include file, found once for the run.
+void DescribeLines(TLoadedText& Text) {
+    Text.Facts.resize(Text.Lines.size());
+    for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
+        const std::string_view S = Text.Lines[i];
+        TLoadedText::TLineFacts& f = Text.Facts[i];
+        f.Indent = IndentOf(S);
+        f.Chars = Utf8CharCount(S);
+        f.Plain = S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
+    }
+}
+
 // Age (seconds since the epoch) and size of a file, each -1 when it is
 // missing; one lookup of the spelling on disk and one stat for both.
 void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size) {
@@ -92,6 +111,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!text) {
         ownText = std::make_shared<TLoadedText>();
         ownText->Lines = LoadStringsFromFileRetrying(Path, &ownText->Encoding);
+        if (IsInclude) DescribeLines(*ownText);
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
@@ -123,11 +143,16 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         // The line stays a view into the text unless it must change: a tab
         // is expanded, or an include directive splits it.
         std::string_view S = lines[static_cast<size_t>(i)];
+        if (!text->Facts.empty()) {
+            const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
+            if (facts.Plain) {
+                FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
+                continue;
+            }
+        }
         std::string own;
         bool owned = false;
-        int indent = 0;
-        while (indent < static_cast<int>(S.size()) && S[static_cast<size_t>(indent)] == ' ') ++indent;
-        if (indent == static_cast<int>(S.size())) indent = 0;
+        const int indent = IndentOf(S);
         if (S.find('\t') != std::string_view::npos) {
             own.reserve(S.size() + 8);
             for (char c : S) {

@@ -112,7 +112,10 @@ TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHand
     }
 }
 
+int Utf8CharCount(std::string_view S) { return CharCount(S); }
+
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
+    FNumRawChars.push_back(CharCount(S));
     TLineRef& r = FLines.emplace_back();
     r.Own = &FOwnedStore.emplace_back(std::move(S));
     r.Owned = true;
@@ -121,7 +124,8 @@ void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent
     FIndent.push_back(Indent);
 }
 
-void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent) {
+void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars) {
+    FNumRawChars.push_back(Chars >= 0 ? Chars : CharCount(S));
     FLines.emplace_back();
     SetView(Count() - 1, S);
     FFileIndex.push_back(FileIndex);
@@ -232,10 +236,9 @@ std::string TCodeLines::GetComment(int Index) const {
 void TCodeLines::ConcludeAdding() {
     const std::size_t size = FLines.size() + 5;
     FStatus.assign(size, stBlank);
-    FNumRawChars.assign(size, 0);
+    FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
-    for (int i = 0; i < Count(); ++i) FNumRawChars[i] = CharCount(Line(i));
     ScanLines();
 }
 

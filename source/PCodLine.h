@@ -29,6 +29,9 @@ namespace orl {
 
 class TDirectiveHandler;
 
+// Characters of a UTF-8 text (continuation bytes do not count).
+int Utf8CharCount(std::string_view S);
+
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
     stPartInvalid,         // partly excluded by conditional compilation
@@ -105,7 +108,8 @@ public:
 
     void AddLine(std::string S, int FileIndex, int LineIndex, int Indent);
     // Adds a line that points into a text the lines keep (see KeepText).
-    void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent);
+    // Chars is the line's count of characters when known (see Utf8CharCount).
+    void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
     // The pass over all lines. Raises EOwnHandledError with a finished

@@ -10,6 +10,7 @@
 // while a run reads them.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,7 +23,15 @@ namespace orl {
 // The lines of one loaded file, as UTF-8, and the file's encoding. Never
 // changed once made, so it may be shared by every module that reads it.
 struct TLoadedText {
+    // What the loader asks of every line, found once per file rather than
+    // once per module that includes it.
+    struct TLineFacts {
+        std::int32_t Indent = 0;  // leading blanks; 0 for a blank line
+        std::int32_t Chars = 0;   // characters (UTF-8 continuation bytes not counted)
+        bool Plain = true;        // no tab and no "$I" in it: taken as it is
+    };
     std::vector<std::string> Lines;
+    std::vector<TLineFacts> Facts;  // empty: not yet found
     TEncoding Encoding = TEncoding::Ansi;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
