@@ -472,7 +472,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
 // opener; a comment closed on the start line leaves one blank (none before a
 // '.') and the text after it; a later closing line keeps the text after the
 // closer, and the lines in between become empty.
-bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
                                 std::vector<std::string>& middle, std::string& lastPart, int& endLine,
                                 int& resumePos) {
     const std::string_view closer = brace ? "}" : "*)";
@@ -481,7 +481,12 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
     std::size_t close = first.find(closer, bodyStart);
     if (close != std::string::npos) {
         // The line keeps what is around the comment.
-        firstPart.assign(first.substr(bodyStart, close - bodyStart));
+        if (FLines[static_cast<std::size_t>(start)].Owned) {
+            firstPart.assign(first.substr(bodyStart, close - bodyStart));
+            firstView = firstPart;
+        } else {
+            firstView = first.substr(bodyStart, close - bodyStart);  // the shared text does not change
+        }
         const std::size_t afterStart = close + closer.size();
         const bool dotFollows = afterStart < first.size() && first[afterStart] == '.';
         std::size_t lead = 0;
@@ -499,6 +504,7 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
         return true;
     }
     firstPart.assign(first.substr(std::min(bodyStart, first.size())));
+    firstView = firstPart;
     for (int j = start + 1; j < Count(); ++j) {
         const std::string_view line = Line(j);
         close = line.find(closer);
@@ -532,10 +538,11 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     std::string firstPart, lastPart;
     std::vector<std::string> middle;
     int endLine = start;
-    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+    std::string_view firstView;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
-    std::string text = std::move(firstPart);
+    std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
         FNumCommentChars[start] += CharCount(text) + (brace ? 2 : 4);
     } else {
@@ -563,14 +570,15 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     std::string firstPart, lastPart;
     std::vector<std::string> middle;
     int endLine = start;
-    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+    std::string_view firstView;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
     resumeLine = endLine;
 
     // The directive's whole text, its lines joined by blanks; a one-line
     // directive (nearly all of them) is taken as it is. Every reader trims it.
     std::string joined;
-    std::string_view text = firstPart;
+    std::string_view text = firstView;
     if (endLine != start) {
         joined += ' ';
         joined += firstPart;

@@ -196,7 +196,9 @@ private:
     // Comments and directives return the line and position where the scan resumes.
     void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
-    bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+    // FirstView is the text after the opener on the start line: a view into
+    // the shared text where the line had no text of its own, else FirstPart.
+    bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
                         std::vector<std::string>& middle, std::string& lastPart, int& endLine,
                         int& resumePos);
     TCodeLineStatus ParseSuppressionMarker(std::string_view Text, int LineIndex);
