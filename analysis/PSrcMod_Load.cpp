@@ -82,7 +82,16 @@ void DescribeLines(TLoadedText& Text) {
         TLoadedText::TLineFacts& f = Text.Facts[i];
         f.Indent = IndentOf(S);
         f.Chars = Utf8CharCount(S);
-        f.Plain = S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
+        f.Plain = S.find('\t') == std::string_view::npos;
+        if (!f.Plain || !MayHoldIncludeDirective(S)) continue;
+        // Most such lines are $IF, $IFDEF or $IFNDEF: whether a line holds an
+        // include directive does not depend on the module that reads it.
+        std::string fileName, before, after, directive;
+        try {
+            f.Plain = !SplitIncludeDirective(std::string_view(), S, fileName, before, after, directive);
+        } catch (const EIncludeBroken&) {
+            f.Plain = false;  // each module reports it
+        }
     }
 }
 
