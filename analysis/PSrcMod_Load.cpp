@@ -67,6 +67,34 @@ bool MayHoldIncludeDirective(std::string_view Line) {
     return false;
 }
 
+// Leading blanks of a line; 0 for a line of blanks only.
+int IndentOf(std::string_view S) {
+    std::size_t indent = 0;
+    while (indent < S.size() && S[indent] == ' ') ++indent;
+    return indent == S.size() ? 0 : static_cast<int>(indent);
+}
+
+// The facts of every line of an include file, found once for the run.
+void DescribeLines(TLoadedText& Text) {
+    Text.Facts.resize(Text.Lines.size());
+    for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
+        const std::string_view S = Text.Lines[i];
+        TLoadedText::TLineFacts& f = Text.Facts[i];
+        f.Indent = IndentOf(S);
+        f.Chars = Utf8CharCount(S);
+        f.Plain = S.find('\t') == std::string_view::npos;
+        if (!f.Plain || !MayHoldIncludeDirective(S)) continue;
+        // Most such lines are $IF, $IFDEF or $IFNDEF: whether a line holds an
+        // include directive does not depend on the module that reads it.
+        std::string fileName, before, after, directive;
+        try {
+            f.Plain = !SplitIncludeDirective(std::string_view(), S, fileName, before, after, directive);
+        } catch (const EIncludeBroken&) {
+            f.Plain = false;  // each module reports it
+        }
+    }
+}
+
 // Age (seconds since the epoch) and size of a file, each -1 when it is
 // missing; one lookup of the spelling on disk and one stat for both.
 void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size) {
@@ -83,21 +111,24 @@ void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size)
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     FOpenFiles.push_back(Path);
-    std::vector<std::string> lines;
-    TEncoding E = TEncoding::Ansi;
     TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
-    // A cached include file's lines are copied straight from the cache below.
-    const TStringList* cached = IsInclude && cache != nullptr ? cache->GetList(Path, E) : nullptr;
-    if (cached == nullptr) {
-        lines = LoadStringsFromFileRetrying(Path, &E);
-        if (IsInclude && cache != nullptr) {
-            TStringList copy;
-            for (const std::string& l : lines) copy.Add(l);
-            copy.SetEncoding(E);
-            cache->AddToCache(Path, copy);
-        }
+    // The file's text is read once and shared: the module's lines point into
+    // it, and a cached include file's text is the same for every module.
+    // A module's own file is read by it alone: its lines are moved in.
+    TSharedText text = IsInclude && cache != nullptr ? cache->GetText(Path) : TSharedText();
+    std::shared_ptr<TLoadedText> ownText;
+    if (!text) {
+        ownText = std::make_shared<TLoadedText>();
+        ownText->Lines = LoadStringsFromFileRetrying(Path, &ownText->Encoding);
+        if (IsInclude) DescribeLines(*ownText);
+        text = ownText;
+        if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
-    const int N = cached != nullptr ? cached->Count() : static_cast<int>(lines.size());
+    const bool shared = IsInclude;
+    if (shared) FCodeLines.KeepText(text);
+    const std::vector<std::string>& lines = text->Lines;
+    const TEncoding E = text->Encoding;
+    const int N = static_cast<int>(lines.size());
     FSourceEncodings.push_back(E);
     Caption("Loading ", ExtractFileName(Path));
     const int F = FNumFiles - 1;
@@ -112,28 +143,35 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     FCodeLines.SetEncoding(TEncoding::Utf8);
 
     if (FReported)
-        SearchStrings(N, [&](int i) -> const std::string& {
-            return cached != nullptr ? cached->Get(i) : lines[static_cast<size_t>(i)];
-        }, Path);
+        SearchStrings(N, [&](int i) -> const std::string& { return lines[static_cast<size_t>(i)]; }, Path);
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
-        std::string S = cached != nullptr ? cached->Get(i) : std::move(lines[static_cast<size_t>(i)]);
-        int indent = 0;
-        while (indent < static_cast<int>(S.size()) && S[static_cast<size_t>(indent)] == ' ') ++indent;
-        if (indent == static_cast<int>(S.size())) indent = 0;
-        if (S.find('\t') != std::string::npos) {
-            std::string expanded;
-            expanded.reserve(S.size() + 8);
+        // The line stays a view into the text unless it must change: a tab
+        // is expanded, or an include directive splits it.
+        std::string_view S = lines[static_cast<size_t>(i)];
+        if (!text->Facts.empty()) {
+            const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
+            if (facts.Plain) {
+                FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
+                continue;
+            }
+        }
+        std::string own;
+        bool owned = false;
+        const int indent = IndentOf(S);
+        if (S.find('\t') != std::string_view::npos) {
+            own.reserve(S.size() + 8);
             for (char c : S) {
                 if (c == '\t')
-                    expanded += "  ";
+                    own += "  ";
                 else
-                    expanded += c;
+                    own += c;
             }
-            S = std::move(expanded);
+            S = own;
+            owned = true;
         }
         for (;;) {
             std::string fileName, before, after, directive;
@@ -146,7 +184,12 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 }
             }
             if (!hasDirective) {
-                FCodeLines.AddLine(std::move(S), F, i, indent);
+                if (owned)
+                    FCodeLines.AddLine(std::move(own), F, i, indent);
+                else if (!shared)
+                    FCodeLines.AddLine(std::move(ownText->Lines[static_cast<size_t>(i)]), F, i, indent);
+                else
+                    FCodeLines.AddSharedLine(S, F, i, indent);
                 break;
             }
             for (char& c : fileName)
@@ -172,7 +215,9 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 LoadSourceFile(found, true);
                 Caption("Loading ", ExtractFileName(Path));
             }
-            S = TrimBlanks(after);
+            own = TrimBlanks(after);
+            S = own;
+            owned = true;
             if (i % 100 == 0) Counter(CurrLine, 0);
         }
     }

@@ -112,11 +112,90 @@ TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHand
     }
 }
 
+int Utf8CharCount(std::string_view S) { return CharCount(S); }
+
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
-    FStrings.push_back(std::move(S));
+    FNumRawChars.push_back(CharCount(S));
+    TLineRef& r = FLines.emplace_back();
+    r.Own = &FOwnedStore.emplace_back(std::move(S));
+    r.Owned = true;
     FFileIndex.push_back(FileIndex);
     FLineIndex.push_back(LineIndex);
     FIndent.push_back(Indent);
+}
+
+void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars) {
+    FNumRawChars.push_back(Chars >= 0 ? Chars : CharCount(S));
+    FLines.emplace_back();
+    SetView(Count() - 1, S);
+    FFileIndex.push_back(FileIndex);
+    FLineIndex.push_back(LineIndex);
+    FIndent.push_back(Indent);
+}
+
+void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
+    if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
+}
+
+namespace {
+
+// Wholly excluded lines point here instead of getting blanks of their own.
+constexpr std::size_t kBlankRun = 512;
+const std::string& BlankRun() {
+    static const std::string blanks(kBlankRun, ' ');
+    return blanks;
+}
+
+}  // namespace
+
+void TCodeLines::SetView(int i, std::string_view S) {
+    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    r.Text = S.data();
+    r.Size = static_cast<std::uint32_t>(S.size());
+    r.Owned = false;
+}
+
+std::string& TCodeLines::Mut(int i) {
+    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    if (!r.Owned) {
+        r.Own = &FOwnedStore.emplace_back(r.Text, r.Size);
+        r.Owned = true;
+    }
+    return *r.Own;
+}
+
+void TCodeLines::KeepPart(int i, std::size_t From, std::size_t N) {
+    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    if (r.Owned) {
+        r.Own->erase(std::min(From + N, r.Own->size()));
+        r.Own->erase(0, From);
+    } else {
+        SetView(i, Line(i).substr(From, N));
+    }
+}
+
+void TCodeLines::Blank(int i, std::size_t From, std::size_t To) {
+    if (!FLines[static_cast<std::size_t>(i)].Owned) {
+        const std::string_view line = Line(i);
+        if (From == 0 && To == line.size() && To <= kBlankRun) {
+            SetView(i, std::string_view(BlankRun()).substr(0, To));
+            return;
+        }
+        // Indentation before a directive in excluded code is blank already.
+        if (line.substr(From, To - From).find_first_not_of(' ') == std::string_view::npos) return;
+    }
+    std::string& own = Mut(i);
+    std::fill(own.begin() + static_cast<std::ptrdiff_t>(From), own.begin() + static_cast<std::ptrdiff_t>(To), ' ');
+}
+
+void TCodeLines::ReleaseBlankLines() {
+    for (int i = 0; i < Count(); ++i) {
+        TLineRef& r = FLines[static_cast<std::size_t>(i)];
+        if (!r.Owned || r.Own->size() > kBlankRun || r.Own->find_first_not_of(' ') != std::string::npos) continue;
+        std::string* own = r.Own;
+        SetView(i, std::string_view(BlankRun()).substr(0, own->size()));
+        std::string().swap(*own);
+    }
 }
 
 void TCodeLines::FixLineInfo(int FileIndex) {
@@ -144,11 +223,6 @@ int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
     return -1;
 }
 
-const std::string& TCodeLines::GetSourceLine(int Index) const {
-    static const std::string kEmpty;
-    return Index >= 0 && Index < Count() ? FStrings[Index] : kEmpty;
-}
-
 std::string TCodeLines::GetComment(int Index) const {
     // Comments are recorded in the order of their first lines.
     auto it = std::lower_bound(FComments.begin(), FComments.end(), Index,
@@ -160,12 +234,11 @@ std::string TCodeLines::GetComment(int Index) const {
 // The pass
 
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FStrings.size() + 5;
+    const std::size_t size = FLines.size() + 5;
     FStatus.assign(size, stBlank);
-    FNumRawChars.assign(size, 0);
+    FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
-    for (int i = 0; i < Count(); ++i) FNumRawChars[i] = CharCount(FStrings[i]);
     ScanLines();
 }
 
@@ -205,7 +278,7 @@ void TCodeLines::ScanLines() {
 
     int i = 0, pos = 0;
     while (i < Count()) {
-        std::string& line = FStrings[i];
+        const std::string_view line = Line(i);
         if (pos >= static_cast<int>(line.size())) {
             FScopedEnums[i] = FScopedEnumsOn;
             ++i;
@@ -219,7 +292,7 @@ void TCodeLines::ScanLines() {
                 int end = pos;
                 while (end < len && !(ScanClass(line[end]) & kInactive)) ++end;
                 if (end > pos) {
-                    std::fill(line.begin() + pos, line.begin() + end, ' ');
+                    Blank(i, static_cast<std::size_t>(pos), static_cast<std::size_t>(end));
                     FStatus[i] = (FStatus[i] == stBlank || FStatus[i] == stInvalid) ? stInvalid : stPartInvalid;
                     pos = end;
                     continue;
@@ -303,20 +376,25 @@ void TCodeLines::ScanLines() {
                 pos += 5;
             }
         } else if (c == '.' && !mls) {
-            if (TryFinalEnd(i, pos)) return;
+            if (TryFinalEnd(i, pos)) {
+                ReleaseBlankLines();
+                return;
+            }
         } else if (c == '(' || c == ')' || c == ';' || c == '=' || c == '[' || c == ']' || c == '/' ||
                    c == 's' || c == 'S' || c == '.' || c == '{') {
             // listed characters whose condition failed: no effect of their own
         } else if (st.Active) {
             MarkCode(i);
         }
-        if (!st.Active && pos < static_cast<int>(FStrings[i].size())) {
-            FStrings[i][pos] = ' ';
+        if (!st.Active && pos < static_cast<int>(Line(i).size())) {
+            Mut(i)[static_cast<std::size_t>(pos)] = ' ';
             FStatus[i] = (FStatus[i] == stBlank || FStatus[i] == stInvalid) ? stInvalid : stPartInvalid;
         }
         ++pos;
     }
 
+    // Excluded code and comments leave many lines blank: those need no text of their own.
+    ReleaseBlankLines();
     if (st.PendingLine >= 0)
         throw EOwnHandledError("Syntax error at row " + std::to_string(Count() + 1) + " in " +
                                (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
@@ -329,7 +407,7 @@ void TCodeLines::ScanLines() {
 }
 
 void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
-    std::string& line = FStrings[i];
+    const std::string_view line = Line(i);
     const int len = static_cast<int>(line.size());
     const int start = pos;
     const bool candidate = start + 2 < len && line[start + 1] == '\'' && line[start + 2] == '\'' &&
@@ -351,7 +429,7 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
     pos = p;
     if (st.MultiLineString) return;
     if (!st.Active) {
-        for (int k = start; k <= p && k < len; ++k) line[k] = ' ';
+        if (start < len) Blank(i, static_cast<std::size_t>(start), static_cast<std::size_t>(std::min(p + 1, len)));
         return;
     }
     TCodeLineStatus& s = FStatus[i];
@@ -365,8 +443,8 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
 }
 
 void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
-    std::string& line = FStrings[i];
-    std::string text = line.substr(pos + 2);
+    const std::string_view line = Line(i);
+    std::string text(line.substr(static_cast<std::size_t>(pos) + 2));
     TCodeLineStatus& s = FStatus[i];
     if (st.Active) {
         if (s == stCode)
@@ -386,8 +464,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     while (e > 0 && IsBlank(line[e - 1])) --e;
     std::size_t b = 0;
     while (b < e && IsBlank(line[b])) ++b;
-    line.erase(e);
-    line.erase(0, b);
+    KeepPart(i, b, e - b);
 }
 
 // Finds the closer of a comment or directive that opens at (start, pos). On
@@ -395,37 +472,52 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
 // opener; a comment closed on the start line leaves one blank (none before a
 // '.') and the text after it; a later closing line keeps the text after the
 // closer, and the lines in between become empty.
-bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
                                 std::vector<std::string>& middle, std::string& lastPart, int& endLine,
                                 int& resumePos) {
     const std::string_view closer = brace ? "}" : "*)";
-    std::string& first = FStrings[start];
+    const std::string_view first = Line(start);
     const std::size_t bodyStart = static_cast<std::size_t>(pos + openerLen);
     std::size_t close = first.find(closer, bodyStart);
     if (close != std::string::npos) {
-        // Rewritten in place: no copies of the line's parts.
-        firstPart.assign(first, bodyStart, close - bodyStart);
+        // The line keeps what is around the comment.
+        if (FLines[static_cast<std::size_t>(start)].Owned) {
+            firstPart.assign(first.substr(bodyStart, close - bodyStart));
+            firstView = firstPart;
+        } else {
+            firstView = first.substr(bodyStart, close - bodyStart);  // the shared text does not change
+        }
         const std::size_t afterStart = close + closer.size();
         const bool dotFollows = afterStart < first.size() && first[afterStart] == '.';
-        first.replace(static_cast<std::size_t>(pos), afterStart - static_cast<std::size_t>(pos), dotFollows ? "" : " ");
+        std::size_t lead = 0;
+        while (lead < static_cast<std::size_t>(pos) && first[lead] == ' ') ++lead;
+        if (lead == static_cast<std::size_t>(pos) && afterStart == first.size() && lead < kBlankRun &&
+            !FLines[static_cast<std::size_t>(start)].Owned) {
+            // A comment or directive that fills the line: it leaves blanks only.
+            SetView(start, std::string_view(BlankRun()).substr(0, lead + 1));
+        } else {
+            Mut(start).replace(static_cast<std::size_t>(pos), afterStart - static_cast<std::size_t>(pos),
+                               dotFollows ? "" : " ");
+        }
         endLine = start;
         resumePos = pos;
         return true;
     }
-    firstPart.assign(first, std::min(bodyStart, first.size()));
+    firstPart.assign(first.substr(std::min(bodyStart, first.size())));
+    firstView = firstPart;
     for (int j = start + 1; j < Count(); ++j) {
-        std::string& line = FStrings[j];
+        const std::string_view line = Line(j);
         close = line.find(closer);
         if (close == std::string::npos) {
             // The line becomes empty anyway (an unclosed comment fails the module).
-            middle.push_back(std::move(line));
-            line.clear();
+            middle.emplace_back(line);
+            KeepPart(j, 0, 0);
             continue;
         }
-        lastPart = line.substr(0, close);
-        FStrings[j] = line.substr(close + closer.size());
-        for (int k = start + 1; k < j; ++k) FStrings[k].clear();
-        first.resize(static_cast<std::size_t>(pos));
+        lastPart.assign(line.substr(0, close));
+        KeepPart(j, close + closer.size(), line.size());
+        for (int k = start + 1; k < j; ++k) KeepPart(k, 0, 0);
+        KeepPart(start, 0, static_cast<std::size_t>(pos));
         endLine = j;
         resumePos = 0;
         return true;
@@ -446,10 +538,11 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     std::string firstPart, lastPart;
     std::vector<std::string> middle;
     int endLine = start;
-    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+    std::string_view firstView;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
-    std::string text = std::move(firstPart);
+    std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
         FNumCommentChars[start] += CharCount(text) + (brace ? 2 : 4);
     } else {
@@ -477,14 +570,15 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     std::string firstPart, lastPart;
     std::vector<std::string> middle;
     int endLine = start;
-    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, middle, lastPart, endLine, resumePos))
+    std::string_view firstView;
+    if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
     resumeLine = endLine;
 
     // The directive's whole text, its lines joined by blanks; a one-line
     // directive (nearly all of them) is taken as it is. Every reader trims it.
     std::string joined;
-    std::string_view text = firstPart;
+    std::string_view text = firstView;
     if (endLine != start) {
         joined += ' ';
         joined += firstPart;
@@ -573,10 +667,9 @@ void TCodeLines::ResolvePendingString(ScanState& st, int i, int& pos) {
     if (st.PendingLine < 0) return;
     const bool longStrings = FDirHandler == nullptr || FDirHandler->IsSwitched("H+");
     if (!longStrings) {
-        std::string& line = FStrings[st.PendingLine];
         const int wordStart = st.PendingPos - 5;
-        if (wordStart >= 0 && wordStart + 6 <= static_cast<int>(line.size())) {
-            line.replace(static_cast<std::size_t>(wordStart), 6, "ShortString");
+        if (wordStart >= 0 && wordStart + 6 <= static_cast<int>(Line(st.PendingLine).size())) {
+            Mut(st.PendingLine).replace(static_cast<std::size_t>(wordStart), 6, "ShortString");
             if (st.PendingLine == i && wordStart < pos) pos += 5;
         }
     }
@@ -584,15 +677,15 @@ void TCodeLines::ResolvePendingString(ScanState& st, int i, int& pos) {
 }
 
 bool TCodeLines::TryFinalEnd(int i, int pos) {
-    const std::string& line = FStrings[i];
+    const std::string_view line = Line(i);
     if (pos < 3 || !ascii::SameText(std::string_view(line).substr(pos - 3, 3), "end")) return false;
     if (pos > 3) {
         const char before = line[pos - 4];
         if (before == '&' || IsIdentChar(before)) return false;
     }
-    FStrings[i].resize(static_cast<std::size_t>(pos) + 1);
-    FStrings.resize(static_cast<std::size_t>(i) + 1);
-    FIndent.resize(FStrings.size());
+    KeepPart(i, 0, static_cast<std::size_t>(pos) + 1);
+    FLines.resize(static_cast<std::size_t>(i) + 1);
+    FIndent.resize(FLines.size());
     FStatus.resize(static_cast<std::size_t>(i) + 2);
     FNumRawChars.resize(static_cast<std::size_t>(i) + 2);
     return true;
@@ -678,7 +771,7 @@ void TCodeLines::LoadFromText(std::string_view Text) {
     const char* p = Text.data();
     const char* const end = p + Text.size();
     int lineIndex = Count();
-    FStrings.reserve(FStrings.size() + Text.size() / 32 + 1);
+    FLines.reserve(FLines.size() + Text.size() / 32 + 1);
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* lineEnd = lf != nullptr ? lf : end;
@@ -702,10 +795,10 @@ void TCodeLines::LoadFromStream(std::istream& St) {
 std::string TCodeLines::SaveToString() const {
     std::string out;
     std::size_t total = 0;
-    for (const std::string& s : FStrings) total += s.size() + 2;
+    for (int i = 0; i < Count(); ++i) total += Line(i).size() + 2;
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
-    for (const std::string& s : FStrings) {
-        out += s;
+    for (int i = 0; i < Count(); ++i) {
+        out += Line(i);
         out += "\r\n";
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);

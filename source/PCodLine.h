@@ -6,9 +6,17 @@
 // excludes, gives every line a status, reads report-suppression markers,
 // replaces `string` by ShortString under {$H-} and cuts the text after the
 // final `end.`. The processed text is what the parser tokenizes.
+//
+// Lines are held as views. A line taken from a loaded file's text (shared by
+// every module that includes the file) points into that text, which the
+// lines keep alive; a line gets a text of its own only where the pass must
+// change it, and a line that conditional compilation wholly excludes points
+// at a shared run of blanks.
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +28,9 @@
 namespace orl {
 
 class TDirectiveHandler;
+
+// Characters of a UTF-8 text (continuation bytes do not count).
+int Utf8CharCount(std::string_view S);
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -92,7 +103,15 @@ public:
 
     TCodeLinesSettings& Settings() { return FSettings; }
 
+    TCodeLines(const TCodeLines&) = delete;
+    TCodeLines& operator=(const TCodeLines&) = delete;
+
     void AddLine(std::string S, int FileIndex, int LineIndex, int Indent);
+    // Adds a line that points into a text the lines keep (see KeepText).
+    // Chars is the line's count of characters when known (see Utf8CharCount).
+    void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
+    // Keeps Text alive as long as the lines: shared lines point into it.
+    void KeepText(std::shared_ptr<const void> Text);
     // The pass over all lines. Raises EOwnHandledError with a finished
     // message naming the file and its line.
     void ConcludeAdding();
@@ -101,7 +120,7 @@ public:
     void ConvertAnsiToUtf8() {}
     void FixLineInfo(int FileIndex);
 
-    int Count() const { return static_cast<int>(FStrings.size()); }
+    int Count() const { return static_cast<int>(FLines.size()); }
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
     const TCodeLineStatusArray& StatusArray() const { return FStatus; }
@@ -111,7 +130,11 @@ public:
     int GetIndent(int Index) const;
     // The first line that came from that file and line; -1 when none.
     int IndexOf(int FileIndex, int LineIndex) const;
-    const std::string& GetSourceLine(int Index) const;
+    // The processed text of a line; empty out of range.
+    std::string GetSourceLine(int Index) const { return std::string(LineView(Index)); }
+    std::string_view LineView(int Index) const {
+        return Index >= 0 && Index < Count() ? Line(Index) : std::string_view();
+    }
     // The text of the first comment that starts on the line.
     std::string GetComment(int Index) const;
     const std::vector<TCodeComment>& Comments() const { return FComments; }
@@ -143,6 +166,29 @@ public:
 private:
     struct ScanState;
 
+    // A line's text: its own string, or a view into a kept text or the blanks.
+    struct TLineRef {
+        union {
+            const char* Text;
+            std::string* Own;
+        };
+        std::uint32_t Size = 0;
+        bool Owned = false;
+    };
+    std::string_view Line(int i) const {
+        const TLineRef& r = FLines[static_cast<std::size_t>(i)];
+        return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
+    }
+    void SetView(int i, std::string_view S);
+    // The line's own text, made from its view when it has none yet.
+    std::string& Mut(int i);
+    // The line keeps only its part [From, From + N).
+    void KeepPart(int i, std::size_t From, std::size_t N);
+    // Blanks the line's characters [From, To).
+    void Blank(int i, std::size_t From, std::size_t To);
+    // Lines left blank by the pass point at the shared blanks; their own texts go.
+    void ReleaseBlankLines();
+
     void ScanLines();
     void ScanLine(ScanState& st, int& i, bool& ended);
     void ProcessString(ScanState& st, int i, int& pos);
@@ -150,7 +196,9 @@ private:
     // Comments and directives return the line and position where the scan resumes.
     void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
-    bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart,
+    // FirstView is the text after the opener on the start line: a view into
+    // the shared text where the line had no text of its own, else FirstPart.
+    bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
                         std::vector<std::string>& middle, std::string& lastPart, int& endLine,
                         int& resumePos);
     TCodeLineStatus ParseSuppressionMarker(std::string_view Text, int LineIndex);
@@ -177,7 +225,9 @@ private:
     bool FScopedEnumsOn = false;
     TScopedEnumsArray FScopedEnums;
     TCodeLineStatusArray FStatus;
-    std::vector<std::string> FStrings;
+    std::vector<TLineRef> FLines;
+    std::deque<std::string> FOwnedStore;  // a deque: its strings never move
+    std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
 };
 

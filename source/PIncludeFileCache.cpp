@@ -13,25 +13,43 @@ int TIncludeFileCache::SlotOf(const std::string& Path) const {
 
 bool TIncludeFileCache::IsCached(const std::string& Path) const { return SlotOf(Path) >= 0; }
 
-const TStringList* TIncludeFileCache::GetList(const std::string& Path, TEncoding& Encoding) const {
+TSharedText TIncludeFileCache::GetText(const std::string& Path) const {
     const int slot = SlotOf(Path);
-    if (slot < 0) return nullptr;
-    Encoding = FEncodings[slot];
-    return &FLists[slot];
+    return slot < 0 ? TSharedText() : FTexts[slot];
 }
 
-void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& SL) {
-    if (Path.empty()) return;
+void TIncludeFileCache::AddText(const std::string& Path, TSharedText Text) {
+    if (Path.empty() || !Text) return;
     for (int i = 0; i < kSlots; ++i) {
         if (FPaths[i].empty()) {
             FPaths[i] = Path;
-            FEncodings[i] = SL.Encoding();
-            FLists[i].Assign(SL);
-            FLists[i].SetEncoding(SL.Encoding());
+            FTexts[i] = std::move(Text);
             return;
         }
         if (ascii::SameText(FPaths[i], Path)) return;
     }
+}
+
+const TStringList* TIncludeFileCache::GetList(const std::string& Path, TEncoding& Encoding) const {
+    const int slot = SlotOf(Path);
+    if (slot < 0) return nullptr;
+    Encoding = FTexts[slot]->Encoding;
+    if (!FLists[slot]) {
+        auto list = std::make_unique<TStringList>();
+        for (const std::string& l : FTexts[slot]->Lines) list->Add(l);
+        list->SetEncoding(Encoding);
+        FLists[slot] = std::move(list);
+    }
+    return FLists[slot].get();
+}
+
+void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& SL) {
+    if (Path.empty() || IsCached(Path)) return;
+    auto text = std::make_shared<TLoadedText>();
+    text->Lines.reserve(static_cast<std::size_t>(SL.Count()));
+    for (int i = 0; i < SL.Count(); ++i) text->Lines.push_back(SL.Get(i));
+    text->Encoding = SL.Encoding();
+    AddText(Path, std::move(text));
 }
 
 bool TIncludeFileCache::SourceFileExists(const std::string& Path) {

@@ -1,18 +1,40 @@
 #pragma once
 // Keeps the lines of the first ten include files a run loads, so that later
 // modules take them from memory instead of reading the file again. Entries
-// are only added, never replaced or refreshed during the run. It also
-// remembers which source paths exist: every module asks the same questions
-// (its include files, each search folder for each unit), and the sources do
-// not change while a run reads them.
+// are only added, never replaced or refreshed during the run. A file's text
+// is held once and shared: every module that includes it points into the
+// same lines (see TCodeLines), so its cost follows the distinct text, not
+// the number of modules that include it. The cache also remembers which
+// source paths exist: every module asks the same questions (its include
+// files, each search folder for each unit), and the sources do not change
+// while a run reads them.
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/StringList.h"
 
 namespace orl {
+
+// The lines of one loaded file, as UTF-8, and the file's encoding. Never
+// changed once made, so it may be shared by every module that reads it.
+struct TLoadedText {
+    // What the loader asks of every line, found once per file rather than
+    // once per module that includes it.
+    struct TLineFacts {
+        std::int32_t Indent = 0;  // leading blanks; 0 for a blank line
+        std::int32_t Chars = 0;   // characters (UTF-8 continuation bytes not counted)
+        bool Plain = true;        // no tab and no "$I" in it: taken as it is
+    };
+    std::vector<std::string> Lines;
+    std::vector<TLineFacts> Facts;  // empty: not yet found
+    TEncoding Encoding = TEncoding::Ansi;
+};
+using TSharedText = std::shared_ptr<const TLoadedText>;
 
 class TIncludeFileCache {
 public:
@@ -20,11 +42,16 @@ public:
 
     // Whether a slot holds Path (letter case ignored).
     bool IsCached(const std::string& Path) const;
+    // The shared text of Path; empty when not cached.
+    TSharedText GetText(const std::string& Path) const;
+    // Stores Text in the first free slot, unless Path is cached already; with
+    // all slots taken nothing is stored.
+    void AddText(const std::string& Path, TSharedText Text);
+
     // The cached lines of Path and their encoding; nullptr when not cached.
-    // The list stays the cache's; callers copy its lines.
+    // The list stays the cache's.
     const TStringList* GetList(const std::string& Path, TEncoding& Encoding) const;
-    // Stores a copy of SL's lines and its encoding in the first free slot,
-    // unless Path is cached already; with all slots taken nothing is stored.
+    // Stores a copy of SL's lines and its encoding (as AddText).
     void AddToCache(const std::string& Path, const TStringList& SL);
 
     // FileExists(Path), asked of the file system once per path and run.
@@ -33,8 +60,9 @@ public:
 private:
     int SlotOf(const std::string& Path) const;
 
-    std::array<TEncoding, kSlots> FEncodings{};
-    std::array<TStringList, kSlots> FLists;
+    std::array<TSharedText, kSlots> FTexts;
+    // A slot's lines as a list, made when first asked for.
+    mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
 };

@@ -223,3 +223,30 @@ TEST(ElementUtilities, KnownControlTypesByAncestry) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+// Two units include one file under different conditions: the second takes
+// the text the first loaded, and each gets its own processed lines (code,
+// blanks where excluded, a tab expanded, a nested include expanded).
+TEST(ModuleLoading, UnitsSharingAnIncludeFileKeepTheirOwnLines) {
+    TDriverRun run(kAnalysisFixtures + "sharedinclude/Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    auto linesOf = [&](const std::string& Name) {
+        const TSourceModule* m = run.Modules().GetSrcModule(run.Modules().IndexOf(Name));
+        std::vector<std::string> lines;
+        if (m == nullptr) return lines;
+        for (int i = 0; i < m->CodeLines().Count(); ++i)
+            if (m->CodeLines().GetFileIndex(i) > 0) lines.push_back(m->CodeLines().GetSourceLine(i));
+        return lines;
+    };
+    EXPECT_EQ(linesOf("UnitA"), (std::vector<std::string>{" ", "const C = 1;", " ", std::string(16, ' '), " ",
+                                                          "  const T = 3;", "const N = 4; ", " ", "            ",
+                                                          " ", ""}));
+    EXPECT_EQ(linesOf("UnitB"), (std::vector<std::string>{" ", "", " ", "const C = (2);  ", " ", "  const T = 3;",
+                                                          "const N = 4; ", " ", "const M = 5;", " ", ""}));
+}
+
+}  // namespace
+}  // namespace orl

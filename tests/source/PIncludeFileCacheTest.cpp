@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "foundation/FileLookup.h"
@@ -36,6 +37,28 @@ TEST(IncludeFileCache, KeepsCopiesOfTheFirstTenFiles) {
     EXPECT_TRUE(cache.IsCached("/f9"));
     EXPECT_FALSE(cache.IsCached("/eleventh"));  // no entry is ever replaced
     EXPECT_EQ(cache.GetList("/eleventh", enc), nullptr);
+}
+
+// Every module that includes a file gets the one text loaded first, not a copy.
+TEST(IncludeFileCache, SharesOneTextPerFile) {
+    TIncludeFileCache cache;
+    auto first = std::make_shared<TLoadedText>();
+    first->Lines = {"{$DEFINE X}", "const C = 1;"};
+    first->Encoding = TEncoding::Utf8;
+    cache.AddText("/src/Defs.inc", first);
+    cache.AddText("/SRC/DEFS.INC", std::make_shared<TLoadedText>());  // the first text stays
+    const TSharedText got = cache.GetText("/src/defs.inc");
+    EXPECT_EQ(got.get(), first.get());
+    EXPECT_EQ(cache.GetText("/src/other.inc"), nullptr);
+    TEncoding enc = TEncoding::Ansi;
+    ASSERT_NE(cache.GetList("/src/Defs.inc", enc), nullptr);
+    EXPECT_EQ(cache.GetList("/src/Defs.inc", enc)->Get(1), "const C = 1;");
+    EXPECT_EQ(enc, TEncoding::Utf8);
+
+    for (int i = 1; i < TIncludeFileCache::kSlots; ++i)
+        cache.AddText("/f" + std::to_string(i), std::make_shared<TLoadedText>());
+    cache.AddText("/eleventh", std::make_shared<TLoadedText>());
+    EXPECT_EQ(cache.GetText("/eleventh"), nullptr);
 }
 
 // The run's answer is the file system's: a path in another letter case, a
