@@ -8,7 +8,10 @@
 // process of its own, so that peak memory is per size. The units hold
 // classes implementing interfaces, generic classes and their instances,
 // records, enumerations, case statements, nested routines and references to
-// names of this and earlier units written in another letter case.
+// names of this and earlier units written in another letter case; every unit
+// also uses a record's name before declaring it and a pointer to it (the
+// pointer waits for the record), and one routine sets a record variable and
+// its field over and over.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -103,9 +106,11 @@ std::string GenerateUnit(int I) {
     s << "unit GenU" << n << ";\n\n{$DEFINE GEN_U" << n << "}\n\ninterface\n\nuses\n  GenBase";
     if (prev >= 0) s << ", GenU" << prev;
     if (half >= 0 && half != prev && half != I) s << ", GenU" << half;
-    s << ";\n\ntype\n";
+    s << ";\n\nvar\n  Head" << n << ": TNode" << n << ";\n\ntype\n";
     s << "  TKind" << n << " = (k" << n << "None, k" << n << "Small, k" << n << "Large, k" << n << "Huge);\n\n";
     s << "  TPoint" << n << " = record\n    X, Y: Integer;\n    Kind: TKind" << n << ";\n  end;\n\n";
+    s << "  PNode" << n << " = ^TNode" << n << ";\n  TNode" << n << " = record\n    Value: Integer;\n    Next: PNode"
+      << n << ";\n  end;\n\n";
     s << "  IShape" << n << " = interface\n"
       << "    function Area: Double;\n"
       << "    procedure Scale(Factor: Integer);\n"
@@ -165,6 +170,9 @@ std::string GenerateUnit(int I) {
     if (prev >= 0)
         s << "procedure TDerived" << n << ".DoScale(Factor: Integer);\nbegin\n  INHERITED DoScale(Factor + 1);\n"
           << "  fwidth := FWidth + 1;\nend;\n\n";
+    s << "procedure Fill" << n << "(var Head: TNode" << n << ");\nvar\n  Cur: TNode" << n << ";\nbegin\n";
+    for (int k = 0; k < 12; ++k) s << "  Cur := Head;\n  Cur.Value := cur.value + " << k << ";\n";
+    s << "  Head := Cur;\nend;\n\n";
     s << "function MakeShape" << n << "(W, H: Integer): IShape" << n << ";\nbegin\n"
       << "  Result := tshape" << n << ".Create(W, H);\nend;\n\n";
     s << "function Classify" << n << "(const P: TPoint" << n << "): TKind" << n << ";\nbegin\n"

@@ -147,7 +147,7 @@ public:
     void SetTag(int32_t t) { FTag = t; }
 
     bool Declared() const { return HasFlag(efDeclared); }
-    void SetDeclared(bool v) { SetFlag(efDeclared, v); }
+    void SetDeclared(bool v);
     bool PreDefined() const { return HasFlag(efPredefined); }
     void SetPreDefined(bool v) { SetFlag(efPredefined, v); }
     bool Intrinsic() const { return HasFlag(efIntrinsic); }
@@ -476,7 +476,7 @@ public:
 
     TPascalKindOfType PasTypeKind() const { return FPasTypeKind; }
     TPascalType* BaseType() const { return FBaseType; }
-    void SetBaseType(TPascalType* t) { FBaseType = t; }
+    void SetBaseType(TPascalType* t);
     TPascalKindOfType BaseTypeKind() const { return FBaseTypeKind; }
     void SetBaseTypeKind(TPascalKindOfType k) { FBaseTypeKind = k; }
     TPascalType* NestedOuter() const { return FNestedOuter; }
@@ -651,9 +651,26 @@ public:
     void SetStrucField(TPascalField* f) { FStrucField = f; }
     bool AnyOwnerUsed() const;
 
+    // What the last copy of the owner's set references saw (see
+    // CopyOwnerSetRefs): which lists, at which edit counts, up to which of
+    // the owner's references, for which module and line; SkippedLine is the
+    // first line after Line of a set reference then left out.
+    struct TOwnerSetCopy {
+        uint32_t OwnerList = 0;
+        uint32_t OwnList = 0;
+        uint16_t OwnerEdits = 0;
+        uint16_t OwnEdits = 0;
+        int OwnerCount = 0;
+        TModIndex Module = -1;
+        TExpandedLine Line = -1;
+        TExpandedLine SkippedLine = -1;
+    };
+    TOwnerSetCopy& OwnerSetCopy() { return FOwnerSetCopy; }
+
 private:
     TPascalField* FStrucField = nullptr;
     bool FHasPropInOwnerChain = false;
+    TOwnerSetCopy FOwnerSetCopy;
 };
 
 class TPascalPropertyInstance : public TPascalVariable {

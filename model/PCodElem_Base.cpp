@@ -75,6 +75,13 @@ TModIndex TAbsElement::GetModuleIndex() const {
     return -1;
 }
 
+void TAbsElement::SetDeclared(bool v) {
+    // A type no longer declared may be waited for again by the pointers to it.
+    if (!v && FClass == TElementClass::PascalType && HasFlag(efDeclared))
+        NoteTypeRenamed(static_cast<const TPascalType*>(this), FNameKey);
+    SetFlag(efDeclared, v);
+}
+
 void TAbsElement::SetDeclarationBeginsLoc(const TLoc& loc) {
     FDeclarationBeginsLoc = loc;
     FDeclarationEndsLine = loc.Line;
@@ -92,7 +99,10 @@ void TAbsElement::SetNameKey(int32_t key) {
         const auto* base = ElemCast<TAbsBaseElement>(this);
         NoteIdListNameKeyChange(this, FNameKey, key, base != nullptr ? base->Owner() : nullptr);
     }
-    if (FClass == TElementClass::PascalType && key != FNameKey) NoteTypeNameKey(key);
+    if (FClass == TElementClass::PascalType && key != FNameKey) {
+        NoteTypeNameKey(key);
+        NoteTypeRenamed(static_cast<const TPascalType*>(this), key);
+    }
     FNameKey = key;
 }
 

@@ -2,6 +2,9 @@
 // reference bookkeeping, field and property instances.
 #include "model/PCodElem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
@@ -31,7 +34,7 @@ void TAbsTypedElement::Clone(TAbsElement& source, IObjectHandler* objHandler, co
                              IParserContext* context) {
     TAbsTypedElement& src = ElemCastStrict<TAbsTypedElement>(source);
     TAbsBaseElement::Clone(source, objHandler, loc, context);
-    FBaseType = src.FBaseType;
+    SetBaseType(src.FBaseType);
     FBaseTypeKind = src.FBaseTypeKind;
     if (src.FExprs) {
         TTypedExpressions& mine = MutableExpressions();
@@ -87,8 +90,13 @@ TTypedExpressions& TAbsTypedElement::MutableExpressions() {
 }
 
 TPascalType* TAbsTypedElement::DereferencedType() {
-    if (FBaseType == nullptr) FBaseType = PasType();
+    if (FBaseType == nullptr) SetBaseType(PasType());
     return FBaseType;
+}
+
+void TAbsTypedElement::SetBaseType(TPascalType* t) {
+    if (t != nullptr && t != FBaseType && IsExactlyType()) NoteTypeBaseType(static_cast<TPascalType*>(this), t);
+    FBaseType = t;
 }
 
 bool TAbsTypedElement::IsDescendantByName(int32_t nameKey) const {
@@ -280,17 +288,60 @@ void TAbsPascalVariable::RegisterFreed() {
     refs->SetLocation(refs->Count() - 1, r);
 }
 
+namespace {
+// Whether refs holds r, looked for from the front, where the copies of the
+// owner's set references are put.
+bool HasCopyOf(const TRefList& refs, const TRef& r) {
+    for (const TRef& held : refs)
+        if (held.Equal(r)) return true;
+    return false;
+}
+}  // namespace
+
 void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     auto* owner = ElemCast<TAbsBaseElement>(Owner());
     if (owner == nullptr) return;
     TRefList& ownerRefs = owner->Refs();
-    for (int i = ownerRefs.Count() - 1; i >= 0; --i) {
+    // The owner's references seen by the last copy need no second look when
+    // neither list was edited since (appends aside) and the place moved on
+    // within the module without reaching a set reference it left out: those
+    // it copied are still here, and those it left out are still out.
+    auto* self = ElemCast<TPascalFieldInstance>(this);
+    int from = 0;
+    TExpandedLine skipped = std::numeric_limits<TExpandedLine>::max();
+    if (self != nullptr && NumRefs() > 0) {
+        const TPascalFieldInstance::TOwnerSetCopy& seen = self->OwnerSetCopy();
+        const TRefList& own = Refs();
+        if (seen.OwnerList == ownerRefs.ID() && seen.OwnList == own.ID() && seen.OwnerEdits == ownerRefs.Edits() &&
+            seen.OwnEdits == own.Edits() && ownerRefs.Edits() != TRefList::kEditsUnknown &&
+            own.Edits() != TRefList::kEditsUnknown && seen.Module == loc.Module && seen.Line <= loc.Line &&
+            loc.Line < seen.SkippedLine && seen.OwnerCount <= ownerRefs.Count()) {
+            from = seen.OwnerCount;
+            skipped = seen.SkippedLine;
+        }
+    }
+    for (int i = ownerRefs.Count() - 1; i >= from; --i) {
         TRef r = ownerRefs.GetLocation(i);
-        if (!r.Kind.Has(kfSet) || r.Loc.Module != loc.Module || r.Loc.Line > loc.Line) continue;
+        if (!r.Kind.Has(kfSet) || r.Loc.Module != loc.Module) continue;
+        if (r.Loc.Line > loc.Line) {
+            skipped = std::min(skipped, r.Loc.Line);
+            continue;
+        }
         r.Kind.Include(kfImplicit).Exclude(kfCreated).Exclude(kfInTypecast).Exclude(kfTypecasted);
         r.Tag2 = nullptr;
-        if (NumRefs() > 0 && !Refs().Exists(r)) Refs().InsertFirst(r);
+        if (NumRefs() > 0 && !HasCopyOf(Refs(), r)) Refs().InsertFirst(r);
     }
+    // With no reference of its own nothing was copied: nothing to remember.
+    if (self == nullptr || NumRefs() == 0) return;
+    TPascalFieldInstance::TOwnerSetCopy& seen = self->OwnerSetCopy();
+    seen.OwnerList = ownerRefs.ID();
+    seen.OwnList = Refs().ID();
+    seen.OwnerEdits = ownerRefs.Edits();
+    seen.OwnEdits = Refs().Edits();
+    seen.OwnerCount = ownerRefs.Count();
+    seen.Module = loc.Module;
+    seen.Line = loc.Line;
+    seen.SkippedLine = skipped;
 }
 
 void TAbsPascalVariable::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
@@ -523,6 +574,7 @@ std::string TPascalFieldInstance::GetQualifiedName() const {
 
 void TPascalFieldInstance::Clear() {
     TPascalVariable::Clear();
+    FOwnerSetCopy = {};
     FStrucField = nullptr;
     FHasPropInOwnerChain = false;
 }

@@ -1,5 +1,7 @@
 #include "model/PObjPool.h"
 
+#include <unordered_map>
+
 #include "model/PModelServices.h"
 
 namespace orl {
@@ -25,6 +27,62 @@ void NoteTypeNameKey(int32_t key) {
     ++counts[static_cast<size_t>(key)];
 }
 
+namespace {
+struct TBaseTypeIndex {
+    // The types given each base type, in the order noted.
+    std::unordered_map<const TPascalType*, std::vector<TPascalType*>> TypesByBase;
+    // The base types noted under each name key.
+    std::vector<std::vector<const TPascalType*>> BasesByKey;
+
+    void NoteBase(const TPascalType* base, int32_t key) {
+        if (key <= 0) return;
+        if (static_cast<size_t>(key) >= BasesByKey.size())
+            BasesByKey.resize(static_cast<size_t>(key) + 1 + BasesByKey.size() / 2);
+        BasesByKey[static_cast<size_t>(key)].push_back(base);
+    }
+    void Clear() {
+        TypesByBase.clear();
+        BasesByKey.clear();
+    }
+};
+
+TBaseTypeIndex& BaseTypeIndex() {
+    static TBaseTypeIndex* const index = new TBaseTypeIndex;
+    return *index;
+}
+}  // namespace
+
+void NoteTypeBaseType(TPascalType* typ, TPascalType* base) {
+    TBaseTypeIndex& index = BaseTypeIndex();
+    auto [it, added] = index.TypesByBase.try_emplace(base);
+    if (added && !base->Declared()) index.NoteBase(base, base->NameKey());
+    it->second.push_back(typ);
+}
+
+void NoteTypeRenamed(const TPascalType* typ, int32_t key) {
+    TBaseTypeIndex& index = BaseTypeIndex();
+    if (index.TypesByBase.empty() || index.TypesByBase.count(typ) == 0) return;
+    index.NoteBase(typ, key);
+}
+
+void TypesWithBaseTypeNamed(int32_t key, std::vector<TPascalType*>& out) {
+    TBaseTypeIndex& index = BaseTypeIndex();
+    if (key <= 0 || static_cast<size_t>(key) >= index.BasesByKey.size()) return;
+    std::vector<const TPascalType*>& bases = index.BasesByKey[static_cast<size_t>(key)];
+    // Stale entries go as they are met: a base renamed or declared since
+    // (noted again under its new name, or once no longer declared), a type
+    // given another base since (noted again if it gets this one back).
+    size_t kept = 0;
+    for (const TPascalType* base : bases) {
+        if (base->NameKey() != key || base->Declared()) continue;
+        bases[kept++] = base;
+        std::vector<TPascalType*>& types = index.TypesByBase[base];
+        std::erase_if(types, [base](const TPascalType* t) { return t->BaseType() != base; });
+        out.insert(out.end(), types.begin(), types.end());
+    }
+    bases.resize(kept);
+}
+
 uint32_t TypeNameKeyUses(int32_t key) {
     const std::vector<uint32_t>& counts = TypeNameKeyCounts();
     return key > 0 && static_cast<size_t>(key) < counts.size() ? counts[static_cast<size_t>(key)] : 0;
@@ -35,6 +93,7 @@ void ResetObjectPools() {
     PredefinedSlots().Clear();
     // Every pooled type is nameless again.
     TypeNameKeyCounts().clear();
+    BaseTypeIndex().Clear();
 }
 
 namespace {

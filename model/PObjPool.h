@@ -128,6 +128,18 @@ void ResetObjectPools();
 void NoteTypeNameKey(int32_t key);
 uint32_t TypeNameKeyUses(int32_t key);
 
+// Types by the name key of their base type, for pointers declared before the
+// type they point to: every base type given to a type is noted under its name
+// key, and noted again when renamed or when it stops being declared. Entries
+// are never trusted: they may have gone stale (another base, another name, a
+// declared base), so a reader checks each one against the elements as they
+// are now and drops the stale ones.
+void NoteTypeBaseType(TPascalType* typ, TPascalType* base);
+void NoteTypeRenamed(const TPascalType* typ, int32_t key);
+// Appends the types whose base type is now named key and not declared (a type
+// may come more than once; a reader checks the rest).
+void TypesWithBaseTypeNamed(int32_t key, std::vector<TPascalType*>& out);
+
 // Element factories: each takes the next free element of its pool, names it
 // (interning the name), places it and sets the values given.
 TPascalField* NewPooledField(std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,

@@ -27,7 +27,8 @@ TRefList::TRefList(const TRefList& other)
       FID(other.FID),
       FPathID(other.FPathID),
       FInitialSize(other.FInitialSize),
-      FFlags(other.FFlags) {
+      FFlags(other.FFlags),
+      FEdits(other.FEdits) {
     if (!other.FShare) {
         FList = other.FList;
         return;
@@ -105,6 +106,7 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
 }
 
 void TRefList::Clone(TRefList& src) {
+    NoteEdit();
     FFlags = src.FFlags;
     FPathID = src.FPathID;
     FList.clear();
@@ -206,6 +208,7 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
 
 void TRefList::Delete(int index) {
     MakePrivate();
+    NoteEdit();
     std::copy(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
     --FCount;
 }
@@ -230,6 +233,7 @@ int TRefList::InsertByLine(const TRef& r) {
         return p;
     }
     MakePrivate();
+    NoteEdit();
     GrowIfFull();
     std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[static_cast<size_t>(p)] = r;
@@ -239,6 +243,7 @@ int TRefList::InsertByLine(const TRef& r) {
 
 void TRefList::InsertFirst(const TRef& r) {
     MakePrivate();
+    NoteEdit();
     GrowIfFull();
     std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[0] = r;

@@ -38,6 +38,11 @@ public:
     // from are not in it).
     const std::vector<TRef>& List() const { return OwnRefs(); }
     uint8_t Flags() const { return FFlags; }
+    // Counts the edits other than appends (kEditsUnknown once it has run out):
+    // a reader that saw the same count earlier knows the references it saw
+    // are still there, unchanged and in place.
+    static constexpr uint16_t kEditsUnknown = 0xFFFF;
+    uint16_t Edits() const { return FEdits; }
     bool HasFlag(TRefListFlag f) const { return (FFlags >> f) & 1u; }
     void SetFlag(TRefListFlag f, bool on);
     bool Handled() const { return HasFlag(rfHandled); }
@@ -62,11 +67,13 @@ public:
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {
         MakePrivate();
+        NoteEdit();
         FList[static_cast<size_t>(index)] = r;
     }
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
         MakePrivate();
+        NoteEdit();
         FList[static_cast<size_t>(index)].Kind = kind;
     }
 
@@ -146,6 +153,9 @@ private:
     void MakePrivate() {
         if (FShare) Unshare();
     }
+    void NoteEdit() {
+        if (FEdits != kEditsUnknown) ++FEdits;
+    }
     void Unshare();
     int CountWith(TKindType k) const;
     void GrowIfFull();
@@ -156,6 +166,7 @@ private:
     uint16_t FPathID;
     uint16_t FInitialSize;
     uint8_t FFlags = 0;
+    uint16_t FEdits = 0;
     std::vector<TRef> FList;
     std::unique_ptr<TShare> FShare;  // nil while nothing is shared
 };

@@ -2,6 +2,10 @@
 // properties, nested sections, class variables, record helpers and the
 // alignment clause after end.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -30,17 +34,32 @@ const TCompilerVersionSet kRecordForward = {TCompilerVersion::D2005NET, TCompile
 }  // namespace
 
 // Pointer types declared before Typ (PRec = ^TRec) whose base type waits
-// for its name get it now.
+// for its name get it now, in the order of the type list.
 void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
     // A pointer waits for Typ through another, undeclared type of its name:
     // with no other type ever given that name, no pointer can be waiting.
-    if (TypeNameKeyUses(Typ->NameKey()) < 2) return;
-    TIdList& types = *AnalysisGlobals->AllIds().TypesList;
-    for (int i = 0; i < types.NumItems(); ++i) {
-        auto* ptr = ElemCast<TPascalType>(types.Item(i));
-        if (ptr == nullptr || ptr == Typ || !IsPointerType(ptr)) continue;
-        TPascalType* base = ptr->BaseType();
-        if (base == nullptr || base == Typ || base->Declared() || base->NameKey() != Typ->NameKey()) continue;
+    const int32_t key = Typ->NameKey();
+    if (TypeNameKeyUses(key) < 2) return;
+    std::vector<TPascalType*> waiting;
+    TypesWithBaseTypeNamed(key, waiting);
+    if (waiting.empty()) return;
+    const TIdList& types = *AnalysisGlobals->AllIds().TypesList;
+    std::vector<std::pair<int, TPascalType*>> found;
+    for (TPascalType* ptr : waiting) {
+        if (ptr == Typ || !IsPointerType(ptr)) continue;
+        const TPascalType* base = ptr->BaseType();
+        if (base == nullptr || base == Typ || base->Declared() || base->NameKey() != key) continue;
+        // Only a type in the list counts, at its first place there.
+        const std::vector<int>* places = types.PositionsWithKey(ptr->NameKey());
+        if (places == nullptr) continue;
+        int first = -1;
+        for (int place : *places)
+            if (types.Item(place) == ptr && (first < 0 || place < first)) first = place;
+        if (first >= 0) found.emplace_back(first, ptr);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (const auto& [place, ptr] : found) {
         ptr->SetBaseType(Typ);
         if (ptr->Declared()) FRefRegistrator->AddReference(ptr->DeclarationBeginsLoc(), Typ, TKindSet{kfRead}, "");
     }

@@ -1,6 +1,9 @@
 // Field and property instances and the references passed to accessors.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ModelTestSupport.h"
 #include "model/PUtilCla.h"
 
@@ -53,6 +56,71 @@ TEST_F(Instances, SettingARecordSetsItsFieldInstancesImplicitly) {
         EXPECT_TRUE(fi->LastRef().Kind.Has(kfImplicit));
         EXPECT_TRUE(fi->LastRef().Kind.Has(kfSet));
     }
+}
+
+// A field instance takes the owner's earlier set references of the same
+// module as implicit sets of its own, each once: also those the owner got
+// after an earlier copy, those a later place reaches, one the owner changed
+// since (as a new reference), and those of a module left and come back to.
+TEST_F(Instances, FieldInstancesTakeTheOwnersSetReferencesOnce) {
+    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalField* x = MakeField(rec, "X", efPublic_Member);
+    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    r->SetPasType(rec);
+    TPascalFieldInstance* rx = x->CreateFieldInstance(r);
+    auto ownerSet = [&](TModIndex module, TExpandedLine line) {
+        TRef ref;
+        ref.Loc = TLoc{module, line};
+        ref.Kind = TKindSet{kfSet};
+        r->Refs().Add(ref);
+    };
+    auto read = [&](TModIndex module, TExpandedLine line) { rx->AddRef(TLoc{module, line}, {kfRead}, nullptr); };
+    // The implicit sets of rx, front to back, as module:line and freed mark.
+    auto implicitSets = [&] {
+        std::vector<std::string> found;
+        for (const TRef& ref : rx->Refs())
+            if (ref.Kind.Has(kfImplicit))
+                found.push_back(std::to_string(ref.Loc.Module) + ":" + std::to_string(ref.Loc.Line) +
+                                (ref.Kind.Has(kfFreed) ? "f" : ""));
+        return found;
+    };
+    using Sets = std::vector<std::string>;
+
+    ownerSet(3, 10);
+    ownerSet(3, 50);  // after the next reads
+    read(3, 20);
+    EXPECT_EQ(implicitSets(), (Sets{"3:10"}));
+    ownerSet(3, 25);
+    read(3, 30);
+    EXPECT_EQ(implicitSets(), (Sets{"3:25", "3:10"}));
+    read(3, 40);
+    EXPECT_EQ(implicitSets(), (Sets{"3:25", "3:10"}));
+    read(3, 60);  // reaches the set left out so far
+    EXPECT_EQ(implicitSets(), (Sets{"3:50", "3:25", "3:10"}));
+    read(3, 70);
+    EXPECT_EQ(implicitSets(), (Sets{"3:50", "3:25", "3:10"}));
+
+    // The owner's set at line 25 changed: the changed one is new to rx.
+    TKindSet freed{kfSet};
+    freed.Include(kfFreed);
+    r->Refs().SetKind(2, freed);
+    read(3, 80);
+    EXPECT_EQ(implicitSets(), (Sets{"3:25f", "3:50", "3:25", "3:10"}));
+
+    // Another module, then back: each module's sets only, none twice.
+    ownerSet(4, 5);
+    read(4, 6);
+    EXPECT_EQ(implicitSets(), (Sets{"4:5", "3:25f", "3:50", "3:25", "3:10"}));
+    ownerSet(3, 90);
+    read(3, 95);
+    EXPECT_EQ(implicitSets(), (Sets{"3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
+    // An earlier place in the module again: nothing new.
+    read(3, 15);
+    EXPECT_EQ(implicitSets(), (Sets{"3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
+    // rx's own list edited (a copy at the front removed): taken again.
+    rx->Refs().Delete(0);
+    read(3, 96);
+    EXPECT_EQ(implicitSets(), (Sets{"3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
 }
 
 TEST_F(Instances, ClassFieldReadsAreSafeRecordFieldReadsAreNot) {

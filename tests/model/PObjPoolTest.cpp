@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ModelTestSupport.h"
 
 namespace orl {
@@ -139,6 +142,57 @@ TEST_F(Pools, TypeNameKeysAreCountedPerType) {
     EXPECT_EQ(TypeNameKeyUses(key), 2u);
     ResetObjectPools();
     EXPECT_EQ(TypeNameKeyUses(key), 0u);
+}
+
+// The index behind the pointers waiting for a type: a type is found by the
+// name of its undeclared base type as that base is now (renamed, declared,
+// undeclared again), and not once it has another base.
+TEST_F(Pools, TypesAreFoundByTheCurrentNameOfTheirUndeclaredBase) {
+    auto waitingFor = [](int32_t key) {
+        std::vector<TPascalType*> found;
+        TypesWithBaseTypeNamed(key, found);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    };
+    using Types = std::vector<TPascalType*>;
+    TPascalType* placeholder = NewPooledType("TNode", TLoc{-1, -1}, efInterfaced_Scope, ktUnknown);
+    ASSERT_FALSE(placeholder->Declared());
+    TPascalType* p1 = NewPooledType("P1", TLoc{3, 1}, efInterfaced_Scope, ktPointer);
+    TPascalType* p2 = NewPooledType("P2", TLoc{3, 2}, efInterfaced_Scope, ktPointer);
+    p1->SetBaseType(placeholder);
+    p2->SetBaseType(placeholder);
+    const int32_t node = placeholder->NameKey();
+    Types both{p1, p2};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(waitingFor(node), both);
+
+    // p2 gets another base: only p1 waits; p2 back on the placeholder waits again.
+    TPascalType* other = NewPooledType("TOther", TLoc{-1, -1}, efInterfaced_Scope, ktUnknown);
+    p2->SetBaseType(other);
+    EXPECT_EQ(waitingFor(node), Types{p1});
+    EXPECT_EQ(waitingFor(other->NameKey()), Types{p2});
+    p2->SetBaseType(placeholder);
+    EXPECT_EQ(waitingFor(node), both);
+
+    // Renamed: found under the new name only, and under the old once named back.
+    TPascalType* renamer = NewPooledType("TRenamed", TLoc{3, 9}, efInterfaced_Scope, ktRecord);
+    const int32_t renamed = renamer->NameKey();
+    placeholder->SetNameKey(renamed);
+    EXPECT_EQ(waitingFor(node), Types{});
+    EXPECT_EQ(waitingFor(renamed), both);
+    placeholder->SetNameKey(node);
+    EXPECT_EQ(waitingFor(node), both);
+    EXPECT_EQ(waitingFor(renamed), Types{});
+
+    // A declared base has no one waiting for it, until it is no longer declared.
+    placeholder->SetDeclarationBeginsLoc(TLoc{3, 5});
+    EXPECT_EQ(waitingFor(node), Types{});
+    placeholder->SetDeclarationBeginsLoc(TLoc{-1, -1});
+    EXPECT_EQ(waitingFor(node), both);
+
+    ResetObjectPools();
+    EXPECT_EQ(waitingFor(node), Types{});
 }
 
 }  // namespace
