@@ -30,16 +30,7 @@ namespace {
 
 using Counts = tables::TRowCounts;
 
-struct TableFacts {
-    const char* target;
-    const char* table;  // the file the index names
-    int rows;           // rows of the table, slot stores not counted
-    Counts counts;
-    const char* rtlVersion;
-    std::vector<std::string> lines;   // printed elements the environment holds
-    std::vector<std::string> absent;  // line beginnings no element of the environment has
-    int slotRows = 6;                 // rows that store their element into a slot; the load fills the others
-};
+using TableFacts = tables::TRtlSystemFacts;
 
 const std::vector<TableFacts>& Facts() {
     static const std::vector<TableFacts> facts = {
@@ -290,54 +281,7 @@ const std::vector<TableFacts>& Facts() {
 using SystemTable111213 = tables::TSystemTableTest<TableFacts>;
 
 TEST_P(SystemTable111213, LoadsItsRowsElementsSlotsAndSamples) {
-    const TableFacts& f = GetParam();
-    const int ordinal = tables::CompilerVersionOrdinal(f.target);
-    ASSERT_GE(ordinal, 0);
-    const TTargetTables* index = TargetTablesOf(ordinal);
-    ASSERT_NE(index, nullptr);
-    ASSERT_EQ(index->SystemState, TTableState::Table);
-    EXPECT_EQ(index->System, f.table);
-
-    const TPredefinedTable& table = SystemTable(f.table);
-    EXPECT_EQ(static_cast<int>(table.Rows().size()), f.rows);
-    EXPECT_EQ(f.counts.Total(), f.rows);
-    tables::ExpectRowsByBuilder(table, f.counts);
-    int slotStores = 0, rtl = 0;
-    for (const TTableRow& r : table.Rows()) {
-        slotStores += r.Slot != kNoSlot ? 1 : 0;
-        if (r.Op == TRowOp::Const && r.Name == "RTLVersion") {
-            ++rtl;
-            EXPECT_EQ(r.Value, f.rtlVersion);
-        }
-    }
-    EXPECT_EQ(slotStores, f.slotRows);
-    EXPECT_EQ(rtl, 1);
-
-    Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
-    LoadPredefinedEnvironment(Globals->AllIds());
-    EXPECT_TRUE(PredefinedLoadNotes().empty());
-
-    // Every row made its element, beside the intrinsic table's (False, True and Self besides).
-    const TIdentifierLists& ids = Globals->AllIds();
-    const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
-    tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
-
-    // All six slots hold elements of the System table; Free is TObject's.
-    const auto fromSystem = &tables::FromSystemTable;
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
-    if (fromSystem(WellKnownRoutine(wrFree))) {
-        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
-    }
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrMove)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrGetMemory)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrAllocMem)));
-    EXPECT_NE(PredefinedTMethodType(), nullptr);
-    EXPECT_NE(PredefinedTInterfacedObjectType(), nullptr);
-    EXPECT_NE(RootClassType(), nullptr);
-    EXPECT_NE(RootInterfaceType(), nullptr);
-
-    tables::ExpectPrintedLines(ids, f.lines, f.absent);
+    tables::ExpectRtlSystemTableFacts(GetParam(), *Globals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions11To13, SystemTable111213, ::testing::ValuesIn(Facts()),
