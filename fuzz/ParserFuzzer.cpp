@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "fuzz/FuzzRun.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 
@@ -158,21 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
-    TParserOptions options;
-    options.SetDefaults(true);
-    options.MainSourcePath = file.string();
-    options.Compiler = TCompilerVersion::D13Win32;
-    options.GlobDefines = "DEBUG;FUZZ";
-    options.ExcludedReportDirs.clear();
-    options.CompleteParsing = true;
-
-    TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
-    std::string config;
-    handler.BeforeWork(std::string(), config, options, true, false, std::string());
-    try {
-        handler.Parse();
-    } catch (const Exception&) {
-        // A syntax error or an unreadable file: a message for the user.
-    }
+    fuzz::RunDriver(file.string(), std::string(), TCompilerVersion::D13Win32);
     return 0;
 }

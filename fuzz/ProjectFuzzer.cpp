@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "fuzz/FuzzRun.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 
@@ -144,22 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(file.Text.data(), static_cast<std::streamsize>(file.Text.size()));
     }
 
-    TParserOptions options;
-    options.SetDefaults(true);
-    options.MainSourcePath = (gFolder / project.Files[static_cast<std::size_t>(project.Main)].Name).string();
-    options.SearchDirs = gFolder.string();
-    options.Compiler = project.Target;
-    options.GlobDefines = "DEBUG;FUZZ";
-    options.ExcludedReportDirs.clear();
-    options.CompleteParsing = true;
-
-    TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
-    std::string config;
-    handler.BeforeWork(std::string(), config, options, true, false, std::string());
-    try {
-        handler.Parse();
-    } catch (const Exception&) {
-        // A syntax error or an unreadable file: a message for the user.
-    }
+    fuzz::RunDriver((gFolder / project.Files[static_cast<std::size_t>(project.Main)].Name).string(), gFolder.string(),
+                    project.Target);
     return 0;
 }
