@@ -14,6 +14,7 @@
 #include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/PHier.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -72,13 +73,6 @@ bool IsBlankText(const std::string& S) {
 
 std::string Emphasized(const std::string& Html) {
     return std::string(TreeEmphOpen) + Html + TreeEmphClose;
-}
-
-int CharLength(const std::string& S) {
-    int N = 0;
-    for (char C : S)
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++N;
-    return N;
 }
 
 }  // namespace
@@ -524,7 +518,7 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
     };
     int Width = 0;
     for (const THierarchyRec& N : List) {
-        int W = 2 * N.Generation + CharLength(PlainName(N.Elem));
+        int W = 2 * N.Generation + Utf8CharCount(PlainName(N.Elem));
         if (N.Recursive) W += 9;
         else if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) W += 3;
         Width = std::max(Width, W);
@@ -544,7 +538,7 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
                 Plain += "...";
             }
         }
-        Result += NbspText(Width - CharLength(Plain) - 2 * N.Generation);
+        Result += NbspText(Width - Utf8CharCount(Plain) - 2 * N.Generation);
         Result += Shown;
         Result += HtmlUpTreeSuffix(N.Generation, Flags);
         Result += "\r\n";

@@ -8,6 +8,7 @@
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/GHtml.h"
+#include "foundation/TextEncoding.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -228,16 +229,10 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
     TExpandedSet Expanded;
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true,
                     true, Users);
-    // Names are measured in characters, not bytes.
-    auto Length = [](const std::string& S) {
-        int N = 0;
-        for (char C : S)
-            if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++N;
-        return N;
-    };
     int Width = 0;
     for (const THierarchyRec& N : List) {
-        int W = Length(N.Elem->Name()) + 2 * N.Generation;
+        // Names are measured in characters, not bytes.
+        int W = Utf8CharCount(N.Elem->Name()) + 2 * N.Generation;
         if (N.Done && ModuleUsedByReported(N.Elem)) W += 3;
         Width = std::max(Width, W);
     }
@@ -258,7 +253,7 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
             Name += "...";
             Text += "...";
         }
-        Result += NbspText(Width - Length(Name) - 2 * N.Generation);
+        Result += NbspText(Width - Utf8CharCount(Name) - 2 * N.Generation);
         Result += Text;
         Result += UpTreeSuffix(N.Generation, Buf);
         Result += "\r\n";

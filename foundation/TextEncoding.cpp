@@ -5,6 +5,25 @@
 #include <cstring>
 
 namespace orl {
+
+// Every source line is counted, nearly all of it ASCII: eight such bytes are
+// taken at once.
+int Utf8CharCount(std::string_view s) noexcept {
+    int n = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ull) == 0) {
+            n += 8;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) n += (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80;
+    }
+    for (; i < s.size(); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    return n;
+}
+
 namespace {
 
 // Unicode code points of the Windows-1252 bytes 0x80 to 0xFF. The five bytes

@@ -36,6 +36,9 @@ std::string DecodeText(std::string_view bytes, TTextEncoding& encoding);
 // cannot hold become '?'.
 std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom);
 
+// Characters of a UTF-8 text: continuation bytes do not count.
+int Utf8CharCount(std::string_view S) noexcept;
+
 bool IsValidUtf8(std::string_view text);
 
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF

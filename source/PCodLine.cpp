@@ -34,24 +34,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Characters of a UTF-8 text (continuation bytes do not count). Every line
-// is counted, nearly all of it ASCII: eight such bytes are taken at once.
-int CharCount(std::string_view s) {
-    int n = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if ((word & 0x8080808080808080ull) == 0) {
-            n += 8;
-            continue;
-        }
-        for (std::size_t k = i; k < i + 8; ++k) n += (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80;
-    }
-    for (; i < s.size(); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
-    return n;
-}
-
 // Character classes of the fast paths of the scan.
 constexpr std::uint8_t kIdent = 1;     // letters, digits, '_'
 constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
@@ -112,10 +94,8 @@ TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHand
     }
 }
 
-int Utf8CharCount(std::string_view S) { return CharCount(S); }
-
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
-    FNumRawChars.push_back(CharCount(S));
+    FNumRawChars.push_back(Utf8CharCount(S));
     TLineRef& r = FLines.emplace_back();
     r.Own = &FOwnedStore.emplace_back(std::move(S));
     r.Owned = true;
@@ -125,7 +105,7 @@ void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent
 }
 
 void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars) {
-    FNumRawChars.push_back(Chars >= 0 ? Chars : CharCount(S));
+    FNumRawChars.push_back(Chars >= 0 ? Chars : Utf8CharCount(S));
     FLines.emplace_back();
     SetView(Count() - 1, S);
     FFileIndex.push_back(FileIndex);
@@ -457,7 +437,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
-    FNumCommentChars[i] += CharCount(text) + 2;
+    FNumCommentChars[i] += Utf8CharCount(text) + 2;
     FComments.push_back({i, std::move(text)});
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
@@ -544,20 +524,20 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
 
     std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
-        FNumCommentChars[start] += CharCount(text) + (brace ? 2 : 4);
+        FNumCommentChars[start] += Utf8CharCount(text) + (brace ? 2 : 4);
     } else {
-        FNumCommentChars[start] += CharCount(text) + openerLen;
+        FNumCommentChars[start] += Utf8CharCount(text) + openerLen;
         for (std::size_t k = 0; k < middle.size(); ++k) {
             const int j = start + 1 + static_cast<int>(k);
             text += "\r\n";
             text += middle[k];
-            FNumCommentChars[j] += CharCount(Trim(middle[k]));
+            FNumCommentChars[j] += Utf8CharCount(Trim(middle[k]));
             if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
                 FStatus[j] = whole;
         }
         text += "\r\n";
         text += lastPart;
-        FNumCommentChars[endLine] += CharCount(lastPart) + (brace ? 1 : 2);
+        FNumCommentChars[endLine] += Utf8CharCount(lastPart) + (brace ? 1 : 2);
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;

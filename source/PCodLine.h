@@ -29,9 +29,6 @@ namespace orl {
 
 class TDirectiveHandler;
 
-// Characters of a UTF-8 text (continuation bytes do not count).
-int Utf8CharCount(std::string_view S);
-
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
     stPartInvalid,         // partly excluded by conditional compilation

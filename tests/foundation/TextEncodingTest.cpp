@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 namespace orl {
 namespace {
 
@@ -83,6 +86,21 @@ TEST(TextEncoding, SplitsLinesAtEveryKindOfBreak) {
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << text;
     EXPECT_EQ(JoinLinesCrLf({"a", ""}), "a\r\n\r\n");
+}
+
+// Characters, not bytes: multi-byte characters on either side of and across
+// the eight-byte steps the count takes through ASCII text.
+TEST(TextEncoding, CountsUtf8Characters) {
+    const std::pair<std::string_view, int> cases[] = {
+        {"", 0},
+        {"abcdefgh", 8},
+        {"abcdefghijk", 11},
+        {"\xC3\xA9", 1},                              // é
+        {"abcdefg\xC3\xA9xyz", 11},                   // é across the first step
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 3},  // three euro signs
+        {"procedure P; // \xF0\x9F\x98\x80 ok", 20},   // a four-byte character
+    };
+    for (const auto& [text, chars] : cases) EXPECT_EQ(Utf8CharCount(text), chars) << text;
 }
 
 }  // namespace
