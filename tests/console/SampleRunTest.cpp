@@ -218,7 +218,7 @@ TEST_F(SampleRunTest, TwoRunsGiveTheSameDocuments) {
         const auto masked = [](std::string text, const std::string& root) {
             for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
                 text.replace(at, root.size(), "<home>");
-            return std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"), "<date>");
+            return std::regex_replace(text, std::regex(R"(\d\d/\d\d/\d\d( \d\d:\d\d:\d\d)?)"), "<date>");
         };
         EXPECT_EQ(masked(ReadFileBytes(entry.path().string()), Home.Root),
                   masked(ReadFileBytes(second + "/" + name), other.Root))
