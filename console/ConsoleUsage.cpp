@@ -28,11 +28,7 @@ void WriteConsoleUsage(std::ostream& Out) {
            "\n";
     WriteCompilerCodeTable(Out, 8, 15);
     Out << "\n"
-           "        /BUILD=x   Build configuration\n"
-           "\n"
-           "Exit codes: 0 done; 99 error reported by the program (bad switch, missing file);\n"
-           "            3 syntax error in a source or form file (the message names file and row);\n"
-           "            2 any other failure\n";
+           "        /BUILD=x   Build configuration\n";
 }
 
 }  // namespace orl

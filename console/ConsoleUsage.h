@@ -13,10 +13,9 @@ void WriteConsoleUsage(std::ostream& Out);
 
 // Exit codes of the console program.
 inline constexpr int ExitOk = 0;
-// An error the program reports itself (a bad switch, a missing main file …).
+// An error the program reports itself (a bad switch, a missing main file, a
+// syntax error in a source or form file …).
 inline constexpr int ExitHandledError = 99;
-// A source or form file the parser cannot read (the message names file and row).
-inline constexpr int ExitSyntaxError = 3;
 // Any other failure (a file that cannot be written …).
 inline constexpr int ExitOtherError = 2;
 

@@ -43,10 +43,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);
-    } catch (const ESyntaxError& e) {
-        std::cout << e.what() << std::endl;
-        return ExitSyntaxError;
     } catch (const EOwnHandledError& e) {
+        // Syntax errors of source and form files are handled errors too.
         std::cout << e.what() << std::endl;
         return ExitHandledError;
     } catch (const std::exception& e) {

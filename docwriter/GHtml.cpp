@@ -47,6 +47,30 @@ void AppendHtmlAttrEncoded(std::string& Out, std::string_view Value) {
     Out.append(Value.data() + From, Value.size() - From);
 }
 
+// A text as the body of a JavaScript string in apostrophes: the characters
+// that end or escape the string, or end the line, become escapes.
+void AppendJsStringEncoded(std::string& Out, std::string_view Text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const auto C = static_cast<unsigned char>(Text[I]);
+        if (C == '\\' || C == '\'') {
+            Out += '\\';
+            Out += static_cast<char>(C);
+        } else if (C < 0x20 || C == 0x7F) {
+            Out += "\\x";
+            Out += Hex[C >> 4];
+            Out += Hex[C & 15];
+        } else if (C == 0xE2 && I + 2 < Text.size() && static_cast<unsigned char>(Text[I + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(Text[I + 2]) == 0xA8 || static_cast<unsigned char>(Text[I + 2]) == 0xA9)) {
+            // U+2028 and U+2029 end a line in a script as well.
+            Out += static_cast<unsigned char>(Text[I + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            I += 2;
+        } else {
+            Out += static_cast<char>(C);
+        }
+    }
+}
+
 }  // namespace
 
 std::string HtmlEncode(std::string_view Text) {
@@ -125,14 +149,15 @@ bool IsSafeUrl(std::string_view Url) {
 }
 
 std::string MakeAnchor(std::string_view Href, std::string_view Text, bool EncodeText, std::string_view Target,
-                       std::string_view Title, std::string_view /*StatusText*/, std::string_view CssClass) {
+                       std::string_view Title, std::string_view StatusText, std::string_view CssClass) {
     std::string A;
     if (!IsSafeUrl(Href)) {
         if (EncodeText) AppendHtmlEncoded(A, Text);
         else A.append(Text);
         return A;
     }
-    A.reserve(Href.size() + Text.size() + Title.size() + Target.size() + CssClass.size() + 48);
+    A.reserve(Href.size() + Text.size() + Title.size() + Target.size() + CssClass.size() + 48 +
+              (StatusText.empty() ? 0 : StatusText.size() + 110));
     A += "<a href=\"";
     AppendHtmlAttrEncoded(A, Href);
     A += '"';
@@ -145,6 +170,15 @@ std::string MakeAnchor(std::string_view Href, std::string_view Text, bool Encode
         A += " title=\"";
         AppendHtmlAttrEncoded(A, Title);
         A += '"';
+    }
+    if (!StatusText.empty()) {
+        // The text is a script string inside an attribute: escaped for the
+        // script first, then for the attribute.
+        std::string Script;
+        AppendJsStringEncoded(Script, StatusText);
+        A += " onMouseOver=\"window.status='";
+        AppendHtmlAttrEncoded(A, Script);
+        A += "';return true;\" onMouseOut=\"window.status=window.defaultStatus; return true;\"";
     }
     if (!CssClass.empty()) {
         A += " class=\"";

@@ -20,10 +20,11 @@ std::string HtmlDecode(std::string_view Text);
 // inside the scheme ignored, as browsers ignore them).
 bool IsSafeUrl(std::string_view Url);
 
-// <a href="Href" [target] [title] [class]>Text</a>. Text is HTML-encoded when
-// EncodeText; every attribute value is encoded. An unsafe Href gives the text
-// alone, without an anchor. StatusText is accepted for the callers that pass
-// one; browsers ignore window.status, so nothing is written for it.
+// <a href="Href" [target] [title] [status handlers] [class]>Text</a>. Text is
+// HTML-encoded when EncodeText; every attribute value is encoded. A StatusText
+// is shown in the status bar while the pointer is over the link
+// (onMouseOver/onMouseOut), escaped as a script string and then as an
+// attribute value. An unsafe Href gives the text alone, without an anchor.
 std::string MakeAnchor(std::string_view Href, std::string_view Text, bool EncodeText, std::string_view Target = {},
                        std::string_view Title = {}, std::string_view StatusText = {},
                        std::string_view CssClass = {});

@@ -299,8 +299,18 @@ void TXmlStreamWriter::WriteIndentation() {
     if (FCurrentIndentation > 0) FBuffer.append(static_cast<std::size_t>(FCurrentIndentation), ' ');
 }
 
+void TXmlStreamWriter::WriteValue(std::string_view s) {
+    if (!s.empty()) FBuffer += s;
+}
+
+void TXmlStreamWriter::WriteEncodedValue(std::string_view s) {
+    // Encoded straight into the buffer: a value that encodes to nothing
+    // (forbidden characters only) adds nothing.
+    AppendXmlEncodedValue(FBuffer, s);
+}
+
 void TXmlStreamWriter::WriteStringCRLF(std::string_view s) {
-    FBuffer += s;
+    WriteValue(s);
     FBuffer += "\r\n";
     Written();
 }
@@ -343,9 +353,9 @@ void TXmlStreamWriter::AddElement(std::string_view name, std::string_view value,
     }
     FBuffer += '>';
     if (encode)
-        AppendXmlEncodedValue(FBuffer, value);
+        WriteEncodedValue(value);
     else
-        FBuffer += value;
+        WriteValue(value);
     FBuffer += "</";
     std::size_t nameEnd = 0;  // names are short: a plain loop beats a library search
     while (nameEnd < name.size() && name[nameEnd] != ' ') ++nameEnd;

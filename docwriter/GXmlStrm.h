@@ -70,6 +70,10 @@ public:
 
 private:
     void WriteIndentation();
+    // Writes a text as given; nothing when it is empty.
+    void WriteValue(std::string_view s);
+    // Writes the encoded form of a text; nothing when that is empty.
+    void WriteEncodedValue(std::string_view s);
     void Written();  // after each line: hand a full buffer on to the file
 
     std::string FBuffer;  // UTF-8 text not yet in the file

@@ -1,6 +1,11 @@
 #include "docwriter/NXML.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "analysis/PCodUtil.h"
@@ -10,6 +15,7 @@
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NXML_Export.h"
 #include "foundation/GString.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "model/PCodElem.h"
@@ -27,12 +33,54 @@ TModIndex UsedModuleIndex(void* obj) { return static_cast<TModIndex>(reinterpret
 
 }  // namespace
 
+std::string UserTimeLocaleName() {
+    // The order in which POSIX picks a category's locale.
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "C";
+}
+
+std::string FormatLocalDateTime(const std::tm& local, const std::string& localeName) {
+    // Date format and character set of one locale; the process locale is
+    // left alone, so runs on other threads are not disturbed.
+    locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr))
+        loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr)) return {};
+    std::string format = nl_langinfo_l(D_FMT, loc);
+    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {
+        format += ' ';
+        format += nl_langinfo_l(T_FMT, loc);
+    }
+    char text[256];
+    const std::size_t length = strftime_l(text, sizeof text, format.c_str(), &local, loc);
+    const std::string codeset = nl_langinfo_l(CODESET, loc);
+    freelocale(loc);
+    std::string result(text, length);
+    if (IsValidUtf8(result) || codeset == "UTF-8") return result;
+    // A locale in another character set: its names of the day halves and
+    // such are turned into UTF-8.
+    std::string converted;
+    if (iconv_t cd = iconv_open("UTF-8", codeset.c_str()); cd != reinterpret_cast<iconv_t>(-1)) {
+        char out[1024];
+        char* in = result.data();
+        std::size_t inLeft = result.size();
+        char* to = out;
+        std::size_t outLeft = sizeof out;
+        if (iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0)
+            converted.assign(out, to);
+        iconv_close(cd);
+    }
+    if (converted.empty()) AppendUtf8Checked(converted, result);
+    return converted;
+}
+
 std::string FormatXmlDateTime(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return FormatLocalDateTime(local, UserTimeLocaleName());
 }
 
 TXmlExport::TXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList,

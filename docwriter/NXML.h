@@ -33,8 +33,16 @@ void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocume
                     const TQsProjectOptions& options, std::string& mainModuleEntry,
                     std::vector<std::string>* moduleContents, std::vector<std::string>* typeContents);
 
-// The date and time form of the export: "YYYY-MM-DD HH:MM:SS" in local time.
+// The date and time form of the export: local time in the user's short date
+// and long time formats (those of the LC_TIME locale: LC_ALL, LC_TIME or
+// LANG), date and time with one blank between; the date alone at exactly
+// midnight. Always UTF-8.
 std::string FormatXmlDateTime(std::time_t time);
+// The same for a local time under the named locale; the C locale's formats
+// when that locale is not installed.
+std::string FormatLocalDateTime(const std::tm& local, const std::string& localeName);
+// The locale name whose LC_TIME part the user chose ("C" when none is set).
+std::string UserTimeLocaleName();
 
 // The seed of the document list's shuffle: the same sources give the same list.
 inline constexpr unsigned DocumentListShuffleSeed = 20260101u;

@@ -140,7 +140,8 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     const std::string chm = dir + FName + ".chm";
     fs::remove(chm, ec);
     int exitCode = 0;
-    ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, LogFile, exitCode);
+    // Shown normally: the compiler may show its progress where the user sees it.
+    ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode);
     // An exit code of 0 proves little (the compiler ends with 0 even for a
     // missing project): a compiled file that is not empty is the proof.
     const bool made = fs::is_regular_file(chm, ec) && fs::file_size(chm, ec) > 0 && !ec;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "foundation/Virelan.FileUtils.h"
@@ -82,22 +83,36 @@ TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) 
 void TMemIniFile::Load() {
     if (FFileName.empty() || !FileExists(FFileName)) return;
     TSection* current = nullptr;
+    std::vector<TEntry>* lines = nullptr;  // where the lines of the current section go
+    const auto dropTrailingEmptyLines = [](std::vector<TEntry>* entries) {
+        // GetStrings ends each section with one empty line of its own.
+        while (entries && !entries->empty() && entries->back().Kind == TLineKind::Comment &&
+               entries->back().Name.empty())
+            entries->pop_back();
+    };
     for (const auto& raw : LoadStringsFromFile(FFileName, &FEncoding)) {
         const std::string line = Trim(raw);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || line[0] == ';') {
+            if (lines) lines->push_back({line, {}, TLineKind::Comment});
+            else FLeadingComments.push_back(line);
+            continue;
+        }
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            dropTrailingEmptyLines(lines);
             const std::string name = Trim(line.substr(1, line.size() - 2));
             current = FindSection(name);  // a repeated section adds to the first
-            if (!current) current = &FSections.emplace_back(TSection{name, {}});
+            if (!current) current = &FSections.emplace_back(TSection{name, {}, {}});
+            lines = &current->Entries;
             continue;
         }
         if (!current) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            current->Entries.push_back({line, {}, false});
+            current->Entries.push_back({line, {}, TLineKind::Text});
         else
-            current->Entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), true});
+            current->Entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), TLineKind::Key});
     }
+    dropTrailingEmptyLines(lines);
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) const {
@@ -112,7 +127,7 @@ TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) {
 
 const TMemIniFile::TEntry* TMemIniFile::FindEntry(const TSection& section, const std::string& ident) {
     for (const auto& e : section.Entries)
-        if (e.HasSeparator && EqualsNoCase(e.Name, ident)) return &e;
+        if (e.Kind == TLineKind::Key && EqualsNoCase(e.Name, ident)) return &e;
     return nullptr;
 }
 
@@ -135,12 +150,39 @@ bool TMemIniFile::ReadBool(const std::string& section, const std::string& ident,
 void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
     const std::string sectionName = SingleLine(section), name = SingleLine(ident);
     TSection* s = FindSection(sectionName);
-    if (!s) s = &FSections.emplace_back(TSection{sectionName, {}});
+    if (!s) s = &FSections.emplace_back(TSection{sectionName, {}, {}});
+    std::vector<TEntry>& entries = s->Entries;
     if (auto* e = const_cast<TEntry*>(FindEntry(*s, name))) {
         e->Value = SingleLine(value);
+        s->LastWritten = name;
+        if (e->Floating) return;
+        // Keys written before this one that had no place yet go right above
+        // it, and above the comment lines that speak of it.
+        std::vector<TEntry> floating;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->Floating) {
+                floating.push_back(std::move(*it));
+                floating.back().Floating = false;
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (floating.empty()) return;
+        std::size_t at = static_cast<std::size_t>(FindEntry(*s, name) - entries.data());
+        while (at > 0 && entries[at - 1].Kind == TLineKind::Comment && !entries[at - 1].Name.empty()) --at;
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(floating.begin()),
+                       std::make_move_iterator(floating.end()));
         return;
     }
-    s->Entries.push_back({name, SingleLine(value), true});
+    TEntry entry{name, SingleLine(value), TLineKind::Key, true};
+    std::size_t at = entries.size();
+    if (const TEntry* last = s->LastWritten.empty() ? nullptr : FindEntry(*s, s->LastWritten)) {
+        at = static_cast<std::size_t>(last - entries.data()) + 1;
+        entry.Floating = last->Floating;
+    }
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    s->LastWritten = name;
 }
 
 void TMemIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
@@ -161,14 +203,15 @@ std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) co
     std::vector<std::string> names;
     if (const TSection* s = FindSection(section))
         for (const auto& e : s->Entries)
-            if (e.HasSeparator) names.push_back(e.Name);
+            if (e.Kind == TLineKind::Key) names.push_back(e.Name);
     return names;
 }
 
 std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& section) const {
     std::vector<std::string> lines;
     if (const TSection* s = FindSection(section))
-        for (const auto& e : s->Entries) lines.push_back(e.HasSeparator ? e.Name + "=" + e.Value : e.Name);
+        for (const auto& e : s->Entries)
+            if (e.Kind != TLineKind::Comment) lines.push_back(e.Kind == TLineKind::Key ? e.Name + "=" + e.Value : e.Name);
     return lines;
 }
 
@@ -211,7 +254,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
     TSection* s = FindSection(section);
     if (!s) return;
     for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it) {
-        if (it->HasSeparator && EqualsNoCase(it->Name, ident)) {
+        if (it->Kind == TLineKind::Key && EqualsNoCase(it->Name, ident)) {
             s->Entries.erase(it);
             return;
         }
@@ -219,10 +262,10 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
 }
 
 std::vector<std::string> TMemIniFile::GetStrings() const {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = FLeadingComments;
     for (const auto& s : FSections) {
         lines.push_back("[" + s.Name + "]");
-        for (const auto& e : s.Entries) lines.push_back(e.HasSeparator ? e.Name + "=" + e.Value : e.Name);
+        for (const auto& e : s.Entries) lines.push_back(e.Kind == TLineKind::Key ? e.Name + "=" + e.Value : e.Name);
         lines.emplace_back();
     }
     return lines;

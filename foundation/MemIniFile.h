@@ -1,8 +1,11 @@
 #pragma once
 // An ini file held in memory: the whole file is read when the object is
 // created and every read and write works on that copy. Section and key names
-// compare with ASCII letter case ignored; comment lines (";") and lines before
-// the first section are dropped; names and values are trimmed. UpdateFile
+// compare with ASCII letter case ignored; names and values are trimmed.
+// Comment lines (";") and empty lines stay where they are, also above the
+// first section (other lines there are dropped); a key written anew goes
+// among the keys written around it, so that a file written in a fixed key
+// order keeps that order when it gains keys. UpdateFile
 // writes the copy back; nothing else touches the file.
 
 #include <string>
@@ -36,8 +39,11 @@ public:
     // ReadInteger <> 0; the default when missing or unparsable.
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
 
-    // Adds the section and key when missing. Line breaks in names and values
-    // become blanks, so that what is written reads back as one line.
+    // Adds the section and key when missing: right after the key last written
+    // in that section; without one, above the next key of the file that is
+    // written (and the comment lines right above that), or at the section's
+    // end when none is. Line breaks in names and values become blanks, so
+    // that what is written reads back as one line.
     virtual void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     virtual void WriteInteger(const std::string& section, const std::string& ident, int value);
     virtual void WriteBool(const std::string& section, const std::string& ident, bool value);  // "1" / "0"
@@ -55,7 +61,8 @@ public:
     virtual void EraseSection(const std::string& section);
     virtual void DeleteKey(const std::string& section, const std::string& ident);
 
-    // The ini text: per section "[name]", its "name=value" lines and an empty line.
+    // The ini text: the comments above the first section, then per section
+    // "[name]", its lines ("name=value", comments …) and an empty line.
     std::vector<std::string> GetStrings() const;
 
     // Writes GetStrings to the file in the encoding it was read in. Raises EFileError.
@@ -65,14 +72,24 @@ protected:
     void SaveLines(TTextEncoding encoding, bool writeBom) const;
 
 private:
+    enum class TLineKind {
+        Key,      // name=value
+        Text,     // a line without "=", kept as it was
+        Comment,  // a comment or an empty line, kept as it was
+    };
     struct TEntry {
-        std::string Name;
+        std::string Name;  // the whole line for Text and Comment
         std::string Value;
-        bool HasSeparator = true;  // a line without "=" is kept as it was
+        TLineKind Kind = TLineKind::Key;
+        // Written anew with no key written before it in its section: it waits
+        // at the end for the next key of the file that is written, and then
+        // goes above that.
+        bool Floating = false;
     };
     struct TSection {
         std::string Name;
         std::vector<TEntry> Entries;
+        std::string LastWritten;  // the key written last, where the next new key goes
     };
 
     const TSection* FindSection(const std::string& name) const;
@@ -83,6 +100,7 @@ private:
     std::string FFileName;
     TTextEncoding FEncoding = TTextEncoding::Ansi;
     std::vector<TSection> FSections;
+    std::vector<std::string> FLeadingComments;  // above the first section
 };
 
 }  // namespace orl

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/Exceptions.h"
 
@@ -27,7 +28,8 @@ std::string CommandText(const std::string& FileName, const std::vector<std::stri
 }  // namespace
 
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
-                    const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode) {
+                    const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
+                    int& ExitCode) {
     ExitCode = 0;
     std::vector<std::string> argStore;
     argStore.push_back(FileName);
@@ -35,6 +37,15 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
     std::vector<char*> argv;
     for (std::string& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The environment is made before the fork: after it, in a process with
+    // threads, only async-signal-safe calls are allowed.
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (ShowCmd == SW_HIDE && (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY="))) continue;
+        envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
 
     // The child reports a failed start through this pipe; a successful exec
     // closes it (close-on-exec) without a word.
@@ -58,7 +69,7 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
         dup2(in, 0);
         dup2(out, 1);
         dup2(out, 2);
-        execv(FileName.c_str(), argv.data());
+        execve(FileName.c_str(), argv.data(), envp.data());
         FailChild(report[1], errno);
     }
     close(report[1]);

@@ -8,14 +8,29 @@
 
 namespace orl {
 
+// How a started program may show itself, by the values of the Windows show
+// commands. Linux cannot ask a program to open its window minimised or
+// maximised; what it can do is keep the program off the display: hidden, it
+// starts without DISPLAY and WAYLAND_DISPLAY; any other value leaves the
+// display to it, as the caller has it.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+
 // Runs FileName with Arguments (not including the program name) in
 // Directory (the current folder when empty) and waits for it to end. Its
 // standard output and error go to OutputFile when one is given (created or
 // replaced), else to /dev/null; its standard input is /dev/null. ExitCode is
 // the program's exit code, or 128 + the signal that ended it. Raises
 // Exception "Error executing \"FileName Arguments\"" (with the reason) when
-// the program cannot be started; the result is then never false.
+// the program cannot be started; the result is then never false. ShowCmd:
+// SW_HIDE or a value that shows the program (see above).
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
-                    const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode);
+                    const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
+                    int& ExitCode);
+// The same, shown normally.
+inline bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
+                           const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode) {
+    return ExecuteAndWait(FileName, Directory, Arguments, SW_SHOWNORMAL, OutputFile, ExitCode);
+}
 
 }  // namespace orl

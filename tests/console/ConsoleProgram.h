@@ -40,6 +40,9 @@ public:
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DOCUMENTS_DIR");
+        // Dates in one known form: the C locale's.
+        unsetenv("LC_ALL");
+        setenv("LC_TIME", "C", 1);
         const std::string out = Root + "/.stdout";
         TProgramResult r;
         ExecuteAndWait(ORTOLANE_ORLCMD, Dir, Args, out, r.ExitCode);

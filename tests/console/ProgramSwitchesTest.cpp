@@ -13,7 +13,7 @@ TEST(ConsoleProgram, WithoutArgumentsPrintsTheUsageAndEndsWithZero) {
     TConsoleHome home;
     const TProgramResult r = home.Run({});
     EXPECT_EQ(r.ExitCode, 0);
-    ASSERT_GE(r.Lines.size(), 16u + 121u);
+    ASSERT_GE(r.Lines.size(), 15u + 121u);
     EXPECT_EQ(r.Lines[0].rfind("Ortolane (64-bits) version ", 0), 0u) << r.Lines[0];
     EXPECT_EQ(r.Lines[1], "Options are read from ORL.INI.");
     EXPECT_EQ(r.Lines[3], "Syntax: ORLCMD projectpath|sourcepath [options]");
@@ -26,6 +26,8 @@ TEST(ConsoleProgram, WithoutArgumentsPrintsTheUsageAndEndsWithZero) {
     EXPECT_EQ(r.Lines[13], "        /CBP           Borland Pascal 7 (or earlier)");
     EXPECT_EQ(r.Lines[13 + 121], "");
     EXPECT_EQ(r.Lines[14 + 121], "        /BUILD=x   Build configuration");
+    // That line ends the text.
+    EXPECT_EQ(r.Lines.size(), 15u + 121u);
     // The application folders are made; nothing else.
     EXPECT_TRUE(std::filesystem::is_directory(home.Root + "/.config/Virelan/Ortolane"));
     EXPECT_TRUE(std::filesystem::is_directory(home.Documents() + "/Ortolane/Templates/Default"));

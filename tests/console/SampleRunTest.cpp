@@ -134,13 +134,31 @@ TEST_F(SampleRunTest, AMissingProjectFileIsNamed) {
     EXPECT_EQ(r.Output, "Cannot find " + Home.Root + "/Nowhere.ORP\n");
 }
 
-TEST_F(SampleRunTest, ASyntaxErrorNamesFileAndRowWithItsOwnExitCode) {
-    const std::string source = Home.Root + "/src/Broken.dpr";
-    WriteText(source, "program Broken;\nbegin\n  if then := ;\nend.\n");
-    const TProgramResult r = Home.Run({source, "/Q"});
-    EXPECT_EQ(r.ExitCode, 3);
-    EXPECT_EQ(r.Output.rfind("Syntax error type #", 0), 0u) << r.Output;
-    EXPECT_NE(r.Output.find(source + " row 3"), std::string::npos) << r.Output;
+// A syntax error is one of the program's handled errors: its message names
+// file and row and the exit code is that of every handled error.
+TEST_F(SampleRunTest, ASyntaxErrorInASourceOrFormFileIsAHandledError) {
+    struct TCase {
+        const char* File;  // the file that is broken
+        std::string Text;
+        const char* MessageStart;
+    };
+    const std::string form = "unit Dlg;\ninterface\nuses Forms;\ntype\n  TDlg = class(TForm)\n  end;\n"
+                             "implementation\n{$R *.dfm}\nend.\n";
+    const TCase cases[] = {
+        {"Broken.dpr", "program Broken;\nbegin\n  if then := ;\nend.\n", "Syntax error type #"},
+        {"Dlg.dfm", "object Dlg: TDlg\n  Columns = <\n    foo\nend\n", "DFM Syntax error #"},
+    };
+    for (const TCase& c : cases) {
+        const std::string dir = Home.Root + "/src/" + c.File + ".d";
+        WriteText(dir + "/Broken.dpr", "program Broken;\nuses Dlg;\nbegin\nend.\n");
+        WriteText(dir + "/Dlg.pas", form);
+        WriteText(dir + "/Dlg.dfm", "object Dlg: TDlg\n  Caption = 'x'\nend\n");
+        WriteText(dir + "/" + c.File, c.Text);
+        const TProgramResult r = Home.Run({dir + "/Broken.dpr", "/Q", "/A+", "/FA"});
+        EXPECT_EQ(r.ExitCode, 99) << c.File;
+        EXPECT_EQ(r.Output.rfind(c.MessageStart, 0), 0u) << r.Output;
+        EXPECT_NE(r.Output.find(std::string(c.File) + " row 3"), std::string::npos) << r.Output;
+    }
 }
 
 TEST_F(SampleRunTest, ASourceFileIsDocumentedWithTheTemplateOptions) {
@@ -200,7 +218,7 @@ TEST_F(SampleRunTest, TwoRunsGiveTheSameDocuments) {
         const auto masked = [](std::string text, const std::string& root) {
             for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
                 text.replace(at, root.size(), "<home>");
-            return std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"), "<date>");
+            return std::regex_replace(text, std::regex(R"(\d\d/\d\d/\d\d( \d\d:\d\d:\d\d)?)"), "<date>");
         };
         EXPECT_EQ(masked(ReadFileBytes(entry.path().string()), Home.Root),
                   masked(ReadFileBytes(second + "/" + name), other.Root))

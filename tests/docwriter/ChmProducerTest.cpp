@@ -109,6 +109,24 @@ TEST_F(ChmProducerTest, ACompilerThatMakesNoHelpFileIsAnError) {
     EXPECT_TRUE(fs::exists(Dir + "/Run.log"));
 }
 
+TEST_F(ChmProducerTest, TheCompilerRunsShownOnTheProjectInTheStartFolder) {
+    // A stand-in compiler that notes how it was started and makes the file.
+    WriteFileBytes(Dir + "/hhc.sh",
+                   "#!/bin/sh\necho \"$PWD|$1|$DISPLAY\" > started.txt\necho help > Run.chm\necho compiled\n");
+    fs::permissions(Dir + "/hhc.sh", fs::perms::owner_all);
+    IChmProducer p = TChmProducer::Create("Run", Dir);
+    p->ProduceProjectFiles("Home.htm", false, "");
+    const char* display = getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", ":42", 1);
+    p->CompileProject(Dir + "/hhc.sh", Dir, Dir + "/Run.log");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    else unsetenv("DISPLAY");
+    // Shown normally, the compiler has the display.
+    EXPECT_EQ(Read("started.txt"), fs::canonical(Dir).string() + "|Run.hhp|:42\n");
+    EXPECT_EQ(Read("Run.log"), "compiled\n");
+}
+
 TEST_F(ChmProducerTest, CompilesWithTheHelpCompiler) {
     const char* compiler = "/usr/bin/chmcmd";
     if (!fs::exists(compiler)) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";

@@ -145,5 +145,54 @@ TEST(IniFile, RepeatedSectionsMergeAndTheFirstKeyWins) {
     EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[A]", "k=9", "k=2", "j=3", ""}));
 }
 
+// A file edited in place keeps its comments and empty lines, and keys that
+// are new to it land among the keys written around them.
+TEST(IniFile, CommentsStayAndNewKeysGoAmongTheirNeighbours) {
+    struct TCase {
+        const char* Name;
+        const char* Before;
+        std::vector<std::pair<const char*, const char*>> Writes;  // section "S" unless "T:" in front
+        const char* After;
+    };
+    const TCase cases[] = {
+        {"comments above the first section and inside sections",
+         "; my settings\r\n\r\n[S]\r\n; the first\r\na=1\r\n\r\n; the second\r\nb=2\r\n\r\n",
+         {{"a", "9"}, {"b", "8"}},
+         "; my settings\r\n\r\n[S]\r\n; the first\r\na=9\r\n\r\n; the second\r\nb=8\r\n\r\n"},
+        {"a new key right after the key written before it",
+         "[S]\r\na=1\r\n; of c\r\nc=3\r\n\r\n",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}},
+         "[S]\r\na=1\r\nb=2\r\n; of c\r\nc=3\r\n\r\n"},
+        {"new keys first in the order go above the first key written, and its comment",
+         "[S]\r\nunknown=0\r\n; of c\r\nc=3\r\n\r\n",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
+         "[S]\r\nunknown=0\r\na=1\r\nb=2\r\n; of c\r\nc=3\r\nd=4\r\n\r\n"},
+        {"keys new to a section with no key written around them go at its end",
+         "[S]\r\nx=1\r\n; last\r\n\r\n[T]\r\ny=2\r\n\r\n",
+         {{"a", "1"}, {"T:y", "3"}, {"b", "2"}},
+         "[S]\r\nx=1\r\n; last\r\na=1\r\nb=2\r\n\r\n[T]\r\ny=3\r\n\r\n"},
+        {"a line without \"=\" and a key before any section",
+         "orphan=1\r\n; top\r\n[S]\r\nodd line\r\na=1\r\n",
+         {{"a", "2"}},
+         "; top\r\n[S]\r\nodd line\r\na=2\r\n\r\n"},
+    };
+    for (const TCase& c : cases) {
+        TempFolder tmp;
+        const std::string path = tmp.Write("c.ini", c.Before);
+        {
+            TExtendedIniFile ini(path);
+            for (const auto& [key, value] : c.Writes) {
+                const std::string k = key;
+                if (k.rfind("T:", 0) == 0) ini.WriteString("T", k.substr(2), value);
+                else ini.WriteString("S", k, value);
+            }
+        }
+        EXPECT_EQ(TempFolder::Read(path), c.After) << c.Name;
+        // Comments are no values.
+        TExtendedIniFile ini(path);
+        for (const std::string& line : ini.ReadSectionValues("S")) EXPECT_NE(line.rfind(";", 0), 0u) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -28,6 +28,34 @@ TEST(ShellCommand, ArgumentsReachTheProgramUnchangedAndOutputIsKept) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ShellCommand, AHiddenProgramGetsNoDisplay) {
+    char pattern[] = "/tmp/orl-shell-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    setenv("DISPLAY", ":77", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-7", 1);
+    setenv("ORL_SHELL_KEPT", "kept", 1);
+    const struct {
+        int ShowCmd;
+        const char* Seen;
+    } cases[] = {
+        {SW_HIDE, "[][][kept]\n"},
+        {SW_SHOWNORMAL, "[:77][wayland-7][kept]\n"},
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        ASSERT_TRUE(ExecuteAndWait("/bin/sh", dir, {"-c", "echo \"[$DISPLAY][$WAYLAND_DISPLAY][$ORL_SHELL_KEPT]\""},
+                                   c.ShowCmd, dir + "/env.txt", code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadFileBytes(dir + "/env.txt"), c.Seen) << c.ShowCmd;
+    }
+    // The caller keeps its own display.
+    EXPECT_STREQ(getenv("DISPLAY"), ":77");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("ORL_SHELL_KEPT");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ShellCommand, AProgramThatCannotStartRaises) {
     int code = 0;
     try {

@@ -53,6 +53,8 @@ struct TSampleHome {
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("LC_ALL");
+        setenv("LC_TIME", "C", 1);
         int code = -1;
         ExecuteAndWait(Program, Root, Args, Root + "/.stdout", code);
         return code;
@@ -66,7 +68,8 @@ struct TSampleHome {
 std::string Normalised(std::string text, const std::string& root) {
     for (size_t p; (p = text.find(root)) != std::string::npos;) text.replace(p, root.size(), "<home>");
     text = std::regex_replace(text, std::regex("ID=\"I[0-9]+\""), "ID=\"I\"");
-    text = std::regex_replace(text, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "<time>");
+    // Dates in the C locale's short date and long time (the date alone at midnight).
+    text = std::regex_replace(text, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?"), "<time>");
     return text;
 }
 

@@ -63,16 +63,33 @@ const std::vector<std::string> kCommonLines = {
     "proc Write (F) dir=overload intr",
     "const fmClosed kind=ktUInt16 intr",
     "const MaxInt kind=ktInt32 intr",
-    // The XE5 to XE8 rows name no slot for these four; the slots hold them on
-    // every target whose table has the rows.
     "func Hi (X) :Byte[ktUInt8] intr slot=Hi",
     "proc Initialize (uvar V) dir=overload intr slot=Initialize",
+};
+
+// The XE5 to XE8 tables: the common rows, but Hi, Lo and the two Initialize
+// rows fill no slot, which leaves 58.
+const std::string kXE5Slots = "0,2,6-8,23-25,56-59,61-68,70-76,78-80,83,86-88,93,95,100-107,109-119,121-123";
+const std::vector<std::string> kXE5Lines = {
+    "func Addr (X) :Pointer[ktPointer] intr slot=Addr",
+    "func High (X) intr slot=High",
+    "func Low (X) intr slot=Low",
+    "func Eof (uvar F = default) :Boolean[ktBoolean] dir=overload intr slot=Eof_Untyped",
+    "proc Finalize (uvar V; Count: Integer[ktInt32]) dir=overload intr slot=Finalize_Count",
+    "proc Write (F) dir=overload intr",
+    "const MaxInt kind=ktInt32 intr",
+    "func Hi (X) :Byte[ktUInt8] intr",
+    "func Lo (X) :Byte[ktUInt8] intr",
+    "proc Initialize (uvar V) dir=overload intr",
+    "proc Initialize (uvar V; Count: Integer[ktInt32]) dir=overload intr",
 };
 
 const std::map<std::string, TableFacts>& Tables() {
     static const std::map<std::string, TableFacts> tables = {
         {"common", {39, 55, 6, 0, 0, kCommonSlots, kCommonLines, {}}},
         {"common-nocmdline", {38, 55, 6, 0, 0, kCommonSlots, kCommonLines, {"func CmdLine ("}}},
+        {"xe5xe8", {39, 55, 6, 0, 0, kXE5Slots, kXE5Lines, {}}},
+        {"xe5xe8-nocmdline", {38, 55, 6, 0, 0, kXE5Slots, kXE5Lines, {"func CmdLine ("}}},
         {"d7",
          {52, 55, 6, 0, 0, kCommonSlots,
           {"func ArcTan (const X: Extended[ktFloat]) :Extended[ktFloat] dir=asmMacro intr",
@@ -160,8 +177,10 @@ const std::map<std::string, TableFacts>& Tables() {
 
 // The table each target runs, by the rules the tables state: BP7 to D2 their
 // own; D3; D4 and D5; D6 and D7; the .NET pairs; the common table for the
-// Windows targets of 2005 to XE8; from 10 on, CmdLine only on Win32, Win64
-// and Linux64; the 12 and 13 tables.
+// Windows targets of 2005 to XE4 (XE2 to XE4 without CmdLine off Windows);
+// the XE5 to XE8 table (CmdLine on Win32 and Win64 only); from 10 on the
+// common table, CmdLine only on Win32, Win64 and Linux64; the 12 and 13
+// tables.
 std::string ExpectedTable(const std::string& t) {
     static const std::map<std::string, std::string> own = {
         {"BP7", "bp7"},   {"D1", "d1"},   {"D2", "d2"},       {"D3", "d3"},          {"D4", "d4"},
@@ -172,7 +191,10 @@ std::string ExpectedTable(const std::string& t) {
     const auto endsWith = [&t](std::string_view s) { return t.size() >= s.size() && t.compare(t.size() - s.size(), s.size(), s) == 0; };
     if (t.rfind("D12", 0) == 0 || t.rfind("D13", 0) == 0) return endsWith("Win32") ? "d12d13win32" : "d12d13";
     if (t.rfind("D20", 0) == 0 || t == "DXEWin") return "common";
-    if (t.rfind("DXE", 0) == 0) return endsWith("Win32") || endsWith("Win64") ? "common" : "common-nocmdline";
+    const bool windows = endsWith("Win32") || endsWith("Win64");
+    if (t.rfind("DXE5", 0) == 0 || t.rfind("DXE6", 0) == 0 || t.rfind("DXE7", 0) == 0 || t.rfind("DXE8", 0) == 0)
+        return windows ? "xe5xe8" : "xe5xe8-nocmdline";
+    if (t.rfind("DXE", 0) == 0) return windows ? "common" : "common-nocmdline";
     return endsWith("Win32") || endsWith("Win64") || endsWith("Linux64") ? "common" : "common-nocmdline";
 }
 

@@ -226,6 +226,65 @@ TEST(ProjectFile, SavingKeepsKeysThisVersionDoesNotKnow) {
     EXPECT_EQ(ini.ReadString("General", "PrimaryTemplates1", ""), "A.xsl");
 }
 
+// A hand-edited project file saved again: its comments stay above the keys
+// they speak of, unknown keys and sections stay, and the keys it lacked are
+// written in their sections in the order a new file has them.
+TEST(ProjectFile, SavingKeepsCommentsAndPutsMissingKeysInTheirPlace) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("p.orp",
+                                       "; Documentation of the sample\r\n"
+                                       "[General]\r\n"
+                                       "; the site goes beside the project\r\n"
+                                       "OutputRootDir=..\\Out\\\r\n"
+                                       "FutureOption=42\r\n"
+                                       "\r\n"
+                                       "; links for types only\r\n"
+                                       "HyperlinkSubprogs=0\r\n"
+                                       "HyperlinkTypes=1\r\n"
+                                       "UserTags1=Author=Me\r\n"
+                                       "[Project]\r\n"
+                                       "; the program\r\n"
+                                       "Path=Sample.dpr\r\n"
+                                       "[Plugins]\r\n"
+                                       "; spelling\r\n"
+                                       "Spell=on\r\n");
+    const auto h = Read(path);
+    EXPECT_FALSE(h->ProjectOptions().HyperlinkSubprogs);
+    h->ProjectOptions().Description = "changed";
+    h->ProjectOptions().UserTags.push_back("Year=2026");
+    h->WriteOptions();
+    const std::string text = TempFolder::Read(path);
+
+    // Comments, each still right above its key; unknown keys and sections.
+    for (const char* kept : {"; Documentation of the sample\r\n[General]\r\n",
+                             "; the site goes beside the project\r\nOutputRootDir=..\\Out\\\r\n",
+                             "\r\n; links for types only\r\nHyperlinkSubprogs=0\r\nHyperlinkTypes=1\r\n",
+                             "; the program\r\nPath=Sample.dpr\r\n", "[Plugins]\r\n; spelling\r\nSpell=on\r\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+    const TMemIniFile saved(path);
+    EXPECT_EQ(saved.ReadString("General", "FutureOption", ""), "42");
+
+    // The keys of every section in the order of a file written anew.
+    TQsProjectOptionsHandler fresh(tmp / "fresh.orp", false);
+    fresh.SetDefaults();
+    fresh.ProjectOptions().UserTags = {"Author=Me", "Year=2026"};
+    fresh.WriteOptions();
+    const TMemIniFile freshIni(tmp / "fresh.orp");
+    for (const std::string& section : freshIni.ReadSections()) {
+        std::vector<std::string> known;
+        for (const std::string& key : saved.ReadSection(section))
+            if (key != "FutureOption") known.push_back(key);
+        EXPECT_EQ(known, freshIni.ReadSection(section)) << section;
+    }
+    // Missing keys above the first key written that the file had, and above
+    // its comment: the file starts as a new one would.
+    EXPECT_EQ(text.find("[General]\r\nEraseExistingFiles=1\r\n"), text.find("[General]"));
+
+    // Saved again unchanged: the same bytes.
+    Read(path)->WriteOptions();
+    EXPECT_EQ(TempFolder::Read(path), text);
+}
+
 TEST(ProjectFile, AShortenedListLeavesNoKeysBehind) {
     TempFolder tmp;
     TQsProjectOptionsHandler h(tmp / "p.orp", false);

@@ -1,0 +1,80 @@
+// HTML anchors: the pieces in their order, and every text that comes from
+// sources kept from breaking out of its attribute or script string.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docwriter/GHtml.h"
+
+namespace orl {
+namespace {
+
+const std::string kOut = " onMouseOut=\"window.status=window.defaultStatus; return true;\"";
+
+TEST(MakeAnchor, PiecesInOrderAndEveryTextEncoded) {
+    struct TCase {
+        const char* Href;
+        const char* Text;
+        bool EncodeText;
+        const char* Target;
+        const char* Title;
+        const char* StatusText;
+        const char* CssClass;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"A.htm", "A<B>", true, "", "", "", "", "<a href=\"A.htm\">A&lt;B&gt;</a>"},
+        {"A.htm", "<b>A</b>", false, "", "", "", "", "<a href=\"A.htm\"><b>A</b></a>"},
+        {"A.htm", "A", true, "main", "The A", "Go to A", "Id",
+         "<a href=\"A.htm\" target=\"main\" title=\"The A\" onMouseOver=\"window.status='Go to A';return true;\"" +
+             kOut + " class=\"Id\">A</a>"},
+        {"A.htm", "A", true, "", "", "Status", "",
+         "<a href=\"A.htm\" onMouseOver=\"window.status='Status';return true;\"" + kOut + ">A</a>"},
+        // Apostrophes and backslashes would end or escape the script string,
+        // double quotes and ampersands the attribute.
+        {"A.htm", "A", true, "", "", "O'Brien \\ \"x\" & <y>", "",
+         "<a href=\"A.htm\" onMouseOver=\"window.status='O\\&#39;Brien \\\\ &quot;x&quot; &amp; &lt;y&gt;';return "
+         "true;\"" +
+             kOut + ">A</a>"},
+        // Line breaks would end the script line.
+        {"A.htm", "A", true, "", "", "one\r\ntwo\xE2\x80\xA8three", "",
+         "<a href=\"A.htm\" onMouseOver=\"window.status='one\\x0D\\x0Atwo\\u2028three';return true;\"" + kOut +
+             ">A</a>"},
+        {"A.htm", "A", true, "", "T\"x'", "", "",
+         "<a href=\"A.htm\" title=\"T&quot;x&#39;\">A</a>"},
+        // A script address gives the text alone.
+        {"javascript:alert(1)", "A&B", true, "", "", "S", "", "A&amp;B"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MakeAnchor(c.Href, c.Text, c.EncodeText, c.Target, c.Title, c.StatusText, c.CssClass), c.Expected)
+            << c.Text << " / " << c.StatusText;
+}
+
+TEST(MakeAnchor, StatusTextSurvivesTheAttributeAsOneScriptString) {
+    const std::string text = "it's \\' \"q\" </a> ' + alert(1) + '";
+    const std::string a = MakeAnchor("A.htm", "A", true, {}, {}, text);
+    const std::string open = "onMouseOver=\"";
+    const std::size_t from = a.find(open) + open.size();
+    const std::string script = HtmlDecode(a.substr(from, a.find('"', from) - from));
+    // The browser reads the decoded attribute: one string literal, then the
+    // fixed ending.
+    ASSERT_EQ(script.rfind("window.status='", 0), 0u) << script;
+    std::string body;
+    std::size_t i = std::string("window.status='").size();
+    for (; i < script.size() && script[i] != '\''; ++i) {
+        if (script[i] == '\\') ++i;
+        body += script[i];
+    }
+    EXPECT_EQ(body, text);
+    EXPECT_EQ(script.substr(i), "';return true;");
+}
+
+TEST(NbspText, CountTimesTheEntity) {
+    EXPECT_EQ(NbspText(3), "&nbsp;&nbsp;&nbsp;");
+    EXPECT_EQ(NbspText(0), "");
+    EXPECT_EQ(NbspText(-2), "");
+}
+
+}  // namespace
+}  // namespace orl
