@@ -48,14 +48,15 @@ TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
         {"{# X }", "r", "r", "X"},
         {"{#X 'a}b' c}!", "r", "r!", "X"},
         {"x{#X extra}y", "r", "xry", "X"},
-        // Only "{#" starts a tag: braces and the blanks after them stay.
+        // A "{" before anything but "#" loses the blanks after it; blanks
+        // between "{" and "#" make no difference.
         {"{", "r", "{", ""},
-        {"a {\n    b} {x} {\"y\"}", "r", "a {\n    b} {x} {\"y\"}", ""},
-        {"{ #X}", "r", "{ #X}", ""},
+        {"a {\n    b} {x} {\"y\"} { {#X}", "r", "a {b} {x} {\"y\"} {{#X}", ""},
+        {"{ #X}", "r", "r", "X"},
         // UTF-8 text passes through byte for byte.
         {"Größe {#X} 日本語 — ok", "é", "Größe é 日本語 — ok", "X"},
-        // An unclosed tag is text and does not swallow the rest.
-        {"a{#X and more", "r", "a{#X and more", ""},
+        // An unclosed tag takes the rest of a template.
+        {"a{#X and more", "r", "ar", "X"},
         {"{#}", "r", "r", ""},
     };
     for (const auto& C : Cases) {
@@ -66,6 +67,60 @@ TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
             EXPECT_EQ(Names[0], C.Name) << C.Text;
         }
     }
+}
+
+// A document pass reads only the template's tags (they carry the mark) and
+// the comment markup's tags: any other "{#" is text, and leaves in a form no
+// later pass reads as a tag.
+TEST(TaggedDocProducer, DocumentPassExpandsOnlyMarkedTagsAndCommentMarkup) {
+    struct Case {
+        std::string Text, Expected;
+        std::vector<std::string> Names;
+    };
+    const std::vector<Case> Cases = {
+        {"a{#m1_X}b", "a[X]b", {"X"}},
+        {"{#X} {# X} { #X} {#m1} {#m1_}", "&#123;#X} &#123;# X} &#123; #X} &#123;#m1} []", {""}},
+        {"{#Source}{#DocPath}{#", "&#123;#Source}&#123;#DocPath}&#123;#", {}},
+        {"{#CODEON}x{#CODEOFF} {#codeon} {#CODEON }", "[CODEON*]x[CODEOFF*] &#123;#codeon} &#123;#CODEON }",
+         {"CODEON", "CODEOFF"}},
+        {"{ a } {b", "{ a } {b", {}},
+        {"{#m1_X and more", "[X]", {"X"}},
+    };
+    for (const Case& C : Cases) {
+        std::vector<std::string> Names;
+        TTaggedDocProducer P;
+        P.SetDoc(&C.Text);
+        P.SetTagMark("m1_");
+        P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+            Names.push_back(Tag);
+            R = "[" + Tag + (S.CurrentTagFromText() ? "*" : "") + "]";
+        });
+        EXPECT_EQ(P.GetContent(), C.Expected) << C.Text;
+        EXPECT_EQ(Names, C.Names) << C.Text;
+    }
+    EXPECT_EQ(NoTagText("{#a} { #b} {c} #{"), "&#123;#a} &#123; #b} {c} #{");
+}
+
+// A description cut for an index never ends inside a tag of the comment
+// markup or between the two tags of a pair.
+TEST(TaggedDocProducer, CutsOutsideTagPairs) {
+    struct Case {
+        std::string Text;
+        std::size_t Max;
+        std::string Expected;
+    };
+    const std::vector<Case> Cases = {
+        {"short", 10, "short"},
+        {"abcdef", 3, "abc"},
+        {"äöü日本", 4, "äöü日"},
+        {"see {#CODEON}x := 1;{#CODEOFF} then", 20, "see "},
+        {"see {#CODEON}x := 1;{#CODEOFF} then", 33, "see {#CODEON}x := 1;{#CODEOFF} th"},
+        {"see {#CODEON}x", 8, "see "},
+        {"a {#URLAON}http://x{#URLAOFF}{#URLBON}site{#URLBOFF} b", 40, "a "},
+        {"a {#IMGON}p.png{#IMGOFF} and {#CODEON}y{#CODEOFF}", 35, "a {#IMGON}p.png{#IMGOFF} and "},
+        {"a {#Source} b", 6, "a {#So"},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(CutOutsideTagPairs(C.Text, C.Max), C.Expected) << C.Text << " " << C.Max;
 }
 
 TEST(TaggedDocProducer, MarkersCutTheTextBetweenTwoTagsAndSuspendOutput) {
