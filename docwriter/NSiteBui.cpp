@@ -433,9 +433,17 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
         default: break;
     }
-    // What the tags give (source text, names, paths) never reads as a tag;
-    // an unknown tag of the template reaches the document as it was written.
-    if (Code != 0) ReplaceText = NoTagText(ReplaceText);
+    // What the tags give (source text, names, paths) never reads as a tag,
+    // and is UTF-8 as the page says, whatever bytes a file name held; an
+    // unknown tag of the template reaches the document as it was written.
+    if (Code != 0) {
+        ReplaceText = NoTagText(ReplaceText);
+        if (!IsValidUtf8(ReplaceText)) {
+            std::string Checked;
+            AppendUtf8Checked(Checked, ReplaceText);
+            ReplaceText = std::move(Checked);
+        }
+    }
     LastOnPostObj = nullptr;
     LastOnPostTag.clear();
 }

@@ -169,6 +169,33 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
         }
     }
+    // A template list naming a missing template: the message counts every
+    // document written, whatever the number of threads, and names the error
+    // files, which hold the last stylesheet made (its tags as written).
+    for (int Threads : {1, 8}) {
+        TSiteRun S("missing_listed_" + std::to_string(Threads));
+        S.OptionsHandler.ProjectOptions().PrimaryTemplates = {"Home.xsl", "Contents.xsl", "Missing.xsl", "Index.xsl"};
+        ASSERT_TRUE(S.Prepare());
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(Threads);
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const EOwnHandledError& E) {
+            const std::string M = E.what();
+            const std::size_t Written = S.Pages().size();
+            EXPECT_GE(Written, 2u);
+            EXPECT_EQ(M, "Template Missing.xsl missing. FileName: Missing.xsl. Current document is " + S.Site +
+                             "Missing.htm for template Missing.xsl See the files " + S.Site +
+                             "_Error*.txt for more information. Documents produced: " + std::to_string(Written))
+                << Threads;
+            EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(Written));
+            const std::string ErrorTemp = ReadFileBytes(S.Site + "_ErrorTemp.txt");
+            EXPECT_NE(ErrorTemp.find("<xsl:stylesheet"), std::string::npos);
+            EXPECT_EQ(ErrorTemp.find("{#" + S.Builder->TagMark()), std::string::npos);
+        }
+    }
     {
         TSiteRun S("broken_stylesheet");
         ASSERT_TRUE(S.Prepare());
