@@ -326,7 +326,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     auto Link = [this](TAbsElement* X) { return LinkToElement(X); };
     if (Bad) {
-        // A tag from a comment with a broken argument fails only itself.
+        // A tag with a broken argument fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";
         LastOnPostObj = nullptr;
         LastOnPostTag.clear();

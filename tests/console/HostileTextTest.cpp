@@ -87,7 +87,29 @@ TParsedPage Parse(const std::string& Html) {
 // script, the end of a CDATA section and characters XML cannot hold.
 const std::string kHostile =
     "{#Source} {#DocPath} {#Decl} {# IdName } {#CODEOFF} {#URLBOFF} {#IMGON} ]]> "
-    "<script>alert(1)</script> <img src=x onerror=alert(1)> &amp; \"q\" 'a' \x01\x08\x1B";
+    "<script>console.error('ran')</script> <img src=x onerror=console.error('ran')> &amp; \"q\" 'a' \x01\x08\x1B";
+
+std::string Browser() {
+    for (const char* Name : {"chromium", "chromium-browser"}) {
+        const std::string Probe = std::string("command -v ") + Name + " >/dev/null 2>&1";
+        if (std::system(Probe.c_str()) == 0) return Name;
+    }
+    return {};
+}
+
+// The log of headless Chromium rendering a page (scripts run as in a
+// browser); empty when it failed.
+std::string RenderLog(const std::string& Browser, const std::string& Page, const std::string& Work) {
+    static int Count = 0;
+    const std::string Tag = Work + "/r" + std::to_string(++Count);
+    const std::string Command = "timeout 120 " + Browser +
+                                " --headless --no-sandbox --disable-gpu --disable-background-networking"
+                                " --disable-component-update --disable-sync --no-first-run"
+                                " --user-data-dir=" + Tag + "_profile --enable-logging=stderr --v=0"
+                                " --dump-dom 'file://" + Page + "' > " + Tag + ".dom 2> " + Tag + ".log";
+    if (std::system(Command.c_str()) != 0) return "render failed";
+    return ReadFileBytes(Tag + ".log");
+}
 
 }  // namespace
 
@@ -149,7 +171,7 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
         AllText += Page.Text;
     }
     // The text shows as it was written.
-    for (const char* Shown : {"{#Source} {#DocPath} {#Decl} {# IdName } {#CODEOFF}", "<script>alert(1)</script>",
+    for (const char* Shown : {"{#Source} {#DocPath} {#Decl} {# IdName } {#CODEOFF}", "<script>console.error('ran')</script>",
                               "x\"><img src=x onerror=alert(1)>{#Source}", "Opened and never closed"})
         EXPECT_NE(AllText.find(Shown), std::string::npos) << Shown;
     // The code snippet of the class comment is highlighted with its braces
@@ -162,6 +184,21 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
     EXPECT_NE(Routines.Text.find("The third"), std::string::npos) << Routines.Text;
     // The file whose name is no UTF-8 has its page, its bytes replaced.
     EXPECT_NE(AllText.find("Broken<i>"), std::string::npos);
+
+    // In a browser, no script of the text runs: it would say so on the console.
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    // The site's folder name is hostile too: the shell sees a link to it.
+    const std::string Work = Home.Root + "/render";
+    fs::create_directories(Work);
+    fs::create_directory_symlink(Site, Work + "/site");
+    for (const auto& [Name, Page] : Pages) {
+        // The pages that show the script text, and the home page.
+        if (Name != "Home.htm" && Page.Text.find("console.error('ran')") == std::string::npos) continue;
+        const std::string Log = RenderLog(Chromium, Work + "/site/" + Name, Work);
+        EXPECT_EQ(Log.find(":CONSOLE"), std::string::npos) << Name << "\n" << Log;
+        EXPECT_EQ(Log.find("render failed"), std::string::npos) << Name;
+    }
 }
 
 // A template list naming a template that does not exist stops the run with
