@@ -70,20 +70,9 @@ std::string TSourceModule::FilterCommentLine(const std::string& C, const std::st
     std::size_t marked = 0;
     for (char T : TrimChars)
         while (marked < C.size() && C[marked] == T) ++marked;
-    const std::string_view rest = std::string_view(C).substr(marked);
-    // U+00FF in UTF-8 is dropped everywhere.
-    if (rest.find('\xC3') == std::string_view::npos) return std::string(rest);
-    std::string R;
-    R.reserve(rest.size());
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (static_cast<unsigned char>(rest[i]) == 0xC3 && i + 1 < rest.size() &&
-            static_cast<unsigned char>(rest[i + 1]) == 0xBF) {
-            ++i;
-            continue;
-        }
-        R += rest[i];
-    }
-    return R;
+    // Every character of the comment is kept, U+00FF too: it is text, not a
+    // marker.
+    return C.substr(marked);
 }
 
 std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,

@@ -2,6 +2,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
+#include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -12,6 +14,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <libxslt/documents.h>
 #include <libxslt/extensions.h>
 #include <libxml/xpathInternals.h>
 
@@ -62,6 +65,75 @@ void TTaggedDocProducer::SetPath(const std::string& Path) {
     FTemplateDoc = nullptr;
 }
 
+namespace {
+
+// The tags the comment markup of source comments becomes: the only tags that
+// text from the export may carry into a document pass.
+constexpr std::string_view CommentMarkupTags[] = {"IMGON",  "IMGOFF",  "CODEON", "CODEOFF",
+                                                  "URLAON", "URLAOFF", "URLBON", "URLBOFF"};
+
+// The length of the comment markup tag "{#NAME}" at Pos, or 0.
+std::size_t CommentMarkupTagAt(std::string_view Text, std::size_t Pos) {
+    for (std::string_view Name : CommentMarkupTags) {
+        const std::size_t Length = 2 + Name.size() + 1;
+        if (Text.size() - Pos >= Length && Text.substr(Pos + 2, Name.size()) == Name && Text[Pos + 2 + Name.size()] == '}')
+            return Length;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string CutOutsideTagPairs(std::string_view Text, std::size_t MaxChars) {
+    // The byte where character MaxChars + 1 begins.
+    std::size_t Cut = 0;
+    for (std::size_t Chars = 0; Cut < Text.size(); ++Cut) {
+        if ((static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80) continue;
+        if (Chars++ == MaxChars) break;
+    }
+    if (Cut >= Text.size()) return std::string(Text);
+    static constexpr std::pair<std::string_view, std::string_view> Pairs[] = {
+        {"CODEON", "CODEOFF"}, {"IMGON", "IMGOFF"}, {"URLAON", "URLBOFF"}};
+    std::size_t PairStart = std::string_view::npos;
+    std::string_view Closer;
+    for (std::size_t P = Text.find("{#"); P != std::string_view::npos && P < Cut; P = Text.find("{#", P + 2)) {
+        const std::size_t Length = CommentMarkupTagAt(Text, P);
+        if (Length == 0) continue;
+        if (P + Length > Cut) {
+            Cut = PairStart != std::string_view::npos ? PairStart : P;
+            return std::string(Text.substr(0, Cut));
+        }
+        const std::string_view Name = Text.substr(P + 2, Length - 3);
+        if (PairStart == std::string_view::npos) {
+            for (const auto& [Open, Close] : Pairs)
+                if (Name == Open) {
+                    PairStart = P;
+                    Closer = Close;
+                }
+        } else if (Name == Closer) {
+            PairStart = std::string_view::npos;
+        }
+    }
+    if (PairStart != std::string_view::npos) Cut = PairStart;
+    return std::string(Text.substr(0, Cut));
+}
+
+std::string NoTagText(std::string_view Text) {
+    std::string Out;
+    std::size_t From = 0;
+    for (std::size_t I = Text.find('{'); I != std::string_view::npos; I = Text.find('{', I + 1)) {
+        std::size_t K = I + 1;
+        while (K < Text.size() && IsBlank(static_cast<unsigned char>(Text[K]))) ++K;
+        if (K >= Text.size() || Text[K] != '#') continue;
+        Out.append(Text.substr(From, I - From));
+        Out.append("&#123;");
+        From = I + 1;
+    }
+    if (From == 0) return std::string(Text);
+    Out.append(Text.substr(From));
+    return Out;
+}
+
 std::string TTaggedDocProducer::Run() {
     std::string FileText;
     if (FTemplateDoc) {
@@ -73,41 +145,88 @@ std::string TTaggedDocProducer::Run() {
     std::string Out;
     Out.reserve(FInput.size() + FInput.size() / 4);
     FSuspendOutput = false;
+    FTagFromText = false;
     std::string Replace;
+    auto Write = [&](std::string_view Text) {
+        if (!FSuspendOutput) Out.append(Text);
+    };
+    auto CallHandler = [&](const std::string& Name, std::size_t Open, std::size_t Close, bool FromText) {
+        FTagStart = Open;
+        FPos = Close;
+        FTagFromText = FromText;
+        Replace.clear();
+        if (FOnTag) FOnTag(*this, Name, Replace);
+        FTagFromText = false;
+        Write(Replace);
+    };
     try {
         std::size_t I = 0;
         const std::size_t N = FInput.size();
         while (I < N) {
-            std::size_t Open = FInput.find("{#", I);
+            const std::size_t Open = FInput.find('{', I);
             if (Open == std::string_view::npos) {
-                if (!FSuspendOutput) Out.append(FInput.substr(I));
+                Write(FInput.substr(I));
                 break;
             }
-            if (!FSuspendOutput) Out.append(FInput.substr(I, Open - I));
-            std::size_t K = Open + 2;
+            Write(FInput.substr(I, Open - I));
+            std::size_t K = Open + 1;
             while (K < N && IsBlank(static_cast<unsigned char>(FInput[K]))) ++K;
-            std::size_t NameStart = K;
+            const bool Hash = K < N && FInput[K] == '#';
+            if (!FTagMark.empty()) {
+                // A document pass: only the template's tags (they carry the
+                // mark) and the comment markup's tags are tags. Any other
+                // "{#" is text, and leaves as text that no later pass can
+                // read as a tag.
+                if (Hash && K == Open + 1 && FInput.substr(K + 1, FTagMark.size()) == FTagMark) {
+                    std::size_t NameStart = K + 1 + FTagMark.size();
+                    std::size_t E = NameStart;
+                    while (E < N && IsNameChar(static_cast<unsigned char>(FInput[E]))) ++E;
+                    const std::size_t Close = FindTagEnd(FInput, E);
+                    if (Close == std::string_view::npos) {
+                        CallHandler(std::string(FInput.substr(NameStart, E - NameStart)), Open, N - 1, false);
+                        break;
+                    }
+                    CallHandler(std::string(FInput.substr(NameStart, E - NameStart)), Open, Close, false);
+                    I = Close + 1;
+                } else if (const std::size_t Length = Hash && K == Open + 1 ? CommentMarkupTagAt(FInput, Open) : 0) {
+                    CallHandler(std::string(FInput.substr(Open + 2, Length - 3)), Open, Open + Length - 1, true);
+                    I = Open + Length;
+                } else {
+                    Write(Hash ? "&#123;" : "{");
+                    I = Open + 1;
+                }
+                continue;
+            }
+            if (!Hash) {
+                // "{" and the token after it, without the blanks between.
+                Write("{");
+                I = K;
+                if (K < N && FInput[K] == '{') {
+                    Write("{");
+                    I = K + 1;
+                }
+                continue;
+            }
+            K += 1;
+            while (K < N && IsBlank(static_cast<unsigned char>(FInput[K]))) ++K;
+            const std::size_t NameStart = K;
             if (K < N && IsNameStart(static_cast<unsigned char>(FInput[K]))) {
                 while (K < N && IsNameChar(static_cast<unsigned char>(FInput[K]))) ++K;
             } else if (K < N && FInput[K] != '}') {
                 ++K;  // any other single byte is a name of its own
             }
-            std::string Name(FInput.substr(NameStart, K - NameStart));
-            std::size_t Close = FindTagEnd(FInput, K);
+            const std::string Name(FInput.substr(NameStart, K - NameStart));
+            const std::size_t Close = FindTagEnd(FInput, K);
             if (Close == std::string_view::npos) {
-                // An unclosed tag is text: it must not swallow the rest.
-                if (!FSuspendOutput) Out.append("{#");
-                I = Open + 2;
-                continue;
+                // An unclosed tag takes the rest of the text.
+                CallHandler(Name, Open, N - 1, false);
+                break;
             }
-            FTagStart = Open;
-            FPos = Close;
-            Replace.clear();
-            if (FOnTag) FOnTag(*this, Name, Replace);
-            if (!FSuspendOutput) Out.append(Replace);
+            CallHandler(Name, Open, Close, false);
             I = Close + 1;
         }
     } catch (const Exception&) {
+        FTagFromText = false;
         if (!FErrorFilePath.empty()) {
             try {
                 WriteFileBytes(FErrorFilePath, FInput);
@@ -205,6 +324,22 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
 }
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
+
+// site:cut(text, n): the first n characters of a text, as substring() gives
+// them, but never ending inside a tag of the comment markup or between the
+// two tags of a pair: the cut moves back before that tag or pair, so that a
+// shortened description never leaves a code, picture or address open.
+void CutFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const double Count = xmlXPathPopNumber(Ctxt);
+    xmlChar* Raw = xmlXPathPopString(Ctxt);
+    const std::string Text = Raw ? reinterpret_cast<const char*>(Raw) : "";
+    xmlFree(Raw);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST CutOutsideTagPairs(Text, Count > 0 ? static_cast<std::size_t>(Count) : 0).c_str()));
+}
 void ModuleRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, true); }
 
 void ApplyReorderSetting() {
@@ -216,16 +351,99 @@ void ApplyReorderSetting() {
     xslDebugStatus = ReorderEachTransformation ? XSLT_DEBUG_NONE : XSLT_DEBUG_CONT;
 }
 
+// Templates make documents, nothing else: no files written, no network. The
+// same rules hold while a stylesheet is compiled (xsl:import, xsl:include) and
+// while it transforms (document()).
+xsltSecurityPrefsPtr NewSecurityPrefs() {
+    xsltSecurityPrefsPtr Sec = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    return Sec;
+}
+
+xsltDocLoaderFunc EngineLoader = nullptr;
+thread_local const TXslStylesheet::TIncludeFilter* IncludeFilter = nullptr;
+
+// The local file a URI names; empty for any other URI.
+std::string LocalPath(const xmlChar* URI) {
+    std::string Text = reinterpret_cast<const char*>(URI);
+    if (Text.rfind("file://", 0) == 0) {
+        Text.erase(0, 7);
+        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
+            Text = Unescaped;
+            xmlFree(Unescaped);
+        }
+        return Text;
+    }
+    xmlURIPtr Parsed = xmlParseURI(Text.c_str());
+    const bool Plain = Parsed == nullptr || Parsed->scheme == nullptr;
+    if (Parsed) xmlFreeURI(Parsed);
+    return Plain ? Text : std::string();
+}
+
+// A stylesheet read from a local file, its text given to the include filter
+// first; parsed as the engine parses stylesheets (its dictionary, its
+// options), without network access.
+xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xmlDictPtr Dict, int Options) {
+    std::string Text;
+    try {
+        Text = (*IncludeFilter)(ReadFileBytes(Path));
+    } catch (const Exception& E) {
+        CollectMessage(nullptr, "%s\n", E.what());
+        return nullptr;
+    }
+    xmlParserCtxtPtr P = xmlCreateMemoryParserCtxt(Text.data(), static_cast<int>(Text.size()));
+    if (P == nullptr) return nullptr;
+    if (Dict) {
+        if (P->dict) xmlDictFree(P->dict);
+        P->dict = Dict;
+        xmlDictReference(Dict);
+    }
+    xmlCtxtUseOptions(P, Options | XML_PARSE_NONET);
+    // Nested includes and DTDs resolve against the file's own place.
+    if (P->input && P->input->filename == nullptr)
+        P->input->filename = reinterpret_cast<char*>(xmlStrdup(URI));
+    if (P->directory == nullptr) P->directory = xmlParserGetDirectory(Path.c_str());
+    xmlParseDocument(P);
+    xmlDocPtr Doc = nullptr;
+    if (P->wellFormed) {
+        Doc = P->myDoc;
+    } else if (P->myDoc) {
+        xmlFreeDoc(P->myDoc);
+    }
+    P->myDoc = nullptr;
+    xmlFreeParserCtxt(P);
+    if (Doc && Doc->URL == nullptr) Doc->URL = xmlStrdup(URI);
+    return Doc;
+}
+
+// Every document the engine reads for a stylesheet (imported stylesheets,
+// their DTDs, document()) is parsed without network access; local files stay
+// readable.
+xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* Ctxt, xsltLoadType Type) {
+    if (Type == XSLT_LOAD_STYLESHEET && IncludeFilter != nullptr && URI != nullptr) {
+        const std::string Path = LocalPath(URI);
+        if (!Path.empty()) return LoadFilteredStylesheet(Path, URI, Dict, Options);
+    }
+    return EngineLoader(URI, Dict, Options | XML_PARSE_NONET, Ctxt, Type);
+}
+
 void InitEngine() {
     static std::once_flag Once;
     std::call_once(Once, [] {
         xmlInitParser();
         xsltInit();
+        xsltSetDefaultSecurityPrefs(NewSecurityPrefs());
+        EngineLoader = xsltDocDefaultLoader;
+        xsltSetLoaderFunc(NoNetworkLoader);
         xsltSetGenericErrorFunc(nullptr, CollectMessage);
         xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
         ApplyReorderSetting();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;
@@ -356,8 +574,13 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
 }
 
 std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,
-                                                               const std::string& BaseUrl) {
+                                                               const std::string& BaseUrl,
+                                                               const TIncludeFilter* Filter) {
     InitEngine();
+    struct TFilterScope {
+        explicit TFilterScope(const TIncludeFilter* F) { IncludeFilter = F; }
+        ~TFilterScope() { IncludeFilter = nullptr; }
+    } FilterScope(Filter);
     EngineMessages.clear();
     std::string Name = FileNameOf(BaseUrl);
 
@@ -392,12 +615,7 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
-    xsltSecurityPrefsPtr Sec = xsltNewSecurityPrefs();
-    // Templates make documents, nothing else: no files written, no network.
-    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
     for (const auto& [Key, Value] : Params)

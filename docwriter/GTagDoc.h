@@ -1,8 +1,12 @@
 #pragma once
 // The tagged-document producer: copies a template and replaces every tag
 // {#Name} by the text a handler supplies. Works on UTF-8 bytes throughout: text
-// that is copied keeps its bytes, replacements are inserted as they are, and
-// only the two bytes "{#" start a tag (any other brace is plain text). A
+// that is copied keeps its bytes and replacements are inserted as they are. In
+// a template a "{" followed by "#" (blanks between allowed) starts a tag, and
+// a "{" before anything else loses the blanks after it. A document pass is
+// given the mark that the XSL pass wrote into every tag of the template: there
+// only marked tags and the tags of the comment markup are tags, so that text
+// from sources, comments, names and paths can never start one. A
 // handler may mark the stretch between two tags and read it back (code
 // snippets), and when a handler fails the text being read goes to an error
 // file so that the failing input can be inspected.
@@ -67,6 +71,18 @@ public:
     // The text being read by the pass in progress.
     std::string_view Input() const { return FInput; }
 
+    // Empty for a template pass. Otherwise a document pass: only "{#" + Mark +
+    // name + "}" (a tag of the template) and "{#NAME}" of the comment markup
+    // (IMGON, CODEOFF, ...) are tags; any other "{" before "#" is written as
+    // "&#123;".
+    void SetTagMark(std::string Mark) { FTagMark = std::move(Mark); }
+    const std::string& TagMark() const { return FTagMark; }
+    // During a handler call: the tag came from the comment markup in the
+    // document's text, not from the template.
+    bool CurrentTagFromText() const { return FTagFromText; }
+    // Output is suspended between a start and a stop marker.
+    bool OutputSuspended() const { return FSuspendOutput; }
+
 private:
     std::string Run();
 
@@ -80,7 +96,18 @@ private:
     std::ptrdiff_t FStartMarker = 0;
     std::ptrdiff_t FStopMarker = -1;
     bool FSuspendOutput = false;
+    std::string FTagMark;
+    bool FTagFromText = false;
 };
+
+// Text with every "{" that a "#" follows (blanks between allowed) written as
+// "&#123;": HTML that shows the same and that no pass reads as a tag.
+std::string NoTagText(std::string_view Text);
+
+// The first MaxChars characters (UTF-8) of a text, cut back so that no tag
+// of the comment markup and no pair of them (CODEON to CODEOFF, IMGON to
+// IMGOFF, URLAON to URLBOFF) is cut in two. The XSLT function site:cut.
+std::string CutOutsideTagPairs(std::string_view Text, std::size_t MaxChars);
 
 // ---------------------------------------------------------------------------
 // XSLT
@@ -125,8 +152,13 @@ private:
 class TXslStylesheet {
 public:
     using TParams = std::vector<std::pair<std::string, std::string>>;
-    // Raises EXsltError as XsltTransform does.
-    static std::shared_ptr<const TXslStylesheet> Compile(const std::string& StylesheetText, const std::string& BaseUrl);
+    // The text of a stylesheet that the compilation reads from a local file
+    // through xsl:include or xsl:import, as the caller wants it compiled.
+    using TIncludeFilter = std::function<std::string(const std::string& Text)>;
+    // Raises EXsltError as XsltTransform does. Imported and included
+    // stylesheets are read from local files only, never over the network.
+    static std::shared_ptr<const TXslStylesheet> Compile(const std::string& StylesheetText, const std::string& BaseUrl,
+                                                         const TIncludeFilter* IncludeFilter = nullptr);
     ~TXslStylesheet();
     TXslStylesheet(const TXslStylesheet&) = delete;
     TXslStylesheet& operator=(const TXslStylesheet&) = delete;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -104,6 +105,22 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
       FUseDefaultPrimaryTemplates(AUseDefaultPrimaryTemplates) {
     static std::atomic<std::uint64_t> Serials{0};
     FSerial = ++Serials;
+    {
+        // Unknown to every text of the run: the export is written before it.
+        std::random_device Random;
+        const std::uint64_t Value = (static_cast<std::uint64_t>(Random()) << 32) ^ Random() ^ FSerial;
+        char Buffer[24];
+        std::snprintf(Buffer, sizeof Buffer, "m%016llx_", static_cast<unsigned long long>(Value));
+        FTagMark = Buffer;
+    }
+    // A stylesheet that a template includes is a template too: its tags get
+    // the mark as the XSL pass gives it to the template's own.
+    FIncludeFilter = [this](const std::string& Text) {
+        TTaggedDocProducer P;
+        P.SetDoc(&Text);
+        P.SetOnTag([this](TTaggedDocProducer&, const std::string& Tag, std::string& R) { R = "{#" + FTagMark + Tag + "}"; });
+        return P.GetContent();
+    };
     FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
@@ -174,8 +191,10 @@ void TAbsSiteBuilder::LoadTemplates() {
 
 void TAbsSiteBuilder::DoTemplateTag(TTaggedDocProducer&, const std::string& TagString, std::string& ReplaceText) {
     ReplaceText.clear();
-    if (SameTextAscii(TagString, "Template")) ReplaceText = FCurrentTemplateFile;
-    else if (SameTextAscii(TagString, "Extension")) ReplaceText = FFileExtension;
+    // Both go into the template's XML text: a name or an option must neither
+    // break it nor become a tag.
+    if (SameTextAscii(TagString, "Template")) ReplaceText = NoTagText(HtmlEncode(FCurrentTemplateFile));
+    else if (SameTextAscii(TagString, "Extension")) ReplaceText = NoTagText(HtmlEncode(FFileExtension));
 }
 
 const std::string* TAbsSiteBuilder::FindTemplate(const std::string& Name) const {
@@ -232,7 +251,8 @@ void TAbsSiteBuilder::Process() {
     }
     FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
     FStop = false;
-    FFailure = nullptr;
+    FFailure = {};
+    FLastStylesheet.clear();
 
     const int Count = NumThreads();
     BeforeParallelDocuments(Count);
@@ -252,7 +272,7 @@ void TAbsSiteBuilder::Process() {
     AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
-    if (FFailure) std::rethrow_exception(FFailure);
+    if (FFailure.Error) std::rethrow_exception(ExtendFailure(FFailure));
     if (!FIsCancelled) Caption("All documents processed");
 }
 
@@ -273,10 +293,12 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
         }
         Lock.lock();
         --FBusy;
-        if (Failure && !FFailure) {
-            FFailure = ExtendFailure(Failure, W, Job.Obj, Job.FileName);
+        if (Failure && !FFailure.Error) {
+            FFailure = {Failure, Job.Obj, Job.FileName, W.CurrentDocPath, LastOnPostTag, LastOnPostObj};
             FStop = true;
         }
+        LastOnPostObj = nullptr;
+        LastOnPostTag.clear();
         FWake.notify_all();
     }
     FWake.notify_all();
@@ -306,7 +328,12 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(Template);
+    P.SetTagMark({});
     P.LastStylesheet = P.GetContent();
+    {
+        std::lock_guard Guard(FLock);
+        FLastStylesheet = P.LastStylesheet;
+    }
     // The same values as stylesheet parameters: templates that take them so
     // instead of through tags read the same text for every document, and are
     // compiled once.
@@ -326,7 +353,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (It != FStyles.end()) Style = It->second;
     }
     if (!Style) {
-        Style = TXslStylesheet::Compile(P.LastStylesheet, BaseUrl);
+        Style = TXslStylesheet::Compile(P.LastStylesheet, BaseUrl, &FIncludeFilter);
         std::lock_guard Guard(FStyleLock);
         // Texts that differ per document are not kept.
         if (FStyles.size() < 64) FStyles.emplace(Key, Style);
@@ -342,6 +369,9 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(&Transformed);
+    P.SetTagMark(FTagMark);
+    P.UrlOpen = false;
+    P.TextPairCloser.clear();
     std::string Document = P.GetContent();
     WriteDocument(W.CurrentDocPath, Document);
     std::lock_guard Guard(FLock);
@@ -352,34 +382,34 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
                            Obj ? static_cast<int>(EstimateTimeLeft()) : -1);
 }
 
-std::exception_ptr TAbsSiteBuilder::ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
-                                                  const std::string& FileName) {
+std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
     try {
-        std::rethrow_exception(Failure);
+        std::rethrow_exception(F.Error);
     } catch (const ECancelled&) {
         FIsCancelled = true;
-        return Extended(Failure, ". Documents produced: " + std::to_string(FNumProduced));
+        return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced));
     } catch (const Exception&) {
-        std::string Extra = ". Current document is " + W.CurrentDocPath + " for template " +
-                            GetTemplateFileName(Obj, FileName);
-        if (Obj) Extra += " while processing " + ElementName(Obj) + " (" + ElementClassName(Obj) + ").";
-        if (LastOnPostObj) {
-            Extra += " A " + LastOnPostTag + " tag was processed for " + ElementName(LastOnPostObj) + ".";
-            LastOnPostObj = nullptr;
-            LastOnPostTag.clear();
-        }
-        // The stylesheet of the document, as the XSL pass left it.
-        if (!W.Producer.LastStylesheet.empty()) {
+        std::string Extra = ". Current document is " + F.DocPath + " for template " +
+                            GetTemplateFileName(F.Obj, F.FileName);
+        if (F.Obj) Extra += " while processing " + ElementName(F.Obj) + " (" + ElementClassName(F.Obj) + ").";
+        if (F.TagObj) Extra += " A " + F.Tag + " tag was processed for " + ElementName(F.TagObj) + ".";
+        // The stylesheet of the last document whose XSL pass completed, with
+        // the tags as the template wrote them.
+        if (!FLastStylesheet.empty()) {
+            std::string Text = FLastStylesheet;
+            const std::string Marked = "{#" + FTagMark;
+            for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
+                Text.erase(P + 2, FTagMark.size());
             try {
-                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
+                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", Text);
                 Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
             } catch (const Exception&) {
             }
         }
         Extra += " Documents produced: " + std::to_string(FNumProduced);
-        return Extended(Failure, Extra);
+        return Extended(F.Error, Extra);
     } catch (...) {
-        return Failure;
+        return F.Error;
     }
 }
 

@@ -43,6 +43,9 @@ public:
     std::string DocPath;
     // An anchor opened by the URL tags is closed by "</a>".
     bool UrlOpen = false;
+    // While a pair of the comment markup (not of the template) hides the
+    // text: the name of the tag that closes it.
+    std::string TextPairCloser;
     // The thread making the document: 0 to the number of threads - 1.
     int Worker = 0;
 
@@ -90,6 +93,9 @@ public:
     void SetIsCancelled(bool Value) { FIsCancelled = Value; }
     const std::string& FileExtension() const { return FFileExtension; }
     const std::string& CompilerName() const { return FCompilerName; }
+    // The mark the XSL pass writes into every tag of a template (random per
+    // builder): in the document pass only tags with it are the template's.
+    const std::string& TagMark() const { return FTagMark; }
 
 protected:
     // Obj: the element of the document, nil for a primary template; FileName:
@@ -131,8 +137,18 @@ private:
     struct TWorker;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
     void WorkerLoop(TWorker& W);
-    std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
-                                     const std::string& FileName);
+    // The failure as it happened, on the failing thread; its message is
+    // completed once every thread has stopped, so that it counts every
+    // document written.
+    struct TFailure {
+        std::exception_ptr Error;
+        TAbsElement* Obj = nullptr;
+        std::string FileName;
+        std::string DocPath;
+        std::string Tag;                  // the tag being expanded, if any
+        TAbsElement* TagObj = nullptr;
+    };
+    std::exception_ptr ExtendFailure(const TFailure& F);
     long long EstimateTimeLeft() const;
     std::uint32_t TickMs() const;
 
@@ -166,7 +182,12 @@ private:
     std::uint64_t FSerial;
     int FBusy = 0;
     bool FStop = false;
-    std::exception_ptr FFailure;
+    TFailure FFailure;
+    // The stylesheet of the last document whose XSL pass completed, for the
+    // error file.
+    std::string FLastStylesheet;
+    std::string FTagMark;
+    TXslStylesheet::TIncludeFilter FIncludeFilter;
     std::mutex FLock;  // queue, counters, captions
     // Compiled stylesheets by base URL and text: a template whose XSL pass
     // gives the same text for every document is compiled once.

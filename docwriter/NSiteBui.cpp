@@ -221,7 +221,9 @@ void TSiteBuilder::DoPostTag(TQsTaggedDocProducer& Sender, const std::string& Ta
         }
         ReplaceText = "1";
     } else {
-        ReplaceText = "{#" + TagString + "}";
+        // Written back with the mark: in the document pass it is a tag of
+        // the template, told apart from text of the export.
+        ReplaceText = "{#" + TagMark() + TagString + "}";
     }
 }
 
@@ -272,9 +274,29 @@ int TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, i
 }
 
 bool TSiteBuilder::SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseTag) {
+    const std::string_view Rest = Sender.Input().substr(Sender.CurrentPos() + 1);
+    if (Sender.CurrentTagFromText()) {
+        // A pair of the comment markup stands in one text of the export,
+        // which the transformation wrote with its "<" escaped: its partner
+        // comes before the next element and before the template's next tag,
+        // or the tag is text (a description cut in the middle of a pair must
+        // not hide the rows after it).
+        const std::string Partner = std::string("{#") + CloseTag + "}";
+        std::size_t Bound = Rest.find('<');
+        if (!Sender.TagMark().empty()) Bound = std::min(Bound, Rest.find("{#" + Sender.TagMark()));
+        const std::size_t Found = Rest.substr(0, Bound).find(Partner);
+        if (Found == std::string_view::npos) return false;
+        // The address pair is only whole with the text's end behind it.
+        if (std::string_view(CloseTag) == "URLAOFF" &&
+            Rest.substr(0, Bound).find("{#URLBOFF}", Found) == std::string_view::npos)
+            return false;
+        Sender.SetStartMarker(1);
+        Sender.TextPairCloser = CloseTag;
+        return true;
+    }
     // Only a tag whose partner follows hides the text up to it: an opening
-    // tag alone (a stray one in a comment) must not swallow the document.
-    if (FindNoCase(Sender.Input().substr(Sender.CurrentPos()), CloseTag) == std::string_view::npos) return false;
+    // tag alone must not swallow the document.
+    if (FindNoCase(Rest, "{#" + Sender.TagMark() + CloseTag) == std::string_view::npos) return false;
     Sender.SetStartMarker(1);
     return true;
 }
@@ -304,21 +326,41 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     auto Link = [this](TAbsElement* X) { return LinkToElement(X); };
     if (Bad) {
-        // A tag from a comment with a broken argument fails only itself.
+        // A tag with a broken argument fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";
         LastOnPostObj = nullptr;
         LastOnPostTag.clear();
         return;
     }
+    if (Sender.CurrentTagFromText()) {
+        // A tag of the comment markup. Inside a stretch that a pair hides
+        // only that pair's closing tag acts; a closing tag without its
+        // opening one is written back as text.
+        const bool Closing = Code == 15 || Code == 17 || Code == 19;
+        if (Sender.OutputSuspended()) {
+            if (!Closing || !SameTextAscii(Sender.TextPairCloser, TagString)) {
+                LastOnPostObj = nullptr;
+                LastOnPostTag.clear();
+                return;
+            }
+            Sender.TextPairCloser.clear();
+        } else if (Closing || (Code == 21 && !Sender.UrlOpen)) {
+            ReplaceText = NoTagText("{#" + TagString + "}");
+            LastOnPostObj = nullptr;
+            LastOnPostTag.clear();
+            return;
+        }
+    }
     switch (Code) {
         case 0: ReplaceText = "{#" + TagString + "}"; break;
         case 1: {
             auto Slash = Sender.DocPath.find_last_of('/');
-            ReplaceText = Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1);
+            ReplaceText = HtmlEncode(Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1));
             break;
         }
-        case 2: ReplaceText = Sender.DocPath; break;
-        case 3: ReplaceText = FileExtension(); break;
+        // The path holds the run's name, which a project file's name gives.
+        case 2: ReplaceText = HtmlEncode(Sender.DocPath); break;
+        case 3: ReplaceText = HtmlEncode(FileExtension()); break;
         case 4:
             if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())
                 ReplaceText = ExcerptsOf(Sender).GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(),
@@ -335,17 +377,18 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
                 ReplaceText = HtmlEncode(E->QualifiedName());
             } else {
                 auto Slash = Sender.DocPath.find_last_of('/');
-                ReplaceText = Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1);
+                ReplaceText = HtmlEncode(Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1));
             }
             break;
         case 8: ReplaceText = GetClassHier(FRootClass, TClassHierMode::Total); break;
-        case 9: ReplaceText = GetClassHier(E, TClassHierMode::Total); break;
+        // The whole tree with E emphasized: "-" when E is no class.
+        case 9: ReplaceText = GetClassHier(E, TClassHierMode::Total, false); break;
         case 10: ReplaceText = GetClassHier(E, TClassHierMode::FullUp); break;
         case 11: ReplaceText = GetClassHier(E, TClassHierMode::Up); break;
         case 12: ReplaceText = GetClassHier(E, TClassHierMode::Down); break;
         case 13: ReplaceText = GetClassHier(E, TClassHierMode::UpDown); break;
         case 14:  // IMGON ... IMGOFF: the address between them, checked and quoted
-            if (!SuspendUntil(Sender, "{#IMGOFF")) ReplaceText = "{#" + TagString + "}";
+            if (!SuspendUntil(Sender, "IMGOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
         case 15: {
             std::string Url = MarkedUrl(Sender);
@@ -353,7 +396,9 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             break;
         }
         case 16:
-            if (!SuspendUntil(Sender, "{#CODEOFF")) ReplaceText = "{#" + TagString + "}";
+            // The template's CODEON hides the rest when no CODEOFF follows.
+            if (!Sender.CurrentTagFromText()) Sender.SetStartMarker(1);
+            else if (!SuspendUntil(Sender, "CODEOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
         case 17: {
             Sender.SetStopMarker(static_cast<std::ptrdiff_t>(Sender.CurrentTagStart()) -
@@ -363,7 +408,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             break;
         }
         case 18:
-            if (!SuspendUntil(Sender, "{#URLAOFF")) ReplaceText = "{#" + TagString + "}";
+            if (!SuspendUntil(Sender, "URLAOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
         case 19: {
             std::string Url = MarkedUrl(Sender);
@@ -387,6 +432,17 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
         case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
         default: break;
+    }
+    // What the tags give (source text, names, paths) never reads as a tag,
+    // and is UTF-8 as the page says, whatever bytes a file name held; an
+    // unknown tag of the template reaches the document as it was written.
+    if (Code != 0) {
+        ReplaceText = NoTagText(ReplaceText);
+        if (!IsValidUtf8(ReplaceText)) {
+            std::string Checked;
+            AppendUtf8Checked(Checked, ReplaceText);
+            ReplaceText = std::move(Checked);
+        }
     }
     LastOnPostObj = nullptr;
     LastOnPostTag.clear();
@@ -610,12 +666,12 @@ void TSiteBuilder::PreloadClassTree() {
     }
 }
 
-std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode) {
+std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
     std::string Result = TreeOpen;
     bool Any = false;
     auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
     // The whole tree needs no element of its own.
-    if (Found != FClasses.end() || (Mode == TClassHierMode::Total && !FClasses.empty())) {
+    if (Found != FClasses.end() || (WholeTree && Mode == TClassHierMode::Total && !FClasses.empty())) {
         const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
         const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
         const int Base = Mode == TClassHierMode::Down ? G : 0;

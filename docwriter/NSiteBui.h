@@ -48,7 +48,9 @@ public:
     std::string LinkToSubprog(TAbsElement* Elem);
     std::string GetCallsHier(TAbsElement* Elem);
     std::string GetCalledByHier(TAbsElement* Elem);
-    std::string GetClassHier(TAbsElement* Elem, TClassHierMode Mode);
+    // WholeTree: the total mode draws every class also when Elem is not one
+    // of them (TotalHier); otherwise an Elem outside the tree gives "-".
+    std::string GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree = true);
 
     // The tag code of a name (0 to 30), matched by its beginning; for
     // DeclByID the element, for AllModCallsHier the main module; for
@@ -76,8 +78,12 @@ protected:
     void BeforeParallelDocuments(int NumWorkers) override;
     void AfterParallelDocuments() override;
 
-private:
+protected:
+    // Fills the class tree that the class hierarchy tags draw (BuildSite's
+    // first step).
     void PreloadClassTree();
+
+private:
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);

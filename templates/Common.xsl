@@ -217,7 +217,7 @@
             <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
             <td><xsl:value-of select="@kind"/></td>
             <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
-            <td class="desc"><xsl:value-of select="substring(normalize-space(Info/Comments | Info/summary), 1, 160)"/></td>
+            <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
           </tr>
         </xsl:for-each>
       </tbody>
@@ -265,7 +265,7 @@
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
                 <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
                 <td><xsl:value-of select="ClaScope"/></td>
-                <td class="desc"><xsl:value-of select="substring(normalize-space(Info/Comments | Info/summary), 1, 160)"/></td>
+                <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
               </tr>
             </xsl:for-each>
           </tbody>

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -48,14 +56,15 @@ TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
         {"{# X }", "r", "r", "X"},
         {"{#X 'a}b' c}!", "r", "r!", "X"},
         {"x{#X extra}y", "r", "xry", "X"},
-        // Only "{#" starts a tag: braces and the blanks after them stay.
+        // A "{" before anything but "#" loses the blanks after it; blanks
+        // between "{" and "#" make no difference.
         {"{", "r", "{", ""},
-        {"a {\n    b} {x} {\"y\"}", "r", "a {\n    b} {x} {\"y\"}", ""},
-        {"{ #X}", "r", "{ #X}", ""},
+        {"a {\n    b} {x} {\"y\"} { {#X}", "r", "a {b} {x} {\"y\"} {{#X}", ""},
+        {"{ #X}", "r", "r", "X"},
         // UTF-8 text passes through byte for byte.
         {"Größe {#X} 日本語 — ok", "é", "Größe é 日本語 — ok", "X"},
-        // An unclosed tag is text and does not swallow the rest.
-        {"a{#X and more", "r", "a{#X and more", ""},
+        // An unclosed tag takes the rest of a template.
+        {"a{#X and more", "r", "ar", "X"},
         {"{#}", "r", "r", ""},
     };
     for (const auto& C : Cases) {
@@ -66,6 +75,60 @@ TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
             EXPECT_EQ(Names[0], C.Name) << C.Text;
         }
     }
+}
+
+// A document pass reads only the template's tags (they carry the mark) and
+// the comment markup's tags: any other "{#" is text, and leaves in a form no
+// later pass reads as a tag.
+TEST(TaggedDocProducer, DocumentPassExpandsOnlyMarkedTagsAndCommentMarkup) {
+    struct Case {
+        std::string Text, Expected;
+        std::vector<std::string> Names;
+    };
+    const std::vector<Case> Cases = {
+        {"a{#m1_X}b", "a[X]b", {"X"}},
+        {"{#X} {# X} { #X} {#m1} {#m1_}", "&#123;#X} &#123;# X} &#123; #X} &#123;#m1} []", {""}},
+        {"{#Source}{#DocPath}{#", "&#123;#Source}&#123;#DocPath}&#123;#", {}},
+        {"{#CODEON}x{#CODEOFF} {#codeon} {#CODEON }", "[CODEON*]x[CODEOFF*] &#123;#codeon} &#123;#CODEON }",
+         {"CODEON", "CODEOFF"}},
+        {"{ a } {b", "{ a } {b", {}},
+        {"{#m1_X and more", "[X]", {"X"}},
+    };
+    for (const Case& C : Cases) {
+        std::vector<std::string> Names;
+        TTaggedDocProducer P;
+        P.SetDoc(&C.Text);
+        P.SetTagMark("m1_");
+        P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+            Names.push_back(Tag);
+            R = "[" + Tag + (S.CurrentTagFromText() ? "*" : "") + "]";
+        });
+        EXPECT_EQ(P.GetContent(), C.Expected) << C.Text;
+        EXPECT_EQ(Names, C.Names) << C.Text;
+    }
+    EXPECT_EQ(NoTagText("{#a} { #b} {c} #{"), "&#123;#a} &#123; #b} {c} #{");
+}
+
+// A description cut for an index never ends inside a tag of the comment
+// markup or between the two tags of a pair.
+TEST(TaggedDocProducer, CutsOutsideTagPairs) {
+    struct Case {
+        std::string Text;
+        std::size_t Max;
+        std::string Expected;
+    };
+    const std::vector<Case> Cases = {
+        {"short", 10, "short"},
+        {"abcdef", 3, "abc"},
+        {"äöü日本", 4, "äöü日"},
+        {"see {#CODEON}x := 1;{#CODEOFF} then", 20, "see "},
+        {"see {#CODEON}x := 1;{#CODEOFF} then", 33, "see {#CODEON}x := 1;{#CODEOFF} th"},
+        {"see {#CODEON}x", 8, "see "},
+        {"a {#URLAON}http://x{#URLAOFF}{#URLBON}site{#URLBOFF} b", 40, "a "},
+        {"a {#IMGON}p.png{#IMGOFF} and {#CODEON}y{#CODEOFF}", 35, "a {#IMGON}p.png{#IMGOFF} and "},
+        {"a {#Source} b", 6, "a {#So"},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(CutOutsideTagPairs(C.Text, C.Max), C.Expected) << C.Text << " " << C.Max;
 }
 
 TEST(TaggedDocProducer, MarkersCutTheTextBetweenTwoTagsAndSuspendOutput) {
@@ -218,4 +281,108 @@ TEST(XsltTransform, ACompiledStylesheetServesManyDocumentsThroughItsParameters) 
     // A stylesheet without the parameters ignores them.
     EXPECT_EQ(TXslStylesheet::Compile(Stylesheet("1"), "/tmp/Module.xsl")->Transform(*Doc, {{"selfID", "2"}}),
               "<p>Alpha</p>\n");
+}
+
+namespace {
+
+// An HTTP server on 127.0.0.1 that counts the requests it gets and answers
+// each with a small stylesheet (so that a fetch would succeed).
+class TRecordingServer {
+public:
+    TRecordingServer() {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in Addr{};
+        Addr.sin_family = AF_INET;
+        Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Addr.sin_port = 0;
+        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr) != 0 ||
+            ::listen(FSocket, 8) != 0)
+            return;
+        socklen_t Length = sizeof Addr;
+        ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&Addr), &Length);
+        FPort = ntohs(Addr.sin_port);
+        FThread = std::thread([this] { Serve(); });
+    }
+    ~TRecordingServer() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+        if (FSocket >= 0) ::close(FSocket);
+    }
+    int Port() const { return FPort; }
+    int Hits() const { return FHits; }
+    std::string Url(const std::string& File) const { return "http://127.0.0.1:" + std::to_string(FPort) + "/" + File; }
+
+private:
+    void Serve() {
+        while (!FStop) {
+            pollfd P{FSocket, POLLIN, 0};
+            if (::poll(&P, 1, 20) <= 0) continue;
+            const int Client = ::accept(FSocket, nullptr, nullptr);
+            if (Client < 0) continue;
+            ++FHits;
+            char Buffer[4096];
+            (void)::recv(Client, Buffer, sizeof Buffer, 0);
+            const std::string Body =
+                "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                "<xsl:template name=\"remote\">REMOTE</xsl:template></xsl:stylesheet>";
+            const std::string Reply = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                      std::to_string(Body.size()) + "\r\n\r\n" + Body;
+            (void)::send(Client, Reply.data(), Reply.size(), MSG_NOSIGNAL);
+            ::close(Client);
+        }
+    }
+    int FSocket = -1;
+    int FPort = 0;
+    std::atomic<int> FHits{0};
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+std::string SheetWith(const std::string& TopLevel, const std::string& Body) {
+    return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" + TopLevel +
+           "<xsl:output method=\"text\"/><xsl:template match=\"/\">" + Body + "</xsl:template></xsl:stylesheet>";
+}
+
+}  // namespace
+
+// No template reaches the network: not through xsl:import or xsl:include
+// while a stylesheet compiles, not through the DTD of an included file, not
+// through document() while it transforms. Local files stay allowed.
+TEST(XsltTransform, TemplatesNeverReachTheNetwork) {
+    TRecordingServer Server;
+    ASSERT_GT(Server.Port(), 0);
+    const std::string Dir = TempDir();
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    WriteFileBytes(Dir + "WithDtd.xsl", "<!DOCTYPE xsl:stylesheet SYSTEM \"" + Server.Url("x.dtd") +
+                                            "\"><xsl:stylesheet version=\"1.0\" "
+                                            "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                            "<xsl:template name=\"dtd\">D</xsl:template></xsl:stylesheet>");
+    const std::vector<std::string> Sheets = {
+        SheetWith("<xsl:import href=\"" + Server.Url("a.xsl") + "\"/>", "<xsl:call-template name=\"remote\"/>"),
+        SheetWith("<xsl:include href=\"" + Server.Url("b.xsl") + "\"/>", "<xsl:call-template name=\"remote\"/>"),
+        SheetWith("<xsl:include href=\"WithDtd.xsl\"/>", "<xsl:call-template name=\"dtd\"/>"),
+        SheetWith("", "<xsl:value-of select=\"count(document('" + Server.Url("c.xml") + "'))\"/>"),
+    };
+    for (const std::string& Sheet : Sheets) {
+        for (bool Filtered : {false, true}) {
+            const TXslStylesheet::TIncludeFilter Filter = [](const std::string& Text) { return Text; };
+            try {
+                TXslStylesheet::Compile(Sheet, Dir + "Home.xsl", Filtered ? &Filter : nullptr)->Transform(*Doc);
+            } catch (const EXsltError&) {
+                // Refused: what counts is that nothing was fetched.
+            }
+            EXPECT_EQ(Server.Hits(), 0) << Sheet;
+        }
+    }
+    // A local stylesheet is read, and through the filter when one is given.
+    WriteFileBytes(Dir + "Local.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                      "<xsl:template name=\"local\">L</xsl:template></xsl:stylesheet>");
+    const std::string Sheet = SheetWith("<xsl:import href=\"Local.xsl\"/>", "<xsl:call-template name=\"local\"/>");
+    EXPECT_EQ(TXslStylesheet::Compile(Sheet, Dir + "Home.xsl")->Transform(*Doc), "L");
+    const TXslStylesheet::TIncludeFilter Upper = [](std::string Text) {
+        Text.replace(Text.find(">L<"), 3, ">Filtered<");
+        return Text;
+    };
+    EXPECT_EQ(TXslStylesheet::Compile(Sheet, Dir + "Home.xsl", &Upper)->Transform(*Doc), "Filtered");
+    EXPECT_EQ(Server.Hits(), 0);
 }

@@ -167,3 +167,40 @@ TEST_F(CommentModes, PlainFormRaisesTheFirstLetterAndEncodes) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+// Comment text keeps every character of the source, U+00FF ("ÿ") too, from
+// an ANSI file (the byte FF) and from a UTF-8 one alike.
+TEST(CommentText, KeepsEveryCharacterOfTheSource) {
+    struct Case {
+        const char* File;
+        std::string Unit;
+    };
+    const Case cases[] = {
+        {"Ansi.pas", "unit Ansi;\r\ninterface\r\n{ Gr\xF6\xDF" "e \xFF and \xFF\xFF end }\r\nprocedure Run;\r\n"
+                     "implementation\r\nprocedure Run;\r\nbegin\r\nend;\r\nend.\r\n"},
+        {"Utf8.pas", "\xEF\xBB\xBFunit Utf8;\r\ninterface\r\n{ Gr\xC3\xB6\xC3\x9F" "e \xC3\xBF and \xC3\xBF\xC3\xBF end }\r\n"
+                     "procedure Run;\r\nimplementation\r\nprocedure Run;\r\nbegin\r\nend;\r\nend.\r\n"},
+    };
+    for (const Case& c : cases) {
+        orl::testing::TempFolder folder;
+        folder.Write(c.File, c.Unit);
+        const std::string unit = std::string(c.File).substr(0, std::string(c.File).size() - 4);
+        testing_export::TExportRun run(folder.Write(
+            "App.dpr", "program App;\r\nuses " + unit + " in '" + c.File + "';\r\nbegin\r\n  Run;\r\nend.\r\n"));
+        ASSERT_TRUE(run.Driver.Run()) << run.Driver.Error;
+        const TAbsElement* run_proc = nullptr;
+        for (const TAbsElement* e : run.Driver.Handler->Globals().AllIds().ProcsList->Items())
+            if (e != nullptr && e->Name() == "Run") run_proc = e;
+        ASSERT_NE(run_proc, nullptr) << c.File;
+        TCommentOptions o;
+        o.AlsoOver = true;
+        o.SubprogMode = TCommentSubProgMode::spDeclaration;
+        EXPECT_EQ(GetCommentText(run_proc, o), "Gr\xC3\xB6\xC3\x9F" "e \xC3\xBF and \xC3\xBF\xC3\xBF end") << c.File;
+    }
+}
+
+}  // namespace
+}  // namespace orl

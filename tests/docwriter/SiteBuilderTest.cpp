@@ -40,10 +40,24 @@ std::string MaskedPage(std::string Page) {
 class TTagBuilder : public TSiteBuilder {
 public:
     using TSiteBuilder::TSiteBuilder;
+    using TSiteBuilder::PreloadClassTree;
     std::string Expand(const std::string& Text, TAbsElement* Obj) {
         TQsTaggedDocProducer P;
+        return Expand(P, Text, Obj);
+    }
+    // As the document pass reads a transformed text: "{#@" stands for a tag
+    // of the template (as the XSL pass marks it); "{#" is the text's.
+    std::string ExpandDocument(std::string Text, TAbsElement* Obj, const std::string& DocName = "X.htm") {
+        for (std::size_t P = Text.find("{#@"); P != std::string::npos; P = Text.find("{#@", P))
+            Text.replace(P, 3, "{#" + TagMark());
+        TQsTaggedDocProducer P;
+        P.SetTagMark(TagMark());
+        return Expand(P, Text, Obj, DocName);
+    }
+    std::string Expand(TQsTaggedDocProducer& P, const std::string& Text, TAbsElement* Obj,
+                       const std::string& DocName = "X.htm") {
         P.SetObj(Obj);
-        P.DocPath = OutputDir() + "X.htm";
+        P.DocPath = OutputDir() + DocName;
         P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
             DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
         });
@@ -153,6 +167,33 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
             EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
             EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+        }
+    }
+    // A template list naming a missing template: the message counts every
+    // document written, whatever the number of threads, and names the error
+    // files, which hold the last stylesheet made (its tags as written).
+    for (int Threads : {1, 8}) {
+        TSiteRun S("missing_listed_" + std::to_string(Threads));
+        S.OptionsHandler.ProjectOptions().PrimaryTemplates = {"Home.xsl", "Contents.xsl", "Missing.xsl", "Index.xsl"};
+        ASSERT_TRUE(S.Prepare());
+        S.MakeBuilder();
+        S.Builder->SetNumThreads(Threads);
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const EOwnHandledError& E) {
+            const std::string M = E.what();
+            const std::size_t Written = S.Pages().size();
+            EXPECT_GE(Written, 2u);
+            EXPECT_EQ(M, "Template Missing.xsl missing. FileName: Missing.xsl. Current document is " + S.Site +
+                             "Missing.htm for template Missing.xsl See the files " + S.Site +
+                             "_Error*.txt for more information. Documents produced: " + std::to_string(Written))
+                << Threads;
+            EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(Written));
+            const std::string ErrorTemp = ReadFileBytes(S.Site + "_ErrorTemp.txt");
+            EXPECT_NE(ErrorTemp.find("<xsl:stylesheet"), std::string::npos);
+            EXPECT_EQ(ErrorTemp.find("{#" + S.Builder->TagMark()), std::string::npos);
         }
     }
     {
@@ -269,8 +310,9 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         {"{#URLAON} JavaScript:alert(1){#URLAOFF}text{#URLBOFF}", "<a>text</a>"},
         {"{#IMGON}p&quot; onerror=&quot;x.png{#IMGOFF}", "<img src=\"p&quot; onerror=&quot;x.png\" alt=\"\">"},
         {"{#IMGON}javascript:x{#IMGOFF}!", "!"},
-        {"{#URLAON} and the rest stays", "{#URLAON} and the rest stays"},
-        {"{#CODEON} and the rest stays", "{#CODEON} and the rest stays"},
+        {"{#URLAON} and the rest stays", "&#123;#URLAON} and the rest stays"},
+        // The template's CODEON without a CODEOFF hides the rest.
+        {"a{#CODEON} and the rest goes", "a"},
         {"x{#URLBOFF}", "x"},
         {"{# IdName }", "TShape.Draw"},
     };
@@ -279,6 +321,49 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     EXPECT_EQ(Code.rfind("<pre class=\"Code\">", 0), 0u) << Code;
     EXPECT_NE(Code.find("<span class=\"Num\">1</span>"), std::string::npos) << Code;
     EXPECT_EQ(Code.substr(Code.size() - 6), "</pre>");
+    // The comment markup's tags in the text of a document: a pair works
+    // within one text; one cut off or without partner is text, and never
+    // hides what follows (rows of an index after a cut description).
+    const std::vector<Case> TextCases = {
+        {"{#@IdName}: {#IdName} {#Source} {#DocPath} {#", "TShape.Draw: &#123;#IdName} &#123;#Source} &#123;#DocPath} &#123;#"},
+        {"<td>{#CODEON}cut</td><td>P2</td><td>x{#CODEON}1{#CODEOFF}</td>",
+         "<td>&#123;#CODEON}cut</td><td>P2</td><td>x<pre class=\"Code\">"},
+        {"{#CODEON}a{#@IdName}b{#CODEOFF}", "&#123;#CODEON}aTShape.Drawb&#123;#CODEOFF}"},
+        {"x{#URLBOFF}{#CODEOFF}{#IMGOFF}", "x&#123;#URLBOFF}&#123;#CODEOFF}&#123;#IMGOFF}"},
+        {"{#URLAON}http://x.org/{#URLAOFF}{#URLBON}t{#URLBOFF}", "<a href=\"http://x.org/\">t</a>"},
+        {"{#URLAON}http://x.org/{#URLAOFF}t</td>", "&#123;#URLAON}http://x.org/&#123;#URLAOFF}t</td>"},
+        {"{#IMGON}p.png{#IMGOFF}", "<img src=\"p.png\" alt=\"\">"},
+        // Inside the template's code block only the template's CODEOFF ends it.
+        {"{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", "<pre class=\"Code\">"},
+        {"{#@CODEON} the template's own, not closed", ""},
+    };
+    for (const Case& C : TextCases) {
+        const std::string Out = B.ExpandDocument(C.Text, Draw);
+        EXPECT_EQ(Out.substr(0, C.Expected.size()), C.Expected) << C.Text << "\n" << Out;
+        EXPECT_EQ(Out.find("{#"), std::string::npos) << C.Text << "\n" << Out;
+    }
+    const std::string InTemplateCode = B.ExpandDocument("{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", Draw);
+    EXPECT_NE(InTemplateCode.find("CODEOFF"), std::string::npos) << InTemplateCode;
+    EXPECT_EQ(InTemplateCode.substr(InTemplateCode.size() - 7), "</pre>!") << InTemplateCode;
+    // Paths and names written into a page are HTML: a run named by a hostile
+    // project file name gives no element.
+    const std::string Hostile = "x\"><img src=x onerror=alert(1)>{#Source}.htm";
+    EXPECT_EQ(B.ExpandDocument("{#@DocName}|{#@IdName}", nullptr, Hostile),
+              "x&quot;&gt;&lt;img src=x onerror=alert(1)&gt;&#123;#Source}.htm|"
+              "x&quot;&gt;&lt;img src=x onerror=alert(1)&gt;&#123;#Source}.htm");
+    const std::string Path = B.ExpandDocument("{#@DocPath}", nullptr, Hostile);
+    EXPECT_EQ(Path.find('<'), std::string::npos) << Path;
+    EXPECT_EQ(Path.find('"'), std::string::npos) << Path;
+    EXPECT_NE(Path.find("x&quot;&gt;&lt;img"), std::string::npos) << Path;
+    // The whole class tree with the element emphasized: "-" for no class.
+    B.PreloadClassTree();
+    TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
+    const std::string Whole = B.ExpandDocument("{#@FullUpDownHier}", Circle);
+    EXPECT_NE(Whole.find("HierIdEmp\">TCircle"), std::string::npos) << Whole;
+    EXPECT_NE(Whole.find(">TShape</a>"), std::string::npos) << Whole;
+    EXPECT_EQ(B.ExpandDocument("{#@FullUpDownHier}", Draw), "-");
+    EXPECT_EQ(B.ExpandDocument("{#@FullUpDownHier}", nullptr), "-");
+
     std::string Calls = B.Expand("{#CallsHier}", Draw);
     EXPECT_NE(Calls.find("<font class=\"HierIdEmp\">TShape.Draw</font>"), std::string::npos) << Calls;
     EXPECT_NE(Calls.find("&nbsp;&#9492;"), std::string::npos) << Calls;
