@@ -18,4 +18,12 @@ namespace orl {
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                     const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode);
 
+// The same with a time limit: a program still running after TimeLimitMs
+// milliseconds is killed together with whatever it started (it runs in a
+// process group of its own), and the result is false. A limit of 0 or less
+// waits without limit.
+bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
+                    const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode,
+                    long long TimeLimitMs);
+
 }  // namespace orl
