@@ -105,6 +105,7 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
     static std::atomic<std::uint64_t> Serials{0};
     FSerial = ++Serials;
     FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
+    FSiteDir = FOutputDir;
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
         FJobs.push_back({MainObj, {}});
@@ -136,13 +137,23 @@ void TAbsSiteBuilder::Caption(const std::string& Header) {
     if (FUpdateProc) FUpdateProc(Header, {});
 }
 
+void TAbsSiteBuilder::SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir) {
+    FOutputDir = WithSlash(BuildDir);
+    FSiteDir = WithSlash(SiteDir);
+}
+
+std::string TAbsSiteBuilder::ShownPath(const std::string& Path) const {
+    if (FSiteDir == FOutputDir || Path.compare(0, FOutputDir.size(), FOutputDir) != 0) return Path;
+    return FSiteDir + Path.substr(FOutputDir.size());
+}
+
 void TAbsSiteBuilder::LoadXml() {
     const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
     try {
         FXMLDocument = TXmlExportDocument::LoadFromFile(Path);
     } catch (const EXsltError& E) {
         try {
-            WriteFileBytes(FOutputDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+            WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
         } catch (const Exception&) {
         }
         throw;
@@ -222,13 +233,31 @@ void TAbsSiteBuilder::Process() {
     FStartTimeMs = TickMs();
     Caption("Processing documents");
     std::vector<TJob> Primary;
+    static constexpr const char* DefaultPrimary[] = {"Home.xsl",         "Contents.xsl",        "Index.xsl",
+                                                     "Overview.xsl",     "ClassIndex.xsl",      "IdentifierIndex.xsl",
+                                                     "ModuleIndex.xsl",  "SubprogIndex.xsl",    "Settings.xsl"};
     if (FUseDefaultPrimaryTemplates) {
-        for (const char* Name : {"Home.xsl", "Contents.xsl", "Index.xsl", "Overview.xsl", "ClassIndex.xsl",
-                                 "IdentifierIndex.xsl", "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"})
-            Primary.push_back({nullptr, Name});
+        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
         for (const std::string& Name : FPrimaryTemplates)
             if (!Name.empty()) Primary.push_back({nullptr, Name});
+        if (Primary.empty()) {
+            // Every page links to Home and the indexes: with no primary
+            // template listed, those of the fixed ones that the templates
+            // folder has are made, and the caption says what is missing.
+            std::string Made, Missing;
+            for (const char* Name : DefaultPrimary) {
+                std::string& List = FindTemplate(Name) ? Made : Missing;
+                List += (List.empty() ? "" : ", ") + std::string(Name);
+                if (FindTemplate(Name)) Primary.push_back({nullptr, Name});
+            }
+            if (Made.empty())
+                Caption("No primary templates are listed and " + FTemplateDir + " has none of " + Missing +
+                        ": no Home or index pages are made");
+            else
+                Caption("No primary templates are listed: made from " + FTemplateDir + ": " + Made +
+                        (Missing.empty() ? std::string() : "; missing: " + Missing));
+        }
     }
     FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
     FStop = false;
@@ -239,7 +268,7 @@ void TAbsSiteBuilder::Process() {
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());
-        Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
+        Workers.back()->Producer.SetErrorFilePath(FSiteDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
     if (Count == 1) {
@@ -360,7 +389,7 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(std::exception_ptr Failure, TW
         FIsCancelled = true;
         return Extended(Failure, ". Documents produced: " + std::to_string(FNumProduced));
     } catch (const Exception&) {
-        std::string Extra = ". Current document is " + W.CurrentDocPath + " for template " +
+        std::string Extra = ". Current document is " + ShownPath(W.CurrentDocPath) + " for template " +
                             GetTemplateFileName(Obj, FileName);
         if (Obj) Extra += " while processing " + ElementName(Obj) + " (" + ElementClassName(Obj) + ").";
         if (LastOnPostObj) {
@@ -371,8 +400,8 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(std::exception_ptr Failure, TW
         // The stylesheet of the document, as the XSL pass left it.
         if (!W.Producer.LastStylesheet.empty()) {
             try {
-                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
-                Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
+                WriteFileBytes(FSiteDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
+                Extra += " See the files " + FSiteDir + "_Error*.txt for more information.";
             } catch (const Exception&) {
             }
         }

@@ -75,6 +75,12 @@ public:
     // Called by the link writers while a document pass runs, on any thread.
     void AddToPendingList(TAbsElement* Obj);
 
+    // The documents are written into BuildDir instead of the output folder
+    // (a folder beside it, put in its place once the site is complete); the
+    // error files go to SiteDir, the output folder where the user looks, and
+    // messages name the documents by their place there.
+    void SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir);
+
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
     int NumThreads() const;
@@ -134,6 +140,8 @@ private:
     std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
                                      const std::string& FileName);
     long long EstimateTimeLeft() const;
+    // A path below the output folder named by its place in FSiteDir.
+    std::string ShownPath(const std::string& Path) const;
     std::uint32_t TickMs() const;
 
     std::uint32_t FBuildTimeMs = 0;
@@ -142,6 +150,7 @@ private:
     bool FIsCancelled = false;
     int FNumProduced = 0;
     std::string FOutputDir;
+    std::string FSiteDir;  // ends in "/"; the output folder as users know it
     std::vector<std::string> FPrimaryTemplates;
     std::vector<std::string> FProducedDocs;
     std::uint32_t FStartTimeMs = 0;

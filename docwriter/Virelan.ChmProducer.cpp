@@ -130,7 +130,7 @@ void TChmProducer::ProduceProjectFiles(const std::string& DefaultTopicFile, bool
 }
 
 void TChmProducer::CompileProject(const std::string& CompilerPath, const std::string& StartDir,
-                                  const std::string& LogFile) {
+                                  const std::string& LogFile, long long TimeLimitMs) {
     std::error_code ec;
     if (CompilerPath.empty() || !fs::is_regular_file(CompilerPath, ec))
         throw EOwnHandledError("Cannot find " + CompilerPath);
@@ -140,7 +140,12 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     const std::string chm = dir + FName + ".chm";
     fs::remove(chm, ec);
     int exitCode = 0;
-    ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, LogFile, exitCode);
+    if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, LogFile, exitCode, TimeLimitMs)) {
+        fs::remove(chm, ec);
+        throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " +
+                        std::to_string((TimeLimitMs + 999) / 1000) + " seconds and was stopped: no " + FName +
+                        ".chm was made");
+    }
     // An exit code of 0 proves little (the compiler ends with 0 even for a
     // missing project): a compiled file that is not empty is the proof.
     const bool made = fs::is_regular_file(chm, ec) && fs::file_size(chm, ec) > 0 && !ec;

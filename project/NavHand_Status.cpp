@@ -120,6 +120,9 @@ std::string JoinFolderList(const TStringList& List) {
 }  // namespace
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    // A folder the run refused, or another run's: the message says why, and
+    // nothing is written there.
+    if (FOutputForbidden) return;
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const TParserOptions& parser = FOptionsHandler->ParserOptions();
     std::vector<std::string> lines{"", "Status Report", std::string(46, '-'), ""};
