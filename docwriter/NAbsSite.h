@@ -120,6 +120,9 @@ protected:
     virtual std::string ElementClassName(TAbsElement* Obj) const;
 
     void Caption(const std::string& Header);
+    // A path below the folder the documents are written into, named by its
+    // place in the output folder (see SetOutputFolders).
+    std::string ShownPath(const std::string& Path) const;
     // The loaded template of that file name, nil when none.
     const std::string* FindTemplate(const std::string& Name) const;
     const TXmlExportDocument* XmlDocument() const { return FXMLDocument.get(); }
@@ -140,8 +143,6 @@ private:
     std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
                                      const std::string& FileName);
     long long EstimateTimeLeft() const;
-    // A path below the output folder named by its place in FSiteDir.
-    std::string ShownPath(const std::string& Path) const;
     std::uint32_t TickMs() const;
 
     std::uint32_t FBuildTimeMs = 0;

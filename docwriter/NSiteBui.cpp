@@ -168,7 +168,7 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
         // Never write through a link left in the output folder.
         if (fs::is_symlink(fs::symlink_status(Dest + Name, Ec))) fs::remove(Dest + Name, Ec);
         CopyFileByStream(P.string(), Dest + Name);
-        Caption("Copied " + Name + " to folder " + Dest);
+        Caption("Copied " + Name + " to folder " + ShownPath(Dest));
     }
     if (!Recursive) return;
     for (const std::string& F : Folders) {
