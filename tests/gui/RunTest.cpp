@@ -101,6 +101,10 @@ TEST(AutoRunTest, FailureEndsWithoutABox) {
 TEST(RunTest, StopEndsTheRunAsCancelled) {
     TGuiHome settings;
     TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    // The last good site: a stopped run leaves it as it was.
+    fs::create_directories(home.Output());
+    std::ofstream(home.Output() + "/Home.htm") << "old site";
+    std::ofstream(home.Output() + "/Canary.txt") << "canary";
     setenv("HOME", home.Root.c_str(), 1);
     TMainWindowStart start;
     start.SettingsPath = settings.Settings();
@@ -128,6 +132,8 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     ASSERT_FALSE(window.Building());
     EXPECT_EQ(window.AppHandler().LastError(), "Cancelled by user");
     EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    EXPECT_EQ(FileText(home.Output() + "/Home.htm"), "old site");
+    EXPECT_EQ(FileText(home.Output() + "/Canary.txt"), "canary");
     EXPECT_TRUE(closer.Texts.contains("Cancelled by user"));
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
 }
