@@ -104,6 +104,9 @@ void TQsProjectHandler::Parse() {
     FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
     parserOptions.BuildConfig = buildConfig;
 
+    // A folder that is not the run's own is refused before anything else, so
+    // that not even the report of a failure is written there.
+    CheckOutputFolder();
     // The main file is checked before anything is erased: a mistyped name
     // must not cost the last run's output.
     const std::string& mainPath = FCodeHandler->MainPath();
@@ -156,7 +159,7 @@ std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {
     return items;
 }
 
-void TQsProjectHandler::PrepareOutputFolder() {
+void TQsProjectHandler::CheckOutputFolder() {
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;
@@ -164,19 +167,24 @@ void TQsProjectHandler::PrepareOutputFolder() {
     FOutputForbidden = false;
     FBuildBeside = false;
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
-    const std::string native = ToNativePath(outputDir);
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-    const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
-
-    // Nothing is made, written or erased before these checks.
-    std::string why = WhyNotAnOutputFolder(native, ProtectedPaths(), TemplatesFolder());
+    std::string why = WhyNotAnOutputFolder(ToNativePath(outputDir), ProtectedPaths(), TemplatesFolder());
     std::error_code ec;
-    if (why.empty() && erase && !RunName().empty() && fs::is_symlink(fs::symlink_status(root, ec)))
+    if (why.empty() && FOptionsHandler->ProjectOptions().EraseExistingFiles && !RunName().empty() &&
+        fs::is_symlink(fs::symlink_status(root, ec)))
         why = "its root folder " + root + " is a symbolic link, and the old files would be erased where it points to";
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
     }
+}
+
+void TQsProjectHandler::PrepareOutputFolder() {
+    const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
+    const std::string native = ToNativePath(outputDir);
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+    const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
+    std::error_code ec;
     fs::create_directories(root, ec);
     if (ec) throw EOwnHandledError("Cannot create the output root folder " + root + ": " + ec.message());
     try {

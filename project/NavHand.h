@@ -105,8 +105,11 @@ private:
                        const std::vector<std::string>& ModuleEntries, const std::vector<std::string>& TypeEntries,
                        const std::vector<std::pair<std::string, std::string>>& Index);
     void Caption(const std::string& Header) const;
-    // The checks and the lock of the output folder, the old site's leftovers
-    // and whether the new site is built beside the old one.
+    // Refuses an output folder that is not the run's own (nothing is made,
+    // written or erased before).
+    void CheckOutputFolder();
+    // The lock of the output folder, the leftovers of killed runs, the
+    // folder itself, and whether the new site is built beside the old one.
     void PrepareOutputFolder();
     // The protected files and folders of the run, the templates folder.
     std::vector<TProtectedPath> ProtectedPaths() const;
