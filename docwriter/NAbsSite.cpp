@@ -1,5 +1,8 @@
 #include "docwriter/NAbsSite.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -46,8 +49,17 @@ std::string FileNameOf(const std::string& Path) {
 // Documents are written under the exact names the builder made: no
 // case-insensitive lookup, which would list the output folder per document.
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
-    std::FILE* F = std::fopen(Path.c_str(), "wb");
-    if (F == nullptr) throw EFCreateError(Path, std::strerror(errno));
+    // A link of that name in the output folder is replaced, never written
+    // through.
+    int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0)
+        Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* F = Fd < 0 ? nullptr : fdopen(Fd, "wb");
+    if (F == nullptr) {
+        const int Error = errno;
+        if (Fd >= 0) close(Fd);
+        throw EFCreateError(Path, std::strerror(Error));
+    }
     const bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
     const bool Closed = std::fclose(F) == 0;
     if (!Ok || !Closed) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(errno));

@@ -46,6 +46,10 @@ void TQsProjectHandler::WriteSite() {
     }
     try {
         const std::string xmlFile = FBuildDir + "/" + RunName() + ".xml";
+        // Never written through a link of that name.
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(xmlFile, ec)))
+            std::filesystem::remove(xmlFile, ec);
         TDocumentList documents;
         TElementIds ids;
         const TSiteRun run{*FCodeHandler,

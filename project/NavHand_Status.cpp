@@ -1,6 +1,7 @@
 // The status report of a run, "_Status.txt" in the output folder.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,8 +205,11 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         lines.push_back(std::string(60, '='));
         lines.push_back("");
     }
-    SaveStringsToFile(ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt"), lines,
-                      TTextEncoding::Ansi, false);
+    const std::string path = ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt");
+    // A link of that name is replaced, never written through.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
+    SaveStringsToFile(path, lines, TTextEncoding::Ansi, false);
 }
 
 }  // namespace orl

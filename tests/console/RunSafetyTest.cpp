@@ -311,6 +311,27 @@ TEST_F(RunSafetyTest, SymbolicLinksAreNotFollowedOutOfTheirFolders) {
     EXPECT_EQ(Snapshot(Home.Root + "/Target"), before);
 }
 
+// With erasing off the run writes into its folder as it is; a link there
+// named like a file of the site is replaced, not written through.
+TEST_F(RunSafetyTest, WritingInPlaceReplacesLinksInsteadOfWritingThroughThem) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteText(Home.Root + "/Outside.txt", "outside");
+    WriteText(site + "/Mine.txt", "mine");
+    fs::create_directories(site);
+    for (const char* name : {"Home.htm", "site.css", "Run.xml", "_Status.txt"})
+        fs::create_symlink(Home.Root + "/Outside.txt", site + "/" + name);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "EraseExistingFiles=0\nKeepXML=1");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Outside.txt"), "outside");
+    EXPECT_EQ(ReadFileBytes(site + "/Mine.txt"), "mine");
+    for (const char* name : {"Home.htm", "site.css", "Run.xml", "_Status.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(site + "/" + name))) << name;
+        EXPECT_GT(fs::file_size(site + "/" + name), 10u) << name;
+    }
+}
+
 // An output root with a drive letter is the folder the drive is mapped to,
 // for the erasing and for every file the run writes.
 TEST_F(RunSafetyTest, AnOutputRootWithADriveLetterIsOneFolder) {
