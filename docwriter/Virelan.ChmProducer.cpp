@@ -142,9 +142,9 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     int exitCode = 0;
     if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, LogFile, exitCode, TimeLimitMs)) {
         fs::remove(chm, ec);
-        throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " +
-                        std::to_string((TimeLimitMs + 999) / 1000) + " seconds and was stopped: no " + FName +
-                        ".chm was made");
+        const long long seconds = (TimeLimitMs + 999) / 1000;
+        throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " + std::to_string(seconds) +
+                        (seconds == 1 ? " second" : " seconds") + " and was stopped: no " + FName + ".chm was made");
     }
     // An exit code of 0 proves little (the compiler ends with 0 even for a
     // missing project): a compiled file that is not empty is the proof.

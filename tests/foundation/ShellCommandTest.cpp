@@ -60,7 +60,8 @@ TEST(ShellCommand, AProgramPastItsTimeLimitIsKilledWithWhatItStarted) {
     std::ofstream(script) << "#!/bin/sh\nsleep 600 &\necho $! > " << dir << "/child.pid\nsleep 600\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     int code = -1;
-    EXPECT_FALSE(ExecuteAndWait(script, dir, {}, "", code, 300));
+    // Long enough for the script to have started its program and said which.
+    EXPECT_FALSE(ExecuteAndWait(script, dir, {}, "", code, 1500));
     EXPECT_EQ(code, 128 + 9);
     const std::string child = ReadFileBytes(dir + "/child.pid");
     ASSERT_FALSE(child.empty());

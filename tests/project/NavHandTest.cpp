@@ -166,7 +166,7 @@ TEST_F(NavHandTest, AHangingHelpCompilerIsStoppedAndTheRunGoesOn) {
     h.WriteSite();
     h.WriteStatusReport(std::string());
     h.PostAnalysis();
-    const std::string expected = "The HTML Help compiler " + compiler + " did not end within 1 seconds and was stopped";
+    const std::string expected = "The HTML Help compiler " + compiler + " did not end within 1 second and was stopped";
     EXPECT_NE(std::find_if(captions.begin(), captions.end(),
                            [&](const std::string& c) { return c.rfind(expected, 0) == 0; }),
               captions.end());
