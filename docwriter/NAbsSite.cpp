@@ -245,9 +245,9 @@ void TAbsSiteBuilder::Process() {
     FStartTimeMs = TickMs();
     Caption("Processing documents");
     std::vector<TJob> Primary;
-    static constexpr const char* DefaultPrimary[] = {"Home.xsl",         "Contents.xsl",        "Index.xsl",
-                                                     "Overview.xsl",     "ClassIndex.xsl",      "IdentifierIndex.xsl",
-                                                     "ModuleIndex.xsl",  "SubprogIndex.xsl",    "Settings.xsl"};
+    static constexpr const char* DefaultPrimary[] = {"Home.xsl",        "Contents.xsl",     "Index.xsl",
+                                                     "Overview.xsl",    "ClassIndex.xsl",   "IdentifierIndex.xsl",
+                                                     "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
     if (FUseDefaultPrimaryTemplates) {
         for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
@@ -259,9 +259,10 @@ void TAbsSiteBuilder::Process() {
             // folder has are made, and the caption says what is missing.
             std::string Made, Missing;
             for (const char* Name : DefaultPrimary) {
-                std::string& List = FindTemplate(Name) ? Made : Missing;
+                const bool Found = FindTemplate(Name) != nullptr;
+                std::string& List = Found ? Made : Missing;
                 List += (List.empty() ? "" : ", ") + std::string(Name);
-                if (FindTemplate(Name)) Primary.push_back({nullptr, Name});
+                if (Found) Primary.push_back({nullptr, Name});
             }
             if (Made.empty())
                 Caption("No primary templates are listed and " + FTemplateDir + " has none of " + Missing +

@@ -91,7 +91,8 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return "The project file " + ProjectPath + " is empty: it names no main source file";
     if (text.find('\0') != std::string::npos)
-        return "The project file " + ProjectPath + " is not a text file (it holds binary data): it names no main source file";
+        return "The project file " + ProjectPath +
+               " is not a text file (it holds binary data): it names no main source file";
     return "The project file " + ProjectPath + " names no main source file (key Path in section [Project])";
 }
 

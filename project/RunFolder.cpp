@@ -136,7 +136,8 @@ void RemoveStagingLeftovers(const std::string& Root, const std::string& Name) {
     std::vector<fs::path> found;
     for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) found.push_back(it->path());
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(it->path());
     }
     for (const fs::path& p : found) RemoveStagingFolder(p.string());
 }
@@ -165,7 +166,8 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
         // The output folder is a mount point: no rename reaches it. Its
         // content is replaced by a copy of the new site instead.
         std::vector<fs::path> old;
-        for (fs::directory_iterator it(OutputDir, ec), end; !ec && it != end; it.increment(ec)) old.push_back(it->path());
+        for (fs::directory_iterator it(OutputDir, ec), end; !ec && it != end; it.increment(ec))
+            old.push_back(it->path());
         for (const fs::path& p : old) fs::remove_all(p);
         fs::copy(Staging, OutputDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         RemoveStagingFolder(Staging);

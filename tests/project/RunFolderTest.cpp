@@ -71,7 +71,8 @@ TEST_F(RunFolderTest, FoldersHoldingWhatTheRunReadsAreRefused) {
         {Dir + "/p", "it holds the project file " + Dir + "/p/Run.orp"},
         {Dir + "/src/Lib/", "it is the searched folder"},
         {Dir + "/src", "it holds the searched folder " + Dir + "/src/Lib"},
-        {Dir + "/T/Run", "it lies in the templates folder " + Dir + "/T (the templates would be copied into themselves)"},
+        {Dir + "/T/Run",
+         "it lies in the templates folder " + Dir + "/T (the templates would be copied into themselves)"},
         {Dir + "/src/Lib2", ""},
         {Dir + "/p/Run", ""},
     };
