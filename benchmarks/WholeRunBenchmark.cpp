@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
             TDocumentList documents;
             std::string mainEntry;
             const TSiteRun run{*handler.CodeHandler(), handler.OptionsHandler(), handler.ProjectName(),
-                               project, std::string(), std::string(), handler.GetOutputDir(), nullptr, nullptr, ids};
+                               project, std::string(), std::string(), handler.GetOutputDir(),
+                               handler.GetOutputDir(), nullptr, nullptr, ids};
             ExportModelXml(run, handler.GetOutputDir() + "/RunIndy.xml", documents, mainEntry, nullptr, nullptr);
         }
         if (parseOnly) {

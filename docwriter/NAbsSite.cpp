@@ -1,5 +1,8 @@
 #include "docwriter/NAbsSite.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -47,8 +50,17 @@ std::string FileNameOf(const std::string& Path) {
 // Documents are written under the exact names the builder made: no
 // case-insensitive lookup, which would list the output folder per document.
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
-    std::FILE* F = std::fopen(Path.c_str(), "wb");
-    if (F == nullptr) throw EFCreateError(Path, std::strerror(errno));
+    // A link of that name in the output folder is replaced, never written
+    // through.
+    int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0)
+        Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* F = Fd < 0 ? nullptr : fdopen(Fd, "wb");
+    if (F == nullptr) {
+        const int Error = errno;
+        if (Fd >= 0) close(Fd);
+        throw EFCreateError(Path, std::strerror(Error));
+    }
     const bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
     const bool Closed = std::fclose(F) == 0;
     if (!Ok || !Closed) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(errno));
@@ -122,6 +134,7 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
         return P.GetContent();
     };
     FOutputDir = WithSlash(WithSlash(AnOutputDir) + (AQsProjectName.empty() ? ADirectSourceName : AQsProjectName));
+    FSiteDir = FOutputDir;
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
         FJobs.push_back({MainObj, {}});
@@ -153,13 +166,23 @@ void TAbsSiteBuilder::Caption(const std::string& Header) {
     if (FUpdateProc) FUpdateProc(Header, {});
 }
 
+void TAbsSiteBuilder::SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir) {
+    FOutputDir = WithSlash(BuildDir);
+    FSiteDir = WithSlash(SiteDir);
+}
+
+std::string TAbsSiteBuilder::ShownPath(const std::string& Path) const {
+    if (FSiteDir == FOutputDir || Path.compare(0, FOutputDir.size(), FOutputDir) != 0) return Path;
+    return FSiteDir + Path.substr(FOutputDir.size());
+}
+
 void TAbsSiteBuilder::LoadXml() {
     const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
     try {
         FXMLDocument = TXmlExportDocument::LoadFromFile(Path);
     } catch (const EXsltError& E) {
         try {
-            WriteFileBytes(FOutputDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+            WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
         } catch (const Exception&) {
         }
         throw;
@@ -241,13 +264,32 @@ void TAbsSiteBuilder::Process() {
     FStartTimeMs = TickMs();
     Caption("Processing documents");
     std::vector<TJob> Primary;
+    static constexpr const char* DefaultPrimary[] = {"Home.xsl",        "Contents.xsl",     "Index.xsl",
+                                                     "Overview.xsl",    "ClassIndex.xsl",   "IdentifierIndex.xsl",
+                                                     "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
     if (FUseDefaultPrimaryTemplates) {
-        for (const char* Name : {"Home.xsl", "Contents.xsl", "Index.xsl", "Overview.xsl", "ClassIndex.xsl",
-                                 "IdentifierIndex.xsl", "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"})
-            Primary.push_back({nullptr, Name});
+        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
         for (const std::string& Name : FPrimaryTemplates)
             if (!Name.empty()) Primary.push_back({nullptr, Name});
+        if (Primary.empty()) {
+            // Every page links to Home and the indexes: with no primary
+            // template listed, those of the fixed ones that the templates
+            // folder has are made, and the caption says what is missing.
+            std::string Made, Missing;
+            for (const char* Name : DefaultPrimary) {
+                const bool Found = FindTemplate(Name) != nullptr;
+                std::string& List = Found ? Made : Missing;
+                List += (List.empty() ? "" : ", ") + std::string(Name);
+                if (Found) Primary.push_back({nullptr, Name});
+            }
+            if (Made.empty())
+                Caption("No primary templates are listed and " + FTemplateDir + " has none of " + Missing +
+                        ": no Home or index pages are made");
+            else
+                Caption("No primary templates are listed: made from " + FTemplateDir + ": " + Made +
+                        (Missing.empty() ? std::string() : "; missing: " + Missing));
+        }
     }
     FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
     FStop = false;
@@ -259,7 +301,7 @@ void TAbsSiteBuilder::Process() {
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());
-        Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
+        Workers.back()->Producer.SetErrorFilePath(FSiteDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
     if (Count == 1) {
@@ -389,7 +431,7 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
         FIsCancelled = true;
         return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced));
     } catch (const Exception&) {
-        std::string Extra = ". Current document is " + F.DocPath + " for template " +
+        std::string Extra = ". Current document is " + ShownPath(F.DocPath) + " for template " +
                             GetTemplateFileName(F.Obj, F.FileName);
         if (F.Obj) Extra += " while processing " + ElementName(F.Obj) + " (" + ElementClassName(F.Obj) + ").";
         if (F.TagObj) Extra += " A " + F.Tag + " tag was processed for " + ElementName(F.TagObj) + ".";
@@ -401,8 +443,8 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
             for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
                 Text.erase(P + 2, FTagMark.size());
             try {
-                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", Text);
-                Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
+                WriteFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
+                Extra += " See the files " + FSiteDir + "_Error*.txt for more information.";
             } catch (const Exception&) {
             }
         }

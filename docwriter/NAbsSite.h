@@ -78,6 +78,12 @@ public:
     // Called by the link writers while a document pass runs, on any thread.
     void AddToPendingList(TAbsElement* Obj);
 
+    // The documents are written into BuildDir instead of the output folder
+    // (a folder beside it, put in its place once the site is complete); the
+    // error files go to SiteDir, the output folder where the user looks, and
+    // messages name the documents by their place there.
+    void SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir);
+
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
     int NumThreads() const;
@@ -120,6 +126,9 @@ protected:
     virtual std::string ElementClassName(TAbsElement* Obj) const;
 
     void Caption(const std::string& Header);
+    // A path below the folder the documents are written into, named by its
+    // place in the output folder (see SetOutputFolders).
+    std::string ShownPath(const std::string& Path) const;
     // The loaded template of that file name, nil when none.
     const std::string* FindTemplate(const std::string& Name) const;
     const TXmlExportDocument* XmlDocument() const { return FXMLDocument.get(); }
@@ -158,6 +167,7 @@ private:
     bool FIsCancelled = false;
     int FNumProduced = 0;
     std::string FOutputDir;
+    std::string FSiteDir;  // ends in "/"; the output folder as users know it
     std::vector<std::string> FPrimaryTemplates;
     std::vector<std::string> FProducedDocs;
     std::uint32_t FStartTimeMs = 0;

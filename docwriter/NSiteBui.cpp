@@ -137,19 +137,42 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
     std::error_code Ec;
     for (fs::directory_iterator It(Source, Ec), End; !Ec && It != End; It.increment(Ec)) Entries.push_back(It->path());
     std::sort(Entries.begin(), Entries.end());
+    // A link is followed only to a file inside the templates folder: one
+    // pointing out of it would publish what it points to, and one to a
+    // folder can make a loop.
+    const fs::path Root = fs::weakly_canonical(fs::path(TemplateDir()), Ec);
+    auto Inside = [&Root](const fs::path& P) {
+        auto R = Root.begin(), I = P.begin();
+        for (; R != Root.end(); ++R, ++I)
+            if (R->empty()) continue;
+            else if (I == P.end() || *R != *I) return false;
+        return true;
+    };
     for (const fs::path& P : Entries) {
         const std::string Name = P.filename().string();
         if (Name.empty() || Name[0] == '.') continue;
-        if (fs::is_directory(P, Ec)) {
+        const fs::file_status Status = fs::symlink_status(P, Ec);
+        if (fs::is_symlink(Status)) {
+            const fs::path Target = fs::weakly_canonical(P, Ec);
+            if (Ec || !fs::is_regular_file(fs::symlink_status(Target, Ec)) || !Inside(Target)) {
+                Caption("Skipped " + Name + ": a symbolic link to a folder or out of the templates folder");
+                continue;
+            }
+        } else if (fs::is_directory(Status)) {
             Folders.push_back(Name);
+            continue;
+        } else if (!fs::is_regular_file(Status)) {
             continue;
         }
         if (Name.size() >= 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) continue;
+        // Never write through a link left in the output folder.
+        if (fs::is_symlink(fs::symlink_status(Dest + Name, Ec))) fs::remove(Dest + Name, Ec);
         CopyFileByStream(P.string(), Dest + Name);
-        Caption("Copied " + Name + " to folder " + Dest);
+        Caption("Copied " + Name + " to folder " + ShownPath(Dest));
     }
     if (!Recursive) return;
     for (const std::string& F : Folders) {
+        if (fs::is_symlink(fs::symlink_status(Dest + F, Ec))) fs::remove(Dest + F, Ec);
         fs::create_directories(Dest + F, Ec);
         CopyTemplateFiles(Source + F + "/", Dest + F + "/", Recursive);
     }
@@ -359,7 +382,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             break;
         }
         // The path holds the run's name, which a project file's name gives.
-        case 2: ReplaceText = HtmlEncode(Sender.DocPath); break;
+        case 2: ReplaceText = HtmlEncode(ShownPath(Sender.DocPath)); break;
         case 3: ReplaceText = HtmlEncode(FileExtension()); break;
         case 4:
             if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())

@@ -130,7 +130,7 @@ void TChmProducer::ProduceProjectFiles(const std::string& DefaultTopicFile, bool
 }
 
 void TChmProducer::CompileProject(const std::string& CompilerPath, const std::string& StartDir,
-                                  const std::string& LogFile) {
+                                  const std::string& LogFile, long long TimeLimitMs) {
     std::error_code ec;
     if (CompilerPath.empty() || !fs::is_regular_file(CompilerPath, ec))
         throw EOwnHandledError("Cannot find " + CompilerPath);
@@ -141,7 +141,12 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     fs::remove(chm, ec);
     int exitCode = 0;
     // Shown normally: the compiler may show its progress where the user sees it.
-    ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode);
+    if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs)) {
+        fs::remove(chm, ec);
+        const long long seconds = (TimeLimitMs + 999) / 1000;
+        throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " + std::to_string(seconds) +
+                        (seconds == 1 ? " second" : " seconds") + " and was stopped: no " + FName + ".chm was made");
+    }
     // An exit code of 0 proves little (the compiler ends with 0 even for a
     // missing project): a compiled file that is not empty is the proof.
     const bool made = fs::is_regular_file(chm, ec) && fs::file_size(chm, ec) > 0 && !ec;

@@ -42,8 +42,11 @@ public:
     // output goes to LogFile (when given). Raises EOwnHandledError "Cannot
     // find " + CompilerPath for a missing compiler, Exception "Error
     // executing …" when it cannot start, and Exception when it ended with
-    // an exit code other than 0 or made no <Name>.chm (or an empty one).
-    void CompileProject(const std::string& CompilerPath, const std::string& StartDir, const std::string& LogFile);
+    // an exit code other than 0 or made no <Name>.chm (or an empty one). A
+    // compiler still running after TimeLimitMs (when above 0) is stopped and
+    // Exception says so.
+    void CompileProject(const std::string& CompilerPath, const std::string& StartDir, const std::string& LogFile,
+                        long long TimeLimitMs = 0);
 
     const std::string& Dir() const { return FDir; }
     const std::string& Name() const { return FName; }

@@ -1,12 +1,15 @@
 #include "foundation/Virelan.ShellCommand.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "foundation/Exceptions.h"
 
@@ -29,7 +32,7 @@ std::string CommandText(const std::string& FileName, const std::vector<std::stri
 
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                     const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
-                    int& ExitCode) {
+                    int& ExitCode, long long TimeLimitMs) {
     ExitCode = 0;
     std::vector<std::string> argStore;
     argStore.push_back(FileName);
@@ -61,6 +64,9 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
     }
     if (pid == 0) {
         close(report[0]);
+        // A group of its own, so that a program past its time limit is
+        // killed with everything it started.
+        setpgid(0, 0);
         if (!Directory.empty() && chdir(Directory.c_str()) != 0) FailChild(report[1], errno);
         const int in = open("/dev/null", O_RDONLY);
         const int out = OutputFile.empty() ? open("/dev/null", O_WRONLY)
@@ -79,12 +85,33 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
     while (n < 0 && errno == EINTR);
     close(report[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool inTime = true;
+    if (TimeLimitMs <= 0) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    } else {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TimeLimitMs);
+        auto pause = std::chrono::milliseconds(1);
+        while (true) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            if (Clock::now() >= deadline) {
+                inTime = false;
+                kill(-pid, SIGKILL);
+                kill(pid, SIGKILL);
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                break;
+            }
+            std::this_thread::sleep_for(pause);
+            if (pause < std::chrono::milliseconds(50)) pause *= 2;
+        }
     }
     if (n == static_cast<ssize_t>(sizeof childError))
         throw Exception("Error executing \"" + CommandText(FileName, Arguments) + "\": " + std::strerror(childError));
     ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
-    return true;
+    return inTime;
 }
 
 }  // namespace orl

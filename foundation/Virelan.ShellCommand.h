@@ -23,14 +23,18 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // the program's exit code, or 128 + the signal that ended it. Raises
 // Exception "Error executing \"FileName Arguments\"" (with the reason) when
 // the program cannot be started; the result is then never false. ShowCmd:
-// SW_HIDE or a value that shows the program (see above).
+// SW_HIDE or a value that shows the program (see above). With a time limit
+// above 0, a program still running after TimeLimitMs milliseconds is killed
+// together with whatever it started (it runs in a process group of its own),
+// and the result is false.
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                     const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
-                    int& ExitCode);
+                    int& ExitCode, long long TimeLimitMs = 0);
 // The same, shown normally.
 inline bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
-                           const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode) {
-    return ExecuteAndWait(FileName, Directory, Arguments, SW_SHOWNORMAL, OutputFile, ExitCode);
+                           const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode,
+                           long long TimeLimitMs = 0) {
+    return ExecuteAndWait(FileName, Directory, Arguments, SW_SHOWNORMAL, OutputFile, ExitCode, TimeLimitMs);
 }
 
 }  // namespace orl

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <system_error>
 
 #include "analysis/PManager.h"
@@ -43,7 +42,12 @@ TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::
         FOptionsHandler->SetDefaults();
 }
 
-TQsProjectHandler::~TQsProjectHandler() = default;
+TQsProjectHandler::~TQsProjectHandler() {
+    try {
+        DiscardStaging();
+    } catch (...) {
+    }
+}
 
 std::string TQsProjectHandler::ProjectName() const {
     return FProjectPath.empty() ? std::string() : ExtractFileNameWithoutExt(FProjectPath);
@@ -72,7 +76,27 @@ void TQsProjectHandler::PreAnalysis() {
     FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
 }
 
-void TQsProjectHandler::PostAnalysis() { FCodeHandler.reset(); }
+void TQsProjectHandler::PostAnalysis() {
+    FCodeHandler.reset();
+    DiscardStaging();
+    FLock.reset();
+}
+
+namespace {
+
+// Why a project names no main file: what is wrong with the project file.
+std::string NoMainFileMessage(const std::string& ProjectPath) {
+    if (ProjectPath.empty()) return "No main source file is given";
+    const std::string text = ReadFileBytes(ToNativePath(ProjectPath));
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return "The project file " + ProjectPath + " is empty: it names no main source file";
+    if (text.find('\0') != std::string::npos)
+        return "The project file " + ProjectPath +
+               " is not a text file (it holds binary data): it names no main source file";
+    return "The project file " + ProjectPath + " names no main source file (key Path in section [Project])";
+}
+
+}  // namespace
 
 void TQsProjectHandler::Parse() {
     if (!FCodeHandler) PreAnalysis();
@@ -81,43 +105,114 @@ void TQsProjectHandler::Parse() {
     FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
     parserOptions.BuildConfig = buildConfig;
 
+    // A folder that is not the run's own is refused before anything else, so
+    // that not even the report of a failure is written there.
+    CheckOutputFolder();
     // The main file is checked before anything is erased: a mistyped name
     // must not cost the last run's output.
     const std::string& mainPath = FCodeHandler->MainPath();
-    if (mainPath.empty() || FindExistingPath(mainPath, TPathKind::File).empty()) {
+    if (mainPath.empty()) {
+        const std::string message = NoMainFileMessage(FProjectPath);
+        FCodeHandler->SetLastError(message);
+        throw EOwnHandledError(message);
+    }
+    if (FindExistingPath(mainPath, TPathKind::File).empty()) {
         FCodeHandler->SetLastError("Cannot find " + mainPath);
         throw EOwnHandledError("Cannot find " + mainPath);
     }
 
-    const std::string outputDir = GetOutputDir();
-    std::error_code ec;
-    fs::create_directories(ToNativePath(outputDir), ec);
-    if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
-    FOutputErased = false;
-    FEraseRefusal.clear();
-    // The last run's files are erased while the sources are parsed: a large
-    // site is many thousand files, and the parse neither reads nor writes
-    // there. The checks and the question come first, on this thread.
-    std::future<void> erasing;
-    if (FOptionsHandler->ProjectOptions().EraseExistingFiles) {
-        const std::string folder = FolderToErase(outputDir);
-        if (!folder.empty())
-            erasing = std::async(std::launch::async, [folder] { DeleteFolderFiles(folder, std::string(), std::string()); });
-    }
-    try {
-        FCodeHandler->Parse();
-    } catch (...) {
-        if (erasing.valid()) erasing.wait();
-        throw;
-    }
-    if (erasing.valid()) {
-        erasing.get();
-        FOutputErased = true;
-    }
+    PrepareOutputFolder();
+    FCodeHandler->Parse();
     FNumLinesParsed = ProgressTotal;
     FParseTime = FCodeHandler->ParseTime();
     FParseSpeed = FCodeHandler->ParseSpeed();
     RinseAll();
+}
+
+std::string TQsProjectHandler::TemplatesFolder() const {
+    const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
+    if (po.UseDefaultTemplates) return ToNativePath(GetDocumentsSubFolder("", "Ortolane", "Templates\\Default"));
+    return po.TemplatesDir.empty() ? std::string() : ToNativePath(po.TemplatesDir);
+}
+
+std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {
+    std::vector<TProtectedPath> items;
+    if (!FProjectPath.empty()) items.push_back({ToNativePath(FProjectPath), "the project file"});
+    if (FCodeHandler && !FCodeHandler->MainPath().empty())
+        items.push_back({ToNativePath(FCodeHandler->MainPath()), "the main source file"});
+    const std::string base = FProjectPath.empty() ? ExtractFilePath(FCodeHandler ? FCodeHandler->MainPath() : "")
+                                                  : ExtractFilePath(FProjectPath);
+    const std::string& dirs = FOptionsHandler->ParserOptions().SearchDirs;
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(';', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        start = end + 1;
+        if (const size_t sub = dir.find("<+>"); sub != std::string::npos) dir.erase(sub);
+        while (!dir.empty() && (dir.back() == ' ' || dir.back() == '\t')) dir.pop_back();
+        while (!dir.empty() && (dir.front() == ' ' || dir.front() == '\t')) dir.erase(0, 1);
+        // Folders named by variables are the compiler's, not the project's.
+        if (dir.empty() || dir.find('$') != std::string::npos) continue;
+        items.push_back({ToNativePath(IsRelativePath(dir) ? CombinePath(base, dir) : dir), "the searched folder"});
+    }
+    if (const std::string templates = TemplatesFolder(); !templates.empty())
+        items.push_back({templates, "the templates folder"});
+    return items;
+}
+
+void TQsProjectHandler::CheckOutputFolder() {
+    FLock.reset();
+    DiscardStaging();
+    FOutputErased = false;
+    FEraseRefusal.clear();
+    FOutputForbidden = false;
+    FBuildBeside = false;
+    const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+    std::string why = WhyNotAnOutputFolder(ToNativePath(outputDir), ProtectedPaths(), TemplatesFolder());
+    std::error_code ec;
+    if (why.empty() && FOptionsHandler->ProjectOptions().EraseExistingFiles && !RunName().empty() &&
+        fs::is_symlink(fs::symlink_status(root, ec)))
+        why = "its root folder " + root + " is a symbolic link, and the old files would be erased where it points to";
+    if (!why.empty()) {
+        FOutputForbidden = true;
+        throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
+    }
+}
+
+void TQsProjectHandler::PrepareOutputFolder() {
+    const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
+    const std::string native = ToNativePath(outputDir);
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+    const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec) throw EOwnHandledError("Cannot create the output root folder " + root + ": " + ec.message());
+    try {
+        FLock = std::make_unique<TOutputLock>(root, RunName(), outputDir);
+    } catch (...) {
+        FOutputForbidden = true;
+        throw;
+    }
+    RemoveStagingLeftovers(root, RunName());
+    fs::create_directories(native, ec);
+    if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
+    FNativeOutputDir = native;
+    FBuildDir = native;
+    // With erasing on, the new site is built beside the old one and put in
+    // its place when complete: the old one is erased only then. The checks
+    // and the question come first, on this thread.
+    if (erase) FBuildBeside = !FolderToErase(outputDir).empty();
+}
+
+void TQsProjectHandler::DiscardStaging() {
+    if (!FStagingDir.empty()) RemoveStagingFolder(FStagingDir);
+    FStagingDir.clear();
+    FBuildDir = FNativeOutputDir;
+}
+
+long long TQsProjectHandler::ChmCompileTimeLimitMs(unsigned long long SiteBytes) {
+    return 60000 + static_cast<long long>(SiteBytes / 100);
 }
 
 void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const std::string& KeepExt1,

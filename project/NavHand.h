@@ -15,6 +15,7 @@
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PAnalysisGlobals.h"
 #include "project/NOptions.h"
+#include "project/RunFolder.h"
 
 namespace orl {
 
@@ -43,6 +44,8 @@ public:
     // XML export, documents, HTML Help project.
     void WriteSite();
     // "_Status.txt" in the output folder; ErrorText empty for a finished run.
+    // Nothing is written when the run refused the output folder or found it
+    // locked by another run.
     void WriteStatusReport(const std::string& ErrorText);
     void Save(bool ForceDirty);
 
@@ -83,6 +86,12 @@ public:
     void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
+    // The time the HTML Help compiler gets: a minute and ten seconds per
+    // megabyte of the site; a compiler still running then is stopped.
+    static long long ChmCompileTimeLimitMs(unsigned long long SiteBytes);
+    // A fixed time limit instead (0 or less: the one above).
+    void SetChmCompileTimeLimitMs(long long Value) { FChmTimeLimitMs = Value; }
+
 private:
     // Erases the files of the output folder (but those with the extensions
     // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
@@ -96,6 +105,16 @@ private:
                        const std::vector<std::string>& ModuleEntries, const std::vector<std::string>& TypeEntries,
                        const std::vector<std::pair<std::string, std::string>>& Index);
     void Caption(const std::string& Header) const;
+    // Refuses an output folder that is not the run's own (nothing is made,
+    // written or erased before).
+    void CheckOutputFolder();
+    // The lock of the output folder, the leftovers of killed runs, the
+    // folder itself, and whether the new site is built beside the old one.
+    void PrepareOutputFolder();
+    // The protected files and folders of the run, the templates folder.
+    std::vector<TProtectedPath> ProtectedPaths() const;
+    std::string TemplatesFolder() const;
+    void DiscardStaging();
 
     std::uint32_t FBuildTimeMs = 0;
     std::string FChmCompilerPath;
@@ -117,6 +136,19 @@ private:
     bool FOutputErased = false;
     std::string FEraseRefusal;
     TEraseQuestion FEraseQuestion;
+    // The run holds the output folder's lock from Parse to PostAnalysis.
+    std::unique_ptr<TOutputLock> FLock;
+    // The output folder as a native path; the folder the site is written
+    // into (the output folder, or the staging folder beside it); whether the
+    // site is built beside the old one and the staging folder once made.
+    std::string FNativeOutputDir;
+    std::string FBuildDir;
+    bool FBuildBeside = false;
+    std::string FStagingDir;
+    // The output folder was refused or is another run's: the failed run
+    // writes nothing there, not even its status report.
+    bool FOutputForbidden = false;
+    long long FChmTimeLimitMs = 0;
 };
 
 }  // namespace orl

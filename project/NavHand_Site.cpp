@@ -9,6 +9,7 @@
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "project/RunFolder.h"
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "project/NavHand.h"
@@ -35,31 +36,55 @@ void TQsProjectHandler::WriteSite() {
 
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
-    const std::string xmlFile = outputDir + "/" + RunName() + ".xml";
-    TDocumentList documents;
-    TElementIds ids;
-    const TSiteRun run{*FCodeHandler,
-                       *FOptionsHandler,
-                       ProjectName(),
-                       FProjectPath,
-                       SourceName(),
-                       FDirectSourcePath,
-                       outputDir,
-                       FUpdateCaptionProc,
-                       FUpdateExtCounterProc,
-                       ids};
-    ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
-                   chm ? &typeEntries : nullptr);
-    FNumDocuments = 0;
-    FBuildTimeMs = 0;
-    BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs);
-
-    if (chm) {
-        std::vector<std::pair<std::string, std::string>> index;
-        for (const TAbsElement* e : documents) index.emplace_back(e->Name(), ids.FindId(e));
-        WriteHtmlHelp(outputDir, mainModuleEntry, moduleEntries, typeEntries, index);
+    if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
+    // The new site is made beside the old one; a failure removes it and
+    // leaves the old site as it was.
+    if (FBuildBeside && FStagingDir.empty()) {
+        FStagingDir = MakeStagingFolder(
+            ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir())), RunName());
+        FBuildDir = FStagingDir;
     }
-    if (!po.KeepXML) DeleteFileIfExists(xmlFile);
+    try {
+        const std::string xmlFile = FBuildDir + "/" + RunName() + ".xml";
+        // Never written through a link of that name.
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(xmlFile, ec)))
+            std::filesystem::remove(xmlFile, ec);
+        TDocumentList documents;
+        TElementIds ids;
+        const TSiteRun run{*FCodeHandler,
+                           *FOptionsHandler,
+                           ProjectName(),
+                           FProjectPath,
+                           SourceName(),
+                           FDirectSourcePath,
+                           outputDir,
+                           FBuildDir,
+                           FUpdateCaptionProc,
+                           FUpdateExtCounterProc,
+                           ids};
+        ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
+                       chm ? &typeEntries : nullptr);
+        FNumDocuments = 0;
+        FBuildTimeMs = 0;
+        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs);
+
+        if (chm) {
+            std::vector<std::pair<std::string, std::string>> index;
+            for (const TAbsElement* e : documents) index.emplace_back(e->Name(), ids.FindId(e));
+            WriteHtmlHelp(FBuildDir, mainModuleEntry, moduleEntries, typeEntries, index);
+        }
+        if (!po.KeepXML) DeleteFileIfExists(xmlFile);
+        if (!FStagingDir.empty()) {
+            PutStagedSiteInPlace(FStagingDir, FNativeOutputDir);
+            FStagingDir.clear();
+            FBuildDir = FNativeOutputDir;
+            FOutputErased = true;
+        }
+    } catch (...) {
+        DiscardStaging();
+        throw;
+    }
 }
 
 void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::string& MainModuleEntry,
@@ -81,11 +106,20 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
               {"Settings", "Settings"}, {"Module Index", "ModuleIndex"}, {"Class Index", "ClassIndex"},
               {"Subprogram Index", "SubprogIndex"}, {"Identifier Index", "IdentifierIndex"}})
             producer->AddTocItem(caption, std::string(file) + ext);
-    } else {
+    } else if (!po.PrimaryTemplates.empty()) {
         for (const std::string& t : po.PrimaryTemplates) {
             const std::string base = ExtractFileNameWithoutExt(t);
             producer->AddTocItem(base, base + ext);
         }
+    } else {
+        // No primary template listed: the site has those of the fixed ones
+        // that the templates folder has.
+        std::error_code ec;
+        for (const auto& [caption, file] :
+             {std::pair<const char*, const char*>{"Start Page", "Home"}, {"Overview", "Overview"},
+              {"Settings", "Settings"}, {"Module Index", "ModuleIndex"}, {"Class Index", "ClassIndex"},
+              {"Subprogram Index", "SubprogIndex"}, {"Identifier Index", "IdentifierIndex"}})
+            if (std::filesystem::exists(OutputDir + "/" + file + ext, ec)) producer->AddTocItem(caption, file + ext);
     }
     producer->EndIndentedTocItems();
     if (!MainModuleEntry.empty()) {
@@ -112,8 +146,21 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     if (!po.CompileChmProject) return;
     try {
         Caption("Compiling CHM project");
-        producer->CompileProject(FChmCompilerPath, OutputDir, OutputDir + "/" + logName);
-        if (po.JustKeepChmFile) EraseOutputFolder(OutputDir, ".chm", ".log");
+        long long limit = FChmTimeLimitMs;
+        if (limit <= 0) {
+            std::uintmax_t bytes = 0;
+            std::error_code ec;
+            for (std::filesystem::recursive_directory_iterator it(OutputDir, ec), end; !ec && it != end;
+                 it.increment(ec))
+                if (it->is_regular_file(ec)) bytes += it->file_size(ec);
+            limit = ChmCompileTimeLimitMs(bytes);
+        }
+        producer->CompileProject(FChmCompilerPath, OutputDir, OutputDir + "/" + logName, limit);
+        // The folder of the new site is the run's own: no question.
+        if (po.JustKeepChmFile) {
+            if (!FStagingDir.empty()) DeleteFolderFiles(FStagingDir, ".chm", ".log");
+            else EraseOutputFolder(OutputDir, ".chm", ".log");
+        }
     } catch (const std::exception& e) {
         // The site stands without its compiled help: report and go on.
         Caption(e.what());

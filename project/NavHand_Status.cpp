@@ -1,6 +1,7 @@
 // The status report of a run, "_Status.txt" in the output folder.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ std::string JoinFolderList(const TStringList& List) {
 }  // namespace
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    // A folder the run refused, or another run's: the message says why, and
+    // nothing is written there.
+    if (FOutputForbidden) return;
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const TParserOptions& parser = FOptionsHandler->ParserOptions();
     std::vector<std::string> lines{"", "Status Report", std::string(46, '-'), ""};
@@ -201,8 +205,11 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         lines.push_back(std::string(60, '='));
         lines.push_back("");
     }
-    SaveStringsToFile(ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt"), lines,
-                      TTextEncoding::Ansi, false);
+    const std::string path = ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt");
+    // A link of that name is replaced, never written through.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
+    SaveStringsToFile(path, lines, TTextEncoding::Ansi, false);
 }
 
 }  // namespace orl

@@ -11,6 +11,7 @@
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
 #include "foundation/Exceptions.h"
+#include "foundation/WindowsPath.h"
 
 namespace orl {
 
@@ -30,6 +31,7 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
     TSiteBuilder builder(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName, Run.SourceName,
                          GetModuleElement(0), Run.UpdateCaption, Run.UpdateExtCounter);
+    builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir));
     // The documents are made on up to eight threads: every transformation
     // creates and frees dictionaries and result trees under one process-wide
     // lock of libxml2, so on a library of a million lines four to eight

@@ -24,6 +24,10 @@ struct TSiteRun {
     std::string SourceName;
     std::string SourcePath;
     std::string OutputDir;  // without trailing delimiter
+    // The folder the files are written into: the output folder, or the
+    // folder beside it in which the new site is built (native, no trailing
+    // delimiter).
+    std::string BuildDir;
     TUpdateCaptionProc UpdateCaption;
     TUpdateExtCounterProc UpdateExtCounter;
     TElementIds& Ids;

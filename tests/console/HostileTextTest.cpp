@@ -209,7 +209,9 @@ TEST(HostileText, AMissingListedTemplateStopsTheRunWithTheWholeMessage) {
     const std::string OutputRoot = Home.Root + "/Out";
     const std::string Templates = Home.Root + "/Templates";
     fs::copy(std::string(ORTOLANE_SOURCE_DIR) + "/templates", Templates, fs::copy_options::recursive);
-    WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + OutputRoot + "\nUseDefaultTemplates=0\n"
+    // Written into the output folder itself, so that the documents the
+    // message counts are there to be counted.
+    WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + OutputRoot + "\nEraseExistingFiles=0\nUseDefaultTemplates=0\n"
                                       "TemplatesDir=" + Templates + "\nPrimaryTemplates1=Home.xsl\nPrimaryTemplates2=Missing.xsl\n"
                                       "[Project]\nPath=" + Sample +
                                       "/SampleApp.dpr\nSearchDirs=" + Sample + "/Lib\n");

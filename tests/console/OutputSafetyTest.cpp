@@ -47,16 +47,35 @@ TEST_F(OutputSafetyTest, TheRunErasesItsOwnFolderButNotWhatALinkPointsTo) {
     EXPECT_TRUE(fs::exists(root + "/Run/_Status.txt"));
 }
 
-TEST_F(OutputSafetyTest, AnOutputFolderThatIsALinkIsNotErased) {
+// Everything in a folder, by name (links not followed).
+std::vector<std::string> Listing(const std::string& Folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(fs::relative(it->path(), Folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(OutputSafetyTest, AnOutputFolderThatIsALinkIsRefused) {
     const std::string root = Home.Root + "/Out";
     WriteProject(Home.Root + "/Run.orp", root);
     WriteText(Home.Root + "/Elsewhere/Precious.txt", "precious");
     fs::create_directories(root);
     fs::create_directory_symlink(Home.Root + "/Elsewhere", root + "/Run");
-    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
-    ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    EXPECT_EQ(ReadFileBytes(Home.Root + "/Elsewhere/Precious.txt"), "precious");
-    EXPECT_NE(r.Output.find("not erased: it is a symbolic link"), std::string::npos) << r.Output;
+    for (const char* erase : {"1", "0"}) {
+        WriteText(Home.Root + "/Run.orp", "[General]\nEraseExistingFiles=" + std::string(erase) +
+                                              "\nOutputRootDir=" + root + "\n[Project]\nPath=" + kSampleDir +
+                                              "/SampleApp.dpr\n");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_NE(r.Output.find("Refusing the output folder " + root + "/Run: it is a symbolic link"),
+                  std::string::npos)
+            << r.Output;
+        // Nothing was written through the link.
+        EXPECT_EQ(Listing(Home.Root + "/Elsewhere"), std::vector<std::string>{"Precious.txt"}) << erase;
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Elsewhere/Precious.txt"), "precious");
+    }
 }
 
 TEST_F(OutputSafetyTest, NoRunNameMeansTheOutputRootIsNotErased) {
@@ -70,7 +89,7 @@ TEST_F(OutputSafetyTest, NoRunNameMeansTheOutputRootIsNotErased) {
     EXPECT_NE(r.Output.find("not erased: the run has no name"), std::string::npos) << r.Output;
 }
 
-TEST_F(OutputSafetyTest, AFolderHoldingTheOutputRootOrTheHomeFolderIsNotErased) {
+TEST_F(OutputSafetyTest, AFolderHoldingTheOutputRootIsNotErasedAndTheHomeFolderIsRefused) {
     // "...orp" names its run "..": the folder above the output root.
     const std::string root = Home.Root + "/Out/Root";
     WriteProject(Home.Root + "/...orp", root);
@@ -80,15 +99,23 @@ TEST_F(OutputSafetyTest, AFolderHoldingTheOutputRootOrTheHomeFolderIsNotErased) 
     EXPECT_EQ(ReadFileBytes(Home.Root + "/Out/Sibling.txt"), "sibling");
     EXPECT_NE(r.Output.find("not erased: it holds the output root folder"), std::string::npos) << r.Output;
 
-    // A run named like the home folder, its output root the folder above.
+    // A run named like the home folder, its output root the folder above:
+    // refused, and nothing is written there.
     const fs::path home(Home.Root);
     const std::string project = Home.Root + "/p/" + home.filename().string() + ".orp";
     WriteProject(project, home.parent_path().string());
     WriteText(Home.Root + "/Personal.txt", "mine");
+    const auto before = Listing(Home.Root);
     r = Home.Run({project});
-    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
     EXPECT_EQ(ReadFileBytes(Home.Root + "/Personal.txt"), "mine");
-    EXPECT_NE(r.Output.find("not erased: it holds the home folder"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("Refusing the output folder " + Home.Root + ": it is the home folder"), std::string::npos)
+        << r.Output;
+    auto after = Listing(Home.Root);
+    after.erase(std::remove(after.begin(), after.end(), ".stdout"), after.end());
+    auto expected = before;
+    expected.erase(std::remove(expected.begin(), expected.end(), ".stdout"), expected.end());
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(OutputSafetyTest, HtmlHelpProjectIsWrittenAndCompiled) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -64,6 +68,40 @@ TEST(ShellCommand, AProgramThatCannotStartRaises) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message().rfind("Error executing \"/no/such/program p.hhp\"", 0), 0u) << e.Message();
     }
+}
+
+// Whether a process is gone: no entry, or one that has ended and waits to be
+// reaped (state Z).
+bool ProcessEnded(const std::string& Pid) {
+    std::ifstream stat("/proc/" + Pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+TEST(ShellCommand, AProgramPastItsTimeLimitIsKilledWithWhatItStarted) {
+    char pattern[] = "/tmp/orl-shell-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string script = dir + "/hang.sh";
+    // The script starts a program of its own and then hangs itself.
+    std::ofstream(script) << "#!/bin/sh\nsleep 600 &\necho $! > " << dir << "/child.pid\nsleep 600\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    int code = -1;
+    // Long enough for the script to have started its program and said which.
+    EXPECT_FALSE(ExecuteAndWait(script, dir, {}, "", code, 1500));
+    EXPECT_EQ(code, 128 + 9);
+    const std::string child = ReadFileBytes(dir + "/child.pid");
+    ASSERT_FALSE(child.empty());
+    // A killed process is gone a moment after the signal.
+    bool ended = false;
+    for (int i = 0; i < 500 && !(ended = ProcessEnded(child.substr(0, child.find('\n')))); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended) << child;
+    // A program that ends in time is not touched.
+    EXPECT_TRUE(ExecuteAndWait("/bin/true", dir, {}, "", code, 60000));
+    EXPECT_EQ(code, 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

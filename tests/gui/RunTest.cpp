@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -101,9 +102,33 @@ TEST(AutoRunTest, FailureEndsWithoutABox) {
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Root + "/none.orp", "/AUTO"}), 1);
 }
 
+// A run refused for its output folder (here the project's own folder)
+// writes nothing there, not even the report of its failure.
+TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
+    TSampleHome home;
+    const std::string project = home.Root + "/sample/sample.orp";
+    std::ofstream(project) << "[General]\nOutputRootDir=" << home.Root
+                           << "\n[Project]\nPath=SampleApp.dpr\nSearchDirs=Lib\n";
+    std::vector<std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Root + "/sample")) before.push_back(entry.path());
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(home.Run(ORTOLANE_ORL, {project, "/AUTO"}), 1);
+    EXPECT_NE(FileText(home.Root + "/.stdout").find("Refusing the output folder " + home.Root + "/sample: it holds"),
+              std::string::npos)
+        << FileText(home.Root + "/.stdout");
+    std::vector<std::string> after;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Root + "/sample")) after.push_back(entry.path());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
 TEST(RunTest, StopEndsTheRunAsCancelled) {
     TGuiHome settings;
     TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    // The last good site: a stopped run leaves it as it was.
+    fs::create_directories(home.Output());
+    std::ofstream(home.Output() + "/Home.htm") << "old site";
+    std::ofstream(home.Output() + "/Canary.txt") << "canary";
     setenv("HOME", home.Root.c_str(), 1);
     TMainWindowStart start;
     start.SettingsPath = settings.Settings();
@@ -131,6 +156,8 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     ASSERT_FALSE(window.Building());
     EXPECT_EQ(window.AppHandler().LastError(), "Cancelled by user");
     EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    EXPECT_EQ(FileText(home.Output() + "/Home.htm"), "old site");
+    EXPECT_EQ(FileText(home.Output() + "/Canary.txt"), "canary");
     EXPECT_TRUE(closer.Texts.contains("Cancelled by user"));
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,47 @@ TEST_F(NavHandTest, AFailedRunsReportEndsWithTheWrappedErrorAndHasNoSpeedLines) 
     for (size_t q; (q = flat.find(' ')) != std::string::npos;) flat.erase(q, 1);
     for (size_t q; (q = joined.find(' ')) != std::string::npos;) joined.erase(q, 1);
     EXPECT_EQ(joined, flat);
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// A help compiler that hangs is stopped after its time limit; the run
+// reports it and goes on, as for any failure of the compiler.
+TEST_F(NavHandTest, AHangingHelpCompilerIsStoppedAndTheRunGoesOn) {
+    const std::string compiler = Dir + "/hang.sh";
+    std::ofstream(compiler) << "#!/bin/sh\nsleep 600\n";
+    fs::permissions(compiler, fs::perms::owner_all);
+    // The templates of the sources, with the primary ones the site needs.
+    std::ofstream(Project, std::ios::app) << "[General]\nCreateChmProjectFiles=1\nCompileChmProject=1\n"
+                                          << "UseDefaultTemplates=0\nTemplatesDir=" << ORTOLANE_FIXTURES_DIR
+                                          << "/../../templates\nPrimaryTemplates1=Home.xsl\n";
+    std::vector<std::string> captions;
+    TQsProjectHandler h(Project, std::string(), nullptr,
+                        [&captions](const std::string& header, const std::string&) { captions.push_back(header); },
+                        nullptr, nullptr, compiler);
+    h.SetChmCompileTimeLimitMs(200);
+    h.PreAnalysis();
+    h.Parse();
+    h.WriteSite();
+    h.WriteStatusReport(std::string());
+    h.PostAnalysis();
+    const std::string expected = "The HTML Help compiler " + compiler + " did not end within 1 second and was stopped";
+    EXPECT_NE(std::find_if(captions.begin(), captions.end(),
+                           [&](const std::string& c) { return c.rfind(expected, 0) == 0; }),
+              captions.end());
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Home.htm"));
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Sample.hhp"));
+    EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Sample.chm"));
+}
+
+TEST(ChmCompileTimeLimit, GrowsWithTheSite) {
+    EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(0), 60000);
+    EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(1000000), 70000);
+    EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(500000000), 5060000);
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "project/RunFolder.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/Exceptions.h"
+#include "foundation/Virelan.FolderUtils.h"
+
+namespace orl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Canonical(const std::string& Path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(Path), ec);
+    if (ec) p = fs::path(Path).lexically_normal();
+    // "/a/b/" and "/a/b" are one folder.
+    if (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
+    return p;
+}
+
+// Outer is Inner or one of the folders it lies in.
+bool IsSameOrAbove(const fs::path& Outer, const fs::path& Inner) {
+    auto o = Outer.begin();
+    auto i = Inner.begin();
+    for (; o != Outer.end(); ++o, ++i) {
+        if (o->empty()) continue;
+        if (i == Inner.end() || *o != *i) return false;
+    }
+    return true;
+}
+
+// Folders of the system's own, and the folders directly inside those (a
+// project named "bin" with the root "/usr" must not reach "/usr/bin").
+std::string SystemFolderOf(const fs::path& Folder) {
+    std::vector<std::string> parts;
+    for (const fs::path& part : Folder.relative_path()) parts.push_back(part.string());
+    if (parts.empty()) return "/";
+    if (parts.size() == 1) return Folder.string();
+    static const std::array<const char*, 20> kTopFolders{"bin",  "boot",   "dev",  "etc",   "home", "lib",  "lib32",
+                                                         "lib64", "libx32", "media", "mnt",  "opt",  "proc", "root",
+                                                         "run",  "sbin",   "snap", "sys",   "usr",  "var"};
+    if (parts.size() == 2)
+        for (const char* top : kTopFolders)
+            if (parts[0] == top) return Folder.string();
+    if (parts.size() == 3 && parts[0] == "usr" && parts[1] == "local") return Folder.string();
+    return {};
+}
+
+}  // namespace
+
+std::string WhyNotAnOutputFolder(const std::string& Folder, const std::vector<TProtectedPath>& Protected,
+                                 const std::string& TemplatesFolder) {
+    std::error_code ec;
+    const fs::path native(Folder);
+    if (fs::is_symlink(fs::symlink_status(native, ec)))
+        return "it is a symbolic link (the run never writes through one)";
+    const fs::path folder = Canonical(Folder);
+    if (folder == folder.root_path()) return "it is the root folder";
+    if (const std::string system = SystemFolderOf(folder); !system.empty())
+        return "it is a folder of the system (" + system + ")";
+    for (const auto& [path, what] : {std::pair<std::string, const char*>{GetHomeFolder(), "the home folder"},
+                                     {GetDocumentsFolder(), "the documents folder"}}) {
+        if (path.empty()) continue;
+        const fs::path p = Canonical(path);
+        if (p == folder) return std::string("it is ") + what;
+        if (IsSameOrAbove(folder, p)) return std::string("it holds ") + what + " " + p.string();
+    }
+    for (const TProtectedPath& item : Protected) {
+        if (item.Path.empty()) continue;
+        const fs::path p = Canonical(item.Path);
+        if (p == folder) return "it is " + item.What;
+        if (IsSameOrAbove(folder, p)) return "it holds " + item.What + " " + p.string();
+    }
+    if (!TemplatesFolder.empty()) {
+        const fs::path t = Canonical(TemplatesFolder);
+        if (IsSameOrAbove(t, folder) && t != folder)
+            return "it lies in the templates folder " + t.string() + " (the templates would be copied into themselves)";
+    }
+    return {};
+}
+
+TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
+    const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
+    FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (FFd < 0) {
+        const std::error_code e(errno, std::generic_category());
+        throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
+                               e.message());
+    }
+    if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        std::string other;
+        char buffer[512];
+        const ssize_t n = pread(FFd, buffer, sizeof buffer - 1, 0);
+        if (n > 0) other.assign(buffer, static_cast<size_t>(n));
+        while (!other.empty() && (other.back() == '\n' || other.back() == '\r')) other.pop_back();
+        close(FFd);
+        FFd = -1;
+        if (e == EWOULDBLOCK)
+            throw EOwnHandledError("Another run is writing into the output folder " + OutputDir + " (" +
+                                   (other.empty() ? std::string("unknown run") : other) +
+                                   "); this run stops. Run again when that one has ended.");
+        throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": " +
+                               std::error_code(e, std::generic_category()).message());
+    }
+    // Who holds the lock, for the message of a run that finds it taken.
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    const std::string text = std::string(program_invocation_short_name) + ", process " + std::to_string(getpid()) +
+                             ", started " + when + "\n";
+    if (ftruncate(FFd, 0) == 0) (void)!pwrite(FFd, text.data(), text.size(), 0);
+}
+
+TOutputLock::~TOutputLock() {
+    if (FFd >= 0) close(FFd);
+}
+
+void RemoveStagingLeftovers(const std::string& Root, const std::string& Name) {
+    if (Name.empty()) return;
+    const std::string prefix = "." + Name + ".new-";
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(it->path());
+    }
+    for (const fs::path& p : found) RemoveStagingFolder(p.string());
+}
+
+std::string MakeStagingFolder(const std::string& Root, const std::string& Name) {
+    std::string pattern = (fs::path(Root) / ("." + Name + ".new-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        const std::error_code e(errno, std::generic_category());
+        throw EOwnHandledError("Cannot create a folder for the new site in " + Root + ": " + e.message());
+    }
+    return pattern;
+}
+
+void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(OutputDir, ec))) {
+        fs::rename(Staging, OutputDir);
+        return;
+    }
+    // One step: the output folder never lacks a complete site.
+    if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) {
+        RemoveStagingFolder(Staging);
+        return;
+    }
+    if (errno == EXDEV || errno == EBUSY) {
+        // The output folder is a mount point: no rename reaches it. Its
+        // content is replaced by a copy of the new site instead.
+        std::vector<fs::path> old;
+        for (fs::directory_iterator it(OutputDir, ec), end; !ec && it != end; it.increment(ec))
+            old.push_back(it->path());
+        for (const fs::path& p : old) fs::remove_all(p);
+        fs::copy(Staging, OutputDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        RemoveStagingFolder(Staging);
+        return;
+    }
+    // File systems without the swap: the old site steps aside under a
+    // leftover's name (erased by the next run if this one is killed now).
+    std::string aside = Staging;
+    aside.replace(aside.size() - 6, 6, "XXXXXX");
+    if (mkdtemp(aside.data()) == nullptr || rmdir(aside.c_str()) != 0)
+        throw EOwnHandledError("Cannot put the new site in place of " + OutputDir);
+    fs::rename(OutputDir, aside);
+    try {
+        fs::rename(Staging, OutputDir);
+    } catch (...) {
+        fs::rename(aside, OutputDir, ec);
+        throw;
+    }
+    RemoveStagingFolder(aside);
+}
+
+void RemoveStagingFolder(const std::string& Staging) {
+    std::error_code ec;
+    // remove_all removes links themselves, never what they point to.
+    fs::remove_all(Staging, ec);
+}
+
+}  // namespace orl

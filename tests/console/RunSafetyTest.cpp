@@ -1,0 +1,419 @@
+// A run never destroys what it did not make, and a run that fails, is
+// stopped or is killed leaves the last good site as it was. Every case works
+// in a home folder of its own, with the files a run must not touch beside it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
+
+void WriteText(const std::string& Path, const std::string& Text) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+// Every file and folder below Folder with its content (links as their
+// targets' names, never followed).
+std::map<std::string, std::string> Snapshot(const std::string& Folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = fs::relative(it->path(), Folder).string();
+        const fs::file_status status = fs::symlink_status(it->path());
+        if (fs::is_symlink(status)) files[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (fs::is_regular_file(status)) files[name] = ReadFileBytes(it->path().string());
+        else files[name] = "<folder>";
+    }
+    return files;
+}
+
+// The staging folders of the run named Name in Root.
+std::vector<std::string> StagingFolders(const std::string& Root, const std::string& Name) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("." + Name + ".new-", 0) == 0) found.push_back(it->path().string());
+    return found;
+}
+
+class RunSafetyTest : public ::testing::Test {
+public:
+    // A copy of the sample's sources in Folder.
+    void CopySample(const std::string& Folder) const {
+        fs::create_directories(Folder);
+        fs::copy(kSampleDir, Folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    // A project file for the sources in Sources; Extra lines go to [General].
+    void WriteProject(const std::string& Path, const std::string& Sources, const std::string& OutputRoot,
+                      const std::string& Extra = {}) const {
+        WriteText(Path, "[General]\nOutputRootDir=" + OutputRoot + "\n" + Extra + "\n[Project]\nPath=" + Sources +
+                            "/SampleApp.dpr\nSearchDirs=" + Sources + "/Lib\n");
+    }
+    // The default templates as a first run installs them, copied to Folder.
+    void CopyDefaultTemplates(const std::string& Folder) {
+        const std::string installed = Home.Documents() + "/Ortolane/Templates/Default";
+        if (!fs::exists(installed + "/Home.xsl")) {
+            CopySample(Home.Root + "/first");
+            WriteProject(Home.Root + "/first/First.orp", Home.Root + "/first", Home.Root + "/firstOut");
+            ASSERT_EQ(Home.Run({Home.Root + "/first/First.orp", "/Q"}).ExitCode, 0);
+        }
+        fs::create_directories(Folder);
+        fs::copy(installed, Folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    TConsoleHome Home;
+};
+
+// An output folder that is, or holds, what the run reads, or a folder of the
+// user's own, is refused before anything is made, written or erased there.
+TEST_F(RunSafetyTest, FoldersThatAreNotTheRunsOwnAreRefused) {
+    struct TCase {
+        const char* Name;
+        // Sets the case up below Root; returns the folder that must not change.
+        std::function<std::string(RunSafetyTest&, const std::string& Root, std::string& Project)> Setup;
+        const char* Why;
+    };
+    const std::vector<TCase> cases{
+        {"the project's own folder",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             // Docs/Docs.orp with the root above it: the output folder is Docs.
+             t.CopySample(r + "/Docs");
+             project = r + "/Docs/Docs.orp";
+             t.WriteProject(project, r + "/Docs", r);
+             return r + "/Docs";
+         },
+         "it holds the project file"},
+        {"the folder of the main source",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             t.CopySample(r + "/Out/Run");
+             project = r + "/p/Run.orp";
+             t.WriteProject(project, r + "/Out/Run", r + "/Out");
+             return r + "/Out/Run";
+         },
+         "it holds the main source file"},
+        {"a searched folder",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             t.CopySample(r + "/src");
+             project = r + "/p/Lib.orp";
+             t.WriteProject(project, r + "/src", r + "/src");
+             return r + "/src";
+         },
+         "it is the searched folder"},
+        {"the templates folder",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             t.CopyDefaultTemplates(r + "/Out/Run");
+             project = r + "/p/Run.orp";
+             t.WriteProject(project, kSampleDir, r + "/Out", "UseDefaultTemplates=0\nTemplatesDir=" + r + "/Out/Run");
+             return r + "/Out/Run";
+         },
+         "it is the templates folder"},
+        {"a folder holding the templates folder",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             t.CopyDefaultTemplates(r + "/Out/Run/T");
+             project = r + "/p/Run.orp";
+             t.WriteProject(project, kSampleDir, r + "/Out", "UseDefaultTemplates=0\nTemplatesDir=" + r + "/Out/Run/T");
+             return r + "/Out/Run";
+         },
+         "it holds the templates folder"},
+        {"a folder in the templates folder",
+         [](RunSafetyTest& t, const std::string& r, std::string& project) {
+             t.CopyDefaultTemplates(r + "/T");
+             project = r + "/p/Run.orp";
+             t.WriteProject(project, kSampleDir, r + "/T",
+                            "UseDefaultTemplates=0\nCopyFilesInSubDirs=1\nTemplatesDir=" + r + "/T");
+             return r + "/T";
+         },
+         "it lies in the templates folder"},
+        {"the documents folder",
+         [](RunSafetyTest& t, const std::string&, std::string& project) {
+             fs::create_directories(t.Home.Documents());
+             WriteText(t.Home.Documents() + "/Letter.txt", "mine");
+             project = t.Home.Root + "/p/Documents.orp";
+             t.WriteProject(project, kSampleDir, t.Home.Root);
+             return t.Home.Documents();
+         },
+         "it is the documents folder"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string root = Home.Root + "/case" + std::to_string(&c - cases.data());
+        std::string project;
+        const std::string watched = c.Setup(*this, root, project);
+        WriteText(watched + "/Canary.txt", "canary");
+        const auto before = Snapshot(watched);
+        const TProgramResult r = Home.Run({project}, Home.Root);
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Refusing the output folder ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Why)) << r.Output;
+        EXPECT_EQ(Snapshot(watched), before);
+    }
+}
+
+// The site is made beside the old one: a run that fails leaves the last good
+// site as it was, with no half-made folder in its place or beside it; the
+// error files go where the user looks, into the output folder.
+TEST_F(RunSafetyTest, AFailedRunLeavesTheLastGoodSite) {
+    const std::string src = Home.Root + "/src";
+    const std::string templates = Home.Root + "/T";
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    CopySample(src);
+    CopyDefaultTemplates(templates);
+    const std::string ownTemplates = "UseDefaultTemplates=0\nTemplatesDir=" + templates +
+                                     "\nPrimaryTemplates1=Home.xsl\nPrimaryTemplates2=Index.xsl\n";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Break;
+        std::string Extra;  // project options
+        int ErrorFiles;     // the failure leaves "_Error*.txt" in the output folder (-1: may)
+    };
+    const std::string mainText = ReadFileBytes(src + "/SampleApp.dpr");
+    const std::vector<TCase> cases{
+        {"a syntax error", [&] { WriteText(src + "/Geometry.pas", "unit Geometry; interface type = ; end."); }, {},
+         false},
+        {"an empty main file", [&] { WriteText(src + "/SampleApp.dpr", ""); }, {}, false},
+        {"a missing template", [&] { fs::remove(templates + "/Class.xsl"); }, ownTemplates, 1},
+        {"a broken template",
+         [&] { WriteText(templates + "/Index.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"nowhere\"><x"); },
+         ownTemplates, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A good site first, with a file of the user's beside its pages.
+        CopySample(src);
+        CopyDefaultTemplates(templates);
+        WriteProject(Home.Root + "/Run.orp", src, root, c.Extra);
+        TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        WriteText(site + "/Canary.txt", "canary");
+        const auto before = Snapshot(site);
+        ASSERT_TRUE(before.count("Home.htm"));
+
+        c.Break();
+        r = Home.Run({Home.Root + "/Run.orp"});
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        auto after = Snapshot(site);
+        const bool errorFiles = after.erase("_ErrorPars.txt") + after.erase("_ErrorTemp.txt") > 0;
+        EXPECT_EQ(after, before);
+        if (c.ErrorFiles >= 0) {
+            EXPECT_EQ(errorFiles, c.ErrorFiles == 1);
+        }
+        if (c.ErrorFiles) {
+            EXPECT_TRUE(Contains(r.Output, "See the files " + site + "/_Error*.txt")) << r.Output;
+        }
+        EXPECT_FALSE(Contains(r.Output, ".new-")) << r.Output;
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+        fs::remove(site + "/_ErrorPars.txt");
+        fs::remove(site + "/_ErrorTemp.txt");
+        WriteText(src + "/SampleApp.dpr", mainText);
+    }
+}
+
+// A run killed before its site is complete (here by the help compiler)
+// leaves the old site in place; the next run clears what it left.
+TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(site + "/Canary.txt", "canary");
+    const auto before = Snapshot(site);
+
+    const std::string killer = Home.Root + "/killer.sh";
+    WriteText(killer, "#!/bin/sh\nkill -9 $PPID\nsleep 5\n");
+    fs::permissions(killer, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + killer + "\n");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_EQ(r.ExitCode, 128 + 9) << r.Output;
+    EXPECT_EQ(Snapshot(site), before);
+    ASSERT_EQ(StagingFolders(root, "Run").size(), 1u);
+
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
+    EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    EXPECT_FALSE(fs::exists(site + "/Canary.txt"));  // erased with the old site
+}
+
+// Pages name the output folder as users know it: the folder the site is made
+// in before it takes the old site's place never shows in a page.
+TEST_F(RunSafetyTest, PagesNameTheOutputFolderNotTheFolderTheyAreMadeIn) {
+    const std::string templates = Home.Root + "/T";
+    const std::string root = Home.Root + "/Out";
+    CopyDefaultTemplates(templates);
+    std::string home = ReadFileBytes(templates + "/Home.xsl");
+    const std::size_t cards = home.find("<div class=\"cards\">");
+    ASSERT_NE(cards, std::string::npos);
+    home.insert(cards, "<p id=\"where\">{#DocPath}</p>");
+    WriteText(templates + "/Home.xsl", home);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "UseDefaultTemplates=0\nTemplatesDir=" + templates + "\nPrimaryTemplates1=Home.xsl\n");
+    for (int run = 0; run < 2; ++run) {  // the second replaces a site
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        const std::string page = ReadFileBytes(root + "/Run/Home.htm");
+        EXPECT_TRUE(Contains(page, "<p id=\"where\">" + root + "/Run/Home.htm</p>")) << page;
+        EXPECT_FALSE(Contains(page, ".new-"));
+    }
+}
+
+// A second run into an output folder that a run is writing stops at once and
+// names the other run; two projects of one name into one root count as one
+// folder.
+TEST_F(RunSafetyTest, ASecondRunIntoTheSameFolderStopsAndNamesTheFirst) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/a/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    WriteProject(Home.Root + "/b/Run.orp", kSampleDir, root);
+    // The first run's help compiler starts the second run.
+    const std::string second = Home.Root + "/second.sh";
+    WriteText(second, std::string("#!/bin/sh\n") + ORTOLANE_ORLCMD + " " + Home.Root + "/b/Run.orp /Q > " +
+                          Home.Root + "/second.txt\necho $? > " + Home.Root + "/second.code\n");
+    fs::permissions(second, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + second + "\n");
+    const TProgramResult r = Home.Run({Home.Root + "/a/Run.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_NE(ReadFileBytes(Home.Root + "/second.code"), "0\n");
+    const std::string message = ReadFileBytes(Home.Root + "/second.txt");
+    EXPECT_TRUE(Contains(message, "Another run is writing into the output folder " + root + "/Run (ORLCMD, process "))
+        << message;
+    EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
+    EXPECT_TRUE(fs::exists(root + "/Run/_Status.txt"));
+    // Once the first run has ended, the folder is free.
+    EXPECT_EQ(Home.Run({Home.Root + "/b/Run.orp", "/Q"}).ExitCode, 0);
+}
+
+// Links in the templates folder are copied only when they point to a file
+// in it; a symbolic output root is not followed to erase.
+TEST_F(RunSafetyTest, SymbolicLinksAreNotFollowedOutOfTheirFolders) {
+    const std::string templates = Home.Root + "/T";
+    CopyDefaultTemplates(templates);
+    WriteText(Home.Root + "/Secret.txt", "secret");
+    WriteText(templates + "/Style.css", "body {}");
+    fs::create_symlink(Home.Root + "/Secret.txt", templates + "/Leak.txt");
+    fs::create_symlink(templates + "/Style.css", templates + "/Same.css");
+    fs::create_directory_symlink(templates, templates + "/Loop");
+    fs::create_directory_symlink(Home.Root, templates + "/HomeLink");
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "UseDefaultTemplates=0\nCopyFilesInSubDirs=1\nTemplatesDir=" + templates);
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const auto site = Snapshot(root + "/Run");
+    EXPECT_FALSE(site.count("Leak.txt"));
+    EXPECT_FALSE(site.count("Loop"));
+    EXPECT_FALSE(site.count("HomeLink"));
+    ASSERT_TRUE(site.count("Same.css"));
+    EXPECT_EQ(site.at("Same.css"), "body {}");
+
+    // The output root is a link: erasing would reach below what it points to.
+    WriteText(Home.Root + "/Target/Run/Keep.txt", "keep");
+    fs::create_directory_symlink(Home.Root + "/Target", Home.Root + "/LinkedRoot");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, Home.Root + "/LinkedRoot");
+    const auto before = Snapshot(Home.Root + "/Target");
+    r = Home.Run({Home.Root + "/Run.orp"});
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "is a symbolic link")) << r.Output;
+    EXPECT_EQ(Snapshot(Home.Root + "/Target"), before);
+}
+
+// With erasing off the run writes into its folder as it is; a link there
+// named like a file of the site is replaced, not written through.
+TEST_F(RunSafetyTest, WritingInPlaceReplacesLinksInsteadOfWritingThroughThem) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteText(Home.Root + "/Outside.txt", "outside");
+    WriteText(site + "/Mine.txt", "mine");
+    fs::create_directories(site);
+    for (const char* name : {"Home.htm", "site.css", "Run.xml", "_Status.txt"})
+        fs::create_symlink(Home.Root + "/Outside.txt", site + "/" + name);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "EraseExistingFiles=0\nKeepXML=1");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(Home.Root + "/Outside.txt"), "outside");
+    EXPECT_EQ(ReadFileBytes(site + "/Mine.txt"), "mine");
+    for (const char* name : {"Home.htm", "site.css", "Run.xml", "_Status.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(site + "/" + name))) << name;
+        EXPECT_GT(fs::file_size(site + "/" + name), 10u) << name;
+    }
+}
+
+// An output root with a drive letter is the folder the drive is mapped to,
+// for the erasing and for every file the run writes.
+TEST_F(RunSafetyTest, AnOutputRootWithADriveLetterIsOneFolder) {
+    const std::string drive = Home.Root + "/drive_c";
+    fs::create_directories(Home.Root + "/wine/dosdevices");
+    fs::create_directories(drive);
+    fs::create_directory_symlink(drive, Home.Root + "/wine/dosdevices/c:");
+    WriteText(drive + "/Docs/Run/Old.htm", "old");
+    WriteText(drive + "/Docs/Neighbour.txt", "neighbour");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, "C:\\Docs");
+    setenv("WINEPREFIX", (Home.Root + "/wine").c_str(), 1);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"}, Home.Root);
+    unsetenv("WINEPREFIX");
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(drive + "/Docs/Run/Home.htm"));
+    EXPECT_TRUE(fs::exists(drive + "/Docs/Run/_Status.txt"));
+    EXPECT_FALSE(fs::exists(drive + "/Docs/Run/Old.htm"));
+    EXPECT_EQ(ReadFileBytes(drive + "/Docs/Neighbour.txt"), "neighbour");
+    EXPECT_FALSE(fs::exists(Home.Root + "/C:"));
+}
+
+// A project file that names no main file says which file and what is wrong.
+TEST_F(RunSafetyTest, AProjectFileWithoutAMainFileIsNamed) {
+    const struct {
+        const char* Name;
+        std::string Content;
+        const char* Says;
+    } cases[] = {
+        {"Empty", "", "is empty"},
+        {"Binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[Project]\0\xff\xfe", 19), "holds binary data"},
+        {"NoPath", "[General]\nKeepXML=1\n", "names no main source file (key Path in section [Project])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string project = Home.Root + "/" + c.Name + ".orp";
+        WriteText(project, c.Content);
+        const TProgramResult r = Home.Run({project, "/Q"});
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "The project file " + project + " ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Says)) << r.Output;
+    }
+}
+
+// Own templates and no primary template listed: the fixed primary pages that
+// the templates folder has are made, so that the navigation links lead
+// somewhere.
+TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesTheFixedOnesAreMade) {
+    const std::string templates = Home.Root + "/T";
+    CopyDefaultTemplates(templates);
+    fs::remove(templates + "/Contents.xsl");
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "UseDefaultTemplates=0\nTemplatesDir=" + templates);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    for (const char* page : {"Home.htm", "Index.htm", "ModuleIndex.htm", "ClassIndex.htm", "Settings.htm"})
+        EXPECT_TRUE(fs::exists(root + "/Run/" + page)) << page;
+    EXPECT_TRUE(Contains(r.Output, "No primary templates are listed: made from " + templates + "/: Home.xsl, "))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "; missing: Contents.xsl")) << r.Output;
+}
+
+}  // namespace
+}  // namespace orl::test
