@@ -71,6 +71,20 @@ bool IsBlankText(const std::string& S) {
     return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) <= 32; });
 }
 
+// What a link to Elem leads to: a generic copy's declaration; for the
+// signature routine of a procedural type (a call through an event or a
+// routine variable), the type. A signature without a type of its own stays
+// itself and gets no link.
+TAbsElement* LinkTarget(TAbsElement* Elem) {
+    Elem = DocumentedElement(Elem);
+    if (!IsSignatureRoutine(Elem)) return Elem;
+    TAbsElement* Type = static_cast<TAbsBaseElement*>(Elem)->PasType();
+    if (Type != nullptr && Type->IsExactlyType() && Type->TypeKind() == ktProceduralType &&
+        static_cast<TAbsTypedElement*>(Type)->ProcTypeSub() == Elem)
+        return Type;
+    return Elem;
+}
+
 std::string Emphasized(const std::string& Html) {
     return std::string(TreeEmphOpen) + Html + TreeEmphClose;
 }
@@ -437,8 +451,9 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     TAbsElement* const Named = Elem;
-    Elem = DocumentedElement(Elem);
-    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler)) return HtmlEncode(Named->Name());
+    Elem = LinkTarget(Elem);
+    if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+        return HtmlEncode(Named->Name());
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
                                FCodeHandler.GetTitle(Elem));
     AddToPendingList(Elem);
@@ -447,8 +462,8 @@ std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
 
 std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    Elem = DocumentedElement(Elem);
-    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+    Elem = LinkTarget(Elem);
+    if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
         return HtmlEncode(GetNameWithGenericCount(*Elem));
     const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget,
@@ -459,9 +474,9 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
 
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    Elem = DocumentedElement(Elem);
+    Elem = LinkTarget(Elem);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
-    const bool Linked = IsHyperlinked(Elem, O, FCodeHandler);
+    const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler);
     auto Anchor = [&](TAbsElement* X, const std::string& Text) {
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, FCodeHandler.GetTitle(X));
     };
@@ -504,7 +519,7 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
         if (N.Recursive) {
             Result += "..(rec)..";
         } else {
-            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(GetQualifiedNameWithGenericCount(*N.Elem)));
+            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(N.Elem->QualifiedName()));
             else Result += LinkToSubprog(N.Elem);
             if (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) Result += "...";
         }
@@ -519,8 +534,8 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
     TExpandedSet Expanded;
     BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
     auto PlainName = [this](TAbsElement* X) {
-        if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
-        return GetQualifiedNameWithGenericCount(*X);
+        if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + X->QualifiedName();
+        return X->QualifiedName();
     };
     int Width = 0;
     for (const THierarchyRec& N : List) {

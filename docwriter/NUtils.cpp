@@ -32,14 +32,19 @@ bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, co
 }
 
 bool IsGenericCopy(const TAbsElement* Elem) {
+    // An instance of a generic type that no unit declares has arguments but
+    // no declaration to lead back to.
     const auto* Base = ElemCast<TAbsBaseElement>(Elem);
-    return Base != nullptr && Base->BaseGenericType() != nullptr;
+    return Base != nullptr && (Base->BaseGenericType() != nullptr || Base->GenericArgs() != nullptr);
 }
 
 const TAbsElement* DocumentedElement(const TAbsElement* Elem) {
     // A copy of a copy leads back in a few steps; the bound guards a cycle.
-    for (int Step = 0; Step < 16 && IsGenericCopy(Elem); ++Step)
-        Elem = static_cast<const TAbsBaseElement*>(Elem)->BaseGenericType();
+    for (int Step = 0; Step < 16; ++Step) {
+        const auto* Base = ElemCast<TAbsBaseElement>(Elem);
+        if (Base == nullptr || Base->BaseGenericType() == nullptr) break;
+        Elem = Base->BaseGenericType();
+    }
     return Elem;
 }
 

@@ -22,7 +22,8 @@ bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, co
 
 // A generic instance (TBox<Integer>) and the members copied into it are no
 // elements of their own on the site: they stand for the generic declaration
-// they were made from. The declaration for a copy, else Elem itself.
+// they were made from. The declaration for a copy, else Elem itself (also
+// for an instance of a generic type that no unit declares).
 TAbsElement* DocumentedElement(TAbsElement* Elem);
 const TAbsElement* DocumentedElement(const TAbsElement* Elem);
 bool IsGenericCopy(const TAbsElement* Elem);

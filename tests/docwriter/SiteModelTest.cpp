@@ -84,6 +84,8 @@ TEST(SiteModel, ExportRecordsGenericsInterfacesClassReferencesAndProceduralTypes
         // Generic declarations keep their counted name and tell the declared one.
         {"counted name kept", "count(/Items/Item[Name='TBox<1>' and DisplayName='TBox<T>'])", "1"},
         {"counted name kept", "count(/Items/Item[Name='TItemList<1>' and DisplayName='TItemList<T>'])", "1"},
+        // Parameters are named as declared, whatever constraint they carry.
+        {"constrained parameters", "count(/Items/Item[Name='TKeeper<2>' and DisplayName='TKeeper<T,K>'])", "1"},
         {"plain names have no second name", "count(/Items/Item[Name='TPlain' or Name='B']/DisplayName)", "0"},
         // Instances are no records; their members are exported once, with
         // their generic declarations.
@@ -187,6 +189,24 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Pages["IdentifierIndex.htm"].find(">TSetProc</a>"), std::string::npos);
     EXPECT_EQ(Pages["SubprogIndex.htm"].find("<td></td>"), std::string::npos) << Pages["SubprogIndex.htm"];
     EXPECT_NE(Pages["SubprogIndex.htm"].find(">Twice</a>"), std::string::npos);
+
+    // Links to the elements that have no page of their own: an instance
+    // leads to its generic type, a call through a routine variable or an
+    // event to the procedural type.
+    TAbsElement* Instance = nullptr;
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E && E->Name() == "TBox<Integer>") Instance = E;
+    ASSERT_NE(Instance, nullptr);
+    EXPECT_NE(S.Builder->LinkToElement(Instance).find("href=\"" + BoxPage + "\""), std::string::npos);
+    for (const char* Name : {"TSetProc", "TChangeEvent"}) {
+        auto* Type = static_cast<TAbsTypedElement*>(FindType(Name));
+        ASSERT_TRUE(Type && Type->ProcTypeSub()) << Name;
+        const std::string Link = S.Builder->LinkToSubprog(Type->ProcTypeSub());
+        EXPECT_NE(Link.find("href=\"" + S.Export.Ids.FindId(Type) + ".htm\""), std::string::npos) << Link;
+        EXPECT_NE(Link.find(std::string(">") + Name + "</a>"), std::string::npos) << Link;
+    }
+    EXPECT_NE(Pages[PageHeaded(Pages, "TKeeper&lt;T,K&gt;")].find("<title>TKeeper&lt;T,K&gt; - Sample</title>"),
+              std::string::npos);
 }
 
 TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
