@@ -173,7 +173,8 @@ std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
     if (Obj == nullptr || Obj->ModuleIndex() == -1) return {};
     const TSourceModule* m = FModules->GetSrcModule(Obj->ModuleIndex());
     if (Obj->IsExactlyModule()) return m != nullptr && !m->SourcePaths().empty() ? m->SourcePaths()[0] : std::string();
-    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + GetQualifiedNameWithGenericCount(*Obj);
+    // The name as declared (TItemList<T>), as the pages show it.
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + Obj->QualifiedName();
 }
 
 void TCodeHandler::SortElements() {

@@ -71,6 +71,20 @@ bool IsBlankText(const std::string& S) {
     return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) <= 32; });
 }
 
+// What a link to Elem leads to: a generic copy's declaration; for the
+// signature routine of a procedural type (a call through an event or a
+// routine variable), the type. A signature without a type of its own stays
+// itself and gets no link.
+TAbsElement* LinkTarget(TAbsElement* Elem) {
+    Elem = DocumentedElement(Elem);
+    if (!IsSignatureRoutine(Elem)) return Elem;
+    TAbsElement* Type = static_cast<TAbsBaseElement*>(Elem)->PasType();
+    if (Type != nullptr && Type->IsExactlyType() && Type->TypeKind() == ktProceduralType &&
+        static_cast<TAbsTypedElement*>(Type)->ProcTypeSub() == Elem)
+        return Type;
+    return Elem;
+}
+
 std::string Emphasized(const std::string& Html) {
     return std::string(TreeEmphOpen) + Html + TreeEmphClose;
 }
@@ -511,10 +525,14 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
 // ---------------------------------------------------------------------------
 // Links
 
+// Links name elements as declared (TItemList<T>); a generic instance or a
+// member copied into one links to the generic declaration.
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
-        return HtmlEncode(GetNameWithGenericCount(*Elem));
+    TAbsElement* const Named = Elem;
+    Elem = LinkTarget(Elem);
+    if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+        return HtmlEncode(Named->Name());
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
                                FCodeHandler.GetTitle(Elem));
     AddToPendingList(Elem);
@@ -523,7 +541,8 @@ std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
 
 std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    if (!IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
+    Elem = LinkTarget(Elem);
+    if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
         return HtmlEncode(GetNameWithGenericCount(*Elem));
     const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget,
@@ -534,8 +553,9 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
 
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
+    Elem = LinkTarget(Elem);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
-    const bool Linked = IsHyperlinked(Elem, O, FCodeHandler);
+    const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler);
     auto Anchor = [&](TAbsElement* X, const std::string& Text) {
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, FCodeHandler.GetTitle(X));
     };
@@ -545,8 +565,9 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
         Result = Linked ? Anchor(Elem, Text) : HtmlEncode(Text);
     } else if (Owner != nullptr) {
-        const std::string OwnerName = GetNameWithGenericCount(*Owner);
-        const std::string Name = GetNameWithGenericCount(*Elem);
+        Owner = DocumentedElement(Owner);
+        const std::string OwnerName = Owner->Name();
+        const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler)) {
             Result = Anchor(Owner, OwnerName) + "." + (Linked ? Anchor(Elem, Name) : HtmlEncode(Name));
             AddToPendingList(Owner);
@@ -554,7 +575,7 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
         }
     } else {
-        const std::string Name = GetNameWithGenericCount(*Elem);
+        const std::string Name = Elem->Name();
         Result = Linked ? Anchor(Elem, Name) : HtmlEncode(Name);
     }
     if (Linked) AddToPendingList(Elem);
@@ -577,7 +598,7 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
         if (N.Recursive) {
             Result += "..(rec)..";
         } else {
-            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(GetQualifiedNameWithGenericCount(*N.Elem)));
+            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(N.Elem->QualifiedName()));
             else Result += LinkToSubprog(N.Elem);
             if (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) Result += "...";
         }
@@ -592,8 +613,8 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
     TExpandedSet Expanded;
     BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, true, true, false, true);
     auto PlainName = [this](TAbsElement* X) {
-        if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
-        return GetQualifiedNameWithGenericCount(*X);
+        if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + X->QualifiedName();
+        return X->QualifiedName();
     };
     int Width = 0;
     for (const THierarchyRec& N : List) {
@@ -631,13 +652,16 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
 void TSiteBuilder::PreloadClassTree() {
     FClasses.clear();
     FClassGenerations.clear();
+    FClassParents.clear();
+    FClassNodes.clear();
     FNumClassGenerations = 0;
     FRootClass = RootClassType();
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
     if (AnalysisGlobals == nullptr) return;
     std::vector<TAbsElement*> Collected;
+    // Generic instances are shown as their generic classes.
     for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
-        if (E && E->IsExactlyType() && E->TypeKind() == ktClass) Collected.push_back(E);
+        if (E && E->IsExactlyType() && E->TypeKind() == ktClass && !IsGenericCopy(E)) Collected.push_back(E);
     if (FRootClass) {
         auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
         for (TAbsElement* E : Collected) {
@@ -653,7 +677,7 @@ void TSiteBuilder::PreloadClassTree() {
     for (std::size_t I = 0; I < Listed; ++I) {
         TAbsElement* E = Collected[I];
         for (int Depth = 0; Depth < MaxOwnerChain; ++Depth) {
-            TAbsElement* Owner = static_cast<TAbsBaseElement*>(E)->Owner();
+            TAbsElement* Owner = DocumentedElement(static_cast<TAbsBaseElement*>(E)->Owner());
             if (Owner == nullptr || !Owner->IsExactlyType()) break;
             if (!InTree[Owner]) {
                 InTree[Owner] = true;
@@ -662,36 +686,62 @@ void TSiteBuilder::PreloadClassTree() {
             E = Owner;
         }
     }
+    // A class that no unit found declares (TForm when Forms is not among
+    // the sources) is made once per module that names it: all of them are
+    // one class, one node of the tree.
+    std::unordered_map<std::int32_t, TAbsElement*> Undeclared;
+    for (TAbsElement* E : Collected) {
+        TAbsElement* Node = E;
+        if (!E->Declared() && E != FRootClass) Node = Undeclared.try_emplace(E->NameKey(), E).first->second;
+        FClassNodes[E] = Node;
+    }
+    auto NodeOf = [this](TAbsElement* E) -> TAbsElement* {
+        auto It = FClassNodes.find(E);
+        return It == FClassNodes.end() ? E : It->second;
+    };
+    auto OwnerNode = [&](TAbsElement* E) -> TAbsElement* {
+        TAbsElement* Owner = DocumentedElement(static_cast<TAbsBaseElement*>(E)->Owner());
+        return Owner == nullptr ? nullptr : NodeOf(Owner);
+    };
     // Without the root class of the environment, every class without an
     // ancestor starts a tree of its own.
     std::vector<TAbsElement*> Roots;
     if (FRootClass) Roots.push_back(FRootClass);
     for (TAbsElement* E : Collected)
-        if (E != FRootClass && static_cast<TAbsBaseElement*>(E)->Owner() == nullptr) Roots.push_back(E);
+        if (E != FRootClass && NodeOf(E) == E && OwnerNode(E) == nullptr) Roots.push_back(E);
     // Children in list order, then a depth-first walk from the root.
     std::unordered_map<const TAbsElement*, std::vector<TAbsElement*>> Children;
     for (TAbsElement* E : Collected)
-        if (auto* Owner = static_cast<TAbsBaseElement*>(E)->Owner()) Children[Owner].push_back(E);
-    std::vector<std::pair<TAbsElement*, int>> Stack;
-    for (auto R = Roots.rbegin(); R != Roots.rend(); ++R) Stack.push_back({*R, 0});
+        if (NodeOf(E) == E)
+            if (TAbsElement* Owner = OwnerNode(E); Owner != nullptr && Owner != E) Children[Owner].push_back(E);
+    struct TVisit {
+        TAbsElement* Elem;
+        int Gen, Parent;
+    };
+    std::vector<TVisit> Stack;
+    for (auto R = Roots.rbegin(); R != Roots.rend(); ++R) Stack.push_back({*R, 0, -1});
     std::unordered_map<const TAbsElement*, bool> Seen;
     while (!Stack.empty()) {
-        auto [E, Gen] = Stack.back();
+        const TVisit V = Stack.back();
         Stack.pop_back();
-        if (Seen[E]) continue;  // an owner cycle must not loop
-        Seen[E] = true;
-        FClasses.push_back(E);
-        FClassGenerations.push_back(Gen);
-        FNumClassGenerations = std::max(FNumClassGenerations, Gen + 1);
-        auto It = Children.find(E);
+        if (Seen[V.Elem]) continue;  // an owner cycle must not loop
+        Seen[V.Elem] = true;
+        const int Index = static_cast<int>(FClasses.size());
+        FClasses.push_back(V.Elem);
+        FClassGenerations.push_back(V.Gen);
+        FClassParents.push_back(V.Parent);
+        FNumClassGenerations = std::max(FNumClassGenerations, V.Gen + 1);
+        auto It = Children.find(V.Elem);
         if (It == Children.end()) continue;
-        for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, Gen + 1});
+        for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
     std::string Result = TreeOpen;
     bool Any = false;
+    if (Elem != nullptr)
+        if (auto Node = FClassNodes.find(DocumentedElement(Elem)); Node != FClassNodes.end()) Elem = Node->second;
     auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
     // The whole tree needs no element of its own.
     if (Found != FClasses.end() || (WholeTree && Mode == TClassHierMode::Total && !FClasses.empty())) {
@@ -709,9 +759,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
                     break;
                 }
         }
-        auto* Self = static_cast<TAbsTypedElement*>(Elem);
-        auto Ancestor = [](TAbsElement* A, TAbsElement* B) {
-            return IsAncestorOf(static_cast<TAbsTypedElement*>(A), static_cast<TAbsTypedElement*>(B));
+        // Ancestry as the tree shows it, where classes made once per module
+        // are one node.
+        const bool HasSelf = Found != FClasses.end();
+        auto Ancestor = [this](int A, int B) {
+            for (int P = FClassParents[static_cast<std::size_t>(B)]; P >= 0; P = FClassParents[static_cast<std::size_t>(P)])
+                if (P == A) return true;
+            return false;
         };
         // In a "down" tree only the element's subtree is drawn.
         std::vector<int> Included;
@@ -719,11 +773,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
             bool In = false;
             switch (Mode) {
-                case TClassHierMode::Up: In = C == Elem || Ancestor(C, Self); break;
-                case TClassHierMode::FullUp: In = !Ancestor(Self, C); break;
-                case TClassHierMode::UpDown: In = C == Elem || Ancestor(C, Self) || Ancestor(Self, C); break;
+                case TClassHierMode::Up: In = C == Elem || (HasSelf && Ancestor(I, Index)); break;
+                case TClassHierMode::FullUp: In = !HasSelf || !Ancestor(Index, I); break;
+                case TClassHierMode::UpDown:
+                    In = C == Elem || (HasSelf && (Ancestor(I, Index) || Ancestor(Index, I)));
+                    break;
                 case TClassHierMode::Total: In = true; break;
-                case TClassHierMode::Down: In = C == Elem || Ancestor(Self, C); break;
+                case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
             }
             if (In) Included.push_back(I);
         }
@@ -746,9 +802,9 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             }
             Flags[static_cast<std::size_t>(D)] = More;
             Result += HtmlTreePrefix(D, Flags, Straight, G);
-            if (C == Elem) Result += Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
-            else if (FCodeHandler.ObjIsReported(C)) Result += LinkToElementWithCount(C);
-            else Result += HtmlEncode(GetNameWithGenericCount(*C));
+            if (C == Elem) Result += Emphasized(HtmlEncode(C->Name()));
+            else if (FCodeHandler.ObjIsReported(C)) Result += LinkToElement(C);
+            else Result += HtmlEncode(C->Name());
             Result += "\r\n";
             Any = true;
         }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "docwriter/NAbsSite.h"
@@ -100,6 +101,10 @@ private:
     TModuleUsers FModuleUsers;  // made before the documents
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
+    std::vector<int> FClassParents;  // index of each class's parent node, -1 for a root
+    // The node of every class of the tree: itself, or the one class that
+    // stands for all undeclared classes of its name.
+    std::unordered_map<const TAbsElement*, TAbsElement*> FClassNodes;
     int FNumClassGenerations = 0;
     TAbsElement* FRootClass = nullptr;
     std::string FTarget;  // links carry no target

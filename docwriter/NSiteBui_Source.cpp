@@ -9,6 +9,8 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "docwriter/GHtml.h"
+#include "docwriter/NUtils.h"
 #include "docwriter/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/TextEncoding.h"
@@ -257,26 +259,57 @@ TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
                   const TLoc& Loc) { LinkIdentifier(Link, Name, Context, Found, Loc); };
 }
 
-const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key) {
-    auto found = FCandidates.find(Key);
-    if (found != FCandidates.end()) return found->second;
+auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kModulesPlace + 1> {
     const TIdentifierLists& ids = FHandler.Globals().AllIds();
-    const TIdList* lists[] = {
+    return {
         ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
         ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
         ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
         ids.OperatorsList.get(),    ids.ModulesList.get(),
     };
-    static_assert(std::size(lists) == kModulesPlace + 1);
+}
+
+const std::vector<TSiteSourceExcerpts::TCandidate>* TSiteSourceExcerpts::GenericsNamed(const std::string& LowerName) {
+    if (!FGenericsBuilt) {
+        FGenericsBuilt = true;
+        const auto lists = SearchedLists();
+        for (int place = 0; place < kModulesPlace; ++place) {
+            if (lists[static_cast<std::size_t>(place)] == nullptr) continue;
+            for (TAbsElement* e : lists[static_cast<std::size_t>(place)]->Items()) {
+                const auto* base = ElemCast<TAbsBaseElement>(e);
+                if (base == nullptr || base->NumGenericParams() == 0 || IsGenericCopy(e)) continue;
+                std::string name = e->Name();
+                name.erase(std::min(name.find('<'), name.size()));
+                FGenericsByName[AsciiLowerCase(name)].push_back({e, place});
+            }
+        }
+    }
+    const auto found = FGenericsByName.find(LowerName);
+    return found == FGenericsByName.end() ? nullptr : &found->second;
+}
+
+const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key,
+                                                                           const std::vector<TCandidate>* Generics,
+                                                                           const std::string& LowerName) {
+    auto found = Key != -1 ? FCandidates.find(Key) : FCandidates.end();
+    if (found != FCandidates.end()) return found->second;
+    if (Key == -1)
+        if (auto other = FGenericCandidates.find(LowerName); other != FGenericCandidates.end()) return other->second;
+    const auto lists = SearchedLists();
     TKeyCandidates k;
     for (int place = 0; place <= kModulesPlace; ++place) {
         if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
         if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
-        const TIdList* list = lists[place];
-        const std::vector<int>* positions = list != nullptr ? list->PositionsWithKey(Key) : nullptr;
+        const TIdList* list = lists[static_cast<std::size_t>(place)];
+        const std::vector<int>* positions = list != nullptr && Key != -1 ? list->PositionsWithKey(Key) : nullptr;
         if (positions != nullptr)
             for (const int pos : *positions)
                 if (TAbsElement* e = list->Item(pos); e != nullptr && e->NameKey() == Key) k.List.push_back({e, place});
+        // A generic declaration is named in code without its parameters
+        // (TBox in TBox<Integer>): it is found by that name too.
+        if (Generics != nullptr)
+            for (const TCandidate& g : *Generics)
+                if (g.List == place) k.List.push_back(g);
         if (place == kParamsPlace) k.ParamsEnd = static_cast<int>(k.List.size());
     }
 
@@ -309,6 +342,7 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
         k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
         std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
     }
+    if (Key == -1) return FGenericCandidates.emplace(LowerName, std::move(k)).first->second;
     return FCandidates.emplace(Key, std::move(k)).first->second;
 }
 
@@ -338,7 +372,9 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
     if (added) {
         const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
-        if (key != -1) known->second = &CandidatesOf(key);
+        const std::string lower = AsciiLowerCase(Name);
+        const std::vector<TCandidate>* generics = GenericsNamed(lower);
+        if (key != -1 || generics != nullptr) known->second = &CandidatesOf(key, generics, lower);
     }
     if (known->second == nullptr) return;
     const TKeyCandidates& k = *known->second;
@@ -361,11 +397,19 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     int doneList = -1;
     // True when the search ends with this element.
     auto take = [&](const TCandidate& c) {
-        TAbsElement* e = c.Elem;
+        // A generic instance and its members link to their declarations.
+        TAbsElement* e = DocumentedElement(c.Elem);
         Found = e;
         doneList = c.List;
-        if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e))
+        if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e)) {
             Link = linkTo(e);
+            // A generic declaration's link stands for the name as written
+            // (TBox in TBox<Integer>), not for its declared name TBox<T>.
+            const std::string declared = HtmlEncode(e->Name());
+            if (e->Name().find('<') != std::string::npos && Link.size() > declared.size() + 4 &&
+                Link.compare(Link.size() - declared.size() - 4, std::string::npos, declared + "</a>") == 0)
+                Link.replace(Link.size() - declared.size() - 4, declared.size(), HtmlEncode(Name));
+        }
         return !Link.empty();
     };
     auto testOneByOne = [&](int Begin, int End) {

@@ -15,6 +15,7 @@
 // run (the model does not change while documents are written). One caller
 // at a time: the object is not safe for concurrent use.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,7 @@ namespace orl {
 class TAbsElement;
 class TCodeHandler;
 class TElementIds;
+class TIdList;
 
 // The project options the source code of documents depends on.
 struct TSourceExcerptOptions {
@@ -131,7 +133,12 @@ private:
         std::vector<TParamRange> ParamRanges;  // sorted
         TExpandedLine LongestParamRange = 0;
     };
-    const TKeyCandidates& CandidatesOf(std::int32_t Key);
+    // The candidates of a name key (-1: a name only generic declarations
+    // have) together with the generic declarations of that name.
+    const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
+                                       const std::string& LowerName);
+    const std::vector<TCandidate>* GenericsNamed(const std::string& LowerName);
+    std::array<const TIdList*, kModulesPlace + 1> SearchedLists() const;
     // IsAtLocation, with the references of an element that has many looked
     // up in a sorted copy instead of one by one.
     bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
@@ -148,6 +155,10 @@ private:
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
+    std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
+    // Generic declarations by their lower-case name without parameters.
+    std::unordered_map<std::string, std::vector<TCandidate>> FGenericsByName;
+    bool FGenericsBuilt = false;
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;

@@ -31,6 +31,31 @@ bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, co
     return HyperlinkOptionFor(Elem, Options) && ElemIsReported(Elem, CodeHandler);
 }
 
+bool IsGenericCopy(const TAbsElement* Elem) {
+    // An instance of a generic type that no unit declares has arguments but
+    // no declaration to lead back to.
+    const auto* Base = ElemCast<TAbsBaseElement>(Elem);
+    return Base != nullptr && (Base->BaseGenericType() != nullptr || Base->GenericArgs() != nullptr);
+}
+
+const TAbsElement* DocumentedElement(const TAbsElement* Elem) {
+    // A copy of a copy leads back in a few steps; the bound guards a cycle.
+    for (int Step = 0; Step < 16; ++Step) {
+        const auto* Base = ElemCast<TAbsBaseElement>(Elem);
+        if (Base == nullptr || Base->BaseGenericType() == nullptr) break;
+        Elem = Base->BaseGenericType();
+    }
+    return Elem;
+}
+
+TAbsElement* DocumentedElement(TAbsElement* Elem) {
+    return const_cast<TAbsElement*>(DocumentedElement(static_cast<const TAbsElement*>(Elem)));
+}
+
+bool IsSignatureRoutine(const TAbsElement* Elem) {
+    return Elem != nullptr && Elem->IsSubprog() && Elem->HasFlag(efIsProcTypeSub);
+}
+
 namespace {
 bool FlagAt(const TTreeFlags& Flags, int I) { return I >= 0 && I < static_cast<int>(Flags.size()) && Flags[I]; }
 }  // namespace

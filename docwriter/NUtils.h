@@ -20,6 +20,17 @@ bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler);
 // The switch is on and the element is reported.
 bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, const TCodeHandler& CodeHandler);
 
+// A generic instance (TBox<Integer>) and the members copied into it are no
+// elements of their own on the site: they stand for the generic declaration
+// they were made from. The declaration for a copy, else Elem itself (also
+// for an instance of a generic type that no unit declares).
+TAbsElement* DocumentedElement(TAbsElement* Elem);
+const TAbsElement* DocumentedElement(const TAbsElement* Elem);
+bool IsGenericCopy(const TAbsElement* Elem);
+// The nameless routine that carries a procedural type's parameters and
+// result; it is part of its type, not a routine of its own.
+bool IsSignatureRoutine(const TAbsElement* Elem);
+
 // Tree flags: one entry per generation, true while another sibling follows.
 using TTreeFlags = std::vector<bool>;
 

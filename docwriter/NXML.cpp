@@ -13,6 +13,7 @@
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSourceTodo.h"
 #include "docwriter/GXmlStrm.h"
+#include "docwriter/NUtils.h"
 #include "docwriter/NXML_Export.h"
 #include "foundation/GString.h"
 #include "foundation/TextEncoding.h"
@@ -111,6 +112,10 @@ bool TXmlExport::Reported(const TAbsElement* e) const {
     const TModIndex index = e->ModuleIndex();
     if (index < 0 || index >= static_cast<TModIndex>(FModuleReported.size())) return false;
     return FModuleReported[static_cast<std::size_t>(index)] != 0;
+}
+
+bool TXmlExport::Documented(const TAbsElement* e) const {
+    return Reported(e) && !IsGenericCopy(e) && !IsSignatureRoutine(e);
 }
 
 const std::string& TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }

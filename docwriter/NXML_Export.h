@@ -15,6 +15,7 @@
 
 namespace orl {
 
+class TAbsBaseElement;
 class TAbsElement;
 class TAbsSubprog;
 class TCodeHandler;
@@ -59,6 +60,12 @@ private:
     void WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines);
 
     bool Reported(const TAbsElement* e) const;
+    // Reported and an element of its own: no generic copy, no signature
+    // routine of a procedural type.
+    bool Documented(const TAbsElement* e) const;
+    // The references of e followed by those of its generic copies that
+    // stand elsewhere.
+    void CollectRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs);
     bool Written(const TAbsElement* e, bool localsWritten) const;
     const std::string& IdOf(const TAbsElement* e);
     std::string Entry(const TAbsElement* e);
@@ -95,6 +102,11 @@ private:
     std::vector<const TAbsElement*> FContainers;
     std::vector<std::string> FContainerItems;  // per rank: the attribute text of its reference, made on first use
     bool FContainerIndexBuilt = false;
+    // Generic copies by the declaration they were made from; built on first use.
+    std::unordered_map<const TAbsElement*, std::vector<const TAbsBaseElement*>> FGenericCopies;
+    bool FGenericCopiesBuilt = false;
+    std::vector<const TRef*> FRefs;  // scratch
+    std::vector<const TAbsSubprog*> FRoutines;  // scratch
     std::unordered_set<const TAbsElement*> FFormRefOwners;
     bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements

@@ -37,7 +37,7 @@ std::string OneLineTag(std::string_view tag) {
 }  // namespace
 
 bool TXmlExport::Written(const TAbsElement* e, bool localsWritten) const {
-    return Reported(e) && (localsWritten || !e->IsLocal());
+    return Documented(e) && (localsWritten || !e->IsLocal());
 }
 
 void TXmlExport::WriteFamily(const TIdList& list, const char* captionWord, bool localsWritten) {
@@ -74,6 +74,10 @@ void TXmlExport::WriteName(const TAbsElement* e) {
         FWriter.AddElement("Name", FCodeHandler.GetModuleName(e) + "." + GetQualifiedNameWithGenericCount(*e));
     else
         FWriter.AddElement("Name", GetNameWithGenericCount(*e));
+    // Where the name carries a generic count, readers are shown the name as
+    // declared (TItemList<T>).
+    if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->NumGenericParams() > 0)
+        FWriter.AddElement("DisplayName", e->Name());
 }
 
 void TXmlExport::WriteDirectives(const TAbsElement* e) {
@@ -97,22 +101,34 @@ void TXmlExport::WriteItemRef(const TAbsElement* e, std::string_view extra) {
 void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const auto* base = ElemCast<TAbsBaseElement>(e);
     if (base != nullptr && base->PasType() != nullptr) {
-        const TPascalType* type = base->PasType();
-        if (Reported(type))
+        // A generic instance is documented by its generic type.
+        const TAbsElement* type = DocumentedElement(base->PasType());
+        if (Documented(type))
             FWriter.AddElement("TypeID", IdOf(type));
         else
-            FWriter.AddElement("TypeName", type->Name());
+            FWriter.AddElement("TypeName", base->PasType()->Name());
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
 
     if (base == nullptr || base->Owner() == nullptr) return;
-    const TAbsTypedElement* owner = base->Owner();
-    const bool reported = Reported(owner);
-    if (e->IsClassType())
-        FWriter.AddElement(reported ? "InheritsID" : "InheritsName", reported ? IdOf(owner) : owner->Name());
+    const TAbsElement* owner = base->Owner();
+    // An interface's owner is its ancestor. A class reference type's owner
+    // is the class it refers to, which does not make it a member of that
+    // class: only a class reference declared inside a type has one.
+    const bool inherits = e->IsClassType() || e->IsIntfOrDIntfType();
+    if (!inherits && e->IsExactlyType() && e->TypeKind() == ktClassRef) {
+        if (!e->HasFlag(efNestedType)) return;
+        owner = static_cast<const TPascalType*>(e)->NestedOuter();
+        if (owner == nullptr) return;
+    }
+    const TAbsElement* shown = DocumentedElement(owner);
+    const bool reported = Documented(shown);
+    const std::string value = reported ? IdOf(shown) : owner->Name();
+    if (inherits)
+        FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
     else
-        FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", reported ? IdOf(owner) : owner->Name());
+        FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
 }
 
 bool TXmlExport::IsFormClassType(const TPascalType* t) {
@@ -133,19 +149,20 @@ bool TXmlExport::IsFormClassType(const TPascalType* t) {
 void TXmlExport::WriteInheritedBy(const TPascalType* t) {
     if (FChildClasses.empty()) {
         for (const TAbsElement* x : FAllIds.TypesList->Items()) {
-            if (x == nullptr || !x->IsClassOrObjectType()) continue;
+            if (x == nullptr || !x->IsClassOrObjectType() || IsGenericCopy(x)) continue;
             const auto* type = static_cast<const TPascalType*>(x);
-            if (type->Owner() != nullptr && type->Owner() != type) FChildClasses[type->Owner()].push_back(type);
+            if (type->Owner() != nullptr && type->Owner() != type)
+                FChildClasses[DocumentedElement(type->Owner())].push_back(type);
         }
         FChildClasses.emplace(nullptr, std::vector<const TPascalType*>());  // built
     }
     const auto it = FChildClasses.find(t);
     if (it == FChildClasses.end()) return;
     const std::vector<const TPascalType*>& children = it->second;
-    if (std::none_of(children.begin(), children.end(), [this](const TPascalType* c) { return Reported(c); })) return;
+    if (std::none_of(children.begin(), children.end(), [this](const TPascalType* c) { return Documented(c); })) return;
     FWriter.BeginElement("InheritedBy");
     for (const TPascalType* child : children) {
-        if (!Reported(child)) continue;
+        if (!Documented(child)) continue;
         BeginItem(child);
         WriteName(child);
         FWriter.EndElement();
@@ -186,7 +203,8 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
             TAbsBaseElement* m = nullptr;
             if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
         }
-        if (overridden != nullptr && Reported(overridden)) {
+        if (overridden != nullptr) overridden = static_cast<const TAbsBaseElement*>(DocumentedElement(overridden));
+        if (overridden != nullptr && Documented(overridden)) {
             FWriter.BeginElement("Overrides");
             WriteItemRef(overridden);
             FWriter.EndElement();
@@ -204,20 +222,53 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     CollectOverridingMethods(method, *list, overriding);
     if (overriding.empty()) return;
     FWriter.BeginElement("OverriddenBy");
-    for (const TAbsSubprog* m : overriding)
-        if (Reported(m)) WriteItemRef(m);
+    FRoutines.clear();
+    for (const TAbsSubprog* m : overriding) {
+        // The overriding methods of generic instances are those of their
+        // generic types: each is listed once.
+        const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));
+        if (!Documented(shown) || std::find(FRoutines.begin(), FRoutines.end(), shown) != FRoutines.end()) continue;
+        FRoutines.push_back(shown);
+        WriteItemRef(shown);
+    }
     FWriter.EndElement();
 }
 
 void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
-    bool open = false;
+    FRoutines.clear();
     for (const TAbsSubprog* s : routines) {
-        if (!Reported(s)) continue;
-        if (!open) FWriter.BeginElement(name);
-        open = true;
-        WriteItemRef(s);
+        // A call of a generic instance's routine is a call of the generic one.
+        const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(s));
+        if (!Documented(shown) || std::find(FRoutines.begin(), FRoutines.end(), shown) != FRoutines.end()) continue;
+        FRoutines.push_back(shown);
     }
-    if (open) FWriter.EndElement();
+    if (FRoutines.empty()) return;
+    FWriter.BeginElement(name);
+    for (const TAbsSubprog* s : FRoutines) WriteItemRef(s);
+    FWriter.EndElement();
+}
+
+void TXmlExport::CollectRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs) {
+    refs.clear();
+    if (const TRefList* own = e->RefsOrNull())
+        for (const TRef& ref : *own) refs.push_back(&ref);
+    if (!FGenericCopiesBuilt) {
+        FGenericCopiesBuilt = true;
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (const TAbsElement* x : FAllIds.List(i)->Items())
+                if (x != nullptr && !x->IsSubprog() && IsGenericCopy(x))
+                    FGenericCopies[DocumentedElement(x)].push_back(static_cast<const TAbsBaseElement*>(x));
+    }
+    const auto copies = FGenericCopies.find(e);
+    if (copies == FGenericCopies.end()) return;
+    // A copy starts with the references of its declaration and adds its own:
+    // a location is listed once.
+    std::unordered_set<std::int64_t> seen;
+    for (const TRef* ref : refs) seen.insert(ref->Loc.ModuleLine());
+    for (const TAbsBaseElement* copy : copies->second)
+        if (const TRefList* theirs = copy->RefsOrNull())
+            for (const TRef& ref : *theirs)
+                if (seen.insert(ref.Loc.ModuleLine()).second) refs.push_back(&ref);
 }
 
 void TXmlExport::BuildContainerIndex() {
@@ -239,7 +290,9 @@ void TXmlExport::BuildContainerIndex() {
                                 l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
                                 l.TypesList.get(), l.VarsList.get()}) {
         for (const TAbsElement* e : list->Items()) {
-            if (e == nullptr) continue;
+            // Copies stand where their instance was made; a signature routine
+            // on its type's lines: neither contains a reference.
+            if (e == nullptr || IsGenericCopy(e) || IsSignatureRoutine(e)) continue;
             const auto rank = static_cast<std::uint32_t>(FContainers.size());
             FContainers.push_back(e);
             FContainerItems.emplace_back();
@@ -332,16 +385,20 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     if (e->IsExactlyField()) WriteFormFacts(e);
     const auto* base = ElemCast<TAbsBaseElement>(e);
     if (!member && base != nullptr) FWriter.AddElement("Scope", base->ScopeStr());
-    if (base != nullptr && e->HasSubprogOwner()) FWriter.AddElement("SubProgOwnerID", IdOf(base->SubProgOwner()));
+    if (base != nullptr && e->HasSubprogOwner())
+        FWriter.AddElement("SubProgOwnerID", IdOf(DocumentedElement(base->SubProgOwner())));
     if (e->IsMethod()) WriteOverrides(e);
     if (e->IsSubprog()) {
         auto* sub = const_cast<TAbsSubprog*>(static_cast<const TAbsSubprog*>(e));
         if (sub->NumCalls() > 0) WriteCalls("Calls", sub->Calls());
         if (sub->NumCalledBy() > 0) WriteCalls("CalledBy", sub->CalledBy());
-    } else if (base != nullptr && base->NumRefs() > 0) {
-        FWriter.BeginElement("RefBy");
-        for (const TRef& ref : *base->RefsOrNull()) WriteLoc(ref);
-        FWriter.EndElement();
+    } else if (base != nullptr) {
+        CollectRefs(base, FRefs);
+        if (!FRefs.empty()) {
+            FWriter.BeginElement("RefBy");
+            for (const TRef* ref : FRefs) WriteLoc(*ref);
+            FWriter.EndElement();
+        }
     }
     WriteInfo(e);
     FWriter.EndElement();

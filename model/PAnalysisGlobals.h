@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -103,6 +104,11 @@ public:
     // parallel to them the file paths as written (filled by the uses pass).
     TStringList UsesInUnitNames;
     TStringList UsesInUnitPaths;
+
+    // The parameter names of each generic declaration as written ("<K,V>"):
+    // a constraint takes its parameter's place among the element's generic
+    // parameters, so the names are kept here for the element's name.
+    std::unordered_map<const TAbsElement*, std::string> GenericParamNames;
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;

@@ -396,6 +396,9 @@ public:
     // An instance made from a generic template keeps its arguments only.
     void ClearGenericParams() { FGenericParams.reset(); }
     std::string GetGenericTypeFullName() const;
+    // The parameter list as declared ("<K,V>"), whatever constraints stand
+    // in the parameters' place.
+    std::string GetGenericDeclaredParams() const;
     static std::string GetGenericInstanceFullName(const TAbsBaseElement& genericTemplate,
                                                   const std::vector<TAbsBaseElement*>& types);
 

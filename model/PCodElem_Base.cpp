@@ -138,7 +138,7 @@ std::string TAbsElement::Name() const {
     if (base != nullptr && base->GenericParams() != nullptr) {
         std::string result(BeforeChevron(s));
         if (AnalysisGlobals != nullptr && AnalysisGlobals->AfterParsing)
-            result += base->GetGenericTypeFullName();
+            result += base->GetGenericDeclaredParams();
         else
             result += "<" + std::to_string(base->NumGenericParams()) + ">";
         return result;
@@ -387,6 +387,15 @@ void TAbsBaseElement::ReplaceGenericParam(TPascalType* typ) {
         FGenericParams->push_back(typ);
     else
         FGenericParams->back() = typ;
+}
+
+std::string TAbsBaseElement::GetGenericDeclaredParams() const {
+    if (!FGenericParams || FGenericParams->empty()) return {};
+    if (AnalysisGlobals != nullptr) {
+        const auto& declared = AnalysisGlobals->GenericParamNames;
+        if (const auto it = declared.find(this); it != declared.end()) return it->second;
+    }
+    return GetGenericTypeFullName();
 }
 
 std::string TAbsBaseElement::GetGenericTypeFullName() const {

@@ -26,6 +26,7 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
     ctx.PushMinorCodeType(mtGenericsDefinition);
     RequireCompilerVersionIn(kGenericsTargets);
     int count = 0;
+    std::string names;  // the parameters as written, without constraints
     bool afterColon = false;
     ctx.SetReadNextToken(true);
     auto finish = [&] {
@@ -44,7 +45,10 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
         }
         switch (token) {
         case toSymbol:
-            if (!afterColon) ++count;
+            if (!afterColon) {
+                ++count;
+                names += (names.empty() ? "<" : ",") + ctx.CurrTokenString();
+            }
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 const bool constraint = afterColon;
                 auto* found = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
@@ -74,7 +78,10 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             break;
         }
         case toRightChevron:
-            if (Element != nullptr) Element->SetNumGenericParams(static_cast<std::uint8_t>(count));
+            if (Element != nullptr) {
+                Element->SetNumGenericParams(static_cast<std::uint8_t>(count));
+                if (!names.empty()) AnalysisGlobals->GenericParamNames[Element] = names + ">";
+            }
             finish();
             return count;
         default:

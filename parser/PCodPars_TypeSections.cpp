@@ -196,6 +196,11 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     if (paramsRead) {
         if (const auto* params = heldParams.GenericParams(); params != nullptr)
             for (TPascalType* param : *params) element->AddGenericParam(param);
+        auto& names = AnalysisGlobals->GenericParamNames;
+        if (const auto held = names.find(&heldParams); held != names.end()) {
+            names[element] = held->second;
+            names.erase(held);
+        }
         element->SetNumGenericParams(static_cast<std::uint8_t>(numGeneric));
     } else {
         GetNextToken();

@@ -74,14 +74,24 @@
     </a>
   </xsl:template>
 
+  <!-- The name of a record as readers know it: as declared (TItemList<T>)
+       where the export's name carries a generic count (TItemList<1>). -->
+  <xsl:template name="name">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- A link to the record with the given id: an anchor when the record gets a
        document of its own, else its name; "-" for an unknown record. -->
   <xsl:template name="link">
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$r/Name"/></a></xsl:when>
-      <xsl:when test="$r"><xsl:value-of select="$r/Name"/></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -90,8 +100,8 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$r/Name"/></a></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -233,7 +243,7 @@
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
     <xsl:call-template name="page">
-      <xsl:with-param name="title" select="$r/Name"/>
+      <xsl:with-param name="title"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:with-param>
       <xsl:with-param name="kind" select="$kind"/>
       <xsl:with-param name="content">
         <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>

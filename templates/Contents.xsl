@@ -21,7 +21,7 @@
               <xsl:for-each select="key('bymodule', @id)[@link = '1' and not(OwnerTypeID)]">
                 <xsl:sort select="@kind"/>
                 <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-                <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:value-of select="Name"/></a></li>
+                <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a></li>
               </xsl:for-each>
             </ul>
           </div>

@@ -15,7 +15,7 @@
       <xsl:with-param name="kind" select="$self/@kind"/>
       <xsl:with-param name="hassource" select="'0'"/>
       <xsl:with-param name="extra">
-        <xsl:if test="$self/OwnerTypeID | $self/OwnerTypeName | $self/InheritsID | $self/InheritsName">
+        <xsl:if test="$self/InheritsID | $self/InheritsName">
           <dl class="facts">
             <dt>Inherits from</dt>
             <dd><xsl:choose>

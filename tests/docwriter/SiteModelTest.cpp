@@ -1,0 +1,257 @@
+// What the site says about the model of small projects: generic types and
+// their instances, interfaces, class references, procedural types, classes
+// that several units name without declaring, and the identifier index.
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <regex>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+const std::string kFixtures = testing_docwriter::kDocwriterFixtures + "sitemodel/";
+
+// The string value of an XPath expression over an XML text.
+class TXPath {
+public:
+    explicit TXPath(const std::string& Xml)
+        : FDoc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                             XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
+    ~TXPath() {
+        if (FDoc) xmlFreeDoc(FDoc);
+    }
+    bool Loaded() const { return FDoc != nullptr; }
+    std::string operator()(const std::string& Expression) const {
+        xmlXPathContextPtr Ctxt = xmlXPathNewContext(FDoc);
+        xmlXPathObjectPtr Value = xmlXPathEvalExpression(BAD_CAST Expression.c_str(), Ctxt);
+        std::string Result = "(bad expression)";
+        if (Value) {
+            xmlChar* Text = xmlXPathCastToString(Value);
+            Result = reinterpret_cast<const char*>(Text);
+            xmlFree(Text);
+            xmlXPathFreeObject(Value);
+        }
+        xmlXPathFreeContext(Ctxt);
+        return Result;
+    }
+
+private:
+    xmlDocPtr FDoc;
+};
+
+TAbsElement* FindType(const std::string& Name) {
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E && E->Declared() && E->Name() == Name) return E;
+    return nullptr;
+}
+
+// The page whose heading is the given (HTML) text; empty when none.
+std::string PageHeaded(const std::map<std::string, std::string>& Pages, const std::string& Heading) {
+    for (const auto& [Name, Page] : Pages)
+        if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) return Name;
+    return {};
+}
+
+std::string Between(const std::string& Page, const std::string& From, const std::string& To) {
+    const std::size_t Start = Page.find(From);
+    if (Start == std::string::npos) return {};
+    const std::size_t End = Page.find(To, Start + From.size());
+    return Page.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+}
+
+}  // namespace
+
+TEST(SiteModel, ExportRecordsGenericsInterfacesClassReferencesAndProceduralTypesAsDeclared) {
+    testing_export::TExportRun Run(kFixtures + "GenericsApp.dpr");
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    TXPath X(Run.Xml);
+    ASSERT_TRUE(X.Loaded());
+    struct Case {
+        const char* What;
+        std::string Expression, Expected;
+    };
+    const std::vector<Case> Cases = {
+        // Generic declarations keep their counted name and tell the declared one.
+        {"counted name kept", "count(/Items/Item[Name='TBox<1>' and DisplayName='TBox<T>'])", "1"},
+        {"counted name kept", "count(/Items/Item[Name='TItemList<1>' and DisplayName='TItemList<T>'])", "1"},
+        // Parameters are named as declared, whatever constraint they carry.
+        {"constrained parameters", "count(/Items/Item[Name='TKeeper<2>' and DisplayName='TKeeper<T,K>'])", "1"},
+        {"plain names have no second name", "count(/Items/Item[Name='TPlain' or Name='B']/DisplayName)", "0"},
+        // Instances are no records; their members are exported once, with
+        // their generic declarations.
+        {"no instance record", "count(/Items/Item[contains(Name, 'Integer')])", "0"},
+        {"one field Value", "count(/Items/Item[@kind='Field' and Name='Value'])", "1"},
+        {"one field FCount", "count(/Items/Item[@kind='Field' and Name='FCount'])", "1"},
+        {"one property Count", "count(/Items/Item[@kind='Property' and Name='Count'])", "1"},
+        {"variable typed by the generic", "/Items/Item[Name='B']/TypeID = /Items/Item[Name='TBox<1>']/@id", "true"},
+        {"variable typed by the generic", "/Items/Item[Name='L']/TypeID = /Items/Item[Name='TItemList<1>']/@id",
+         "true"},
+        {"member of the generic", "/Items/Item[Name='Value']/OwnerTypeID = /Items/Item[Name='TBox<1>']/@id", "true"},
+        {"a use inside a variable's declaration is in that variable",
+         "/Items/Item[Name='TBox<1>']/RefBy/Loc[@line='10']/Item/@id = /Items/Item[Name='B']/@id", "true"},
+        // A class reference is no member of the class it refers to.
+        {"class reference has no owner",
+         "count(/Items/Item[Name='TPlainClass']/OwnerTypeID | /Items/Item[Name='TPlainClass']/OwnerTypeName)", "0"},
+        // Interfaces inherit from their ancestors.
+        {"interface ancestor predefined", "string(/Items/Item[Name='IShape']/InheritsName)", "IInterface"},
+        {"interface ancestor declared", "/Items/Item[Name='IRound']/InheritsID = /Items/Item[Name='IShape']/@id",
+         "true"},
+        {"interfaces are members of nothing",
+         "count(/Items/Item[@kind='Interface']/OwnerTypeID | /Items/Item[@kind='Interface']/OwnerTypeName)", "0"},
+        // A procedural type is one type record; its signature no routine.
+        {"no nameless record", "count(/Items/Item[not(Name)])", "0"},
+        {"procedural type", "string(/Items/Item[Name='TSetProc']/@kind)", "Type"},
+        // Every id written refers to a record.
+        {"ids resolve",
+         "count(//TypeID[not(. = /Items/Item/@id)] | //OwnerTypeID[not(. = /Items/Item/@id)] | "
+         "//InheritsID[not(. = /Items/Item/@id)] | //Calls/Item[not(@id = /Items/Item/@id)] | "
+         "//CalledBy/Item[not(@id = /Items/Item/@id)] | //Loc/Item[not(@id = /Items/Item/@id)])",
+         "0"},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(X(C.Expression), C.Expected) << C.What << ": " << C.Expression;
+}
+
+TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
+    TSiteRun S("model_generics", kFixtures + "GenericsApp.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    ASSERT_FALSE(Pages.empty());
+    for (const auto& [Name, Page] : Pages) {
+        EXPECT_EQ(HtmlErrors(Page), "") << Name;
+        // A reader never meets the counted form of a generic name.
+        EXPECT_EQ(Page.find("&lt;1&gt;"), std::string::npos) << Name;
+        EXPECT_EQ(Page.find("<h1></h1>"), std::string::npos) << Name << ": a page without a name";
+        for (const char* Instance : {"<h1>TBox&lt;Integer&gt;</h1>", "<h1>TItemList&lt;Integer&gt;</h1>"})
+            EXPECT_EQ(Page.find(Instance), std::string::npos) << Name << ": a page of an instance";
+    }
+    const std::string BoxPage = S.Export.Ids.FindId(FindType("TBox<T>")) + ".htm";
+    const std::string ListPage = S.Export.Ids.FindId(FindType("TItemList<T>")) + ".htm";
+    ASSERT_TRUE(Pages.count(BoxPage) && Pages.count(ListPage));
+    EXPECT_NE(Pages[BoxPage].find("<title>TBox&lt;T&gt; - Sample</title>"), std::string::npos);
+    EXPECT_NE(Pages[BoxPage].find("<h1>TBox&lt;T&gt;</h1>"), std::string::npos);
+    // The class tree and the class index name it as declared.
+    EXPECT_NE(Pages[BoxPage].find("TBox&lt;T&gt;</font>"), std::string::npos) << Pages[BoxPage];
+    EXPECT_NE(Pages["ClassIndex.htm"].find(">TItemList&lt;T&gt;</a>"), std::string::npos);
+
+    // Listings link the generic type where an instance is written, by the
+    // name as written.
+    const std::string Main = Pages[PageHeaded(Pages, "GenericsApp")];
+    const std::regex BoxLink("<a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a></span><span class=\"Uh\">&lt;");
+    const std::regex ListLink("<a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a></span><span class=\"Uh\">&lt;");
+    EXPECT_TRUE(std::regex_search(Main, BoxLink)) << Main;
+    EXPECT_TRUE(std::regex_search(Main, ListLink)) << Main;
+    // A field copied into the instances has one page, the generic type's
+    // field, and the unit's listing links it there.
+    const std::string ValuePage = PageHeaded(Pages, "Value");
+    ASSERT_FALSE(ValuePage.empty());
+    EXPECT_EQ(std::count_if(Pages.begin(), Pages.end(),
+                            [](const auto& P) { return P.second.find("<h1>Value</h1>") != std::string::npos; }),
+              1);
+    const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
+    EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
+              std::string::npos)
+        << Unit;
+    EXPECT_NE(Pages[ValuePage].find("<dt>Member of</dt><dd><a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a>"),
+              std::string::npos)
+        << Pages[ValuePage];
+
+    // Interfaces: ancestors as inherited, members of nothing.
+    const std::string Shape = Pages[PageHeaded(Pages, "IShape")];
+    const std::string Round = Pages[PageHeaded(Pages, "IRound")];
+    EXPECT_NE(Shape.find("<dt>Inherits from</dt><dd>IInterface</dd>"), std::string::npos) << Shape;
+    EXPECT_NE(Round.find("<dt>Inherits from</dt><dd><a href=\"" + PageHeaded(Pages, "IShape") + "\">IShape</a>"),
+              std::string::npos)
+        << Round;
+    EXPECT_EQ(Between(Shape, "<h2>Members</h2>", "</table>").find("IRound"), std::string::npos) << Shape;
+    for (const std::string* Page : {&Shape, &Round}) EXPECT_EQ(Page->find("Member of"), std::string::npos);
+
+    // A class reference is no member of its class.
+    const std::string Plain = Pages[PageHeaded(Pages, "TPlain")];
+    EXPECT_NE(Plain.find("No documented members."), std::string::npos) << Plain;
+    EXPECT_EQ(Pages[PageHeaded(Pages, "TPlainClass")].find("Member of"), std::string::npos);
+
+    // A procedural type is a type with its name and declaration, listed with
+    // the types and not among the routines.
+    const std::string SetProc = Pages[PageHeaded(Pages, "TSetProc")];
+    EXPECT_NE(SetProc.find("<p class=\"kind\">Type</p>"), std::string::npos) << SetProc;
+    EXPECT_NE(SetProc.find("<span class=\"Kw\">stdcall</span>"), std::string::npos) << SetProc;
+    EXPECT_NE(Pages["IdentifierIndex.htm"].find(">TSetProc</a>"), std::string::npos);
+    EXPECT_EQ(Pages["SubprogIndex.htm"].find("<td></td>"), std::string::npos) << Pages["SubprogIndex.htm"];
+    EXPECT_NE(Pages["SubprogIndex.htm"].find(">Twice</a>"), std::string::npos);
+
+    // Links to the elements that have no page of their own: an instance
+    // leads to its generic type, a call through a routine variable or an
+    // event to the procedural type.
+    TAbsElement* Instance = nullptr;
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E && E->Name() == "TBox<Integer>") Instance = E;
+    ASSERT_NE(Instance, nullptr);
+    EXPECT_NE(S.Builder->LinkToElement(Instance).find("href=\"" + BoxPage + "\""), std::string::npos);
+    for (const char* Name : {"TSetProc", "TChangeEvent"}) {
+        auto* Type = static_cast<TAbsTypedElement*>(FindType(Name));
+        ASSERT_TRUE(Type && Type->ProcTypeSub()) << Name;
+        const std::string Link = S.Builder->LinkToSubprog(Type->ProcTypeSub());
+        EXPECT_NE(Link.find("href=\"" + S.Export.Ids.FindId(Type) + ".htm\""), std::string::npos) << Link;
+        EXPECT_NE(Link.find(std::string(">") + Name + "</a>"), std::string::npos) << Link;
+    }
+    EXPECT_NE(Pages[PageHeaded(Pages, "TKeeper&lt;T,K&gt;")].find("<title>TKeeper&lt;T,K&gt; - Sample</title>"),
+              std::string::npos);
+}
+
+TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
+    TSiteRun S("model_identifiers", kFixtures + "GenericsApp.dpr");
+    S.OptionsHandler.SetDefaults();
+    S.OptionsHandler.SetOutputRootDir(S.Root);
+    TQsProjectOptions& O = S.OptionsHandler.ProjectOptions();
+    O.UseDefaultTemplates = false;
+    O.TemplatesDir = S.Templates;
+    O.PrimaryTemplates = {"IdentifierIndex.xsl"};
+    ASSERT_FALSE(O.HyperlinkConstants || O.HyperlinkVariables || O.HyperlinkFields || O.HyperlinkProperties);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Index = S.Pages()["IdentifierIndex.htm"];
+    ASSERT_NE(Index.find("Constants, variables, types, fields and properties."), std::string::npos);
+    // Without a page of their own they are listed by name.
+    for (const char* Row : {"<td>Limit</td><td>Constant</td>", "<td>B</td><td>Variable</td>",
+                            "<td>FCount</td><td>Field</td>", "<td>Count</td><td>Property</td>"})
+        EXPECT_NE(Index.find(Row), std::string::npos) << Row << "\n" << Index;
+    EXPECT_NE(Index.find(">TPlain</a></td><td>Class</td>"), std::string::npos);
+    for (const char* Routine : {">Twice<", ">Add<", "Main Block"}) EXPECT_EQ(Index.find(Routine), std::string::npos);
+}
+
+TEST(SiteModel, OneNodePerClassWhenUnitsNameAClassNoUnitDeclares) {
+    TSiteRun S("model_forms", kFixtures + "FormsApp.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Lines = [](const std::string& Tree) {
+        std::vector<std::string> Result;
+        std::size_t Start = 0;
+        for (std::size_t P; (P = Tree.find("\r\n", Start)) != std::string::npos; Start = P + 2)
+            Result.push_back(std::regex_replace(Tree.substr(Start, P - Start), std::regex("<[^>]*>|&nbsp;|&#[0-9]+;"), ""));
+        return Result;
+    };
+    const std::vector<std::string> Total = Lines(S.Builder->GetClassHier(nullptr, TClassHierMode::Total));
+    EXPECT_EQ(std::count(Total.begin(), Total.end(), "TForm"), 1) << S.Pages()["ClassIndex.htm"];
+    // Both forms hang under it, and each one's ancestry passes through it.
+    const auto Form = std::find(Total.begin(), Total.end(), "TForm");
+    ASSERT_NE(Form, Total.end());
+    ASSERT_GE(Total.end() - Form, 3);
+    EXPECT_EQ(std::vector<std::string>(Form + 1, Form + 3), (std::vector<std::string>{"TFirstForm", "TSecondForm"}));
+    for (const char* Name : {"TFirstForm", "TSecondForm"}) {
+        const std::vector<std::string> Up = Lines(S.Builder->GetClassHier(FindType(Name), TClassHierMode::Up));
+        EXPECT_EQ(Up, (std::vector<std::string>{"", "TObject", "TForm", Name, ""})) << Name;
+        const std::vector<std::string> UpDown = Lines(S.Builder->GetClassHier(FindType(Name), TClassHierMode::UpDown));
+        EXPECT_EQ(UpDown, Up) << Name;
+    }
+}
