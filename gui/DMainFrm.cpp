@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -320,16 +321,24 @@ void TMF::CreateMenus() {
 }
 
 void TMF::CreateStatusBar() {
+    // Three panes 22 pixels high: the copyright text or the time left, the
+    // progress caption in the stretch between, and the counters. The outer
+    // two are at least as wide as the window's design makes them and as wide
+    // as their longest text (counts of seven digits) needs in this font.
     FElapsedTimePane = new TVirStatusPane(this);
-    FElapsedTimePane->setFixedWidth(186);
     FElapsedTimePane->SetAlignment(Qt::AlignHCenter);
     FElapsedTimePane->SetCaption(Q(GetLegalCopyright()));
     FStatusPane = new TVirStatusPane(this);
     FStatusPane->SetAlignment(Qt::AlignHCenter);
     FStatusPane->SetCaption(QStringLiteral("-"));
     FParserPosPane = new TLineCounterPane(this);
-    FParserPosPane->setFixedWidth(160);
     FParserPosPane->SetCaption(QStringLiteral("Line:") + QString(23, ' '));
+    for (TVirStatusPane* pane : {FElapsedTimePane, FStatusPane, static_cast<TVirStatusPane*>(FParserPosPane)})
+        pane->setFixedHeight(22);
+    FElapsedTimePane->setFixedWidth(std::max({186, FElapsedTimePane->CalcWidth(),
+                                              FElapsedTimePane->CalcWidthOf(QStringLiteral(" Estimated time left: 00:00:00"))}));
+    FParserPosPane->resize(160, 22);
+    FParserPosPane->setFixedWidth(std::max(160, FParserPosPane->RequiredWidth()));
     statusBar()->addWidget(FElapsedTimePane);
     statusBar()->addWidget(FStatusPane, 1);
     statusBar()->addPermanentWidget(FParserPosPane);
