@@ -13,6 +13,10 @@
 
 namespace orl {
 
+// The primary display's available area (without task bars and docks); the
+// settings' fixed size when there is no display.
+TScreenSize AvailableScreenSize();
+
 class TQsAppHandler {
 public:
     // The settings are read from SettingsPath ("orl.ini" in the settings

@@ -142,12 +142,15 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     CreateStatusBar();
 
     const TQsAppOptions& o = FAppHandler->Options();
+    // The settings give the size (corrected against the display when read);
+    // an unset position centres the window on the display.
     const int width = o.Width > 0 ? o.Width : 848, height = o.Height > 0 ? o.Height : 636;
     resize(width, height);
     if (o.Left == -1 || o.Top == -1) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+            move(area.x() + (area.width() - frameGeometry().width()) / 2,
+                 area.y() + (area.height() - frameGeometry().height()) / 2);
         }
     } else {
         move(o.Left, o.Top);
@@ -168,9 +171,10 @@ TMF::~TMF() {
         CancelRequested = true;
         FWorker->wait();
     }
+    // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
-    FAppHandler->Left = g.x();
-    FAppHandler->Top = g.y();
+    FAppHandler->Left = pos().x();
+    FAppHandler->Top = pos().y();
     FAppHandler->Height = g.height();
     FAppHandler->Width = g.width();
     std::vector<std::string> mru;
