@@ -45,6 +45,7 @@
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
 #include "gui/PLineCounter.h"
+#include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
 
 namespace orl {
@@ -124,6 +125,7 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
             Qt::QueuedConnection);
     };
     FAppHandler = std::make_unique<TQsAppHandler>(caption, counter, extCounter, Start.SettingsPath);
+    SetOrderPageAddress(InternetSetting(FAppHandler->AppOptionsHandler().Path(), "OrderPage"));
     FAppHandler->SwitchCaptions = [this](bool docWriting) {
         QMetaObject::invokeMethod(this, [this, docWriting] { SwitchCaptions(docWriting); }, Qt::QueuedConnection);
     };
@@ -199,8 +201,7 @@ QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKey
         if (!FNewVersion.isEmpty() && !FAutoMode) {
             const QString v = FNewVersion;
             FNewVersion.clear();
-            QMessageBox::information(this, QStringLiteral("Message"),
-                                     QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(v));
+            ShowNewVersionDialog(v, QStringLiteral("ORL"), Q(GetExeName()));
         }
         try {
             (this->*Handler)();
@@ -943,9 +944,10 @@ void TMF::ShowNewVersionNotice() {
     const QString version = FNewVersion;
     FNewVersion.clear();
     const QString own = Q(GetFileVersionText());
-    if (!own.isEmpty() && ParseVersionText(version).Major != ParseVersionText(own).Major) {
-        QMessageBox::information(this, QStringLiteral("Message"),
-                                 QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(version));
+    // A new major version is told from a minor one by the first character
+    // of the two texts.
+    if (!own.isEmpty() && version.at(0) != own.at(0)) {
+        ShowNewVersionDialog(version, QStringLiteral("ORL"), QStringLiteral("Ortolane"));
     } else {
         QMessageBox::information(this, QStringLiteral("Information"),
                                  QStringLiteral("There is a newer version %1 available at our web site.\nYour current version is %2")
@@ -956,12 +958,7 @@ void TMF::ShowNewVersionNotice() {
 void TMF::acCheckNewerVersionExecute() {
     const QString url = VersionPageUrl();
     const QString own = Q(GetFileVersionText());
-    if (url.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Information"),
-                                 QStringLiteral("The new-version check is not configured (no version host in %1).")
-                                     .arg(Q(FAppHandler->AppOptionsHandler().Path())));
-        return;
-    }
+    if (url.isEmpty()) return;  // no host configured: no network call, nothing to say
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
