@@ -15,9 +15,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -41,10 +44,12 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DProjOpt.h"
+#include "gui/GFont.h"
 #include "gui/GHelp.h"
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
 #include "gui/PLineCounter.h"
+#include "gui/Virelan.AboutDialog.h"
 #include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
 
@@ -189,10 +194,26 @@ QAction* TMF::Action(const QString& Name) const {
     return it == FActions.end() ? nullptr : it->second;
 }
 
+int TMF::HelpContextOf(const QString& Name) {
+    static const std::map<QString, int> contexts = {
+        {"acFileNewProject", 5},       {"acFileOpenProject", 5},      {"acFileSaveProject", 5},
+        {"acFileSaveAs", 5},           {"acFileCloseProject", 5},     {"acFilePrint", 5},
+        {"acFilePrinterSetup", 5},     {"acFileExit", 5},             {"acEditCopy", 44},
+        {"acEditSelectAll", 44},       {"acViewShowToolbar", 51},     {"acBuildRun", 7},
+        {"acBuildStop", 7},            {"acOpenMainDocument", 7},     {"acOptionsProjectProperties", 9},
+        {"acOptionsSetAsDefault", 9},  {"acOptionsViewerFont", 9},    {"acOptionsViewerColor", 9},
+        {"acOptionsPreferences", 9},   {"acHelpContents", 8},         {"acHelpBrowseVirelan", 8},
+        {"acCheckNewerVersion", 0},    {"acHelpAbout", 8}};
+    if (Name.startsWith(QStringLiteral("Action"))) return 5;  // the reopen commands
+    const auto it = contexts.find(Name);
+    return it == contexts.end() ? 0 : it->second;
+}
+
 QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
                          void (TMF::*Handler)()) {
     auto* action = new QAction(Caption, this);
     action->setObjectName(Name);
+    action->setProperty("HelpContext", HelpContextOf(Name));
     if (!Shortcut.isEmpty()) action->setShortcut(Shortcut);
     connect(action, &QAction::triggered, this, [this, Handler, action] {
         FCurrentAction = action;
@@ -300,6 +321,8 @@ void TMF::CreateMenus() {
                                &TMF::acCheckNewerVersionExecute));
     help->addAction(MakeAction("acHelpAbout", "&About...", QKeySequence(), &TMF::acHelpAboutExecute));
 
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
+
     FToolBar = addToolBar(QStringLiteral("ToolBar"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);
@@ -362,7 +385,17 @@ void TMF::CreateReportViewer() {
 }
 
 bool TMF::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FReportViewer->viewport() && Event->type() == QEvent::MouseButtonRelease) UpdateActions();
+    // F1 on a highlighted menu command opens the help at that command's context.
+    if (auto* menu = qobject_cast<QMenu*>(Watched); menu && Event->type() == QEvent::KeyPress &&
+                                                    static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1) {
+        if (QAction* a = menu->activeAction(); a && !FAutoMode) {
+            menu->close();
+            ShowHelp(this, a->property("HelpContext").toInt());
+            return true;
+        }
+    }
+    if (FReportViewer && Watched == FReportViewer->viewport() && Event->type() == QEvent::MouseButtonRelease)
+        UpdateActions();
     return QMainWindow::eventFilter(Watched, Event);
 }
 
@@ -371,10 +404,7 @@ void TMF::ApplyViewerLook() {
     QFont f(Q(o.FontName));
     if (f.family().isEmpty() || !QFontInfo(f).fixedPitch()) f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSize(o.FontSize > 0 ? o.FontSize : 9);
-    f.setBold(o.FontBold);
-    f.setItalic(o.FontItalic);
-    f.setUnderline(o.FontUnderline);
-    f.setStrikeOut(o.FontStrikeOut);
+    ApplyFontStyle(f, FontStyleFromFlags(o.FontBold, o.FontItalic, o.FontStrikeOut, o.FontUnderline));
     f.setStyleHint(QFont::Monospace);
     FReportViewer->setFont(f);
     QPalette p = FReportViewer->palette();
@@ -816,7 +846,13 @@ void TMF::acFilePrintExecute() {
     // Printing is not offered on this platform; the command stays for its shortcut.
 }
 
-void TMF::acFilePrinterSetupExecute() {}
+void TMF::acFilePrinterSetupExecute() {
+    // The printer chosen here stays the window's printer for this session.
+    if (!FPrinter) FPrinter = std::make_unique<QPrinter>();
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.exec();
+}
 
 void TMF::acFileExitExecute() { close(); }
 
@@ -869,19 +905,19 @@ void TMF::acOptionsSetAsDefaultExecute() {
 }
 
 void TMF::acOptionsViewerFontExecute() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, FReportViewer->font(), this, QStringLiteral("Report viewer font"),
-                                            QFontDialog::MonospacedFonts);
-    if (!ok) return;
     TQsAppOptions& o = FAppHandler->Options();
+    TFontColorDialog dialog(this, FReportViewer->font(), ColorFromStored(o.FontColor, palette()));
+    dialog.setWindowTitle(QStringLiteral("Report viewer font"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QFont font = dialog.SelectedFont();
     o.FontName = S(font.family());
     o.FontSize = font.pointSize() > 0 ? font.pointSize() : o.FontSize;
-    o.FontBold = font.bold();
-    o.FontItalic = font.italic();
-    o.FontStrikeOut = font.strikeOut();
-    o.FontUnderline = font.underline();
+    FontStyleToFlags(FontStyleOf(font), o.FontBold, o.FontItalic, o.FontStrikeOut, o.FontUnderline);
+    o.FontColor = ColorToStored(dialog.SelectedColor());
     ApplyViewerLook();
     FReportViewer->setFocus();
+    QApplication::restoreOverrideCursor();
 }
 
 void TMF::acOptionsViewerColorExecute() {
@@ -977,38 +1013,9 @@ void TMF::acCheckNewerVersionExecute() {
 }
 
 void TMF::acHelpAboutExecute() {
-    QDialog box(this);
-    box.setWindowTitle(QStringLiteral("About ") + Q(GetProductTitle()));
-    auto* layout = new QVBoxLayout(&box);
-    auto* name = new QLabel(Q(GetProductTitle()), &box);
-    QFont f = name->font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    name->setFont(f);
-    name->setStyleSheet(QStringLiteral("color: navy"));
-    layout->addWidget(name);
-    layout->addWidget(new QLabel(QStringLiteral("Version ") + Q(GetFileVersionText()), &box));
-    layout->addWidget(new QLabel(Q(GetLegalCopyright()), &box));
-    const QString site = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "WebSite");
-    if (!site.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("Visit Virelan on the Internet:"), &box));
-        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Virelan Web Site</a>").arg(site.toHtmlEscaped()), &box);
-        link->setOpenExternalLinks(true);
-        layout->addWidget(link);
-    }
-    const QString mail = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "MailAddress");
-    if (!mail.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("Send a mail to Virelan:"), &box));
-        auto* link = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(mail.toHtmlEscaped()), &box);
-        link->setOpenExternalLinks(true);
-        layout->addWidget(link);
-    }
-    auto* buttons = new QDialogButtonBox(&box);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    close->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons);
-    box.exec();
+    const std::string& settings = FAppHandler->AppOptionsHandler().Path();
+    ShowAboutBox(this, Q(GetLegalCopyright()), Q(GetProductTitle()), Q(GetFileVersionText()),
+                 InternetSetting(settings, "WebSite"), InternetSetting(settings, "MailAddress"));
 }
 
 }  // namespace orl
