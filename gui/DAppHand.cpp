@@ -65,10 +65,9 @@ TQsAppHandler::~TQsAppHandler() {
 void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     FProjectHandler = std::move(Handler);
     FProjectHandler->SetEraseQuestion(EraseQuestion);
-    // The window shows the status report only, so the run keeps no
-    // per-module reference tables, and documents come out as the console
-    // program writes them.
-    FProjectHandler->SetKeepSourceReferences(false);
+    // Unlike the console program, the windowed one keeps each reported
+    // module's table of which element is named on which line.
+    FProjectHandler->SetKeepSourceReferences(true);
 }
 
 void TQsAppHandler::NewProject() {
