@@ -323,11 +323,48 @@ TXmlExportDocument::~TXmlExportDocument() {
     xmlFreeDoc(static_cast<xmlDocPtr>(FDoc));
 }
 
-std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path) {
+namespace {
+
+// The file read piece by piece, asking between pieces whether to go on.
+struct TStoppableRead {
+    std::FILE* File;
+    const std::function<bool()>* Stopped;
+    bool WasStopped = false;
+};
+
+int ReadStoppable(void* Context, char* Buffer, int Length) {
+    auto* read = static_cast<TStoppableRead*>(Context);
+    if ((*read->Stopped)()) {
+        read->WasStopped = true;
+        return -1;
+    }
+    const std::size_t n = std::fread(Buffer, 1, static_cast<std::size_t>(Length), read->File);
+    return n == 0 && std::ferror(read->File) ? -1 : static_cast<int>(n);
+}
+
+int CloseNothing(void*) { return 0; }
+
+}  // namespace
+
+std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path,
+                                                                    const std::function<bool()>& Stopped) {
     InitEngine();
     EngineMessages.clear();
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
-    xmlDocPtr Doc = Ctxt ? xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions) : nullptr;
+    xmlDocPtr Doc = nullptr;
+    std::FILE* File = Stopped && Ctxt ? std::fopen(Path.c_str(), "rb") : nullptr;
+    if (File != nullptr) {
+        TStoppableRead Read{File, &Stopped};
+        Doc = xmlCtxtReadIO(Ctxt, ReadStoppable, CloseNothing, &Read, Path.c_str(), nullptr, ExportParseOptions);
+        std::fclose(File);
+        if (Read.WasStopped) {
+            if (Doc) xmlFreeDoc(Doc);
+            xmlFreeParserCtxt(Ctxt);
+            return nullptr;
+        }
+    } else if (Ctxt) {
+        Doc = xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions);
+    }
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Path + ": " + ParserMessage(Ctxt);
         if (Doc) xmlFreeDoc(Doc);

@@ -103,8 +103,11 @@ public:
     TXmlExportDocument(const TXmlExportDocument&) = delete;
     TXmlExportDocument& operator=(const TXmlExportDocument&) = delete;
 
-    // Raises EXsltError "Cannot load <path>: <libxml2 message>".
-    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path);
+    // Raises EXsltError "Cannot load <path>: <libxml2 message>". Stopped,
+    // when given, is asked before each piece of the file is read; once it
+    // answers true the loading ends and the result is nullptr.
+    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path,
+                                                            const std::function<bool()>& Stopped = {});
     static std::unique_ptr<TXmlExportDocument> LoadFromMemory(std::string_view Text, const std::string& Name);
 
     void* Handle() const { return FDoc; }  // the xmlDocPtr

@@ -136,10 +136,18 @@ void TAbsSiteBuilder::Caption(const std::string& Header) {
     if (FUpdateProc) FUpdateProc(Header, {});
 }
 
+void TAbsSiteBuilder::TestCancel() {
+    if (!CancelRequested.exchange(false)) return;
+    FIsCancelled = true;
+    throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
+}
+
 void TAbsSiteBuilder::LoadXml() {
     const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
     try {
-        FXMLDocument = TXmlExportDocument::LoadFromFile(Path);
+        // A large export takes a while to load: a Stop ends the loading.
+        FXMLDocument = TXmlExportDocument::LoadFromFile(Path, [] { return CancelRequested.load(); });
+        if (!FXMLDocument) TestCancel();
     } catch (const EXsltError& E) {
         try {
             WriteFileBytes(FOutputDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");

@@ -92,6 +92,9 @@ public:
     const std::string& CompilerName() const { return FCompilerName; }
 
 protected:
+    // Between the steps before the documents: a pending Stop ends the build
+    // here (ECancelled, "Cancelled by user. Documents produced: 0").
+    void TestCancel();
     // Obj: the element of the document, nil for a primary template; FileName:
     // the primary template's name, empty for an element.
     virtual std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) = 0;

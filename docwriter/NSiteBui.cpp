@@ -122,11 +122,14 @@ TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender
 void TSiteBuilder::BuildSite() {
     Caption("Preloading class hierarchy");
     PreloadClassTree();
+    TestCancel();
     Caption("Building documents");
     std::error_code Ec;
     std::filesystem::create_directories(OutputDir(), Ec);
     CopyTemplateFiles(TemplateDir(), OutputDir(), FOrlOptionsHandler.ProjectOptions().CopyFilesInSubDirs);
+    TestCancel();
     LoadXml();
+    TestCancel();
     Process();
 }
 

@@ -125,10 +125,12 @@ void TQsAppHandler::BuildProject() {
             project.WriteStatusReport(FLastError);
         } catch (...) {
         }
+        if (RunResultReady) RunResultReady();
         throw;
     }
     project.WriteStatusReport(std::string());
     if (Options().AutoSave) SaveProject();
+    if (RunResultReady) RunResultReady();
 }
 
 std::string TQsAppHandler::GetStatusReportPath() const {

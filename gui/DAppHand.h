@@ -53,6 +53,9 @@ public:
     // Called around the writing of documents (true) and at the end of a run
     // (false), on the worker thread.
     std::function<void(bool DocWriting)> SwitchCaptions;
+    // Called on the worker once the run's outcome is known and its status
+    // report written (LastError set), before the run's memory is freed.
+    std::function<void()> RunResultReady;
     // Handed to every project the handler creates (see TQsProjectHandler).
     TQsProjectHandler::TEraseQuestion EraseQuestion;
     // The window's bounds written with the settings at destruction.

@@ -33,10 +33,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 
 #include "analysis/PProgress.h"
 #include "docwriter/NUtils.h"
@@ -93,6 +96,30 @@ QString InternetSetting(const std::string& SettingsPath, const char* Key) {
     }
 }
 
+// The latest of a kind of report, handed from the worker to the window.
+template <class T>
+class TLatest {
+public:
+    // True when no call for it waits yet (the caller queues one).
+    bool Put(T Value) {
+        std::lock_guard lock(FLock);
+        FValue = std::move(Value);
+        const bool first = !FPending;
+        FPending = true;
+        return first;
+    }
+    T Take() {
+        std::lock_guard lock(FLock);
+        FPending = false;
+        return FValue;
+    }
+
+private:
+    std::mutex FLock;
+    T FValue{};
+    bool FPending = false;
+};
+
 }  // namespace
 
 QStringList& AutoModeMessages() {
@@ -103,12 +130,21 @@ QStringList& AutoModeMessages() {
 TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
     FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
     // The engine reports from the worker: every report reaches the window by
-    // a queued call. Counter reports come per parsed line, so one repaint is
-    // queued at a time.
+    // a queued call, and of each kind only one call waits at a time, showing
+    // the latest values when it runs. Reports come per parsed line and per
+    // document; queued one by one they would bury the window's own events,
+    // Stop among them, for seconds.
     auto pendingCounter = std::make_shared<std::atomic<bool>>(false);
-    TUpdateCaptionProc caption = [this](const std::string& header, const std::string& module) {
-        const QString h = Q(header), m = Q(module);
-        QMetaObject::invokeMethod(this, [this, h, m] { WMUpdateCaption(h, m); }, Qt::QueuedConnection);
+    auto captions = std::make_shared<TLatest<std::pair<QString, QString>>>();
+    TUpdateCaptionProc caption = [this, captions](const std::string& header, const std::string& module) {
+        if (!captions->Put({Q(header), Q(module)})) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, captions] {
+                const auto [h, m] = captions->Take();
+                WMUpdateCaption(h, m);
+            },
+            Qt::QueuedConnection);
     };
     TUpdateCounterProc counter = [this, pendingCounter](int, int) {
         if (pendingCounter->exchange(true)) return;
@@ -120,17 +156,25 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
             },
             Qt::QueuedConnection);
     };
-    TUpdateExtCounterProc extCounter = [this](int done, int queued, int msLeft) {
+    auto docCounts = std::make_shared<TLatest<std::array<int, 3>>>();
+    TUpdateExtCounterProc extCounter = [this, docCounts](int done, int queued, int msLeft) {
+        if (!docCounts->Put({done, queued, msLeft})) return;
         QMetaObject::invokeMethod(
             this,
-            [this, done, queued, msLeft] {
-                WMUpdateDocCounter(done, queued);
-                WMUpdateTimeLeft(msLeft);
+            [this, docCounts] {
+                const auto [d, q, ms] = docCounts->Take();
+                WMUpdateDocCounter(d, q);
+                WMUpdateTimeLeft(ms);
             },
             Qt::QueuedConnection);
     };
     FAppHandler = std::make_unique<TQsAppHandler>(caption, counter, extCounter, Start.SettingsPath);
     SetOrderPageAddress(InternetSetting(FAppHandler->AppOptionsHandler().Path(), "OrderPage"));
+    // The outcome is shown as soon as the worker knows it; the worker then
+    // frees the run's memory while the window is already showing the report.
+    FAppHandler->RunResultReady = [this] {
+        QMetaObject::invokeMethod(this, [this, serial = FRunSerial] { ShowRunResult(serial); }, Qt::QueuedConnection);
+    };
     FAppHandler->SwitchCaptions = [this](bool docWriting) {
         QMetaObject::invokeMethod(this, [this, docWriting] { SwitchCaptions(docWriting); }, Qt::QueuedConnection);
     };
@@ -629,6 +673,8 @@ void TMF::acBuildRunExecute() {
     // The run counts its lines from 0, whatever the last run left.
     ProgressValue = 0;
     ProgressTotal = 0;
+    ++FRunSerial;
+    FResultShown = false;
     FWorker = QThread::create([this] {
         try {
             FAppHandler->BuildProject();
@@ -644,6 +690,20 @@ void TMF::AfterRun() {
     FWorker->wait();
     FWorker->deleteLater();
     FWorker = nullptr;
+    ShowRunResult(FRunSerial);
+    FBuilding = false;
+    UpdateActions();
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FStatusPane->repaint();
+    QApplication::restoreOverrideCursor();
+    emit RunFinished();
+    if (FAutoMode) QApplication::exit(FExitCode);
+}
+
+void TMF::ShowRunResult(unsigned RunSerial) {
+    // Once per run: as soon as the worker has the outcome, or at its end.
+    if (RunSerial != FRunSerial || FResultShown) return;
+    FResultShown = true;
     try {
         LoadStatusReport();
         const std::string& error = FAppHandler->LastError();
@@ -656,13 +716,6 @@ void TMF::AfterRun() {
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
     }
-    FBuilding = false;
-    UpdateActions();
-    FStatusPane->SetCaption(QStringLiteral("-"));
-    FStatusPane->repaint();
-    QApplication::restoreOverrideCursor();
-    emit RunFinished();
-    if (FAutoMode) QApplication::exit(FExitCode);
 }
 
 void TMF::acBuildStopExecute() {

@@ -96,6 +96,7 @@ private:
     void CreateReportViewer();
     void StartUp();
     void AfterRun();
+    void ShowRunResult(unsigned RunSerial);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
     void ApplyViewerLook();
     void BackgroundVersionCheck();
@@ -142,6 +143,9 @@ private:
     QToolBar* FToolBar = nullptr;
     std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
+    // The current run's number, and whether its outcome has been shown.
+    unsigned FRunSerial = 0;
+    bool FResultShown = false;
     std::map<QString, QAction*> FActions;
     // The command being executed (the reopen commands read their path from it).
     QAction* FCurrentAction = nullptr;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -72,7 +73,10 @@ void TQsProjectHandler::PreAnalysis() {
     FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
 }
 
-void TQsProjectHandler::PostAnalysis() { FCodeHandler.reset(); }
+void TQsProjectHandler::PostAnalysis() {
+    FFailedSite.reset();  // it refers to the model
+    FCodeHandler.reset();
+}
 
 void TQsProjectHandler::Parse() {
     if (!FCodeHandler) PreAnalysis();
@@ -98,20 +102,33 @@ void TQsProjectHandler::Parse() {
     // The last run's files are erased while the sources are parsed: a large
     // site is many thousand files, and the parse neither reads nor writes
     // there. The checks and the question come first, on this thread.
+    // A Stop ends the erasing within one file: the parse's own cancel ends it,
+    // and so does a Stop while it still runs after the parse.
     std::future<void> erasing;
+    std::atomic<bool> stopErasing{false};
     if (FOptionsHandler->ProjectOptions().EraseExistingFiles) {
         const std::string folder = FolderToErase(outputDir);
+        // A Stop left over from before this run must not cut the erasing short.
+        CancelRequested = false;
         if (!folder.empty())
-            erasing = std::async(std::launch::async, [folder] { DeleteFolderFiles(folder, std::string(), std::string()); });
+            erasing = std::async(std::launch::async, [folder, &stopErasing] {
+                DeleteFolderFiles(folder, std::string(), std::string(),
+                                  [&stopErasing] { return stopErasing.load() || CancelRequested.load(); });
+            });
     }
     try {
         FCodeHandler->Parse();
+    } catch (const ECancelled&) {
+        stopErasing = true;
+        if (erasing.valid()) erasing.wait();
+        throw;
     } catch (...) {
         if (erasing.valid()) erasing.wait();
         throw;
     }
     if (erasing.valid()) {
         erasing.get();
+        CheckCancelRequested(nullptr);
         FOutputErased = true;
     }
     FNumLinesParsed = ProgressTotal;

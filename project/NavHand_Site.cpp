@@ -2,10 +2,12 @@
 // project.
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
+#include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -25,6 +27,13 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
     return {Entry.substr(0, p), Entry.substr(p + 1)};
 }
 
+// The parts of the site writing that outlive a failure until PostAnalysis.
+struct TSiteParts {
+    TDocumentList Documents;
+    TElementIds Ids;
+    std::unique_ptr<TSiteBuilder> Builder;
+};
+
 }  // namespace
 
 void TQsProjectHandler::WriteSite() {
@@ -36,8 +45,10 @@ void TQsProjectHandler::WriteSite() {
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string xmlFile = outputDir + "/" + RunName() + ".xml";
-    TDocumentList documents;
-    TElementIds ids;
+    FFailedSite.reset();
+    auto parts = std::make_shared<TSiteParts>();
+    TDocumentList& documents = parts->Documents;
+    TElementIds& ids = parts->Ids;
     const TSiteRun run{*FCodeHandler,
                        *FOptionsHandler,
                        ProjectName(),
@@ -48,11 +59,16 @@ void TQsProjectHandler::WriteSite() {
                        FUpdateCaptionProc,
                        FUpdateExtCounterProc,
                        ids};
-    ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
-                   chm ? &typeEntries : nullptr);
-    FNumDocuments = 0;
-    FBuildTimeMs = 0;
-    BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs);
+    try {
+        ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
+                       chm ? &typeEntries : nullptr);
+        FNumDocuments = 0;
+        FBuildTimeMs = 0;
+        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+    } catch (...) {
+        FFailedSite = parts;
+        throw;
+    }
 
     if (chm) {
         std::vector<std::pair<std::string, std::string>> index;
