@@ -49,6 +49,9 @@ public:
     TQsProjectHandler* ProjectHandler() const { return FProjectHandler.get(); }
     std::vector<std::string>& MRU() { return FMRU; }
     const std::string& LastError() const { return FLastError; }
+    // The progress callbacks handed to every project.
+    const TUpdateCaptionProc& UpdateCaptionProc() const { return FUpdateCaptionProc; }
+    const TUpdateExtCounterProc& UpdateExtCounterProc() const { return FUpdateExtCounterProc; }
 
     // Called around the writing of documents (true) and at the end of a run
     // (false), on the worker thread.
