@@ -72,7 +72,9 @@ TEST(ListDialogTest, EveryEditorOfTheParserPageTakesItsHelpContext) {
         EXPECT_EQ(seen.HelpContext, 77) << name;
         EXPECT_FALSE(seen.WaitCursor) << name;  // gone once the dialog is shown
         EXPECT_FALSE(seen.Topmost) << name;
-        if (seen.Kind == "files") EXPECT_EQ(seen.Filter, TParserFrame::ExcludedFilesFilter(13));
+        if (seen.Kind == "files") {
+            EXPECT_EQ(seen.Filter, TParserFrame::ExcludedFilesFilter(13));
+        }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << name;
     }
 }

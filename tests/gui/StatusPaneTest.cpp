@@ -185,7 +185,9 @@ TEST_F(StatusBarTest, CountsOfUpToSevenDigitsFitWithoutOverlap) {
             ProgressTotal = total;
             const auto texts = pane->CounterTexts();
             ASSERT_EQ(texts.size(), writing ? 2u : 1u);
-            if (!writing) EXPECT_GT(texts[0].X, lineEnd) << value;
+            if (!writing) {
+                EXPECT_GT(texts[0].X, lineEnd) << value;
+            }
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const int end = texts[i].X + Advance(texts[i].Text);
                 const int limit = i + 1 < texts.size() ? texts[i + 1].X : right;
