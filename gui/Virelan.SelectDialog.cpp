@@ -1,6 +1,7 @@
 #include "gui/Virelan.SelectDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "gui/GHelp.h"
 
@@ -282,11 +284,9 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
         if (FStayOnTop) SetTopmost(false);
         const QStringList files = QFileDialog::getOpenFileNames(this, QString(), FLastSelectedFolder, FFilter);
         if (FStayOnTop) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != this && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
-                    w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-                    w->show();
-                }
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w != windowHandle() && w->isVisible() && (w->flags() & Qt::WindowStaysOnTopHint))
+                    w->setFlag(Qt::WindowStaysOnTopHint, false);
             SetTopmost(true);
         }
         if (!files.isEmpty()) AddFiles(files);
@@ -316,11 +316,12 @@ void TSelectFilesDialog::AddFiles(const QStringList& Files) {
 }
 
 void TSelectFilesDialog::SetTopmost(bool Value) {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == Value) return;
-    // Changing the flags hides the window; a shown dialog is shown again.
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, Value);
-    if (visible) show();
+    // On the shown window itself: changing the widget's flags would hide the
+    // dialog, and hiding a modal dialog ends it.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, Value);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, Value);
 }
 
 void TSelectFilesDialog::UpdateButtons() {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -93,6 +95,44 @@ TEST(ListDialogTest, TheFileListIsTopmostOnlyWhenAsked) {
         EXPECT_EQ(items, "b.pas;a.pas");  // cancelled: unchanged
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// A topmost file list steps back for its picker and is topmost again after
+// it, still open: its Add does not end the dialog.
+TEST(ListDialogTest, ATopmostFileListStaysOpenAroundItsPicker) {
+    App();
+    int step = 0;
+    bool openAfterPicker = false, topmostDuringPicker = true, topmostAfterPicker = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* list = qobject_cast<TSelectFilesDialog*>(w)) {
+            if (step == 0) {
+                step = 1;
+                for (QPushButton* b : list->findChildren<QPushButton*>())
+                    if (b->text() == "&Add") QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+            } else if (step == 2) {
+                step = 3;
+                openAfterPicker = list->isVisible();
+                topmostAfterPicker = list->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+                list->accept();
+            }
+        } else if (auto* picker = qobject_cast<QFileDialog*>(w); picker && step == 1) {
+            step = 2;
+            auto* list = qobject_cast<TSelectFilesDialog*>(picker->parentWidget());
+            topmostDuringPicker = list && (list->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+            picker->reject();
+        }
+    });
+    timer.start(5);
+    QString items = QStringLiteral("a.pas");
+    EXPECT_TRUE(ExecuteSelectFilesDialog(nullptr, items, QStringLiteral("Sorted list of excluded files"),
+                                         QStringLiteral(" Select excluded files"), QString(), QString(), true, 0, true));
+    EXPECT_EQ(step, 3);
+    EXPECT_TRUE(openAfterPicker);
+    EXPECT_FALSE(topmostDuringPicker);
+    EXPECT_TRUE(topmostAfterPicker);
+    EXPECT_EQ(items, "a.pas");
 }
 
 TEST(ListDialogTest, ExcludedFilesFilterFollowsTheTarget) {
