@@ -107,6 +107,10 @@ std::string TTaggedDocProducer::Run() {
             if (!FSuspendOutput) Out.append(Replace);
             I = Close + 1;
         }
+    } catch (const ECancelled&) {
+        // A stop is no fault of the text: no error file.
+        FInput = {};
+        throw;
     } catch (const Exception&) {
         if (!FErrorFilePath.empty()) {
             try {

@@ -27,6 +27,8 @@ thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 struct TAbsSiteBuilder::TWorker {
     TQsTaggedDocProducer Producer;
     std::string CurrentDocPath;
+    // Tags expanded since the last stop test.
+    int TagsSinceStopTest = 0;
 };
 
 namespace {
@@ -240,6 +242,7 @@ void TAbsSiteBuilder::Process() {
     }
     FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
     FStop = false;
+    FAbandonDocuments = false;
     FFailure = nullptr;
 
     const int Count = NumThreads();
@@ -264,6 +267,18 @@ void TAbsSiteBuilder::Process() {
     if (!FIsCancelled) Caption("All documents processed");
 }
 
+void TAbsSiteBuilder::TestStopInDocument(TWorker& W) {
+    // A large document expands many thousand tags: every few of them it is
+    // given up when the user stopped or another document failed.
+    if (++W.TagsSinceStopTest < 64) return;
+    W.TagsSinceStopTest = 0;
+    if (FAbandonDocuments.load(std::memory_order_relaxed)) throw ECancelled();
+    if (CancelRequested.exchange(false)) {
+        FAbandonDocuments = true;
+        throw ECancelled();
+    }
+}
+
 void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
     std::unique_lock Lock(FLock);
     for (;;) {
@@ -284,6 +299,7 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
         if (Failure && !FFailure) {
             FFailure = ExtendFailure(Failure, W, Job.Obj, Job.FileName);
             FStop = true;
+            FAbandonDocuments = true;
         }
         FWake.notify_all();
     }
@@ -310,7 +326,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // The passes and their tag handlers run on this thread; the handlers only
     // read the code model.
     P.SetObj(Obj);
-    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+    P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        TestStopInDocument(W);
         DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(Template);
@@ -346,7 +363,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     } else {
         Transformed = Style->Transform(*FXMLDocument, Params);
     }
-    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+    P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        TestStopInDocument(W);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(&Transformed);

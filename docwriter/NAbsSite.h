@@ -14,6 +14,7 @@
 // number of threads.
 
 #include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -134,6 +135,9 @@ private:
     struct TWorker;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
     void WorkerLoop(TWorker& W);
+    // In the tag handlers of a document: ECancelled once a stop is pending
+    // or another document failed.
+    void TestStopInDocument(TWorker& W);
     std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
                                      const std::string& FileName);
     long long EstimateTimeLeft() const;
@@ -169,6 +173,8 @@ private:
     std::uint64_t FSerial;
     int FBusy = 0;
     bool FStop = false;
+    // Set with the first failure: the documents in progress are given up.
+    std::atomic<bool> FAbandonDocuments{false};
     std::exception_ptr FFailure;
     std::mutex FLock;  // queue, counters, captions
     // Compiled stylesheets by base URL and text: a template whose XSL pass
