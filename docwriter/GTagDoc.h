@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -125,6 +126,27 @@ private:
 // once. Params are string values handed to the stylesheet's top-level
 // xsl:param elements of the same names (a stylesheet without such a param
 // ignores it).
+// Ends transformations in progress from another thread. A transformation
+// handed this object registers while it runs; Stop() makes each registered
+// one (and any that starts later) give up at the engine's next step, and
+// Transform then raises ECancelled.
+class TTransformStop {
+public:
+    void Stop();
+    bool Stopped() const;
+    // Transformations running now.
+    int Running() const;
+
+private:
+    friend class TXslStylesheet;
+    bool Enter(void* Context);  // false when already stopped
+    void Leave(void* Context);
+
+    mutable std::mutex FLock;
+    bool FStopped = false;
+    std::vector<void*> FContexts;
+};
+
 class TXslStylesheet {
 public:
     using TParams = std::vector<std::pair<std::string, std::string>>;
@@ -133,7 +155,9 @@ public:
     ~TXslStylesheet();
     TXslStylesheet(const TXslStylesheet&) = delete;
     TXslStylesheet& operator=(const TXslStylesheet&) = delete;
-    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {}) const;
+    // With Stop: ends early, raising ECancelled, once Stop->Stop() is called.
+    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {},
+                          TTransformStop* Stop = nullptr) const;
 
 private:
     TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}

@@ -253,6 +253,21 @@ void TAbsSiteBuilder::Process() {
         Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
+    // A transformation of a large index takes long and tests nothing itself:
+    // while the documents are written, a watcher ends the ones in progress as
+    // soon as the user stops or a document fails.
+    FTransformStop = std::make_unique<TTransformStop>();
+    std::atomic<bool> Finished{false};
+    std::thread Watcher([this, &Finished] {
+        while (!Finished.load()) {
+            if (FAbandonDocuments.load() || CancelRequested.exchange(false)) {
+                FAbandonDocuments = true;
+                FTransformStop->Stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
     if (Count == 1) {
         WorkerLoop(*Workers[0]);
     } else {
@@ -260,6 +275,8 @@ void TAbsSiteBuilder::Process() {
         for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
         for (auto& T : Threads) T.join();
     }
+    Finished = true;
+    Watcher.join();
     AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
@@ -312,6 +329,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     {
         std::lock_guard Guard(FLock);
         if (FIsCancelled) return;
+        if (FAbandonDocuments.load()) throw ECancelled();  // given up: stopped, or another document failed
         if (CancelRequested.exchange(false)) {
             FIsCancelled = true;
             throw ECancelled();
@@ -359,9 +377,9 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     std::string Transformed;
     if (FExclusiveTransforms) {
         std::unique_lock Exclusive(FTransformLock);
-        Transformed = Style->Transform(*FXMLDocument, Params);
+        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
     } else {
-        Transformed = Style->Transform(*FXMLDocument, Params);
+        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
     }
     P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
         TestStopInDocument(W);

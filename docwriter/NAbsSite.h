@@ -96,6 +96,9 @@ protected:
     // Between the steps before the documents: a pending Stop ends the build
     // here (ECancelled, "Cancelled by user. Documents produced: 0").
     void TestCancel();
+    // Whether the documents in progress are being given up (a Stop, or a
+    // document failed).
+    bool DocumentsAbandoned() const { return FAbandonDocuments.load(std::memory_order_relaxed); }
     // Obj: the element of the document, nil for a primary template; FileName:
     // the primary template's name, empty for an element.
     virtual std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) = 0;
@@ -175,6 +178,8 @@ private:
     bool FStop = false;
     // Set with the first failure: the documents in progress are given up.
     std::atomic<bool> FAbandonDocuments{false};
+    // Ends the transformations in progress when the documents are given up.
+    std::unique_ptr<TTransformStop> FTransformStop;
     std::exception_ptr FFailure;
     std::mutex FLock;  // queue, counters, captions
     // Compiled stylesheets by base URL and text: a template whose XSL pass

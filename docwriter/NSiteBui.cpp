@@ -108,10 +108,12 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
 void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
 
 void TSiteBuilder::AddExcerpts(int Count) {
-    while (static_cast<int>(FExcerpts.size()) < Count)
+    while (static_cast<int>(FExcerpts.size()) < Count) {
         FExcerpts.push_back(std::make_unique<TSiteSourceExcerpts>(
             FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
             &FIds));
+        FExcerpts.back()->SetStopped([this] { return DocumentsAbandoned(); });
+    }
 }
 
 TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender) {
