@@ -18,6 +18,7 @@
 #include <libxslt/extensions.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <atomic>
 #include <shared_mutex>
 #include <unordered_map>
@@ -225,6 +226,10 @@ std::string TTaggedDocProducer::Run() {
             CallHandler(Name, Open, Close, false);
             I = Close + 1;
         }
+    } catch (const ECancelled&) {
+        // A stop is no fault of the text: no error file.
+        FInput = {};
+        throw;
     } catch (const Exception&) {
         FTagFromText = false;
         if (!FErrorFilePath.empty()) {
@@ -541,11 +546,48 @@ TXmlExportDocument::~TXmlExportDocument() {
     xmlFreeDoc(static_cast<xmlDocPtr>(FDoc));
 }
 
-std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path) {
+namespace {
+
+// The file read piece by piece, asking between pieces whether to go on.
+struct TStoppableRead {
+    std::FILE* File;
+    const std::function<bool()>* Stopped;
+    bool WasStopped = false;
+};
+
+int ReadStoppable(void* Context, char* Buffer, int Length) {
+    auto* read = static_cast<TStoppableRead*>(Context);
+    if ((*read->Stopped)()) {
+        read->WasStopped = true;
+        return -1;
+    }
+    const std::size_t n = std::fread(Buffer, 1, static_cast<std::size_t>(Length), read->File);
+    return n == 0 && std::ferror(read->File) ? -1 : static_cast<int>(n);
+}
+
+int CloseNothing(void*) { return 0; }
+
+}  // namespace
+
+std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path,
+                                                                    const std::function<bool()>& Stopped) {
     InitEngine();
     EngineMessages.clear();
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
-    xmlDocPtr Doc = Ctxt ? xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions) : nullptr;
+    xmlDocPtr Doc = nullptr;
+    std::FILE* File = Stopped && Ctxt ? std::fopen(Path.c_str(), "rb") : nullptr;
+    if (File != nullptr) {
+        TStoppableRead Read{File, &Stopped};
+        Doc = xmlCtxtReadIO(Ctxt, ReadStoppable, CloseNothing, &Read, Path.c_str(), nullptr, ExportParseOptions);
+        std::fclose(File);
+        if (Read.WasStopped) {
+            if (Doc) xmlFreeDoc(Doc);
+            xmlFreeParserCtxt(Ctxt);
+            return nullptr;
+        }
+    } else if (Ctxt) {
+        Doc = xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions);
+    }
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Path + ": " + ParserMessage(Ctxt);
         if (Doc) xmlFreeDoc(Doc);
@@ -609,7 +651,41 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
 
 TXslStylesheet::~TXslStylesheet() { xsltFreeStylesheet(static_cast<xsltStylesheetPtr>(FStyle)); }
 
-std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params) const {
+void TTransformStop::Stop() {
+    std::lock_guard Guard(FLock);
+    FStopped = true;
+    // The engine has no way to be asked from outside; its own stop (the one
+    // an extension function uses) is its context's state, which it tests as
+    // it goes from instruction to instruction. The contexts stay registered,
+    // and so alive, until their transformation has left.
+    for (void* Context : FContexts)
+        __atomic_store_n(&static_cast<xsltTransformContextPtr>(Context)->state, XSLT_STATE_STOPPED, __ATOMIC_RELAXED);
+}
+
+bool TTransformStop::Stopped() const {
+    std::lock_guard Guard(FLock);
+    return FStopped;
+}
+
+int TTransformStop::Running() const {
+    std::lock_guard Guard(FLock);
+    return static_cast<int>(FContexts.size());
+}
+
+bool TTransformStop::Enter(void* Context) {
+    std::lock_guard Guard(FLock);
+    if (FStopped) return false;
+    FContexts.push_back(Context);
+    return true;
+}
+
+void TTransformStop::Leave(void* Context) {
+    std::lock_guard Guard(FLock);
+    FContexts.erase(std::find(FContexts.begin(), FContexts.end(), Context));
+}
+
+std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params,
+                                      TTransformStop* Stop) const {
     InitEngine();
     EngineMessages.clear();
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
@@ -621,7 +697,23 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     for (const auto& [Key, Value] : Params)
         xsltQuoteOneUserParam(Ctxt, BAD_CAST Key.c_str(), BAD_CAST Value.c_str());
 
-    xmlDocPtr Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
+    xmlDocPtr Result = nullptr;
+    bool Cancelled = false;
+    if (Stop == nullptr) {
+        Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
+    } else if (Stop->Enter(Ctxt)) {
+        Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
+        Stop->Leave(Ctxt);
+        Cancelled = Stop->Stopped() && __atomic_load_n(&Ctxt->state, __ATOMIC_RELAXED) == XSLT_STATE_STOPPED;
+    } else {
+        Cancelled = true;
+    }
+    if (Cancelled) {
+        if (Result) xmlFreeDoc(Result);
+        xsltFreeTransformContext(Ctxt);
+        xsltFreeSecurityPrefs(Sec);
+        throw ECancelled();
+    }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
     std::string Output;
     if (!Failed) {

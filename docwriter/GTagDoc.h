@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,8 +131,11 @@ public:
     TXmlExportDocument(const TXmlExportDocument&) = delete;
     TXmlExportDocument& operator=(const TXmlExportDocument&) = delete;
 
-    // Raises EXsltError "Cannot load <path>: <libxml2 message>".
-    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path);
+    // Raises EXsltError "Cannot load <path>: <libxml2 message>". Stopped,
+    // when given, is asked before each piece of the file is read; once it
+    // answers true the loading ends and the result is nullptr.
+    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path,
+                                                            const std::function<bool()>& Stopped = {});
     static std::unique_ptr<TXmlExportDocument> LoadFromMemory(std::string_view Text, const std::string& Name);
 
     void* Handle() const { return FDoc; }  // the xmlDocPtr
@@ -149,6 +153,27 @@ private:
 // once. Params are string values handed to the stylesheet's top-level
 // xsl:param elements of the same names (a stylesheet without such a param
 // ignores it).
+// Ends transformations in progress from another thread. A transformation
+// handed this object registers while it runs; Stop() makes each registered
+// one (and any that starts later) give up at the engine's next step, and
+// Transform then raises ECancelled.
+class TTransformStop {
+public:
+    void Stop();
+    bool Stopped() const;
+    // Transformations running now.
+    int Running() const;
+
+private:
+    friend class TXslStylesheet;
+    bool Enter(void* Context);  // false when already stopped
+    void Leave(void* Context);
+
+    mutable std::mutex FLock;
+    bool FStopped = false;
+    std::vector<void*> FContexts;
+};
+
 class TXslStylesheet {
 public:
     using TParams = std::vector<std::pair<std::string, std::string>>;
@@ -162,7 +187,9 @@ public:
     ~TXslStylesheet();
     TXslStylesheet(const TXslStylesheet&) = delete;
     TXslStylesheet& operator=(const TXslStylesheet&) = delete;
-    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {}) const;
+    // With Stop: ends early, raising ECancelled, once Stop->Stop() is called.
+    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {},
+                          TTransformStop* Stop = nullptr) const;
 
 private:
     TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}

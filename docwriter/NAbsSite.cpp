@@ -31,6 +31,8 @@ thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 struct TAbsSiteBuilder::TWorker {
     TQsTaggedDocProducer Producer;
     std::string CurrentDocPath;
+    // Tags expanded since the last stop test.
+    int TagsSinceStopTest = 0;
 };
 
 namespace {
@@ -176,10 +178,18 @@ std::string TAbsSiteBuilder::ShownPath(const std::string& Path) const {
     return FSiteDir + Path.substr(FOutputDir.size());
 }
 
+void TAbsSiteBuilder::TestCancel() {
+    if (!CancelRequested.exchange(false)) return;
+    FIsCancelled = true;
+    throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
+}
+
 void TAbsSiteBuilder::LoadXml() {
     const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
     try {
-        FXMLDocument = TXmlExportDocument::LoadFromFile(Path);
+        // A large export takes a while to load: a Stop ends the loading.
+        FXMLDocument = TXmlExportDocument::LoadFromFile(Path, [] { return CancelRequested.load(); });
+        if (!FXMLDocument) TestCancel();
     } catch (const EXsltError& E) {
         try {
             WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
@@ -293,6 +303,7 @@ void TAbsSiteBuilder::Process() {
     }
     FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
     FStop = false;
+    FAbandonDocuments = false;
     FFailure = {};
     FLastStylesheet.clear();
 
@@ -304,6 +315,21 @@ void TAbsSiteBuilder::Process() {
         Workers.back()->Producer.SetErrorFilePath(FSiteDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
+    // A transformation of a large index takes long and tests nothing itself:
+    // while the documents are written, a watcher ends the ones in progress as
+    // soon as the user stops or a document fails.
+    FTransformStop = std::make_unique<TTransformStop>();
+    std::atomic<bool> Finished{false};
+    std::thread Watcher([this, &Finished] {
+        while (!Finished.load()) {
+            if (FAbandonDocuments.load() || CancelRequested.exchange(false)) {
+                FAbandonDocuments = true;
+                FTransformStop->Stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
     if (Count == 1) {
         WorkerLoop(*Workers[0]);
     } else {
@@ -311,11 +337,25 @@ void TAbsSiteBuilder::Process() {
         for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
         for (auto& T : Threads) T.join();
     }
+    Finished = true;
+    Watcher.join();
     AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
     if (FFailure.Error) std::rethrow_exception(ExtendFailure(FFailure));
     if (!FIsCancelled) Caption("All documents processed");
+}
+
+void TAbsSiteBuilder::TestStopInDocument(TWorker& W) {
+    // A large document expands many thousand tags: every few of them it is
+    // given up when the user stopped or another document failed.
+    if (++W.TagsSinceStopTest < 64) return;
+    W.TagsSinceStopTest = 0;
+    if (FAbandonDocuments.load(std::memory_order_relaxed)) throw ECancelled();
+    if (CancelRequested.exchange(false)) {
+        FAbandonDocuments = true;
+        throw ECancelled();
+    }
 }
 
 void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
@@ -338,6 +378,7 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
         if (Failure && !FFailure.Error) {
             FFailure = {Failure, Job.Obj, Job.FileName, W.CurrentDocPath, LastOnPostTag, LastOnPostObj};
             FStop = true;
+            FAbandonDocuments = true;
         }
         LastOnPostObj = nullptr;
         LastOnPostTag.clear();
@@ -352,6 +393,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     {
         std::lock_guard Guard(FLock);
         if (FIsCancelled) return;
+        if (FAbandonDocuments.load()) throw ECancelled();  // given up: stopped, or another document failed
         if (CancelRequested.exchange(false)) {
             FIsCancelled = true;
             throw ECancelled();
@@ -366,7 +408,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // The passes and their tag handlers run on this thread; the handlers only
     // read the code model.
     P.SetObj(Obj);
-    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+    P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        TestStopInDocument(W);
         DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(Template);
@@ -403,11 +446,12 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     std::string Transformed;
     if (FExclusiveTransforms) {
         std::unique_lock Exclusive(FTransformLock);
-        Transformed = Style->Transform(*FXMLDocument, Params);
+        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
     } else {
-        Transformed = Style->Transform(*FXMLDocument, Params);
+        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
     }
-    P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+    P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        TestStopInDocument(W);
         DoDocTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
     });
     P.SetDoc(&Transformed);

@@ -14,6 +14,7 @@
 // number of threads.
 
 #include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -104,6 +105,12 @@ public:
     const std::string& TagMark() const { return FTagMark; }
 
 protected:
+    // Between the steps before the documents: a pending Stop ends the build
+    // here (ECancelled, "Cancelled by user. Documents produced: 0").
+    void TestCancel();
+    // Whether the documents in progress are being given up (a Stop, or a
+    // document failed).
+    bool DocumentsAbandoned() const { return FAbandonDocuments.load(std::memory_order_relaxed); }
     // Obj: the element of the document, nil for a primary template; FileName:
     // the primary template's name, empty for an element.
     virtual std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) = 0;
@@ -146,6 +153,9 @@ private:
     struct TWorker;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
     void WorkerLoop(TWorker& W);
+    // In the tag handlers of a document: ECancelled once a stop is pending
+    // or another document failed.
+    void TestStopInDocument(TWorker& W);
     // The failure as it happened, on the failing thread; its message is
     // completed once every thread has stopped, so that it counts every
     // document written.
@@ -198,6 +208,10 @@ private:
     std::string FLastStylesheet;
     std::string FTagMark;
     TXslStylesheet::TIncludeFilter FIncludeFilter;
+    // Set with the first failure: the documents in progress are given up.
+    std::atomic<bool> FAbandonDocuments{false};
+    // Ends the transformations in progress when the documents are given up.
+    std::unique_ptr<TTransformStop> FTransformStop;
     std::mutex FLock;  // queue, counters, captions
     // Compiled stylesheets by base URL and text: a template whose XSL pass
     // gives the same text for every document is compiled once.

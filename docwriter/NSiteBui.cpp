@@ -122,10 +122,12 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
 void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
 
 void TSiteBuilder::AddExcerpts(int Count) {
-    while (static_cast<int>(FExcerpts.size()) < Count)
+    while (static_cast<int>(FExcerpts.size()) < Count) {
         FExcerpts.push_back(std::make_unique<TSiteSourceExcerpts>(
             FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
             &FIds));
+        FExcerpts.back()->SetStopped([this] { return DocumentsAbandoned(); });
+    }
 }
 
 TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender) {
@@ -136,11 +138,14 @@ TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender
 void TSiteBuilder::BuildSite() {
     Caption("Preloading class hierarchy");
     PreloadClassTree();
+    TestCancel();
     Caption("Building documents");
     std::error_code Ec;
     std::filesystem::create_directories(OutputDir(), Ec);
     CopyTemplateFiles(TemplateDir(), OutputDir(), FOrlOptionsHandler.ProjectOptions().CopyFilesInSubDirs);
+    TestCancel();
     LoadXml();
+    TestCancel();
     Process();
 }
 

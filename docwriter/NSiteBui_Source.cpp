@@ -198,6 +198,7 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     options.HiLiUnused = !DeclarationMode && FOptions.SourceHiLiUnusedID;
     options.HiLiExposed = !DeclarationMode && FOptions.SourceHiLiExposedID;
     options.HiLiExposedUnused = !DeclarationMode && FOptions.SourceHiLiExposedUnUsedID;
+    options.Stopped = FStopped;
     const TListingContext context =
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 

@@ -90,6 +90,9 @@ public:
                         TAbsElement*& Found, const TLoc& Loc);
     TIdentifierLinkProc LinkProc();
 
+    // Asked by the listings as they go (see TListingOptions::Stopped).
+    void SetStopped(std::function<bool()> Stopped) { FStopped = std::move(Stopped); }
+
     // Excerpts served from the cache and read from disk.
     int FoundInCache() const { return FFoundInCache; }
     int NotFoundInCache() const { return FNotFoundInCache; }
@@ -147,6 +150,7 @@ private:
     TSourceExcerptOptions FOptions;
     TLinkToElementFunc FLinkToElement;
     TElementIds* FIds;
+    std::function<bool()> FStopped;
     // The cached file: its lines joined by CR LF and where each starts.
     std::string FCachedSourceText;
     std::vector<std::size_t> FCachedLineStarts;

@@ -111,6 +111,9 @@ private:
     bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements
     std::vector<std::string> FValues;
+    // Records written since the last cancel test.
+    static constexpr int CancelTestInterval = 64;
+    int FItemsSinceCancelTest = 0;
 };
 
 }  // namespace orl

@@ -6,6 +6,7 @@
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
+#include "analysis/PProgress.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NUtils.h"
 #include "docwriter/NXML_Export.h"
@@ -56,6 +57,12 @@ void TXmlExport::WriteTypes(const TIdList& list, std::vector<std::string>* typeC
 }
 
 void TXmlExport::BeginItem(const TAbsElement* e) {
+    // The captions come once per family of elements, too seldom for a Stop
+    // on a large model: every few records the cancel test runs as well.
+    if (++FItemsSinceCancelTest == CancelTestInterval) {
+        FItemsSinceCancelTest = 0;
+        CheckCancelRequested(nullptr);
+    }
     // IsHyperlinked, with the report test read from the export's own table.
     const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
     FAttr = "kind=\"";

@@ -9,6 +9,7 @@
 #include "docwriter/NElementIds.h"
 #include "docwriter/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
 #include "model/PCodElem.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
@@ -71,7 +72,7 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
 // name that is not a keyword where it stands.
 template <class F>
 void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Context, int& TokenLine,
-                F&& Identifier) {
+                F&& Identifier, const std::function<bool()>& Stopped = {}) {
     auto tokenizer = CreateDisplayTokenizer();
     ReplaceNul(text);
     // Listings come out at about six times the size of their source.
@@ -80,9 +81,11 @@ void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Conte
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
+    unsigned tokens = 0;
     for (;;) {
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
+        if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
         switch (token) {
             case toWhitespace:
@@ -271,7 +274,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
     };
-    ListTokens(std::move(Text), Stream, InitialContext, tokenLine, identifier);
+    ListTokens(std::move(Text), Stream, InitialContext, tokenLine, identifier, Options.Stopped);
 }
 
 void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {

@@ -44,6 +44,9 @@ struct TListingOptions {
     bool HiLiUnused = false;         // unused elements as "XId"
     bool HiLiExposed = false;        // elements exposed without need as "EId"
     bool HiLiExposedUnused = false;  // unused elements of the interface as "XId" too
+    // Asked every few thousand tokens; once it answers true the listing ends
+    // with ECancelled (a large module's listing takes long).
+    std::function<bool()> Stopped;
 };
 
 // The site builder's answer for one identifier: Link receives the finished

@@ -81,10 +81,12 @@ bool IsKept(const std::string& name, const std::string& keep1, const std::string
     return (!keep1.empty() && EqualsNoCase(ext, keep1)) || (!keep2.empty() && EqualsNoCase(ext, keep2));
 }
 
-void DeleteFilesIn(const fs::path& folder, const std::string& keep1, const std::string& keep2) {
+void DeleteFilesIn(const fs::path& folder, const std::string& keep1, const std::string& keep2,
+                   const std::function<bool()>& stopped) {
     std::error_code ec;
     std::vector<fs::path> subfolders;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (stopped && stopped()) return;
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
         std::error_code statError;
@@ -99,7 +101,8 @@ void DeleteFilesIn(const fs::path& folder, const std::string& keep1, const std::
         }
     }
     for (const auto& sub : subfolders) {
-        DeleteFilesIn(sub, keep1, keep2);
+        if (stopped && stopped()) return;
+        DeleteFilesIn(sub, keep1, keep2, stopped);
         std::error_code ignored;
         fs::remove(sub, ignored);  // only succeeds when empty
     }
@@ -174,7 +177,8 @@ void DeleteFileIfExists(const std::string& fileName) {
     fs::remove(found, ignored);
 }
 
-void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2) {
+void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2,
+                       const std::function<bool()>& stopped) {
     if (folder.empty()) throw Exception("Refusing to delete files: no folder given");
     const std::string found = FindExistingPath(folder, TPathKind::Directory);
     if (found.empty()) return;
@@ -185,7 +189,7 @@ void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, c
     const fs::path homePath = home.empty() ? fs::path() : fs::weakly_canonical(home, ec);
     if (target == target.root_path() || (!homePath.empty() && IsSameOrBelow(homePath, target)))
         throw Exception("Refusing to delete the files of the folder \"" + folder + "\"");
-    DeleteFilesIn(target, keepExt1, keepExt2);
+    DeleteFilesIn(target, keepExt1, keepExt2, stopped);
 }
 
 void CopyFileByStream(const std::string& source, const std::string& dest) {

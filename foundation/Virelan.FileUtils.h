@@ -5,6 +5,7 @@
 // touches the file system accepts Windows paths and finds files with letter
 // case ignored (FileLookup.h).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,10 @@ void DeleteFileIfExists(const std::string& fileName);
 // with "." are left alone; symbolic links are deleted as links and never
 // followed. Refuses (Exception) an empty path, the root, the home folder and
 // any folder that holds the home folder. Failing deletes are ignored.
-void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2);
+// `stopped`, when given, is asked before each file and ends the deleting
+// early (what is left stays) once it answers true.
+void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2,
+                       const std::function<bool()>& stopped = {});
 
 // Copies `source` to `dest` (created or replaced) in chunks of 1 MB. Raises
 // EFileError; a partly written `dest` stays.

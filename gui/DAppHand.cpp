@@ -1,5 +1,7 @@
 #include "gui/DAppHand.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <exception>
 
 #include "foundation/Exceptions.h"
@@ -27,6 +29,16 @@ std::string ProjectBaseName(const TQsProjectHandler& Project) {
 
 }  // namespace
 
+TScreenSize AvailableScreenSize() {
+    TScreenSize size;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return size;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (area.width() > 0 && area.height() > 0) size = {area.width(), area.height()};
+    }
+    return size;
+}
+
 TQsAppHandler::TQsAppHandler(TUpdateCaptionProc AnUpdateCaptionProc, TUpdateCounterProc AnUpdateCounterProc,
                              TUpdateExtCounterProc AnUpdateExtCounterProc, const std::string& SettingsPath)
     : FUpdateCaptionProc(std::move(AnUpdateCaptionProc)),
@@ -34,6 +46,8 @@ TQsAppHandler::TQsAppHandler(TUpdateCaptionProc AnUpdateCaptionProc, TUpdateCoun
       FUpdateExtCounterProc(std::move(AnUpdateExtCounterProc)) {
     FAppOptionsHandler = std::make_unique<TQsAppOptionsHandler>(
         SettingsPath.empty() ? AppDataFolder + AppOptionsFileName : SettingsPath);
+    // The window's bounds are checked against the display it opens on.
+    FAppOptionsHandler->SetScreen(AvailableScreenSize());
     FAppOptionsHandler->ReadOptions(&FMRU);
 }
 
@@ -51,10 +65,9 @@ TQsAppHandler::~TQsAppHandler() {
 void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     FProjectHandler = std::move(Handler);
     FProjectHandler->SetEraseQuestion(EraseQuestion);
-    // The window shows the status report only, so the run keeps no
-    // per-module reference tables, and documents come out as the console
-    // program writes them.
-    FProjectHandler->SetKeepSourceReferences(false);
+    // Unlike the console program, the windowed one keeps each reported
+    // module's table of which element is named on which line.
+    FProjectHandler->SetKeepSourceReferences(true);
 }
 
 void TQsAppHandler::NewProject() {
@@ -112,10 +125,12 @@ void TQsAppHandler::BuildProject() {
             project.WriteStatusReport(FLastError);
         } catch (...) {
         }
+        if (RunResultReady) RunResultReady();
         throw;
     }
     project.WriteStatusReport(std::string());
     if (Options().AutoSave) SaveProject();
+    if (RunResultReady) RunResultReady();
 }
 
 std::string TQsAppHandler::GetStatusReportPath() const {

@@ -13,6 +13,10 @@
 
 namespace orl {
 
+// The primary display's available area (without task bars and docks); the
+// settings' fixed size when there is no display.
+TScreenSize AvailableScreenSize();
+
 class TQsAppHandler {
 public:
     // The settings are read from SettingsPath ("orl.ini" in the settings
@@ -45,10 +49,16 @@ public:
     TQsProjectHandler* ProjectHandler() const { return FProjectHandler.get(); }
     std::vector<std::string>& MRU() { return FMRU; }
     const std::string& LastError() const { return FLastError; }
+    // The progress callbacks handed to every project.
+    const TUpdateCaptionProc& UpdateCaptionProc() const { return FUpdateCaptionProc; }
+    const TUpdateExtCounterProc& UpdateExtCounterProc() const { return FUpdateExtCounterProc; }
 
     // Called around the writing of documents (true) and at the end of a run
     // (false), on the worker thread.
     std::function<void(bool DocWriting)> SwitchCaptions;
+    // Called on the worker once the run's outcome is known and its status
+    // report written (LastError set), before the run's memory is freed.
+    std::function<void()> RunResultReady;
     // Handed to every project the handler creates (see TQsProjectHandler).
     TQsProjectHandler::TEraseQuestion EraseQuestion;
     // The window's bounds written with the settings at destruction.

@@ -15,9 +15,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -29,10 +32,14 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 
 #include "analysis/PProgress.h"
 #include "docwriter/NUtils.h"
@@ -40,10 +47,13 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DProjOpt.h"
+#include "gui/GFont.h"
 #include "gui/GHelp.h"
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
 #include "gui/PLineCounter.h"
+#include "gui/Virelan.AboutDialog.h"
+#include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
 
 namespace orl {
@@ -86,6 +96,30 @@ QString InternetSetting(const std::string& SettingsPath, const char* Key) {
     }
 }
 
+// The latest of a kind of report, handed from the worker to the window.
+template <class T>
+class TLatest {
+public:
+    // True when no call for it waits yet (the caller queues one).
+    bool Put(T Value) {
+        std::lock_guard lock(FLock);
+        FValue = std::move(Value);
+        const bool first = !FPending;
+        FPending = true;
+        return first;
+    }
+    T Take() {
+        std::lock_guard lock(FLock);
+        FPending = false;
+        return FValue;
+    }
+
+private:
+    std::mutex FLock;
+    T FValue{};
+    bool FPending = false;
+};
+
 }  // namespace
 
 QStringList& AutoModeMessages() {
@@ -96,12 +130,21 @@ QStringList& AutoModeMessages() {
 TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
     FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
     // The engine reports from the worker: every report reaches the window by
-    // a queued call. Counter reports come per parsed line, so one repaint is
-    // queued at a time.
+    // a queued call, and of each kind only one call waits at a time, showing
+    // the latest values when it runs. Reports come per parsed line and per
+    // document; queued one by one they would bury the window's own events,
+    // Stop among them, for seconds.
     auto pendingCounter = std::make_shared<std::atomic<bool>>(false);
-    TUpdateCaptionProc caption = [this](const std::string& header, const std::string& module) {
-        const QString h = Q(header), m = Q(module);
-        QMetaObject::invokeMethod(this, [this, h, m] { WMUpdateCaption(h, m); }, Qt::QueuedConnection);
+    auto captions = std::make_shared<TLatest<std::pair<QString, QString>>>();
+    TUpdateCaptionProc caption = [this, captions](const std::string& header, const std::string& module) {
+        if (!captions->Put({Q(header), Q(module)})) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, captions] {
+                const auto [h, m] = captions->Take();
+                WMUpdateCaption(h, m);
+            },
+            Qt::QueuedConnection);
     };
     TUpdateCounterProc counter = [this, pendingCounter](int, int) {
         if (pendingCounter->exchange(true)) return;
@@ -113,16 +156,25 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
             },
             Qt::QueuedConnection);
     };
-    TUpdateExtCounterProc extCounter = [this](int done, int queued, int msLeft) {
+    auto docCounts = std::make_shared<TLatest<std::array<int, 3>>>();
+    TUpdateExtCounterProc extCounter = [this, docCounts](int done, int queued, int msLeft) {
+        if (!docCounts->Put({done, queued, msLeft})) return;
         QMetaObject::invokeMethod(
             this,
-            [this, done, queued, msLeft] {
-                WMUpdateDocCounter(done, queued);
-                WMUpdateTimeLeft(msLeft);
+            [this, docCounts] {
+                const auto [d, q, ms] = docCounts->Take();
+                WMUpdateDocCounter(d, q);
+                WMUpdateTimeLeft(ms);
             },
             Qt::QueuedConnection);
     };
     FAppHandler = std::make_unique<TQsAppHandler>(caption, counter, extCounter, Start.SettingsPath);
+    SetOrderPageAddress(InternetSetting(FAppHandler->AppOptionsHandler().Path(), "OrderPage"));
+    // The outcome is shown as soon as the worker knows it; the worker then
+    // frees the run's memory while the window is already showing the report.
+    FAppHandler->RunResultReady = [this] {
+        QMetaObject::invokeMethod(this, [this, serial = FRunSerial] { ShowRunResult(serial); }, Qt::QueuedConnection);
+    };
     FAppHandler->SwitchCaptions = [this](bool docWriting) {
         QMetaObject::invokeMethod(this, [this, docWriting] { SwitchCaptions(docWriting); }, Qt::QueuedConnection);
     };
@@ -141,12 +193,15 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     CreateStatusBar();
 
     const TQsAppOptions& o = FAppHandler->Options();
+    // The settings give the size (corrected against the display when read);
+    // an unset position centres the window on the display.
     const int width = o.Width > 0 ? o.Width : 848, height = o.Height > 0 ? o.Height : 636;
     resize(width, height);
     if (o.Left == -1 || o.Top == -1) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+            move(area.x() + (area.width() - frameGeometry().width()) / 2,
+                 area.y() + (area.height() - frameGeometry().height()) / 2);
         }
     } else {
         move(o.Left, o.Top);
@@ -167,9 +222,10 @@ TMF::~TMF() {
         CancelRequested = true;
         FWorker->wait();
     }
+    // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
-    FAppHandler->Left = g.x();
-    FAppHandler->Top = g.y();
+    FAppHandler->Left = pos().x();
+    FAppHandler->Top = pos().y();
     FAppHandler->Height = g.height();
     FAppHandler->Width = g.width();
     std::vector<std::string> mru;
@@ -182,10 +238,26 @@ QAction* TMF::Action(const QString& Name) const {
     return it == FActions.end() ? nullptr : it->second;
 }
 
+int TMF::HelpContextOf(const QString& Name) {
+    static const std::map<QString, int> contexts = {
+        {"acFileNewProject", 5},       {"acFileOpenProject", 5},      {"acFileSaveProject", 5},
+        {"acFileSaveAs", 5},           {"acFileCloseProject", 5},     {"acFilePrint", 5},
+        {"acFilePrinterSetup", 5},     {"acFileExit", 5},             {"acEditCopy", 44},
+        {"acEditSelectAll", 44},       {"acViewShowToolbar", 51},     {"acBuildRun", 7},
+        {"acBuildStop", 7},            {"acOpenMainDocument", 7},     {"acOptionsProjectProperties", 9},
+        {"acOptionsSetAsDefault", 9},  {"acOptionsViewerFont", 9},    {"acOptionsViewerColor", 9},
+        {"acOptionsPreferences", 9},   {"acHelpContents", 8},         {"acHelpBrowseVirelan", 8},
+        {"acCheckNewerVersion", 0},    {"acHelpAbout", 8}};
+    if (Name.startsWith(QStringLiteral("Action"))) return 5;  // the reopen commands
+    const auto it = contexts.find(Name);
+    return it == contexts.end() ? 0 : it->second;
+}
+
 QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
                          void (TMF::*Handler)()) {
     auto* action = new QAction(Caption, this);
     action->setObjectName(Name);
+    action->setProperty("HelpContext", HelpContextOf(Name));
     if (!Shortcut.isEmpty()) action->setShortcut(Shortcut);
     connect(action, &QAction::triggered, this, [this, Handler, action] {
         FCurrentAction = action;
@@ -194,8 +266,7 @@ QAction* TMF::MakeAction(const QString& Name, const QString& Caption, const QKey
         if (!FNewVersion.isEmpty() && !FAutoMode) {
             const QString v = FNewVersion;
             FNewVersion.clear();
-            QMessageBox::information(this, QStringLiteral("Message"),
-                                     QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(v));
+            ShowNewVersionDialog(v, QStringLiteral("ORL"), Q(GetExeName()));
         }
         try {
             (this->*Handler)();
@@ -294,6 +365,8 @@ void TMF::CreateMenus() {
                                &TMF::acCheckNewerVersionExecute));
     help->addAction(MakeAction("acHelpAbout", "&About...", QKeySequence(), &TMF::acHelpAboutExecute));
 
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
+
     FToolBar = addToolBar(QStringLiteral("ToolBar"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);
@@ -320,16 +393,24 @@ void TMF::CreateMenus() {
 }
 
 void TMF::CreateStatusBar() {
+    // Three panes 22 pixels high: the copyright text or the time left, the
+    // progress caption in the stretch between, and the counters. The outer
+    // two are at least as wide as the window's design makes them and as wide
+    // as their longest text (counts of seven digits) needs in this font.
     FElapsedTimePane = new TVirStatusPane(this);
-    FElapsedTimePane->setFixedWidth(186);
     FElapsedTimePane->SetAlignment(Qt::AlignHCenter);
     FElapsedTimePane->SetCaption(Q(GetLegalCopyright()));
     FStatusPane = new TVirStatusPane(this);
     FStatusPane->SetAlignment(Qt::AlignHCenter);
     FStatusPane->SetCaption(QStringLiteral("-"));
     FParserPosPane = new TLineCounterPane(this);
-    FParserPosPane->setFixedWidth(160);
     FParserPosPane->SetCaption(QStringLiteral("Line:") + QString(23, ' '));
+    for (TVirStatusPane* pane : {FElapsedTimePane, FStatusPane, static_cast<TVirStatusPane*>(FParserPosPane)})
+        pane->setFixedHeight(22);
+    FElapsedTimePane->setFixedWidth(std::max({186, FElapsedTimePane->CalcWidth(),
+                                              FElapsedTimePane->CalcWidthOf(QStringLiteral(" Estimated time left: 00:00:00"))}));
+    FParserPosPane->resize(160, 22);
+    FParserPosPane->setFixedWidth(std::max(160, FParserPosPane->RequiredWidth()));
     statusBar()->addWidget(FElapsedTimePane);
     statusBar()->addWidget(FStatusPane, 1);
     statusBar()->addPermanentWidget(FParserPosPane);
@@ -348,7 +429,17 @@ void TMF::CreateReportViewer() {
 }
 
 bool TMF::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FReportViewer->viewport() && Event->type() == QEvent::MouseButtonRelease) UpdateActions();
+    // F1 on a highlighted menu command opens the help at that command's context.
+    if (auto* menu = qobject_cast<QMenu*>(Watched); menu && Event->type() == QEvent::KeyPress &&
+                                                    static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1) {
+        if (QAction* a = menu->activeAction(); a && !FAutoMode) {
+            menu->close();
+            ShowHelp(this, a->property("HelpContext").toInt());
+            return true;
+        }
+    }
+    if (FReportViewer && Watched == FReportViewer->viewport() && Event->type() == QEvent::MouseButtonRelease)
+        UpdateActions();
     return QMainWindow::eventFilter(Watched, Event);
 }
 
@@ -357,10 +448,7 @@ void TMF::ApplyViewerLook() {
     QFont f(Q(o.FontName));
     if (f.family().isEmpty() || !QFontInfo(f).fixedPitch()) f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSize(o.FontSize > 0 ? o.FontSize : 9);
-    f.setBold(o.FontBold);
-    f.setItalic(o.FontItalic);
-    f.setUnderline(o.FontUnderline);
-    f.setStrikeOut(o.FontStrikeOut);
+    ApplyFontStyle(f, FontStyleFromFlags(o.FontBold, o.FontItalic, o.FontStrikeOut, o.FontUnderline));
     f.setStyleHint(QFont::Monospace);
     FReportViewer->setFont(f);
     QPalette p = FReportViewer->palette();
@@ -585,6 +673,8 @@ void TMF::acBuildRunExecute() {
     // The run counts its lines from 0, whatever the last run left.
     ProgressValue = 0;
     ProgressTotal = 0;
+    ++FRunSerial;
+    FResultShown = false;
     FWorker = QThread::create([this] {
         try {
             FAppHandler->BuildProject();
@@ -600,6 +690,20 @@ void TMF::AfterRun() {
     FWorker->wait();
     FWorker->deleteLater();
     FWorker = nullptr;
+    ShowRunResult(FRunSerial);
+    FBuilding = false;
+    UpdateActions();
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FStatusPane->repaint();
+    QApplication::restoreOverrideCursor();
+    emit RunFinished();
+    if (FAutoMode) QApplication::exit(FExitCode);
+}
+
+void TMF::ShowRunResult(unsigned RunSerial) {
+    // Once per run: as soon as the worker has the outcome, or at its end.
+    if (RunSerial != FRunSerial || FResultShown) return;
+    FResultShown = true;
     try {
         LoadStatusReport();
         const std::string& error = FAppHandler->LastError();
@@ -612,13 +716,6 @@ void TMF::AfterRun() {
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
     }
-    FBuilding = false;
-    UpdateActions();
-    FStatusPane->SetCaption(QStringLiteral("-"));
-    FStatusPane->repaint();
-    QApplication::restoreOverrideCursor();
-    emit RunFinished();
-    if (FAutoMode) QApplication::exit(FExitCode);
 }
 
 void TMF::acBuildStopExecute() {
@@ -802,7 +899,13 @@ void TMF::acFilePrintExecute() {
     // Printing is not offered on this platform; the command stays for its shortcut.
 }
 
-void TMF::acFilePrinterSetupExecute() {}
+void TMF::acFilePrinterSetupExecute() {
+    // The printer chosen here stays the window's printer for this session.
+    if (!FPrinter) FPrinter = std::make_unique<QPrinter>();
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.exec();
+}
 
 void TMF::acFileExitExecute() { close(); }
 
@@ -855,19 +958,19 @@ void TMF::acOptionsSetAsDefaultExecute() {
 }
 
 void TMF::acOptionsViewerFontExecute() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, FReportViewer->font(), this, QStringLiteral("Report viewer font"),
-                                            QFontDialog::MonospacedFonts);
-    if (!ok) return;
     TQsAppOptions& o = FAppHandler->Options();
+    TFontColorDialog dialog(this, FReportViewer->font(), ColorFromStored(o.FontColor, palette()));
+    dialog.setWindowTitle(QStringLiteral("Report viewer font"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QFont font = dialog.SelectedFont();
     o.FontName = S(font.family());
     o.FontSize = font.pointSize() > 0 ? font.pointSize() : o.FontSize;
-    o.FontBold = font.bold();
-    o.FontItalic = font.italic();
-    o.FontStrikeOut = font.strikeOut();
-    o.FontUnderline = font.underline();
+    FontStyleToFlags(FontStyleOf(font), o.FontBold, o.FontItalic, o.FontStrikeOut, o.FontUnderline);
+    o.FontColor = ColorToStored(dialog.SelectedColor());
     ApplyViewerLook();
     FReportViewer->setFocus();
+    QApplication::restoreOverrideCursor();
 }
 
 void TMF::acOptionsViewerColorExecute() {
@@ -930,9 +1033,10 @@ void TMF::ShowNewVersionNotice() {
     const QString version = FNewVersion;
     FNewVersion.clear();
     const QString own = Q(GetFileVersionText());
-    if (!own.isEmpty() && ParseVersionText(version).Major != ParseVersionText(own).Major) {
-        QMessageBox::information(this, QStringLiteral("Message"),
-                                 QStringLiteral("There is a new major version %1\nGet more information at our web site.").arg(version));
+    // A new major version is told from a minor one by the first character
+    // of the two texts.
+    if (!own.isEmpty() && version.at(0) != own.at(0)) {
+        ShowNewVersionDialog(version, QStringLiteral("ORL"), QStringLiteral("Ortolane"));
     } else {
         QMessageBox::information(this, QStringLiteral("Information"),
                                  QStringLiteral("There is a newer version %1 available at our web site.\nYour current version is %2")
@@ -943,12 +1047,7 @@ void TMF::ShowNewVersionNotice() {
 void TMF::acCheckNewerVersionExecute() {
     const QString url = VersionPageUrl();
     const QString own = Q(GetFileVersionText());
-    if (url.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Information"),
-                                 QStringLiteral("The new-version check is not configured (no version host in %1).")
-                                     .arg(Q(FAppHandler->AppOptionsHandler().Path())));
-        return;
-    }
+    if (url.isEmpty()) return;  // no host configured: no network call, nothing to say
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -967,38 +1066,9 @@ void TMF::acCheckNewerVersionExecute() {
 }
 
 void TMF::acHelpAboutExecute() {
-    QDialog box(this);
-    box.setWindowTitle(QStringLiteral("About ") + Q(GetProductTitle()));
-    auto* layout = new QVBoxLayout(&box);
-    auto* name = new QLabel(Q(GetProductTitle()), &box);
-    QFont f = name->font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    name->setFont(f);
-    name->setStyleSheet(QStringLiteral("color: navy"));
-    layout->addWidget(name);
-    layout->addWidget(new QLabel(QStringLiteral("Version ") + Q(GetFileVersionText()), &box));
-    layout->addWidget(new QLabel(Q(GetLegalCopyright()), &box));
-    const QString site = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "WebSite");
-    if (!site.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("Visit Virelan on the Internet:"), &box));
-        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Virelan Web Site</a>").arg(site.toHtmlEscaped()), &box);
-        link->setOpenExternalLinks(true);
-        layout->addWidget(link);
-    }
-    const QString mail = InternetSetting(FAppHandler->AppOptionsHandler().Path(), "MailAddress");
-    if (!mail.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral("Send a mail to Virelan:"), &box));
-        auto* link = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(mail.toHtmlEscaped()), &box);
-        link->setOpenExternalLinks(true);
-        layout->addWidget(link);
-    }
-    auto* buttons = new QDialogButtonBox(&box);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    close->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons);
-    box.exec();
+    const std::string& settings = FAppHandler->AppOptionsHandler().Path();
+    ShowAboutBox(this, Q(GetLegalCopyright()), Q(GetProductTitle()), Q(GetFileVersionText()),
+                 InternetSetting(settings, "WebSite"), InternetSetting(settings, "MailAddress"));
 }
 
 }  // namespace orl

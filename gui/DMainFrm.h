@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QThread;
 class QToolBar;
 
@@ -58,6 +59,8 @@ public:
     bool ReportViewerActive() const;
     // The paths of the Reopen items in menu order.
     QStringList ReopenPaths() const;
+    // The help context of a command (by its name), 0 for none.
+    static int HelpContextOf(const QString& Name);
     // For tests: pretend a run is going on.
     void SetBuildingForTest(bool Value) { FBuilding = Value; }
 
@@ -93,6 +96,7 @@ private:
     void CreateReportViewer();
     void StartUp();
     void AfterRun();
+    void ShowRunResult(unsigned RunSerial);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
     void ApplyViewerLook();
     void BackgroundVersionCheck();
@@ -137,7 +141,11 @@ private:
     bool FReportOpen = false;
     TVirStatusPane* FStatusPane = nullptr;
     QToolBar* FToolBar = nullptr;
+    std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
+    // The current run's number, and whether its outcome has been shown.
+    unsigned FRunSerial = 0;
+    bool FResultShown = false;
     std::map<QString, QAction*> FActions;
     // The command being executed (the reopen commands read their path from it).
     QAction* FCurrentAction = nullptr;

@@ -248,6 +248,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
 
     // Parser and switches.
     FParserFrame = new TParserFrame;
+    FParserFrame->SetHelpSelDialog(53);
     auto* parserScroll = new QScrollArea;
     parserScroll->setWidget(FParserFrame);
     parserScroll->setWidgetResizable(true);
@@ -331,7 +332,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
     connect(selSkip, &QPushButton::clicked, this, [this] {
         QString items = txtSkipWords->text();
         if (ExecuteSelectDialog(this, items, QStringLiteral("Skip comment lines starting with these words"),
-                                QStringLiteral(" Select skip words"), true, false)) {
+                                QStringLiteral(" Select skip words"), true, false, 53)) {
             txtSkipWords->setText(items);
             txtSkipWords->setToolTip(QString(items).replace(';', '\n'));
         }

@@ -1,10 +1,14 @@
 #pragma once
 // The right pane of the status bar: the line counter while parsing, the
 // done and queue counters while documents are written. It shows the run's
-// process-wide progress values.
+// process-wide progress values, drawn over the caption from fixed origins
+// (scaled with the screen's pixels per inch, and never over the caption's
+// "Line:" or each other whatever the font).
 
+#include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/GStatusPane.h"
 
@@ -26,16 +30,39 @@ public:
 
     bool NormalMode() const { return FNormalMode; }
     void SetNormalMode(bool Value);
-    // Repaint in parse mode (DrawStatus) or writing mode (DrawNormal).
+    // Redraw only the counters, in parse mode (DrawStatus) or writing mode
+    // (DrawNormal).
     void DrawStatus();
     void DrawNormal();
     // Both progress values to 0, drawn at once.
     void Reset();
 
+    // One counter text as the pane draws it: its left edge and its text.
+    struct TCounterText {
+        int X = 0;
+        QString Text;
+    };
+    // The texts the pane draws for the current values in its current mode.
+    std::vector<TCounterText> CounterTexts() const;
+    // The origins: at 96 pixels per inch 34 (counter), 2 (done) and 80
+    // (queue), scaled to the screen and moved right where the caption's
+    // "Line:" or the done text would otherwise run under them.
+    int CounterX() const;
+    int DoneX() const;
+    int QueueX() const;
+    static int ScaledOrigin(int At96Dpi, int Dpi);
+    // The narrowest width that shows counts of up to seven digits uncut in
+    // both modes.
+    int RequiredWidth() const;
+
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void Paint(QPainter& Canvas) override;
 
 private:
+    // The widest a text of Digits digits between Prefix and Suffix can be.
+    int SpanWidth(const QString& Prefix, int Digits, const QString& Suffix) const;
+    QRect CountersRect() const;
+
     bool FNormalMode = false;
 };
 

@@ -69,7 +69,7 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
 
     // One labelled edit with its ".." button; the editor runs on the button.
     auto listRow = [this, v](const QString& caption, QLineEdit*& edit, QWidget** parts,
-                             const std::function<void()>& pick) -> QLabel* {
+                             const std::function<void()>& pick, const QString& buttonName = QString()) -> QLabel* {
         auto* label = new QLabel(caption, this);
         label->setWordWrap(true);
         v->addWidget(label);
@@ -79,6 +79,7 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
         QPushButton* dots = nullptr;
         if (pick) {
             dots = DotsButton(this);
+            dots->setObjectName(buttonName);
             row->addWidget(dots);
             connect(dots, &QPushButton::clicked, this, pick);
         }
@@ -92,19 +93,19 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
     };
     auto editList = [this](QLineEdit* edit, const QString& header, const QString& caption, bool browse, bool wide) {
         QString items = edit->text();
-        if (ExecuteSelectDialog(this, items, header, caption, browse, wide)) edit->setText(items);
+        if (ExecuteSelectDialog(this, items, header, caption, browse, wide, FHelpSelDialog)) edit->setText(items);
     };
     auto editCheckList = [this](QLineEdit* edit, const QString& header, const QString& caption) {
         QString items = edit->text();
         if (ExecuteSelectCheckDialog(this, items, header, caption, QStringLiteral("Mark checkbox to include subfolders"),
-                                     true, false))
+                                     true, false, FHelpSelDialog))
             edit->setText(items);
     };
 
     listRow(QStringLiteral("Search folders:"), txtSearchDirs, nullptr, [this, editList] {
         editList(txtSearchDirs, QStringLiteral("Ordered list of search folders"), QStringLiteral(" Select search folders"),
                  true, true);
-    });
+    }, QStringLiteral("CmdSelSearchDirs"));
     chkAppendLibPath = new QCheckBox(QStringLiteral("Append Delphi library path"), this);
     chkAppendBrowsingPath = new QCheckBox(QStringLiteral("Append Delphi browsing path"), this);
     auto* appendRow = new QHBoxLayout;
@@ -116,36 +117,36 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
             nullptr, [this, editCheckList] {
                 editCheckList(txtExcludedSearchDirs, QStringLiteral("Ordered list of excluded search folders"),
                               QStringLiteral(" Select excluded search folders"));
-            });
+            }, QStringLiteral("CmdSelExcludedSearchDirs"));
     listRow(QStringLiteral("Excluded files:"), txtExcludedFiles, nullptr, [this] {
         QString items = txtExcludedFiles->text();
         if (ExecuteSelectFilesDialog(this, items, QStringLiteral("Sorted list of excluded files"),
-                                     QStringLiteral(" Select excluded files"), SourceFileFilter(SelectedIndex()),
-                                     FInitialDir, true))
+                                     QStringLiteral(" Select excluded files"), ExcludedFilesFilter(SelectedIndex()),
+                                     FInitialDir, false, FHelpSelDialog, true))
             txtExcludedFiles->setText(items);
-    });
+    }, QStringLiteral("CmdSelExcludedFiles"));
     listRow(QStringLiteral("Unit aliases:"), txtUnitAliases, FUnitAliasRow, [this, editList] {
         editList(txtUnitAliases, QStringLiteral("Ordered list of unit aliases"), QStringLiteral("Select unit aliases"),
                  false, false);
-    });
+    }, QStringLiteral("CmdSelUnitAliases"));
     listRow(QStringLiteral("Conditional defines:"), txtDefines, nullptr, [this, editList] {
         editList(txtDefines, QStringLiteral("Ordered list of conditional defines"),
                  QStringLiteral("Select conditional defines"), false, false);
-    });
+    }, QStringLiteral("CmdSelCondDefines"));
     lblExcludedReportDirs = listRow(
         QStringLiteral("Exclude identifiers from these folders in reports (<+> means subfolders are also excluded):"),
         txtExcludedReportDirs, nullptr, [this, editCheckList] {
             editCheckList(txtExcludedReportDirs, QStringLiteral("Ordered list of exclude folders"),
                           QStringLiteral(" Select exclude folders"));
-        });
+        }, QStringLiteral("CmdSelIdExcludeDirs"));
     listRow(QStringLiteral("Expressions for $IF-directives, that evaluate to TRUE:"), txtIFExpressions, FIFRow,
             [this, editList] {
                 editList(txtIFExpressions, QStringLiteral("Expressions for $IF directives that evaluate to TRUE"),
                          QStringLiteral("Select $IF expressions"), false, true);
-            });
+            }, QStringLiteral("CmdSelIFExpressions"));
     listRow(QStringLiteral("Unit scopes (namespaces):"), txtNamespaces, FNamespaceRow, [this, editList] {
         editList(txtNamespaces, QStringLiteral("Namespaces"), QStringLiteral("Select namespaces"), false, true);
-    });
+    }, QStringLiteral("CmdNamespaces"));
     QWidget* nsDefault[3] = {};
     listRow(QStringLiteral("Default namespace:"), txtDefaultNamespace, nsDefault, nullptr);
     FNamespaceRow[3] = nsDefault[0];
@@ -154,7 +155,7 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
 
     txtExcludedSearchDirs->setToolTip(
         QStringLiteral("Normally it is recommended that you let Ortolane find as much source code as possible.\n"
-                       "Instead use \"Exclude identifiers from these folders..\" to limit report size."));
+                       "Instead use \"Exclude results from these folders..\" to limit report size."));
     txtExcludedReportDirs->setToolTip(
         QStringLiteral("Example: \"C:\\Program Files (x86)<+>\" will exclude Delphi source code from reports."));
 
@@ -193,6 +194,18 @@ QString TParserFrame::SourceFileFilter(int I) {
     return QStringLiteral(
         "Delphi files (*.pas *.dpr *.dpk *.dproj);;Unit source (*.pas);;Project source (*.dpr);;Package source "
         "(*.dpk);;Project files (*.dproj)");
+}
+
+QString TParserFrame::ExcludedFilesFilter(int I) {
+    if (I == 0) return QStringLiteral("Pascal files (*.pas)");
+    if (I >= 1 && I <= 2)
+        return QStringLiteral("Delphi files (*.pas *.dpr *.dpk);;Unit source (*.pas);;Project source (*.dpr)");
+    if (I >= 3 && I <= 12)
+        return QStringLiteral(
+            "Delphi files (*.pas *.dpr *.dpk);;Unit source (*.pas);;Project source (*.dpr);;Package source (*.dpk)");
+    return QStringLiteral(
+        "Delphi files (*.pas *.dpr *.dpk);;Delphi projects (*.dproj);;Unit source (*.pas);;Project source (*.dpr);;"
+        "Package source (*.dpk)");
 }
 
 void TParserFrame::SetParserControlsFromOptions(const TParserOptions& o) {

@@ -31,8 +31,13 @@ public:
     bool SelectedCompiler(TCompilerVersion& Compiler) const;
     // The position of the selected target entry, -1 for none.
     int SelectedIndex() const;
-    // The file filter of the main-file and excluded-files pickers.
+    // The file filter of the main-file picker (the project options dialog).
     static QString SourceFileFilter(int TargetIndex);
+    // The file filter of the excluded-files editor.
+    static QString ExcludedFilesFilter(int TargetIndex);
+    // The help context of the list editors the ".." buttons open.
+    int HelpSelDialog() const { return FHelpSelDialog; }
+    void SetHelpSelDialog(int Value) { FHelpSelDialog = Value; }
 
     std::function<void()> ReInitiateCallback;
     std::function<void(QObject*)> UpdateCallback;
@@ -63,6 +68,7 @@ private:
     void ChangeDone(QObject* Sender);
 
     QString FInitialDir;
+    int FHelpSelDialog = 0;
     QWidget* FUnitAliasRow[3] = {};
     QWidget* FIFRow[3] = {};
     QWidget* FNamespaceRow[5] = {};

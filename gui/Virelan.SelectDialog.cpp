@@ -1,5 +1,7 @@
 #include "gui/Virelan.SelectDialog.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,7 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "gui/GHelp.h"
 
@@ -36,11 +40,30 @@ QPushButton* SmallButton(const QString& Caption, QWidget* Parent) {
     return b;
 }
 
+// The wait cursor from its creation until the dialog is on the screen (its
+// modal loop runs) or, at the latest, until it goes.
+class TWaitCursorUntilShown {
+public:
+    TWaitCursorUntilShown() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursorUntilShown() { Release(); }
+    void ReleaseWhenShown(QDialog& Dialog) {
+        QTimer::singleShot(0, &Dialog, [this] { Release(); });
+    }
+    void Release() {
+        if (!FActive) return;
+        FActive = false;
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool FActive = true;
+};
+
 }  // namespace
 
 TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QString& Header, const QString& Caption,
-                             const QString& Hint, bool ShowBrowse, bool Wide, bool Check)
-    : QDialog(Parent), FCheck(Check) {
+                             const QString& Hint, bool ShowBrowse, bool Wide, bool Check, int HelpContext)
+    : QDialog(Parent), FCheck(Check), FHelpContext(HelpContext) {
     setWindowTitle(Caption);
     setMinimumWidth((Check ? 744 : 480) + (Wide ? 200 : 0));
     auto* outer = new QVBoxLayout(this);
@@ -78,7 +101,7 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
-            [this] { ShowHelp(this, 53); });
+            [this] { ShowHelp(this, FHelpContext); });
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -197,16 +220,20 @@ QString TSelectDialog::Items() const {
 }
 
 bool ExecuteSelectDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
-                         bool ShowBrowse, bool Wide) {
-    TSelectDialog dialog(Parent, Items, Header, Caption, QString(), ShowBrowse, Wide, false);
+                         bool ShowBrowse, bool Wide, int HelpContext) {
+    TWaitCursorUntilShown wait;
+    TSelectDialog dialog(Parent, Items, Header, Caption, QString(), ShowBrowse, Wide, false, HelpContext);
+    wait.ReleaseWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Items = dialog.Items();
     return true;
 }
 
 bool ExecuteSelectCheckDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
-                              const QString& Hint, bool ShowBrowse, bool Wide) {
-    TSelectDialog dialog(Parent, Items, Header, Caption, Hint, ShowBrowse, Wide, true);
+                              const QString& Hint, bool ShowBrowse, bool Wide, int HelpContext) {
+    TWaitCursorUntilShown wait;
+    TSelectDialog dialog(Parent, Items, Header, Caption, Hint, ShowBrowse, Wide, true, HelpContext);
+    wait.ReleaseWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Items = dialog.Items();
     return true;
@@ -216,9 +243,15 @@ bool ExecuteSelectCheckDialog(QWidget* Parent, QString& Items, const QString& He
 
 TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, const QString& Header,
                                        const QString& Caption, const QString& Filter, const QString& InitialDir,
-                                       bool OnlyFileName)
-    : QDialog(Parent), FFilter(Filter), FLastSelectedFolder(InitialDir), FOnlyFileName(OnlyFileName) {
+                                       bool OnlyFileName, bool StayOnTop, int HelpContext)
+    : QDialog(Parent),
+      FFilter(Filter),
+      FLastSelectedFolder(InitialDir),
+      FOnlyFileName(OnlyFileName),
+      FStayOnTop(StayOnTop),
+      FHelpContext(HelpContext) {
     setWindowTitle(Caption);
+    if (FStayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setMinimumWidth(587);
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
@@ -239,14 +272,23 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
     outer->addWidget(frame);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
-            [this] { ShowHelp(this, 53); });
+            [this] { ShowHelp(this, FHelpContext); });
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (const QString& item : Items.split(';', Qt::SkipEmptyParts))
         if (!ListHolds(FList, item)) FList->addItem(item);
     connect(add, &QPushButton::clicked, this, [this] {
+        // A topmost list steps back while the picker is open, and afterwards
+        // is the only topmost window of the program.
+        if (FStayOnTop) SetTopmost(false);
         const QStringList files = QFileDialog::getOpenFileNames(this, QString(), FLastSelectedFolder, FFilter);
+        if (FStayOnTop) {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w != windowHandle() && w->isVisible() && (w->flags() & Qt::WindowStaysOnTopHint))
+                    w->setFlag(Qt::WindowStaysOnTopHint, false);
+            SetTopmost(true);
+        }
         if (!files.isEmpty()) AddFiles(files);
     });
     connect(FRemove, &QPushButton::clicked, this, [this] {
@@ -273,6 +315,15 @@ void TSelectFilesDialog::AddFiles(const QStringList& Files) {
     UpdateButtons();
 }
 
+void TSelectFilesDialog::SetTopmost(bool Value) {
+    // On the shown window itself: changing the widget's flags would hide the
+    // dialog, and hiding a modal dialog ends it.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, Value);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, Value);
+}
+
 void TSelectFilesDialog::UpdateButtons() {
     FRemove->setEnabled(FList->currentRow() >= 0);
     FRemoveAll->setEnabled(FList->count() > 0);
@@ -285,8 +336,11 @@ QString TSelectFilesDialog::Items() const {
 }
 
 bool ExecuteSelectFilesDialog(QWidget* Parent, QString& Items, const QString& Header, const QString& Caption,
-                              const QString& Filter, const QString& InitialDir, bool OnlyFileName) {
-    TSelectFilesDialog dialog(Parent, Items, Header, Caption, Filter, InitialDir, OnlyFileName);
+                              const QString& Filter, const QString& InitialDir, bool StayOnTop, int HelpContext,
+                              bool OnlyFileName) {
+    TWaitCursorUntilShown wait;
+    TSelectFilesDialog dialog(Parent, Items, Header, Caption, Filter, InitialDir, OnlyFileName, StayOnTop, HelpContext);
+    wait.ReleaseWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Items = dialog.Items();
     return true;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -77,6 +78,7 @@ void TQsProjectHandler::PreAnalysis() {
 }
 
 void TQsProjectHandler::PostAnalysis() {
+    FFailedSite.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
     FLock.reset();

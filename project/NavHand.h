@@ -119,6 +119,9 @@ private:
     std::uint32_t FBuildTimeMs = 0;
     std::string FChmCompilerPath;
     std::unique_ptr<TCodeHandler> FCodeHandler;
+    // What a failed (or stopped) WriteSite leaves to be freed with the run
+    // in PostAnalysis rather than on the failure's way out.
+    std::shared_ptr<void> FFailedSite;
     bool FDirty = false;
     std::string FDirectSourcePath;
     IAutoStringList FEnvVarsFromBat;

@@ -2,10 +2,12 @@
 // project.
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
+#include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -26,6 +28,13 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
     return {Entry.substr(0, p), Entry.substr(p + 1)};
 }
 
+// The parts of the site writing that outlive a failure until PostAnalysis.
+struct TSiteParts {
+    TDocumentList Documents;
+    TElementIds Ids;
+    std::unique_ptr<TSiteBuilder> Builder;
+};
+
 }  // namespace
 
 void TQsProjectHandler::WriteSite() {
@@ -44,14 +53,16 @@ void TQsProjectHandler::WriteSite() {
             ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir())), RunName());
         FBuildDir = FStagingDir;
     }
+    FFailedSite.reset();
+    auto parts = std::make_shared<TSiteParts>();
     try {
         const std::string xmlFile = FBuildDir + "/" + RunName() + ".xml";
         // Never written through a link of that name.
         std::error_code ec;
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(xmlFile, ec)))
             std::filesystem::remove(xmlFile, ec);
-        TDocumentList documents;
-        TElementIds ids;
+        TDocumentList& documents = parts->Documents;
+        TElementIds& ids = parts->Ids;
         const TSiteRun run{*FCodeHandler,
                            *FOptionsHandler,
                            ProjectName(),
@@ -67,7 +78,7 @@ void TQsProjectHandler::WriteSite() {
                        chm ? &typeEntries : nullptr);
         FNumDocuments = 0;
         FBuildTimeMs = 0;
-        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs);
+        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
 
         if (chm) {
             std::vector<std::pair<std::string, std::string>> index;
@@ -82,6 +93,7 @@ void TQsProjectHandler::WriteSite() {
             FOutputErased = true;
         }
     } catch (...) {
+        FFailedSite = parts;
         DiscardStaging();
         throw;
     }

@@ -26,19 +26,26 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentLi
 }
 
 void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
-                        std::uint32_t& BuildTimeMs) {
+                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* KeepOnFailure) {
     // A first run (or an emptied folder) gets the built-in templates.
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
-    TSiteBuilder builder(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName, Run.SourceName,
-                         GetModuleElement(0), Run.UpdateCaption, Run.UpdateExtCounter);
+    auto owned = std::make_unique<TSiteBuilder>(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName,
+                                                Run.SourceName, GetModuleElement(0), Run.UpdateCaption,
+                                                Run.UpdateExtCounter);
+    TSiteBuilder& builder = *owned;
     builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir));
     // The documents are made on up to eight threads: every transformation
     // creates and frees dictionaries and result trees under one process-wide
     // lock of libxml2, so on a library of a million lines four to eight
     // threads wrote the documents faster than sixteen.
     builder.SetNumThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
-    builder.LoadTemplates();
-    builder.BuildSite();
+    try {
+        builder.LoadTemplates();
+        builder.BuildSite();
+    } catch (...) {
+        if (KeepOnFailure != nullptr) *KeepOnFailure = std::move(owned);
+        throw;
+    }
     NumDocuments = builder.NumProduced();
     BuildTimeMs = builder.BuildTimeMs();
     // The elements that got a document only because one links to them.

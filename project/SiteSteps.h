@@ -4,6 +4,7 @@
 // record, so that the run does not depend on how the writer is put together.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace orl {
 
 class TCodeHandler;
 class TQsProjectOptionsHandler;
+class TSiteBuilder;
 
 struct TSiteRun {
     TCodeHandler& Code;
@@ -43,8 +45,11 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentLi
 // Loads the templates and writes the documents: one per primary template and
 // per element of Documents, and one per element the documents link to; those
 // are appended to Documents. Returns the documents written and the
-// milliseconds spent.
+// milliseconds spent. When the writing fails (a Stop among others) and
+// KeepOnFailure is given, the builder, with the loaded export and all else it
+// holds, goes there instead of being freed on the way out: the run's failure
+// is then known at once, and the memory freed later.
 void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
-                        std::uint32_t& BuildTimeMs);
+                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* KeepOnFailure = nullptr);
 
 }  // namespace orl

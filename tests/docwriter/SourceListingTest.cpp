@@ -13,6 +13,7 @@
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/PHtmlCodestream.h"
 #include "docwriter/PSrcList.h"
+#include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "source/PKeyword.h"
@@ -230,6 +231,27 @@ TEST_F(ListingProject, NulInALineKeepsTheRestOfTheListing) {
     EXPECT_NE(html.find(">Z</span>"), std::string::npos) << html;
     EXPECT_EQ(WellFormedError(html), "") << html;
     (void)unit;
+}
+
+// A long listing asks whether to stop as it goes, and ends when told.
+TEST_F(ListingProject, ALongListingEndsWhenStopped) {
+    std::vector<std::string> lines(3000, "  X := X + 1; Y := Z;");
+    for (const int allowed : {0, 2}) {
+        THtmlCodeStream stream(false, true, false, nullptr);
+        TListingOptions options;
+        int asked = 0;
+        options.Stopped = [&asked, allowed] { return ++asked > allowed; };
+        EXPECT_THROW(WriteSourceListing(*Run->Handler, lines, Find(*Ids().StrucProcsList, "Draw"), stream, nullptr,
+                                        nullptr, Run->Module("Shapes")->ModuleIndex(), 0, options, lcNone, nullptr),
+                     ECancelled);
+        EXPECT_EQ(asked, allowed + 1);
+    }
+    THtmlCodeStream stream(false, true, false, nullptr);
+    TListingOptions options;
+    options.Stopped = [] { return false; };
+    WriteSourceListing(*Run->Handler, lines, Find(*Ids().StrucProcsList, "Draw"), stream, nullptr, nullptr,
+                       Run->Module("Shapes")->ModuleIndex(), 0, options, lcNone, nullptr);
+    EXPECT_EQ(WellFormedError(stream.TakeText()), "");
 }
 
 TEST_F(ListingProject, SevenDigitLineNumbersGolden) {

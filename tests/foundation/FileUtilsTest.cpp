@@ -110,6 +110,29 @@ TEST(FileUtils, DeleteFolderFilesKeepsExtensionsAndDotNames) {
     EXPECT_TRUE(fs::exists(tmp.Path() / "out"));
 }
 
+// A stop ends the deleting within one file, in subfolders too.
+TEST(FileUtils, DeleteFolderFilesStopsWhenAsked) {
+    testing::TempFolder tmp;
+    for (int i = 0; i < 20; ++i) tmp.Write("out/f" + std::to_string(i) + ".htm", "");
+    for (int i = 0; i < 20; ++i) tmp.Write("out/sub/g" + std::to_string(i) + ".htm", "");
+    auto remaining = [&tmp] {
+        int n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.Path() / "out")) n += e.is_regular_file();
+        return n;
+    };
+    for (const int allowed : {0, 5, 25}) {
+        const int before = remaining();
+        int asked = 0;
+        DeleteFolderFiles(tmp / "out", "", "", [&asked, allowed] { return ++asked > allowed; });
+        // Each question is followed by at most one file deleted.
+        EXPECT_GE(remaining(), before - allowed) << allowed;
+        EXPECT_LE(asked, allowed + 1) << allowed;
+    }
+    EXPECT_GT(remaining(), 0);
+    DeleteFolderFiles(tmp / "out", "", "", [] { return false; });
+    EXPECT_EQ(remaining(), 0);
+}
+
 TEST(FileUtils, DeleteFolderFilesNeverFollowsLinksOutOfTheFolder) {
     testing::TempFolder tmp;
     tmp.Write("precious/keep.pas", "data");

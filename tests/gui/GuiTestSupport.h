@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -50,6 +51,9 @@ public:
                     Texts.append(box->text());
                     box->reject();
                 } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+                    // A dialog of its own with a text to tell (the new-version notice).
+                    if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("lblText"))) Texts.append(text->text());
+                    Dialogs.append(dialog->metaObject()->className());
                     dialog->reject();
                 }
             }
@@ -57,6 +61,8 @@ public:
         FTimer.start(20);
     }
     QStringList Texts;
+    // The classes of the other dialogs closed, in order.
+    QStringList Dialogs;
 
 private:
     QTimer FTimer;

@@ -96,6 +96,7 @@ TEST(ProjectOptionsDialogTest, RoundTripsEveryOption) {
 
     TProjectOptionsDialog dialog(nullptr, h, 2, home.Root);
     EXPECT_EQ(dialog.PageControl()->currentIndex(), 2);
+    EXPECT_EQ(dialog.ParserFrame()->HelpSelDialog(), 53);  // the parser page's list editors
     // Everything back to the defaults: only what the controls carry returns.
     h.SetDefaults();
     dialog.SetOptionsFromControls();

@@ -12,7 +12,10 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "analysis/PProgress.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Virelan.ShellCommand.h"
 #include "gui/DMainFrm.h"
 #include "gui/GStatusPane.h"
@@ -221,6 +224,69 @@ TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
     EXPECT_TRUE(closer.Texts[0].contains("SampleApp"));
     EXPECT_TRUE(fs::exists(home.Output() + "/old.txt"));
     EXPECT_TRUE(fs::exists(home.Output() + "/Home.htm"));
+}
+
+// The worker's reports reach the window as one waiting call per kind, each
+// showing the latest values: thousands of captions and document counts do
+// not queue thousands of calls ahead of the user's Stop.
+TEST(RunTest, ProgressReportsDoNotPileUpInTheWindow) {
+    TGuiHome settings;
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.SwitchCaptions(true);
+    QApplication::processEvents();
+    struct TCounter : QObject {
+        int Calls = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Calls += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    const TUpdateCaptionProc caption = window.AppHandler().UpdateCaptionProc();
+    const TUpdateExtCounterProc documents = window.AppHandler().UpdateExtCounterProc();
+    std::thread worker([&] {
+        for (int i = 1; i <= 20000; ++i) {
+            caption("Creating ", std::to_string(i) + ".htm");
+            documents(i, 20000 - i, 5000);
+        }
+    });
+    worker.join();
+    window.installEventFilter(&counter);
+    QApplication::processEvents();
+    window.removeEventFilter(&counter);
+    EXPECT_LE(counter.Calls, 2);
+    EXPECT_EQ(window.StatusPane()->Caption(), "Creating 20000.htm");
+    EXPECT_EQ(ProgressValue, 20000);
+    EXPECT_EQ(window.ElapsedTimePane()->Caption(), " Estimated time left: 00:00:05");
+    window.SwitchCaptions(false);
+    QApplication::processEvents();
+}
+
+// The outcome of a stopped run is known (and its report written) while the
+// run's model still exists: the window shows it before the memory is freed.
+TEST(RunTest, TheOutcomeIsReadyBeforeTheRunIsFreed) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    setenv("HOME", home.Root.c_str(), 1);
+    bool stopped = false;
+    TQsAppHandler app(
+        [&stopped](const std::string& header, const std::string&) {
+            if (!stopped && header.rfind("Parsing", 0) == 0) stopped = CancelRequested = true;
+        },
+        nullptr, nullptr, settings.Settings());
+    app.WriteSettingsOnExit = false;
+    app.OpenProject(home.Project());
+    bool ready = false;
+    app.RunResultReady = [&] {
+        ready = true;
+        EXPECT_EQ(app.LastError(), "Cancelled by user");
+        EXPECT_NE(app.ProjectHandler()->CodeHandler(), nullptr);
+        EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    };
+    EXPECT_THROW(app.BuildProject(), ECancelled);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(app.ProjectHandler()->CodeHandler(), nullptr);
 }
 
 }  // namespace

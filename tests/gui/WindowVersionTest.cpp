@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QTimer>
 #include <fstream>
 
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DMainFrm.h"
+#include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/VersionServer.h"
@@ -31,20 +36,55 @@ protected:
     TGuiHome Home;
 };
 
-TEST_F(WindowVersionTest, NoticeTellsMajorFromMinorByNumbers) {
+// The notice at the next update of the commands: the dialog about a new
+// major version when the first characters of the two version texts differ,
+// else the information box; the user's next command always shows the dialog.
+TEST_F(WindowVersionTest, NoticeTellsMajorFromMinorByTheFirstCharacter) {
     auto window = MakeWindow(QString(), false);
-    const TVersionNumber own = ParseVersionText(Own());
-    const QString minor = QStringLiteral("%1.%2.0.0").arg(own.Major).arg(own.Minor + 1);
-    const QString major = QStringLiteral("%1.0.0.0").arg(own.Major + 10);  // same first character when 0 → 10
+    const QString own = Own();
+    const TVersionNumber v = ParseVersionText(own);
+    const QString minor = QStringLiteral("%1.%2.0.0").arg(v.Major).arg(v.Minor + 1);
+    // A greater major number that starts with the same character ("05.0.0.0" against 0.1.0.0).
+    const QString sameFirst = own.left(1) + QStringLiteral("5.0.0.0");
+    const QString major = QStringLiteral("%1.0.0.0").arg(v.Major + 1);
+    ASSERT_NE(major.at(0), own.at(0));
+    const QString dialog = QStringLiteral("There is a new major version %1\nGet more information at our web site.");
+    const QString box = QStringLiteral("There is a newer version %1 available at our web site.\nYour current version is ") + own;
+    const std::pair<QString, QString> cases[] = {{minor, box.arg(minor)}, {sameFirst, box.arg(sameFirst)}, {major, dialog.arg(major)}};
+    for (const auto& [found, said] : cases) {
+        TModalCloser closer;
+        window->SetNewVersion(found);
+        window->UpdateActions();
+        window->UpdateActions();  // announced once
+        ASSERT_EQ(closer.Texts.size(), 1) << found.toStdString();
+        EXPECT_EQ(closer.Texts[0], said);
+    }
     TModalCloser closer;
     window->SetNewVersion(minor);
-    window->UpdateActions();
-    window->SetNewVersion(major);
-    window->UpdateActions();
-    window->UpdateActions();  // announced once
-    ASSERT_EQ(closer.Texts.size(), 2);
-    EXPECT_EQ(closer.Texts[0], "There is a newer version " + minor + " available at our web site.\nYour current version is " + Own());
-    EXPECT_EQ(closer.Texts[1], "There is a new major version " + major + "\nGet more information at our web site.");
+    window->Action("acViewShowToolbar")->trigger();
+    window->Action("acViewShowToolbar")->trigger();
+    ASSERT_EQ(closer.Texts.size(), 1);
+    EXPECT_EQ(closer.Texts[0], dialog.arg(minor));
+    EXPECT_EQ(closer.Dialogs, QStringList{"orl::TNewVerDialog"});
+}
+
+TEST(NewVersionDialogTest, ShowsTheVersionAndTheOrderPage) {
+    App();
+    SetOrderPageAddress(QStringLiteral("https://example.invalid/order"));
+    TNewVerDialog dialog(nullptr, QStringLiteral("2.0.0.0"), QStringLiteral("ORL"), QStringLiteral("Ortolane"));
+    EXPECT_EQ(dialog.windowTitle(), "Message");
+    EXPECT_EQ(dialog.size(), QSize(389, 224));
+    EXPECT_EQ(dialog.lblText->text(), "There is a new major version 2.0.0.0\nGet more information at our web site.");
+    EXPECT_EQ(dialog.txtOrderPage->text(), "https://example.invalid/order");
+    EXPECT_TRUE(dialog.txtOrderPage->isReadOnly());
+    QStringList labels;
+    for (const QLabel* l : dialog.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Order the new version:"));
+    const auto buttons = dialog.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "OK");
+    EXPECT_TRUE(buttons[0]->isDefault());
+    SetOrderPageAddress(QString());
 }
 
 TEST_F(WindowVersionTest, ManualCheckSaysWhatItFound) {
@@ -61,12 +101,16 @@ TEST_F(WindowVersionTest, ManualCheckSaysWhatItFound) {
     EXPECT_EQ(closer.Texts[1], "Could not get version info from " + server.Url());
 }
 
+// Without a host the check is silent, by hand as at start-up.
 TEST_F(WindowVersionTest, NoHostMeansNoCheck) {
     auto window = MakeWindow(QString(), true);
     TModalCloser closer;
     window->Action("acCheckNewerVersion")->trigger();
-    ASSERT_EQ(closer.Texts.size(), 1);
-    EXPECT_TRUE(closer.Texts[0].startsWith("The new-version check is not configured"));
+    window->show();
+    QApplication::processEvents();
+    window->UpdateActions();
+    EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join('|').toStdString();
+    EXPECT_TRUE(closer.Dialogs.isEmpty());
 }
 
 // The background check after start-up hands its result to the window, which

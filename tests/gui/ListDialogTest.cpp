@@ -1,0 +1,160 @@
+// How the parser page opens its list editors: with the page's help context,
+// the wait cursor only while a dialog is being made, the file filter of the
+// target and, for the file list, topmost only when asked.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QWindow>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "gui/PParsFr4.h"
+#include "gui/Virelan.SelectDialog.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+// What a list editor looked like while it was open; it is then cancelled.
+struct TSeenDialog {
+    QString Kind;  // "select" (plain or check list) or "files"
+    int HelpContext = -1;
+    bool Topmost = false;
+    bool WaitCursor = true;
+    QString Filter;
+};
+
+class TDialogWatcher {
+public:
+    TDialogWatcher() {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w == nullptr) return;
+            TSeenDialog seen;
+            seen.WaitCursor = QApplication::overrideCursor() != nullptr;
+            seen.Topmost = w->windowFlags() & Qt::WindowStaysOnTopHint;
+            if (auto* d = qobject_cast<TSelectDialog*>(w)) {
+                seen.Kind = "select";
+                seen.HelpContext = d->HelpContext();
+            } else if (auto* f = qobject_cast<TSelectFilesDialog*>(w)) {
+                seen.Kind = "files";
+                seen.HelpContext = f->HelpContext();
+                seen.Filter = f->Filter();
+            }
+            Seen.push_back(seen);
+            static_cast<QDialog*>(w)->reject();
+        });
+        FTimer.start(5);
+    }
+    std::vector<TSeenDialog> Seen;
+
+private:
+    QTimer FTimer;
+};
+
+TEST(ListDialogTest, EveryEditorOfTheParserPageTakesItsHelpContext) {
+    App();
+    TParserFrame frame;
+    frame.SetHelpSelDialog(77);
+    frame.cbCompiler->setCurrentIndex(13);
+    const char* buttons[] = {"CmdSelSearchDirs",  "CmdSelExcludedSearchDirs", "CmdSelExcludedFiles",
+                             "CmdSelUnitAliases", "CmdSelCondDefines",        "CmdSelIdExcludeDirs",
+                             "CmdSelIFExpressions", "CmdNamespaces"};
+    for (const char* name : buttons) {
+        auto* button = frame.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        TDialogWatcher watcher;
+        button->click();
+        ASSERT_EQ(watcher.Seen.size(), 1u) << name;
+        const TSeenDialog& seen = watcher.Seen[0];
+        EXPECT_EQ(seen.HelpContext, 77) << name;
+        EXPECT_FALSE(seen.WaitCursor) << name;  // gone once the dialog is shown
+        EXPECT_FALSE(seen.Topmost) << name;
+        if (seen.Kind == "files") {
+            EXPECT_EQ(seen.Filter, TParserFrame::ExcludedFilesFilter(13));
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << name;
+    }
+}
+
+TEST(ListDialogTest, TheFileListIsTopmostOnlyWhenAsked) {
+    App();
+    for (const bool onTop : {true, false}) {
+        TDialogWatcher watcher;
+        QString items = QStringLiteral("b.pas;a.pas");
+        EXPECT_FALSE(ExecuteSelectFilesDialog(nullptr, items, QStringLiteral("Sorted list of excluded files"),
+                                              QStringLiteral(" Select excluded files"), QString(), QString(), onTop, 12,
+                                              true));
+        ASSERT_EQ(watcher.Seen.size(), 1u);
+        EXPECT_EQ(watcher.Seen[0].Topmost, onTop);
+        EXPECT_EQ(watcher.Seen[0].HelpContext, 12);
+        EXPECT_EQ(items, "b.pas;a.pas");  // cancelled: unchanged
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A topmost file list steps back for its picker and is topmost again after
+// it, still open: its Add does not end the dialog.
+TEST(ListDialogTest, ATopmostFileListStaysOpenAroundItsPicker) {
+    App();
+    int step = 0;
+    bool openAfterPicker = false, topmostDuringPicker = true, topmostAfterPicker = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* list = qobject_cast<TSelectFilesDialog*>(w)) {
+            if (step == 0) {
+                step = 1;
+                for (QPushButton* b : list->findChildren<QPushButton*>())
+                    if (b->text() == "&Add") QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+            } else if (step == 2) {
+                step = 3;
+                openAfterPicker = list->isVisible();
+                topmostAfterPicker = list->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+                list->accept();
+            }
+        } else if (auto* picker = qobject_cast<QFileDialog*>(w); picker && step == 1) {
+            step = 2;
+            auto* list = qobject_cast<TSelectFilesDialog*>(picker->parentWidget());
+            topmostDuringPicker = list && (list->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+            picker->reject();
+        }
+    });
+    timer.start(5);
+    QString items = QStringLiteral("a.pas");
+    EXPECT_TRUE(ExecuteSelectFilesDialog(nullptr, items, QStringLiteral("Sorted list of excluded files"),
+                                         QStringLiteral(" Select excluded files"), QString(), QString(), true, 0, true));
+    EXPECT_EQ(step, 3);
+    EXPECT_TRUE(openAfterPicker);
+    EXPECT_FALSE(topmostDuringPicker);
+    EXPECT_TRUE(topmostAfterPicker);
+    EXPECT_EQ(items, "a.pas");
+}
+
+TEST(ListDialogTest, ExcludedFilesFilterFollowsTheTarget) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "Pascal files (*.pas)"},
+        {1, "Delphi files (*.pas *.dpr *.dpk);;Unit source (*.pas);;Project source (*.dpr)"},
+        {12, "Delphi files (*.pas *.dpr *.dpk);;Unit source (*.pas);;Project source (*.dpr);;Package source (*.dpk)"},
+        {13, "Delphi files (*.pas *.dpr *.dpk);;Delphi projects (*.dproj);;Unit source (*.pas);;Project source "
+             "(*.dpr);;Package source (*.dpk)"},
+        {-1, "Delphi files (*.pas *.dpr *.dpk);;Delphi projects (*.dproj);;Unit source (*.pas);;Project source "
+             "(*.dpr);;Package source (*.dpk)"},
+    };
+    for (const auto& [index, filter] : cases) EXPECT_EQ(TParserFrame::ExcludedFilesFilter(index), filter) << index;
+}
+
+TEST(ListDialogTest, ExcludedSearchFoldersHintPointsToTheResultsExclusion) {
+    App();
+    TParserFrame frame;
+    EXPECT_EQ(frame.txtExcludedSearchDirs->toolTip(),
+              "Normally it is recommended that you let Ortolane find as much source code as possible.\n"
+              "Instead use \"Exclude results from these folders..\" to limit report size.");
+}
+
+}  // namespace
+}  // namespace orl::test

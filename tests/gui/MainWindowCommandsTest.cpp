@@ -1,0 +1,135 @@
+// The main window's commands: help contexts, Printer Setup, the viewer font
+// with its colour, and the About box.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
+#include "foundation/Virelan.AppInfo.h"
+#include "gui/DMainFrm.h"
+#include "gui/GFont.h"
+#include "gui/Virelan.AboutDialog.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+class MainWindowCommandsTest : public ::testing::Test {
+protected:
+    MainWindowCommandsTest() {
+        TMainWindowStart start;
+        start.SettingsPath = Home.Settings();
+        Window = std::make_unique<TMF>(start);
+    }
+    TGuiHome Home;
+    std::unique_ptr<TMF> Window;
+};
+
+TEST_F(MainWindowCommandsTest, EveryCommandCarriesItsHelpContext) {
+    const std::pair<const char*, int> contexts[] = {
+        {"acFileNewProject", 5},  {"acFileOpenProject", 5},          {"acFileSaveProject", 5},
+        {"acFileSaveAs", 5},      {"acFileCloseProject", 5},         {"acFilePrint", 5},
+        {"acFilePrinterSetup", 5}, {"acFileExit", 5},                {"acEditCopy", 44},
+        {"acEditSelectAll", 44},  {"acViewShowToolbar", 51},         {"acBuildRun", 7},
+        {"acBuildStop", 7},       {"acOpenMainDocument", 7},         {"acOptionsProjectProperties", 9},
+        {"acOptionsSetAsDefault", 9}, {"acOptionsViewerFont", 9},    {"acOptionsViewerColor", 9},
+        {"acOptionsPreferences", 9}, {"acHelpContents", 8},          {"acHelpBrowseVirelan", 8},
+        {"acCheckNewerVersion", 0}, {"acHelpAbout", 8},              {"Action1", 5},
+        {"Action10", 5}};
+    for (const auto& [name, context] : contexts) {
+        QAction* action = Window->Action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->property("HelpContext").toInt(), context) << name;
+    }
+}
+
+TEST_F(MainWindowCommandsTest, PrinterSetupAndAboutOpenTheirDialogs) {
+    TModalCloser closer;
+    Window->Action("acFilePrinterSetup")->trigger();
+    Window->Action("acHelpAbout")->trigger();
+    EXPECT_EQ(closer.Dialogs, (QStringList{"QPrintDialog", "orl::TAppAboutBox"}));
+}
+
+// The font dialog's colour is the viewer's text colour and is stored with
+// the font's name, size and style.
+TEST_F(MainWindowCommandsTest, ViewerFontStoresItsColourAndStyle) {
+    QFont chosen = Window->ReportViewer()->font();
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    QTimer pick;
+    bool seen = false;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TFontColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = true;
+        dialog->FontPart->setCurrentFont(chosen);
+        dialog->SetSelectedColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    pick.start(5);
+    Window->Action("acOptionsViewerFont")->trigger();
+    ASSERT_TRUE(seen);
+    const TQsAppOptions& o = Window->AppHandler().Options();
+    EXPECT_EQ(o.FontColor, 10 | (20 << 8) | (30 << 16));
+    EXPECT_TRUE(o.FontBold);
+    EXPECT_TRUE(o.FontItalic);
+    EXPECT_FALSE(o.FontUnderline);
+    EXPECT_EQ(Window->ReportViewer()->palette().color(QPalette::Text), QColor(10, 20, 30));
+    EXPECT_TRUE(Window->ReportViewer()->font().bold());
+    // Kept in the settings file.
+    const std::string settings = Home.Settings();
+    Window.reset();
+    std::ifstream in(settings);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("FontColor=" + std::to_string(10 | (20 << 8) | (30 << 16))), std::string::npos);
+}
+
+TEST(FontStyleTest, FlagsAndStylesConvertBothWays) {
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        const bool bold = bits & 1, italic = bits & 2, strike = bits & 4, under = bits & 8;
+        const TFontStyles style = FontStyleFromFlags(bold, italic, strike, under);
+        EXPECT_EQ(bool(style & fsBold), bold);
+        EXPECT_EQ(bool(style & fsItalic), italic);
+        EXPECT_EQ(bool(style & fsStrikeOut), strike);
+        EXPECT_EQ(bool(style & fsUnderline), under);
+        bool b, i, s, u;
+        FontStyleToFlags(style, b, i, s, u);
+        EXPECT_EQ(std::make_tuple(b, i, s, u), std::make_tuple(bold, italic, strike, under)) << bits;
+        QFont f;
+        ApplyFontStyle(f, style);
+        EXPECT_EQ(FontStyleOf(f), style);
+    }
+}
+
+TEST(AboutBoxTest, ShowsNameVersionCopyrightPictureAndLinks) {
+    App();
+    TAppAboutBox box(nullptr, QStringLiteral("Copyright (c) X"), QStringLiteral("ORL - Ortolane"), QStringLiteral("1.2.3.0"),
+                     QStringLiteral("https://example.invalid"), QStringLiteral("mail@example.invalid"));
+    EXPECT_EQ(box.windowTitle(), "About ORL - Ortolane");
+    EXPECT_EQ(box.size(), QSize(384, 311));
+    EXPECT_EQ(box.lblAppName->text(), "ORL - Ortolane");
+    EXPECT_TRUE(box.lblAppName->font().bold());
+    EXPECT_EQ(box.lblAppName->font().pixelSize(), 15);
+    EXPECT_EQ(box.lblAppName->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(box.lblVer->text(), "Version 1.2.3.0");
+    EXPECT_EQ(box.lblCopyright->text(), "Copyright (c) X");
+    EXPECT_EQ(box.LblWebLink->text(), "Virelan Web Site");
+    EXPECT_TRUE(box.LblWebLink->font().underline());
+    EXPECT_EQ(box.LblMailLink->text(), "mail@example.invalid");
+    EXPECT_TRUE(box.lblExtraInfo->text().isEmpty());
+    EXPECT_FALSE(box.imgProgram->pixmap().isNull());
+    QStringList labels;
+    for (const QLabel* l : box.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Visit Virelan on the Internet:"));
+    EXPECT_TRUE(labels.contains("Send a mail to Virelan:"));
+}
+
+}  // namespace
+}  // namespace orl::test
