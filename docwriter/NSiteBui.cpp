@@ -490,21 +490,13 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
     int MaxGen = 0;
     TExpandedSet Expanded;
     BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
-    std::string Result = TreeOpen;
-    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
-    for (const THierarchyRec& N : List) {
-        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
-        Result += HtmlTreePrefix(N.Generation, Flags, false, 0);
-        if (N.Recursive) {
-            Result += "..(rec)..";
-        } else {
-            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(GetQualifiedNameWithGenericCount(*N.Elem)));
-            else Result += LinkToSubprog(N.Elem);
-            if (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) Result += "...";
-        }
-        Result += "\r\n";
-    }
-    return Result + TreeClose;
+    return WriteTreeList(List, [&](const THierarchyRec& N) {
+        if (N.Recursive) return std::string("..(rec)..");
+        std::string Text = N.Elem == Elem ? Emphasized(HtmlEncode(GetQualifiedNameWithGenericCount(*N.Elem)))
+                                          : LinkToSubprog(N.Elem);
+        if (N.Cut || (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler))) Text += "...";
+        return Text;
+    });
 }
 
 std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
@@ -516,34 +508,18 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
         if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + GetQualifiedNameWithGenericCount(*X);
         return GetQualifiedNameWithGenericCount(*X);
     };
-    int Width = 0;
-    for (const THierarchyRec& N : List) {
-        int W = 2 * N.Generation + Utf8CharCount(PlainName(N.Elem));
-        if (N.Recursive) W += 9;
-        else if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) W += 3;
-        Width = std::max(Width, W);
-    }
-    std::string Result = TreeOpen;
-    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
-    for (const THierarchyRec& N : List) {
-        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
-        std::string Plain = PlainName(N.Elem);
-        std::string Shown;
-        if (N.Recursive) {
-            Plain = Shown = "..(rec)..";
-        } else {
-            Shown = N.Elem == Elem ? Emphasized(HtmlEncode(Plain)) : LinkToSubprog(N.Elem);
-            if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) {
-                Shown += "...";
-                Plain += "...";
-            }
-        }
-        Result += NbspText(Width - Utf8CharCount(Plain) - 2 * N.Generation);
-        Result += Shown;
-        Result += HtmlUpTreeSuffix(N.Generation, Flags);
-        Result += "\r\n";
-    }
-    return Result + TreeClose;
+    // Drawn right-aligned, growing to the left; the style sheet does the
+    // alignment, so no line is padded.
+    return WriteTreeList(
+        List,
+        [&](const THierarchyRec& N) {
+            if (N.Recursive) return std::string("..(rec)..");
+            std::string Text = N.Elem == Elem ? Emphasized(HtmlEncode(PlainName(N.Elem))) : LinkToSubprog(N.Elem);
+            if (N.Cut || (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)))
+                Text += "...";
+            return Text;
+        },
+        true);
 }
 
 // ---------------------------------------------------------------------------
@@ -611,71 +587,64 @@ void TSiteBuilder::PreloadClassTree() {
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode) {
-    std::string Result = TreeOpen;
-    bool Any = false;
     auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
     // The whole tree needs no element of its own.
-    if (Found != FClasses.end() || (Mode == TClassHierMode::Total && !FClasses.empty())) {
-        const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
-        const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
-        const int Base = Mode == TClassHierMode::Down ? G : 0;
-        const int First = Mode == TClassHierMode::Down ? Index : 0;
-        int Last = static_cast<int>(FClasses.size()) - 1;
-        if (Mode == TClassHierMode::Up) {
-            Last = Index;
-        } else if (Mode == TClassHierMode::FullUp) {
-            for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
-                if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
-                    Last = I - 1;
-                    break;
-                }
-        }
-        auto* Self = static_cast<TAbsTypedElement*>(Elem);
-        auto Ancestor = [](TAbsElement* A, TAbsElement* B) {
-            return IsAncestorOf(static_cast<TAbsTypedElement*>(A), static_cast<TAbsTypedElement*>(B));
-        };
-        // In a "down" tree only the element's subtree is drawn.
-        std::vector<int> Included;
-        for (int I = First; I <= Last; ++I) {
-            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
-            bool In = false;
-            switch (Mode) {
-                case TClassHierMode::Up: In = C == Elem || Ancestor(C, Self); break;
-                case TClassHierMode::FullUp: In = !Ancestor(Self, C); break;
-                case TClassHierMode::UpDown: In = C == Elem || Ancestor(C, Self) || Ancestor(Self, C); break;
-                case TClassHierMode::Total: In = true; break;
-                case TClassHierMode::Down: In = C == Elem || Ancestor(Self, C); break;
+    if (Found == FClasses.end() && (Mode != TClassHierMode::Total || FClasses.empty())) return "-";
+    const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
+    const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
+    const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
+    // Generations are counted from Base. A chain of ancestors shows the
+    // nearest MaxTreeDepth of them, whose top links further up; below that,
+    // the tree goes MaxTreeDepth levels deep.
+    int Base = Mode == TClassHierMode::Down ? G : 0;
+    if (Straight) Base = std::max(0, G - MaxTreeDepth);
+    const int Deepest = (Straight ? G - Base : 0) + MaxTreeDepth;
+    const int First = Mode == TClassHierMode::Down ? Index : 0;
+    int Last = static_cast<int>(FClasses.size()) - 1;
+    if (Mode == TClassHierMode::Up) {
+        Last = Index;
+    } else if (Mode == TClassHierMode::FullUp) {
+        for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
+            if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
+                Last = I - 1;
+                break;
             }
-            if (In) Included.push_back(I);
-        }
-        TTreeFlags Flags(static_cast<std::size_t>(FNumClassGenerations) + 1, false);
-        const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
-        for (std::size_t K = 0; K < Included.size(); ++K) {
-            const int I = Included[K];
-            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
-            const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
-            if (D < 0) continue;
-            // Another shown class of generation D follows before a smaller one.
-            bool More = false;
-            for (std::size_t L = K + 1; L < Included.size(); ++L) {
-                const int DL = FClassGenerations[static_cast<std::size_t>(Included[L])] - Base;
-                if (DL < D) break;
-                if (DL == D) {
-                    More = true;
-                    break;
-                }
-            }
-            Flags[static_cast<std::size_t>(D)] = More;
-            Result += HtmlTreePrefix(D, Flags, Straight, G);
-            if (C == Elem) Result += Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
-            else if (FCodeHandler.ObjIsReported(C)) Result += LinkToElementWithCount(C);
-            else Result += HtmlEncode(GetNameWithGenericCount(*C));
-            Result += "\r\n";
-            Any = true;
-        }
     }
-    if (!Any) return "-";
-    return Result + TreeClose;
+    auto* Self = static_cast<TAbsTypedElement*>(Elem);
+    auto Ancestor = [](TAbsElement* A, TAbsElement* B) {
+        return IsAncestorOf(static_cast<TAbsTypedElement*>(A), static_cast<TAbsTypedElement*>(B));
+    };
+    // In a "down" tree only the element's subtree is drawn.
+    THierarchyList List;
+    for (int I = First; I <= Last; ++I) {
+        TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
+        bool In = false;
+        switch (Mode) {
+            case TClassHierMode::Up: In = C == Elem || Ancestor(C, Self); break;
+            case TClassHierMode::FullUp: In = !Ancestor(Self, C); break;
+            case TClassHierMode::UpDown: In = C == Elem || Ancestor(C, Self) || Ancestor(Self, C); break;
+            case TClassHierMode::Total: In = true; break;
+            case TClassHierMode::Down: In = C == Elem || Ancestor(Self, C); break;
+        }
+        if (!In) continue;
+        const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
+        if (D < 0) continue;
+        if (D > Deepest) {
+            if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
+            continue;
+        }
+        List.push_back({C, D, false, false, false});
+    }
+    if (List.empty()) return "-";
+    return WriteTreeList(List, [&](const THierarchyRec& N) {
+        TAbsElement* C = N.Elem;
+        std::string Text;
+        if (C == Elem) Text = Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
+        else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElementWithCount(C);
+        else Text = HtmlEncode(GetNameWithGenericCount(*C));
+        if (N.Cut) Text += "...";
+        return Text;
+    });
 }
 
 }  // namespace orl

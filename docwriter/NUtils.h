@@ -20,15 +20,6 @@ bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler);
 // The switch is on and the element is reported.
 bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, const TCodeHandler& CodeHandler);
 
-// Tree flags: one entry per generation, true while another sibling follows.
-using TTreeFlags = std::vector<bool>;
-
-// The prefix of a tree line at generation Len (columns 1 to Len). With
-// Straight, the columns up to Level are drawn as last.
-std::string HtmlTreePrefix(int Len, const TTreeFlags& Flags, bool Straight, int Level);
-// The suffix of a right-aligned tree line: the prefix mirrored.
-std::string HtmlUpTreeSuffix(int Len, const TTreeFlags& Flags);
-
 // "ORL - Ortolane", the main window's title.
 std::string GetProductTitle();
 
