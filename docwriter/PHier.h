@@ -59,8 +59,8 @@ TModuleUsers CollectModuleUsers(TCodeHandler& Handler);
 // Depths: 0 means no limit.
 inline constexpr int UnlimitedDepth = 2147483647;
 // The bounds of every tree (see above).
-inline constexpr int MaxTreeDepth = 16;
-inline constexpr int MaxTreeDeepNodes = 250;
+inline constexpr int MaxTreeDepth = 10;
+inline constexpr int MaxTreeDeepNodes = 100;
 
 void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                    TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling);

@@ -1,0 +1,73 @@
+// The documentation of a project grows in proportion to its source, whatever
+// the shape of its calls, uses, classes and nesting: every tree is bounded in
+// depth and nodes, and indented by the style sheet rather than by characters.
+// Sizes, not times: each shape at two sizes, the larger twice the smaller.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "benchmarks/GeneratedProjects.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+struct TSiteSize {
+    std::uintmax_t Source = 0;
+    std::uintmax_t Site = 0;
+    std::uintmax_t LargestPage = 0;
+    std::string Largest;
+    std::string Error;
+};
+
+TSiteSize DocumentShape(generated::TShape Shape, int N, const std::string& Tag) {
+    TSiteSize Size;
+    const std::string Folder = FreshFolder("size_src_" + Tag);
+    const std::string Main = generated::WriteProject(Shape, N, Folder);
+    Size.Source = generated::SourceBytes(Folder);
+    TSiteRun S("size_" + Tag, Main);
+    if (!S.Prepare()) {
+        Size.Error = S.Export.Driver.Error;
+        return Size;
+    }
+    S.Build();
+    for (const auto& E : fs::directory_iterator(S.Site)) {
+        // The export is the harness's, written beside the site (a run removes it).
+        if (!E.is_regular_file() || E.path().extension() == ".xml") continue;
+        Size.Site += E.file_size();
+        if (E.path().extension() == ".htm" && E.file_size() > Size.LargestPage) {
+            Size.LargestPage = E.file_size();
+            Size.Largest = E.path().filename().string();
+        }
+    }
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+    return Size;
+}
+
+}  // namespace
+
+TEST(SiteSize, EveryShapeGrowsInProportionToItsSource) {
+    constexpr int kSmall = 30;
+    for (const auto& [Shape, Name] : generated::AllShapes()) {
+        SCOPED_TRACE(Name);
+        const TSiteSize Small = DocumentShape(Shape, kSmall, "small");
+        const TSiteSize Large = DocumentShape(Shape, 2 * kSmall, "large");
+        ASSERT_EQ(Small.Error, "");
+        ASSERT_EQ(Large.Error, "");
+        const double SourceGrowth = static_cast<double>(Large.Source) / static_cast<double>(Small.Source);
+        const double SiteGrowth = static_cast<double>(Large.Site) / static_cast<double>(Small.Site);
+        const double PageGrowth = static_cast<double>(Large.LargestPage) / static_cast<double>(Small.LargestPage);
+        std::printf("%-18s source %7ju -> %7ju  site %9ju -> %9ju (%.1fx source)  largest page %7ju -> %7ju %s\n",
+                    Name, Small.Source, Large.Source, Small.Site, Large.Site,
+                    static_cast<double>(Large.Site) / static_cast<double>(Large.Source), Small.LargestPage,
+                    Large.LargestPage, Large.Largest.c_str());
+        EXPECT_LE(SiteGrowth, 1.25 * SourceGrowth);
+        EXPECT_LE(PageGrowth, 1.25 * SourceGrowth);
+        EXPECT_LT(Large.Site, 50 * Large.Source);
+    }
+}
