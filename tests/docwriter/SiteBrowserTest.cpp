@@ -63,6 +63,7 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
         {S.Export.Ids.FindId(Circle) + ".htm", "<h1>TCircle</h1>"},
         {S.Export.Ids.FindId(GetModuleElement(0)) + ".htm", "<h1>SampleApp</h1>"},
         {"Index.htm", "<h1>Index</h1>"},
+        {"SubprogIndex.htm", "<h1>Routines</h1>"},
     };
     for (const auto& [Name, Heading] : Pages) {
         TRendered R = Render(Chromium, S.Site + Name, Work);

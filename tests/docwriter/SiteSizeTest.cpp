@@ -71,3 +71,35 @@ TEST(SiteSize, EveryShapeGrowsInProportionToItsSource) {
         EXPECT_LT(Large.Site, 50 * Large.Source);
     }
 }
+
+TEST(SiteSize, LongIndexesComeInBlocksOfRowsTheBrowserLaysOutWhenInView) {
+    // 450 routines and the main block: three blocks of at most 200 rows under
+    // one header, every row once, in name order.
+    const std::string Folder = FreshFolder("size_index_src");
+    const std::string Main = generated::WriteProject(generated::TShape::FanOut, 449, Folder);
+    TSiteRun S("size_index", Main);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Page = ReadFileBytes(S.Site + "SubprogIndex.htm");
+    EXPECT_EQ(HtmlErrors(Page), "");
+    auto Count = [](const std::string& Text, const std::string& What) {
+        std::size_t N = 0;
+        for (std::size_t P = Text.find(What); P != std::string::npos; P = Text.find(What, P + 1)) ++N;
+        return N;
+    };
+    EXPECT_EQ(Count(Page, "<thead>"), 1u);
+    EXPECT_EQ(Count(Page, "<div class=\"rowblock\">"), 3u);
+    std::vector<std::size_t> Rows;
+    for (std::size_t P = Page.find("<div class=\"rowblock\">"); P != std::string::npos;) {
+        const std::size_t Next = Page.find("<div class=\"rowblock\">", P + 1);
+        Rows.push_back(Count(Page.substr(P, Next == std::string::npos ? std::string::npos : Next - P), "<tr>"));
+        P = Next;
+    }
+    EXPECT_EQ(Rows, (std::vector<std::size_t>{200, 200, 51}));
+    const std::size_t Q10 = Page.find(">Q10<"), Q9 = Page.find(">Q9<"), Hub = Page.find(">P0<");
+    EXPECT_TRUE(Q10 != std::string::npos && Q9 != std::string::npos && Hub != std::string::npos);
+    EXPECT_LT(Hub, Q10);
+    EXPECT_LT(Q10, Q9);
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+}
