@@ -242,6 +242,17 @@
     </div>
   </xsl:template>
 
+  <!-- List items (li elements of a fragment, in their order) in blocks of
+       200, each a list of its own with the class given, laid out by the
+       browser only when in view (see recordtable). -->
+  <xsl:template name="listblocks">
+    <xsl:param name="items"/>
+    <xsl:param name="class"/>
+    <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
+      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select=". | following-sibling::li[position() &lt; 200]"/></ul></div>
+    </xsl:for-each>
+  </xsl:template>
+
   <!-- The parts of an element document that all element templates share:
        declaration, description, facts; then what the caller adds; then the
        source and where the element is referenced. -->
