@@ -173,6 +173,13 @@ void THtmlCodeStream::WriteIdentifier(std::string_view S, std::string_view SpanA
 
 void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed) {
     WritePreWhiteSpace(S);
+    // A plain identifier's link needs no span: the link's own colour shows
+    // it. Marked ones (unused, exposed, excluded lines) keep theirs.
+    if (Needed && !Exposed && !FLineExcluded) {
+        Write(URL);
+        WritePostWhiteSpace(S);
+        return;
+    }
     SpanOn(IdentifierClass("Id", Needed, Exposed), {});
     Write(URL);
     Write("</span>");

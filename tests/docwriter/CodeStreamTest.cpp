@@ -84,9 +84,10 @@ TEST(CodeStream, IdentifierClassesFollowNeededAndExposed) {
     st.WriteConstant("c", {}, false, false);
     st.WriteConstant("d", {}, true, true);
     st.WriteIdentifierURL(" e ", "<a href=\"1.html\">e</a>", true, false);
+    st.WriteIdentifierURL("f", "<a href=\"2.html\">f</a>", true, true);
     EXPECT_EQ(Finished(st),
               "<span><span class=\"XId\">a</span><span class=\"EId\">b</span><span class=\"XId\">c</span>"
-              "<span class=\"EId\">d</span> <span class=\"Id\"><a href=\"1.html\">e</a></span> </span>");
+              "<span class=\"EId\">d</span> <a href=\"1.html\">e</a> <span class=\"EId\"><a href=\"2.html\">f</a></span></span>");
 }
 
 TEST(CodeStream, WhitespaceRulesForCarriageReturns) {

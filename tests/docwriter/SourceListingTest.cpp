@@ -119,7 +119,7 @@ TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
     const std::string html = excerpts.GetSourceExcerpt(inner, inner->GetSourceStart(), inner->GetSourceStop(), true, false);
     ExpectGolden("Inner.html", html);
     EXPECT_NE(html.find("</span><span class=\"Kw\">procedure</span> "), std::string::npos);
-    EXPECT_NE(html.find("</span>  <span class=\"Id\"><a "), std::string::npos);
+    EXPECT_NE(html.find("</span>  <a "), std::string::npos);
 }
 
 TEST_F(ListingProject, RoutineListsItsLocalRoutinesAsLinksNotTheirLines) {
@@ -277,8 +277,8 @@ TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
     TAbsElement* color = Find(*Ids().TypesList, "TColor");
     const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
     EXPECT_EQ(excerpts.GetDeclText(red),
-              "\r\n<span><span class=\"Const\">clRed</span> (<span class=\"Id\">" + link + "</span>)</span>\r\n");
-    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span><span class=\"Id\">" + link + "</span></span>\r\n");
+              "\r\n<span><span class=\"Const\">clRed</span> (" + link + ")</span>\r\n");
+    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span>" + link + "</span>\r\n");
 }
 
 TEST_F(ListingProject, EmptyExcerpts) {
