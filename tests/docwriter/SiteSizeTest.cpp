@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "benchmarks/GeneratedProjects.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
@@ -101,5 +104,75 @@ TEST(SiteSize, LongIndexesComeInBlocksOfRowsTheBrowserLaysOutWhenInView) {
     EXPECT_LT(Hub, Q10);
     EXPECT_LT(Q10, Q9);
     fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+}
+
+namespace {
+
+TAbsElement* Named(const std::unique_ptr<TIdList>& List, const std::string& Name) {
+    for (TAbsElement* E : List->Items())
+        if (E && E->Name() == Name) return E;
+    return nullptr;
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& What) {
+    std::size_t N = 0;
+    for (std::size_t P = Text.find(What); P != std::string::npos; P = Text.find(What, P + 1)) ++N;
+    return N;
+}
+
+}  // namespace
+
+TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
+    // A chain 30 long: every tree shows MaxTreeDepth levels below its root;
+    // the node at the bound says "..." and links to its own document. The
+    // nodes are nested lists: no text repeated per level.
+    const std::string Folder = FreshFolder("size_trees_src");
+    TSiteRun Calls("size_trees_calls", generated::WriteProject(generated::TShape::CallChain, 30, Folder + "calls"));
+    ASSERT_TRUE(Calls.Prepare()) << Calls.Export.Driver.Error;
+    Calls.MakeBuilder();
+    Calls.Builder->LoadTemplates();
+    Calls.Builder->BuildSite();
+    TIdentifierLists& Ids = AnalysisGlobals->AllIds();
+    const std::string Down = Calls.Builder->GetCallsHier(Named(Ids.ProcsList, "P0"));
+    const std::string Up = Calls.Builder->GetCalledByHier(Named(Ids.ProcsList, "P29"));
+    struct TCase {
+        const char* Name;
+        std::string Tree, Last, Beyond;
+    };
+    const std::vector<TCase> CallCases = {
+        {"calls", Down, ">P" + std::to_string(MaxTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxTreeDepth + 1) + "<"},
+        {"called by", Up, ">P" + std::to_string(29 - MaxTreeDepth) + "</a>...</li>",
+         ">P" + std::to_string(28 - MaxTreeDepth) + "<"},
+    };
+    for (const TCase& C : CallCases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxTreeDepth)) << C.Tree;
+        EXPECT_NE(C.Tree.find(C.Last), std::string::npos) << C.Tree;
+        EXPECT_EQ(C.Tree.find(C.Beyond), std::string::npos) << C.Tree;
+        EXPECT_EQ(C.Tree.find("&nbsp;"), std::string::npos) << C.Tree;
+    }
+    fs::remove_all(Calls.Root);
+
+    TSiteRun Chain("size_trees_classes", generated::WriteProject(generated::TShape::ClassChain, 30, Folder + "classes"));
+    ASSERT_TRUE(Chain.Prepare()) << Chain.Export.Driver.Error;
+    Chain.MakeBuilder();
+    Chain.Builder->LoadTemplates();
+    Chain.Builder->BuildSite();
+    TIdentifierLists& ClassIds = AnalysisGlobals->AllIds();
+    // Ancestors of the last class: the nearest MaxTreeDepth of them, the top
+    // one linking further up; descendants of the first: MaxTreeDepth levels.
+    const std::string Ancestors = Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC29"), TClassHierMode::Up);
+    EXPECT_EQ(Occurrences(Ancestors, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Ancestors;
+    EXPECT_EQ(Ancestors.rfind("<ul class=\"Hier\">\r\n<li><a ", 0), 0u) << Ancestors;
+    EXPECT_NE(Ancestors.find(">TC" + std::to_string(29 - MaxTreeDepth) + "</a>"), std::string::npos) << Ancestors;
+    EXPECT_NE(Ancestors.find(std::string(TreeEmphOpen) + "TC29" + TreeEmphClose), std::string::npos) << Ancestors;
+    const std::string Descendants =
+        Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC0"), TClassHierMode::Down);
+    EXPECT_EQ(Occurrences(Descendants, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Descendants;
+    EXPECT_NE(Descendants.find(">TC" + std::to_string(MaxTreeDepth) + "</a>...</li>"), std::string::npos)
+        << Descendants;
+    fs::remove_all(Chain.Root);
     fs::remove_all(Folder);
 }
