@@ -60,7 +60,7 @@ TModuleUsers CollectModuleUsers(TCodeHandler& Handler);
 inline constexpr int UnlimitedDepth = 2147483647;
 // The bounds of every tree (see above).
 inline constexpr int MaxTreeDepth = 10;
-inline constexpr int MaxTreeDeepNodes = 100;
+inline constexpr int MaxTreeDeepNodes = 50;
 
 void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                    TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling);
