@@ -31,11 +31,21 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TFigures {
-    std::uintmax_t Source = 0, Site = 0, Largest = 0;
+    // Largest: any page; LargestOther: any page but a module's, which lists
+    // the module's whole file and so grows with that file alone.
+    std::uintmax_t Source = 0, Site = 0, Largest = 0, LargestOther = 0;
     int Files = 0;
     std::string LargestName;
     double Seconds = 0;
 };
+
+bool IsModulePage(const fs::path& Page) {
+    std::ifstream In(Page, std::ios::binary);
+    std::string Head(4096, '\0');
+    In.read(Head.data(), static_cast<std::streamsize>(Head.size()));
+    Head.resize(static_cast<std::size_t>(In.gcount()));
+    return Head.find("<p class=\"kind\">Module</p>") != std::string::npos;
+}
 
 TFigures Run(generated::TShape Shape, int N, const fs::path& Work) {
     fs::remove_all(Work);
@@ -65,6 +75,7 @@ TFigures Run(generated::TShape Shape, int N, const fs::path& Work) {
             F.Largest = E.file_size();
             F.LargestName = E.path().filename().string();
         }
+        if (E.file_size() > F.LargestOther && !IsModulePage(E.path())) F.LargestOther = E.file_size();
     }
     return F;
 }
@@ -76,8 +87,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> wanted(argv + std::min(argc, 2), argv + argc);
     const fs::path work = fs::temp_directory_path() / "ortolane_bench_site_size";
     bool allWithin = true;
-    std::printf("%-18s %6s %12s %14s %8s %12s %8s %9s\n", "shape", "N", "source B", "site B", "x source",
-                "largest B", "files", "seconds");
+    std::printf("%-18s %6s %12s %14s %8s %12s %12s %8s %9s\n", "shape", "N", "source B", "site B", "x source",
+                "largest B", "not module", "files", "seconds");
     for (const auto& [shape, name] : generated::AllShapes()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
         const int size = shape == generated::TShape::NestedRoutines     ? std::min(n, 64)
@@ -88,8 +99,9 @@ int main(int argc, char** argv) {
             const double ratio = static_cast<double>(f.Site) / static_cast<double>(f.Source);
             const bool within = ratio < 50 && f.Largest <= 2u * 1024 * 1024;
             allWithin = allWithin && within;
-            std::printf("%-18s %6d %12ju %14ju %8.1f %12ju %8d %9.2f %s%s\n", name, size, f.Source, f.Site, ratio,
-                        f.Largest, f.Files, f.Seconds, f.LargestName.c_str(), within ? "" : "  OVER");
+            std::printf("%-18s %6d %12ju %14ju %8.1f %12ju %12ju %8d %9.2f %s%s\n", name, size, f.Source, f.Site,
+                        ratio, f.Largest, f.LargestOther, f.Files, f.Seconds, f.LargestName.c_str(),
+                        within ? "" : "  OVER");
         } catch (const std::exception& e) {
             std::printf("%-18s %6d error: %s\n", name, size, e.what());
             allWithin = false;
