@@ -381,7 +381,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 23: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
         case 24: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
         case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
-        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler); break;
+        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
         case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
         case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
         case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
@@ -595,10 +595,12 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode) {
     const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
     // Generations are counted from Base. A chain of ancestors shows the
     // nearest MaxTreeDepth of them, whose top links further up; below that,
-    // the tree goes MaxTreeDepth levels deep.
+    // the tree goes MaxTreeDepth levels deep. The tree of all classes is
+    // drawn once for the site and shows every class.
+    const int Depth = Mode == TClassHierMode::Total ? WholeSiteTreeBounds.Depth : MaxTreeDepth;
     int Base = Mode == TClassHierMode::Down ? G : 0;
-    if (Straight) Base = std::max(0, G - MaxTreeDepth);
-    const int Deepest = (Straight ? G - Base : 0) + MaxTreeDepth;
+    if (Straight) Base = std::max(0, G - Depth);
+    const int Deepest = (Straight ? G - Base : 0) + Depth;
     const int First = Mode == TClassHierMode::Down ? Index : 0;
     int Last = static_cast<int>(FClasses.size()) - 1;
     if (Mode == TClassHierMode::Up) {

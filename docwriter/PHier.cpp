@@ -156,7 +156,7 @@ namespace {
 
 void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen, int& DeepNodes,
                    TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
-                   const TModuleUsers* Users) {
+                   const TModuleUsers* Users, const TTreeBounds& Bounds) {
     if (Module == nullptr || Gen > MaxDepth) return;
     MaxGen = std::max(MaxGen, Gen + 1);
     if (Gen >= 2) ++DeepNodes;
@@ -204,7 +204,7 @@ void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Ex
     if (Children.empty() || Gen + 1 > MaxDepth) return;
     // The tree's own bounds: the children are left to the module's document,
     // and a place nearer the root may still show them.
-    auto Room = [&] { return Gen + 1 <= MaxTreeDepth && (Gen + 1 < 2 || DeepNodes < MaxTreeDeepNodes); };
+    auto Room = [&] { return Gen + 1 <= Bounds.Depth && (Gen + 1 < 2 || DeepNodes < Bounds.DeepNodes); };
     if (!Room()) {
         List[Self].Cut = true;
         Expanded.erase(Module);
@@ -219,7 +219,7 @@ void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Ex
             return;
         }
         AddModuleNode(Handler, List, Expanded, MaxGen, DeepNodes, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported,
-                      J == Last, Users);
+                      J == Last, Users, Bounds);
     }
 }
 
@@ -227,10 +227,10 @@ void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Ex
 
 void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                      TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
-                     const TModuleUsers* Users) {
+                     const TModuleUsers* Users, TTreeBounds Bounds) {
     int DeepNodes = 0;
     AddModuleNode(Handler, List, Expanded, MaxGen, DeepNodes, Module, Gen, MaxDepth, UsedBy, OnlyReported, LastSibling,
-                  Users);
+                  Users, Bounds);
 }
 
 void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* Module, int& MaxGen) {
@@ -266,13 +266,13 @@ void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* 
 }
 
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                     TCodeHandler& Handler) {
+                                     TCodeHandler& Handler, TTreeBounds Bounds) {
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
     TExpandedSet Expanded;
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true,
-                    true);
+                    true, nullptr, Bounds);
     bool AnyOther = false;
     std::string Result = WriteTreeList(List, [&](const THierarchyRec& N) {
         std::string Text;

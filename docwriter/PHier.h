@@ -61,17 +61,25 @@ inline constexpr int UnlimitedDepth = 2147483647;
 // The bounds of every tree (see above).
 inline constexpr int MaxTreeDepth = 10;
 inline constexpr int MaxTreeDeepNodes = 50;
+struct TTreeBounds {
+    int Depth = MaxTreeDepth;
+    int DeepNodes = MaxTreeDeepNodes;
+};
+// A tree drawn once for the whole site (all classes, the uses of the main
+// module) lists every node: its size follows the source. Only its depth is
+// bounded, well within what a browser nests.
+inline constexpr TTreeBounds WholeSiteTreeBounds{100, UnlimitedDepth};
 
 void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                    TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling);
 // Users: CollectModuleUsers of the handler, or nil to look them up.
 void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                      TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
-                     const TModuleUsers* Users = nullptr);
+                     const TModuleUsers* Users = nullptr, TTreeBounds Bounds = {});
 void BuildDfmTree(const TCodeHandler& Handler, THierarchyList& List, const TAbsElement* Module, int& MaxGen);
 
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                     TCodeHandler& Handler);
+                                     TCodeHandler& Handler, TTreeBounds Bounds = {});
 std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
                                        TCodeHandler& Handler, const TModuleUsers* Users = nullptr);
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler);

@@ -173,6 +173,23 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     EXPECT_EQ(Occurrences(Descendants, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Descendants;
     EXPECT_NE(Descendants.find(">TC" + std::to_string(MaxTreeDepth) + "</a>...</li>"), std::string::npos)
         << Descendants;
+    // The tree of all classes, drawn once for the site, shows every one.
+    const std::string All = Chain.Builder->GetClassHier(nullptr, TClassHierMode::Total);
+    EXPECT_NE(All.find(">TC29</a>"), std::string::npos) << All;
+    EXPECT_EQ(All.find("..."), std::string::npos) << All;
     fs::remove_all(Chain.Root);
+
+    // Uses: a module's page shows MaxTreeDepth levels, the tree of the whole
+    // site from the main module every unit.
+    TSiteRun Units("size_trees_units", generated::WriteProject(generated::TShape::UnitChain, 30, Folder + "units"));
+    ASSERT_TRUE(Units.Prepare()) << Units.Export.Driver.Error;
+    TCodeHandler& H = *Units.Export.Driver.Handler;
+    const std::string Page = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H);
+    EXPECT_EQ(Occurrences(Page, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Page;
+    EXPECT_NE(Page.find(">U" + std::to_string(30 - MaxTreeDepth) + "..."), std::string::npos) << Page;
+    const std::string Site = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H, WholeSiteTreeBounds);
+    EXPECT_EQ(Occurrences(Site, "<li>"), 31u) << Site;
+    EXPECT_NE(Site.find(">U0</li>"), std::string::npos) << Site;
+    fs::remove_all(Units.Root);
     fs::remove_all(Folder);
 }
