@@ -255,10 +255,12 @@ void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* 
                 break;
             }
         }
-        // Objects below the tree's depth bound are left out; the object
-        // above them says so.
-        if (Gen > MaxTreeDepth) {
-            if (!List.empty() && List.back().Generation == MaxTreeDepth) List.back().Cut = true;
+        // A form's tree is drawn once, on its module's page: every object,
+        // up to the depth of a tree of the whole site; the object above
+        // deeper ones says that they are left out.
+        const int Deepest = WholeSiteTreeBounds.Depth;
+        if (Gen > Deepest) {
+            if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
             continue;
         }
         List.push_back({O, Gen, false, false, Last});
