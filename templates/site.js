@@ -7,7 +7,10 @@
     // The rows come in blocks (see the style sheet); a block without a shown
     // row is hidden whole, so the page is laid out once per change and only
     // where it is in view.
-    var blocks = Array.prototype.map.call(list.querySelectorAll(".rowblock"), function (block) {
+    // A table of older templates is one block of its own.
+    var parts = list.querySelectorAll(".rowblock");
+    if (parts.length === 0) parts = [list];
+    var blocks = Array.prototype.map.call(parts, function (block) {
       return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null };
     });
     var count = blocks.reduce(function (n, b) { return n + b.rows.length; }, 0);
@@ -29,7 +32,7 @@
           if (row.hidden === shown) row.hidden = !shown;
           any = any || shown;
         });
-        if (b.block.hidden === any) b.block.hidden = !any;
+        if (b.block !== list && b.block.hidden === any) b.block.hidden = !any;
       });
     });
   });
