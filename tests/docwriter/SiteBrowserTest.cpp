@@ -110,4 +110,5 @@ TEST(SiteInBrowser, TheFilterOfALongIndexHidesRowsAndWholeBlocks) {
     EXPECT_NE(R.Dom.find(">Q448</a>"), std::string::npos);
     fs::remove_all(S.Root);
     fs::remove_all(Folder);
+    fs::remove_all(Work);
 }
