@@ -16,6 +16,7 @@
 
 #include <libxslt/documents.h>
 #include <libxslt/extensions.h>
+#include <libxslt/extra.h>
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
@@ -446,6 +447,9 @@ void InitEngine() {
         xsltSetGenericErrorFunc(nullptr, CollectMessage);
         xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
         ApplyReorderSetting();
+        // libxslt's node-set(), which the default templates use to read the
+        // rows of a long table in blocks.
+        xsltRegisterAllExtras();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);

@@ -468,7 +468,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case 23: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
         case 24: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
         case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
-        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler); break;
+        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
         case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
         case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
         case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
@@ -595,21 +595,13 @@ std::string TSiteBuilder::GetCallsHier(TAbsElement* Elem) {
     int MaxGen = 0;
     TExpandedSet Expanded;
     BuildCallTree(FCodeHandler, List, Expanded, MaxGen, static_cast<TAbsSubprog*>(Elem), 0, false, true, false, true);
-    std::string Result = TreeOpen;
-    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
-    for (const THierarchyRec& N : List) {
-        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
-        Result += HtmlTreePrefix(N.Generation, Flags, false, 0);
-        if (N.Recursive) {
-            Result += "..(rec)..";
-        } else {
-            if (N.Elem == Elem) Result += Emphasized(HtmlEncode(N.Elem->QualifiedName()));
-            else Result += LinkToSubprog(N.Elem);
-            if (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) Result += "...";
-        }
-        Result += "\r\n";
-    }
-    return Result + TreeClose;
+    return WriteTreeList(List, [&](const THierarchyRec& N) {
+        if (N.Recursive) return std::string("..(rec)..");
+        std::string Text = N.Elem == Elem ? Emphasized(HtmlEncode(N.Elem->QualifiedName()))
+                                          : LinkToSubprog(N.Elem);
+        if (N.Cut || (N.Done && SubCallsReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler))) Text += "...";
+        return Text;
+    });
 }
 
 std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
@@ -621,34 +613,18 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
         if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + X->QualifiedName();
         return X->QualifiedName();
     };
-    int Width = 0;
-    for (const THierarchyRec& N : List) {
-        int W = 2 * N.Generation + Utf8CharCount(PlainName(N.Elem));
-        if (N.Recursive) W += 9;
-        else if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) W += 3;
-        Width = std::max(Width, W);
-    }
-    std::string Result = TreeOpen;
-    TTreeFlags Flags(static_cast<std::size_t>(MaxGen) + 1, false);
-    for (const THierarchyRec& N : List) {
-        Flags[static_cast<std::size_t>(N.Generation)] = !N.LastReportedSibling;
-        std::string Plain = PlainName(N.Elem);
-        std::string Shown;
-        if (N.Recursive) {
-            Plain = Shown = "..(rec)..";
-        } else {
-            Shown = N.Elem == Elem ? Emphasized(HtmlEncode(Plain)) : LinkToSubprog(N.Elem);
-            if (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)) {
-                Shown += "...";
-                Plain += "...";
-            }
-        }
-        Result += NbspText(Width - Utf8CharCount(Plain) - 2 * N.Generation);
-        Result += Shown;
-        Result += HtmlUpTreeSuffix(N.Generation, Flags);
-        Result += "\r\n";
-    }
-    return Result + TreeClose;
+    // Drawn right-aligned, growing to the left; the style sheet does the
+    // alignment, so no line is padded.
+    return WriteTreeList(
+        List,
+        [&](const THierarchyRec& N) {
+            if (N.Recursive) return std::string("..(rec)..");
+            std::string Text = N.Elem == Elem ? Emphasized(HtmlEncode(PlainName(N.Elem))) : LinkToSubprog(N.Elem);
+            if (N.Cut || (N.Done && SubIsCalledByReported(static_cast<TAbsSubprog*>(N.Elem), FCodeHandler)))
+                Text += "...";
+            return Text;
+        },
+        true);
 }
 
 // ---------------------------------------------------------------------------
@@ -743,79 +719,72 @@ void TSiteBuilder::PreloadClassTree() {
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
-    std::string Result = TreeOpen;
-    bool Any = false;
     if (Elem != nullptr)
         if (auto Node = FClassNodes.find(DocumentedElement(Elem)); Node != FClassNodes.end()) Elem = Node->second;
     auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
     // The whole tree needs no element of its own.
-    if (Found != FClasses.end() || (WholeTree && Mode == TClassHierMode::Total && !FClasses.empty())) {
-        const int Index = Found != FClasses.end() ? static_cast<int>(Found - FClasses.begin()) : 0;
-        const int G = Found != FClasses.end() ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
-        const int Base = Mode == TClassHierMode::Down ? G : 0;
-        const int First = Mode == TClassHierMode::Down ? Index : 0;
-        int Last = static_cast<int>(FClasses.size()) - 1;
-        if (Mode == TClassHierMode::Up) {
-            Last = Index;
-        } else if (Mode == TClassHierMode::FullUp) {
-            for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
-                if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
-                    Last = I - 1;
-                    break;
-                }
-        }
-        // Ancestry as the tree shows it, where classes made once per module
-        // are one node.
-        const bool HasSelf = Found != FClasses.end();
-        auto Ancestor = [this](int A, int B) {
-            for (int P = FClassParents[static_cast<std::size_t>(B)]; P >= 0; P = FClassParents[static_cast<std::size_t>(P)])
-                if (P == A) return true;
-            return false;
-        };
-        // In a "down" tree only the element's subtree is drawn.
-        std::vector<int> Included;
-        for (int I = First; I <= Last; ++I) {
-            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
-            bool In = false;
-            switch (Mode) {
-                case TClassHierMode::Up: In = C == Elem || (HasSelf && Ancestor(I, Index)); break;
-                case TClassHierMode::FullUp: In = !HasSelf || !Ancestor(Index, I); break;
-                case TClassHierMode::UpDown:
-                    In = C == Elem || (HasSelf && (Ancestor(I, Index) || Ancestor(Index, I)));
-                    break;
-                case TClassHierMode::Total: In = true; break;
-                case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
+    if (Found == FClasses.end() && (!WholeTree || Mode != TClassHierMode::Total || FClasses.empty())) return "-";
+    const bool HasSelf = Found != FClasses.end();
+    const int Index = HasSelf ? static_cast<int>(Found - FClasses.begin()) : 0;
+    const int G = HasSelf ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
+    const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
+    // Generations are counted from Base. A chain of ancestors shows the
+    // nearest MaxTreeDepth of them, whose top links further up; below that,
+    // the tree goes MaxTreeDepth levels deep. The tree of all classes is
+    // drawn once for the site and shows every class.
+    const int Depth = Mode == TClassHierMode::Total ? WholeSiteTreeBounds.Depth : MaxTreeDepth;
+    int Base = Mode == TClassHierMode::Down ? G : 0;
+    if (Straight) Base = std::max(0, G - Depth);
+    const int Deepest = (Straight ? G - Base : 0) + Depth;
+    const int First = Mode == TClassHierMode::Down ? Index : 0;
+    int Last = static_cast<int>(FClasses.size()) - 1;
+    if (Mode == TClassHierMode::Up) {
+        Last = Index;
+    } else if (Mode == TClassHierMode::FullUp) {
+        for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
+            if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
+                Last = I - 1;
+                break;
             }
-            if (In) Included.push_back(I);
-        }
-        TTreeFlags Flags(static_cast<std::size_t>(FNumClassGenerations) + 1, false);
-        const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
-        for (std::size_t K = 0; K < Included.size(); ++K) {
-            const int I = Included[K];
-            TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
-            const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
-            if (D < 0) continue;
-            // Another shown class of generation D follows before a smaller one.
-            bool More = false;
-            for (std::size_t L = K + 1; L < Included.size(); ++L) {
-                const int DL = FClassGenerations[static_cast<std::size_t>(Included[L])] - Base;
-                if (DL < D) break;
-                if (DL == D) {
-                    More = true;
-                    break;
-                }
-            }
-            Flags[static_cast<std::size_t>(D)] = More;
-            Result += HtmlTreePrefix(D, Flags, Straight, G);
-            if (C == Elem) Result += Emphasized(HtmlEncode(C->Name()));
-            else if (FCodeHandler.ObjIsReported(C)) Result += LinkToElement(C);
-            else Result += HtmlEncode(C->Name());
-            Result += "\r\n";
-            Any = true;
-        }
     }
-    if (!Any) return "-";
-    return Result + TreeClose;
+    // Ancestry as the tree shows it, where classes made once per module are
+    // one node.
+    auto Ancestor = [this](int A, int B) {
+        for (int P = FClassParents[static_cast<std::size_t>(B)]; P >= 0; P = FClassParents[static_cast<std::size_t>(P)])
+            if (P == A) return true;
+        return false;
+    };
+    // In a "down" tree only the element's subtree is drawn.
+    THierarchyList List;
+    for (int I = First; I <= Last; ++I) {
+        TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
+        bool In = false;
+        switch (Mode) {
+            case TClassHierMode::Up: In = C == Elem || (HasSelf && Ancestor(I, Index)); break;
+            case TClassHierMode::FullUp: In = !HasSelf || !Ancestor(Index, I); break;
+            case TClassHierMode::UpDown: In = C == Elem || (HasSelf && (Ancestor(I, Index) || Ancestor(Index, I))); break;
+            case TClassHierMode::Total: In = true; break;
+            case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
+        }
+        if (!In) continue;
+        const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
+        if (D < 0) continue;
+        if (D > Deepest) {
+            if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
+            continue;
+        }
+        List.push_back({C, D, false, false, false});
+    }
+    if (List.empty()) return "-";
+    return WriteTreeList(List, [&](const THierarchyRec& N) {
+        TAbsElement* C = N.Elem;
+        std::string Text;
+        if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
+        else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
+        else Text = HtmlEncode(C->Name());
+        if (N.Cut) Text += "...";
+        return Text;
+    });
 }
 
 }  // namespace orl

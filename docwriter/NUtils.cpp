@@ -56,29 +56,6 @@ bool IsSignatureRoutine(const TAbsElement* Elem) {
     return Elem != nullptr && Elem->IsSubprog() && Elem->HasFlag(efIsProcTypeSub);
 }
 
-namespace {
-bool FlagAt(const TTreeFlags& Flags, int I) { return I >= 0 && I < static_cast<int>(Flags.size()) && Flags[I]; }
-}  // namespace
-
-std::string HtmlTreePrefix(int Len, const TTreeFlags& Flags, bool Straight, int Level) {
-    std::string S;
-    for (int I = 1; I <= Len; ++I) {
-        bool AsLast = !FlagAt(Flags, I) || (Straight && I <= Level);
-        if (I == Len) S += AsLast ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
-        else S += AsLast ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
-    }
-    return S;
-}
-
-std::string HtmlUpTreeSuffix(int Len, const TTreeFlags& Flags) {
-    std::string S;
-    for (int I = Len; I >= 1; --I) {
-        if (I == Len) S += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
-        else S += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
-    }
-    return S;
-}
-
 std::string GetProductTitle() { return "ORL - Ortolane"; }
 
 }  // namespace orl

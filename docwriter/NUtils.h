@@ -31,15 +31,6 @@ bool IsGenericCopy(const TAbsElement* Elem);
 // result; it is part of its type, not a routine of its own.
 bool IsSignatureRoutine(const TAbsElement* Elem);
 
-// Tree flags: one entry per generation, true while another sibling follows.
-using TTreeFlags = std::vector<bool>;
-
-// The prefix of a tree line at generation Len (columns 1 to Len). With
-// Straight, the columns up to Level are drawn as last.
-std::string HtmlTreePrefix(int Len, const TTreeFlags& Flags, bool Straight, int Level);
-// The suffix of a right-aligned tree line: the prefix mirrored.
-std::string HtmlUpTreeSuffix(int Len, const TTreeFlags& Flags);
-
 // "ORL - Ortolane", the main window's title.
 std::string GetProductTitle();
 

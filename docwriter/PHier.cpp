@@ -8,7 +8,6 @@
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/GHtml.h"
-#include "foundation/TextEncoding.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -16,14 +15,6 @@
 namespace orl {
 
 namespace {
-
-void SetDepth(std::vector<bool>& Buf, int Gen, bool Value) {
-    if (Gen < 0) return;
-    if (static_cast<int>(Buf.size()) <= Gen) Buf.resize(static_cast<std::size_t>(Gen) + 1, false);
-    Buf[static_cast<std::size_t>(Gen)] = Value;
-}
-
-bool At(const std::vector<bool>& Buf, int I) { return I >= 0 && I < static_cast<int>(Buf.size()) && Buf[static_cast<std::size_t>(I)]; }
 
 TModIndex IndexOfEntry(const IAutoStringList& Names, int I) {
     return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Names->GetObject(I)));
@@ -46,52 +37,99 @@ TIdList* ModulesList() { return AnalysisGlobals ? AnalysisGlobals->AllIds().Modu
 
 }  // namespace
 
-std::string TreePrefix(int Gen, const std::vector<bool>& Buf) {
-    std::string S;
-    for (int I = 1; I <= Gen; ++I) {
-        if (I == Gen) S += At(Buf, I) ? "&nbsp;&#9500;" : "&nbsp;&#9492;";
-        else S += At(Buf, I) ? "&nbsp;&#9474;" : "&nbsp;&nbsp;";
+std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up) {
+    std::string Result = Up ? TreeOpenUp : TreeOpen;
+    int Depth = -1;  // generation of the open list item
+    for (const THierarchyRec& N : List) {
+        const int Gen = std::clamp(N.Generation, 0, Depth + 1);
+        if (Depth >= 0) {
+            if (Gen > Depth) {
+                Result += "<ul>";
+            } else {
+                Result += "</li>";
+                for (int I = Depth; I > Gen; --I) Result += "</ul></li>";
+            }
+            Result += "\r\n";
+        }
+        Result += "<li>";
+        Result += Text(N);
+        Depth = Gen;
     }
-    return S;
+    if (Depth >= 0) {
+        Result += "</li>";
+        for (int I = Depth; I > 0; --I) Result += "</ul></li>";
+        Result += "\r\n";
+    }
+    return Result + TreeClose;
 }
 
-std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf) {
-    std::string S;
-    for (int I = Gen; I >= 1; --I) {
-        if (I == Gen) S += At(Buf, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
-        else S += At(Buf, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
+namespace {
+
+// The state of one call tree while it is built.
+struct TCallTreeWalk {
+    const TCodeHandler& Handler;
+    THierarchyList& List;
+    TExpandedSet& Expanded;
+    int& MaxGen;
+    bool CalledBy;
+    bool OnlyReported;
+    int DeepNodes = 0;  // nodes below the direct children
+
+    // Room for one more node at Gen.
+    bool Room(int Gen) const { return Gen <= MaxTreeDepth && (Gen < 2 || DeepNodes < MaxTreeDeepNodes); }
+
+    void Add(TAbsSubprog* Elem, int Gen, bool Recursive, bool LastSibling) {
+        MaxGen = std::max(MaxGen, Gen + 1);
+        if (Gen >= 2) ++DeepNodes;
+        const bool Done = Expanded.count(Elem) != 0;
+        const std::size_t Self = List.size();
+        List.push_back({Elem, Gen, Done, Recursive, LastSibling});
+        if (Done) return;
+        // Read as they are: asking for a list that was never made would make it.
+        static const std::vector<TAbsSubprog*> None;
+        std::vector<TAbsSubprog*> Callers;
+        if (CalledBy) Callers = Elem->CallersCopy();
+        const std::vector<TAbsSubprog*>* Found = CalledBy ? &Callers : Elem->CallsOrNull();
+        const std::vector<TAbsSubprog*>& Children = Found ? *Found : None;
+        int Last = static_cast<int>(Children.size()) - 1;
+        if (OnlyReported) {
+            Last = -1;
+            for (int J = static_cast<int>(Children.size()) - 1; J >= 0; --J)
+                if (Handler.ObjIsReported(Children[static_cast<std::size_t>(J)])) {
+                    Last = J;
+                    break;
+                }
+        }
+        if (Last < 0) {
+            Expanded.insert(Elem);
+            return;
+        }
+        // A node whose children find no room stays unexpanded here, so that
+        // a place nearer the root may still show them.
+        if (!Room(Gen + 1)) {
+            List[Self].Cut = true;
+            return;
+        }
+        Expanded.insert(Elem);
+        for (int J = 0; J <= Last; ++J) {
+            TAbsSubprog* Child = Children[static_cast<std::size_t>(J)];
+            if (OnlyReported && !Handler.ObjIsReported(Child)) continue;
+            if (!Room(Gen + 1)) {
+                List[Self].Cut = true;
+                return;
+            }
+            Add(Child, Gen + 1, Child == Elem, J == Last);
+        }
     }
-    return S;
-}
+};
+
+}  // namespace
 
 void BuildCallTree(const TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
                    TAbsSubprog* Elem, int Gen, bool CalledBy, bool OnlyReported, bool Recursive, bool LastSibling) {
     if (Elem == nullptr) return;
-    MaxGen = std::max(MaxGen, Gen + 1);
-    const bool Done = !Expanded.insert(Elem).second;
-    List.push_back({Elem, Gen, Done, Recursive, LastSibling});
-    if (Done) return;
-    // Read as they are: asking for a list that was never made would make it.
-    static const std::vector<TAbsSubprog*> None;
-    std::vector<TAbsSubprog*> Callers;
-    if (CalledBy) Callers = Elem->CallersCopy();
-    const std::vector<TAbsSubprog*>* Found = CalledBy ? &Callers : Elem->CallsOrNull();
-    const std::vector<TAbsSubprog*>& Children = Found ? *Found : None;
-    int Last = static_cast<int>(Children.size()) - 1;
-    if (OnlyReported) {
-        Last = 0;
-        for (int J = static_cast<int>(Children.size()) - 1; J >= 0; --J)
-            if (Handler.ObjIsReported(Children[static_cast<std::size_t>(J)])) {
-                Last = J;
-                break;
-            }
-    }
-    for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
-        TAbsSubprog* Child = Children[static_cast<std::size_t>(J)];
-        if (OnlyReported && !Handler.ObjIsReported(Child)) continue;
-        BuildCallTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, CalledBy, OnlyReported, Child == Elem,
-                      J == Last);
-    }
+    TCallTreeWalk Walk{Handler, List, Expanded, MaxGen, CalledBy, OnlyReported};
+    Walk.Add(Elem, Gen, Recursive, LastSibling);
 }
 
 TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
@@ -114,12 +152,16 @@ TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
     return Users;
 }
 
-void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
-                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
-                     const TModuleUsers* Users) {
+namespace {
+
+void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen, int& DeepNodes,
+                   TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
+                   const TModuleUsers* Users, const TTreeBounds& Bounds) {
     if (Module == nullptr || Gen > MaxDepth) return;
     MaxGen = std::max(MaxGen, Gen + 1);
+    if (Gen >= 2) ++DeepNodes;
     const bool Done = !Expanded.insert(Module).second;
+    const std::size_t Self = List.size();
     List.push_back({Module, Gen, Done, false, LastSibling});
     if (Done) return;
 
@@ -159,13 +201,36 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& 
         }
         return FindModuleNamedElement(*S, *List_);
     };
-    const int Last = Children.empty() ? 0 : static_cast<int>(Children.size()) - 1;
+    if (Children.empty() || Gen + 1 > MaxDepth) return;
+    // The tree's own bounds: the children are left to the module's document,
+    // and a place nearer the root may still show them.
+    auto Room = [&] { return Gen + 1 <= Bounds.Depth && (Gen + 1 < 2 || DeepNodes < Bounds.DeepNodes); };
+    if (!Room()) {
+        List[Self].Cut = true;
+        Expanded.erase(Module);
+        return;
+    }
+    const int Last = static_cast<int>(Children.size()) - 1;
     for (int J = 0; J < static_cast<int>(Children.size()); ++J) {
         TAbsElement* Child = ElementOfModule(Children[static_cast<std::size_t>(J)]);
-        if (Child)
-            BuildModuleTree(Handler, List, Expanded, MaxGen, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported, J == Last,
-                            Users);
+        if (!Child) continue;
+        if (!Room()) {
+            List[Self].Cut = true;
+            return;
+        }
+        AddModuleNode(Handler, List, Expanded, MaxGen, DeepNodes, Child, Gen + 1, MaxDepth, UsedBy, OnlyReported,
+                      J == Last, Users, Bounds);
     }
+}
+
+}  // namespace
+
+void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Expanded, int& MaxGen,
+                     TAbsElement* Module, int Gen, int MaxDepth, bool UsedBy, bool OnlyReported, bool LastSibling,
+                     const TModuleUsers* Users, TTreeBounds Bounds) {
+    int DeepNodes = 0;
+    AddModuleNode(Handler, List, Expanded, MaxGen, DeepNodes, Module, Gen, MaxDepth, UsedBy, OnlyReported, LastSibling,
+                  Users, Bounds);
 }
 
 void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* Module, int& MaxGen) {
@@ -190,34 +255,38 @@ void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* 
                 break;
             }
         }
+        // A form's tree is drawn once, on its module's page: every object,
+        // up to the depth of a tree of the whole site; the object above
+        // deeper ones says that they are left out.
+        const int Deepest = WholeSiteTreeBounds.Depth;
+        if (Gen > Deepest) {
+            if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
+            continue;
+        }
         List.push_back({O, Gen, false, false, Last});
     }
 }
 
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                     TCodeHandler& Handler) {
+                                     TCodeHandler& Handler, TTreeBounds Bounds) {
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
     TExpandedSet Expanded;
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true,
-                    true);
+                    true, nullptr, Bounds);
     bool AnyOther = false;
-    std::string Result = TreeOpen;
-    std::vector<bool> Buf;
-    for (const THierarchyRec& N : List) {
-        SetDepth(Buf, N.Generation, !N.LastReportedSibling);
-        Result += TreePrefix(N.Generation, Buf);
+    std::string Result = WriteTreeList(List, [&](const THierarchyRec& N) {
+        std::string Text;
         if (N.Elem != Root) {
             AnyOther = true;
-            Result += LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
+            Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
         } else {
-            Result += TreeEmphOpen + HtmlEncode(N.Elem->Name()) + TreeEmphClose;
+            Text = TreeEmphOpen + HtmlEncode(N.Elem->Name()) + TreeEmphClose;
         }
-        if (N.Done && ModuleUsesReported(N.Elem)) Result += "...";
-        Result += "\r\n";
-    }
-    Result += TreeClose;
+        if (N.Cut || (N.Done && ModuleUsesReported(N.Elem))) Text += "...";
+        return Text;
+    });
     return AnyOther ? Result : "-";
 }
 
@@ -229,36 +298,21 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
     TExpandedSet Expanded;
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, true, true,
                     true, Users);
-    int Width = 0;
-    for (const THierarchyRec& N : List) {
-        // Names are measured in characters, not bytes.
-        int W = Utf8CharCount(N.Elem->Name()) + 2 * N.Generation;
-        if (N.Done && ModuleUsedByReported(N.Elem)) W += 3;
-        Width = std::max(Width, W);
-    }
     bool AnyOther = false;
-    std::string Result = TreeOpen;
-    std::vector<bool> Buf;
-    for (const THierarchyRec& N : List) {
-        SetDepth(Buf, N.Generation, !N.LastReportedSibling);
-        std::string Name = N.Elem->Name();
-        std::string Text;
-        if (N.Elem == Root) {
-            Text = TreeEmphOpen + HtmlEncode(Name) + TreeEmphClose;
-        } else {
-            AnyOther = true;
-            Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(Name);
-        }
-        if (N.Done && ModuleUsedByReported(N.Elem)) {
-            Name += "...";
-            Text += "...";
-        }
-        Result += NbspText(Width - Utf8CharCount(Name) - 2 * N.Generation);
-        Result += Text;
-        Result += UpTreeSuffix(N.Generation, Buf);
-        Result += "\r\n";
-    }
-    Result += TreeClose;
+    std::string Result = WriteTreeList(
+        List,
+        [&](const THierarchyRec& N) {
+            std::string Text;
+            if (N.Elem == Root) {
+                Text = TreeEmphOpen + HtmlEncode(N.Elem->Name()) + TreeEmphClose;
+            } else {
+                AnyOther = true;
+                Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
+            }
+            if (N.Cut || (N.Done && ModuleUsedByReported(N.Elem))) Text += "...";
+            return Text;
+        },
+        true);
     return AnyOther ? Result : "-";
 }
 
@@ -269,27 +323,23 @@ std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFun
     BuildDfmTree(Handler, List, Root, MaxGen);
     if (List.empty()) return "-";
     const TIdList& Fields = *AnalysisGlobals->AllIds().FieldsList;
-    std::string Result = TreeOpen;
-    std::vector<bool> Buf;
-    for (const THierarchyRec& N : List) {
-        SetDepth(Buf, N.Generation, !N.LastReportedSibling);
-        Result += TreePrefix(N.Generation, Buf);
+    return WriteTreeList(List, [&](const THierarchyRec& N) {
         auto* O = static_cast<TDfmObject*>(N.Elem);
+        std::string Text;
         if (LinkFunc && O->ModuleIndex() != -1 && Handler.ObjIsReported(O)) {
             TAbsElement* Field = FindSameNameInModule(Fields, O);
-            Result += Field ? LinkFunc(Field) : HtmlEncode(O->Name());
+            Text = Field ? LinkFunc(Field) : HtmlEncode(O->Name());
         } else {
-            Result += HtmlEncode(O->Name());
+            Text = HtmlEncode(O->Name());
         }
         if (TPascalType* T = O->DfmType()) {
-            Result += " : ";
-            if (LinkFunc && T != Root && T->ModuleIndex() != -1 && Handler.ObjIsReported(T)) Result += LinkFunc(T);
-            else Result += HtmlEncode(T->Name());
+            Text += " : ";
+            if (LinkFunc && T != Root && T->ModuleIndex() != -1 && Handler.ObjIsReported(T)) Text += LinkFunc(T);
+            else Text += HtmlEncode(T->Name());
         }
-        Result += "\r\n";
-    }
-    Result += TreeClose;
-    return Result;
+        if (N.Cut) Text += "...";
+        return Text;
+    });
 }
 
 }  // namespace orl

@@ -118,7 +118,8 @@ void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
         put("<span class=\"Ln\">");
         put(number);
         for (std::size_t i = number.size(); i < 6; ++i) *p++ = ' ';
-        if (FLineAnchors) {
+        // The line's span already carries the id when ids are written.
+        if (FLineAnchors && !FLineNumbersID) {
             put("<a name=\"L");
             put(number);
             put("\"></a>");
@@ -172,6 +173,13 @@ void THtmlCodeStream::WriteIdentifier(std::string_view S, std::string_view SpanA
 
 void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed) {
     WritePreWhiteSpace(S);
+    // A plain identifier's link needs no span: the link's own colour shows
+    // it. Marked ones (unused, exposed, excluded lines) keep theirs.
+    if (Needed && !Exposed && !FLineExcluded) {
+        Write(URL);
+        WritePostWhiteSpace(S);
+        return;
+    }
     SpanOn(IdentifierClass("Id", Needed, Exposed), {});
     Write(URL);
     Write("</span>");
@@ -205,7 +213,16 @@ void THtmlCodeStream::WriteSymbol(std::string_view S) {
 
 void THtmlCodeStream::WriteUnhandled(std::string_view S) {
     if (S.empty()) return;
-    EscapedToken(S, "Uh", {});
+    // Operators and punctuation keep the text's own colour: no span of their
+    // own (a tenth of a site's bytes), except on an excluded line.
+    if (FLineExcluded) {
+        EscapedToken(S, "Uh", {});
+        return;
+    }
+    WritePreWhiteSpace(S);
+    const std::string_view text = Trimmed(S);
+    FText.Commit(WriteHtmlEscaped(FText.Room(text.size() * 6), text));
+    WritePostWhiteSpace(S);
 }
 
 void THtmlCodeStream::WriteWhitespace(std::string_view S) { WritePreWhiteSpace(S); }

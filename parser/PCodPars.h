@@ -105,6 +105,24 @@ protected:
     // Statements being read inside one another; bounded so that absurd
     // nesting ends in a syntax error instead of exhausting the stack.
     int FStatementDepth = 0;
+    // Declarations inside declarations of their kind: routines in routines,
+    // records and classes in records and classes, generic arguments in
+    // generic arguments. Each level is an element of its own whose document
+    // shows the levels inside it, so these are bounded far below statements.
+    int FRoutineDepth = 0;
+    int FStructureDepth = 0;
+    int FGenericArgsDepth = 0;
+    // Enters one more level of Depth; a syntax error past the bound.
+    class TDeclarationLevel {
+    public:
+        TDeclarationLevel(TCodeParser& Parser, int& Depth);
+        ~TDeclarationLevel() { --FDepth; }
+        TDeclarationLevel(const TDeclarationLevel&) = delete;
+        TDeclarationLevel& operator=(const TDeclarationLevel&) = delete;
+
+    private:
+        int& FDepth;
+    };
     std::unique_ptr<TObjectHandler> FObjectHandler;
     TLoc FPendingExit = UndefinedLoc;
     // The buffer index of the qualified or indexed name a compound assignment

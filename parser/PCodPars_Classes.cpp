@@ -14,6 +14,7 @@
 namespace orl {
 
 void TCodeParser::ParseClassType(TPascalType* Typ) {
+    const TDeclarationLevel level(*this, FStructureDepth);
     TParserContext& ctx = *FContext;
     TPascalType* const outerClass = ctx.CurrClassRecordType();
     const TElementFlags outerScope = FStructScope;

@@ -103,6 +103,7 @@ bool TCodeParser::PendingGenericsOpen(const std::vector<TAbsBaseElement*>& Args)
 
 void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
     CheckNestingRoom();
+    const TDeclarationLevel level(*this, FGenericArgsDepth);
     TParserContext& ctx = *FContext;
     RequireCompilerVersionIn(kGenericsTargets);
     ctx.PushMinorCodeType(mtInGenericsUse);

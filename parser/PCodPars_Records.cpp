@@ -66,6 +66,7 @@ void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
 }
 
 void TCodeParser::ParseRecordBody(TPascalType* Rec) {
+    const TDeclarationLevel level(*this, FStructureDepth);
     TParserContext& ctx = *FContext;
     TPascalType* const outer = ctx.CurrClassRecordType();
     const TElementFlags outerScope = FStructScope;

@@ -125,6 +125,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
 
 void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     CheckNestingRoom();
+    const TDeclarationLevel level(*this, FRoutineDepth);
     TParserContext& ctx = *FContext;
     FPendingExit = UndefinedLoc;
     FPendingRaise = UndefinedLoc;

@@ -5,7 +5,8 @@
 <xsl:stylesheet version="1.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site"
-    exclude-result-prefixes="site">
+    xmlns:xslt="http://xmlsoft.org/XSLT/namespace"
+    exclude-result-prefixes="site xslt">
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
@@ -213,25 +214,53 @@
     </dl>
   </xsl:template>
 
-  <!-- A table of records: name, kind and first line of the comment. -->
+  <!-- A table of records: name, kind and first line of the comment. Long
+       tables open fast: the rows come in blocks of 200, each a table of its
+       own with the same fixed columns, and the browser lays out only the
+       blocks in view. The header is a table of its own above them. -->
   <xsl:template name="recordtable">
     <xsl:param name="records"/>
     <xsl:param name="withmodule" select="false()"/>
-    <table class="list filterable">
-      <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
-      <tbody>
-        <xsl:for-each select="$records">
-          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-          <xsl:sort select="@id" data-type="number"/>
-          <tr>
-            <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
-            <td><xsl:value-of select="@kind"/></td>
-            <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
-            <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
-          </tr>
-        </xsl:for-each>
-      </tbody>
-    </table>
+    <xsl:variable name="rows">
+      <xsl:for-each select="$records">
+        <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+        <xsl:sort select="@id" data-type="number"/>
+        <tr>
+          <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+          <td><xsl:value-of select="@kind"/></td>
+          <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
+          <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
+        </tr>
+      </xsl:for-each>
+    </xsl:variable>
+    <xsl:variable name="cols">
+      <colgroup><col class="c-name"/><col class="c-kind"/><xsl:if test="$withmodule"><col class="c-module"/></xsl:if><col/></colgroup>
+    </xsl:variable>
+    <div class="records filterable">
+      <table class="list rows">
+        <xsl:copy-of select="$cols"/>
+        <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
+      </table>
+      <xsl:for-each select="xslt:node-set($rows)/tr[position() mod 200 = 1]">
+        <div class="rowblock">
+          <table class="list rows">
+            <xsl:copy-of select="$cols"/>
+            <tbody><xsl:copy-of select=". | following-sibling::tr[position() &lt; 200]"/></tbody>
+          </table>
+        </div>
+      </xsl:for-each>
+    </div>
+  </xsl:template>
+
+  <!-- List items (li elements of a fragment, in their order) in blocks of
+       200, each a list of its own with the class given, laid out by the
+       browser only when in view (see recordtable). -->
+  <xsl:template name="listblocks">
+    <xsl:param name="items"/>
+    <xsl:param name="class"/>
+    <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
+      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select=". | following-sibling::li[position() &lt; 200]"/></ul></div>
+    </xsl:for-each>
   </xsl:template>
 
   <!-- The parts of an element document that all element templates share:

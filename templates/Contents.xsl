@@ -17,13 +17,16 @@
           <div class="module" id="M{@id}">
             <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
               <span class="count"><xsl:value-of select="count(key('bymodule', @id)[@link = '1'])"/></span></h2>
-            <ul class="members">
-              <xsl:for-each select="key('bymodule', @id)[@link = '1' and not(OwnerTypeID)]">
-                <xsl:sort select="@kind"/>
-                <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-                <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a></li>
-              </xsl:for-each>
-            </ul>
+            <xsl:call-template name="listblocks">
+              <xsl:with-param name="class" select="'members'"/>
+              <xsl:with-param name="items">
+                <xsl:for-each select="key('bymodule', @id)[@link = '1' and not(OwnerTypeID)]">
+                  <xsl:sort select="@kind"/>
+                  <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a></li>
+                </xsl:for-each>
+              </xsl:with-param>
+            </xsl:call-template>
           </div>
         </xsl:for-each>
       </xsl:with-param>

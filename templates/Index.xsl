@@ -29,15 +29,18 @@
 
   <xsl:template name="entries">
     <xsl:param name="records"/>
-    <ul class="index">
-      <xsl:for-each select="$records">
-        <xsl:sort select="translate(Name, $lower, $upper)"/>
-        <xsl:sort select="@id" data-type="number"/>
-        <li><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a>
-          <span class="kindtag"><xsl:value-of select="@kind"/></span>
-          <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
-      </xsl:for-each>
-    </ul>
+    <xsl:call-template name="listblocks">
+      <xsl:with-param name="class" select="'index'"/>
+      <xsl:with-param name="items">
+        <xsl:for-each select="$records">
+          <xsl:sort select="translate(Name, $lower, $upper)"/>
+          <xsl:sort select="@id" data-type="number"/>
+          <li><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a>
+            <span class="kindtag"><xsl:value-of select="@kind"/></span>
+            <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
+        </xsl:for-each>
+      </xsl:with-param>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template name="sections">

@@ -2,21 +2,37 @@
 // project includes scripts; the pages work without it.
 (function () {
   "use strict";
-  var tables = document.querySelectorAll("table.filterable");
-  Array.prototype.forEach.call(tables, function (table) {
-    var body = table.tBodies[0];
-    if (!body || body.rows.length < 12) return;
+  var lists = document.querySelectorAll(".filterable");
+  Array.prototype.forEach.call(lists, function (list) {
+    // The rows come in blocks (see the style sheet); a block without a shown
+    // row is hidden whole, so the page is laid out once per change and only
+    // where it is in view.
+    // A table of older templates is one block of its own.
+    var parts = list.querySelectorAll(".rowblock");
+    if (parts.length === 0) parts = [list];
+    var blocks = Array.prototype.map.call(parts, function (block) {
+      return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null };
+    });
+    var count = blocks.reduce(function (n, b) { return n + b.rows.length; }, 0);
+    if (count < 12) return;
     var box = document.createElement("input");
     box.type = "search";
     box.className = "filter";
     box.placeholder = "Filter";
     box.setAttribute("aria-label", "Filter the table");
-    table.parentNode.insertBefore(box, table);
+    list.parentNode.insertBefore(box, list);
     box.addEventListener("input", function () {
       var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
-      Array.prototype.forEach.call(body.rows, function (row) {
-        var text = row.textContent.toLowerCase();
-        row.hidden = !words.every(function (w) { return text.indexOf(w) >= 0; });
+      blocks.forEach(function (b) {
+        // The texts are read once, at the first filtering.
+        if (!b.texts) b.texts = b.rows.map(function (row) { return row.textContent.toLowerCase(); });
+        var any = false;
+        b.rows.forEach(function (row, i) {
+          var shown = words.every(function (w) { return b.texts[i].indexOf(w) >= 0; });
+          if (row.hidden === shown) row.hidden = !shown;
+          any = any || shown;
+        });
+        if (b.block !== list && b.block.hidden === any) b.block.hidden = !any;
       });
     });
   });

@@ -8,6 +8,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "benchmarks/GeneratedProjects.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
@@ -63,6 +64,7 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
         {S.Export.Ids.FindId(Circle) + ".htm", "<h1>TCircle</h1>"},
         {S.Export.Ids.FindId(GetModuleElement(0)) + ".htm", "<h1>SampleApp</h1>"},
         {"Index.htm", "<h1>Index</h1>"},
+        {"SubprogIndex.htm", "<h1>Routines</h1>"},
     };
     for (const auto& [Name, Heading] : Pages) {
         TRendered R = Render(Chromium, S.Site + Name, Work);
@@ -71,4 +73,42 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
         EXPECT_NE(R.Dom.find("class=\"nav\""), std::string::npos) << Name;
         EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << Name << "\n" << R.Log;
     }
+}
+
+TEST(SiteInBrowser, TheFilterOfALongIndexHidesRowsAndWholeBlocks) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    // 449 leaf routines, the routine calling them and the main block: three
+    // blocks of rows. Typing "q44" leaves Q44 and Q440 to Q448, all in the
+    // last block; the first two blocks are hidden whole.
+    const std::string Folder = FreshFolder("browser_filter_src");
+    TSiteRun S("browser_filter", generated::WriteProject(generated::TShape::FanOut, 449, Folder));
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Page = S.Site + "SubprogIndex.htm";
+    std::string Html = ReadFileBytes(Page);
+    const std::string Typing =
+        "<script>var b=document.querySelector('input.filter');b.value='q44';"
+        "b.dispatchEvent(new Event('input'));</script></body>";
+    Html.replace(Html.rfind("</body>"), 7, Typing);
+    WriteFileBytes(S.Site + "Typed.htm", Html);
+    const std::string Work = FreshFolder("browser_filter_work");
+    TRendered R = Render(Chromium, S.Site + "Typed.htm", Work);
+    ASSERT_EQ(R.Status, 0) << R.Log;
+    EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+    std::size_t Shown = 0, Hidden = 0, HiddenBlocks = 0;
+    for (std::size_t P = R.Dom.find("<tr"); P != std::string::npos; P = R.Dom.find("<tr", P + 1)) {
+        const std::string Tag = R.Dom.substr(P, R.Dom.find('>', P) - P);
+        (Tag.find("hidden") != std::string::npos ? Hidden : Shown) += 1;
+    }
+    for (std::size_t P = R.Dom.find("<div class=\"rowblock\""); P != std::string::npos;
+         P = R.Dom.find("<div class=\"rowblock\"", P + 1))
+        HiddenBlocks += R.Dom.substr(P, R.Dom.find('>', P) - P).find("hidden") != std::string::npos;
+    EXPECT_EQ(Shown, 1u + 10u);  // the header and the ten rows
+    EXPECT_EQ(Hidden, 441u);     // every other row
+    EXPECT_EQ(HiddenBlocks, 2u);
+    EXPECT_NE(R.Dom.find(">Q448</a>"), std::string::npos);
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+    fs::remove_all(Work);
 }

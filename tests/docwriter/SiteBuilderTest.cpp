@@ -365,8 +365,7 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     EXPECT_EQ(B.ExpandDocument("{#@FullUpDownHier}", nullptr), "-");
 
     std::string Calls = B.Expand("{#CallsHier}", Draw);
-    EXPECT_NE(Calls.find("<font class=\"HierIdEmp\">TShape.Draw</font>"), std::string::npos) << Calls;
-    EXPECT_NE(Calls.find("&nbsp;&#9492;"), std::string::npos) << Calls;
+    EXPECT_NE(Calls.find("<span class=\"HierIdEmp\">TShape.Draw</span><ul>"), std::string::npos) << Calls;
     EXPECT_NE(Calls.find(">Paint</a>"), std::string::npos) << Calls;
 }
 
@@ -390,15 +389,17 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     std::string Uses = WriteModuleUsesHierarchy(Main, 0, nullptr, H);
     auto UsesLines = Lines(Uses);
     ASSERT_GE(UsesLines.size(), 3u) << Uses;
-    EXPECT_EQ(UsesLines[0], "<pre><font class=\"HierId\">");
-    EXPECT_EQ(UsesLines[1], std::string(TreeEmphOpen) + "SampleApp" + TreeEmphClose);
-    EXPECT_EQ(UsesLines.back(), "</font></pre>");
+    EXPECT_EQ(UsesLines[0], "<ul class=\"Hier\">");
+    EXPECT_EQ(UsesLines[1], "<li>" + std::string(TreeEmphOpen) + "SampleApp" + TreeEmphClose + "<ul>");
+    EXPECT_EQ(UsesLines.back(), "</ul>");
+    // Depth 1: one list of children under the root, none deeper.
     std::string Shallow = WriteModuleUsesHierarchy(Main, 1, nullptr, H);
-    for (const std::string& L : Lines(Shallow)) EXPECT_EQ(L.find("&nbsp;&nbsp;&nbsp;"), std::string::npos) << L;
+    EXPECT_EQ(Shallow.find("<ul>"), Shallow.rfind("<ul>")) << Shallow;
     EXPECT_LE(Lines(Shallow).size(), UsesLines.size());
     // Used by: grows to the left; a module nobody uses gives "-".
     std::string UsedBy = WriteModuleUsedByHierarchy(Utils, 0, nullptr, H);
-    EXPECT_NE(UsedBy.find("&#9496;&nbsp;"), std::string::npos) << UsedBy;
+    EXPECT_EQ(UsedBy.rfind(TreeOpenUp, 0), 0u) << UsedBy;
+    EXPECT_EQ(UsedBy.find("&nbsp;"), std::string::npos) << UsedBy;
     EXPECT_NE(UsedBy.find("Shapes"), std::string::npos) << UsedBy;
     EXPECT_EQ(WriteModuleUsedByHierarchy(Main, 0, nullptr, H), "-");
     // Links go through the link function.
@@ -422,11 +423,13 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     std::string Down = S.Builder->GetClassHier(Shape, TClassHierMode::Down);
     auto DownLines = Lines(Down);
     ASSERT_EQ(DownLines.size(), 5u) << Down;
-    EXPECT_EQ(DownLines[1], std::string(TreeEmphOpen) + "TShape" + TreeEmphClose);
-    EXPECT_EQ(DownLines[2].rfind("&nbsp;&#9500;", 0), 0u) << Down;
-    EXPECT_EQ(DownLines[3].rfind("&nbsp;&#9492;", 0), 0u) << Down;
-    EXPECT_EQ(S.Builder->GetClassHier(Circle, TClassHierMode::Down), std::string(TreeOpen) + TreeEmphOpen +
-                                                                          "TCircle" + TreeEmphClose + "\r\n" + TreeClose);
+    EXPECT_EQ(DownLines[1], "<li>" + std::string(TreeEmphOpen) + "TShape" + TreeEmphClose + "<ul>");
+    EXPECT_EQ(DownLines[2].rfind("<li><a ", 0), 0u) << Down;
+    EXPECT_EQ(DownLines[2].substr(DownLines[2].size() - 5), "</li>") << Down;
+    EXPECT_EQ(DownLines[3].substr(DownLines[3].size() - 10), "</ul></li>") << Down;
+    EXPECT_EQ(S.Builder->GetClassHier(Circle, TClassHierMode::Down), std::string(TreeOpen) + "<li>" + TreeEmphOpen +
+                                                                          "TCircle" + TreeEmphClose + "</li>\r\n" +
+                                                                          TreeClose);
     TAbsElement* Twice = FindElement(*Ids().FuncsList, "Twice");
     EXPECT_EQ(S.Builder->GetClassHier(Twice, TClassHierMode::Up), "-");
     EXPECT_EQ(S.Builder->GetClassHier(nullptr, TClassHierMode::Up), "-");

@@ -141,14 +141,14 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Pages[BoxPage].find("<title>TBox&lt;T&gt; - Sample</title>"), std::string::npos);
     EXPECT_NE(Pages[BoxPage].find("<h1>TBox&lt;T&gt;</h1>"), std::string::npos);
     // The class tree and the class index name it as declared.
-    EXPECT_NE(Pages[BoxPage].find("TBox&lt;T&gt;</font>"), std::string::npos) << Pages[BoxPage];
+    EXPECT_NE(Pages[BoxPage].find("<span class=\"HierIdEmp\">TBox&lt;T&gt;</span>"), std::string::npos) << Pages[BoxPage];
     EXPECT_NE(Pages["ClassIndex.htm"].find(">TItemList&lt;T&gt;</a>"), std::string::npos);
 
     // Listings link the generic type where an instance is written, by the
     // name as written.
     const std::string Main = Pages[PageHeaded(Pages, "GenericsApp")];
-    const std::regex BoxLink("<a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a></span><span class=\"Uh\">&lt;");
-    const std::regex ListLink("<a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a></span><span class=\"Uh\">&lt;");
+    const std::regex BoxLink("<a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a>&lt;");
+    const std::regex ListLink("<a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a>&lt;");
     EXPECT_TRUE(std::regex_search(Main, BoxLink)) << Main;
     EXPECT_TRUE(std::regex_search(Main, ListLink)) << Main;
     // A field copied into the instances has one page, the generic type's

@@ -86,8 +86,8 @@ TEST_F(ListingProject, UnitListingGolden) {
 
     // virtual: a keyword in the class, a name after begin.
     EXPECT_NE(html.find("<span class=\"Kw\">virtual</span>"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"Id\"[^>]*>virtual</span> <span class=\"Uh\">:=")));
-    EXPECT_EQ(html.find("<span class=\"Kw\">virtual</span> <span class=\"Uh\">:="), std::string::npos);
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"Id\"[^>]*>virtual</span> :=")));
+    EXPECT_EQ(html.find("<span class=\"Kw\">virtual</span> :="), std::string::npos);
     // The excluded call: class "No" and no link; the active one links.
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L44\">.*<span class=\"No\"[^>]*>OnlyHere</span>")));
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L48\">.*<a href=\"[0-9A-F]+\\.html\">OnlyHere</a>")));
@@ -120,7 +120,29 @@ TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
     const std::string html = excerpts.GetSourceExcerpt(inner, inner->GetSourceStart(), inner->GetSourceStop(), true, false);
     ExpectGolden("Inner.html", html);
     EXPECT_NE(html.find("</span><span class=\"Kw\">procedure</span> "), std::string::npos);
-    EXPECT_NE(html.find("</span>  <span class=\"Id\"><a "), std::string::npos);
+    EXPECT_NE(html.find("</span>  <a "), std::string::npos);
+}
+
+TEST_F(ListingProject, RoutineListsItsLocalRoutinesAsLinksNotTheirLines) {
+    // Nested routines would otherwise repeat every inner level on every outer
+    // level's page; each has a document of its own.
+    auto excerpts = MakeExcerpts(HighlightAll());
+    TAbsElement* outer = Find(*Ids().ProcsList, "Outer");
+    TAbsElement* inner = Find(*Ids().ProcsList, "Inner");
+    const std::string html = excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, false);
+    EXPECT_NE(html.find("<span id=\"L56\">"), std::string::npos) << html;
+    for (const char* Line : {"L58", "L59", "L60", "L61"}) EXPECT_EQ(html.find(std::string("\"") + Line + "\""), std::string::npos) << html;
+    EXPECT_NE(html.find("<span class=\"Gap\">{ <a href=\"" + ElementIds.IdOf(inner) + ".html\">Inner</a> }</span>\r\n"
+                        "<span id=\"L62\">"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<span id=\"L65\">"), std::string::npos) << html;
+    // The call in the body still links nowhere (a local routine) but is listed.
+    EXPECT_NE(html.find(">Inner</span>;"), std::string::npos) << html;
+    // In declaration mode nothing is left out.
+    const std::string decl = excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, true);
+    EXPECT_EQ(decl.find("Gap"), std::string::npos) << decl;
+    EXPECT_NE(decl.find("OnlyHere"), std::string::npos) << decl;
 }
 
 TEST_F(ListingProject, RoutineOfAnIncludeFileIsListedFromItGolden) {
@@ -277,9 +299,8 @@ TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
     TAbsElement* color = Find(*Ids().TypesList, "TColor");
     const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
     EXPECT_EQ(excerpts.GetDeclText(red),
-              "\r\n<span><span class=\"Const\">clRed</span> <span class=\"Uh\">(</span><span class=\"Id\">" + link +
-                  "</span><span class=\"Uh\">)</span></span>\r\n");
-    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span><span class=\"Id\">" + link + "</span></span>\r\n");
+              "\r\n<span><span class=\"Const\">clRed</span> (" + link + ")</span>\r\n");
+    EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span>" + link + "</span>\r\n");
 }
 
 TEST_F(ListingProject, EmptyExcerpts) {

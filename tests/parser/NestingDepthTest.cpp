@@ -99,3 +99,46 @@ TEST(NestingDepth, NestingAsDeepAsRealCodeParses) {
 
 }  // namespace
 }  // namespace orl::testing_parser
+
+namespace orl::testing_parser {
+namespace {
+
+// Declarations nested in their own kind share one bound, far below the
+// statements': each level is an element whose documentation shows the levels
+// inside it. Past the bound the parse stops with the file and row, on a
+// normal stack too (not only when the stack runs short).
+TEST(NestingDepth, DeclarationsNestedInTheirOwnKindStopAtOneBound) {
+    const int kBound = 64;
+    struct TCase {
+        const char* Name;
+        std::function<std::string(int)> Text;
+    };
+    const TCase cases[] = {
+        {"local routines", [](int n) { return kUnit + Repeat("procedure P;\n", n) + Repeat("begin end;\n", n) + "end.\n"; }},
+        {"records", [](int n) {
+             return "unit U;\ninterface\ntype T = " + Repeat("record a: ", n) + "Integer;" + Repeat(" end;", n) +
+                    "\nimplementation\nend.\n";
+         }},
+        {"classes", [](int n) {
+             return "unit U;\ninterface\ntype T = " + Repeat("class type C = ", n) + "Integer;" + Repeat(" end;", n) +
+                    "\nimplementation\nend.\n";
+         }},
+        {"generic arguments", [](int n) {
+             return "unit U;\ninterface\ntype T = " + Repeat("TArray<", n) + "Integer" + Repeat(">", n) +
+                    ";\nimplementation\nend.\n";
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TParseRun within(TCompilerVersion::D12Win32);
+        within.ParseMain("U.pas", c.Text(kBound));
+        EXPECT_EQ(within.Error(), "");
+        TParseRun past(TCompilerVersion::D12Win32);
+        past.ParseMain("U.pas", c.Text(kBound + 1));
+        EXPECT_NE(past.Error().find("Syntax error type #24 "), std::string::npos) << past.Error().substr(0, 200);
+        EXPECT_NE(past.Error().find(" at U.pas row "), std::string::npos) << past.Error().substr(0, 200);
+    }
+}
+
+}  // namespace
+}  // namespace orl::testing_parser

@@ -1,0 +1,195 @@
+// The documentation of a project grows in proportion to its source, whatever
+// the shape of its calls, uses, classes and nesting: every tree is bounded in
+// depth and nodes, and indented by the style sheet rather than by characters.
+// Sizes, not times: each shape at two sizes, the larger twice the smaller.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "benchmarks/GeneratedProjects.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+struct TSiteSize {
+    std::uintmax_t Source = 0;
+    std::uintmax_t Site = 0;
+    std::uintmax_t LargestPage = 0;
+    std::string Largest;
+    std::string Error;
+};
+
+TSiteSize DocumentShape(generated::TShape Shape, int N, const std::string& Tag) {
+    TSiteSize Size;
+    const std::string Folder = FreshFolder("size_src_" + Tag);
+    const std::string Main = generated::WriteProject(Shape, N, Folder);
+    Size.Source = generated::SourceBytes(Folder);
+    TSiteRun S("size_" + Tag, Main);
+    if (!S.Prepare()) {
+        Size.Error = S.Export.Driver.Error;
+        return Size;
+    }
+    S.Build();
+    for (const auto& E : fs::directory_iterator(S.Site)) {
+        // The export is the harness's, written beside the site (a run removes it).
+        if (!E.is_regular_file() || E.path().extension() == ".xml") continue;
+        Size.Site += E.file_size();
+        if (E.path().extension() == ".htm" && E.file_size() > Size.LargestPage) {
+            Size.LargestPage = E.file_size();
+            Size.Largest = E.path().filename().string();
+        }
+    }
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+    return Size;
+}
+
+}  // namespace
+
+TEST(SiteSize, EveryShapeGrowsInProportionToItsSource) {
+    constexpr int kSmall = 30;
+    for (const auto& [Shape, Name] : generated::AllShapes()) {
+        SCOPED_TRACE(Name);
+        const TSiteSize Small = DocumentShape(Shape, kSmall, "small");
+        const TSiteSize Large = DocumentShape(Shape, 2 * kSmall, "large");
+        ASSERT_EQ(Small.Error, "");
+        ASSERT_EQ(Large.Error, "");
+        const double SourceGrowth = static_cast<double>(Large.Source) / static_cast<double>(Small.Source);
+        const double SiteGrowth = static_cast<double>(Large.Site) / static_cast<double>(Small.Site);
+        const double PageGrowth = static_cast<double>(Large.LargestPage) / static_cast<double>(Small.LargestPage);
+        std::printf("%-18s source %7ju -> %7ju  site %9ju -> %9ju (%.1fx source)  largest page %7ju -> %7ju %s\n",
+                    Name, Small.Source, Large.Source, Small.Site, Large.Site,
+                    static_cast<double>(Large.Site) / static_cast<double>(Large.Source), Small.LargestPage,
+                    Large.LargestPage, Large.Largest.c_str());
+        EXPECT_LE(SiteGrowth, 1.25 * SourceGrowth);
+        EXPECT_LE(PageGrowth, 1.25 * SourceGrowth);
+        EXPECT_LT(Large.Site, 50 * Large.Source);
+    }
+}
+
+TEST(SiteSize, LongIndexesComeInBlocksOfRowsTheBrowserLaysOutWhenInView) {
+    // 450 routines and the main block: three blocks of at most 200 rows under
+    // one header, every row once, in name order.
+    const std::string Folder = FreshFolder("size_index_src");
+    const std::string Main = generated::WriteProject(generated::TShape::FanOut, 449, Folder);
+    TSiteRun S("size_index", Main);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Page = ReadFileBytes(S.Site + "SubprogIndex.htm");
+    EXPECT_EQ(HtmlErrors(Page), "");
+    auto Count = [](const std::string& Text, const std::string& What) {
+        std::size_t N = 0;
+        for (std::size_t P = Text.find(What); P != std::string::npos; P = Text.find(What, P + 1)) ++N;
+        return N;
+    };
+    EXPECT_EQ(Count(Page, "<thead>"), 1u);
+    EXPECT_EQ(Count(Page, "<div class=\"rowblock\">"), 3u);
+    std::vector<std::size_t> Rows;
+    for (std::size_t P = Page.find("<div class=\"rowblock\">"); P != std::string::npos;) {
+        const std::size_t Next = Page.find("<div class=\"rowblock\">", P + 1);
+        Rows.push_back(Count(Page.substr(P, Next == std::string::npos ? std::string::npos : Next - P), "<tr>"));
+        P = Next;
+    }
+    EXPECT_EQ(Rows, (std::vector<std::size_t>{200, 200, 51}));
+    const std::size_t Q10 = Page.find(">Q10<"), Q9 = Page.find(">Q9<"), Hub = Page.find(">P0<");
+    EXPECT_TRUE(Q10 != std::string::npos && Q9 != std::string::npos && Hub != std::string::npos);
+    EXPECT_LT(Hub, Q10);
+    EXPECT_LT(Q10, Q9);
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+}
+
+namespace {
+
+TAbsElement* Named(const std::unique_ptr<TIdList>& List, const std::string& Name) {
+    for (TAbsElement* E : List->Items())
+        if (E && E->Name() == Name) return E;
+    return nullptr;
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& What) {
+    std::size_t N = 0;
+    for (std::size_t P = Text.find(What); P != std::string::npos; P = Text.find(What, P + 1)) ++N;
+    return N;
+}
+
+}  // namespace
+
+TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
+    // A chain 30 long: every tree shows MaxTreeDepth levels below its root;
+    // the node at the bound says "..." and links to its own document. The
+    // nodes are nested lists: no text repeated per level.
+    const std::string Folder = FreshFolder("size_trees_src");
+    TSiteRun Calls("size_trees_calls", generated::WriteProject(generated::TShape::CallChain, 30, Folder + "calls"));
+    ASSERT_TRUE(Calls.Prepare()) << Calls.Export.Driver.Error;
+    Calls.MakeBuilder();
+    Calls.Builder->LoadTemplates();
+    Calls.Builder->BuildSite();
+    TIdentifierLists& Ids = AnalysisGlobals->AllIds();
+    const std::string Down = Calls.Builder->GetCallsHier(Named(Ids.ProcsList, "P0"));
+    const std::string Up = Calls.Builder->GetCalledByHier(Named(Ids.ProcsList, "P29"));
+    struct TCase {
+        const char* Name;
+        std::string Tree, Last, Beyond;
+    };
+    const std::vector<TCase> CallCases = {
+        {"calls", Down, ">P" + std::to_string(MaxTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxTreeDepth + 1) + "<"},
+        {"called by", Up, ">P" + std::to_string(29 - MaxTreeDepth) + "</a>...</li>",
+         ">P" + std::to_string(28 - MaxTreeDepth) + "<"},
+    };
+    for (const TCase& C : CallCases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxTreeDepth)) << C.Tree;
+        EXPECT_NE(C.Tree.find(C.Last), std::string::npos) << C.Tree;
+        EXPECT_EQ(C.Tree.find(C.Beyond), std::string::npos) << C.Tree;
+        EXPECT_EQ(C.Tree.find("&nbsp;"), std::string::npos) << C.Tree;
+    }
+    fs::remove_all(Calls.Root);
+
+    TSiteRun Chain("size_trees_classes", generated::WriteProject(generated::TShape::ClassChain, 30, Folder + "classes"));
+    ASSERT_TRUE(Chain.Prepare()) << Chain.Export.Driver.Error;
+    Chain.MakeBuilder();
+    Chain.Builder->LoadTemplates();
+    Chain.Builder->BuildSite();
+    TIdentifierLists& ClassIds = AnalysisGlobals->AllIds();
+    // Ancestors of the last class: the nearest MaxTreeDepth of them, the top
+    // one linking further up; descendants of the first: MaxTreeDepth levels.
+    const std::string Ancestors = Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC29"), TClassHierMode::Up);
+    EXPECT_EQ(Occurrences(Ancestors, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Ancestors;
+    EXPECT_EQ(Ancestors.rfind("<ul class=\"Hier\">\r\n<li><a ", 0), 0u) << Ancestors;
+    EXPECT_NE(Ancestors.find(">TC" + std::to_string(29 - MaxTreeDepth) + "</a>"), std::string::npos) << Ancestors;
+    EXPECT_NE(Ancestors.find(std::string(TreeEmphOpen) + "TC29" + TreeEmphClose), std::string::npos) << Ancestors;
+    const std::string Descendants =
+        Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC0"), TClassHierMode::Down);
+    EXPECT_EQ(Occurrences(Descendants, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Descendants;
+    EXPECT_NE(Descendants.find(">TC" + std::to_string(MaxTreeDepth) + "</a>...</li>"), std::string::npos)
+        << Descendants;
+    // The tree of all classes, drawn once for the site, shows every one.
+    const std::string All = Chain.Builder->GetClassHier(nullptr, TClassHierMode::Total);
+    EXPECT_NE(All.find(">TC29</a>"), std::string::npos) << All;
+    EXPECT_EQ(All.find("..."), std::string::npos) << All;
+    fs::remove_all(Chain.Root);
+
+    // Uses: a module's page shows MaxTreeDepth levels, the tree of the whole
+    // site from the main module every unit.
+    TSiteRun Units("size_trees_units", generated::WriteProject(generated::TShape::UnitChain, 30, Folder + "units"));
+    ASSERT_TRUE(Units.Prepare()) << Units.Export.Driver.Error;
+    TCodeHandler& H = *Units.Export.Driver.Handler;
+    const std::string Page = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H);
+    EXPECT_EQ(Occurrences(Page, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Page;
+    EXPECT_NE(Page.find(">U" + std::to_string(30 - MaxTreeDepth) + "..."), std::string::npos) << Page;
+    const std::string Site = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H, WholeSiteTreeBounds);
+    EXPECT_EQ(Occurrences(Site, "<li>"), 31u) << Site;
+    EXPECT_NE(Site.find(">U0</li>"), std::string::npos) << Site;
+    fs::remove_all(Units.Root);
+    fs::remove_all(Folder);
+}
