@@ -28,7 +28,10 @@ TRefList::TRefList(const TRefList& other)
       FPathID(other.FPathID),
       FInitialSize(other.FInitialSize),
       FFlags(other.FFlags),
-      FEdits(other.FEdits) {
+      FEdits(other.FEdits),
+      FImplicitSetEdits(other.FImplicitSetEdits),
+      FSetLookEdits(other.FSetLookEdits),
+      FSetLook(other.FSetLook) {
     if (!other.FShare) {
         FList = other.FList;
         return;
@@ -188,6 +191,19 @@ bool TRefList::IsOnlyRefImplicitly() const {
     return true;
 }
 
+bool TRefList::IsSetNoted() {
+    if (FSetLookEdits != FEdits || FEdits == kEditsUnknown) FSetLook = 0;
+    FSetLookEdits = FEdits;
+    if (FSetLook < 0) return true;
+    for (int i = FSetLook; i < FCount; ++i)
+        if (At(i).Kind.Has(kfSet)) {
+            FSetLook = -(i + 1);
+            return true;
+        }
+    FSetLook = FCount;
+    return false;
+}
+
 int TRefList::FirstIndexOfByLoc(const TRef& r) {
     if (FCount == 0) return -1;
     if (!FShare) FList.resize(static_cast<size_t>(FCount));
@@ -204,6 +220,48 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
         if (m.IndexInList == r.IndexInList) indexMatches = true;
     }
     return indexMatches ? first : -1;
+}
+
+int TRefList::FirstIndexOfByLocInOrder(const TRef& r, int From) {
+    if (FCount == 0) return -1;
+    if (!FShare) FList.resize(static_cast<size_t>(FCount));
+    int first = -1;
+    bool indexMatches = false;
+    for (int i = std::max(From, 0); i < FCount; ++i) {
+        const TRef& m = At(i);
+        if (m.Loc.Module != r.Loc.Module) continue;
+        if (m.Loc.Line > r.Loc.Line) break;
+        if (m.Loc.Line != r.Loc.Line) continue;
+        if (first < 0) first = i;
+        if (m.IndexInList == r.IndexInList) indexMatches = true;
+    }
+    return indexMatches ? first : -1;
+}
+
+bool TRefList::InLineOrder() const {
+    std::vector<std::pair<TModIndex, TExpandedLine>> last;  // few modules per list
+    for (const TRef& r : *this) {
+        auto it = std::find_if(last.begin(), last.end(), [&](const auto& l) { return l.first == r.Loc.Module; });
+        if (it == last.end()) {
+            last.emplace_back(r.Loc.Module, r.Loc.Line);
+        } else {
+            if (r.Loc.Line < it->second) return false;
+            it->second = r.Loc.Line;
+        }
+    }
+    return true;
+}
+
+bool TRefList::InLineOrderAround(int Index) const {
+    const TRef& r = At(Index);
+    for (int i = Index - 1; i >= 0; --i)
+        if (At(i).Loc.Module == r.Loc.Module) {
+            if (At(i).Loc.Line > r.Loc.Line) return false;
+            break;
+        }
+    for (int i = Index + 1; i < FCount; ++i)
+        if (At(i).Loc.Module == r.Loc.Module) return At(i).Loc.Line >= r.Loc.Line;
+    return true;
 }
 
 void TRefList::Delete(int index) {
