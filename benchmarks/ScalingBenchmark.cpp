@@ -16,7 +16,8 @@
 //
 // With --long-routine each size is a program of one routine of that many
 // lines, each an if statement whose branches set a field of a record
-// parameter or of a local record copied from it; the last line printed gives
+// parameter or of a local record copied from it, by name or inside a with
+// statement; the last line printed gives
 // the largest time per line over the smallest.
 
 #include <sys/resource.h>
@@ -221,10 +222,12 @@ std::string WriteLongRoutine(const fs::path& Dir, int Lines) {
     out << "program LongRoutine;\n\ntype\n  TRec = record\n    A, B: Integer;\n  end;\n\n"
         << "procedure Run(var R: TRec; X: Integer);\nvar\n  Q: TRec;\nbegin\n  Q := R;\n";
     for (int i = 0; i < Lines; ++i) {
-        if (i % 2 == 0)
+        if (i % 3 == 0)
             out << "  if X > " << i << " then R.B := R.A + " << i << " else R.B := X - " << i << ";\n";
-        else
+        else if (i % 3 == 1)
             out << "  if X < " << i << " then Q.B := R.B + " << i << " else Q.A := Q.B - " << i << ";\n";
+        else
+            out << "  with Q do if X = " << i << " then B := A + " << i << " else A := B - " << i << ";\n";
     }
     out << "end;\n\nvar\n  G: TRec;\n\nbegin\n  Run(G, 1);\nend.\n";
     return main.string();
@@ -264,23 +267,25 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
     options.ExcludedReportDirs.clear();
     options.CompleteParsing = true;
     const long memoryBefore = PeakMemoryKB();
-    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
     std::string config;
     handler.BeforeWork(std::string(), config, options, true, false, std::string());
     std::string error;
+    // The parse alone: the set-up (the predefined environment) costs the
+    // same for every size.
+    const double cpuStart = CpuSeconds();
     try {
         handler.Parse();
     } catch (const Exception& e) {
         error = e.Message();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuSeconds = CpuSeconds() - cpuStart;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double lines = handler.LinesParsed();
     const long peak = PeakMemoryKB();
-    // Processor time per line: on a busy machine wall time says more about
-    // the other processes than about this one.
+    // Processor time of the parse per line: on a busy machine wall time
+    // says more about the other processes than about this one.
     const double perLine = lines > 0 ? cpuSeconds * 1e9 / lines : 0.0;
     std::printf("%8d units %10.0f lines %8.3f s %8.0f ns/line (%8.0f cpu) %10.0f lines/s %6.0f bytes/line%s%s\n",
                 Units, lines, seconds, lines > 0 ? seconds * 1e9 / lines : 0.0, perLine,

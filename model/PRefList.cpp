@@ -31,7 +31,9 @@ TRefList::TRefList(const TRefList& other)
       FEdits(other.FEdits),
       FImplicitSetEdits(other.FImplicitSetEdits),
       FSetLookEdits(other.FSetLookEdits),
-      FSetLook(other.FSetLook) {
+      FSetLook(other.FSetLook),
+      FLocModule(other.FLocModule),
+      FLocMaxLine(other.FLocMaxLine) {
     if (!other.FShare) {
         FList = other.FList;
         return;
@@ -62,6 +64,7 @@ void TRefList::GrowIfFull() {
 }
 
 void TRefList::Append(const TRef& r) {
+    NoteLoc(r.Loc);
     GrowIfFull();
     const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
     OwnRefs()[static_cast<size_t>(ownCount)] = r;
@@ -115,6 +118,8 @@ void TRefList::Clone(TRefList& src) {
     FList.clear();
     FShare.reset();
     FCount = 0;
+    FLocModule = kNoLocModule;
+    FLocMaxLine = -1;
     if (src.FCount == 0) return;
     const bool srcBorrows = src.FShare && src.FShare->Base;
     if (srcBorrows && src.FCount > src.FShare->BaseCount) src.Unshare();  // one level of sharing only
@@ -133,6 +138,8 @@ void TRefList::Clone(TRefList& src) {
     }
     FShare->BaseCount = src.FCount;
     FCount = src.FCount;
+    FLocModule = src.FLocModule;
+    FLocMaxLine = src.FLocMaxLine;
 }
 
 bool TRefList::Exists(const TRef& r) const {
@@ -169,8 +176,11 @@ int TRefList::CountWith(TKindType k) const {
 }
 
 bool TRefList::HasRefAtLoc(const TLoc& loc) const {
-    for (const TRef& r : *this)
-        if (r.Loc == loc) return true;
+    // Asked mostly for the place being parsed: past every reference, or on
+    // the line of the latest ones.
+    if (loc.Line > FLocMaxLine || (FLocModule != kSeveralLocModules && FLocModule != loc.Module)) return false;
+    for (int i = FCount - 1; i >= 0; --i)
+        if (At(i).Loc == loc) return true;
     return false;
 }
 
@@ -292,6 +302,7 @@ int TRefList::InsertByLine(const TRef& r) {
     }
     MakePrivate();
     NoteEdit();
+    NoteLoc(r.Loc);
     GrowIfFull();
     std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[static_cast<size_t>(p)] = r;
@@ -302,6 +313,7 @@ int TRefList::InsertByLine(const TRef& r) {
 void TRefList::InsertFirst(const TRef& r) {
     MakePrivate();
     NoteEdit();
+    NoteLoc(r.Loc);
     GrowIfFull();
     std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[0] = r;

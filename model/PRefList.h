@@ -9,6 +9,7 @@
 // changed: the source only appends behind it, and a list that edits or moves
 // a shared reference takes a private copy first.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -72,6 +73,7 @@ public:
     void SetLocation(int index, const TRef& r) {
         MakePrivate();
         NoteChange(FList[static_cast<size_t>(index)].Kind, r.Kind);
+        NoteLoc(r.Loc);
         FList[static_cast<size_t>(index)] = r;
     }
     TKindSet GetKind(int index) const { return At(index).Kind; }
@@ -176,6 +178,14 @@ private:
         if (FEdits != kEditsUnknown) ++FEdits;
         if (FImplicitSetEdits != kEditsUnknown) ++FImplicitSetEdits;
     }
+    // Widens the bounds of the references' locations to hold Loc.
+    void NoteLoc(const TLoc& Loc) {
+        if (FLocModule == kNoLocModule)
+            FLocModule = Loc.Module;
+        else if (FLocModule != Loc.Module)
+            FLocModule = kSeveralLocModules;
+        if (Loc.Line > FLocMaxLine) FLocMaxLine = Loc.Line;
+    }
     // A reference's kinds change from Old to New in place.
     void NoteChange(TKindSet Old, TKindSet New) {
         if ((Old.Has(kfSet) || New.Has(kfSet)) && FEdits != kEditsUnknown) ++FEdits;
@@ -198,6 +208,13 @@ private:
     // looked at, none of them set; below 0 -(index + 1) of a set reference.
     uint16_t FSetLookEdits = 0;
     int FSetLook = 0;
+    // Bounds of the references' locations, widened by every change and never
+    // narrowed: the one module they lie in (or none yet, or several) and the
+    // largest line. A location outside holds no reference.
+    static constexpr TModIndex kNoLocModule = INT32_MIN;
+    static constexpr TModIndex kSeveralLocModules = INT32_MIN + 1;
+    TModIndex FLocModule = kNoLocModule;
+    TExpandedLine FLocMaxLine = -1;
     std::vector<TRef> FList;
     std::unique_ptr<TShare> FShare;  // nil while nothing is shared
 };

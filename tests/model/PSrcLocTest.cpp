@@ -171,6 +171,41 @@ TEST(RefList, InOrderSearchFromAHintMatchesTheWholeSearch) {
     EXPECT_TRUE(list.InLineOrderAround(4));  // module 4 is still in order
 }
 
+// The test for a reference at a location answers from the bounds of the
+// locations only where they rule it out: every change widens them.
+TEST(RefList, ReferenceAtALocationFollowsEveryChange) {
+    auto ref = [](TModIndex module, int line) {
+        TRef r;
+        r.Loc = TLoc{module, line};
+        r.Kind = {kfRead};
+        return r;
+    };
+    TRefList list(4, 0);
+    EXPECT_FALSE(list.HasRefAtLoc(TLoc{3, 0}));
+    for (int line : {2, 5, 9}) list.Add(ref(3, line));
+    struct Probe {
+        TLoc Loc;
+        bool Held;
+    };
+    auto check = [&](const TRefList& l, std::initializer_list<Probe> probes, const char* step) {
+        for (const Probe& p : probes)
+            EXPECT_EQ(l.HasRefAtLoc(p.Loc), p.Held) << step << " " << p.Loc.Module << ":" << p.Loc.Line;
+    };
+    check(list, {{{3, 2}, true}, {{3, 9}, true}, {{3, 10}, false}, {{3, 3}, false}, {{4, 5}, false}}, "appended");
+    list.SetLocation(0, ref(3, 20));
+    check(list, {{{3, 20}, true}, {{3, 2}, false}}, "moved");
+    list.InsertFirst(ref(4, 1));
+    check(list, {{{4, 1}, true}, {{3, 20}, true}, {{4, 5}, false}}, "another module");
+    EXPECT_EQ(list.InsertByLine(ref(3, 30)), 4);  // appended
+    TRefList copy(4, 0);
+    copy.Clone(list);
+    copy.Add(ref(5, 40));
+    check(copy, {{{3, 30}, true}, {{4, 1}, true}, {{5, 40}, true}, {{5, 41}, false}}, "clone");
+    TRefList empty(4, 0);
+    copy.Clone(empty);
+    check(copy, {{{3, 30}, false}}, "cloned from an empty list");
+}
+
 // What the parser's set test remembers holds only while no set reference
 // was changed or moved; appends are looked at as they come.
 TEST(RefList, NotedSetTestFollowsEveryChange) {
