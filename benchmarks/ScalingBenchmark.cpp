@@ -17,7 +17,9 @@
 // With --long-routine each size is a program of one routine of that many
 // lines, each an if statement whose branches set a field of a record
 // parameter or of a local record copied from it, by name or inside a with
-// statement; the last line printed gives
+// statement (and among them short for loops and comparisons with True, each
+// counted once per line and loop), each parsed three times in a process of
+// its own for the least processor time; the last line printed gives
 // the largest time per line over the smallest.
 
 #include <sys/resource.h>
@@ -220,16 +222,18 @@ std::string WriteLongRoutine(const fs::path& Dir, int Lines) {
     const fs::path main = Dir / "LongRoutine.dpr";
     std::ofstream out(main);
     out << "program LongRoutine;\n\ntype\n  TRec = record\n    A, B: Integer;\n  end;\n\n"
-        << "procedure Run(var R: TRec; X: Integer);\nvar\n  Q: TRec;\nbegin\n  Q := R;\n";
+        << "procedure Run(var R: TRec; X: Integer; Flag: Boolean);\nvar\n  Q: TRec;\n  I: Integer;\n"
+        << "begin\n  Q := R;\n";
     for (int i = 0; i < Lines; ++i) {
-        if (i % 3 == 0)
-            out << "  if X > " << i << " then R.B := R.A + " << i << " else R.B := X - " << i << ";\n";
-        else if (i % 3 == 1)
-            out << "  if X < " << i << " then Q.B := R.B + " << i << " else Q.A := Q.B - " << i << ";\n";
-        else
-            out << "  with Q do if X = " << i << " then B := A + " << i << " else A := B - " << i << ";\n";
+        switch (i % 5) {
+        case 0: out << "  if X > " << i << " then R.B := R.A + " << i << " else R.B := X - " << i << ";\n"; break;
+        case 1: out << "  if X < " << i << " then Q.B := R.B + " << i << " else Q.A := Q.B - " << i << ";\n"; break;
+        case 2: out << "  with Q do if X = " << i << " then B := A + " << i << " else A := B - " << i << ";\n"; break;
+        case 3: out << "  for I := 0 to " << i % 7 << " do R.A := R.A + I;\n"; break;
+        default: out << "  if Flag = True then R.B := " << i << " else Flag := R.B > " << i << ";\n"; break;
+        }
     }
-    out << "end;\n\nvar\n  G: TRec;\n\nbegin\n  Run(G, 1);\nend.\n";
+    out << "end;\n\nvar\n  G: TRec;\n\nbegin\n  Run(G, 1, False);\nend.\n";
     return main.string();
 }
 
@@ -316,25 +320,31 @@ int main(int argc, char** argv) {
         }
         const fs::path dir(made);
         const std::string mainFile = longRoutine ? WriteLongRoutine(dir, units) : WriteProject(dir, units);
-        std::fflush(stdout);
-        int report[2] = {-1, -1};
-        if (pipe(report) != 0) {
-            std::perror("pipe");
-            return 2;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
+        // One process per parse, so that peak memory is the size's own; the
+        // long routine is parsed three times and its least time per line kept.
+        double best = -1;
+        for (int run = 0; run < (longRoutine ? 3 : 1); ++run) {
+            std::fflush(stdout);
+            int report[2] = {-1, -1};
+            if (pipe(report) != 0) {
+                std::perror("pipe");
+                return 2;
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                close(report[0]);
+                _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
+            }
+            close(report[1]);
+            double childPerLine = 0;
+            if (read(report[0], &childPerLine, sizeof childPerLine) == static_cast<ssize_t>(sizeof childPerLine))
+                best = best < 0 ? childPerLine : std::min(best, childPerLine);
             close(report[0]);
-            _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
         }
-        close(report[1]);
-        double childPerLine = 0;
-        if (read(report[0], &childPerLine, sizeof childPerLine) == static_cast<ssize_t>(sizeof childPerLine))
-            perLine.push_back(childPerLine);
-        close(report[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        if (best >= 0) perLine.push_back(best);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -105,6 +105,8 @@ protected:
     // several statements: asked here instead of in that list, which grows
     // with every such line of the run.
     std::unordered_set<std::int64_t> FMultiStatementLines;
+    // The same for the run's list of comparisons with True or False.
+    std::unordered_set<std::int64_t> FBoolCompareLines;
     IAutoStringList FMethodResolutions;
     std::uint8_t FMultiWithID = 0;
     // Statements being read inside one another; bounded so that absurd
