@@ -694,7 +694,10 @@ std::string TPascalParameter::GetExtendedName() const {
 }
 
 bool TPascalParameter::IsAtLocation(const TLoc& loc) const {
-    if (TAbsBaseElement::IsAtLocation(loc)) return true;
+    return TAbsBaseElement::IsAtLocation(loc) || InRoutineHeading(loc);
+}
+
+bool TPascalParameter::InRoutineHeading(const TLoc& loc) const {
     const TAbsSubprog* sub = SubProgOwner();
     if (sub == nullptr) return false;
     return LocNotBefore(loc, sub->ImplementationBeginsLoc()) && loc.Module == sub->CodeBeginsLoc().Module &&
