@@ -205,11 +205,36 @@ void TCodeHandler::SetOverridesPossiblyUsed() {
 
 namespace {
 
-void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R) {
+// Where the last search of an owner's references found its line: in a list
+// whose modules' references are in line order a later line of the same
+// module is found from there on, so that the references of an instance,
+// taken in line order, cost one walk over the owner's.
+struct TOwnerSearchHint {
+    TModIndex Module = -1;
+    TExpandedLine Line = -1;
+    int Index = 0;
+    int InOrder = -1;  // unknown until the list is first searched
+};
+using TOwnerSearchHints = std::unordered_map<const TRefList*, TOwnerSearchHint>;
+
+void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R, TOwnerSearchHints& Hints) {
     bool matched = false;
     if (O->NumRefs() > 0) {
         TRefList& refs = O->Refs();
-        const int first = refs.FirstIndexOfByLoc(R);
+        TOwnerSearchHint& hint = Hints[&refs];
+        if (hint.InOrder < 0) hint.InOrder = refs.InLineOrder() ? 1 : 0;
+        int first = -1;
+        if (hint.InOrder == 0) {
+            first = refs.FirstIndexOfByLoc(R);
+        } else {
+            const bool hinted = hint.Module == R.Loc.Module && hint.Line <= R.Loc.Line;
+            first = refs.FirstIndexOfByLocInOrder(R, hinted ? hint.Index : 0);
+            if (first != -1) {
+                hint.Module = R.Loc.Module;
+                hint.Line = R.Loc.Line;
+                hint.Index = first;
+            }
+        }
         if (first != -1)
             for (int j = first; j < refs.Count(); ++j) {
                 TRef E = refs.GetLocation(j);
@@ -223,9 +248,14 @@ void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R) {
     if (matched) return;
     TRef C = R;
     if (O->IsExactlyPropertyInstance()) C.Kind.Exclude(kfAlsoMemberAccess);
-    O->Refs().InsertByLine(C);
+    TRefList& refs = O->Refs();
+    const int at = refs.InsertByLine(C);
+    if (const auto h = Hints.find(&refs); h != Hints.end()) {
+        if (at <= h->second.Index) ++h->second.Index;
+        if (h->second.InOrder == 1 && !refs.InLineOrderAround(at)) h->second.InOrder = 0;
+    }
     if ((O->IsExactlyFieldInstance() || O->IsExactlyPropertyInstance()) && O->Owner() != nullptr)
-        MergeRefIntoOwner(O->Owner(), C);
+        MergeRefIntoOwner(O->Owner(), C, Hints);
 }
 
 }  // namespace
@@ -234,6 +264,7 @@ void TCodeHandler::PropagateInstanceRefs() {
     TIdentifierLists& ids = FGlobals->AllIds();
     const int n1 = ids.FieldInstancesList->NumItems();
     const int n2 = ids.PropertyInstancesList->NumItems();
+    TOwnerSearchHints hints;
     for (const TIdList* list : {ids.FieldInstancesList.get(), ids.PropertyInstancesList.get()})
         for (const bool withFields : {false, true}) {
             const int n = list == ids.FieldInstancesList.get() ? n1 : n2;
@@ -242,7 +273,7 @@ void TCodeHandler::PropagateInstanceRefs() {
                 if (V == nullptr || !V->IsAnyVariableKind() || V->Owner() == nullptr) continue;
                 if (static_cast<TAbsPascalVariable*>(V)->HasAnyFields() != withFields) continue;
                 for (const TRef& R : RefsOf(V))
-                    if (!R.Kind.Has(kfImplicit)) MergeRefIntoOwner(V->Owner(), R);
+                    if (!R.Kind.Has(kfImplicit)) MergeRefIntoOwner(V->Owner(), R, hints);
             }
         }
 }

@@ -16,6 +16,7 @@
 #include "parser/PDfmPars.h"
 #include "source/PCodDir.h"
 #include "source/PNamspac.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -240,9 +241,13 @@ bool TSourceModule::LocateFile(std::string& Found) {
     if (ns != nullptr) {
         // The unit namespace tried is that of the unit naming this one, not
         // of whichever unit the parser read last; and no completion gives
-        // that unit itself.
+        // that unit itself. Only the .NET compilers complete a short name
+        // through the naming unit's own namespace: the native ones take the
+        // project's and the options' unit scope names alone (Variants in a
+        // unit Lib.Core.Base is not Lib.Core.Variants).
         const std::string lastNamespace = ns->CurrentUnitDefaultNamespace();
-        ns->SetCurrentUnitDefaultNamespace(IsDottedName(FUsedByUnit) ? ExtractNamespace(FUsedByUnit) : std::string());
+        const bool ownNamespace = IsDottedName(FUsedByUnit) && IsDotNetTarget(AnalysisGlobals->Compiler);
+        ns->SetCurrentUnitDefaultNamespace(ownNamespace ? ExtractNamespace(FUsedByUnit) : std::string());
         ns->LoadPossibleNamespaces(FName, skip, newIndex, FUsedByUnit);
         ns->SetCurrentUnitDefaultNamespace(lastNamespace);
         for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));

@@ -251,9 +251,9 @@ private:
     std::vector<TAbsBaseElement*> FSubWithCode;
     bool FEmptyInterface = false;
     std::vector<TFileNotFound> FFilesNotFound;
-    // The files open while loading, outermost first (an include cycle ends
-    // with the include error instead of exhausting the stack).
-    std::vector<std::string> FOpenFiles;
+    // The files open while loading, outermost first: an include cycle, too
+    // deep a nesting or too many inclusions end with an error naming them.
+    TIncludeChain FIncludeChain;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
     // Cached processed text for the parser passes (made after loading).

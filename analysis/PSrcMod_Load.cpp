@@ -110,7 +110,10 @@ void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size)
 }  // namespace
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
-    FOpenFiles.push_back(Path);
+    if (!IsInclude) {
+        FIncludeChain = TIncludeChain();
+        FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
+    }
     TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
     // The file's text is read once and shared: the module's lines point into
     // it, and a cached include file's text is the same for every module.
@@ -202,17 +205,17 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                                 excluded)) {
                 FFilesNotFound.push_back({fileName, FCodeLines.Count()});
                 if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
-            } else if (!SameFileName(found, Path)) {
-                for (const std::string& open : FOpenFiles)
-                    if (SameFileName(open, found))
-                        throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " +
-                                               Path + ": " + ExtractFileName(found) + " is already being included");
+            } else {
+                // A file including itself, directly or through others, is an
+                // error like too deep a nesting: each names the files.
+                FIncludeChain.Enter(found, "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
                 FSourcePaths.push_back(found);
                 FSourceLineCounts.push_back(0);
                 FSourceAges.push_back(0);
                 FSourceSizes.push_back(0);
                 ++FNumFiles;
                 LoadSourceFile(found, true);
+                FIncludeChain.Leave();
                 Caption("Loading ", ExtractFileName(Path));
             }
             own = TrimBlanks(after);
@@ -222,7 +225,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
     }
     FCodeLoaded = true;
-    FOpenFiles.pop_back();
+    if (!IsInclude) FIncludeChain.Leave();
 }
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {

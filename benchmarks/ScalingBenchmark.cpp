@@ -3,6 +3,7 @@
 // line stays flat as the project grows.
 //
 //   bench_scaling [units ...]        (default: 1000 10000)
+//   bench_scaling --long-routine [lines ...]   (default: 5000 10000 20000 40000)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -12,12 +13,22 @@
 // also uses a record's name before declaring it and a pointer to it (the
 // pointer waits for the record), and one routine sets a record variable and
 // its field over and over.
+//
+// With --long-routine each size is a program of one routine of that many
+// lines, each an if statement whose branches set a field of a record
+// parameter or of a local record copied from it, by name or inside a with
+// statement (and among them short for loops and comparisons with True, each
+// counted once per line and loop), each parsed three times in a process of
+// its own for the least processor time; the last line printed gives
+// the largest time per line over the smallest.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +216,27 @@ std::string GenerateUnit(int I) {
     return s.str();
 }
 
+// Writes a program of one routine of Lines lines into Dir and returns its path.
+std::string WriteLongRoutine(const fs::path& Dir, int Lines) {
+    fs::create_directories(Dir);
+    const fs::path main = Dir / "LongRoutine.dpr";
+    std::ofstream out(main);
+    out << "program LongRoutine;\n\ntype\n  TRec = record\n    A, B: Integer;\n  end;\n\n"
+        << "procedure Run(var R: TRec; X: Integer; Flag: Boolean);\nvar\n  Q: TRec;\n  I: Integer;\n"
+        << "begin\n  Q := R;\n";
+    for (int i = 0; i < Lines; ++i) {
+        switch (i % 5) {
+        case 0: out << "  if X > " << i << " then R.B := R.A + " << i << " else R.B := X - " << i << ";\n"; break;
+        case 1: out << "  if X < " << i << " then Q.B := R.B + " << i << " else Q.A := Q.B - " << i << ";\n"; break;
+        case 2: out << "  with Q do if X = " << i << " then B := A + " << i << " else A := B - " << i << ";\n"; break;
+        case 3: out << "  for I := 0 to " << i % 7 << " do R.A := R.A + I;\n"; break;
+        default: out << "  if Flag = True then R.B := " << i << " else Flag := R.B > " << i << ";\n"; break;
+        }
+    }
+    out << "end;\n\nvar\n  G: TRec;\n\nbegin\n  Run(G, 1, False);\nend.\n";
+    return main.string();
+}
+
 // Writes the project into Dir and returns the main file's path.
 std::string WriteProject(const fs::path& Dir, int Units) {
     fs::create_directories(Dir);
@@ -218,14 +250,21 @@ std::string WriteProject(const fs::path& Dir, int Units) {
     return main.string();
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 long PeakMemoryKB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// Parses the project in this process and prints one result row.
-int ParseAndReport(int Units, const std::string& MainFile) {
+// Parses the project in this process and prints one result row; the time
+// per line goes to Report (a pipe to the parent) when it is open.
+int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = MainFile;
@@ -237,29 +276,40 @@ int ParseAndReport(int Units, const std::string& MainFile) {
     std::string config;
     handler.BeforeWork(std::string(), config, options, true, false, std::string());
     std::string error;
+    // The parse alone: the set-up (the predefined environment) costs the
+    // same for every size.
+    const double cpuStart = CpuSeconds();
     try {
         handler.Parse();
     } catch (const Exception& e) {
         error = e.Message();
     }
+    const double cpuSeconds = CpuSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double lines = handler.LinesParsed();
     const long peak = PeakMemoryKB();
-    std::printf("%8d units %10.0f lines %8.3f s %8.0f ns/line %10.0f lines/s %6.0f bytes/line%s%s\n", Units, lines,
-                seconds, lines > 0 ? seconds * 1e9 / lines : 0.0, seconds > 0 ? lines / seconds : 0.0,
+    // Processor time of the parse per line: on a busy machine wall time
+    // says more about the other processes than about this one.
+    const double perLine = lines > 0 ? cpuSeconds * 1e9 / lines : 0.0;
+    std::printf("%8d units %10.0f lines %8.3f s %8.0f ns/line (%8.0f cpu) %10.0f lines/s %6.0f bytes/line%s%s\n",
+                Units, lines, seconds, lines > 0 ? seconds * 1e9 / lines : 0.0, perLine,
+                seconds > 0 ? lines / seconds : 0.0,
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0, error.empty() ? "" : "  error: ",
                 error.substr(0, error.find('\n')).c_str());
     std::fflush(stdout);
+    if (Report >= 0 && write(Report, &perLine, sizeof perLine) != static_cast<ssize_t>(sizeof perLine)) return 1;
     return error.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool longRoutine = argc > 1 && std::string(argv[1]) == "--long-routine";
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {1000, 10000};
+    for (int i = longRoutine ? 2 : 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = longRoutine ? std::vector<int>{5000, 10000, 20000, 40000} : std::vector<int>{1000, 10000};
     int failures = 0;
+    std::vector<double> perLine;
     for (const int units : sizes) {
         if (units <= 0) continue;
         char pattern[] = "/tmp/ortolane-scaling-XXXXXX";
@@ -269,15 +319,38 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path dir(made);
-        const std::string mainFile = WriteProject(dir, units);
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) _exit(ParseAndReport(units, mainFile));
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        const std::string mainFile = longRoutine ? WriteLongRoutine(dir, units) : WriteProject(dir, units);
+        // One process per parse, so that peak memory is the size's own; the
+        // long routine is parsed three times and its least time per line kept.
+        double best = -1;
+        for (int run = 0; run < (longRoutine ? 3 : 1); ++run) {
+            std::fflush(stdout);
+            int report[2] = {-1, -1};
+            if (pipe(report) != 0) {
+                std::perror("pipe");
+                return 2;
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                close(report[0]);
+                _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
+            }
+            close(report[1]);
+            double childPerLine = 0;
+            if (read(report[0], &childPerLine, sizeof childPerLine) == static_cast<ssize_t>(sizeof childPerLine))
+                best = best < 0 ? childPerLine : std::min(best, childPerLine);
+            close(report[0]);
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        }
+        if (best >= 0) perLine.push_back(best);
         std::error_code ec;
         fs::remove_all(dir, ec);
+    }
+    if (perLine.size() > 1) {
+        const auto [low, high] = std::minmax_element(perLine.begin(), perLine.end());
+        std::printf("processor time per line, largest / smallest: %.2f\n", *low > 0 ? *high / *low : 0.0);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -435,10 +435,14 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
 
 bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {
     constexpr int kFewRefs = 16;
-    if (!Elem->IsAbsBaseElement() || Elem->ElemClass() == TElementClass::PascalParameter)
-        return Elem->IsAtLocation(Loc);
+    if (!Elem->IsAbsBaseElement()) return Elem->IsAtLocation(Loc);
     const auto* base = static_cast<const TAbsBaseElement*>(Elem);
     if (base->NumRefs() <= kFewRefs) return Elem->IsAtLocation(Loc);
+    // A parameter used on every line of a long routine is looked up like
+    // any element with many references, besides its routine's heading.
+    if (Elem->ElemClass() == TElementClass::PascalParameter &&
+        static_cast<const TPascalParameter*>(Elem)->InRoutineHeading(Loc))
+        return true;
     if (Elem->IsDeclaredAtLocation(Loc)) return true;
     if (Elem->IsOfFamily(TElementClass::AbsSubprog)) {
         const auto* sub = static_cast<const TAbsSubprog*>(Elem);

@@ -695,7 +695,9 @@ class TPascalParameter : public TAbsPascalVariable {
 public:
     TPascalParameter() : TAbsPascalVariable(TElementClass::PascalParameter) {}
     std::string GetExtendedName() const override;
+    // Where it is declared or referenced, and anywhere in its routine's heading.
     bool IsAtLocation(const TLoc& loc) const override;
+    bool InRoutineHeading(const TLoc& loc) const;
 
     TElementFlags ParamType() const { return Flags().GetGroup(ParamKindGroup); }
     void SetParamType(TElementFlags f);

@@ -157,7 +157,7 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
         if (kind.Has(kfRead)) {
             if (kind.Has(kfAlsoMemberAccess) && !(IsTyped() && TypeKind() == ktClass)) {
                 // A record read for a member access is safe only once it has been set.
-                safe = !IsRecord() || (FRefs && FRefs->IsSet());
+                safe = !IsRecord() || (FRefs && FRefs->IsSetNoted());
             } else {
                 safe = context->InMinorCodeType(mtInSafeRef) || context->InMinorCodeType(mtAfterAt) ||
                        context->InMinorCodeType(mtWithHeader) || context->InMinorDeclType(dtTypedConstDeclaration);

@@ -303,9 +303,10 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     if (owner == nullptr) return;
     TRefList& ownerRefs = owner->Refs();
     // The owner's references seen by the last copy need no second look when
-    // neither list was edited since (appends aside) and the place moved on
-    // within the module without reaching a set reference it left out: those
-    // it copied are still here, and those it left out are still out.
+    // neither the owner's set references nor the copies were moved or changed
+    // since (appends aside) and the place moved on within the module without
+    // reaching a set reference it left out: those it copied are still here,
+    // and those it left out are still out.
     auto* self = ElemCast<TPascalFieldInstance>(this);
     int from = 0;
     TExpandedLine skipped = std::numeric_limits<TExpandedLine>::max();
@@ -313,8 +314,8 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
         const TPascalFieldInstance::TOwnerSetCopy& seen = self->OwnerSetCopy();
         const TRefList& own = Refs();
         if (seen.OwnerList == ownerRefs.ID() && seen.OwnList == own.ID() && seen.OwnerEdits == ownerRefs.Edits() &&
-            seen.OwnEdits == own.Edits() && ownerRefs.Edits() != TRefList::kEditsUnknown &&
-            own.Edits() != TRefList::kEditsUnknown && seen.Module == loc.Module && seen.Line <= loc.Line &&
+            seen.OwnEdits == own.ImplicitSetEdits() && ownerRefs.Edits() != TRefList::kEditsUnknown &&
+            own.ImplicitSetEdits() != TRefList::kEditsUnknown && seen.Module == loc.Module && seen.Line <= loc.Line &&
             loc.Line < seen.SkippedLine && seen.OwnerCount <= ownerRefs.Count()) {
             from = seen.OwnerCount;
             skipped = seen.SkippedLine;
@@ -337,7 +338,7 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     seen.OwnerList = ownerRefs.ID();
     seen.OwnList = Refs().ID();
     seen.OwnerEdits = ownerRefs.Edits();
-    seen.OwnEdits = Refs().Edits();
+    seen.OwnEdits = Refs().ImplicitSetEdits();
     seen.OwnerCount = ownerRefs.Count();
     seen.Module = loc.Module;
     seen.Line = loc.Line;
@@ -693,7 +694,10 @@ std::string TPascalParameter::GetExtendedName() const {
 }
 
 bool TPascalParameter::IsAtLocation(const TLoc& loc) const {
-    if (TAbsBaseElement::IsAtLocation(loc)) return true;
+    return TAbsBaseElement::IsAtLocation(loc) || InRoutineHeading(loc);
+}
+
+bool TPascalParameter::InRoutineHeading(const TLoc& loc) const {
     const TAbsSubprog* sub = SubProgOwner();
     if (sub == nullptr) return false;
     return LocNotBefore(loc, sub->ImplementationBeginsLoc()) && loc.Module == sub->CodeBeginsLoc().Module &&

@@ -28,7 +28,12 @@ TRefList::TRefList(const TRefList& other)
       FPathID(other.FPathID),
       FInitialSize(other.FInitialSize),
       FFlags(other.FFlags),
-      FEdits(other.FEdits) {
+      FEdits(other.FEdits),
+      FImplicitSetEdits(other.FImplicitSetEdits),
+      FSetLookEdits(other.FSetLookEdits),
+      FSetLook(other.FSetLook),
+      FLocModule(other.FLocModule),
+      FLocMaxLine(other.FLocMaxLine) {
     if (!other.FShare) {
         FList = other.FList;
         return;
@@ -59,6 +64,7 @@ void TRefList::GrowIfFull() {
 }
 
 void TRefList::Append(const TRef& r) {
+    NoteLoc(r.Loc);
     GrowIfFull();
     const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
     OwnRefs()[static_cast<size_t>(ownCount)] = r;
@@ -112,6 +118,8 @@ void TRefList::Clone(TRefList& src) {
     FList.clear();
     FShare.reset();
     FCount = 0;
+    FLocModule = kNoLocModule;
+    FLocMaxLine = -1;
     if (src.FCount == 0) return;
     const bool srcBorrows = src.FShare && src.FShare->Base;
     if (srcBorrows && src.FCount > src.FShare->BaseCount) src.Unshare();  // one level of sharing only
@@ -130,6 +138,8 @@ void TRefList::Clone(TRefList& src) {
     }
     FShare->BaseCount = src.FCount;
     FCount = src.FCount;
+    FLocModule = src.FLocModule;
+    FLocMaxLine = src.FLocMaxLine;
 }
 
 bool TRefList::Exists(const TRef& r) const {
@@ -166,8 +176,11 @@ int TRefList::CountWith(TKindType k) const {
 }
 
 bool TRefList::HasRefAtLoc(const TLoc& loc) const {
-    for (const TRef& r : *this)
-        if (r.Loc == loc) return true;
+    // Asked mostly for the place being parsed: past every reference, or on
+    // the line of the latest ones.
+    if (loc.Line > FLocMaxLine || (FLocModule != kSeveralLocModules && FLocModule != loc.Module)) return false;
+    for (int i = FCount - 1; i >= 0; --i)
+        if (At(i).Loc == loc) return true;
     return false;
 }
 
@@ -188,6 +201,19 @@ bool TRefList::IsOnlyRefImplicitly() const {
     return true;
 }
 
+bool TRefList::IsSetNoted() {
+    if (FSetLookEdits != FEdits || FEdits == kEditsUnknown) FSetLook = 0;
+    FSetLookEdits = FEdits;
+    if (FSetLook < 0) return true;
+    for (int i = FSetLook; i < FCount; ++i)
+        if (At(i).Kind.Has(kfSet)) {
+            FSetLook = -(i + 1);
+            return true;
+        }
+    FSetLook = FCount;
+    return false;
+}
+
 int TRefList::FirstIndexOfByLoc(const TRef& r) {
     if (FCount == 0) return -1;
     if (!FShare) FList.resize(static_cast<size_t>(FCount));
@@ -204,6 +230,48 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
         if (m.IndexInList == r.IndexInList) indexMatches = true;
     }
     return indexMatches ? first : -1;
+}
+
+int TRefList::FirstIndexOfByLocInOrder(const TRef& r, int From) {
+    if (FCount == 0) return -1;
+    if (!FShare) FList.resize(static_cast<size_t>(FCount));
+    int first = -1;
+    bool indexMatches = false;
+    for (int i = std::max(From, 0); i < FCount; ++i) {
+        const TRef& m = At(i);
+        if (m.Loc.Module != r.Loc.Module) continue;
+        if (m.Loc.Line > r.Loc.Line) break;
+        if (m.Loc.Line != r.Loc.Line) continue;
+        if (first < 0) first = i;
+        if (m.IndexInList == r.IndexInList) indexMatches = true;
+    }
+    return indexMatches ? first : -1;
+}
+
+bool TRefList::InLineOrder() const {
+    std::vector<std::pair<TModIndex, TExpandedLine>> last;  // few modules per list
+    for (const TRef& r : *this) {
+        auto it = std::find_if(last.begin(), last.end(), [&](const auto& l) { return l.first == r.Loc.Module; });
+        if (it == last.end()) {
+            last.emplace_back(r.Loc.Module, r.Loc.Line);
+        } else {
+            if (r.Loc.Line < it->second) return false;
+            it->second = r.Loc.Line;
+        }
+    }
+    return true;
+}
+
+bool TRefList::InLineOrderAround(int Index) const {
+    const TRef& r = At(Index);
+    for (int i = Index - 1; i >= 0; --i)
+        if (At(i).Loc.Module == r.Loc.Module) {
+            if (At(i).Loc.Line > r.Loc.Line) return false;
+            break;
+        }
+    for (int i = Index + 1; i < FCount; ++i)
+        if (At(i).Loc.Module == r.Loc.Module) return At(i).Loc.Line >= r.Loc.Line;
+    return true;
 }
 
 void TRefList::Delete(int index) {
@@ -234,6 +302,7 @@ int TRefList::InsertByLine(const TRef& r) {
     }
     MakePrivate();
     NoteEdit();
+    NoteLoc(r.Loc);
     GrowIfFull();
     std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[static_cast<size_t>(p)] = r;
@@ -244,6 +313,7 @@ int TRefList::InsertByLine(const TRef& r) {
 void TRefList::InsertFirst(const TRef& r) {
     MakePrivate();
     NoteEdit();
+    NoteLoc(r.Loc);
     GrowIfFull();
     std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
     FList[0] = r;

@@ -9,6 +9,7 @@
 // changed: the source only appends behind it, and a list that edits or moves
 // a shared reference takes a private copy first.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -38,11 +39,15 @@ public:
     // from are not in it).
     const std::vector<TRef>& List() const { return OwnRefs(); }
     uint8_t Flags() const { return FFlags; }
-    // Counts the edits other than appends (kEditsUnknown once it has run out):
-    // a reader that saw the same count earlier knows the references it saw
-    // are still there, unchanged and in place.
+    // Counts the edits other than appends that move references or change a
+    // set reference (before or after the change); kEditsUnknown once it has
+    // run out. A reader that saw the same count earlier knows the references
+    // it saw are still in place and the set ones among them unchanged.
     static constexpr uint16_t kEditsUnknown = 0xFFFF;
     uint16_t Edits() const { return FEdits; }
+    // The same for implicit set references (the copies a field instance
+    // takes of its owner's): moves, and changes of such a reference.
+    uint16_t ImplicitSetEdits() const { return FImplicitSetEdits; }
     bool HasFlag(TRefListFlag f) const { return (FFlags >> f) & 1u; }
     void SetFlag(TRefListFlag f, bool on);
     bool Handled() const { return HasFlag(rfHandled); }
@@ -67,13 +72,14 @@ public:
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {
         MakePrivate();
-        NoteEdit();
+        NoteChange(FList[static_cast<size_t>(index)].Kind, r.Kind);
+        NoteLoc(r.Loc);
         FList[static_cast<size_t>(index)] = r;
     }
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
         MakePrivate();
-        NoteEdit();
+        NoteChange(FList[static_cast<size_t>(index)].Kind, kind);
         FList[static_cast<size_t>(index)].Kind = kind;
     }
 
@@ -85,9 +91,23 @@ public:
     bool HasVarParam() const { return CountWith(kfVarParam) > 0; }
     bool IsFreed() const { return CountWith(kfFreed) > 0; }
     bool IsSet() const { return CountWith(kfSet) > 0; }
+    // IsSet for the parser, which asks it at every member access of a record:
+    // remembers how far it looked, so that only references appended since are
+    // looked at. Not for concurrent readers.
+    bool IsSetNoted();
     bool IsOnlyReadInLoops() const;
     bool IsOnlyRefImplicitly() const;
+    // The first reference on R's line of R's module, when one there carries
+    // R's IndexInList; -1 otherwise.
     int FirstIndexOfByLoc(const TRef& r);
+    // The same for a list whose modules' references are in line order
+    // (InLineOrder): the search starts at From (a result for an earlier line
+    // of R's module) and ends behind R's line.
+    int FirstIndexOfByLocInOrder(const TRef& r, int From);
+    // Whether the references of each module are in line order; the second
+    // form looks only at the reference at Index and its module's neighbours.
+    bool InLineOrder() const;
+    bool InLineOrderAround(int Index) const;
 
     void Delete(int index);
     void DeleteLastRead();
@@ -153,8 +173,24 @@ private:
     void MakePrivate() {
         if (FShare) Unshare();
     }
+    // An edit that moves references.
     void NoteEdit() {
         if (FEdits != kEditsUnknown) ++FEdits;
+        if (FImplicitSetEdits != kEditsUnknown) ++FImplicitSetEdits;
+    }
+    // Widens the bounds of the references' locations to hold Loc.
+    void NoteLoc(const TLoc& Loc) {
+        if (FLocModule == kNoLocModule)
+            FLocModule = Loc.Module;
+        else if (FLocModule != Loc.Module)
+            FLocModule = kSeveralLocModules;
+        if (Loc.Line > FLocMaxLine) FLocMaxLine = Loc.Line;
+    }
+    // A reference's kinds change from Old to New in place.
+    void NoteChange(TKindSet Old, TKindSet New) {
+        if ((Old.Has(kfSet) || New.Has(kfSet)) && FEdits != kEditsUnknown) ++FEdits;
+        const auto implicitSet = [](TKindSet k) { return k.Has(kfSet) && k.Has(kfImplicit); };
+        if ((implicitSet(Old) || implicitSet(New)) && FImplicitSetEdits != kEditsUnknown) ++FImplicitSetEdits;
     }
     void Unshare();
     int CountWith(TKindType k) const;
@@ -167,6 +203,18 @@ private:
     uint16_t FInitialSize;
     uint8_t FFlags = 0;
     uint16_t FEdits = 0;
+    uint16_t FImplicitSetEdits = 0;
+    // What IsSetNoted saw at FSetLookEdits: above 0 the number of references
+    // looked at, none of them set; below 0 -(index + 1) of a set reference.
+    uint16_t FSetLookEdits = 0;
+    int FSetLook = 0;
+    // Bounds of the references' locations, widened by every change and never
+    // narrowed: the one module they lie in (or none yet, or several) and the
+    // largest line. A location outside holds no reference.
+    static constexpr TModIndex kNoLocModule = INT32_MIN;
+    static constexpr TModIndex kSeveralLocModules = INT32_MIN + 1;
+    TModIndex FLocModule = kNoLocModule;
+    TExpandedLine FLocMaxLine = -1;
     std::vector<TRef> FList;
     std::unique_ptr<TShare> FShare;  // nil while nothing is shared
 };

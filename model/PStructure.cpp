@@ -114,17 +114,29 @@ bool TLoopStructure::LocInMainBlock(const TLoc& Loc) const {
 // alone does not make a loop run (1 to N): the end must be known as well.
 bool TForStructure::LoopsAtLeastOnce() const {
     if (FLoopVariable == nullptr || FLoopVariable->RefsOrNull() == nullptr) return false;
-    for (const TRef& R : *FLoopVariable->RefsOrNull()) {
+    // The first reference in the loop that initialises the variable with
+    // known bounds. A module's references are in line order, so those in the
+    // loop are the latest: they are looked at from the last one back to one
+    // before the loop's first line (a loop variable used in thousands of
+    // loops of one routine is not read through once per loop).
+    const TRefList& refs = *FLoopVariable->RefsOrNull();
+    const TBaseExpression* Start = nullptr;
+    const TBaseExpression* Stop = nullptr;
+    for (int i = refs.Count() - 1; i >= 0; --i) {
+        const TRef& R = refs.GetLocation(i);
+        if (R.Loc.Module == StartLoc().Module && R.Loc.Line < StartLoc().Line) break;
         if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0 || R.Expression2 == 0) continue;
-        const TBaseExpression* Start = RecordedExpression(R.Expression1);
-        const TBaseExpression* Stop = RecordedExpression(R.Expression2);
-        if (Start == nullptr || Stop == nullptr || !Start->HasResult() || !Stop->HasResult()) continue;
-        const auto* First = dynamic_cast<const TInt64Expression*>(Start);
-        const auto* Last = dynamic_cast<const TInt64Expression*>(Stop);
-        if (First == nullptr || Last == nullptr) return true;
-        return FCountsDown ? First->Value() >= Last->Value() : First->Value() <= Last->Value();
+        const TBaseExpression* S = RecordedExpression(R.Expression1);
+        const TBaseExpression* E = RecordedExpression(R.Expression2);
+        if (S == nullptr || E == nullptr || !S->HasResult() || !E->HasResult()) continue;
+        Start = S;
+        Stop = E;
     }
-    return false;
+    if (Start == nullptr) return false;
+    const auto* First = dynamic_cast<const TInt64Expression*>(Start);
+    const auto* Last = dynamic_cast<const TInt64Expression*>(Stop);
+    if (First == nullptr || Last == nullptr) return true;
+    return FCountsDown ? First->Value() >= Last->Value() : First->Value() <= Last->Value();
 }
 
 bool TForStructure::LoopVariableUsed() const {

@@ -216,6 +216,9 @@ void TCodeParser::OpenModuleBlock(TElementFlags Kind, TMinorCodeType MinorKind, 
     TModuleBlock* block = NewPooledModuleBlock(loc, Kind);
     AnalysisGlobals->AllIds().ModuleBlocksList->AddId(block);
     block->SetCodeBeginsLoc(loc);
+    // Its code is here: what lies between this line and its end belongs to
+    // the block, as the lines of a routine's code belong to the routine.
+    block->SetImplemented(true);
     if (FSrcMod != nullptr) {
         FSrcMod->SubCodeBegins().push_back(ctx.CurrLine());
         FSrcMod->SubCodeEnds().push_back(ctx.CurrLine());

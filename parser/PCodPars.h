@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/GDynArr.h"
@@ -100,6 +101,12 @@ protected:
     std::uint16_t FCurrLevelCP = 0;
     bool FInAttribute = false;
     TStatementInfo FLastStatement;
+    // The lines of this module already in the run's list of lines with
+    // several statements: asked here instead of in that list, which grows
+    // with every such line of the run.
+    std::unordered_set<std::int64_t> FMultiStatementLines;
+    // The same for the run's list of comparisons with True or False.
+    std::unordered_set<std::int64_t> FBoolCompareLines;
     IAutoStringList FMethodResolutions;
     std::uint8_t FMultiWithID = 0;
     // Statements being read inside one another; bounded so that absurd

@@ -235,8 +235,7 @@ void TCodeParser::CheckBoolCompare() {
     const int key = FStatementBuf->PeekNextStringKey(next);
     if (next == toAnsiString || next == toUnicodeString) return;
     if (key < 0 || (key != KnownKey(TKnownName::False) && key != KnownKey(TKnownName::True))) return;
-    ILocList& list = Structures().BoolCompare;
-    if (!list->ExistsLocation(Location())) list->AddLocation(Location());
+    if (FBoolCompareLines.insert(Location().ModuleLine()).second) Structures().BoolCompare->AddLocation(Location());
 }
 
 void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc) {
@@ -247,7 +246,7 @@ void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, co
     case TParserFinding::CodeLitString: structures.CodeLitStrings->AddLocation(Text, Loc); break;
     case TParserFinding::CodeLitNumber: structures.CodeLitNumbers->AddLocation(Text, Loc); break;
     case TParserFinding::BoolCompare:
-        if (structures.BoolCompare->ExistsLocation(Loc)) return;
+        if (!FBoolCompareLines.insert(Loc.ModuleLine()).second) return;
         structures.BoolCompare->AddLocation(Loc);
         break;
     }

@@ -87,7 +87,7 @@ void TCodeParser::BeginStatement() {
                 several = true;
             }
         }
-        if (several && !AnalysisGlobals->MultiStatements->ExistsLocation(Location()))
+        if (several && FMultiStatementLines.insert(Location().ModuleLine()).second)
             AnalysisGlobals->MultiStatements->AddLocation(Location());
     }
     if ((ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sBegin) || ctx.CurrToken() == toSemicolon)

@@ -280,16 +280,21 @@ bool SplitIncludeDirective(std::string_view ModuleName, std::string_view Line, s
     return false;
 }
 
-void TIncludeChain::Enter(const std::string& Path) {
+void TIncludeChain::Enter(const std::string& Path, const std::string& Where) {
+    const std::string at = Where.empty() ? std::string() : Where + ": ";
     for (const std::string& open : FPaths) {
         if (!SamePath(open, Path)) continue;
         std::string chain;
         for (const std::string& p : FPaths) chain += p + " -> ";
-        throw EOwnHandledError("Include file " + Path + " includes itself: " + chain + Path);
+        throw EOwnHandledError(at + "Include file " + Path + " includes itself: " + chain + Path);
     }
     if (Depth() >= kMaxDepth)
-        throw EOwnHandledError("Include files nested more than " + std::to_string(kMaxDepth) +
-                               " deep at " + Path);
+        throw EOwnHandledError(at + "Include files nested more than " + std::to_string(kMaxDepth - 1) +
+                               " deep: " + Path);
+    if (FFilesRead >= kMaxFiles)
+        throw EOwnHandledError(at + "More than " + std::to_string(kMaxFiles) + " include files read for " +
+                               FPaths.front() + ": " + Path);
+    ++FFilesRead;
     FPaths.push_back(Path);
 }
 

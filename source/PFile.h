@@ -48,19 +48,28 @@ bool SplitIncludeDirective(std::string_view ModuleName, std::string_view Line, s
                            std::string& TextBefore, std::string& TextAfter, std::string& Directive);
 
 // The chain of include files being expanded for one module. Entering a file
-// that is already open further up the chain (A includes B includes A) or
-// nesting deeper than kMaxDepth raises EOwnHandledError naming the chain, so
-// an include cycle ends with a clear error instead of exhausting the stack.
+// that is already open further up the chain (A includes A, or A includes B
+// includes A), nesting deeper than kMaxDepth, or reading more than kMaxFiles
+// files for the module raises EOwnHandledError naming the files, so that no
+// input makes the expansion exhaust the stack or run without end (a file
+// including the next one twice, 30 deep, is a billion inclusions).
 class TIncludeChain {
 public:
-    static constexpr int kMaxDepth = 64;
+    // Files open at once: the module's own and 15 include files inside one
+    // another (real code nests fewer than 8).
+    static constexpr int kMaxDepth = 16;
+    // Files read for one module, each inclusion counted.
+    static constexpr int kMaxFiles = 10000;
 
-    void Enter(const std::string& Path);
+    // Where, put before the message, says where Path is included ("$I-directive
+    // broken at line 3 in /src/a.inc"); empty for the module's own file.
+    void Enter(const std::string& Path, const std::string& Where = std::string());
     void Leave();
     int Depth() const { return static_cast<int>(FPaths.size()); }
 
 private:
     std::vector<std::string> FPaths;
+    int FFilesRead = 0;
 };
 
 }  // namespace orl

@@ -151,27 +151,30 @@ std::string BoundName(TDriverRun& Run, const std::string& Unit, const std::strin
 }
 
 TEST(UnitNamespaces, AShortNameNeverStandsForTheNamingUnitWhateverTheOrder) {
-    for (const char* order : {"Lib.Core.Other, Lib.Core.Variants", "Lib.Core.Variants, Lib.Core.Other"}) {
-        TempFolder dir;
-        dir.Write("Lib.Core.Other.pas", Unit("Lib.Core.Other", "Variants"));
-        dir.Write("Lib.Core.Variants.pas", Unit("Lib.Core.Variants", "Variants"));
-        dir.Write("System.Variants.pas", Unit("System.Variants", ""));
-        dir.Write("Main.dpr", Program(order));
-        TDriverRun run(dir / "Main.dpr", TCompilerVersion::D13Win64);
-        run.Options.Namespaces = "System";
-        // No "uses itself", whichever unit names Variants first.
-        ASSERT_TRUE(run.Run()) << order << ": " << run.Error;
-        // Its own namespace comes first for a unit of Lib.Core ...
-        EXPECT_EQ(BoundName(run, "Lib.Core.Other", "Variants"), "Lib.Core.Variants") << order;
-        // ... but no unit stands for itself: the scope names complete it.
-        EXPECT_EQ(BoundName(run, "Lib.Core.Variants", "Variants"), "System.Variants") << order;
-    }
+    // Only the .NET compilers complete a short name through the naming unit's
+    // own namespace; the native ones take the unit scope names alone.
+    for (const auto& [target, otherGets] : {std::pair{TCompilerVersion::D2007NET, "Lib.Core.Variants"},
+                                            std::pair{TCompilerVersion::D13Win64, "System.Variants"}})
+        for (const char* order : {"Lib.Core.Other, Lib.Core.Variants", "Lib.Core.Variants, Lib.Core.Other"}) {
+            TempFolder dir;
+            dir.Write("Lib.Core.Other.pas", Unit("Lib.Core.Other", "Variants"));
+            dir.Write("Lib.Core.Variants.pas", Unit("Lib.Core.Variants", "Variants"));
+            dir.Write("System.Variants.pas", Unit("System.Variants", ""));
+            dir.Write("Main.dpr", Program(order));
+            TDriverRun run(dir / "Main.dpr", target);
+            run.Options.Namespaces = "System";
+            // No "uses itself", whichever unit names Variants first.
+            ASSERT_TRUE(run.Run()) << order << ": " << run.Error;
+            EXPECT_EQ(BoundName(run, "Lib.Core.Other", "Variants"), otherGets) << order;
+            // No unit stands for itself: the scope names complete it.
+            EXPECT_EQ(BoundName(run, "Lib.Core.Variants", "Variants"), "System.Variants") << order;
+        }
     // Met first, the unit's own name is passed over: the scope names complete it.
     TempFolder dir;
     dir.Write("Lib.Core.Variants.pas", Unit("Lib.Core.Variants", "Variants"));
     dir.Write("System.Variants.pas", Unit("System.Variants", ""));
     dir.Write("Main.dpr", Program("Lib.Core.Variants"));
-    TDriverRun run(dir / "Main.dpr", TCompilerVersion::D13Win64);
+    TDriverRun run(dir / "Main.dpr", TCompilerVersion::D2007NET);
     run.Options.Namespaces = "System";
     ASSERT_TRUE(run.Run()) << run.Error;
     EXPECT_EQ(BoundName(run, "Lib.Core.Variants", "Variants"), "System.Variants");

@@ -159,6 +159,50 @@ TEST(ModuleNamespaces, AUnitFoundUnderAProjectNamespaceTakesTheQualifiedName) {
     EXPECT_EQ(ObjectToModIndex(other->UsesIntf()->GetObject(1)), dialogs);
 }
 
+// Lib.Core.Base uses Variants (a unit of the compiler's library, not among the
+// sources) beside its sibling Lib.Core.Variants, which uses Lib.Core.Base.
+// The native compilers complete a short name through the unit scope names of
+// the project and options only, so Variants stays a unit not found; the .NET
+// compilers try the naming unit's own namespace first and meet the sibling,
+// a circular reference.
+struct UnitScopeCase {
+    TCompilerVersion Target;
+    bool OwnNamespaceFirst;
+};
+
+class UnitScopeNames : public ::testing::TestWithParam<UnitScopeCase> {};
+
+TEST_P(UnitScopeNames, OwnNamespaceCompletesOnlyForDotNet) {
+    TDriverRun run(kAnalysisFixtures + "unitscope/Main.dpr", GetParam().Target);
+    run.Options.Namespaces = "System";
+    const bool ok = run.Run();
+    if (GetParam().OwnNamespaceFirst) {
+        ASSERT_FALSE(ok);
+        EXPECT_NE(run.Error.find("Circular reference between "), std::string::npos) << run.Error;
+        EXPECT_NE(run.Error.find("Lib.Core.Variants.pas"), std::string::npos) << run.Error;
+        EXPECT_NE(run.Error.find("Lib.Core.Base.pas"), std::string::npos) << run.Error;
+        return;
+    }
+    ASSERT_TRUE(ok) << run.Error;
+    const TSourceModule* base = run.Module("Lib.Core.Base");
+    ASSERT_NE(base, nullptr);
+    const TSourceModule* used = run.Modules().GetSrcModule(ObjectToModIndex(base->UsesIntf()->GetObject(1)));
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->Name(), "Variants");
+    EXPECT_FALSE(used->CodeLoaded());
+    const TSourceModule* sibling = run.Module("Lib.Core.Variants");
+    ASSERT_NE(sibling, nullptr);
+    EXPECT_TRUE(sibling->CodeLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnitScopeNames,
+                         ::testing::Values(UnitScopeCase{TCompilerVersion::D7, false},
+                                           UnitScopeCase{TCompilerVersion::D2007Win, false},
+                                           UnitScopeCase{TCompilerVersion::D11Win32, false},
+                                           UnitScopeCase{TCompilerVersion::D8NET, true},
+                                           UnitScopeCase{TCompilerVersion::D2007NET, true}),
+                         [](const auto& info) { return std::string(CompilerVersionIdent(info.param.Target)); });
+
 }  // namespace
 }  // namespace orl
 

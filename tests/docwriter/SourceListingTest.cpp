@@ -20,6 +20,7 @@
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/GoldenFile.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
@@ -27,6 +28,7 @@ namespace {
 using testing_docwriter::kDocwriterFixtures;
 using testing_docwriter::WellFormedError;
 using testing_driver::TDriverRun;
+using testing::TempFolder;
 
 const std::string kProject = kDocwriterFixtures + "listing/";
 const std::string kGolden = kProject + "golden/";
@@ -372,6 +374,40 @@ TEST(ListingContext, ReservedWordsMoveTheContext) {
         TListingContext ctx = c.Before;
         UpdateListingContext(c.Word, ctx);
         EXPECT_EQ(ctx, c.After) << c.Word;
+    }
+}
+
+// Two routines whose parameters share a name and are each used on many
+// lines (looked up through the sorted references): every occurrence in a
+// routine, its implementation heading included, is its own parameter.
+TEST(ListingParameters, ManyReferencesAndTheHeadingFindTheRoutinesOwnParameter) {
+    TempFolder dir;
+    std::string text = "unit Params;\r\ninterface\r\nprocedure First(R: Integer);\r\nprocedure Second(R: Integer);\r\n"
+                       "implementation\r\nvar\r\n  G: Integer;\r\n";
+    for (const char* routine : {"First", "Second"}) {
+        text += "procedure " + std::string(routine) + "(R: Integer);\r\nbegin\r\n";
+        for (int i = 0; i < 40; ++i) text += "  G := G + R;\r\n";
+        text += "end;\r\n";
+    }
+    text += "end.\r\n";
+    const std::string unit = dir.Write("Params.pas", text);
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    TElementIds ids;
+    TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    for (const char* routine : {"First", "Second"}) {
+        TAbsElement* sub = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(routine);
+        ASSERT_NE(sub, nullptr) << routine;
+        const TAbsElement* param = nullptr;
+        for (TAbsElement* p : run.Handler->Globals().AllIds().ParamsList->Items())
+            if (p != nullptr && p->Name() == "R" && static_cast<TAbsBaseElement*>(p)->SubProgOwner() == sub) param = p;
+        ASSERT_NE(param, nullptr) << routine;
+        ASSERT_GT(static_cast<const TAbsBaseElement*>(param)->NumRefs(), 16);
+        const std::string own = "ID=\"I" + std::to_string(std::stoul(ids.IdOf(param), nullptr, 16)) + "\">R<";
+        const std::string html = excerpts.GetSourceExcerpt(sub, sub->GetSourceStart(), sub->GetSourceStop(), false, false);
+        std::size_t found = 0;
+        for (std::size_t at = html.find(own); at != std::string::npos; at = html.find(own, at + 1)) ++found;
+        EXPECT_EQ(found, 41u) << routine << ": the heading and 40 lines\n" << html.substr(0, 600);
     }
 }
 

@@ -134,6 +134,116 @@ TEST(RefList, FirstIndexOfByLocStaysInTheReferenceModule) {
     EXPECT_EQ(list.FirstIndexOfByLoc(probe), -1);
 }
 
+// The in-order search from a hint finds what the whole-list search finds,
+// wherever it starts up to the first reference of the probe's line.
+TEST(RefList, InOrderSearchFromAHintMatchesTheWholeSearch) {
+    // Module 3 is parsed in two parts with module 4 in between.
+    TRefList list(4, 0);
+    int index = 0;
+    for (TLoc l : {TLoc{3, 5}, TLoc{3, 8}, TLoc{3, 8}, TLoc{4, 2}, TLoc{4, 8}, TLoc{3, 20}, TLoc{3, 21}}) {
+        TRef r;
+        r.Loc = l;
+        r.IndexInList = index++;
+        list.Add(r);
+    }
+    ASSERT_TRUE(list.InLineOrder());
+    struct Probe {
+        TLoc Loc;
+        int IndexInList;
+    };
+    for (const Probe& p : {Probe{{3, 8}, 2}, Probe{{3, 8}, 9}, Probe{{3, 5}, 0}, Probe{{4, 8}, 4}, Probe{{3, 20}, 5},
+                           Probe{{3, 21}, 6}, Probe{{3, 9}, 1}, Probe{{5, 1}, 0}}) {
+        TRef r;
+        r.Loc = p.Loc;
+        r.IndexInList = p.IndexInList;
+        const int whole = list.FirstIndexOfByLoc(r);
+        const int last = whole >= 0 ? whole : 0;
+        for (int from = 0; from <= last; ++from)
+            EXPECT_EQ(list.FirstIndexOfByLocInOrder(r, from), whole)
+                << p.Loc.Module << ":" << p.Loc.Line << " from " << from;
+    }
+    // A reference of module 3 placed behind a later line of its module.
+    TRef back;
+    back.Loc = TLoc{3, 6};
+    list.Add(back);
+    EXPECT_FALSE(list.InLineOrder());
+    EXPECT_FALSE(list.InLineOrderAround(list.Count() - 1));
+    EXPECT_TRUE(list.InLineOrderAround(4));  // module 4 is still in order
+}
+
+// The test for a reference at a location answers from the bounds of the
+// locations only where they rule it out: every change widens them.
+TEST(RefList, ReferenceAtALocationFollowsEveryChange) {
+    auto ref = [](TModIndex module, int line) {
+        TRef r;
+        r.Loc = TLoc{module, line};
+        r.Kind = {kfRead};
+        return r;
+    };
+    TRefList list(4, 0);
+    EXPECT_FALSE(list.HasRefAtLoc(TLoc{3, 0}));
+    for (int line : {2, 5, 9}) list.Add(ref(3, line));
+    struct Probe {
+        TLoc Loc;
+        bool Held;
+    };
+    auto check = [&](const TRefList& l, std::initializer_list<Probe> probes, const char* step) {
+        for (const Probe& p : probes)
+            EXPECT_EQ(l.HasRefAtLoc(p.Loc), p.Held) << step << " " << p.Loc.Module << ":" << p.Loc.Line;
+    };
+    check(list, {{{3, 2}, true}, {{3, 9}, true}, {{3, 10}, false}, {{3, 3}, false}, {{4, 5}, false}}, "appended");
+    list.SetLocation(0, ref(3, 20));
+    check(list, {{{3, 20}, true}, {{3, 2}, false}}, "moved");
+    list.InsertFirst(ref(4, 1));
+    check(list, {{{4, 1}, true}, {{3, 20}, true}, {{4, 5}, false}}, "another module");
+    EXPECT_EQ(list.InsertByLine(ref(3, 30)), 4);  // appended
+    TRefList copy(4, 0);
+    copy.Clone(list);
+    copy.Add(ref(5, 40));
+    check(copy, {{{3, 30}, true}, {{4, 1}, true}, {{5, 40}, true}, {{5, 41}, false}}, "clone");
+    TRefList empty(4, 0);
+    copy.Clone(empty);
+    check(copy, {{{3, 30}, false}}, "cloned from an empty list");
+}
+
+// What the parser's set test remembers holds only while no set reference
+// was changed or moved; appends are looked at as they come.
+TEST(RefList, NotedSetTestFollowsEveryChange) {
+    auto ref = [](int line, TKindSet kind) {
+        TRef r;
+        r.Loc = TLoc{3, line};
+        r.Kind = kind;
+        return r;
+    };
+    TRefList list(4, 0);
+    for (int line = 0; line < 5; ++line) list.Add(ref(line, {kfRead}));
+    EXPECT_FALSE(list.IsSetNoted());
+    const uint16_t edits = list.Edits();
+    list.SetKind(1, {kfRead, kfAlsoMemberAccess});  // no set reference changes
+    EXPECT_EQ(list.Edits(), edits);
+    EXPECT_FALSE(list.IsSetNoted());
+    list.Add(ref(5, {kfSet}));
+    EXPECT_TRUE(list.IsSetNoted());
+    list.SetKind(5, {kfRead});  // the only set reference is one no more
+    EXPECT_NE(list.Edits(), edits);
+    EXPECT_FALSE(list.IsSetNoted());
+    list.SetLocation(2, ref(2, {kfSet}));
+    EXPECT_TRUE(list.IsSetNoted());
+    list.Delete(2);
+    EXPECT_FALSE(list.IsSetNoted());
+    list.InsertFirst(ref(0, {kfSet, kfImplicit}));
+    EXPECT_TRUE(list.IsSetNoted());
+    EXPECT_EQ(list.IsSetNoted(), list.IsSet());
+
+    // Only moves and changes of implicit set references count for those.
+    const uint16_t implicitEdits = list.ImplicitSetEdits();
+    list.Add(ref(7, {kfSet}));
+    list.SetKind(list.Count() - 1, {kfSet, kfAssignSource});
+    EXPECT_EQ(list.ImplicitSetEdits(), implicitEdits);
+    list.SetKind(0, {kfSet, kfImplicit, kfInLoop});
+    EXPECT_NE(list.ImplicitSetEdits(), implicitEdits);
+}
+
 TEST(RefList, WholeListTestsAndEdits) {
     TRefList list(8, 0);
     auto add = [&](std::initializer_list<TKindType> kinds) {

@@ -232,6 +232,36 @@ TEST_F(StructureRun, ForLoopRunsAtLeastOnceOnlyWithBothBoundsKnown) {
     }
 }
 
+// A variable that counts many loops of one routine: each loop is decided by
+// the first initialising reference inside it, whatever comes before or after.
+TEST_F(StructureRun, ForLoopIsDecidedByItsOwnFirstInitialisation) {
+    TExprManager& Exprs = *G().ExprManager.Get();
+    auto number = [&](const char* Text) {
+        Exprs.AddString(Text);
+        return Exprs.MakeExpression(L(10), exAssignmentForLoop, 0, nullptr, true)->ID();
+    };
+    const uint32_t one = number("1"), ten = number("10"), five = number("5");
+    TPascalVariable* I = Var("I");
+    AddRef(I, 3, {kfSet, kfForInit1}, five, one);  // an earlier loop that runs no time
+    AddRef(I, 4, {kfRead});
+    AddRef(I, 10, {kfSet, kfForInit1}, one, ten);
+    AddRef(I, 12, {kfSet, kfForInit1}, five, one);  // later inside, not the first
+    AddRef(I, 12, {kfRead});
+    TForStructure For(L(10), nullptr);
+    For.MainBlock()->SetStartLoc(L(11));
+    For.SetStopLoc(L(13));
+    For.SetLoopVariable(I);
+    EXPECT_TRUE(For.LoopsAtLeastOnce());
+    AddRef(I, 20, {kfSet, kfForInit1}, five, one);  // a later loop
+    EXPECT_TRUE(For.LoopsAtLeastOnce());
+
+    TForStructure Earlier(L(3), nullptr);
+    Earlier.MainBlock()->SetStartLoc(L(3));
+    Earlier.SetStopLoc(L(4));
+    Earlier.SetLoopVariable(I);
+    EXPECT_FALSE(Earlier.LoopsAtLeastOnce());
+}
+
 TEST_F(StructureRun, DebugDisplayOfATopLevelIf) {
     TIfStructure If(UndefinedLoc, nullptr);
     TStringList SL;
