@@ -2,8 +2,7 @@
 # below it:
 #
 #   foundation <- source <- model <- predefined <- parser <- analysis
-#     <- options (project/NOptions*, project/DOptions*) <- docwriter
-#     <- project (the rest of project/)
+#     <- options <- docwriter <- project
 #
 # A layer's sources are the *.cpp files of its folder (subfolders included);
 # a layer whose folder holds no sources yet is left out and the next one links
@@ -13,10 +12,8 @@
 # Upward includes fail the build: a layer is compiled against a view of the
 # tree (build/layers/<layer>/) that holds only its own folder and the folders
 # below it, as symbolic links, so that `#include "parser/PCodPars.h"` in a
-# model source is "No such file or directory". The options layer sees of
-# project/ only its own headers, the writer sees those and not the rest of
-# project/. The layers above the driver do not see parser/ at all (the
-# driver's headers include none of it).
+# model source is "No such file or directory". The layers above the driver
+# do not see parser/ at all (the driver's headers include none of it).
 #
 #   ortolane_engine_layers(ROOT <source root> [LAYERS <layer>...] [COMPILE_OPTIONS <option>...])
 #
@@ -26,7 +23,6 @@
 
 set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis options docwriter project)
 set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
-set(ORTOLANE_OPTIONS_PATTERNS NOptions* DOptions*)
 
 function(ortolane_engine_layers)
   cmake_parse_arguments(ARG "" "ROOT" "LAYERS;COMPILE_OPTIONS" ${ARGN})
@@ -37,23 +33,8 @@ function(ortolane_engine_layers)
   set(views ${CMAKE_BINARY_DIR}/layers)
 
   # Sources of each layer.
-  set(option_sources)
-  set(option_headers)
-  foreach(pattern IN LISTS ORTOLANE_OPTIONS_PATTERNS)
-    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.cpp)
-    list(APPEND option_sources ${found})
-    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.h)
-    list(APPEND option_headers ${found})
-  endforeach()
   foreach(layer IN LISTS ORTOLANE_ENGINE_LAYERS)
-    if(layer STREQUAL "options")
-      set(sources_${layer} ${option_sources})
-    else()
-      file(GLOB_RECURSE sources_${layer} CONFIGURE_DEPENDS ${root}/${layer}/*.cpp)
-      if(layer STREQUAL "project" AND option_sources)
-        list(REMOVE_ITEM sources_${layer} ${option_sources})
-      endif()
-    endif()
+    file(GLOB_RECURSE sources_${layer} CONFIGURE_DEPENDS ${root}/${layer}/*.cpp)
   endforeach()
 
   # The include view of each layer: its folder and those below it.
@@ -73,20 +54,10 @@ function(ortolane_engine_layers)
       endif()
       file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
     endforeach()
-    if(layer STREQUAL "options" OR layer STREQUAL "docwriter")
-      # Of project/ only the project file and the application settings.
-      file(MAKE_DIRECTORY ${view}/project)
-      foreach(header IN LISTS option_headers)
-        get_filename_component(name ${header} NAME)
-        file(CREATE_LINK ${header} ${view}/project/${name} SYMBOLIC)
-      endforeach()
+    if(EXISTS ${root}/${layer})
+      file(CREATE_LINK ${root}/${layer} ${view}/${layer} SYMBOLIC)
     endif()
-    if(NOT layer STREQUAL "options")
-      if(EXISTS ${root}/${layer})
-        file(CREATE_LINK ${root}/${layer} ${view}/${layer} SYMBOLIC)
-      endif()
-      list(APPEND below ${layer})
-    endif()
+    list(APPEND below ${layer})
 
     list(FIND ARG_LAYERS ${layer} wanted)
     if(wanted LESS 0 OR NOT sources_${layer})

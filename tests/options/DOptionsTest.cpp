@@ -1,4 +1,4 @@
-#include "project/DOptions.h"
+#include "options/DOptions.h"
 
 #include <gtest/gtest.h>
 

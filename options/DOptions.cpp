@@ -1,4 +1,4 @@
-#include "project/DOptions.h"
+#include "options/DOptions.h"
 
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
