@@ -7,7 +7,7 @@
 # A layer's sources are the *.cpp files of its folder (subfolders included);
 # a layer whose folder holds no sources yet is left out and the next one links
 # the last that exists. The target ortolane_engine links every layer (and sees
-# the whole tree), for the tests, benchmarks and programs.
+# the whole tree), for the tests and benchmarks.
 #
 # Upward includes fail the build: a layer is compiled against a view of the
 # tree (build/layers/<layer>/) that holds only its own folder and the folders
@@ -113,4 +113,44 @@ function(ortolane_engine_program target)
   else()
     target_link_libraries(${target} PUBLIC ${ORTOLANE_TOP_LAYER})
   endif()
+endfunction()
+
+# Fails the configuration when one of the given program targets could include
+# a parser header, or the whole tree: when an include folder of its own, or
+# of a library it links directly or through others, holds parser/. A program
+# that links ortolane_engine, or adds the source root to its include path,
+# is refused here before its sources are ever compiled.
+#
+#   ortolane_check_program_includes(<target>...)
+function(ortolane_check_program_includes)
+  foreach(program IN LISTS ARGN)
+    set(pending ${program})
+    set(seen)
+    while(pending)
+      list(POP_FRONT pending current)
+      if(NOT TARGET ${current} OR current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      get_target_property(dirs ${current} INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+      if(current STREQUAL program)
+        get_target_property(own_dirs ${current} INCLUDE_DIRECTORIES)
+        get_target_property(own_links ${current} LINK_LIBRARIES)
+        list(APPEND dirs ${own_dirs})
+        list(APPEND links ${own_links})
+      endif()
+      foreach(dir IN LISTS dirs)
+        if(dir AND IS_DIRECTORY ${dir}/parser)
+          message(FATAL_ERROR "${program} sees the parser: ${dir} (through ${current}) holds parser/; "
+                              "programs are compiled against the programs' view (ortolane_engine_program)")
+        endif()
+      endforeach()
+      foreach(link IN LISTS links)
+        if(link AND NOT link MATCHES "NOTFOUND$")
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
