@@ -1,5 +1,8 @@
 #include "options/DOptions.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
 
@@ -7,9 +10,68 @@ namespace orl {
 
 namespace {
 
-const std::string AppGeneral = "AppGeneral";
-const std::string Viewer = "Viewer";
+using A = TQsAppOptions;
+
 const std::string Mru = "MRU";
+
+// One setting: its section, its key and its field, in the order of writing.
+struct TAppKey {
+    const char* Section;
+    const char* Key;
+    std::variant<std::string A::*, bool A::*, std::int32_t A::*> Field;
+};
+
+constexpr TAppKey AppKeys[] = {
+    {"AppGeneral", "CurrentProjectDir", &A::CurrentProjectDir},
+    {"AppGeneral", "CurrentProjectPath", &A::CurrentProjectPath},
+    {"AppGeneral", "CurrentMainFileDir", &A::CurrentMainFileDir},
+    {"AppGeneral", "LoadLastProject", &A::LoadLastProject},
+    {"AppGeneral", "LastInformedVersion", &A::LastInformedVersion},
+    {"AppGeneral", "InformNewVersions", &A::InformNewVersions},
+    {"AppGeneral", "ChmCompilerPath", &A::ChmCompilerPath},
+    {"AppGeneral", "Left", &A::Left},
+    {"AppGeneral", "Top", &A::Top},
+    {"AppGeneral", "Height", &A::Height},
+    {"AppGeneral", "Width", &A::Width},
+    {"AppGeneral", "ShowToolbar", &A::ShowToolbar},
+    {"AppGeneral", "AutoSave", &A::AutoSave},
+    {"Viewer", "FontName", &A::FontName},
+    {"Viewer", "FontSize", &A::FontSize},
+    {"Viewer", "FontBold", &A::FontBold},
+    {"Viewer", "FontItalic", &A::FontItalic},
+    {"Viewer", "FontUnderline", &A::FontUnderline},
+    {"Viewer", "FontStrikeOut", &A::FontStrikeOut},
+    {"Viewer", "FontColor", &A::FontColor},
+    {"Viewer", "ViewerColor", &A::ViewerColor},
+};
+
+void ReadKey(const TMemIniFile& ini, const TAppKey& k, A& options, const A& defaults) {
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_cvref_t<decltype(options.*field)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                options.*field = ini.ReadString(k.Section, k.Key, defaults.*field);
+            else if constexpr (std::is_same_v<T, bool>)
+                options.*field = ini.ReadBool(k.Section, k.Key, defaults.*field);
+            else
+                options.*field = ini.ReadInteger(k.Section, k.Key, defaults.*field);
+        },
+        k.Field);
+}
+
+void WriteKey(TMemIniFile& ini, const TAppKey& k, const A& options) {
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_cvref_t<decltype(options.*field)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                ini.WriteString(k.Section, k.Key, options.*field);
+            else if constexpr (std::is_same_v<T, bool>)
+                ini.WriteBool(k.Section, k.Key, options.*field);
+            else
+                ini.WriteInteger(k.Section, k.Key, options.*field);
+        },
+        k.Field);
+}
 
 int NinetyPercent(int size) { return static_cast<int>(size * 0.9); }
 
@@ -39,36 +101,13 @@ void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects)
     const TExtendedIniFile ini(FPath);
     TQsAppOptions& o = FQsAppOptions;
     const TQsAppOptions d = o;
-
-    o.CurrentProjectDir = ini.ReadString(AppGeneral, "CurrentProjectDir", d.CurrentProjectDir);
-    o.CurrentProjectPath = ini.ReadString(AppGeneral, "CurrentProjectPath", d.CurrentProjectPath);
-    o.CurrentMainFileDir = ini.ReadString(AppGeneral, "CurrentMainFileDir", d.CurrentMainFileDir);
-    o.LoadLastProject = ini.ReadBool(AppGeneral, "LoadLastProject", d.LoadLastProject);
-    o.LastInformedVersion = ini.ReadString(AppGeneral, "LastInformedVersion", d.LastInformedVersion);
-    o.InformNewVersions = ini.ReadBool(AppGeneral, "InformNewVersions", d.InformNewVersions);
-    o.ChmCompilerPath = ini.ReadString(AppGeneral, "ChmCompilerPath", d.ChmCompilerPath);
+    for (const TAppKey& k : AppKeys) ReadKey(ini, k, o, d);
 
     // A window placed off the screen or too small to use is put back.
-    o.Left = ini.ReadInteger(AppGeneral, "Left", -1);
     if (o.Left > FScreen.Width) o.Left = 100;
-    o.Top = ini.ReadInteger(AppGeneral, "Top", -1);
     if (o.Top > FScreen.Height) o.Top = 100;
-    o.Height = ini.ReadInteger(AppGeneral, "Height", d.Height);
     if (o.Height < 480) o.Height = NinetyPercent(FScreen.Height);
-    o.Width = ini.ReadInteger(AppGeneral, "Width", d.Width);
     if (o.Width < 600) o.Width = NinetyPercent(FScreen.Width);
-
-    o.ShowToolbar = ini.ReadBool(AppGeneral, "ShowToolbar", d.ShowToolbar);
-    o.AutoSave = ini.ReadBool(AppGeneral, "AutoSave", d.AutoSave);
-
-    o.FontName = ini.ReadString(Viewer, "FontName", d.FontName);
-    o.FontSize = ini.ReadInteger(Viewer, "FontSize", d.FontSize);
-    o.FontBold = ini.ReadBool(Viewer, "FontBold", d.FontBold);
-    o.FontItalic = ini.ReadBool(Viewer, "FontItalic", d.FontItalic);
-    o.FontUnderline = ini.ReadBool(Viewer, "FontUnderline", d.FontUnderline);
-    o.FontStrikeOut = ini.ReadBool(Viewer, "FontStrikeOut", d.FontStrikeOut);
-    o.FontColor = ini.ReadInteger(Viewer, "FontColor", d.FontColor);
-    o.ViewerColor = ini.ReadInteger(Viewer, "ViewerColor", d.ViewerColor);
 
     if (recentProjects) {
         for (std::string& path : ReadNumberedKeys(ini, Mru, "Path")) recentProjects->push_back(std::move(path));
@@ -80,30 +119,13 @@ void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects)
 void TQsAppOptionsHandler::WriteOptions(const std::vector<std::string>& recentProjects, int left, int top,
                                         int height, int width) {
     TExtendedIniFile ini(FPath);
-    const TQsAppOptions& o = FQsAppOptions;
-
-    ini.WriteString(AppGeneral, "CurrentProjectDir", o.CurrentProjectDir);
-    ini.WriteString(AppGeneral, "CurrentProjectPath", o.CurrentProjectPath);
-    ini.WriteString(AppGeneral, "CurrentMainFileDir", o.CurrentMainFileDir);
-    ini.WriteBool(AppGeneral, "LoadLastProject", o.LoadLastProject);
-    ini.WriteString(AppGeneral, "LastInformedVersion", o.LastInformedVersion);
-    ini.WriteBool(AppGeneral, "InformNewVersions", o.InformNewVersions);
-    ini.WriteString(AppGeneral, "ChmCompilerPath", o.ChmCompilerPath);
-    ini.WriteInteger(AppGeneral, "Left", left);
-    ini.WriteInteger(AppGeneral, "Top", top);
-    ini.WriteInteger(AppGeneral, "Height", height);
-    ini.WriteInteger(AppGeneral, "Width", width);
-    ini.WriteBool(AppGeneral, "ShowToolbar", o.ShowToolbar);
-    ini.WriteBool(AppGeneral, "AutoSave", o.AutoSave);
-
-    ini.WriteString(Viewer, "FontName", o.FontName);
-    ini.WriteInteger(Viewer, "FontSize", o.FontSize);
-    ini.WriteBool(Viewer, "FontBold", o.FontBold);
-    ini.WriteBool(Viewer, "FontItalic", o.FontItalic);
-    ini.WriteBool(Viewer, "FontUnderline", o.FontUnderline);
-    ini.WriteBool(Viewer, "FontStrikeOut", o.FontStrikeOut);
-    ini.WriteInteger(Viewer, "FontColor", o.FontColor);
-    ini.WriteInteger(Viewer, "ViewerColor", o.ViewerColor);
+    // The window's bounds as it is now, not as it was read.
+    TQsAppOptions o = FQsAppOptions;
+    o.Left = left;
+    o.Top = top;
+    o.Height = height;
+    o.Width = width;
+    for (const TAppKey& k : AppKeys) WriteKey(ini, k, o);
 
     WriteNumberedKeys(ini, Mru, "Path", recentProjects, false);
 
