@@ -32,7 +32,7 @@
 #include "docwriter/NSiteBui.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace {
 

@@ -2,21 +2,18 @@
 # below it:
 #
 #   foundation <- source <- model <- predefined <- parser <- analysis
-#     <- options (project/NOptions*, project/DOptions*) <- docwriter
-#     <- project (the rest of project/)
+#     <- options <- docwriter <- project
 #
 # A layer's sources are the *.cpp files of its folder (subfolders included);
 # a layer whose folder holds no sources yet is left out and the next one links
 # the last that exists. The target ortolane_engine links every layer (and sees
-# the whole tree), for the tests, benchmarks and programs.
+# the whole tree), for the tests and benchmarks.
 #
 # Upward includes fail the build: a layer is compiled against a view of the
 # tree (build/layers/<layer>/) that holds only its own folder and the folders
 # below it, as symbolic links, so that `#include "parser/PCodPars.h"` in a
-# model source is "No such file or directory". The options layer sees of
-# project/ only its own headers, the writer sees those and not the rest of
-# project/. The layers above the driver do not see parser/ at all (the
-# driver's headers include none of it).
+# model source is "No such file or directory". The layers above the driver
+# do not see parser/ at all (the driver's headers include none of it).
 #
 #   ortolane_engine_layers(ROOT <source root> [LAYERS <layer>...] [COMPILE_OPTIONS <option>...])
 #
@@ -26,7 +23,6 @@
 
 set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis options docwriter project)
 set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
-set(ORTOLANE_OPTIONS_PATTERNS NOptions* DOptions*)
 
 function(ortolane_engine_layers)
   cmake_parse_arguments(ARG "" "ROOT" "LAYERS;COMPILE_OPTIONS" ${ARGN})
@@ -37,23 +33,8 @@ function(ortolane_engine_layers)
   set(views ${CMAKE_BINARY_DIR}/layers)
 
   # Sources of each layer.
-  set(option_sources)
-  set(option_headers)
-  foreach(pattern IN LISTS ORTOLANE_OPTIONS_PATTERNS)
-    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.cpp)
-    list(APPEND option_sources ${found})
-    file(GLOB found CONFIGURE_DEPENDS ${root}/project/${pattern}.h)
-    list(APPEND option_headers ${found})
-  endforeach()
   foreach(layer IN LISTS ORTOLANE_ENGINE_LAYERS)
-    if(layer STREQUAL "options")
-      set(sources_${layer} ${option_sources})
-    else()
-      file(GLOB_RECURSE sources_${layer} CONFIGURE_DEPENDS ${root}/${layer}/*.cpp)
-      if(layer STREQUAL "project" AND option_sources)
-        list(REMOVE_ITEM sources_${layer} ${option_sources})
-      endif()
-    endif()
+    file(GLOB_RECURSE sources_${layer} CONFIGURE_DEPENDS ${root}/${layer}/*.cpp)
   endforeach()
 
   # The include view of each layer: its folder and those below it.
@@ -73,20 +54,10 @@ function(ortolane_engine_layers)
       endif()
       file(CREATE_LINK ${root}/${folder} ${view}/${folder} SYMBOLIC)
     endforeach()
-    if(layer STREQUAL "options" OR layer STREQUAL "docwriter")
-      # Of project/ only the project file and the application settings.
-      file(MAKE_DIRECTORY ${view}/project)
-      foreach(header IN LISTS option_headers)
-        get_filename_component(name ${header} NAME)
-        file(CREATE_LINK ${header} ${view}/project/${name} SYMBOLIC)
-      endforeach()
+    if(EXISTS ${root}/${layer})
+      file(CREATE_LINK ${root}/${layer} ${view}/${layer} SYMBOLIC)
     endif()
-    if(NOT layer STREQUAL "options")
-      if(EXISTS ${root}/${layer})
-        file(CREATE_LINK ${root}/${layer} ${view}/${layer} SYMBOLIC)
-      endif()
-      list(APPEND below ${layer})
-    endif()
+    list(APPEND below ${layer})
 
     list(FIND ARG_LAYERS ${layer} wanted)
     if(wanted LESS 0 OR NOT sources_${layer})
@@ -142,4 +113,44 @@ function(ortolane_engine_program target)
   else()
     target_link_libraries(${target} PUBLIC ${ORTOLANE_TOP_LAYER})
   endif()
+endfunction()
+
+# Fails the configuration when one of the given program targets could include
+# a parser header, or the whole tree: when an include folder of its own, or
+# of a library it links directly or through others, holds parser/. A program
+# that links ortolane_engine, or adds the source root to its include path,
+# is refused here before its sources are ever compiled.
+#
+#   ortolane_check_program_includes(<target>...)
+function(ortolane_check_program_includes)
+  foreach(program IN LISTS ARGN)
+    set(pending ${program})
+    set(seen)
+    while(pending)
+      list(POP_FRONT pending current)
+      if(NOT TARGET ${current} OR current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      get_target_property(dirs ${current} INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+      if(current STREQUAL program)
+        get_target_property(own_dirs ${current} INCLUDE_DIRECTORIES)
+        get_target_property(own_links ${current} LINK_LIBRARIES)
+        list(APPEND dirs ${own_dirs})
+        list(APPEND links ${own_links})
+      endif()
+      foreach(dir IN LISTS dirs)
+        if(dir AND IS_DIRECTORY ${dir}/parser)
+          message(FATAL_ERROR "${program} sees the parser: ${dir} (through ${current}) holds parser/; "
+                              "programs are compiled against the programs' view (ortolane_engine_program)")
+        endif()
+      endforeach()
+      foreach(link IN LISTS links)
+        if(link AND NOT link MATCHES "NOTFOUND$")
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()

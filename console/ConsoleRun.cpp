@@ -10,9 +10,9 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
-#include "project/DOptions.h"
+#include "options/DOptions.h"
+#include "options/NOptions.h"
 #include "project/NavHand.h"
-#include "project/NOptions.h"
 
 namespace orl {
 

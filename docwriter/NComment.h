@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

@@ -23,8 +23,8 @@
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
 #include "model/PUtilCla.h"
+#include "options/NOptions.h"
 #include "predefined/PTypes.h"
-#include "project/NOptions.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {

@@ -2,7 +2,7 @@
 
 #include "analysis/PManager.h"
 #include "model/PCodElem.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

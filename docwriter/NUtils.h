@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

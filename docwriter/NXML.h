@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "docwriter/NElementIds.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

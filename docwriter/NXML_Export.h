@@ -11,7 +11,7 @@
 #include "docwriter/NComment.h"
 #include "docwriter/NElementIds.h"
 #include "model/PSrcLoc.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

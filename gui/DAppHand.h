@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "project/DOptions.h"
+#include "options/DOptions.h"
 #include "project/NavHand.h"
 
 namespace orl {

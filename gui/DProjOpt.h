@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 class QCheckBox;
 class QDialogButtonBox;

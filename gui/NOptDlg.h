@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "project/DOptions.h"
+#include "options/DOptions.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -14,7 +14,7 @@
 
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PAnalysisGlobals.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 #include "project/RunFolder.h"
 
 namespace orl {

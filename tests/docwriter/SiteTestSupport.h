@@ -18,7 +18,7 @@
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NSiteBui.h"
 #include "foundation/Virelan.FileUtils.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
 
 namespace orl::testing_site {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace orl {
 

@@ -1,4 +1,4 @@
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/DOptions.h"
+#include "options/DOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,36 @@ TEST(AppSettings, DefaultsAreWrittenInTheirSections) {
     EXPECT_NE(text.find("[General]\r\n"), std::string::npos);
     // Template options carry no main source path.
     EXPECT_FALSE(TMemIniFile(tmp / "orl.ini").ValueExists("Project", "Path"));
+}
+
+TEST(AppSettings, AFreshFileHoldsEveryKeyInItsPlace) {
+    TempFolder tmp;
+    TQsAppOptionsHandler h(tmp / "orl.ini", Screen);
+    h.ReadOptions();
+    A& o = h.AppOptions();
+    o.CurrentProjectDir = "/p/";
+    o.CurrentProjectPath = "/p/Doc.orp";
+    o.CurrentMainFileDir = "/src/";
+    o.LoadLastProject = false;
+    o.LastInformedVersion = "2.0";
+    o.ChmCompilerPath = "chmcmd";
+    o.Left = 1;  // the bounds written are the window's, not these
+    o.ShowToolbar = false;
+    o.FontName = "Mono";
+    o.FontSize = 12;
+    o.FontItalic = true;
+    o.FontColor = 7;
+    h.WriteOptions({"a.orp", "b.orp"}, 3, 4, 500, 640);
+    const std::string text = TempFolder::Read(tmp / "orl.ini");
+    const std::string expected =
+        "[AppGeneral]\r\nCurrentProjectDir=/p/\r\nCurrentProjectPath=/p/Doc.orp\r\nCurrentMainFileDir=/src/\r\n"
+        "LoadLastProject=0\r\nLastInformedVersion=2.0\r\nInformNewVersions=1\r\nChmCompilerPath=chmcmd\r\n"
+        "Left=3\r\nTop=4\r\nHeight=500\r\nWidth=640\r\nShowToolbar=0\r\nAutoSave=1\r\n\r\n"
+        "[Viewer]\r\nFontName=Mono\r\nFontSize=12\r\nFontBold=0\r\nFontItalic=1\r\nFontUnderline=0\r\n"
+        "FontStrikeOut=0\r\nFontColor=7\r\nViewerColor=-16777192\r\n\r\n"
+        "[MRU]\r\nPath1=a.orp\r\nPath2=b.orp\r\n\r\n";
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    EXPECT_EQ(h.AppOptions().Left, 1);
 }
 
 TEST(AppSettings, SavingKeepsUnknownKeysAndDropsStaleRecentProjects) {

@@ -1,4 +1,4 @@
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.FolderUtils.h"
