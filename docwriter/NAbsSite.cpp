@@ -24,11 +24,6 @@ namespace orl {
 thread_local std::string TAbsSiteBuilder::LastOnPostTag;
 thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 
-struct TAbsSiteBuilder::TWorker {
-    TQsTaggedDocProducer Producer;
-    std::string CurrentDocPath;
-};
-
 namespace {
 
 std::string WithSlash(std::string Folder) {
@@ -205,6 +200,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
         SeenFor = FSerial;
     }
     if (!Seen.insert(Obj).second) return;
+    if (FInWorkerProcess) {
+        // The queue is the parent's: it learns of the element with the answer.
+        if (FKnownObjs.count(Obj) == 0) FNewObjs.push_back(Obj);
+        return;
+    }
     std::lock_guard Guard(FLock);
     if (!FKnownObjs.insert(Obj).second) return;
     FJobs.push_back({Obj, {}});
@@ -234,7 +234,7 @@ void TAbsSiteBuilder::Process() {
     FStop = false;
     FFailure = nullptr;
 
-    const int Count = NumThreads();
+    const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
@@ -242,7 +242,11 @@ void TAbsSiteBuilder::Process() {
         Workers.back()->Producer.SetErrorFilePath(FOutputDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
-    if (Count == 1) {
+    if (FNumProcesses > 1) {
+        // Without a single worker process (no fork allowed) this thread
+        // makes them all.
+        if (!ProcessInWorkers(FNumProcesses, *Workers[0])) WorkerLoop(*Workers[0]);
+    } else if (Count == 1) {
         WorkerLoop(*Workers[0]);
     } else {
         std::vector<std::thread> Threads;
@@ -288,7 +292,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     {
         std::lock_guard Guard(FLock);
         if (FIsCancelled) return;
-        if (CancelRequested.exchange(false)) {
+        // A worker process leaves the flag to the parent.
+        if (!FInWorkerProcess && CancelRequested.exchange(false)) {
             FIsCancelled = true;
             throw ECancelled();
         }
@@ -360,27 +365,31 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(std::exception_ptr Failure, TW
         FIsCancelled = true;
         return Extended(Failure, ". Documents produced: " + std::to_string(FNumProduced));
     } catch (const Exception&) {
-        std::string Extra = ". Current document is " + W.CurrentDocPath + " for template " +
-                            GetTemplateFileName(Obj, FileName);
-        if (Obj) Extra += " while processing " + ElementName(Obj) + " (" + ElementClassName(Obj) + ").";
-        if (LastOnPostObj) {
-            Extra += " A " + LastOnPostTag + " tag was processed for " + ElementName(LastOnPostObj) + ".";
-            LastOnPostObj = nullptr;
-            LastOnPostTag.clear();
-        }
-        // The stylesheet of the document, as the XSL pass left it.
-        if (!W.Producer.LastStylesheet.empty()) {
-            try {
-                WriteFileBytes(FOutputDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
-                Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
-            } catch (const Exception&) {
-            }
-        }
-        Extra += " Documents produced: " + std::to_string(FNumProduced);
-        return Extended(Failure, Extra);
+        return Extended(Failure, FailureDetails(W, Obj, FileName) + " Documents produced: " +
+                                     std::to_string(FNumProduced));
     } catch (...) {
         return Failure;
     }
+}
+
+std::string TAbsSiteBuilder::FailureDetails(TWorker& W, TAbsElement* Obj, const std::string& FileName) {
+    std::string Extra = ". Current document is " + W.CurrentDocPath + " for template " +
+                        GetTemplateFileName(Obj, FileName);
+    if (Obj) Extra += " while processing " + ElementName(Obj) + " (" + ElementClassName(Obj) + ").";
+    if (LastOnPostObj) {
+        Extra += " A " + LastOnPostTag + " tag was processed for " + ElementName(LastOnPostObj) + ".";
+        LastOnPostObj = nullptr;
+        LastOnPostTag.clear();
+    }
+    // The stylesheet of the document, as the XSL pass left it.
+    if (!W.Producer.LastStylesheet.empty()) {
+        try {
+            WriteFileBytes(FOutputDir + "_ErrorTemp.txt", W.Producer.LastStylesheet);
+            Extra += " See the files " + FOutputDir + "_Error*.txt for more information.";
+        } catch (const Exception&) {
+        }
+    }
+    return Extra;
 }
 
 }  // namespace orl

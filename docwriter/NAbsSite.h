@@ -12,6 +12,14 @@
 // before the threads start (BeforeParallelDocuments). The queue is
 // synchronised. The set of documents and their bytes do not depend on the
 // number of threads.
+//
+// Past some eight threads libxml2's process-wide dictionary lock stops the
+// gain; worker processes do not share it. With SetNumProcesses the builder
+// forks that many workers once the export is loaded and the model prepared
+// (they share both copy-on-write). This process keeps the queue: it hands
+// each worker a document, the worker writes it and answers with the
+// elements the document queued. Only a process with no other thread may
+// fork: a lock another thread holds would stay held in the worker forever.
 
 #include <condition_variable>
 #include <cstdint>
@@ -78,6 +86,9 @@ public:
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
     int NumThreads() const;
+    // Worker processes that make documents instead of threads; 0 or 1: none.
+    void SetNumProcesses(int Value) { FNumProcesses = Value; }
+    int NumProcesses() const { return FNumProcesses; }
 
     std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
     int NumProduced() const { return FNumProduced; }
@@ -128,11 +139,24 @@ protected:
     std::string FDirectSourceName;
 
 private:
-    struct TWorker;
+    // One thread's (or one worker process's) means of making documents.
+    struct TWorker {
+        TQsTaggedDocProducer Producer;
+        std::string CurrentDocPath;
+    };
+    struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
     void WorkerLoop(TWorker& W);
     std::exception_ptr ExtendFailure(std::exception_ptr Failure, TWorker& W, TAbsElement* Obj,
                                      const std::string& FileName);
+    // What a failure's message gets beside the count of documents produced.
+    std::string FailureDetails(TWorker& W, TAbsElement* Obj, const std::string& FileName);
+    // The documents made by worker processes (see above); false when not one
+    // could be started, and nothing was made.
+    bool ProcessInWorkers(int Count, TWorker& W);
+    [[noreturn]] void WorkerProcessMain(int Fd, TWorker& W);
+    void DispatchJobs(std::vector<TChild>& Children, int Depth);
+    void ReadAnswers(TChild& Child);
     long long EstimateTimeLeft() const;
     std::uint32_t TickMs() const;
 
@@ -152,6 +176,11 @@ private:
     bool FUseDefaultPrimaryTemplates;
     std::unique_ptr<TXmlExportDocument> FXMLDocument;
     int FNumThreads = 0;
+    int FNumProcesses = 0;
+    // In a worker process: the elements the current document queued that
+    // were not known when the worker was forked.
+    bool FInWorkerProcess = false;
+    std::vector<TAbsElement*> FNewObjs;
 
     // The queue: primary documents first, then elements first in, first out.
     struct TJob {

@@ -47,7 +47,8 @@ void TQsProjectHandler::WriteSite() {
                        outputDir,
                        FUpdateCaptionProc,
                        FUpdateExtCounterProc,
-                       ids};
+                       ids,
+                       FDocumentProcesses};
     ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
                    chm ? &typeEntries : nullptr);
     FNumDocuments = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "docwriter/GHtml.h"
@@ -103,23 +104,43 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
     EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])));
 }
 
-TEST(SiteBuilder, OneThreadAndManyMakeTheSameDocuments) {
+TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
     TSiteRun S("threads");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build(1);
-    auto One = S.Pages();
-    // The same run again into a second output root, on eight threads.
-    const std::string Second = FreshFolder("threads_many");
-    fs::create_directories(Second + "Sample");
-    fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
-    S.OptionsHandler.SetOutputRootDir(Second);
-    S.Site = Second + "Sample/";
-    S.Build(8);
-    auto Many = S.Pages();
-    ASSERT_EQ(One.size(), Many.size());
-    for (const auto& [Name, Page] : One) {
-        ASSERT_TRUE(Many.count(Name)) << Name;
-        EXPECT_EQ(Page, Many[Name]) << Name;
+    const auto One = S.Pages();
+    const auto OneFiles = S.Files();
+    ASSERT_GT(One.size(), 20u);
+    struct TCase {
+        const char* Name;
+        int Threads;
+        int Processes;
+    };
+    for (const TCase& C : {TCase{"eight threads", 8, 0}, TCase{"three processes", 1, 3},
+                           TCase{"sixteen processes", 1, 16}, TCase{"more processes than documents", 1, 64}}) {
+        SCOPED_TRACE(C.Name);
+        // The same run again into an output root of its own.
+        const std::string Second = FreshFolder(std::string("threads_") + std::to_string(C.Threads) + "_" +
+                                               std::to_string(C.Processes));
+        fs::create_directories(Second + "Sample");
+        fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
+        S.OptionsHandler.SetOutputRootDir(Second);
+        const std::string FirstSite = S.Site;
+        S.Site = Second + "Sample/";
+        S.Build(C.Threads, C.Processes);
+        EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(One.size()));
+        auto Many = S.Files();
+        ASSERT_EQ(OneFiles.size(), Many.size());
+        for (const auto& [Name, Bytes] : OneFiles) {
+            ASSERT_TRUE(Many.count(Name)) << Name;
+            EXPECT_EQ(Bytes, Many[Name]) << Name;
+        }
+        // Every document listed as made, under its full path.
+        std::vector<std::string> Expected;
+        for (const auto& [Name, Page] : One) Expected.push_back(S.Site + Name);
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(S.Builder->ProducedDocs(), Expected);
+        S.Site = FirstSite;
     }
 }
 
