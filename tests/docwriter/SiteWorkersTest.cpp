@@ -32,7 +32,11 @@ protected:
             // No core file for the signal the test sends itself.
             const rlimit NoCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &NoCore);
-            if (Signal != 0) ::raise(Signal);
+            // The signal's own default action, not a handler a sanitizer set.
+            if (Signal != 0) {
+                ::signal(Signal, SIG_DFL);
+                ::raise(Signal);
+            }
             ::_exit(ExitCode);
         }
         if (TagString == "FailHere") throw Exception("Tag failed");
