@@ -137,6 +137,7 @@ void BM_SiteIndy(benchmark::State& State) {
     const int Threads =
         State.range(0) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(State.range(0));
     int Documents = 0;
+    const double CpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : State) {
         TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
                              nullptr);
@@ -145,13 +146,15 @@ void BM_SiteIndy(benchmark::State& State) {
         Builder.BuildSite();
         Documents = Builder.NumProduced();
     }
+    const double Cpu = CpuSeconds(RUSAGE_SELF) - CpuBefore;
+    State.counters["cpu_us/doc"] = Documents > 0 ? Cpu * 1e6 / (static_cast<double>(Documents) * State.iterations()) : 0;
     State.counters["threads"] = Threads;
     State.counters["documents"] = Documents;
     State.counters["documents/s"] =
         benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
 }
 // 8: the windowed program's number of threads.
-BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same with worker processes, as the console makes them (one per core);
 // 1: one thread of this process.
@@ -182,7 +185,7 @@ void BM_SiteIndyWorkers(benchmark::State& State) {
     State.counters["documents/s"] =
         benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SiteIndyWorkers)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SiteIndyWorkers)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

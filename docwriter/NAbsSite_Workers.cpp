@@ -32,9 +32,9 @@ namespace orl {
 
 namespace {
 
-// Documents handed to one worker and not yet answered: two keep it busy while
-// its answer crosses.
-constexpr std::size_t kDocsInFlight = 2;
+// Documents handed to one worker and not yet answered: enough to keep it
+// busy while its answers cross and this process waits for a processor.
+constexpr std::size_t kDocsInFlight = 8;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
