@@ -1,8 +1,9 @@
 // Speed of the site builder.
 //
 // BM_SiteIndy: the documents of a large real project per second with the
-// default templates, on one thread, on eight (as the console) and on every
-// core. The project is Indy's System, Core and Protocols units
+// default templates, on one thread, on eight (as the windowed program) and on
+// every core; BM_SiteIndyWorkers: on 1, 8 and 16 worker processes (the
+// console makes one per core). The project is Indy's System, Core and Protocols units
 // (/work/libs/Indy, or ORTOLANE_INDY_DIR) used from one generated program,
 // parsed and exported once; skips when absent. The time includes loading
 // the export and freeing it.
@@ -13,6 +14,7 @@
 // default) and, for comparison, re-ordered by every transformation.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +49,13 @@ struct TIndySite {
     fs::path Root;
     std::string Error;
 };
+
+double CpuSeconds(int Who) {
+    rusage Usage{};
+    getrusage(Who, &Usage);
+    return static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+           static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+}
 
 fs::path IndyDir() {
     if (const char* Dir = std::getenv("ORTOLANE_INDY_DIR")) return Dir;
@@ -128,6 +137,7 @@ void BM_SiteIndy(benchmark::State& State) {
     const int Threads =
         State.range(0) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(State.range(0));
     int Documents = 0;
+    const double CpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : State) {
         TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
                              nullptr);
@@ -136,13 +146,46 @@ void BM_SiteIndy(benchmark::State& State) {
         Builder.BuildSite();
         Documents = Builder.NumProduced();
     }
+    const double Cpu = CpuSeconds(RUSAGE_SELF) - CpuBefore;
+    State.counters["cpu_us/doc"] = Documents > 0 ? Cpu * 1e6 / (static_cast<double>(Documents) * State.iterations()) : 0;
     State.counters["threads"] = Threads;
     State.counters["documents"] = Documents;
     State.counters["documents/s"] =
         benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
 }
-// 8: the console's number of threads.
-BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// 8: the windowed program's number of threads.
+BENCHMARK(BM_SiteIndy)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same with worker processes, as the console makes them (one per core);
+// 1: one thread of this process.
+void BM_SiteIndyWorkers(benchmark::State& State) {
+    TIndySite& S = Indy();
+    if (!S.Error.empty()) {
+        State.SkipWithError(S.Error.c_str());
+        return;
+    }
+    const int Workers = static_cast<int>(State.range(0));
+    int Documents = 0;
+    // The processor time of this process and of the workers: on a shared
+    // machine the wall time says little, the time per document more.
+    const double CpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : State) {
+        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
+                             nullptr);
+        Builder.SetNumThreads(1);
+        Builder.SetNumProcesses(Workers);
+        Builder.LoadTemplates();
+        Builder.BuildSite();
+        Documents = Builder.NumProduced();
+    }
+    const double Cpu = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - CpuBefore;
+    State.counters["cpu_us/doc"] = Documents > 0 ? Cpu * 1e6 / (static_cast<double>(Documents) * State.iterations()) : 0;
+    State.counters["workers"] = Workers;
+    State.counters["documents"] = Documents;
+    State.counters["documents/s"] =
+        benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SiteIndyWorkers)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

@@ -3,6 +3,8 @@
 // included), status report; with the wall time of each step, the documents
 // written and the peak memory, beside the peak memory of the parse alone
 // (measured in a second process of this program, so the figures do not mix).
+// The documents are made by worker processes as in the console program
+// (ORTOLANE_BENCH_DOC_PROCESSES=N: N of them, 0: threads).
 //
 //   bench_run [library folder]     (default /work/libs/Indy, or ORTOLANE_INDY_DIR)
 //
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/PManager.h"
@@ -39,6 +42,49 @@ long PeakMemoryKB() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+long ChildrenPeakKB() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// The peak resident memory since the last reset (VmHWM), in KB.
+long HighWaterKB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Starts a new high-water mark at the memory in use now (Linux 4.0 and later).
+void ResetHighWater() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+}
+
+// The time and the peak memory of each step of the run, the steps told apart
+// by the captions the run shows when it enters them.
+struct TStepMeter {
+    struct TStep {
+        std::string name;
+        double seconds;
+        long peakKB;
+    };
+    std::vector<TStep> steps;
+    std::string current;
+    std::chrono::steady_clock::time_point started;
+
+    void Enter(const std::string& name) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!current.empty())
+            steps.push_back({current, std::chrono::duration<double>(now - started).count(), HighWaterKB()});
+        current = name;
+        started = now;
+        ResetHighWater();
+    }
+};
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -124,8 +170,26 @@ int main(int argc, char** argv) {
         }
         const long before = PeakMemoryKB();
         const auto start = std::chrono::steady_clock::now();
-        TQsProjectHandler handler(project, std::string(), nullptr, nullptr, nullptr, nullptr, std::string());
+        TStepMeter meter;
+        // The steps' captions come from this thread (the documents' own, from
+        // any thread, are not looked at).
+        const TUpdateCaptionProc caption = [&meter](const std::string& header, const std::string&) {
+            if (header == "Loading templates") meter.Enter("templates");
+            else if (header == "Preloading class hierarchy") meter.Enter("class tree");
+            else if (header == "Building documents") meter.Enter("copies, export loaded");
+            else if (header == "Processing documents") meter.Enter("documents");
+            else if (header == "All documents processed") meter.Enter("after the documents");
+            else if (header == "Creating CHM project files") meter.Enter("HTML Help");
+        };
+        TQsProjectHandler handler(project, std::string(), nullptr, parseOnly ? nullptr : caption, nullptr, nullptr,
+                                  std::string());
         handler.SetKeepSourceReferences(false);
+        // Worker processes for the documents, as the console program makes
+        // them (ORTOLANE_BENCH_DOC_PROCESSES=0: threads of this process).
+        const char* processes = std::getenv("ORTOLANE_BENCH_DOC_PROCESSES");
+        handler.SetDocumentProcesses(processes != nullptr ? std::atoi(processes)
+                                                          : static_cast<int>(std::thread::hardware_concurrency()));
+        meter.Enter("parse");
         handler.PreAnalysis();
         handler.Parse();
         const double parseSeconds = SecondsSince(start);
@@ -145,15 +209,21 @@ int main(int argc, char** argv) {
         }
         const long afterParse = PeakMemoryKB();
         const int linesRead = handler.CodeHandler()->LinesParsed();
+        const long childrenBefore = ChildrenPeakKB();
         const auto siteStart = std::chrono::steady_clock::now();
+        meter.Enter("XML export");
         handler.WriteSite();
         const double siteSeconds = SecondsSince(siteStart);
         const auto reportStart = std::chrono::steady_clock::now();
+        meter.Enter("status report");
         handler.WriteStatusReport(std::string());
         const double reportSeconds = SecondsSince(reportStart);
+        meter.Enter("end of the run");
         handler.PostAnalysis();
+        meter.Enter("");
         const double total = SecondsSince(start);
         const long peak = PeakMemoryKB();
+        const long childrenPeak = ChildrenPeakKB();
 
         const double documentSeconds = handler.BuildTimeMs() / 1000.0;
         std::printf("lines parsed:      %d (lines read: %d)\n", handler.NumLinesParsed(), linesRead);
@@ -165,6 +235,13 @@ int main(int argc, char** argv) {
         std::printf("whole run:         %.3f s wall time\n", total);
         std::printf("peak memory:       %ld KB whole run (%ld KB before, %ld KB after the parse)\n", peak, before,
                     afterParse);
+        std::printf("document workers:  %d processes%s\n", handler.DocumentProcesses(),
+                    handler.DocumentProcesses() > 1 ? "" : " (threads of this process)");
+        if (childrenPeak > childrenBefore)
+            std::printf("largest worker:    %ld KB peak (shared pages it touched included)\n", childrenPeak);
+        std::printf("per step:          (seconds, peak memory of the step)\n");
+        for (const TStepMeter::TStep& step : meter.steps)
+            std::printf("  %-20s %8.3f s %9ld KB\n", step.name.c_str(), step.seconds, step.peakKB);
         std::printf("parse alone:       %ld KB peak, %.3f s, %d lines\n", parsePeak, parseAloneSeconds, parseLines);
         std::printf("parse and export:  %ld KB peak\n", exportPeak);
         if (parsePeak > 0) std::printf("ratio:             %.2f x the parse alone\n", double(peak) / parsePeak);

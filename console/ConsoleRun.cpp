@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "analysis/PCodUtil.h"
 #include "foundation/AsciiCase.h"
@@ -60,6 +61,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     }
 
     project->SetKeepSourceReferences(false);
+    // The run is this program's only thread: the documents can be made by
+    // worker processes, one per core.
+    project->SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;

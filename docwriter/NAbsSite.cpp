@@ -28,13 +28,6 @@ namespace orl {
 thread_local std::string TAbsSiteBuilder::LastOnPostTag;
 thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 
-struct TAbsSiteBuilder::TWorker {
-    TQsTaggedDocProducer Producer;
-    std::string CurrentDocPath;
-    // Tags expanded since the last stop test.
-    int TagsSinceStopTest = 0;
-};
-
 namespace {
 
 std::string WithSlash(std::string Folder) {
@@ -257,6 +250,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
         SeenFor = FSerial;
     }
     if (!Seen.insert(Obj).second) return;
+    if (FInWorkerProcess) {
+        // The queue is the parent's: it learns of the element with the answer.
+        if (FKnownObjs.count(Obj) == 0) FNewObjs.push_back(Obj);
+        return;
+    }
     std::lock_guard Guard(FLock);
     if (!FKnownObjs.insert(Obj).second) return;
     FJobs.push_back({Obj, {}});
@@ -307,7 +305,7 @@ void TAbsSiteBuilder::Process() {
     FFailure = {};
     FLastStylesheet.clear();
 
-    const int Count = NumThreads();
+    const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
@@ -316,29 +314,43 @@ void TAbsSiteBuilder::Process() {
         Workers.back()->Producer.Worker = I;
     }
     // A transformation of a large index takes long and tests nothing itself:
-    // while the documents are written, a watcher ends the ones in progress as
-    // soon as the user stops or a document fails.
-    FTransformStop = std::make_unique<TTransformStop>();
+    // while the documents are written on threads, a watcher ends the ones in
+    // progress as soon as the user stops or a document fails. Worker
+    // processes need none (the parent stops them), and a process forks only
+    // while it has no other thread.
     std::atomic<bool> Finished{false};
-    std::thread Watcher([this, &Finished] {
-        while (!Finished.load()) {
-            if (FAbandonDocuments.load() || CancelRequested.exchange(false)) {
-                FAbandonDocuments = true;
-                FTransformStop->Stop();
-                return;
+    std::thread Watcher;
+    auto StartWatcher = [this, &Finished, &Watcher] {
+        FTransformStop = std::make_unique<TTransformStop>();
+        Watcher = std::thread([this, &Finished] {
+            while (!Finished.load()) {
+                if (FAbandonDocuments.load() || CancelRequested.exchange(false)) {
+                    FAbandonDocuments = true;
+                    FTransformStop->Stop();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    };
+    if (FNumProcesses > 1) {
+        // Without a single worker process (no fork allowed) this thread
+        // makes them all.
+        if (!ProcessInWorkers(FNumProcesses, *Workers[0])) {
+            StartWatcher();
+            WorkerLoop(*Workers[0]);
         }
-    });
-    if (Count == 1) {
+    } else if (Count == 1) {
+        StartWatcher();
         WorkerLoop(*Workers[0]);
     } else {
+        StartWatcher();
         std::vector<std::thread> Threads;
         for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
         for (auto& T : Threads) T.join();
     }
     Finished = true;
-    Watcher.join();
+    if (Watcher.joinable()) Watcher.join();
     AfterParallelDocuments();
     std::sort(FProducedDocs.begin(), FProducedDocs.end());
     FBuildTimeMs = TickMs() - FStartTimeMs;
@@ -352,7 +364,7 @@ void TAbsSiteBuilder::TestStopInDocument(TWorker& W) {
     if (++W.TagsSinceStopTest < 64) return;
     W.TagsSinceStopTest = 0;
     if (FAbandonDocuments.load(std::memory_order_relaxed)) throw ECancelled();
-    if (CancelRequested.exchange(false)) {
+    if (!FInWorkerProcess && CancelRequested.exchange(false)) {
         FAbandonDocuments = true;
         throw ECancelled();
     }
@@ -394,7 +406,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         std::lock_guard Guard(FLock);
         if (FIsCancelled) return;
         if (FAbandonDocuments.load()) throw ECancelled();  // given up: stopped, or another document failed
-        if (CancelRequested.exchange(false)) {
+        // A worker process leaves the flag to the parent.
+        if (!FInWorkerProcess && CancelRequested.exchange(false)) {
             FIsCancelled = true;
             throw ECancelled();
         }
@@ -475,27 +488,35 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
         FIsCancelled = true;
         return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced));
     } catch (const Exception&) {
-        std::string Extra = ". Current document is " + ShownPath(F.DocPath) + " for template " +
-                            GetTemplateFileName(F.Obj, F.FileName);
-        if (F.Obj) Extra += " while processing " + ElementName(F.Obj) + " (" + ElementClassName(F.Obj) + ").";
-        if (F.TagObj) Extra += " A " + F.Tag + " tag was processed for " + ElementName(F.TagObj) + ".";
-        // The stylesheet of the last document whose XSL pass completed, with
-        // the tags as the template wrote them.
-        if (!FLastStylesheet.empty()) {
-            std::string Text = FLastStylesheet;
-            const std::string Marked = "{#" + FTagMark;
-            for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
-                Text.erase(P + 2, FTagMark.size());
-            try {
-                WriteFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
-                Extra += " See the files " + FSiteDir + "_Error*.txt for more information.";
-            } catch (const Exception&) {
-            }
-        }
-        Extra += " Documents produced: " + std::to_string(FNumProduced);
-        return Extended(F.Error, Extra);
+        const std::string Count = " Documents produced: " + std::to_string(FNumProduced);
+        if (F.Complete) return Extended(F.Error, ErrorFileNote() + Count);
+        return Extended(F.Error, FailureDetails(F) + ErrorFileNote() + Count);
     } catch (...) {
         return F.Error;
+    }
+}
+
+std::string TAbsSiteBuilder::FailureDetails(const TFailure& F) {
+    std::string Extra = ". Current document is " + ShownPath(F.DocPath) + " for template " +
+                        GetTemplateFileName(F.Obj, F.FileName);
+    if (F.Obj) Extra += " while processing " + ElementName(F.Obj) + " (" + ElementClassName(F.Obj) + ").";
+    if (F.TagObj) Extra += " A " + F.Tag + " tag was processed for " + ElementName(F.TagObj) + ".";
+    return Extra;
+}
+
+std::string TAbsSiteBuilder::ErrorFileNote() {
+    // The stylesheet of the last document whose XSL pass completed, with the
+    // tags as the template wrote them.
+    if (FLastStylesheet.empty()) return {};
+    std::string Text = FLastStylesheet;
+    const std::string Marked = "{#" + FTagMark;
+    for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
+        Text.erase(P + 2, FTagMark.size());
+    try {
+        WriteFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
+        return " See the files " + FSiteDir + "_Error*.txt for more information.";
+    } catch (const Exception&) {
+        return {};
     }
 }
 

@@ -12,6 +12,14 @@
 // before the threads start (BeforeParallelDocuments). The queue is
 // synchronised. The set of documents and their bytes do not depend on the
 // number of threads.
+//
+// Past some eight threads libxml2's process-wide dictionary lock stops the
+// gain; worker processes do not share it. With SetNumProcesses the builder
+// forks that many workers once the export is loaded and the model prepared
+// (they share both copy-on-write). This process keeps the queue: it hands
+// each worker a document, the worker writes it and answers with the
+// elements the document queued. Only a process with no other thread may
+// fork: a lock another thread holds would stay held in the worker forever.
 
 #include <condition_variable>
 #include <atomic>
@@ -88,6 +96,9 @@ public:
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
     int NumThreads() const;
+    // Worker processes that make documents instead of threads; 0 or 1: none.
+    void SetNumProcesses(int Value) { FNumProcesses = Value; }
+    int NumProcesses() const { return FNumProcesses; }
 
     std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
     int NumProduced() const { return FNumProduced; }
@@ -150,7 +161,14 @@ protected:
     std::string FDirectSourceName;
 
 private:
-    struct TWorker;
+    // One thread's (or one worker process's) means of making documents.
+    struct TWorker {
+        TQsTaggedDocProducer Producer;
+        std::string CurrentDocPath;
+        // Tags expanded since the last stop test.
+        int TagsSinceStopTest = 0;
+    };
+    struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
     void WorkerLoop(TWorker& W);
     // In the tag handlers of a document: ECancelled once a stop is pending
@@ -166,8 +184,21 @@ private:
         std::string DocPath;
         std::string Tag;                  // the tag being expanded, if any
         TAbsElement* TagObj = nullptr;
+        // Made by a worker process, whose message holds all but the count.
+        bool Complete = false;
     };
     std::exception_ptr ExtendFailure(const TFailure& F);
+    // What a failure's message gets first: the document, its element and tag.
+    std::string FailureDetails(const TFailure& F);
+    // Writes the error file of a failure and says where it is; empty when no
+    // XSL pass completed.
+    std::string ErrorFileNote();
+    // The documents made by worker processes (see above); false when not one
+    // could be started, and nothing was made.
+    bool ProcessInWorkers(int Count, TWorker& W);
+    [[noreturn]] void WorkerProcessMain(int Fd, TWorker& W);
+    void DispatchJobs(std::vector<TChild>& Children, int Depth);
+    void ReadAnswers(TChild& Child);
     long long EstimateTimeLeft() const;
     std::uint32_t TickMs() const;
 
@@ -188,6 +219,11 @@ private:
     bool FUseDefaultPrimaryTemplates;
     std::unique_ptr<TXmlExportDocument> FXMLDocument;
     int FNumThreads = 0;
+    int FNumProcesses = 0;
+    // In a worker process: the elements the current document queued that
+    // were not known when the worker was forked.
+    bool FInWorkerProcess = false;
+    std::vector<TAbsElement*> FNewObjs;
 
     // The queue: primary documents first, then elements first in, first out.
     struct TJob {

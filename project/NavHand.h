@@ -72,6 +72,12 @@ public:
     // windowed program shows them; the console program does not need them).
     bool KeepSourceReferences() const { return FKeepSourceReferences; }
     void SetKeepSourceReferences(bool Value) { FKeepSourceReferences = Value; }
+    // Worker processes that make the documents (0: threads of this process).
+    // Only for a program that runs the whole project on its only thread: a
+    // process forked while another thread holds a lock would wait for it
+    // forever.
+    int DocumentProcesses() const { return FDocumentProcesses; }
+    void SetDocumentProcesses(int Value) { FDocumentProcesses = Value; }
 
     std::int32_t NumLinesParsed() const { return FNumLinesParsed; }
     std::int32_t NumDocuments() const { return FNumDocuments; }
@@ -136,6 +142,7 @@ private:
     std::string FParseTime;
     std::string FParseSpeed;
     bool FKeepSourceReferences = true;
+    int FDocumentProcesses = 0;
     bool FOutputErased = false;
     std::string FEraseRefusal;
     TEraseQuestion FEraseQuestion;

@@ -73,7 +73,8 @@ void TQsProjectHandler::WriteSite() {
                            FBuildDir,
                            FUpdateCaptionProc,
                            FUpdateExtCounterProc,
-                           ids};
+                           ids,
+                           FDocumentProcesses};
         ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
                        chm ? &typeEntries : nullptr);
         FNumDocuments = 0;

@@ -39,6 +39,8 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
     // lock of libxml2, so on a library of a million lines four to eight
     // threads wrote the documents faster than sixteen.
     builder.SetNumThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    // Processes do not share that lock.
+    builder.SetNumProcesses(Run.DocumentProcesses);
     try {
         builder.LoadTemplates();
         builder.BuildSite();

@@ -33,6 +33,8 @@ struct TSiteRun {
     TUpdateCaptionProc UpdateCaption;
     TUpdateExtCounterProc UpdateExtCounter;
     TElementIds& Ids;
+    // Worker processes for the documents; 0: threads.
+    int DocumentProcesses = 0;
 };
 
 // Writes the XML export to XmlFile, appends the documented elements to

@@ -187,7 +187,9 @@ TEST_F(RunSafetyTest, AFailedRunLeavesTheLastGoodSite) {
         {"a syntax error", [&] { WriteText(src + "/Geometry.pas", "unit Geometry; interface type = ; end."); }, {},
          false},
         {"an empty main file", [&] { WriteText(src + "/SampleApp.dpr", ""); }, {}, false},
-        {"a missing template", [&] { fs::remove(templates + "/Class.xsl"); }, ownTemplates, 1},
+        // The error file holds the stylesheet of the last document finished by
+        // the thread or worker process that failed, when it finished one.
+        {"a missing template", [&] { fs::remove(templates + "/Class.xsl"); }, ownTemplates, -1},
         {"a broken template",
          [&] { WriteText(templates + "/Index.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"nowhere\"><x"); },
          ownTemplates, 1},
@@ -213,7 +215,7 @@ TEST_F(RunSafetyTest, AFailedRunLeavesTheLastGoodSite) {
         if (c.ErrorFiles >= 0) {
             EXPECT_EQ(errorFiles, c.ErrorFiles == 1);
         }
-        if (c.ErrorFiles) {
+        if (c.ErrorFiles == 1 || (c.ErrorFiles < 0 && errorFiles)) {
             EXPECT_TRUE(Contains(r.Output, "See the files " + site + "/_Error*.txt")) << r.Output;
         }
         EXPECT_FALSE(Contains(r.Output, ".new-")) << r.Output;

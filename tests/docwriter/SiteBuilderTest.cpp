@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "docwriter/GHtml.h"
@@ -117,23 +118,43 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
     EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])));
 }
 
-TEST(SiteBuilder, OneThreadAndManyMakeTheSameDocuments) {
+TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
     TSiteRun S("threads");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build(1);
-    auto One = S.Pages();
-    // The same run again into a second output root, on eight threads.
-    const std::string Second = FreshFolder("threads_many");
-    fs::create_directories(Second + "Sample");
-    fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
-    S.OptionsHandler.SetOutputRootDir(Second);
-    S.Site = Second + "Sample/";
-    S.Build(8);
-    auto Many = S.Pages();
-    ASSERT_EQ(One.size(), Many.size());
-    for (const auto& [Name, Page] : One) {
-        ASSERT_TRUE(Many.count(Name)) << Name;
-        EXPECT_EQ(Page, Many[Name]) << Name;
+    const auto One = S.Pages();
+    const auto OneFiles = S.Files();
+    ASSERT_GT(One.size(), 20u);
+    struct TCase {
+        const char* Name;
+        int Threads;
+        int Processes;
+    };
+    for (const TCase& C : {TCase{"eight threads", 8, 0}, TCase{"three processes", 1, 3},
+                           TCase{"sixteen processes", 1, 16}, TCase{"more processes than documents", 1, 64}}) {
+        SCOPED_TRACE(C.Name);
+        // The same run again into an output root of its own.
+        const std::string Second = FreshFolder(std::string("threads_") + std::to_string(C.Threads) + "_" +
+                                               std::to_string(C.Processes));
+        fs::create_directories(Second + "Sample");
+        fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
+        S.OptionsHandler.SetOutputRootDir(Second);
+        const std::string FirstSite = S.Site;
+        S.Site = Second + "Sample/";
+        S.Build(C.Threads, C.Processes);
+        EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(One.size()));
+        auto Many = S.Files();
+        ASSERT_EQ(OneFiles.size(), Many.size());
+        for (const auto& [Name, Bytes] : OneFiles) {
+            ASSERT_TRUE(Many.count(Name)) << Name;
+            EXPECT_EQ(Bytes, Many[Name]) << Name;
+        }
+        // Every document listed as made, under its full path.
+        std::vector<std::string> Expected;
+        for (const auto& [Name, Page] : One) Expected.push_back(S.Site + Name);
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(S.Builder->ProducedDocs(), Expected);
+        S.Site = FirstSite;
     }
 }
 
@@ -185,15 +206,27 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
         } catch (const EOwnHandledError& E) {
             const std::string M = E.what();
             const std::size_t Written = S.Pages().size();
-            EXPECT_GE(Written, 2u);
+            // On one thread the pages before it are made first; on more, a
+            // failure gives up the documents under way, and the error file
+            // is there when an XSL pass had completed.
+            if (Threads == 1) {
+                EXPECT_GE(Written, 2u);
+            }
+            const bool ErrorFile = fs::exists(S.Site + "_ErrorTemp.txt");
+            if (Threads == 1) {
+                EXPECT_TRUE(ErrorFile);
+            }
             EXPECT_EQ(M, "Template Missing.xsl missing. FileName: Missing.xsl. Current document is " + S.Site +
-                             "Missing.htm for template Missing.xsl See the files " + S.Site +
-                             "_Error*.txt for more information. Documents produced: " + std::to_string(Written))
+                             "Missing.htm for template Missing.xsl" +
+                             (ErrorFile ? " See the files " + S.Site + "_Error*.txt for more information." : "") +
+                             " Documents produced: " + std::to_string(Written))
                 << Threads;
             EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(Written));
-            const std::string ErrorTemp = ReadFileBytes(S.Site + "_ErrorTemp.txt");
-            EXPECT_NE(ErrorTemp.find("<xsl:stylesheet"), std::string::npos);
-            EXPECT_EQ(ErrorTemp.find("{#" + S.Builder->TagMark()), std::string::npos);
+            if (ErrorFile) {
+                const std::string ErrorTemp = ReadFileBytes(S.Site + "_ErrorTemp.txt");
+                EXPECT_NE(ErrorTemp.find("<xsl:stylesheet"), std::string::npos);
+                EXPECT_EQ(ErrorTemp.find("{#" + S.Builder->TagMark()), std::string::npos);
+            }
         }
     }
     {

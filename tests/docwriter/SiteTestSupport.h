@@ -75,12 +75,22 @@ struct TSiteRun {
             [this](const std::string& H, const std::string& M) { Captions.push_back(H + M); }, nullptr);
     }
 
-    // The whole site step.
-    void Build(int Threads = 0) {
+    // The whole site step, on that many threads or worker processes.
+    void Build(int Threads = 0, int Processes = 0) {
         MakeBuilder();
         Builder->SetNumThreads(Threads);
+        Builder->SetNumProcesses(Processes);
         Builder->LoadTemplates();
         Builder->BuildSite();
+    }
+
+    // Every file of the site, by its path below the site folder.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> Result;
+        for (const auto& E : fs::recursive_directory_iterator(Site))
+            if (E.is_regular_file())
+                Result[fs::relative(E.path(), Site).string()] = ReadFileBytes(E.path().string());
+        return Result;
     }
 
     std::map<std::string, std::string> Pages() const {

@@ -1,0 +1,345 @@
+// Documents made by worker processes: the parent keeps the queue and hands
+// out one document at a time; each worker, forked once the export is loaded
+// and the model prepared, makes it and answers with the elements it queued.
+//
+// Messages on each worker's socket (native byte order, one machine):
+//   parent to worker: 'J', element (8 bytes, an address valid in both
+//     processes, which share the model copy-on-write), length of the primary
+//     template's name (4 bytes) and the name;
+//   worker to parent: 'D', count (4 bytes) and that many elements queued, for
+//     a document written; or 'F', the failure's class (1 byte), length (4
+//     bytes) and its message, then length (4 bytes) and the stylesheet of the
+//     last document whose XSL pass the worker completed (for the error file,
+//     which the parent writes), after which the worker ends.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+
+#include "analysis/PProgress.h"
+#include "docwriter/NAbsSite.h"
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+namespace {
+
+// Documents handed to one worker and not yet answered: enough to keep it
+// busy while its answers cross and this process waits for a processor.
+constexpr std::size_t kDocsInFlight = 8;
+
+enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
+
+template <typename T>
+void Put(std::string& Out, T Value) {
+    Out.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+}
+
+template <typename T>
+T Get(const std::string& In, std::size_t At) {
+    T Value;
+    std::memcpy(&Value, In.data() + At, sizeof Value);
+    return Value;
+}
+
+// False when the other end is gone.
+bool SendAll(int Fd, const std::string& Bytes) {
+    std::size_t Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = ::send(Fd, Bytes.data() + Done, Bytes.size() - Done, MSG_NOSIGNAL);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Done += static_cast<std::size_t>(N);
+    }
+    return true;
+}
+
+// Appends what the socket holds; false at its end or on an error.
+bool Receive(int Fd, std::string& In) {
+    char Buffer[65536];
+    for (;;) {
+        const ssize_t N = ::recv(Fd, Buffer, sizeof Buffer, 0);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        In.append(Buffer, static_cast<std::size_t>(N));
+        return true;
+    }
+}
+
+std::exception_ptr FailureOf(unsigned char Kind, const std::string& Message) {
+    switch (Kind) {
+        case kCancelled: return std::make_exception_ptr(ECancelled(Message));
+        case kOwnHandled: return std::make_exception_ptr(EOwnHandledError(Message));
+        case kXslt: return std::make_exception_ptr(EXsltError(Message));
+        case kException: return std::make_exception_ptr(Exception(Message));
+        default: return std::make_exception_ptr(std::runtime_error(Message));
+    }
+}
+
+std::string HowItEnded(int Status) {
+    if (WIFSIGNALED(Status)) {
+        const int Signal = WTERMSIG(Status);
+        const char* Name = ::strsignal(Signal);
+        return "was killed by signal " + std::to_string(Signal) + (Name ? std::string(" (") + Name + ")" : std::string());
+    }
+    if (WIFEXITED(Status)) return "ended with exit code " + std::to_string(WEXITSTATUS(Status));
+    return "ended";
+}
+
+}  // namespace
+
+struct TAbsSiteBuilder::TChild {
+    pid_t Pid = -1;
+    int Fd = -1;
+    std::deque<TJob> Sent;
+    std::deque<std::string> Paths;  // the documents of Sent
+    std::string In;
+};
+
+void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
+    FInWorkerProcess = true;
+    // Captions and counts are the parent's.
+    FUpdateProc = nullptr;
+    FUpdateCounterProc = nullptr;
+    std::string In;
+    std::size_t At = 0;
+    for (;;) {
+        while (In.size() - At >= 13) {
+            TAbsElement* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(In, At + 1));
+            const std::uint32_t Length = Get<std::uint32_t>(In, At + 9);
+            if (In.size() - At - 13 < Length) break;
+            const std::string FileName = In.substr(At + 13, Length);
+            At += 13 + Length;
+            FNewObjs.clear();
+            std::string Answer;
+            try {
+                ProduceDocument(W, Obj, FileName);
+                Put(Answer, 'D');
+                Put(Answer, static_cast<std::uint32_t>(FNewObjs.size()));
+                for (TAbsElement* E : FNewObjs) Put(Answer, reinterpret_cast<std::uint64_t>(E));
+            } catch (...) {
+                const TFailure Failure{std::current_exception(), Obj, FileName, W.CurrentDocPath, LastOnPostTag,
+                                       LastOnPostObj};
+                unsigned char Kind = kOther;
+                std::string Message;
+                try {
+                    throw;
+                } catch (const ECancelled& E) {
+                    Kind = kCancelled;
+                    Message = E.Message();
+                } catch (const EOwnHandledError& E) {
+                    Kind = kOwnHandled;
+                    Message = E.Message() + FailureDetails(Failure);
+                } catch (const EXsltError& E) {
+                    Kind = kXslt;
+                    Message = E.Message() + FailureDetails(Failure);
+                } catch (const Exception& E) {
+                    Kind = kException;
+                    Message = E.Message() + FailureDetails(Failure);
+                } catch (const std::exception& E) {
+                    Message = E.what();
+                } catch (...) {
+                    Message = "unknown failure";
+                }
+                Put(Answer, 'F');
+                Put(Answer, Kind);
+                Put(Answer, static_cast<std::uint32_t>(Message.size()));
+                Answer += Message;
+                Put(Answer, static_cast<std::uint32_t>(FLastStylesheet.size()));
+                Answer += FLastStylesheet;
+                SendAll(Fd, Answer);
+                ::_exit(0);
+            }
+            if (!SendAll(Fd, Answer)) ::_exit(0);
+        }
+        In.erase(0, At);
+        At = 0;
+        // The parent closes the socket when there is nothing left to do.
+        if (!Receive(Fd, In)) ::_exit(0);
+    }
+}
+
+void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
+    for (TChild& C : Children) {
+        while (C.Fd >= 0 && C.Sent.size() < static_cast<std::size_t>(Depth) && FNextJob < FJobs.size()) {
+            TJob Job = FJobs[FNextJob++];
+            if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+            if (CancelRequested.exchange(false)) {
+                FIsCancelled = true;
+                throw ECancelled();
+            }
+            std::string Path = GetDocPath(Job.Obj, Job.FileName);
+            if (Job.Obj) Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
+            else Caption("Creating " + Path.substr(FOutputDir.size()));
+            std::string Message;
+            Put(Message, 'J');
+            Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
+            Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
+            Message += Job.FileName;
+            C.Sent.push_back(std::move(Job));
+            C.Paths.push_back(std::move(Path));
+            // A worker that is gone shows when its socket is read.
+            SendAll(C.Fd, Message);
+        }
+    }
+}
+
+void TAbsSiteBuilder::ReadAnswers(TChild& C) {
+    if (!Receive(C.Fd, C.In)) {
+        // A worker ends only when told to: this one failed without a word.
+        int Status = 0;
+        while (::waitpid(C.Pid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        C.Pid = -1;
+        ::close(C.Fd);
+        C.Fd = -1;
+        std::string Message = "A worker process making documents " + HowItEnded(Status);
+        if (!C.Paths.empty()) Message += " while making " + C.Paths.front();
+        throw Exception(Message + ".");
+    }
+    std::size_t At = 0;
+    while (C.In.size() - At >= 5 && !C.Sent.empty()) {
+        const char Kind = C.In[At];
+        if (Kind == 'D') {
+            const std::uint32_t Count = Get<std::uint32_t>(C.In, At + 1);
+            if (C.In.size() - At - 5 < std::size_t{Count} * 8) break;
+            for (std::uint32_t I = 0; I < Count; ++I) {
+                auto* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(C.In, At + 5 + std::size_t{I} * 8));
+                if (FKnownObjs.insert(Obj).second) FJobs.push_back({Obj, {}});
+            }
+            At += 5 + std::size_t{Count} * 8;
+            const TAbsElement* Obj = C.Sent.front().Obj;
+            FProducedDocs.push_back(std::move(C.Paths.front()));
+            C.Sent.pop_front();
+            C.Paths.pop_front();
+            ++FNumProduced;
+            if (FUpdateCounterProc)
+                FUpdateCounterProc(FNumProduced, static_cast<int>(FJobs.size() - FNextJob),
+                                   Obj ? static_cast<int>(EstimateTimeLeft()) : -1);
+        } else {
+            if (C.In.size() - At < 6) break;
+            const auto Class = static_cast<unsigned char>(C.In[At + 1]);
+            const std::uint32_t Length = Get<std::uint32_t>(C.In, At + 2);
+            if (C.In.size() - At - 6 < std::size_t{Length} + 4) break;
+            const std::uint32_t StyleLength = Get<std::uint32_t>(C.In, At + 6 + Length);
+            if (C.In.size() - At - 10 - Length < StyleLength) break;
+            // The first failure's stylesheet goes to the error file, and the
+            // count of documents is added, once every worker has ended.
+            if (!FFailure.Error) FLastStylesheet = C.In.substr(At + 10 + Length, StyleLength);
+            std::exception_ptr Failure = FailureOf(Class, C.In.substr(At + 6, Length));
+            C.In.erase(0, At);  // what was counted is not read again
+            std::rethrow_exception(Failure);
+        }
+    }
+    C.In.erase(0, At);
+}
+
+bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
+    std::vector<TChild> Children;
+    const pid_t Parent = ::getpid();
+    for (int I = 0; I < Count; ++I) {
+        int Ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
+        const pid_t Pid = ::fork();
+        if (Pid < 0) {
+            ::close(Ends[0]);
+            ::close(Ends[1]);
+            break;
+        }
+        if (Pid == 0) {
+            ::close(Ends[0]);
+            for (const TChild& C : Children) ::close(C.Fd);
+            // A worker does not outlive the run that started it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != Parent) ::_exit(0);
+            WorkerProcessMain(Ends[1], W);
+        }
+        ::close(Ends[1]);
+        TChild C;
+        C.Pid = Pid;
+        C.Fd = Ends[0];
+        Children.push_back(std::move(C));
+    }
+    if (Children.empty()) return false;
+
+    bool Kill = false;
+    try {
+        std::vector<pollfd> Polled;
+        for (;;) {
+            if (CancelRequested.exchange(false)) {
+                FIsCancelled = true;
+                throw ECancelled();
+            }
+            DispatchJobs(Children, kDocsInFlight);
+            Polled.clear();
+            for (const TChild& C : Children)
+                if (!C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
+            // Nothing queued and nothing being made: every document is done.
+            if (Polled.empty()) break;
+            // Awake now and then for the cancel flag.
+            const int Ready = ::poll(Polled.data(), Polled.size(), 50);
+            if (Ready < 0 && errno != EINTR) throw Exception(std::string("poll: ") + std::strerror(errno));
+            for (const pollfd& P : Polled)
+                if (P.revents != 0)
+                    for (TChild& C : Children)
+                        if (C.Fd == P.fd) ReadAnswers(C);
+        }
+    } catch (...) {
+        // Its message is complete but for the count of documents, which the
+        // other workers' documents under way still change: they are finished,
+        // not cut, unless the run was stopped.
+        FFailure = {};
+        FFailure.Error = std::current_exception();
+        FFailure.Complete = true;
+        try {
+            throw;
+        } catch (const ECancelled&) {
+            FIsCancelled = true;
+            Kill = true;
+        } catch (...) {
+        }
+    }
+    if (!Kill) {
+        // The documents the other workers have under way are finished and
+        // counted; a worker that failed or ended says so again at once.
+        for (TChild& C : Children)
+            while (C.Fd >= 0 && !C.Sent.empty()) {
+                try {
+                    ReadAnswers(C);
+                } catch (...) {
+                    break;
+                }
+            }
+    }
+    // Closing the sockets tells the workers to end.
+    for (TChild& C : Children) {
+        if (C.Pid > 0 && Kill) ::kill(C.Pid, SIGKILL);
+        if (C.Fd >= 0) ::close(C.Fd);
+        C.Fd = -1;
+    }
+    for (TChild& C : Children) {
+        if (C.Pid <= 0) continue;
+        int Status = 0;
+        while (::waitpid(C.Pid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        const bool Clean = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+        if (!Clean && !Kill && !FFailure.Error) {
+            FFailure = {};
+            FFailure.Error = std::make_exception_ptr(Exception("A worker process making documents " + HowItEnded(Status) + "."));
+            FFailure.Complete = true;
+        }
+    }
+    return true;
+}
+
+}  // namespace orl

@@ -1,0 +1,193 @@
+// Documents made by worker processes: failures, a worker that dies, and a
+// stop while they work. (That they make the same files as one thread is
+// tested beside the threads, in SiteBuilderTest.)
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "analysis/PProgress.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+// A builder whose tag {#EndWorker} ends the process that expands it, as a
+// crash would: by a signal, or by an exit without a word; {#FailHere} fails.
+class TEndingBuilder : public TSiteBuilder {
+public:
+    using TSiteBuilder::TSiteBuilder;
+    int Signal = 0;
+    int ExitCode = 0;
+
+protected:
+    void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
+        if (TagString == "EndWorker") {
+            // No core file for the signal the test sends itself.
+            const rlimit NoCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &NoCore);
+            // The signal's own default action, not a handler a sanitizer set.
+            if (Signal != 0) {
+                ::signal(Signal, SIG_DFL);
+                ::raise(Signal);
+            }
+            ::_exit(ExitCode);
+        }
+        if (TagString == "FailHere") throw Exception("Tag failed");
+        TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
+    }
+};
+
+std::unique_ptr<TEndingBuilder> EndingBuilder(TSiteRun& S) {
+    return std::make_unique<TEndingBuilder>(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents,
+                                            S.OptionsHandler, "Sample", "", GetModuleElement(0), nullptr, nullptr);
+}
+
+// True when this process has no child left, not even one never waited for.
+bool NoChildLeft() {
+    int Status = 0;
+    return ::waitpid(-1, &Status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+void AddToTemplate(const std::string& Path, const std::string& Text) {
+    std::string T = ReadFileBytes(Path);
+    const std::string Anchor = "<dl class=\"facts\">";
+    const std::size_t At = T.find(Anchor);
+    ASSERT_NE(At, std::string::npos) << Path;
+    T.insert(At + Anchor.size(), Text);
+    WriteFileBytes(Path, T);
+}
+
+}  // namespace
+
+TEST(SiteWorkers, AWorkerThatDiesFailsTheRunNamingItsDocument) {
+    struct TCase {
+        const char* Name;
+        int Signal;
+        int ExitCode;
+        const char* Said;
+    };
+    for (const TCase& C : {TCase{"killed", SIGKILL, 0, "was killed by signal 9 (Killed)"},
+                           TCase{"segmentation fault", SIGSEGV, 0, "was killed by signal 11 (Segmentation fault)"},
+                           TCase{"exit without answer", 0, 3, "ended with exit code 3"}}) {
+        SCOPED_TRACE(C.Name);
+        TSiteRun S(std::string("worker_dies_") + std::to_string(C.Signal) + "_" + std::to_string(C.ExitCode));
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        AddToTemplate(S.Templates + "Class.xsl", "{#EndWorker}");
+        auto B = EndingBuilder(S);
+        B->Signal = C.Signal;
+        B->ExitCode = C.ExitCode;
+        B->SetNumProcesses(4);
+        B->LoadTemplates();
+        try {
+            B->BuildSite();
+            FAIL() << "the run succeeded";
+        } catch (const ECancelled&) {
+            FAIL() << "reported as a stop";
+        } catch (const Exception& E) {
+            const std::string M = E.what();
+            EXPECT_EQ(M.rfind(std::string("A worker process making documents ") + C.Said + " while making " + S.Site,
+                              0),
+                      0u)
+                << M;
+            EXPECT_NE(M.find(". Documents produced: "), std::string::npos) << M;
+        }
+        EXPECT_TRUE(NoChildLeft());
+    }
+}
+
+TEST(SiteWorkers, FailuresInAWorkerGiveTheMessagesOfOneThread) {
+    // The element a failure names depends on which document fails first;
+    // the message around it is the same.
+    TSiteRun S("worker_failure");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    fs::remove(S.Templates + "Class.xsl");
+    S.MakeBuilder();
+    S.Builder->SetNumProcesses(3);
+    S.Builder->LoadTemplates();
+    try {
+        S.Builder->BuildSite();
+        FAIL() << "no error";
+    } catch (const EOwnHandledError& E) {
+        const std::string M = E.what();
+        EXPECT_NE(M.find("Template Class.xsl missing. Obj: T"), std::string::npos) << M;
+        EXPECT_NE(M.find(" FileName: . Current document is " + S.Site), std::string::npos) << M;
+        EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
+        // The error file holds the stylesheet of the last document this
+        // worker finished, when it finished one.
+        EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
+        EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+        EXPECT_EQ(M.find(" Documents produced: "), M.rfind(" Documents produced: ")) << M;
+    }
+    EXPECT_TRUE(NoChildLeft());
+
+    // A tag that fails: the failure keeps its class, and the stylesheet of
+    // the document goes to the error file.
+    TSiteRun T("worker_tag_failure");
+    ASSERT_TRUE(T.Prepare());
+    AddToTemplate(T.Templates + "Module.xsl", "{#FailHere}");
+    auto B = EndingBuilder(T);
+    B->SetNumProcesses(2);
+    B->LoadTemplates();
+    try {
+        B->BuildSite();
+        FAIL() << "no error";
+    } catch (const EOwnHandledError& E) {
+        FAIL() << "the failure changed its class: " << E.what();
+    } catch (const Exception& E) {
+        const std::string M = E.what();
+        EXPECT_EQ(M.rfind("Tag failed. Current document is " + T.Site, 0), 0u) << M;
+        EXPECT_NE(M.find(" for template Module.xsl while processing "), std::string::npos) << M;
+        EXPECT_NE(M.find("(TModule). See the files " + T.Site + "_Error*.txt for more information. Documents produced: "),
+                  std::string::npos)
+            << M;
+    }
+    EXPECT_NE(ReadFileBytes(T.Site + "_ErrorTemp.txt").find("<xsl:stylesheet"), std::string::npos);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
+    TSiteRun Full("worker_stop_full");
+    ASSERT_TRUE(Full.Prepare()) << Full.Export.Driver.Error;
+    Full.Build(1);
+    const int All = Full.Builder->NumProduced();
+
+    struct TCase {
+        const char* Name;
+        int StopAfter;  // documents; 0: before the first
+    };
+    for (const TCase& C : {TCase{"before the first document", 0}, TCase{"after three documents", 3}}) {
+        SCOPED_TRACE(C.Name);
+        TSiteRun S(std::string("worker_stop_") + std::to_string(C.StopAfter));
+        ASSERT_TRUE(S.Prepare());
+        S.Builder = std::make_unique<TSiteBuilder>(
+            *S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
+            GetModuleElement(0), nullptr, [&C](int Produced, int, int) {
+                if (Produced == C.StopAfter) CancelRequested = true;
+            });
+        S.Builder->SetNumProcesses(4);
+        S.Builder->LoadTemplates();
+        CancelRequested = C.StopAfter == 0;
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no stop";
+        } catch (const ECancelled& E) {
+            const std::string M = E.what();
+            ASSERT_EQ(M.rfind("Cancelled by user. Documents produced: ", 0), 0u) << M;
+            const int Produced = std::stoi(M.substr(M.rfind(' ') + 1));
+            if (C.StopAfter == 0) EXPECT_EQ(Produced, 0);
+            else EXPECT_GE(Produced, C.StopAfter);
+            EXPECT_LT(Produced, All);
+            EXPECT_EQ(Produced, S.Builder->NumProduced());
+        }
+        EXPECT_TRUE(S.Builder->IsCancelled());
+        EXPECT_FALSE(CancelRequested);
+        EXPECT_TRUE(NoChildLeft());
+    }
+}
