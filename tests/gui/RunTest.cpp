@@ -128,6 +128,19 @@ TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
 TEST(RunTest, StopEndsTheRunAsCancelled) {
     TGuiHome settings;
     TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    // A unit long enough that the parse is still running when Stop is
+    // pressed, however busy the machine.
+    {
+        std::ofstream bulk(home.Root + "/sample/Bulk.pas", std::ios::binary);
+        bulk << "unit Bulk;\ninterface\n";
+        for (int i = 0; i < 200000; ++i) bulk << "procedure P" << i << ";\n";
+        bulk << "implementation\n";
+        for (int i = 0; i < 200000; ++i) bulk << "procedure P" << i << "; begin end;\n";
+        bulk << "end.\n";
+        std::string main = FileText(home.Root + "/sample/SampleApp.dpr");
+        main.replace(main.find("uses\n"), 5, "uses\n  Bulk,\n");
+        std::ofstream(home.Root + "/sample/SampleApp.dpr", std::ios::binary) << main;
+    }
     // The last good site: a stopped run leaves it as it was.
     fs::create_directories(home.Output());
     std::ofstream(home.Output() + "/Home.htm") << "old site";
