@@ -292,6 +292,12 @@ bool TSourceModule::LocateFile(std::string& Found) {
 }
 
 TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
+    // Each unit found through another is read inside the reading of that
+    // one: a chain of thousands of units, each using the next, would run the
+    // stack out. Stop where the parser stops nesting, with the files named.
+    if (!TAbstractParser::NestingRoomLeft())
+        throw EOwnHandledError("Units use one another too deeply: " + MainFilePath() + " uses " + UnitName +
+                               " after " + std::to_string(FLevel) + " units, each used by the one before");
     auto module = std::make_unique<TSourceModule>(FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler, UnitName,
                                                   std::string(), FMainFileDir, FStructures, FAllSourceObjects);
     TSourceModule* raw = module.get();

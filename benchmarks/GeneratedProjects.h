@@ -1,7 +1,8 @@
 #pragma once
 // Generated projects of the shapes whose documentation grew fastest with
 // their size: a chain of calls, one routine calling many, a mesh of calls
-// (each routine calls the next five), a chain of units, a chain of classes,
+// (each routine calls the next five), a chain of units, a chain of classes
+// (each overriding its ancestor's virtual method),
 // statements nested in one routine, and routines nested in routines. Used by
 // the site-size benchmark and, at a small scale, by the tests of its bounds.
 //
@@ -96,10 +97,13 @@ inline std::string WriteProject(TShape Shape, int N, const std::filesystem::path
             for (int I = 0; I < N; ++I) {
                 Main += "  { Level " + std::to_string(I) + " of the chain. }\n";
                 Main += "  " + Name("TC", I) + " = class" + (I > 0 ? "(" + Name("TC", I - 1) + ")" : "") + "\n";
-                Main += "  public\n    procedure " + Name("M", I) + "(Value: Integer);\n  end;\n\n";
+                Main += "  public\n    procedure " + Name("M", I) + "(Value: Integer);\n";
+                Main += std::string("    procedure Run(Value: Integer); ") + (I > 0 ? "override" : "virtual") + ";\n  end;\n\n";
             }
-            for (int I = 0; I < N; ++I)
+            for (int I = 0; I < N; ++I) {
                 Main += Routine(Name("TC", I) + "." + Name("M", I), {});
+                Main += Routine(Name("TC", I) + ".Run", {});
+            }
             Body = "  " + Name("TC", N - 1) + ".Create." + Name("M", N - 1) + "(1);\n";
             break;
         case TShape::NestedStatements:

@@ -7,9 +7,9 @@
 //   bench_site_size [N [shape ...]]     (default N 2000, every shape)
 //
 // Shapes are named as in GeneratedProjects.h ("call chain", "fan-out" ...);
-// nested routines stop at the parser's nesting bound for declarations and
-// nested statements at its bound for statements, so those shapes are written
-// with at most 64 and 400 levels. Each run happens in a temporary folder
+// nested routines and a chain of classes stop at the parser's bound for
+// declarations and ancestors, nested statements at its bound for statements,
+// so those shapes are written with at most 64, 64 and 400 levels. Each run happens in a temporary folder
 // that is removed afterwards.
 
 #include <algorithm>
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
                 "largest B", "not module", "files", "seconds");
     for (const auto& [shape, name] : generated::AllShapes()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-        const int size = shape == generated::TShape::NestedRoutines     ? std::min(n, 64)
+        const int size = shape == generated::TShape::NestedRoutines || shape == generated::TShape::ClassChain
+                             ? std::min(n, 64)
                          : shape == generated::TShape::NestedStatements ? std::min(n, 400)
                                                                         : n;
         try {

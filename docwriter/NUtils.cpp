@@ -6,6 +6,10 @@
 
 namespace orl {
 
+bool IsAnonymousType(const TAbsElement* Elem) {
+    return Elem != nullptr && Elem->IsExactlyType() && !Elem->Name().empty() && Elem->Name()[0] == '@';
+}
+
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {
     if (Elem == nullptr) return false;
     switch (Elem->ElemClass()) {
@@ -16,7 +20,10 @@ bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Option
         case TElementClass::PascalFieldInstance:
         case TElementClass::DfmObject: return Options.HyperlinkFields;
         case TElementClass::PascalVariable: return Options.HyperlinkVariables;
-        case TElementClass::PascalType: return Options.HyperlinkTypes;
+        // A record written in a declaration ("@T" and a number) has no name a
+        // reader could look for: its text is on its module's listing, and
+        // one page per level of nested records would only repeat it.
+        case TElementClass::PascalType: return Options.HyperlinkTypes && !IsAnonymousType(Elem);
         case TElementClass::PascalOperator: return Options.HyperlinkOperators;
         case TElementClass::Module: return true;
         default: return Elem->IsSubprog() && Options.HyperlinkSubprogs;

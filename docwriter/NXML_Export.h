@@ -107,6 +107,9 @@ private:
     bool FGenericCopiesBuilt = false;
     std::vector<const TRef*> FRefs;  // scratch
     std::vector<const TAbsSubprog*> FRoutines;  // scratch
+    // The routines of FRoutines, or of the list being written: a routine
+    // called by (or overridden in) thousands is checked once, not per entry.
+    std::unordered_set<const TAbsSubprog*> FRoutinesSeen;
     std::unordered_set<const TAbsElement*> FFormRefOwners;
     bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements

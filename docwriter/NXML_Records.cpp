@@ -229,13 +229,12 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     CollectOverridingMethods(method, *list, overriding);
     if (overriding.empty()) return;
     FWriter.BeginElement("OverriddenBy");
-    FRoutines.clear();
+    FRoutinesSeen.clear();
     for (const TAbsSubprog* m : overriding) {
         // The overriding methods of generic instances are those of their
         // generic types: each is listed once.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));
-        if (!Documented(shown) || std::find(FRoutines.begin(), FRoutines.end(), shown) != FRoutines.end()) continue;
-        FRoutines.push_back(shown);
+        if (!Documented(shown) || !FRoutinesSeen.insert(shown).second) continue;
         WriteItemRef(shown);
     }
     FWriter.EndElement();
@@ -243,10 +242,11 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
 
 void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
     FRoutines.clear();
+    FRoutinesSeen.clear();
     for (const TAbsSubprog* s : routines) {
         // A call of a generic instance's routine is a call of the generic one.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(s));
-        if (!Documented(shown) || std::find(FRoutines.begin(), FRoutines.end(), shown) != FRoutines.end()) continue;
+        if (!Documented(shown) || !FRoutinesSeen.insert(shown).second) continue;
         FRoutines.push_back(shown);
     }
     if (FRoutines.empty()) return;

@@ -1,6 +1,7 @@
 #include "model/PUtilCla.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -241,11 +242,13 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
     // at: the ancestors as IsAncestorOf walks them, each once.
     const TAbsTypedElement* self = member->Owner();
     if (self == nullptr) return;
+    // A set, not a search of the list: a long class chain would make every
+    // method's walk quadratic in its depth.
     std::vector<const TAbsTypedElement*> ancestors;
+    std::unordered_set<const TAbsTypedElement*> seen{self};
     int guard = 0;
     for (const TAbsTypedElement* o = self->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
-        if (o == self) break;
-        if (std::find(ancestors.begin(), ancestors.end(), o) != ancestors.end()) break;
+        if (!seen.insert(o).second) break;
         ancestors.push_back(o);
     }
     std::vector<int> positions;

@@ -217,9 +217,13 @@ std::uintptr_t LowestNestingFrame(std::uintptr_t firstFrame) {
 }  // namespace
 
 void TAbstractParser::CheckNestingRoom() {
+    if (!NestingRoomLeft()) SyntaxError(syntax_error::NestingTooDeep);
+}
+
+bool TAbstractParser::NestingRoomLeft() {
     // The frame address, not a local's: sanitizers may move locals off the stack.
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (frame < LowestNestingFrame(frame)) SyntaxError(syntax_error::NestingTooDeep);
+    return frame >= LowestNestingFrame(frame);
 }
 
 void TAbstractParser::RequireCompilerVersion(TCompilerVersion Version) {

@@ -93,6 +93,9 @@ public:
     // arguments): nesting so deep that the thread's stack is nearly used up
     // (generated or hostile text) is a syntax error, not a crash.
     void CheckNestingRoom();
+    // False when the calling thread's stack is as nearly used up as makes
+    // CheckNestingRoom fail: for other readers that go deeper with the source.
+    static bool NestingRoomLeft();
 
 protected:
     std::unique_ptr<TParserContext> FContext;

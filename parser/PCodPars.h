@@ -119,6 +119,11 @@ protected:
     int FRoutineDepth = 0;
     int FStructureDepth = 0;
     int FGenericArgsDepth = 0;
+    // Declarations nested in their own kind, and the ancestors of a class or
+    // interface: deeper than any real code, low enough that the documentation
+    // of every level (members inherited, methods overridden further down)
+    // stays small.
+    static constexpr int kMaxDeclarationDepth = 64;
     // Enters one more level of Depth; a syntax error past the bound.
     class TDeclarationLevel {
     public:

@@ -217,9 +217,16 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     // An ancestor whose own ancestry leads back to this type (invalid code)
     // would make the owner chain a cycle that every later walk up the
     // hierarchy loops in: it is an error in the ancestor list.
-    if (ancestor != nullptr && ancestor != Typ)
-        for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner())
+    // A chain of ancestors is bounded as nesting is: every walk up the
+    // hierarchy, and the list of methods overriding one further down, then
+    // stays short whatever the code.
+    if (ancestor != nullptr && ancestor != Typ) {
+        int ancestors = 1;
+        for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner()) {
             if (t == Typ || t == ancestor) SyntaxError(syntax_error::NoFurtherAncestor);
+            if (++ancestors > kMaxDeclarationDepth) SyntaxError(syntax_error::NestingTooDeep);
+        }
+    }
     if (ancestor != nullptr && ancestor != Typ) {
         Typ->SetOwner(ancestor);
         Typ->SetDefaultProperty(ancestor->DefaultProperty());

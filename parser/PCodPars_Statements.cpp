@@ -19,9 +19,6 @@ namespace {
 // Far beyond any real code, and well within the stack of a worker thread
 // also in instrumented builds.
 constexpr int kMaxStatementDepth = 1000;
-// Declarations nested in their own kind (see TDeclarationLevel): deeper than
-// any real code, low enough that the documentation of every level stays small.
-constexpr int kMaxDeclarationDepth = 64;
 
 bool IsDotNetCompiler(TCompilerVersion Target) {
     return Target == TCompilerVersion::D8NET || Target == TCompilerVersion::D2005NET ||

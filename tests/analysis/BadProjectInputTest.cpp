@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -42,6 +44,49 @@ TEST(InterfaceCycles, EveryLengthEndsWithTheCircularReferenceError) {
         EXPECT_EQ(run.Error.rfind("Circular reference between ", 0), 0u) << run.Error;
         EXPECT_NE(run.Error.find(dir / "U1.pas"), std::string::npos) << run.Error;
         EXPECT_NE(run.Error.find(dir / ("U" + std::to_string(length) + ".pas")), std::string::npos) << run.Error;
+    }
+}
+
+// Runs Fn on a thread of its own with a stack of Bytes: a long chain of
+// units then finds the stack's end at a size a test can write.
+template <class Fn>
+void OnSmallStack(std::size_t Bytes, Fn fn) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, Bytes), 0);
+    pthread_t thread;
+    auto entry = [](void* arg) -> void* {
+        (*static_cast<Fn*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, entry, &fn), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST(UsesChains, AChainLongerThanTheStackHoldsEndsInAnErrorNamingTheFiles) {
+    // Each unit uses the next, in its interface or in its implementation:
+    // every one is read inside the reading of the one before.
+    for (const bool inInterface : {true, false}) {
+        SCOPED_TRACE(inInterface ? "interface" : "implementation");
+        TempFolder dir;
+        constexpr int kUnits = 3000;
+        for (int i = 1; i <= kUnits; ++i) {
+            const std::string next = i < kUnits ? "U" + std::to_string(i + 1) : "";
+            dir.Write("U" + std::to_string(i) + ".pas",
+                      Unit("U" + std::to_string(i), inInterface ? next : "", inInterface ? "" : next));
+        }
+        dir.Write("Main.dpr", Program("U1"));
+        bool parsed = true;
+        std::string error;
+        OnSmallStack(1024 * 1024, [&] {
+            TDriverRun run(dir / "Main.dpr");
+            parsed = run.Run();
+            error = run.Error;
+        });
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(error.rfind("Units use one another too deeply: " + (dir / "U"), 0), 0u) << error;
+        EXPECT_NE(error.find(" after "), std::string::npos) << error;
     }
 }
 

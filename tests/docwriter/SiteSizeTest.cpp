@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <regex>
 
 #include "benchmarks/GeneratedProjects.h"
 #include "model/PAnalysisGlobals.h"
@@ -191,5 +192,46 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     EXPECT_EQ(Occurrences(Site, "<li>"), 31u) << Site;
     EXPECT_NE(Site.find(">U0</li>"), std::string::npos) << Site;
     fs::remove_all(Units.Root);
+    fs::remove_all(Folder);
+}
+
+TEST(SiteSize, RecordsWrittenInDeclarationsHaveNoPagesOfTheirOwn) {
+    // Each anonymous record ("@T" and a number) would get a page of about a
+    // kilobyte for the few bytes that declare it: nested 60 deep, the site
+    // grew by a hundred times the source added. Their text stays on the
+    // module's listing; a named record keeps its page.
+    const std::string Folder = FreshFolder("size_anonymous_src");
+    auto Nested = [](int Levels) {
+        std::string Type = "Integer";
+        for (int I = 0; I < Levels; ++I) Type = "record\n    F" + std::to_string(I) + ": " + Type + ";\n  end";
+        return Type;
+    };
+    auto Write = [&](const std::string& Name, int Levels) {
+        WriteFileBytes(Folder + Name + ".dpr", "program " + Name + ";\n\ntype\n  TNamed = record\n    A: Integer;\n  end;\n\n"
+                                                   "var\n  N: TNamed;\n  V: " + Nested(Levels) + ";\n\nbegin\nend.\n");
+        return Folder + Name + ".dpr";
+    };
+    const std::regex LinkToAnonymous("<a [^>]*>@T");
+    std::uintmax_t Sizes[2] = {};
+    const int Levels[2] = {10, 60};
+    for (int K = 0; K < 2; ++K) {
+        SCOPED_TRACE(Levels[K]);
+        TSiteRun S("size_anonymous" + std::to_string(K), Write("Anon" + std::to_string(K), Levels[K]));
+        // Fields as by default: each field linked is a page the user asked for.
+        S.OptionsHandler.ProjectOptions().HyperlinkFields = false;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build();
+        int Named = 0;
+        for (const auto& [Name, Page] : S.Pages()) {
+            Sizes[K] += Page.size();
+            EXPECT_EQ(Page.find("<h1>@T"), std::string::npos) << Name;
+            EXPECT_FALSE(std::regex_search(Page, LinkToAnonymous)) << Name;
+            if (Page.find("<h1>TNamed</h1>") != std::string::npos) ++Named;
+        }
+        EXPECT_EQ(Named, 1);
+        fs::remove_all(S.Root);
+    }
+    const double SourceAdded = static_cast<double>(Nested(60).size() - Nested(10).size());
+    EXPECT_LT(static_cast<double>(Sizes[1] - Sizes[0]), 50 * SourceAdded);
     fs::remove_all(Folder);
 }

@@ -103,9 +103,9 @@ TEST(NestingDepth, NestingAsDeepAsRealCodeParses) {
 namespace orl::testing_parser {
 namespace {
 
-// Declarations nested in their own kind share one bound, far below the
-// statements': each level is an element whose documentation shows the levels
-// inside it. Past the bound the parse stops with the file and row, on a
+// Declarations nested in their own kind, and chains of ancestors, share one
+// bound, far below the statements': each level is an element whose
+// documentation shows the levels inside (or below) it. Past the bound the parse stops with the file and row, on a
 // normal stack too (not only when the stack runs short).
 TEST(NestingDepth, DeclarationsNestedInTheirOwnKindStopAtOneBound) {
     const int kBound = 64;
@@ -122,6 +122,18 @@ TEST(NestingDepth, DeclarationsNestedInTheirOwnKindStopAtOneBound) {
         {"classes", [](int n) {
              return "unit U;\ninterface\ntype T = " + Repeat("class type C = ", n) + "Integer;" + Repeat(" end;", n) +
                     "\nimplementation\nend.\n";
+         }},
+        {"ancestors", [](int n) {
+             std::string Text = "unit U;\ninterface\ntype\n  C1 = class end;\n";
+             for (int i = 2; i <= n; ++i)
+                 Text += "  C" + std::to_string(i) + " = class(C" + std::to_string(i - 1) + ") end;\n";
+             return Text + "implementation\nend.\n";
+         }},
+        {"interface ancestors", [](int n) {
+             std::string Text = "unit U;\ninterface\ntype\n  I1 = interface end;\n";
+             for (int i = 2; i <= n; ++i)
+                 Text += "  I" + std::to_string(i) + " = interface(I" + std::to_string(i - 1) + ") end;\n";
+             return Text + "implementation\nend.\n";
          }},
         {"generic arguments", [](int n) {
              return "unit U;\ninterface\ntype T = " + Repeat("TArray<", n) + "Integer" + Repeat(">", n) +
