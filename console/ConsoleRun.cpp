@@ -16,7 +16,14 @@
 
 namespace orl {
 
-void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out) {
+void InitializeConsoleFolders() {
+    InitializeAppFolders("Virelan", "Ortolane", "Projects");
+    ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
+    ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
+}
+
+void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+                       const TRunStepHook& StepHook) {
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
     // the run works with its full path.
@@ -60,6 +67,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     }
 
     project->SetKeepSourceReferences(false);
+    project->SetStepHook(StepHook);
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;

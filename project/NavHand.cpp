@@ -77,7 +77,35 @@ void TQsProjectHandler::PreAnalysis() {
     FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
 }
 
+const char* RunStepName(TRunStep Step) {
+    switch (Step) {
+        case TRunStep::Parse: return "parse";
+        case TRunStep::Export: return "XML export";
+        case TRunStep::Documents: return "documents";
+        case TRunStep::HtmlHelpProject: return "HTML Help project";
+        case TRunStep::HtmlHelpCompile: return "HTML Help compile";
+        case TRunStep::SiteInPlace: return "new site in place";
+        case TRunStep::StatusReport: return "status report";
+        case TRunStep::Release: return "release";
+    }
+    return "?";
+}
+
+TQsProjectHandler::TStepScope::TStepScope(const TQsProjectHandler& Owner, TRunStep Step)
+    : FHook(Owner.FStepHook), FStep(Step) {
+    if (FHook) FHook(FStep, false);
+}
+
+TQsProjectHandler::TStepScope::~TStepScope() {
+    if (!FHook) return;
+    try {
+        FHook(FStep, true);
+    } catch (...) {
+    }
+}
+
 void TQsProjectHandler::PostAnalysis() {
+    const TStepScope step(*this, TRunStep::Release);
     FFailedSite.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
@@ -101,6 +129,7 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
 }  // namespace
 
 void TQsProjectHandler::Parse() {
+    const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
     std::string buildConfig = parserOptions.BuildConfig;

@@ -22,6 +22,22 @@ namespace orl {
 class TCodeHandler;
 class TIdList;
 
+// The steps of a run, as a caller that times them sees them.
+enum class TRunStep {
+    Parse,
+    Export,
+    Documents,
+    HtmlHelpProject,
+    HtmlHelpCompile,
+    SiteInPlace,  // the new site built beside the old one takes its place
+    StatusReport,
+    Release
+};
+const char* RunStepName(TRunStep Step);
+// Called as a step starts (Done false) and as it ends (Done true), also
+// when it fails; from the thread that drives the run.
+using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
+
 class TQsProjectHandler {
 public:
     // With a project path the options come from that project file; without
@@ -88,11 +104,27 @@ public:
 
     // The time the HTML Help compiler gets: a minute and ten seconds per
     // megabyte of the site; a compiler still running then is stopped.
+    // Told of every step of the run; none by default.
+    void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
+
     static long long ChmCompileTimeLimitMs(unsigned long long SiteBytes);
     // A fixed time limit instead (0 or less: the one above).
     void SetChmCompileTimeLimitMs(long long Value) { FChmTimeLimitMs = Value; }
 
 private:
+    // Tells the step hook of the step from construction to destruction.
+    class TStepScope {
+    public:
+        TStepScope(const TQsProjectHandler& Owner, TRunStep Step);
+        ~TStepScope();
+        TStepScope(const TStepScope&) = delete;
+        TStepScope& operator=(const TStepScope&) = delete;
+
+    private:
+        const TRunStepHook& FHook;
+        TRunStep FStep;
+    };
+
     // Erases the files of the output folder (but those with the extensions
     // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
     // caption callback says why.
@@ -152,6 +184,7 @@ private:
     // writes nothing there, not even its status report.
     bool FOutputForbidden = false;
     long long FChmTimeLimitMs = 0;
+    TRunStepHook FStepHook;
 };
 
 }  // namespace orl

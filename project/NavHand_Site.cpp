@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "analysis/PManager.h"
@@ -43,6 +44,7 @@ void TQsProjectHandler::WriteSite() {
     std::vector<std::string> moduleEntries, typeEntries;
     std::string mainModuleEntry;
 
+    std::optional<TStepScope> exportStep(std::in_place, *this, TRunStep::Export);
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
@@ -76,9 +78,13 @@ void TQsProjectHandler::WriteSite() {
                            ids};
         ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
                        chm ? &typeEntries : nullptr);
+        exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;
-        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+        {
+            const TStepScope step(*this, TRunStep::Documents);
+            BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+        }
 
         if (chm) {
             std::vector<std::pair<std::string, std::string>> index;
@@ -87,6 +93,7 @@ void TQsProjectHandler::WriteSite() {
         }
         if (!po.KeepXML) DeleteFileIfExists(xmlFile);
         if (!FStagingDir.empty()) {
+            const TStepScope step(*this, TRunStep::SiteInPlace);
             PutStagedSiteInPlace(FStagingDir, FNativeOutputDir);
             FStagingDir.clear();
             FBuildDir = FNativeOutputDir;
@@ -105,6 +112,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
                                       const std::vector<std::pair<std::string, std::string>>& Index) {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const std::string ext = "." + po.FileExtension;
+    std::optional<TStepScope> step(std::in_place, *this, TRunStep::HtmlHelpProject);
     Caption("Creating CHM project files");
     const std::string name = RunName();
     IChmProducer producer = TChmProducer::Create(name, OutputDir);
@@ -155,7 +163,9 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     const std::string logName = name + ".log";
     producer->ProduceProjectFiles("Home" + ext, true, logName);
 
+    step.reset();
     if (!po.CompileChmProject) return;
+    step.emplace(*this, TRunStep::HtmlHelpCompile);
     try {
         Caption("Compiling CHM project");
         long long limit = FChmTimeLimitMs;
