@@ -19,6 +19,7 @@
 // ends. Processor time is that of all threads of the process and of the
 // child processes waited for (the HTML Help compiler).
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
             };
             // The console's output as it prints it, kept for its last lines.
             std::ostringstream out;
+            // What the allocator kept of the last run is not this run's.
+            malloc_trim(0);
             if (peakPerStep) ResetPeak();
             const double wall0 = Now(), cpu0 = CpuSeconds();
             RunConsoleProject(project, switches, out, hook);
@@ -254,7 +257,8 @@ int main(int argc, char** argv) {
         if (parse != steps.end() && peakPerStep) {
             std::vector<double> ratio;
             for (int run = 0; run < args.Runs; ++run)
-                if (parse->second[run].PeakKB > 0) ratio.push_back(double(wholes[run].PeakKB) / parse->second[run].PeakKB);
+                if (parse->second[run].PeakKB > 0)
+                    ratio.push_back(double(wholes[run].PeakKB) / parse->second[run].PeakKB);
             std::printf("peak memory of the whole run / of the parse: %.2f\n", Median(ratio));
         }
         if (!peakPerStep)
