@@ -14,16 +14,20 @@
 // the System, Core and Protocols folders of the Indy library (the public
 // IndySockets/Indy repository) through one generated program, for D13Win32.
 //
-// Peak memory per step: the high-water mark of the resident set is reset as
-// the step starts ("5" into /proc/self/clear_refs) and read (VmHWM) as it
-// ends. Processor time is that of all threads of the process and of the
+// Peak memory per step: the larger of the resident set's high-water mark,
+// reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
+// as it ends, and the resident set sampled every 2 ms (the kernel updates the
+// mark only on some of the ways memory goes back, so it alone can miss a
+// peak). Processor time is that of all threads of the process and of the
 // child processes waited for (the HTML Help compiler).
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/CompilerCodes.h"
@@ -125,6 +130,40 @@ long StatusKB(const char* Key) {
     return 0;
 }
 
+long ResidentKB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long size = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The largest resident set seen since the last Restart.
+class TResidentSampler {
+public:
+    TResidentSampler() : FThread([this] {
+        while (!FStop.load()) {
+            const long now = ResidentKB();
+            long seen = FMax.load();
+            while (now > seen && !FMax.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }) {}
+    ~TResidentSampler() {
+        FStop = true;
+        FThread.join();
+    }
+    void Restart() { FMax = ResidentKB(); }
+    long MaxKB() const { return std::max(FMax.load(), ResidentKB()); }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<long> FMax{0};
+    std::thread FThread;
+};
+
 bool ResetPeak() {
     std::ofstream out("/proc/self/clear_refs");
     out << "5";
@@ -194,6 +233,7 @@ int main(int argc, char** argv) {
         }
 
         const bool peakPerStep = ResetPeak();
+        TResidentSampler sampler;
         std::map<TRunStep, std::vector<TFigures>> steps;
         std::vector<TFigures> wholes;
         std::string lastLines;
@@ -202,10 +242,11 @@ int main(int argc, char** argv) {
             const auto hook = [&](TRunStep step, bool done) {
                 if (!done) {
                     if (peakPerStep) ResetPeak();
+                    sampler.Restart();
                     start = {Now(), CpuSeconds(), 0};
                     return;
                 }
-                const long peak = peakPerStep ? StatusKB("VmHWM:") : 0;
+                const long peak = std::max(peakPerStep ? StatusKB("VmHWM:") : 0, sampler.MaxKB());
                 steps[step].push_back({Now() - start.Wall, CpuSeconds() - start.Cpu, peak});
             };
             // The console's output as it prints it, kept for its last lines.
@@ -213,14 +254,16 @@ int main(int argc, char** argv) {
             // What the allocator kept of the last run is not this run's.
             malloc_trim(0);
             if (peakPerStep) ResetPeak();
+            sampler.Restart();
             const double wall0 = Now(), cpu0 = CpuSeconds();
             RunConsoleProject(project, switches, out, hook);
             TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
             for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
-            if (!peakPerStep) whole.PeakKB = StatusKB("VmHWM:");
+            whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
             wholes.push_back(whole);
-            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak\n", run + 1, whole.Wall, whole.Cpu,
-                        whole.PeakKB / 1024.0);
+            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB)\n", run + 1, whole.Wall,
+                        whole.Cpu, whole.PeakKB / 1024.0,
+                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0);
             std::fflush(stdout);
             const std::string text = out.str();
             size_t p = text.size();
@@ -254,15 +297,14 @@ int main(int argc, char** argv) {
         row("between the steps", between);
         row("whole run", wholes);
         const auto parse = steps.find(TRunStep::Parse);
-        if (parse != steps.end() && peakPerStep) {
+        if (parse != steps.end()) {
             std::vector<double> ratio;
             for (int run = 0; run < args.Runs; ++run)
                 if (parse->second[run].PeakKB > 0)
                     ratio.push_back(double(wholes[run].PeakKB) / parse->second[run].PeakKB);
             std::printf("peak memory of the whole run / of the parse: %.2f\n", Median(ratio));
         }
-        if (!peakPerStep)
-            std::printf("(no /proc/self/clear_refs: peak memory is that of the process so far, not per step)\n");
+        if (!peakPerStep) std::printf("(no /proc/self/clear_refs: peak memory per step from samples only)\n");
     } catch (const std::exception& e) {
         std::printf("error: %s\n", e.what());
         return 1;

@@ -48,6 +48,7 @@ TQsProjectHandler::~TQsProjectHandler() {
         DiscardStaging();
     } catch (...) {
     }
+    WaitForOldSiteErased();
 }
 
 std::string TQsProjectHandler::ProjectName() const {
@@ -109,7 +110,12 @@ void TQsProjectHandler::PostAnalysis() {
     FFailedSite.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
+    WaitForOldSiteErased();
     FLock.reset();
+}
+
+void TQsProjectHandler::WaitForOldSiteErased() {
+    if (FOldSiteEraser.joinable()) FOldSiteEraser.join();
 }
 
 namespace {
@@ -192,6 +198,7 @@ std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {
 }
 
 void TQsProjectHandler::CheckOutputFolder() {
+    WaitForOldSiteErased();
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,9 @@ private:
     std::vector<TProtectedPath> ProtectedPaths() const;
     std::string TemplatesFolder() const;
     void DiscardStaging();
+    // Waits until the old site, erased on a thread of its own once the new
+    // one is in place, is gone.
+    void WaitForOldSiteErased();
 
     std::uint32_t FBuildTimeMs = 0;
     std::string FChmCompilerPath;
@@ -180,6 +184,9 @@ private:
     std::string FBuildDir;
     bool FBuildBeside = false;
     std::string FStagingDir;
+    // Erases the old site while the run writes its status report and frees
+    // its model; done before the run lets go of the output folder's lock.
+    std::thread FOldSiteEraser;
     // The output folder was refused or is another run's: the failed run
     // writes nothing there, not even its status report.
     bool FOutputForbidden = false;

@@ -94,7 +94,16 @@ void TQsProjectHandler::WriteSite() {
         if (!po.KeepXML) DeleteFileIfExists(xmlFile);
         if (!FStagingDir.empty()) {
             const TStepScope step(*this, TRunStep::SiteInPlace);
-            PutStagedSiteInPlace(FStagingDir, FNativeOutputDir);
+            const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
+            WaitForOldSiteErased();
+            if (!old.empty())
+                FOldSiteEraser = std::thread([old] {
+                    try {
+                        RemoveStagingFolder(old);
+                    } catch (...) {
+                        // Left as a leftover: the next run erases it.
+                    }
+                });
             FStagingDir.clear();
             FBuildDir = FNativeOutputDir;
             FOutputErased = true;

@@ -232,8 +232,13 @@ TEST_F(NavHandTest, TheStepHookIsToldOfEveryStepInOrderAndOfTheEndOfAFailedOne) 
                                          "+release",
                                          "-release"};
     EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
+    std::ofstream(Dir + "/Out/Sample/Old.htm") << "old";
     EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
     EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Home.htm"));
+    // The old site, erased while the run went on, is gone when it ends.
+    EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Old.htm"));
+    for (const auto& entry : fs::directory_iterator(Dir + "/Out"))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     // A main file that is missing fails the parse: the step still ends.
     const std::string missing = Dir + "/Missing.orp";
     std::ofstream(missing) << "[General]\nOutputRootDir=" << Dir << "/Out\n[Project]\nPath=" << Dir
