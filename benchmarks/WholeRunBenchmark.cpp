@@ -272,8 +272,11 @@ int main(int argc, char** argv) {
         }
 
         std::printf("\nproject: %s\n%s", project.c_str(), lastLines.c_str());
-        std::printf("\n%-20s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
-                    "peak MB", args.Runs, args.Runs > 1 ? "s" : "");
+        // A later run in this process starts with what the earlier ones
+        // left in memory; the console program makes one run per process, so
+        // the first run's peaks are shown beside the medians.
+        std::printf("\n%-20s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
+                    "peak MB", "run 1 MB", args.Runs, args.Runs > 1 ? "s" : "");
         const auto row = [](const char* name, const std::vector<TFigures>& f) {
             std::vector<double> wall, cpu, peak;
             for (const TFigures& x : f) {
@@ -282,7 +285,8 @@ int main(int argc, char** argv) {
                 peak.push_back(x.PeakKB);
             }
             const double w = Median(wall), c = Median(cpu);
-            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f\n", name, w, c, w > 0 ? c / w : 0, Median(peak) / 1024.0);
+            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0, Median(peak) / 1024.0,
+                        f.empty() ? 0.0 : f.front().PeakKB / 1024.0);
         };
         std::vector<TFigures> between(args.Runs);
         for (int run = 0; run < args.Runs; ++run) between[run] = wholes[run];
@@ -302,7 +306,8 @@ int main(int argc, char** argv) {
             for (int run = 0; run < args.Runs; ++run)
                 if (parse->second[run].PeakKB > 0)
                     ratio.push_back(double(wholes[run].PeakKB) / parse->second[run].PeakKB);
-            std::printf("peak memory of the whole run / of the parse: %.2f\n", Median(ratio));
+            std::printf("peak memory of the whole run / of the parse: %.2f (run 1: %.2f)\n", Median(ratio),
+                        ratio.empty() ? 0.0 : ratio.front());
         }
         if (!peakPerStep) std::printf("(no /proc/self/clear_refs: peak memory per step from samples only)\n");
     } catch (const std::exception& e) {

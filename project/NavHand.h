@@ -103,11 +103,11 @@ public:
     void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
-    // The time the HTML Help compiler gets: a minute and ten seconds per
-    // megabyte of the site; a compiler still running then is stopped.
     // Told of every step of the run; none by default.
     void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
 
+    // The time the HTML Help compiler gets: a minute and ten seconds per
+    // megabyte of the site; a compiler still running then is stopped.
     static long long ChmCompileTimeLimitMs(unsigned long long SiteBytes);
     // A fixed time limit instead (0 or less: the one above).
     void SetChmCompileTimeLimitMs(long long Value) { FChmTimeLimitMs = Value; }

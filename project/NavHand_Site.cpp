@@ -95,18 +95,23 @@ void TQsProjectHandler::WriteSite() {
         if (!FStagingDir.empty()) {
             const TStepScope step(*this, TRunStep::SiteInPlace);
             const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
-            WaitForOldSiteErased();
-            if (!old.empty())
-                FOldSiteEraser = std::thread([old] {
-                    try {
-                        RemoveStagingFolder(old);
-                    } catch (...) {
-                        // Left as a leftover: the next run erases it.
-                    }
-                });
             FStagingDir.clear();
             FBuildDir = FNativeOutputDir;
             FOutputErased = true;
+            WaitForOldSiteErased();
+            if (!old.empty()) {
+                try {
+                    FOldSiteEraser = std::thread([old] {
+                        try {
+                            RemoveStagingFolder(old);
+                        } catch (...) {
+                            // Left as a leftover: the next run erases it.
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    RemoveStagingFolder(old);  // no thread to be had: erased here
+                }
+            }
         }
     } catch (...) {
         FFailedSite = parts;
