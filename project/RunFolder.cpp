@@ -205,7 +205,7 @@ void RemoveStagingFolder(const std::string& Staging) {
             std::error_code typeEc;
             if (it->symlink_status(typeEc).type() != fs::file_type::directory) files.push_back(it->path().string());
         }
-        const size_t threads = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()),
+        const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
                                                  files.size() / 256 + 1});
         std::atomic<size_t> next{0};
         const auto remove = [&files, &next] {
