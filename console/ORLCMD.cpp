@@ -10,7 +10,6 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
-#include "foundation/Virelan.FolderUtils.h"
 
 using namespace orl;
 
