@@ -1,252 +1,315 @@
-// A whole documentation run over a large library, step by step, as the
-// console program does it: parse, XML export, documents (listings
-// included), status report; with the wall time of each step, the documents
-// written and the peak memory, beside the peak memory of the parse alone
-// (measured in a second process of this program, so the figures do not mix).
-// The documents are made by worker processes as in the console program
-// (ORTOLANE_BENCH_DOC_PROCESSES=N: N of them, 0: threads).
+// A whole documentation run, step by step, through the console program's own
+// run (the same function ORLCMD calls): parse, XML export, documents
+// (listings included), HTML Help project and compile when the project asks
+// for them, status report and the release of the model; with the wall time,
+// processor time and peak memory of each step.
 //
-//   bench_run [library folder]     (default /work/libs/Indy, or ORTOLANE_INDY_DIR)
+//   bench_run [--runs N] <project.orp>
+//   bench_run [--runs N] <main file> [search folders "a;b"] [compiler code] [defines]
+//   bench_run [--runs N] --indy <Indy folder>
 //
-// The project is every unit of the library's System, Core and Protocols
-// folders, used by one generated program.
+// A project file runs as it is: its output folder, its templates. For a main
+// file the benchmark writes a project into a work folder of its own (output
+// and the templates of this build there). "--indy" documents every unit of
+// the System, Core and Protocols folders of the Indy library (the public
+// IndySockets/Indy repository) through one generated program, for D13Win32.
+//
+// Peak memory per step: the larger of the resident set's high-water mark,
+// reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
+// as it ends, and the resident set sampled every 2 ms (the kernel updates the
+// mark only on some of the ways memory goes back, so it alone can miss a
+// peak). Processor time is that of all threads of the process and of the
+// child processes waited for (the HTML Help compiler).
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "analysis/PManager.h"
+#include "console/CompilerCodes.h"
+#include "console/ConsoleRun.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "foundation/Exceptions.h"
-#include "foundation/Virelan.AppInfo.h"
-#include "foundation/Virelan.FileUtils.h"
-#include "foundation/Virelan.ShellCommand.h"
-#include "project/NavHand.h"
-#include "project/SiteSteps.h"
 
 using namespace orl;
 namespace fs = std::filesystem;
 
 namespace {
 
-long PeakMemoryKB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long ChildrenPeakKB() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-}
-
-// The peak resident memory since the last reset (VmHWM), in KB.
-long HighWaterKB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-// Starts a new high-water mark at the memory in use now (Linux 4.0 and later).
-void ResetHighWater() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-}
-
-// The time and the peak memory of each step of the run, the steps told apart
-// by the captions the run shows when it enters them.
-struct TStepMeter {
-    struct TStep {
-        std::string name;
-        double seconds;
-        long peakKB;
-    };
-    std::vector<TStep> steps;
-    std::string current;
-    std::chrono::steady_clock::time_point started;
-
-    void Enter(const std::string& name) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!current.empty())
-            steps.push_back({current, std::chrono::duration<double>(now - started).count(), HighWaterKB()});
-        current = name;
-        started = now;
-        ResetHighWater();
-    }
+struct TArgs {
+    int Runs = 1;
+    bool Indy = false;
+    std::vector<std::string> Positional;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void Usage() {
+    std::printf(
+        "usage: bench_run [--runs N] <project.orp>\n"
+        "       bench_run [--runs N] <main file> [search folders \"a;b\"] [compiler code] [defines]\n"
+        "       bench_run [--runs N] --indy <Indy folder>\n"
+        "The Indy library: the IndySockets/Indy repository on GitHub.\n");
 }
 
-// Writes the program that uses every unit and the project file; returns the project path.
-std::string WriteProject(const fs::path& library, const fs::path& work) {
-    const fs::path lib = library / "Lib";
+// Returns false for a command line that names no project.
+bool ParseArgs(int argc, char** argv, TArgs& Args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) {
+            Args.Runs = std::atoi(argv[++i]);
+            if (Args.Runs < 1) return false;
+        } else if (a == "--indy")
+            Args.Indy = true;
+        else if (a.starts_with("--"))
+            return false;
+        else
+            Args.Positional.push_back(a);
+    }
+    if (Args.Positional.empty()) return false;
+    return Args.Indy ? Args.Positional.size() == 1 : Args.Positional.size() <= 4;
+}
+
+// Writes a project for Main into Work, with the output and this build's
+// templates there (not whatever an earlier version left in the user's
+// default templates folder); returns its path.
+std::string WriteProject(const fs::path& Work, const fs::path& Main, const std::string& SearchDirs,
+                         const std::string& Defines) {
+    const fs::path templates = Work / "Templates";
+    fs::remove_all(templates);
+    InstallDefaultTemplates(templates.string());
+    const fs::path project = Work / (Main.stem().string() + ".orp");
+    std::ofstream out(project, std::ios::binary | std::ios::trunc);
+    out << "[General]\r\nOutputRootDir=" << (Work / "Output").string() << "\r\nIdExcludeDirs=\r\n"
+        << "UseDefaultTemplates=0\r\nTemplatesDir=" << templates.string() << "\r\n"
+        << "[Project]\r\nPath=" << fs::absolute(Main).string() << "\r\nSearchDirs=" << SearchDirs << "\r\n"
+        << "[Parser]\r\nDefines=" << Defines << "\r\n";
+    return project.string();
+}
+
+// The program using every unit of Indy's System, Core and Protocols folders;
+// returns its path and sets the search folders.
+fs::path WriteIndyProgram(const fs::path& Library, const fs::path& Work, std::string& SearchDirs) {
+    const fs::path lib = Library / "Lib";
     std::vector<std::string> units;
-    std::string searchDirs;
     for (const char* sub : {"System", "Core", "Protocols"}) {
         const fs::path folder = lib / sub;
-        if (!fs::is_directory(folder)) throw Exception(folder.string() + " not found");
-        searchDirs += folder.string() + ";";
+        if (!fs::is_directory(folder)) throw Exception(folder.string() + " not found: not the Indy library");
+        SearchDirs += folder.string() + ";";
         for (const auto& entry : fs::directory_iterator(folder))
             // IdStackDotNet is for .NET only and has a surplus {$ENDIF} of its own.
             if (entry.path().extension() == ".pas" && entry.path().stem() != "IdStackDotNet")
                 units.push_back(entry.path().stem().string());
     }
     std::sort(units.begin(), units.end());
-    fs::create_directories(work);
-    const fs::path main = work / "RunIndy.dpr";
-    {
-        std::ofstream out(main, std::ios::binary | std::ios::trunc);
-        out << "program RunIndy;\r\n\r\nuses\r\n";
-        for (size_t i = 0; i < units.size(); ++i) out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
-        out << "\r\nbegin\r\nend.\r\n";
-    }
-    // The templates of this build, not whatever an earlier version left in
-    // the user's default templates folder.
-    const fs::path templates = work / "Templates";
-    fs::remove_all(templates);
-    InstallDefaultTemplates(templates.string());
-    const fs::path project = work / "RunIndy.orp";
-    std::ofstream out(project, std::ios::binary | std::ios::trunc);
-    out << "[General]\r\nOutputRootDir=" << (work / "Output").string() << "\r\nIdExcludeDirs=\r\n"
-        << "UseDefaultTemplates=0\r\nTemplatesDir=" << templates.string() << "\r\n"
-        << "[Project]\r\nPath=" << main.string() << "\r\nSearchDirs=" << searchDirs << "\r\n"
-        << "[Parser]\r\nCompiler=118\r\nDefines=RELEASE\r\n";
-    return project.string();
+    const fs::path main = Work / "RunIndy.dpr";
+    std::ofstream out(main, std::ios::binary | std::ios::trunc);
+    out << "program RunIndy;\r\n\r\nuses\r\n";
+    for (size_t i = 0; i < units.size(); ++i) out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
+    out << "\r\nbegin\r\nend.\r\n";
+    return main;
 }
 
-int CountFiles(const fs::path& folder) {
-    int n = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file()) ++n;
-    return n;
+long StatusKB(const char* Key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::char_traits<char>::length(Key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n + 1);
+    return 0;
+}
+
+long ResidentKB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    long size = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The largest resident set seen since the last Restart.
+class TResidentSampler {
+public:
+    TResidentSampler() : FThread([this] {
+        while (!FStop.load()) {
+            const long now = ResidentKB();
+            long seen = FMax.load();
+            while (now > seen && !FMax.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }) {}
+    ~TResidentSampler() {
+        FStop = true;
+        FThread.join();
+    }
+    void Restart() { FMax = ResidentKB(); }
+    long MaxKB() const { return std::max(FMax.load(), ResidentKB()); }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<long> FMax{0};
+    std::thread FThread;
+};
+
+bool ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+double CpuSeconds() {
+    double s = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        getrusage(who, &u);
+        s += u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return s;
+}
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct TFigures {
+    double Wall = 0, Cpu = 0;
+    long PeakKB = 0;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--parse-only": the parse; "--until-export": the parse and the XML
-    // export (each prints its peak memory, lines and seconds).
-    const bool untilExport = argc > 1 && std::string(argv[1]) == "--until-export";
-    const bool parseOnly = untilExport || (argc > 1 && std::string(argv[1]) == "--parse-only");
-    const char* envDir = std::getenv("ORTOLANE_INDY_DIR");
-    const fs::path library = argc > (parseOnly ? 2 : 1) ? fs::path(argv[parseOnly ? 2 : 1])
-                                                       : fs::path(envDir != nullptr ? envDir : "/work/libs/Indy");
-    if (!fs::is_directory(library)) {
-        std::printf("skipped: %s not found\n", library.string().c_str());
-        return 0;
+    TArgs args;
+    if (!ParseArgs(argc, argv, args)) {
+        Usage();
+        return 2;
     }
-    const fs::path work = fs::temp_directory_path() / (untilExport ? "ortolane_bench_run_export"
-                                                       : parseOnly ? "ortolane_bench_run_parse"
-                                                                   : "ortolane_bench_run");
     try {
-        const std::string project = WriteProject(library, work);
-        // The parse alone, first: a child keeps the peak memory of the
-        // process it was started from, so it starts while this one is small.
-        long parsePeak = 0;
-        int parseLines = 0;
-        double parseAloneSeconds = 0;
-        long exportPeak = 0;
-        if (!parseOnly) {
-            int code = 0;
-            const std::string parseOut = (work / "parse-only.txt").string();
-            ExecuteAndWait(GetExePath(), std::string(), {"--parse-only", library.string()}, parseOut, code);
-            std::sscanf(ReadFileBytes(parseOut).c_str(), "%ld %d %lf", &parsePeak, &parseLines, &parseAloneSeconds);
-            ExecuteAndWait(GetExePath(), std::string(), {"--until-export", library.string()}, parseOut, code);
-            std::sscanf(ReadFileBytes(parseOut).c_str(), "%ld", &exportPeak);
+        InitializeConsoleFolders();
+        TConsoleSwitches switches;
+        std::string project;
+        const fs::path work = fs::temp_directory_path() / "ortolane_bench_run";
+        if (args.Indy) {
+            const fs::path library = args.Positional[0];
+            if (!fs::is_directory(library)) throw Exception(library.string() + " is no folder");
+            fs::create_directories(work);
+            std::string searchDirs;
+            const fs::path main = WriteIndyProgram(library, work, searchDirs);
+            project = WriteProject(work, main, searchDirs, "RELEASE");
+            switches.Compiler = TCompilerVersion::D13Win32;
+            switches.CompilerGiven = true;
+        } else if (fs::path(args.Positional[0]).extension() == ".orp") {
+            if (args.Positional.size() > 1) throw Exception("a project file takes no further arguments");
+            project = args.Positional[0];
+        } else {
+            const fs::path main = args.Positional[0];
+            if (!fs::is_regular_file(main)) throw Exception(main.string() + " not found");
+            fs::create_directories(work);
+            project = WriteProject(work, main, args.Positional.size() > 1 ? args.Positional[1] : std::string(),
+                                   args.Positional.size() > 3 ? args.Positional[3] : std::string());
+            if (args.Positional.size() > 2) {
+                switches.Compiler = CompilerFromSwitchCode(args.Positional[2]);
+                switches.CompilerGiven = true;
+            }
         }
-        const long before = PeakMemoryKB();
-        const auto start = std::chrono::steady_clock::now();
-        TStepMeter meter;
-        // The steps' captions come from this thread (the documents' own, from
-        // any thread, are not looked at).
-        const TUpdateCaptionProc caption = [&meter](const std::string& header, const std::string&) {
-            if (header == "Loading templates") meter.Enter("templates");
-            else if (header == "Preloading class hierarchy") meter.Enter("class tree");
-            else if (header == "Building documents") meter.Enter("copies, export loaded");
-            else if (header == "Processing documents") meter.Enter("documents");
-            else if (header == "All documents processed") meter.Enter("after the documents");
-            else if (header == "Creating CHM project files") meter.Enter("HTML Help");
-        };
-        TQsProjectHandler handler(project, std::string(), nullptr, parseOnly ? nullptr : caption, nullptr, nullptr,
-                                  std::string());
-        handler.SetKeepSourceReferences(false);
-        // Worker processes for the documents, as the console program makes
-        // them (ORTOLANE_BENCH_DOC_PROCESSES=0: threads of this process).
-        const char* processes = std::getenv("ORTOLANE_BENCH_DOC_PROCESSES");
-        handler.SetDocumentProcesses(processes != nullptr ? std::atoi(processes)
-                                                          : static_cast<int>(std::thread::hardware_concurrency()));
-        meter.Enter("parse");
-        handler.PreAnalysis();
-        handler.Parse();
-        const double parseSeconds = SecondsSince(start);
-        if (untilExport) {
-            handler.CodeHandler()->SortElements();
-            TElementIds ids;
-            TDocumentList documents;
-            std::string mainEntry;
-            const TSiteRun run{*handler.CodeHandler(), handler.OptionsHandler(), handler.ProjectName(),
-                               project, std::string(), std::string(), handler.GetOutputDir(),
-                               handler.GetOutputDir(), nullptr, nullptr, ids};
-            ExportModelXml(run, handler.GetOutputDir() + "/RunIndy.xml", documents, mainEntry, nullptr, nullptr);
-        }
-        if (parseOnly) {
-            std::printf("%ld %d %.3f\n", PeakMemoryKB(), handler.NumLinesParsed(), parseSeconds);
-            return 0;
-        }
-        const long afterParse = PeakMemoryKB();
-        const int linesRead = handler.CodeHandler()->LinesParsed();
-        const long childrenBefore = ChildrenPeakKB();
-        const auto siteStart = std::chrono::steady_clock::now();
-        meter.Enter("XML export");
-        handler.WriteSite();
-        const double siteSeconds = SecondsSince(siteStart);
-        const auto reportStart = std::chrono::steady_clock::now();
-        meter.Enter("status report");
-        handler.WriteStatusReport(std::string());
-        const double reportSeconds = SecondsSince(reportStart);
-        meter.Enter("end of the run");
-        handler.PostAnalysis();
-        meter.Enter("");
-        const double total = SecondsSince(start);
-        const long peak = PeakMemoryKB();
-        const long childrenPeak = ChildrenPeakKB();
 
-        const double documentSeconds = handler.BuildTimeMs() / 1000.0;
-        std::printf("lines parsed:      %d (lines read: %d)\n", handler.NumLinesParsed(), linesRead);
-        std::printf("parse:             %.3f s\n", parseSeconds);
-        std::printf("XML export:        %.3f s\n", siteSeconds - documentSeconds);
-        std::printf("documents:         %.3f s (listings included), %d documents, %d files written\n",
-                    documentSeconds, handler.NumDocuments(), CountFiles(work / "Output"));
-        std::printf("status report:     %.3f s\n", reportSeconds);
-        std::printf("whole run:         %.3f s wall time\n", total);
-        std::printf("peak memory:       %ld KB whole run (%ld KB before, %ld KB after the parse)\n", peak, before,
-                    afterParse);
-        std::printf("document workers:  %d processes%s\n", handler.DocumentProcesses(),
-                    handler.DocumentProcesses() > 1 ? "" : " (threads of this process)");
-        if (childrenPeak > childrenBefore)
-            std::printf("largest worker:    %ld KB peak (shared pages it touched included)\n", childrenPeak);
-        std::printf("per step:          (seconds, peak memory of the step)\n");
-        for (const TStepMeter::TStep& step : meter.steps)
-            std::printf("  %-20s %8.3f s %9ld KB\n", step.name.c_str(), step.seconds, step.peakKB);
-        std::printf("parse alone:       %ld KB peak, %.3f s, %d lines\n", parsePeak, parseAloneSeconds, parseLines);
-        std::printf("parse and export:  %ld KB peak\n", exportPeak);
-        if (parsePeak > 0) std::printf("ratio:             %.2f x the parse alone\n", double(peak) / parsePeak);
-        std::printf("speed lines:       %s\n                   %s\n", handler.GetParseSpeedInfo(false).c_str(),
-                    handler.GetBuildSpeedInfo(false).c_str());
+        const bool peakPerStep = ResetPeak();
+        TResidentSampler sampler;
+        std::map<TRunStep, std::vector<TFigures>> steps;
+        std::vector<TFigures> wholes;
+        std::string lastLines;
+        for (int run = 0; run < args.Runs; ++run) {
+            TFigures start;
+            const auto hook = [&](TRunStep step, bool done) {
+                if (!done) {
+                    if (peakPerStep) ResetPeak();
+                    sampler.Restart();
+                    start = {Now(), CpuSeconds(), 0};
+                    return;
+                }
+                const long peak = std::max(peakPerStep ? StatusKB("VmHWM:") : 0, sampler.MaxKB());
+                steps[step].push_back({Now() - start.Wall, CpuSeconds() - start.Cpu, peak});
+            };
+            // The console's output as it prints it, kept for its last lines.
+            std::ostringstream out;
+            // What the allocator kept of the last run is not this run's.
+            malloc_trim(0);
+            if (peakPerStep) ResetPeak();
+            sampler.Restart();
+            const double wall0 = Now(), cpu0 = CpuSeconds();
+            RunConsoleProject(project, switches, out, hook);
+            TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
+            for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
+            whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
+            wholes.push_back(whole);
+            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB)\n", run + 1, whole.Wall,
+                        whole.Cpu, whole.PeakKB / 1024.0,
+                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0);
+            std::fflush(stdout);
+            const std::string text = out.str();
+            size_t p = text.size();
+            for (int lines = 0; lines < 4 && p > 0; ++lines) p = text.rfind('\n', p - 1);
+            lastLines = text.substr(p == std::string::npos ? 0 : p + 1);
+        }
+
+        std::printf("\nproject: %s\n%s", project.c_str(), lastLines.c_str());
+        // A later run in this process starts with what the earlier ones
+        // left in memory; the console program makes one run per process, so
+        // the first run's peaks are shown beside the medians.
+        std::printf("\n%-20s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
+                    "peak MB", "run 1 MB", args.Runs, args.Runs > 1 ? "s" : "");
+        const auto row = [](const char* name, const std::vector<TFigures>& f) {
+            std::vector<double> wall, cpu, peak;
+            for (const TFigures& x : f) {
+                wall.push_back(x.Wall);
+                cpu.push_back(x.Cpu);
+                peak.push_back(x.PeakKB);
+            }
+            const double w = Median(wall), c = Median(cpu);
+            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0, Median(peak) / 1024.0,
+                        f.empty() ? 0.0 : f.front().PeakKB / 1024.0);
+        };
+        std::vector<TFigures> between(args.Runs);
+        for (int run = 0; run < args.Runs; ++run) between[run] = wholes[run];
+        for (const auto& [step, figures] : steps) {
+            row(RunStepName(step), figures);
+            for (int run = 0; run < args.Runs && run < static_cast<int>(figures.size()); ++run) {
+                between[run].Wall -= figures[run].Wall;
+                between[run].Cpu -= figures[run].Cpu;
+                between[run].PeakKB = 0;
+            }
+        }
+        row("between the steps", between);
+        row("whole run", wholes);
+        const auto parse = steps.find(TRunStep::Parse);
+        if (parse != steps.end()) {
+            std::vector<double> ratio;
+            for (int run = 0; run < args.Runs; ++run)
+                if (parse->second[run].PeakKB > 0)
+                    ratio.push_back(double(wholes[run].PeakKB) / parse->second[run].PeakKB);
+            std::printf("peak memory of the whole run / of the parse: %.2f (run 1: %.2f)\n", Median(ratio),
+                        ratio.empty() ? 0.0 : ratio.front());
+        }
+        if (!peakPerStep) std::printf("(no /proc/self/clear_refs: peak memory per step from samples only)\n");
     } catch (const std::exception& e) {
         std::printf("error: %s\n", e.what());
         return 1;

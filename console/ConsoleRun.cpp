@@ -17,7 +17,14 @@
 
 namespace orl {
 
-void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out) {
+void InitializeConsoleFolders() {
+    InitializeAppFolders("Virelan", "Ortolane", "Projects");
+    ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
+    ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
+}
+
+void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+                       const TRunStepHook& StepHook) {
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
     // the run works with its full path.
@@ -64,6 +71,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.
     project->SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
+    project->SetStepHook(StepHook);
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;

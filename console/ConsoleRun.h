@@ -6,13 +6,20 @@
 #include <string>
 
 #include "console/ConsoleSwitches.h"
+#include "project/NavHand.h"
 
 namespace orl {
+
+// The settings, templates and output folders of the program, made when
+// missing: before the first run.
+void InitializeConsoleFolders();
 
 // Reads the application settings, opens the project (".orp", any letter
 // case) or builds one from the template options for a source file, applies
 // the switches in memory, runs the project and prints the speed lines and
-// the output folder. Nothing is caught: failures reach the caller.
-void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out);
+// the output folder. Nothing is caught: failures reach the caller. StepHook,
+// when given, is told of every step (a benchmark times them).
+void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
+                       const TRunStepHook& StepHook = {});
 
 }  // namespace orl

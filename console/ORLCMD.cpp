@@ -10,20 +10,13 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
-#include "foundation/Virelan.FolderUtils.h"
 
 using namespace orl;
 
 namespace {
 
-void InitializeFolders() {
-    InitializeAppFolders("Virelan", "Ortolane", "Projects");
-    ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
-    ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
-}
-
 int Run(const std::vector<std::string>& args) {
-    InitializeFolders();
+    InitializeConsoleFolders();
     const std::string banner = ConsoleBanner();
     if (args.empty()) {
         std::cout << banner << '\n';

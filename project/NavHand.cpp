@@ -48,6 +48,7 @@ TQsProjectHandler::~TQsProjectHandler() {
         DiscardStaging();
     } catch (...) {
     }
+    WaitForOldSiteErased();
 }
 
 std::string TQsProjectHandler::ProjectName() const {
@@ -77,11 +78,44 @@ void TQsProjectHandler::PreAnalysis() {
     FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
 }
 
+const char* RunStepName(TRunStep Step) {
+    switch (Step) {
+        case TRunStep::Parse: return "parse";
+        case TRunStep::Export: return "XML export";
+        case TRunStep::Documents: return "documents";
+        case TRunStep::HtmlHelpProject: return "HTML Help project";
+        case TRunStep::HtmlHelpCompile: return "HTML Help compile";
+        case TRunStep::SiteInPlace: return "new site in place";
+        case TRunStep::StatusReport: return "status report";
+        case TRunStep::Release: return "release";
+    }
+    return "?";
+}
+
+TQsProjectHandler::TStepScope::TStepScope(const TQsProjectHandler& Owner, TRunStep Step)
+    : FHook(Owner.FStepHook), FStep(Step) {
+    if (FHook) FHook(FStep, false);
+}
+
+TQsProjectHandler::TStepScope::~TStepScope() {
+    if (!FHook) return;
+    try {
+        FHook(FStep, true);
+    } catch (...) {
+    }
+}
+
 void TQsProjectHandler::PostAnalysis() {
+    const TStepScope step(*this, TRunStep::Release);
     FFailedSite.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
+    WaitForOldSiteErased();
     FLock.reset();
+}
+
+void TQsProjectHandler::WaitForOldSiteErased() {
+    if (FOldSiteEraser.joinable()) FOldSiteEraser.join();
 }
 
 namespace {
@@ -101,6 +135,7 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
 }  // namespace
 
 void TQsProjectHandler::Parse() {
+    const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
     std::string buildConfig = parserOptions.BuildConfig;
@@ -163,6 +198,7 @@ std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {
 }
 
 void TQsProjectHandler::CheckOutputFolder() {
+    WaitForOldSiteErased();
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;

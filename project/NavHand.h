@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,22 @@ namespace orl {
 
 class TCodeHandler;
 class TIdList;
+
+// The steps of a run, as a caller that times them sees them.
+enum class TRunStep {
+    Parse,
+    Export,
+    Documents,
+    HtmlHelpProject,
+    HtmlHelpCompile,
+    SiteInPlace,  // the new site built beside the old one takes its place
+    StatusReport,
+    Release
+};
+const char* RunStepName(TRunStep Step);
+// Called as a step starts (Done false) and as it ends (Done true), also
+// when it fails; from the thread that drives the run.
+using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
 
 class TQsProjectHandler {
 public:
@@ -92,6 +109,9 @@ public:
     void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
+    // Told of every step of the run; none by default.
+    void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
+
     // The time the HTML Help compiler gets: a minute and ten seconds per
     // megabyte of the site; a compiler still running then is stopped.
     static long long ChmCompileTimeLimitMs(unsigned long long SiteBytes);
@@ -99,6 +119,19 @@ public:
     void SetChmCompileTimeLimitMs(long long Value) { FChmTimeLimitMs = Value; }
 
 private:
+    // Tells the step hook of the step from construction to destruction.
+    class TStepScope {
+    public:
+        TStepScope(const TQsProjectHandler& Owner, TRunStep Step);
+        ~TStepScope();
+        TStepScope(const TStepScope&) = delete;
+        TStepScope& operator=(const TStepScope&) = delete;
+
+    private:
+        const TRunStepHook& FHook;
+        TRunStep FStep;
+    };
+
     // Erases the files of the output folder (but those with the extensions
     // KeepExt1 and KeepExt2) unless it is not the run's own folder; then the
     // caption callback says why.
@@ -121,6 +154,9 @@ private:
     std::vector<TProtectedPath> ProtectedPaths() const;
     std::string TemplatesFolder() const;
     void DiscardStaging();
+    // Waits until the old site, erased on a thread of its own once the new
+    // one is in place, is gone.
+    void WaitForOldSiteErased();
 
     std::uint32_t FBuildTimeMs = 0;
     std::string FChmCompilerPath;
@@ -155,10 +191,14 @@ private:
     std::string FBuildDir;
     bool FBuildBeside = false;
     std::string FStagingDir;
+    // Erases the old site while the run writes its status report and frees
+    // its model; done before the run lets go of the output folder's lock.
+    std::thread FOldSiteEraser;
     // The output folder was refused or is another run's: the failed run
     // writes nothing there, not even its status report.
     bool FOutputForbidden = false;
     long long FChmTimeLimitMs = 0;
+    TRunStepHook FStepHook;
 };
 
 }  // namespace orl

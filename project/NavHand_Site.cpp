@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "analysis/PManager.h"
@@ -43,6 +44,7 @@ void TQsProjectHandler::WriteSite() {
     std::vector<std::string> moduleEntries, typeEntries;
     std::string mainModuleEntry;
 
+    std::optional<TStepScope> exportStep(std::in_place, *this, TRunStep::Export);
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
@@ -77,9 +79,13 @@ void TQsProjectHandler::WriteSite() {
                            FDocumentProcesses};
         ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
                        chm ? &typeEntries : nullptr);
+        exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;
-        BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+        {
+            const TStepScope step(*this, TRunStep::Documents);
+            BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+        }
 
         if (chm) {
             std::vector<std::pair<std::string, std::string>> index;
@@ -88,10 +94,25 @@ void TQsProjectHandler::WriteSite() {
         }
         if (!po.KeepXML) DeleteFileIfExists(xmlFile);
         if (!FStagingDir.empty()) {
-            PutStagedSiteInPlace(FStagingDir, FNativeOutputDir);
+            const TStepScope step(*this, TRunStep::SiteInPlace);
+            const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
             FStagingDir.clear();
             FBuildDir = FNativeOutputDir;
             FOutputErased = true;
+            WaitForOldSiteErased();
+            if (!old.empty()) {
+                try {
+                    FOldSiteEraser = std::thread([old] {
+                        try {
+                            RemoveStagingFolder(old);
+                        } catch (...) {
+                            // Left as a leftover: the next run erases it.
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    RemoveStagingFolder(old);  // no thread to be had: erased here
+                }
+            }
         }
     } catch (...) {
         FFailedSite = parts;
@@ -106,6 +127,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
                                       const std::vector<std::pair<std::string, std::string>>& Index) {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const std::string ext = "." + po.FileExtension;
+    std::optional<TStepScope> step(std::in_place, *this, TRunStep::HtmlHelpProject);
     Caption("Creating CHM project files");
     const std::string name = RunName();
     IChmProducer producer = TChmProducer::Create(name, OutputDir);
@@ -156,7 +178,9 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     const std::string logName = name + ".log";
     producer->ProduceProjectFiles("Home" + ext, true, logName);
 
+    step.reset();
     if (!po.CompileChmProject) return;
+    step.emplace(*this, TRunStep::HtmlHelpCompile);
     try {
         Caption("Compiling CHM project");
         long long limit = FChmTimeLimitMs;

@@ -121,6 +121,7 @@ std::string JoinFolderList(const TStringList& List) {
 }  // namespace
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    const TStepScope step(*this, TRunStep::StatusReport);
     // A folder the run refused, or another run's: the message says why, and
     // nothing is written there.
     if (FOutputForbidden) return;

@@ -6,11 +6,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -151,17 +155,14 @@ std::string MakeStagingFolder(const std::string& Root, const std::string& Name) 
     return pattern;
 }
 
-void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(OutputDir, ec))) {
         fs::rename(Staging, OutputDir);
-        return;
+        return std::string();
     }
     // One step: the output folder never lacks a complete site.
-    if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) {
-        RemoveStagingFolder(Staging);
-        return;
-    }
+    if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) return Staging;
     if (errno == EXDEV || errno == EBUSY) {
         // The output folder is a mount point: no rename reaches it. Its
         // content is replaced by a copy of the new site instead.
@@ -170,8 +171,7 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
             old.push_back(it->path());
         for (const fs::path& p : old) fs::remove_all(p);
         fs::copy(Staging, OutputDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        RemoveStagingFolder(Staging);
-        return;
+        return Staging;
     }
     // File systems without the swap: the old site steps aside under a
     // leftover's name (erased by the next run if this one is killed now).
@@ -186,12 +186,38 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
         fs::rename(aside, OutputDir, ec);
         throw;
     }
-    RemoveStagingFolder(aside);
+    return aside;
+}
+
+void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
+    const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir);
+    if (!old.empty()) RemoveStagingFolder(old);
 }
 
 void RemoveStagingFolder(const std::string& Staging) {
     std::error_code ec;
-    // remove_all removes links themselves, never what they point to.
+    // The files go first, on several threads: on a busy disk every removal
+    // waits for the file system's journal, and the waits overlap. Links are
+    // files here: removed, never followed.
+    if (!fs::is_symlink(fs::symlink_status(Staging, ec))) {
+        std::vector<std::string> files;
+        for (fs::recursive_directory_iterator it(Staging, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeEc;
+            if (it->symlink_status(typeEc).type() != fs::file_type::directory) files.push_back(it->path().string());
+        }
+        const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                                 files.size() / 256 + 1});
+        std::atomic<size_t> next{0};
+        const auto remove = [&files, &next] {
+            for (size_t i; (i = next.fetch_add(1)) < files.size();) ::unlink(files[i].c_str());
+        };
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
+        remove();
+        for (std::thread& w : workers) w.join();
+    }
+    // The folders, and whatever came in meanwhile; remove_all removes links
+    // themselves, never what they point to.
     fs::remove_all(Staging, ec);
 }
 

@@ -51,6 +51,12 @@ std::string MakeStagingFolder(const std::string& Root, const std::string& Name);
 // old site: the two folders swap places in one step where the file system
 // can, so that the output folder always holds a complete site.
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir);
+// The same, but what is left to erase (the old site, or the staging folder
+// when the site was copied) is left to the caller, who erases it with
+// RemoveStagingFolder while doing other work: returns that folder, named as
+// a leftover that the next run erases if this one is killed first; empty
+// when there is none.
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir);
 // Removes a staging folder and everything in it (links are removed, never
 // followed). No error when it is gone.
 void RemoveStagingFolder(const std::string& Staging);

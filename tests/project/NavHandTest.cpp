@@ -183,3 +183,69 @@ TEST(ChmCompileTimeLimit, GrowsWithTheSite) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+// What a step hook saw: "+name" as a step starts, "-name" as it ends.
+std::vector<std::string> RunWithStepHook(const std::string& Project, const std::string& Compiler) {
+    std::vector<std::string> seen;
+    TQsProjectHandler h(Project, std::string(), nullptr, nullptr, nullptr, nullptr, Compiler);
+    h.SetStepHook([&seen](TRunStep step, bool done) {
+        seen.push_back((done ? "-" : "+") + std::string(RunStepName(step)));
+    });
+    try {
+        h.PreAnalysis();
+        h.Parse();
+        h.WriteSite();
+        h.WriteStatusReport(std::string());
+    } catch (const std::exception&) {
+        seen.push_back("failed");
+    }
+    h.PostAnalysis();
+    return seen;
+}
+
+TEST_F(NavHandTest, TheStepHookIsToldOfEveryStepInOrderAndOfTheEndOfAFailedOne) {
+    const std::string compiler = Dir + "/chm.sh";
+    std::ofstream(compiler) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(compiler, fs::perms::owner_all);
+    std::ofstream(Project, std::ios::app) << "[General]\nCreateChmProjectFiles=1\nCompileChmProject=1\n"
+                                          << "UseDefaultTemplates=0\nTemplatesDir=" << ORTOLANE_FIXTURES_DIR
+                                          << "/../../templates\nPrimaryTemplates1=Home.xsl\n";
+    // The new site is built beside the output folder and then takes its
+    // place, over an earlier site or none.
+    const std::vector<std::string> steps{"+parse",
+                                         "-parse",
+                                         "+XML export",
+                                         "-XML export",
+                                         "+documents",
+                                         "-documents",
+                                         "+HTML Help project",
+                                         "-HTML Help project",
+                                         "+HTML Help compile",
+                                         "-HTML Help compile",
+                                         "+new site in place",
+                                         "-new site in place",
+                                         "+status report",
+                                         "-status report",
+                                         "+release",
+                                         "-release"};
+    EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
+    std::ofstream(Dir + "/Out/Sample/Old.htm") << "old";
+    EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Home.htm"));
+    // The old site, erased while the run went on, is gone when it ends.
+    EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Old.htm"));
+    for (const auto& entry : fs::directory_iterator(Dir + "/Out"))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+    // A main file that is missing fails the parse: the step still ends.
+    const std::string missing = Dir + "/Missing.orp";
+    std::ofstream(missing) << "[General]\nOutputRootDir=" << Dir << "/Out\n[Project]\nPath=" << Dir
+                           << "/Missing.dpr\n";
+    EXPECT_EQ(RunWithStepHook(missing, compiler),
+              (std::vector<std::string>{"+parse", "-parse", "failed", "+release", "-release"}));
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,4 +1,5 @@
-// Which folders a run may write into, and the lock of an output folder.
+// Which folders a run may write into, the lock of an output folder, and the
+// folder beside it in which a new site is built.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,6 +103,56 @@ TEST_F(RunFolderTest, TheLockIsHeldUntilItIsReleased) {
         TOutputLock other(root, "Other", root + "/Other");
     }
     TOutputLock again(root, "Run", root + "/Run");
+}
+
+TEST_F(RunFolderTest, AStagingFolderGoesWithAllItHoldsButNothingItsLinksPointTo) {
+    const std::string outside = Dir + "/Outside";
+    fs::create_directories(outside + "/Folder");
+    std::ofstream(outside + "/Keep.txt") << "keep";
+    std::ofstream(outside + "/Folder/Keep.txt") << "keep";
+    const std::string staging = Dir + "/Out/.Run.new-abcdef";
+    // Enough files for the removal to go on several threads, in nested folders.
+    for (int f = 0; f < 4; ++f) {
+        const std::string folder = staging + "/F" + std::to_string(f) + "/Sub";
+        fs::create_directories(folder);
+        for (int i = 0; i < 300; ++i) std::ofstream(folder + "/" + std::to_string(i) + ".htm") << i;
+    }
+    fs::create_directory_symlink(outside + "/Folder", staging + "/F0/LinkedFolder");
+    fs::create_symlink(outside + "/Keep.txt", staging + "/F1/Sub/Linked.txt");
+    RemoveStagingFolder(staging);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
+    EXPECT_TRUE(fs::exists(outside + "/Keep.txt"));
+    EXPECT_TRUE(fs::exists(outside + "/Folder/Keep.txt"));
+    // A staging folder that is a link goes as the link alone.
+    fs::create_directory_symlink(outside + "/Folder", staging);
+    RemoveStagingFolder(staging);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
+    EXPECT_TRUE(fs::exists(outside + "/Folder/Keep.txt"));
+    RemoveStagingFolder(staging);  // gone already: no error
+}
+
+TEST_F(RunFolderTest, TheSwappedInSiteLeavesTheOldOneToErase) {
+    const std::string root = Dir + "/Out";
+    const std::string output = root + "/Run";
+    fs::create_directories(root);
+    // No old site: the new one is renamed into place, nothing is left.
+    std::string staging = MakeStagingFolder(root, "Run");
+    std::ofstream(staging + "/New.htm") << "1";
+    EXPECT_EQ(SwapStagedSiteIntoPlace(staging, output), "");
+    EXPECT_TRUE(fs::exists(output + "/New.htm"));
+    EXPECT_FALSE(fs::exists(staging));
+    // Over an old site: the old site is what is left, under a leftover's name.
+    staging = MakeStagingFolder(root, "Run");
+    std::ofstream(staging + "/Newer.htm") << "2";
+    const std::string old = SwapStagedSiteIntoPlace(staging, output);
+    ASSERT_FALSE(old.empty());
+    EXPECT_EQ(fs::path(old).parent_path(), fs::path(root));
+    EXPECT_EQ(fs::path(old).filename().string().rfind(".Run.new-", 0), 0u) << old;
+    EXPECT_TRUE(fs::exists(old + "/New.htm"));
+    EXPECT_TRUE(fs::exists(output + "/Newer.htm"));
+    EXPECT_FALSE(fs::exists(output + "/New.htm"));
+    RemoveStagingFolder(old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }
 
 }  // namespace
