@@ -77,12 +77,14 @@ int IndentOf(std::string_view S) {
 // The facts of every line of an include file, found once for the run.
 void DescribeLines(TLoadedText& Text) {
     Text.Facts.resize(Text.Lines.size());
+    Text.AllPlain = true;
     for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
         const std::string_view S = Text.Lines[i];
         TLoadedText::TLineFacts& f = Text.Facts[i];
         f.Indent = IndentOf(S);
         f.Chars = Utf8CharCount(S);
         f.Plain = S.find('\t') == std::string_view::npos;
+        if (!f.Plain) Text.AllPlain = false;
         if (!f.Plain || !MayHoldIncludeDirective(S)) continue;
         // Most such lines are $IF, $IFDEF or $IFNDEF: whether a line holds an
         // include directive does not depend on the module that reads it.
@@ -92,6 +94,7 @@ void DescribeLines(TLoadedText& Text) {
         } catch (const EIncludeBroken&) {
             f.Plain = false;  // each module reports it
         }
+        if (!f.Plain) Text.AllPlain = false;
     }
 }
 
@@ -147,6 +150,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
+    const int firstLine = FCodeLines.Count();
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
         // The line stays a view into the text unless it must change: a tab
@@ -221,6 +225,9 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             if (i % 100 == 0) Counter(CurrLine, 0);
         }
     }
+    // Lines taken as they are, in one piece: the line pass over them depends
+    // only on the state it starts from.
+    if (shared && text->AllPlain) FCodeLines.AddIncludeRun(firstLine, text);
     FCodeLoaded = true;
     FOpenFiles.pop_back();
 }

@@ -74,6 +74,9 @@ struct TDirectiveSettings {
 class TDirectiveHandler {
 public:
     explicit TDirectiveHandler(TDirectiveSettings settings, std::shared_ptr<TDirectiveReports> reports = nullptr);
+    // The evaluator asks the handler whether a name is declared.
+    TDirectiveHandler(const TDirectiveHandler&) = delete;
+    TDirectiveHandler& operator=(const TDirectiveHandler&) = delete;
 
     // State for a new module: symbols from the settings and the target, an
     // empty conditional stack and the global switches (except the few that
@@ -105,6 +108,28 @@ public:
     const TSwitchList& Switches() const { return switches_; }
     const std::vector<std::string>& IFExpressionsList() const { return ifExpressions_; }
 
+    // Everything the answers to the following directives depend on, besides
+    // the run's settings and the names a $IF asks to be declared: the
+    // defined symbols, the switches and the open conditionals.
+    struct TState;
+    std::shared_ptr<const TState> SaveState() const;
+    void RestoreState(const TState& state);
+    // Appends a text that two states share only when they are equal.
+    void AppendStateKey(std::string& key) const;
+
+    // Declared(Name) questions of $IF and $ELSEIF with their answers, in order.
+    using TDeclaredTrace = std::vector<std::pair<std::string, bool>>;
+    // While set, every Declared(Name) question is appended to Trace.
+    void SetDeclaredTrace(TDeclaredTrace* trace) { declaredTrace_ = trace; }
+    // Whether the run declares Name now.
+    bool IsDeclared(std::string_view name) const;
+    // While set, what the directives add to the reports is added to Trace
+    // too, every location offered to a location list included.
+    void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
+    // Adds a trace to the reports as the directives would, their lines
+    // moved by LineOffset and their module being ModuleIndex.
+    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset);
+
 private:
     enum Kind : std::uint8_t {
         kNone = 0,
@@ -130,6 +155,10 @@ private:
     TCheckResult PopAndAnswer();
     TDirectiveLocation Location(std::string caption) const;
     void AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const;
+    using TReportList = std::vector<std::string> TDirectiveReports::*;
+    using TLocationList = std::vector<TDirectiveLocation> TDirectiveReports::*;
+    void Report(TReportList list, std::string item);
+    void ReportLocation(TLocationList list, std::string caption);
     bool EvaluateIfExpression(std::string_view expression) const;
 
     TCheckResult DoDefine(std::string_view trimmed, std::string_view argument, bool define);
@@ -155,9 +184,17 @@ private:
     TSwitchList switches_;
     std::vector<Entry> stack_;
     bool reported_ = false;
+    TDeclaredTrace* declaredTrace_ = nullptr;
+    TDirectiveReports* reportTrace_ = nullptr;
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
     int lineIndex_ = 0;
+};
+
+struct TDirectiveHandler::TState {
+    TSymbolSet Defined;
+    TSwitchList Switches;
+    std::vector<Entry> Stack;
 };
 
 }  // namespace orl

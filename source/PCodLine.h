@@ -28,6 +28,8 @@
 namespace orl {
 
 class TDirectiveHandler;
+class TIncludeFileCache;
+struct TLoadedText;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -90,6 +92,9 @@ struct TCodeLinesSettings {
     bool BreakOnMissingInc = false;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;
+    // Where the outcome of the pass over an include file's lines is kept for
+    // later modules; nil: every module scans every line.
+    TIncludeFileCache* Includes = nullptr;
 };
 
 class TCodeLines {
@@ -109,6 +114,9 @@ public:
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
+    // The lines from First on are the lines of Text, added in one piece as
+    // shared lines: the pass may take their outcome from an earlier module.
+    void AddIncludeRun(int First, std::shared_ptr<const TLoadedText> Text);
     // The pass over all lines. Raises EOwnHandledError with a finished
     // message naming the file and its line.
     void ConcludeAdding();
@@ -162,6 +170,11 @@ public:
 
 private:
     struct ScanState;
+    struct TIncludeRun {
+        int First = 0;
+        std::shared_ptr<const TLoadedText> Text;
+    };
+    struct TPassRecording;
 
     // A line's text: its own string, or a view into a kept text or the blanks.
     struct TLineRef {
@@ -187,6 +200,10 @@ private:
     void ReleaseBlankLines();
 
     void ScanLines();
+    // At the first line of an include run: takes a recorded pass that fits
+    // the state, or starts recording one (Rec). True when taken.
+    bool TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec);
+    void FinishIncludePass(const ScanState& st, TPassRecording& Rec);
     void ScanLine(ScanState& st, int& i, bool& ended);
     void ProcessString(ScanState& st, int i, int& pos);
     void ProcessLineComment(ScanState& st, int i, int pos);
@@ -226,6 +243,10 @@ private:
     std::deque<std::string> FOwnedStore;  // a deque: its strings never move
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
+    std::vector<TIncludeRun> FIncludeRuns;
+    // A directive of the scanned include run named a file for the module:
+    // the run's outcome is not the same for every module.
+    bool FPassSpoiled = false;
 };
 
 }  // namespace orl

@@ -11,12 +11,15 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 
 namespace orl {
 
@@ -33,8 +36,41 @@ struct TLoadedText {
     std::vector<std::string> Lines;
     std::vector<TLineFacts> Facts;  // empty: not yet found
     TEncoding Encoding = TEncoding::Ansi;
+    // Every line is plain: the file includes no other and each module takes
+    // its lines as they are, in one piece.
+    bool AllPlain = false;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
+
+// The outcome of the line pass over the lines of one include file, for one
+// state the pass started from. The outcome depends on nothing else (the
+// defined symbols, the switches, the open conditionals, the scan's flags and
+// the run's settings, all in StartKey, and the answers to the Declared(Name)
+// questions a $IF asked), so a module that reaches the same file in the same
+// state takes it instead of scanning the lines again.
+struct TIncludePass {
+    std::string StartKey;
+    TDirectiveHandler::TDeclaredTrace Declared;
+    TSharedText Text;  // the lines' views point into it
+    // Per line of the file: the processed text (a view into Text, into the
+    // shared blanks or into Own), its status, its comment characters and
+    // whether scoped enumerations are on.
+    std::vector<std::string_view> Lines;
+    std::deque<std::string> Own;
+    std::vector<TCodeLineStatus> Status;
+    std::vector<int> CommentChars;
+    std::vector<bool> ScopedEnums;
+    // Comments and suppression markers, lines counted from the file's first.
+    std::vector<TCodeComment> Comments;
+    TSuppressedLineInfoArray Suppressed;
+    // What the directives added to the reports (lines counted from the file's first).
+    TDirectiveReports Reports;
+    // The state after the file's last line.
+    std::shared_ptr<const TDirectiveHandler::TState> End;
+    bool EndActive = true;
+    bool EndScopedEnums = false;
+};
+using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 
 class TIncludeFileCache {
 public:
@@ -57,6 +93,17 @@ public:
     // FileExists(Path), asked of the file system once per path and run.
     bool SourceFileExists(const std::string& Path);
 
+    // Line passes recorded for a cached text, at most kPassesPerText of them.
+    static constexpr int kPassesPerText = 16;
+    const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text) const;
+    // Whether Text is the text of a slot: only those are met again.
+    bool HoldsText(const TLoadedText* Text) const;
+    void AddPass(TSharedIncludePass Pass);
+    // How many passes were recorded and how many times one was taken again.
+    int PassesRecorded() const { return FPassesRecorded; }
+    int PassesReused() const { return FPassesReused; }
+    void CountReuse() { ++FPassesReused; }
+
 private:
     int SlotOf(const std::string& Path) const;
 
@@ -65,6 +112,9 @@ private:
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
+    std::unordered_map<const TLoadedText*, std::vector<TSharedIncludePass>> FPasses;
+    int FPassesRecorded = 0;
+    int FPassesReused = 0;
 };
 
 }  // namespace orl

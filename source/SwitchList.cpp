@@ -57,6 +57,15 @@ std::vector<std::string> TSwitchList::Lines() const {
     return lines;
 }
 
+void TSwitchList::AppendKey(std::string& key) const {
+    for (const auto& [name, setting] : settings_) {
+        key += setting.Name;
+        key += '\x1f';
+        key += setting.Value;
+        key += setting.Joined ? '\x1e' : '\x1d';
+    }
+}
+
 const TSwitchSetting* TSwitchList::Find(std::string_view name) const {
     const auto it = settings_.find(name);
     return it == settings_.end() ? nullptr : &it->second;
