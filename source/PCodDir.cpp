@@ -59,29 +59,45 @@ std::shared_ptr<const TDirectiveHandler::TState> TDirectiveHandler::SaveState() 
     return std::make_shared<const TState>(TState{defined_, switches_, stack_});
 }
 
-void TDirectiveHandler::RestoreState(const TState& state) {
-    defined_ = state.Defined;
-    switches_ = state.Switches;
-    stack_ = state.Stack;
+namespace {
+
+// Whether Set holds Symbol in that spelling.
+template <class Set>
+bool HoldsSpelled(const Set& set, const std::string& symbol) {
+    const auto it = set.find(symbol);
+    return it != set.end() && *it == symbol;
 }
 
-void TDirectiveHandler::AppendStateKey(std::string& key) const {
-    // Symbols in their spelling: the reports list them as defined.
-    std::vector<std::string_view> symbols(defined_.begin(), defined_.end());
-    std::sort(symbols.begin(), symbols.end());
-    for (std::string_view symbol : symbols) {
-        key += symbol;
-        key += '\x1f';
+}  // namespace
+
+bool TDirectiveHandler::InState(const TState& state) const {
+    if (stack_.size() != state.Stack.size() || defined_.size() != state.Defined.size()) return false;
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+        const Entry& a = stack_[i];
+        const Entry& b = state.Stack[i];
+        if (a.state != b.state || a.kind != b.kind || a.name != b.name) return false;
     }
-    key += '\x1c';
-    switches_.AppendKey(key);
-    key += '\x1c';
-    for (const Entry& e : stack_) {
-        key += static_cast<char>('0' + static_cast<int>(e.state));
-        key += static_cast<char>('0' + static_cast<int>(e.kind));
-        key += e.name;
-        key += '\x1f';
-    }
+    // Symbols in their spelling: the list of defined symbols shows it.
+    for (const std::string& symbol : defined_)
+        if (!HoldsSpelled(state.Defined, symbol)) return false;
+    return switches_.SameSettings(state.Switches);
+}
+
+TDirectiveHandler::TStateChange TDirectiveHandler::ChangeSince(const TState& From) const {
+    TStateChange change;
+    for (const std::string& symbol : From.Defined)
+        if (!HoldsSpelled(defined_, symbol)) change.Undefined.push_back(symbol);
+    for (const std::string& symbol : defined_)
+        if (!HoldsSpelled(From.Defined, symbol)) change.Defined.push_back(symbol);
+    change.To = SaveState();
+    return change;
+}
+
+void TDirectiveHandler::ApplyChange(const TStateChange& change) {
+    for (const std::string& symbol : change.Undefined) defined_.erase(symbol);
+    for (const std::string& symbol : change.Defined) defined_.insert(symbol);
+    if (!switches_.SameSettings(change.To->Switches)) switches_ = change.To->Switches;
+    stack_ = change.To->Stack;
 }
 
 void TDirectiveHandler::FillInitialDefined() {

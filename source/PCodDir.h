@@ -113,9 +113,18 @@ public:
     // defined symbols, the switches and the open conditionals.
     struct TState;
     std::shared_ptr<const TState> SaveState() const;
-    void RestoreState(const TState& state);
-    // Appends a text that two states share only when they are equal.
-    void AppendStateKey(std::string& key) const;
+    // Whether the handler is in State, symbols spelled alike.
+    bool InState(const TState& state) const;
+    // The change from one state to another.
+    struct TStateChange {
+        std::vector<std::string> Undefined;  // symbols gone, in their spelling
+        std::vector<std::string> Defined;    // symbols come
+        std::shared_ptr<const TState> To;
+    };
+    // The change from From to the handler's state.
+    TStateChange ChangeSince(const TState& From) const;
+    // Takes a handler in the change's first state to its second.
+    void ApplyChange(const TStateChange& change);
 
     // Declared(Name) questions of $IF and $ELSEIF with their answers, in order.
     using TDeclaredTrace = std::vector<std::pair<std::string, bool>>;

@@ -451,22 +451,20 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
         FStatus[first] != stBlank || FNumCommentChars[first] != 0)
         return false;
 
-    std::string key;
-    key.reserve(1024);
-    key += static_cast<char>('0' + static_cast<int>(FSettings.Compiler));
-    key += st.Active ? 'A' : 'a';
-    key += FScopedEnumsOn ? 'S' : 's';
-    key += FSettings.BreakOnMissingInc ? 'B' : 'b';
-    key += FDirHandler->Reported() ? 'R' : 'r';
-    key += FSettings.SuppressedLines ? 'M' : 'm';
-    key += FSettings.SuppressedLineMarker;
-    key += '\x1c';
-    FDirHandler->AppendStateKey(key);
+    std::string flags;
+    flags += static_cast<char>('0' + static_cast<int>(FSettings.Compiler));
+    flags += st.Active ? 'A' : 'a';
+    flags += FScopedEnumsOn ? 'S' : 's';
+    flags += FSettings.BreakOnMissingInc ? 'B' : 'b';
+    flags += FDirHandler->Reported() ? 'R' : 'r';
+    flags += FSettings.SuppressedLines ? 'M' : 'm';
+    flags += FSettings.SuppressedLineMarker;
 
     TIncludeFileCache& cache = *FSettings.Includes;
     if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get())) {
         for (const TSharedIncludePass& pass : *passes) {
-            if (pass->StartKey != key || static_cast<int>(pass->Lines.size()) != n) continue;
+            if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n || !FDirHandler->InState(*pass->Start))
+                continue;
             // The same questions get the same answers, so the pass runs the same way.
             const bool same = std::all_of(pass->Declared.begin(), pass->Declared.end(), [&](const auto& q) {
                 return FDirHandler->IsDeclared(q.first) == q.second;
@@ -484,7 +482,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
                 FDirHandler->AddReports(pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
-            FDirHandler->RestoreState(*pass->End);
+            FDirHandler->ApplyChange(pass->Change);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
@@ -495,7 +493,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     if (!cache.HoldsText(Run.Text.get())) return false;  // no other module meets this text
     Rec = std::make_unique<TPassRecording>();
     Rec->Pass = std::make_shared<TIncludePass>();
-    Rec->Pass->StartKey = std::move(key);
+    Rec->Pass->Flags = std::move(flags);
+    Rec->Pass->Start = FDirHandler->SaveState();
     Rec->Pass->Text = Run.Text;
     Rec->First = first;
     Rec->End = first + n;
@@ -536,7 +535,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
     for (auto* list : {&pass.Reports.AlreadyDEFINE, &pass.Reports.AlreadyIFDEF})
         for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
-    pass.End = FDirHandler->SaveState();
+    pass.Change = FDirHandler->ChangeSince(*pass.Start);
     pass.EndActive = st.Active;
     pass.EndScopedEnums = FScopedEnumsOn;
     FSettings.Includes->AddPass(std::move(Rec.Pass));

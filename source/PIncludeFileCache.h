@@ -44,12 +44,13 @@ using TSharedText = std::shared_ptr<const TLoadedText>;
 
 // The outcome of the line pass over the lines of one include file, for one
 // state the pass started from. The outcome depends on nothing else (the
-// defined symbols, the switches, the open conditionals, the scan's flags and
-// the run's settings, all in StartKey, and the answers to the Declared(Name)
-// questions a $IF asked), so a module that reaches the same file in the same
-// state takes it instead of scanning the lines again.
+// defined symbols, the switches and the open conditionals in Start, the
+// scan's flags and the run's settings in Flags, and the answers to the
+// Declared(Name) questions a $IF asked), so a module that reaches the same
+// file in the same state takes it instead of scanning the lines again.
 struct TIncludePass {
-    std::string StartKey;
+    std::string Flags;
+    std::shared_ptr<const TDirectiveHandler::TState> Start;
     TDirectiveHandler::TDeclaredTrace Declared;
     TSharedText Text;  // the lines' views point into it
     // Per line of the file: the processed text (a view into Text, into the
@@ -65,8 +66,8 @@ struct TIncludePass {
     TSuppressedLineInfoArray Suppressed;
     // What the directives added to the reports (lines counted from the file's first).
     TDirectiveReports Reports;
-    // The state after the file's last line.
-    std::shared_ptr<const TDirectiveHandler::TState> End;
+    // From the state at the start to the state after the file's last line.
+    TDirectiveHandler::TStateChange Change;
     bool EndActive = true;
     bool EndScopedEnums = false;
 };

@@ -57,13 +57,15 @@ std::vector<std::string> TSwitchList::Lines() const {
     return lines;
 }
 
-void TSwitchList::AppendKey(std::string& key) const {
+bool TSwitchList::SameSettings(const TSwitchList& other) const {
+    if (settings_.size() != other.settings_.size()) return false;
+    // Both maps are in the same order.
+    auto theirs = other.settings_.begin();
     for (const auto& [name, setting] : settings_) {
-        key += setting.Name;
-        key += '\x1f';
-        key += setting.Value;
-        key += setting.Joined ? '\x1e' : '\x1d';
+        const TSwitchSetting& t = (theirs++)->second;
+        if (setting.Name != t.Name || setting.Value != t.Value || setting.Joined != t.Joined) return false;
     }
+    return true;
 }
 
 const TSwitchSetting* TSwitchList::Find(std::string_view name) const {

@@ -47,8 +47,8 @@ public:
     bool Replace(const TSwitchSetting& setting);
 
     bool operator==(const TSwitchList& other) const;
-    // Appends a text that two lists share only when they hold the same settings.
-    void AppendKey(std::string& key) const;
+    // Whether both lists hold the same settings, spelled alike.
+    bool SameSettings(const TSwitchList& other) const;
 
 private:
     std::map<std::string, TSwitchSetting, ascii::LessText> settings_;
