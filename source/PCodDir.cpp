@@ -70,39 +70,34 @@ bool HoldsSpelled(const Set& set, const std::string& symbol) {
 
 }  // namespace
 
+TDirectiveHandler::TSymbolSet& TDirectiveHandler::DefinedForChange() {
+    if (defined_.use_count() > 1) defined_ = std::make_shared<TSymbolSet>(*defined_);
+    return *defined_;
+}
+
 bool TDirectiveHandler::InState(const TState& state) const {
-    if (stack_.size() != state.Stack.size() || defined_.size() != state.Defined.size()) return false;
+    if (stack_.size() != state.Stack.size() || defined_->size() != state.Defined->size()) return false;
     for (std::size_t i = 0; i < stack_.size(); ++i) {
         const Entry& a = stack_[i];
         const Entry& b = state.Stack[i];
         if (a.state != b.state || a.kind != b.kind || a.name != b.name) return false;
     }
     // Symbols in their spelling: the list of defined symbols shows it.
-    for (const std::string& symbol : defined_)
-        if (!HoldsSpelled(state.Defined, symbol)) return false;
+    if (defined_ != state.Defined)
+        for (const std::string& symbol : *defined_)
+            if (!HoldsSpelled(*state.Defined, symbol)) return false;
     return switches_.SameSettings(state.Switches);
 }
 
-TDirectiveHandler::TStateChange TDirectiveHandler::ChangeSince(const TState& From) const {
-    TStateChange change;
-    for (const std::string& symbol : From.Defined)
-        if (!HoldsSpelled(defined_, symbol)) change.Undefined.push_back(symbol);
-    for (const std::string& symbol : defined_)
-        if (!HoldsSpelled(From.Defined, symbol)) change.Defined.push_back(symbol);
-    change.To = SaveState();
-    return change;
-}
-
-void TDirectiveHandler::ApplyChange(const TStateChange& change) {
-    for (const std::string& symbol : change.Undefined) defined_.erase(symbol);
-    for (const std::string& symbol : change.Defined) defined_.insert(symbol);
-    if (!switches_.SameSettings(change.To->Switches)) switches_ = change.To->Switches;
-    stack_ = change.To->Stack;
+void TDirectiveHandler::RestoreState(const TState& state) {
+    defined_ = state.Defined;
+    if (!switches_.SameSettings(state.Switches)) switches_ = state.Switches;
+    stack_ = state.Stack;
 }
 
 void TDirectiveHandler::FillInitialDefined() {
-    TSymbolSet& symbols = initialDefined_;
-    symbols.clear();
+    initialDefined_ = std::make_shared<TSymbolSet>();
+    TSymbolSet& symbols = *initialDefined_;
     // Items are trimmed: "DEBUG; TRACE" defines TRACE, not " TRACE".
     for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) symbols.insert(std::move(symbol));
     for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) symbols.insert(std::move(symbol));
@@ -110,7 +105,7 @@ void TDirectiveHandler::FillInitialDefined() {
 }
 
 std::vector<std::string> TDirectiveHandler::DefinedSymbols() const {
-    std::vector<std::string> symbols(defined_.begin(), defined_.end());
+    std::vector<std::string> symbols(defined_->begin(), defined_->end());
     std::sort(symbols.begin(), symbols.end(), ascii::LessText());
     return symbols;
 }
@@ -247,10 +242,10 @@ TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_v
     const std::string symbol(argument);
     if (reported_ && IsDefined(symbol)) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
     if (define) {
-        defined_.insert(symbol);
+        DefinedForChange().insert(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsTrue, symbol);
     } else {
-        defined_.erase(symbol);
+        DefinedForChange().erase(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsFalse, symbol);
     }
     return TCheckResult::rUnknown;

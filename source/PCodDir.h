@@ -102,7 +102,7 @@ public:
     void SetReported(bool reported) { reported_ = reported; }
 
     TCompilerVersion Compiler() const { return settings_.Compiler; }
-    bool IsDefined(std::string_view symbol) const { return defined_.find(symbol) != defined_.end(); }
+    bool IsDefined(std::string_view symbol) const { return defined_->find(symbol) != defined_->end(); }
     // The defined symbols sorted without regard to case.
     std::vector<std::string> DefinedSymbols() const;
     const TSwitchList& Switches() const { return switches_; }
@@ -115,16 +115,7 @@ public:
     std::shared_ptr<const TState> SaveState() const;
     // Whether the handler is in State, symbols spelled alike.
     bool InState(const TState& state) const;
-    // The change from one state to another.
-    struct TStateChange {
-        std::vector<std::string> Undefined;  // symbols gone, in their spelling
-        std::vector<std::string> Defined;    // symbols come
-        std::shared_ptr<const TState> To;
-    };
-    // The change from From to the handler's state.
-    TStateChange ChangeSince(const TState& From) const;
-    // Takes a handler in the change's first state to its second.
-    void ApplyChange(const TStateChange& change);
+    void RestoreState(const TState& state);
 
     // Declared(Name) questions of $IF and $ELSEIF with their answers, in order.
     using TDeclaredTrace = std::vector<std::pair<std::string, bool>>;
@@ -188,8 +179,11 @@ private:
     // Every directive asks about a symbol: hashed, letter case ignored. Each
     // module starts from the project's and the target's symbols, made once.
     using TSymbolSet = std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
-    TSymbolSet initialDefined_;
-    TSymbolSet defined_;
+    // Shared with the saved states and the start of every module, and
+    // copied when a directive changes it while shared.
+    std::shared_ptr<TSymbolSet> initialDefined_;
+    std::shared_ptr<TSymbolSet> defined_;
+    TSymbolSet& DefinedForChange();
     TSwitchList switches_;
     std::vector<Entry> stack_;
     bool reported_ = false;
@@ -201,7 +195,7 @@ private:
 };
 
 struct TDirectiveHandler::TState {
-    TSymbolSet Defined;
+    std::shared_ptr<TSymbolSet> Defined;  // never changed once saved
     TSwitchList Switches;
     std::vector<Entry> Stack;
 };

@@ -482,7 +482,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
                 FDirHandler->AddReports(pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
-            FDirHandler->ApplyChange(pass->Change);
+            FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
@@ -535,7 +535,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
     for (auto* list : {&pass.Reports.AlreadyDEFINE, &pass.Reports.AlreadyIFDEF})
         for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
-    pass.Change = FDirHandler->ChangeSince(*pass.Start);
+    pass.End = FDirHandler->SaveState();
     pass.EndActive = st.Active;
     pass.EndScopedEnums = FScopedEnumsOn;
     FSettings.Includes->AddPass(std::move(Rec.Pass));

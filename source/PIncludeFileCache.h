@@ -66,8 +66,8 @@ struct TIncludePass {
     TSuppressedLineInfoArray Suppressed;
     // What the directives added to the reports (lines counted from the file's first).
     TDirectiveReports Reports;
-    // From the state at the start to the state after the file's last line.
-    TDirectiveHandler::TStateChange Change;
+    // The state after the file's last line.
+    std::shared_ptr<const TDirectiveHandler::TState> End;
     bool EndActive = true;
     bool EndScopedEnums = false;
 };
