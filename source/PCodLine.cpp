@@ -941,6 +941,26 @@ std::string TCodeLines::SaveToString() const {
     return out;
 }
 
+std::string TCodeLines::ParserText() const {
+    auto excluded = [&](int i, std::string_view line) {
+        return InRange(i) && FStatus[i] == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
+    };
+    std::string out;
+    std::size_t total = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const std::string_view line = Line(i);
+        total += (excluded(i, line) ? 0 : line.size()) + 2;
+    }
+    out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
+    for (int i = 0; i < Count(); ++i) {
+        const std::string_view line = Line(i);
+        if (!excluded(i, line)) out += line;
+        out += "\r\n";
+    }
+    if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
+    return out;
+}
+
 void TCodeLines::SaveToStream(std::ostream& St) const {
     const std::string text = SaveToString();
     St.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -167,6 +167,10 @@ public:
     // The processed lines in Encoding, each followed by CR LF, no byte-order mark.
     void SaveToStream(std::ostream& St) const;
     std::string SaveToString() const;
+    // The processed lines as the tokenizer reads them: SaveToString, except
+    // that a line conditional compilation wholly excludes is left empty
+    // (it holds no token, and its blanks would only take memory).
+    std::string ParserText() const;
 
 private:
     struct ScanState;
