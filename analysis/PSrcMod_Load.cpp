@@ -77,14 +77,12 @@ int IndentOf(std::string_view S) {
 // The facts of every line of an include file, found once for the run.
 void DescribeLines(TLoadedText& Text) {
     Text.Facts.resize(Text.Lines.size());
-    Text.AllPlain = true;
     for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
         const std::string_view S = Text.Lines[i];
         TLoadedText::TLineFacts& f = Text.Facts[i];
         f.Indent = IndentOf(S);
         f.Chars = Utf8CharCount(S);
         f.Plain = S.find('\t') == std::string_view::npos;
-        if (!f.Plain) Text.AllPlain = false;
         if (!f.Plain || !MayHoldIncludeDirective(S)) continue;
         // Most such lines are $IF, $IFDEF or $IFNDEF: whether a line holds an
         // include directive does not depend on the module that reads it.
@@ -94,7 +92,6 @@ void DescribeLines(TLoadedText& Text) {
         } catch (const EIncludeBroken&) {
             f.Plain = false;  // each module reports it
         }
-        if (!f.Plain) Text.AllPlain = false;
     }
 }
 
@@ -150,7 +147,16 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
-    const int firstLine = FCodeLines.Count();
+    // Stretches of a cached include file's lines between the lines that may
+    // include other files, each line taken in one piece: the line pass over
+    // such a stretch depends only on the state it starts from. A stretch
+    // starts at a line taken as it is.
+    const bool runs = shared && !text->Facts.empty();
+    int runFirst = -1, runFileLine = 0;
+    auto endRun = [&] {
+        if (runFirst >= 0) FCodeLines.AddIncludeRun(runFirst, FCodeLines.Count() - runFirst, text, runFileLine);
+        runFirst = -1;
+    };
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
         // The line stays a view into the text unless it must change: a tab
@@ -159,10 +165,17 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         if (!text->Facts.empty()) {
             const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
             if (facts.Plain) {
+                if (runs && runFirst < 0) {
+                    runFirst = FCodeLines.Count();
+                    runFileLine = i;
+                }
                 FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
                 continue;
             }
         }
+        // A line with tabs gets them expanded alike in every module; one that
+        // may include a file ends the stretch.
+        if (runs && MayHoldIncludeDirective(S)) endRun();
         std::string own;
         bool owned = false;
         const int indent = IndentOf(S);
@@ -225,9 +238,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             if (i % 100 == 0) Counter(CurrLine, 0);
         }
     }
-    // Lines taken as they are, in one piece: the line pass over them depends
-    // only on the state it starts from.
-    if (shared && text->AllPlain) FCodeLines.AddIncludeRun(firstLine, text);
+    if (runs) endRun();
     FCodeLoaded = true;
     FOpenFiles.pop_back();
 }

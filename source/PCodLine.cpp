@@ -128,9 +128,11 @@ void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
 }
 
-void TCodeLines::AddIncludeRun(int First, std::shared_ptr<const TLoadedText> Text) {
-    if (Text && !Text->Lines.empty() && First >= 0 && First + static_cast<int>(Text->Lines.size()) <= Count())
-        FIncludeRuns.push_back({First, std::move(Text)});
+void TCodeLines::AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine) {
+    if (Text && Count > 0 && First >= 0 && First + Count <= this->Count() && FileLine >= 0 &&
+        FileLine + Count <= static_cast<int>(Text->Lines.size()) &&
+        (FIncludeRuns.empty() || FIncludeRuns.back().First + FIncludeRuns.back().Count <= First))
+        FIncludeRuns.push_back({First, Count, std::move(Text), FileLine});
 }
 
 namespace {
@@ -299,7 +301,7 @@ void TCodeLines::ScanLines() {
             if (!rec && nextRun < FIncludeRuns.size() && FIncludeRuns[nextRun].First == i) {
                 const TIncludeRun& run = FIncludeRuns[nextRun++];
                 if (TakeIncludePass(st, run, rec)) {
-                    i = run.First + static_cast<int>(run.Text->Lines.size());
+                    i = run.First + run.Count;
                     continue;
                 }
             }
@@ -444,10 +446,10 @@ void TCodeLines::ScanLines() {
 
 bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec) {
     const int first = Run.First;
-    const int n = static_cast<int>(Run.Text->Lines.size());
+    const int n = Run.Count;
     // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
     const TLineRef& r = FLines[static_cast<std::size_t>(first)];
-    if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != Run.Text->Lines[0].data() ||
+    if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)].data() ||
         FStatus[first] != stBlank || FNumCommentChars[first] != 0)
         return false;
 
@@ -461,7 +463,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     flags += FSettings.SuppressedLineMarker;
 
     TIncludeFileCache& cache = *FSettings.Includes;
-    if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get())) {
+    if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get(), Run.FileLine)) {
         for (const TSharedIncludePass& pass : *passes) {
             if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n || !FDirHandler->InState(*pass->Start))
                 continue;
@@ -496,6 +498,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->Pass->Flags = std::move(flags);
     Rec->Pass->Start = FDirHandler->SaveState();
     Rec->Pass->Text = Run.Text;
+    Rec->Pass->FileLine = Run.FileLine;
     Rec->First = first;
     Rec->End = first + n;
     Rec->Comments = FComments.size();
@@ -514,14 +517,19 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     pass.Status.reserve(n);
     pass.CommentChars.reserve(n);
     pass.ScopedEnums.reserve(n);
+    // The module's changed lines move into the pass, which it keeps.
+    KeepText(Rec.Pass);
     for (int line = Rec.First; line < Rec.End; ++line) {
-        const TLineRef& r = FLines[static_cast<std::size_t>(line)];
+        TLineRef& r = FLines[static_cast<std::size_t>(line)];
         std::string_view text = Line(line);
         if (r.Owned) {
+            std::string* own = r.Own;
             if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos)
                 text = std::string_view(BlankRun()).substr(0, text.size());
             else
-                text = pass.Own.emplace_back(text);
+                text = pass.Own.emplace_back(std::move(*own));
+            std::string().swap(*own);
+            SetView(line, text);
         }
         pass.Lines.push_back(text);
         pass.Status.push_back(FStatus[line]);

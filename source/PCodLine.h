@@ -114,9 +114,10 @@ public:
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
-    // The lines from First on are the lines of Text, added in one piece as
-    // shared lines: the pass may take their outcome from an earlier module.
-    void AddIncludeRun(int First, std::shared_ptr<const TLoadedText> Text);
+    // The Count lines from First on are the lines of Text from its line
+    // FileLine on, each added as one line (the first as a shared one): the
+    // pass may take their outcome from an earlier module.
+    void AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine);
     // The pass over all lines. Raises EOwnHandledError with a finished
     // message naming the file and its line.
     void ConcludeAdding();
@@ -176,7 +177,9 @@ private:
     struct ScanState;
     struct TIncludeRun {
         int First = 0;
+        int Count = 0;
         std::shared_ptr<const TLoadedText> Text;
+        int FileLine = 0;
     };
     struct TPassRecording;
 

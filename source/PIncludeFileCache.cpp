@@ -52,8 +52,8 @@ void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& S
     AddText(Path, std::move(text));
 }
 
-const std::vector<TSharedIncludePass>* TIncludeFileCache::Passes(const TLoadedText* Text) const {
-    const auto it = FPasses.find(Text);
+const std::vector<TSharedIncludePass>* TIncludeFileCache::Passes(const TLoadedText* Text, int FileLine) const {
+    const auto it = FPasses.find({Text, FileLine});
     return it == FPasses.end() ? nullptr : &it->second;
 }
 
@@ -65,7 +65,7 @@ bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
 
 void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     if (!Pass || !HoldsText(Pass->Text.get())) return;
-    std::vector<TSharedIncludePass>& passes = FPasses[Pass->Text.get()];
+    std::vector<TSharedIncludePass>& passes = FPasses[{Pass->Text.get(), Pass->FileLine}];
     if (static_cast<int>(passes.size()) >= kPassesPerText) return;
     passes.push_back(std::move(Pass));
     ++FPassesRecorded;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,14 +37,12 @@ struct TLoadedText {
     std::vector<std::string> Lines;
     std::vector<TLineFacts> Facts;  // empty: not yet found
     TEncoding Encoding = TEncoding::Ansi;
-    // Every line is plain: the file includes no other and each module takes
-    // its lines as they are, in one piece.
-    bool AllPlain = false;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
 
-// The outcome of the line pass over the lines of one include file, for one
-// state the pass started from. The outcome depends on nothing else (the
+// The outcome of the line pass over a stretch of an include file's lines
+// (between the lines that include other files), for one state the pass
+// started from. The outcome depends on nothing else (the
 // defined symbols, the switches and the open conditionals in Start, the
 // scan's flags and the run's settings in Flags, and the answers to the
 // Declared(Name) questions a $IF asked), so a module that reaches the same
@@ -53,6 +52,7 @@ struct TIncludePass {
     std::shared_ptr<const TDirectiveHandler::TState> Start;
     TDirectiveHandler::TDeclaredTrace Declared;
     TSharedText Text;  // the lines' views point into it
+    int FileLine = 0;  // the stretch's first line in Text
     // Per line of the file: the processed text (a view into Text, into the
     // shared blanks or into Own), its status, its comment characters and
     // whether scoped enumerations are on.
@@ -94,9 +94,10 @@ public:
     // FileExists(Path), asked of the file system once per path and run.
     bool SourceFileExists(const std::string& Path);
 
-    // Line passes recorded for a cached text, at most kPassesPerText of them.
+    // Line passes recorded for the stretch of a cached text that starts at
+    // FileLine, at most kPassesPerText of them.
     static constexpr int kPassesPerText = 16;
-    const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text) const;
+    const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
     // Whether Text is the text of a slot: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;
     void AddPass(TSharedIncludePass Pass);
@@ -113,7 +114,7 @@ private:
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
-    std::unordered_map<const TLoadedText*, std::vector<TSharedIncludePass>> FPasses;
+    std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FPasses;
     int FPassesRecorded = 0;
     int FPassesReused = 0;
 };

@@ -41,6 +41,7 @@ struct ModuleText {
     std::string After;
     std::set<std::string> Declared;
     int IncludesTwice = 0;  // 1: the file is included a second time after After
+    std::string Middle;     // the module's own line for the include file's line SplitAt
 };
 
 struct Case {
@@ -51,6 +52,9 @@ struct Case {
     int Reused;    // modules that took a recorded pass
     bool Reported = true;
     bool Suppressed = false;
+    // A line of the include file that includes another file: each module
+    // puts its own text there, and the stretches around it are reused apart.
+    int SplitAt = -1;
 };
 
 std::string DescribeReports(const TDirectiveReports& r) {
@@ -79,7 +83,6 @@ std::string DescribeReports(const TDirectiveReports& r) {
 std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
     auto text = std::make_shared<TLoadedText>();
     text->Lines = SplitLines(c.Include);
-    text->AllPlain = true;
     if (cache != nullptr) cache->AddText("/src/Defines.inc", text);
 
     std::set<std::string> declared;
@@ -103,11 +106,19 @@ std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
             for (const std::string& l : SplitLines(part)) lines.AddLine(l, 0, lines.Count(), 0);
         };
         auto addInclude = [&] {
-            const int first = lines.Count();
             lines.KeepText(text);
-            for (std::size_t k = 0; k < text->Lines.size(); ++k)
-                lines.AddSharedLine(text->Lines[k], 1, static_cast<int>(k), 0);
-            lines.AddIncludeRun(first, text);
+            int first = lines.Count(), fileLine = 0;
+            for (int k = 0; k < static_cast<int>(text->Lines.size()); ++k) {
+                if (k != c.SplitAt) {
+                    lines.AddSharedLine(text->Lines[static_cast<std::size_t>(k)], 1, k, 0);
+                    continue;
+                }
+                if (lines.Count() > first) lines.AddIncludeRun(first, lines.Count() - first, text, fileLine);
+                lines.AddLine(mt.Middle, 1, k, 0);
+                first = lines.Count();
+                fileLine = k + 1;
+            }
+            if (lines.Count() > first) lines.AddIncludeRun(first, lines.Count() - first, text, fileLine);
         };
         addOwn(mt.Before);
         addInclude();
@@ -241,6 +252,15 @@ TEST(IncludePassReuse, SameStateReusesAndOtherStatesScanAgain) {
          1},
         {"an error in the file", "{$IFDEF X}\n{$ENDIF}\n{$ENDIF}", {{"unit A;", ""}, {"unit B;", ""}}, 0, 0},
         {"a conditional left open in the file", "{$IFDEF PROJECTSYMBOL}\nopen", {{"unit A;", "{$ENDIF}"}, {"unit B;", "{$ENDIF}"}}, 1, 1},
+        {"stretches around a line that includes another file",
+         "{$DEFINE A}\n{$I Other.inc}\n{$IFDEF B} b; {$ENDIF}\n{$DEFINE C}",
+         {{"unit A;", "", {}, 0, ""}, {"unit B;", "", {}, 0, "{$DEFINE B}"}, {"unit C;", "", {}, 0, "  "},
+          {"unit D;", "", {}, 0, "{ a comment"}},
+         3,
+         4,
+         true,
+         false,
+         1},
         {"final end in the file", "x;\nend.\nmore", {{"unit A;", ""}, {"unit B;", ""}}, 0, 0},
     };
     for (const Case& c : cases) {
