@@ -282,7 +282,9 @@ TCheckResult TDirectiveHandler::DoIf(std::string_view trimmed, std::string_view 
             throw EDirectiveError("Missing or invalid conditional symbol in '$IF' directive");
         const bool value = EvaluateIfExpression(argument);
         result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
-        if (reported_) Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines, std::string(argument));
+        if (reported_)
+            Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
+                   std::string(argument));
     }
     Push(result, kIf);
     return result;
@@ -322,7 +324,9 @@ TCheckResult TDirectiveHandler::DoElseif(std::string_view trimmed, std::string_v
     if (TopHasBeenValid()) return TCheckResult::rUnknown;
 
     const bool value = EvaluateIfExpression(argument);
-    if (reported_) Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines, std::string(argument));
+    if (reported_)
+        Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
+               std::string(argument));
     if (!value) return TCheckResult::rInvalid;
     top.state = TCheckResult::rValid;
     top.kind = kElseif;

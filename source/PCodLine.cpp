@@ -449,8 +449,9 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     const int n = Run.Count;
     // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
     const TLineRef& r = FLines[static_cast<std::size_t>(first)];
-    if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)].data() ||
-        FStatus[first] != stBlank || FNumCommentChars[first] != 0)
+    const std::string& loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
+    if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != loaded.data() || FStatus[first] != stBlank ||
+        FNumCommentChars[first] != 0)
         return false;
 
     std::string flags;
@@ -465,7 +466,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     TIncludeFileCache& cache = *FSettings.Includes;
     if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get(), Run.FileLine)) {
         for (const TSharedIncludePass& pass : *passes) {
-            if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n || !FDirHandler->InState(*pass->Start))
+            if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n ||
+                !FDirHandler->InState(*pass->Start))
                 continue;
             // The same questions get the same answers, so the pass runs the same way.
             const bool same = std::all_of(pass->Declared.begin(), pass->Declared.end(), [&](const auto& q) {

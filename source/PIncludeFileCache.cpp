@@ -66,7 +66,7 @@ bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
 void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     if (!Pass || !HoldsText(Pass->Text.get())) return;
     std::vector<TSharedIncludePass>& passes = FPasses[{Pass->Text.get(), Pass->FileLine}];
-    if (static_cast<int>(passes.size()) >= kPassesPerText) return;
+    if (static_cast<int>(passes.size()) >= kPassesPerStretch) return;
     passes.push_back(std::move(Pass));
     ++FPassesRecorded;
 }

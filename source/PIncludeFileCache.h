@@ -42,18 +42,18 @@ using TSharedText = std::shared_ptr<const TLoadedText>;
 
 // The outcome of the line pass over a stretch of an include file's lines
 // (between the lines that include other files), for one state the pass
-// started from. The outcome depends on nothing else (the
-// defined symbols, the switches and the open conditionals in Start, the
-// scan's flags and the run's settings in Flags, and the answers to the
-// Declared(Name) questions a $IF asked), so a module that reaches the same
-// file in the same state takes it instead of scanning the lines again.
+// started from. The outcome depends on nothing else (the defined symbols,
+// the switches and the open conditionals in Start, the scan's flags and the
+// run's settings in Flags, and the answers to the Declared(Name) questions a
+// $IF asked), so a module that reaches the same stretch in the same state
+// takes it instead of scanning the lines again.
 struct TIncludePass {
     std::string Flags;
     std::shared_ptr<const TDirectiveHandler::TState> Start;
     TDirectiveHandler::TDeclaredTrace Declared;
     TSharedText Text;  // the lines' views point into it
     int FileLine = 0;  // the stretch's first line in Text
-    // Per line of the file: the processed text (a view into Text, into the
+    // Per line of the stretch: the processed text (a view into Text, into the
     // shared blanks or into Own), its status, its comment characters and
     // whether scoped enumerations are on.
     std::vector<std::string_view> Lines;
@@ -61,12 +61,12 @@ struct TIncludePass {
     std::vector<TCodeLineStatus> Status;
     std::vector<int> CommentChars;
     std::vector<bool> ScopedEnums;
-    // Comments and suppression markers, lines counted from the file's first.
+    // Comments and suppression markers, lines counted from the stretch's first.
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
-    // What the directives added to the reports (lines counted from the file's first).
+    // What the directives added to the reports (lines counted from the stretch's first).
     TDirectiveReports Reports;
-    // The state after the file's last line.
+    // The state after the stretch's last line.
     std::shared_ptr<const TDirectiveHandler::TState> End;
     bool EndActive = true;
     bool EndScopedEnums = false;
@@ -95,8 +95,8 @@ public:
     bool SourceFileExists(const std::string& Path);
 
     // Line passes recorded for the stretch of a cached text that starts at
-    // FileLine, at most kPassesPerText of them.
-    static constexpr int kPassesPerText = 16;
+    // FileLine, at most kPassesPerStretch of them.
+    static constexpr int kPassesPerStretch = 16;
     const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
     // Whether Text is the text of a slot: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;

@@ -284,15 +284,15 @@ TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
     EXPECT_EQ(cache.PassesReused(), 0);
 }
 
-// Every state recorded is bounded per file: a module in yet another state scans on its own.
+// The states recorded per stretch are bounded: a module in yet another state scans on its own.
 TEST(IncludePassReuse, PassesPerFileAreBounded) {
-    Case c{"many states", kDefines, {}, TIncludeFileCache::kPassesPerText, 1};
-    for (int i = 0; i <= TIncludeFileCache::kPassesPerText; ++i)
+    Case c{"many states", kDefines, {}, TIncludeFileCache::kPassesPerStretch, 1};
+    for (int i = 0; i <= TIncludeFileCache::kPassesPerStretch; ++i)
         c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
     c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
     TIncludeFileCache cache;
     EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
-    EXPECT_EQ(cache.PassesRecorded(), TIncludeFileCache::kPassesPerText);
+    EXPECT_EQ(cache.PassesRecorded(), TIncludeFileCache::kPassesPerStretch);
     EXPECT_EQ(cache.PassesReused(), 1);
 }
 
