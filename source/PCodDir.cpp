@@ -55,8 +55,11 @@ bool TDirectiveHandler::IsDeclared(std::string_view name) const {
     return declared;
 }
 
-std::shared_ptr<const TDirectiveHandler::TState> TDirectiveHandler::SaveState() const {
-    return std::make_shared<const TState>(TState{defined_, switches_, stack_});
+std::shared_ptr<const TDirectiveHandler::TState> TDirectiveHandler::SaveState() {
+    // Switches seldom change: saved states share one copy while they are alike.
+    if (!savedSwitches_ || !savedSwitches_->SameSettings(switches_))
+        savedSwitches_ = std::make_shared<const TSwitchList>(switches_);
+    return std::make_shared<const TState>(TState{defined_, savedSwitches_, stack_});
 }
 
 namespace {
@@ -86,12 +89,12 @@ bool TDirectiveHandler::InState(const TState& state) const {
     if (defined_ != state.Defined)
         for (const std::string& symbol : *defined_)
             if (!HoldsSpelled(*state.Defined, symbol)) return false;
-    return switches_.SameSettings(state.Switches);
+    return switches_.SameSettings(*state.Switches);
 }
 
 void TDirectiveHandler::RestoreState(const TState& state) {
     defined_ = state.Defined;
-    if (!switches_.SameSettings(state.Switches)) switches_ = state.Switches;
+    if (!switches_.SameSettings(*state.Switches)) switches_ = *state.Switches;
     stack_ = state.Stack;
 }
 

@@ -112,7 +112,7 @@ public:
     // the run's settings and the names a $IF asks to be declared: the
     // defined symbols, the switches and the open conditionals.
     struct TState;
-    std::shared_ptr<const TState> SaveState() const;
+    std::shared_ptr<const TState> SaveState();
     // Whether the handler is in State, symbols spelled alike.
     bool InState(const TState& state) const;
     void RestoreState(const TState& state);
@@ -188,6 +188,7 @@ private:
     std::vector<Entry> stack_;
     bool reported_ = false;
     TDeclaredTrace* declaredTrace_ = nullptr;
+    std::shared_ptr<const TSwitchList> savedSwitches_;  // the switches of the last saved state
     TDirectiveReports* reportTrace_ = nullptr;
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
@@ -196,7 +197,7 @@ private:
 
 struct TDirectiveHandler::TState {
     std::shared_ptr<TSymbolSet> Defined;  // never changed once saved
-    TSwitchList Switches;
+    std::shared_ptr<const TSwitchList> Switches;
     std::vector<Entry> Stack;
 };
 
