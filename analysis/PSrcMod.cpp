@@ -203,7 +203,7 @@ void TSourceModule::DecideReported() {
 
 const std::string& TSourceModule::ParserText() const {
     if (!FParserTextValid) {
-        FParserText = FCodeLines.SaveToString();
+        FParserText = FCodeLines.ParserText();
         FParserTextValid = true;
     }
     return FParserText;

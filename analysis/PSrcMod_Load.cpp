@@ -150,6 +150,16 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
+    // Stretches of a cached include file's lines between the lines that may
+    // include other files, each line taken in one piece: the line pass over
+    // such a stretch depends only on the state it starts from. A stretch
+    // starts at a line taken as it is.
+    const bool runs = shared && !text->Facts.empty();
+    int runFirst = -1, runFileLine = 0;
+    auto endRun = [&] {
+        if (runFirst >= 0) FCodeLines.AddIncludeRun(runFirst, FCodeLines.Count() - runFirst, text, runFileLine);
+        runFirst = -1;
+    };
     for (int i = 0; i < N; ++i) {
         ++CurrLine;
         // The line stays a view into the text unless it must change: a tab
@@ -158,10 +168,17 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         if (!text->Facts.empty()) {
             const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
             if (facts.Plain) {
+                if (runs && runFirst < 0) {
+                    runFirst = FCodeLines.Count();
+                    runFileLine = i;
+                }
                 FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
                 continue;
             }
         }
+        // A line with tabs gets them expanded alike in every module; one that
+        // may include a file ends the stretch.
+        if (runs && MayHoldIncludeDirective(S)) endRun();
         std::string own;
         bool owned = false;
         const int indent = IndentOf(S);
@@ -224,6 +241,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             if (i % 100 == 0) Counter(CurrLine, 0);
         }
     }
+    if (runs) endRun();
     FCodeLoaded = true;
     if (!IsInclude) FIncludeChain.Leave();
 }

@@ -1,5 +1,7 @@
 #include "foundation/AsciiCase.h"
 
+#include <cstring>
+
 namespace orl {
 
 std::string AsciiUpperCase(std::string_view s) {
@@ -39,14 +41,44 @@ int CompareStrBytes(std::string_view a, std::string_view b) noexcept {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace {
+
+// The eight bytes of W with a-z upper-cased and every other byte kept.
+inline std::uint64_t UpperCaseWord(std::uint64_t w) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~kHigh;  // no byte carries into the next below
+    const std::uint64_t fromA = low7 + (0x80 - 'a') * kOnes;     // high bit: 7-bit value >= 'a'
+    const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: 7-bit value > 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~w & kHigh;     // and the byte itself below 0x80
+    return w - (lower >> 2);                                     // 0x80 >> 2 = 'a' - 'A'
+}
+
+inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w) noexcept {
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
 std::size_t HashTextAscii(std::string_view s) noexcept {
-    // FNV-1a over the folded bytes.
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(AsciiUpperChar(c));
-        h *= 1099511628211ull;
+    // Eight folded bytes at a time: names are hashed for every lookup.
+    const char* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = Mix(h, UpperCaseWord(w));
     }
-    return static_cast<std::size_t>(h);
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = Mix(h, UpperCaseWord(w));
+    }
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 }  // namespace orl

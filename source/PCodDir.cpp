@@ -43,15 +43,64 @@ TDirectiveHandler::TDirectiveHandler(TDirectiveSettings settings, std::shared_pt
     : settings_(std::move(settings)),
       reports_(std::move(reports)),
       ifExpressions_(UniqueExpressions(settings_.IFExpressions)),
-      evaluator_(settings_.Compiler, ifExpressions_, settings_.IsDeclared) {
+      evaluator_(settings_.Compiler, ifExpressions_, [this](std::string_view name) { return IsDeclared(name); }) {
     if (!reports_) reports_ = std::make_shared<TDirectiveReports>();
     switches_ = settings_.Switches;
     Initialize(true);
 }
 
+bool TDirectiveHandler::IsDeclared(std::string_view name) const {
+    const bool declared = settings_.IsDeclared && settings_.IsDeclared(name);
+    if (declaredTrace_ != nullptr) declaredTrace_->emplace_back(name, declared);
+    return declared;
+}
+
+std::shared_ptr<const TDirectiveHandler::TState> TDirectiveHandler::SaveState() {
+    // Switches seldom change: saved states share one copy while they are alike.
+    if (!savedSwitches_ || !savedSwitches_->SameSettings(switches_))
+        savedSwitches_ = std::make_shared<const TSwitchList>(switches_);
+    return std::make_shared<const TState>(TState{defined_, savedSwitches_, stack_});
+}
+
+namespace {
+
+// Whether Set holds Symbol in that spelling.
+template <class Set>
+bool HoldsSpelled(const Set& set, const std::string& symbol) {
+    const auto it = set.find(symbol);
+    return it != set.end() && *it == symbol;
+}
+
+}  // namespace
+
+TDirectiveHandler::TSymbolSet& TDirectiveHandler::DefinedForChange() {
+    if (defined_.use_count() > 1) defined_ = std::make_shared<TSymbolSet>(*defined_);
+    return *defined_;
+}
+
+bool TDirectiveHandler::InState(const TState& state) const {
+    if (stack_.size() != state.Stack.size() || defined_->size() != state.Defined->size()) return false;
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+        const Entry& a = stack_[i];
+        const Entry& b = state.Stack[i];
+        if (a.state != b.state || a.kind != b.kind || a.name != b.name) return false;
+    }
+    // Symbols in their spelling: the list of defined symbols shows it.
+    if (defined_ != state.Defined)
+        for (const std::string& symbol : *defined_)
+            if (!HoldsSpelled(*state.Defined, symbol)) return false;
+    return switches_.SameSettings(*state.Switches);
+}
+
+void TDirectiveHandler::RestoreState(const TState& state) {
+    defined_ = state.Defined;
+    if (!switches_.SameSettings(*state.Switches)) switches_ = *state.Switches;
+    stack_ = state.Stack;
+}
+
 void TDirectiveHandler::FillInitialDefined() {
-    TSymbolSet& symbols = initialDefined_;
-    symbols.clear();
+    initialDefined_ = std::make_shared<TSymbolSet>();
+    TSymbolSet& symbols = *initialDefined_;
     // Items are trimmed: "DEBUG; TRACE" defines TRACE, not " TRACE".
     for (std::string& symbol : ascii::SplitTrimmed(settings_.Defines, ';')) symbols.insert(std::move(symbol));
     for (std::string& symbol : PredefinedSymbols(settings_.Compiler)) symbols.insert(std::move(symbol));
@@ -59,7 +108,7 @@ void TDirectiveHandler::FillInitialDefined() {
 }
 
 std::vector<std::string> TDirectiveHandler::DefinedSymbols() const {
-    std::vector<std::string> symbols(defined_.begin(), defined_.end());
+    std::vector<std::string> symbols(defined_->begin(), defined_->end());
     std::sort(symbols.begin(), symbols.end(), ascii::LessText());
     return symbols;
 }
@@ -117,6 +166,28 @@ void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirect
     if (std::find(list.begin(), list.end(), location) == list.end()) list.push_back(std::move(location));
 }
 
+void TDirectiveHandler::Report(TReportList list, std::string item) {
+    if (reportTrace_ != nullptr) (reportTrace_->*list).push_back(item);
+    (reports_.get()->*list).push_back(std::move(item));
+}
+
+void TDirectiveHandler::ReportLocation(TLocationList list, std::string caption) {
+    TDirectiveLocation location = Location(std::move(caption));
+    if (reportTrace_ != nullptr) (reportTrace_->*list).push_back(location);
+    AddUnique(reports_.get()->*list, std::move(location));
+}
+
+void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset) {
+    for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
+                             &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines}) {
+        const std::vector<std::string>& items = trace.*list;
+        (reports_.get()->*list).insert((reports_.get()->*list).end(), items.begin(), items.end());
+    }
+    for (TLocationList list : {&TDirectiveReports::AlreadyDEFINE, &TDirectiveReports::AlreadyIFDEF})
+        for (const TDirectiveLocation& l : trace.*list)
+            AddUnique(reports_.get()->*list, {l.Caption, moduleIndex, l.LineIndex + lineOffset});
+}
+
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const {
     return evaluator_.Evaluate(expression, [this](std::string_view symbol) { return IsDefined(symbol); });
 }
@@ -172,13 +243,13 @@ TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_v
         throw EDirectiveError(define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
                                      : "Missing or invalid conditional symbol in '$UNDEF' directive");
     const std::string symbol(argument);
-    if (reported_ && IsDefined(symbol)) AddUnique(reports_->AlreadyDEFINE, Location(symbol));
+    if (reported_ && IsDefined(symbol)) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
     if (define) {
-        defined_.insert(symbol);
-        if (reported_) reports_->DefinedAsTrue.push_back(symbol);
+        DefinedForChange().insert(symbol);
+        if (reported_) Report(&TDirectiveReports::DefinedAsTrue, symbol);
     } else {
-        defined_.erase(symbol);
-        if (reported_) reports_->DefinedAsFalse.push_back(symbol);
+        DefinedForChange().erase(symbol);
+        if (reported_) Report(&TDirectiveReports::DefinedAsFalse, symbol);
     }
     return TCheckResult::rUnknown;
 }
@@ -194,13 +265,13 @@ TCheckResult TDirectiveHandler::DoIfdef(std::string_view trimmed, std::string_vi
     const std::string symbol(argument);
     const bool defined = IsDefined(symbol);
     const TCheckResult result = defined != negated ? TCheckResult::rValid : TCheckResult::rInvalid;
-    if (reported_) (defined ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).push_back(symbol);
+    if (reported_) Report(defined ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines, symbol);
 
     // The same test already open with the same outcome makes this one redundant.
     const auto open = std::find_if(stack_.begin(), stack_.end(),
                                    [&](const Entry& e) { return ascii::SameText(e.name, symbol); });
     if (reported_ && open != stack_.end() && open->state == result && open->kind == kIfdef)
-        AddUnique(reports_->AlreadyIFDEF, Location(symbol));
+        ReportLocation(&TDirectiveReports::AlreadyIFDEF, symbol);
 
     Push(result, kIfdef, symbol);
     return result;
@@ -214,7 +285,9 @@ TCheckResult TDirectiveHandler::DoIf(std::string_view trimmed, std::string_view 
             throw EDirectiveError("Missing or invalid conditional symbol in '$IF' directive");
         const bool value = EvaluateIfExpression(argument);
         result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
-        if (reported_) (value ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).emplace_back(argument);
+        if (reported_)
+            Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
+                   std::string(argument));
     }
     Push(result, kIf);
     return result;
@@ -254,7 +327,9 @@ TCheckResult TDirectiveHandler::DoElseif(std::string_view trimmed, std::string_v
     if (TopHasBeenValid()) return TCheckResult::rUnknown;
 
     const bool value = EvaluateIfExpression(argument);
-    if (reported_) (value ? reports_->EvalTrueDefines : reports_->EvalFalseDefines).emplace_back(argument);
+    if (reported_)
+        Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
+               std::string(argument));
     if (!value) return TCheckResult::rInvalid;
     top.state = TCheckResult::rValid;
     top.kind = kElseif;

@@ -74,6 +74,9 @@ struct TDirectiveSettings {
 class TDirectiveHandler {
 public:
     explicit TDirectiveHandler(TDirectiveSettings settings, std::shared_ptr<TDirectiveReports> reports = nullptr);
+    // The evaluator asks the handler whether a name is declared.
+    TDirectiveHandler(const TDirectiveHandler&) = delete;
+    TDirectiveHandler& operator=(const TDirectiveHandler&) = delete;
 
     // State for a new module: symbols from the settings and the target, an
     // empty conditional stack and the global switches (except the few that
@@ -99,11 +102,33 @@ public:
     void SetReported(bool reported) { reported_ = reported; }
 
     TCompilerVersion Compiler() const { return settings_.Compiler; }
-    bool IsDefined(std::string_view symbol) const { return defined_.find(symbol) != defined_.end(); }
+    bool IsDefined(std::string_view symbol) const { return defined_->find(symbol) != defined_->end(); }
     // The defined symbols sorted without regard to case.
     std::vector<std::string> DefinedSymbols() const;
     const TSwitchList& Switches() const { return switches_; }
     const std::vector<std::string>& IFExpressionsList() const { return ifExpressions_; }
+
+    // Everything the answers to the following directives depend on, besides
+    // the run's settings and the names a $IF asks to be declared: the
+    // defined symbols, the switches and the open conditionals.
+    struct TState;
+    std::shared_ptr<const TState> SaveState();
+    // Whether the handler is in State, symbols spelled alike.
+    bool InState(const TState& state) const;
+    void RestoreState(const TState& state);
+
+    // Declared(Name) questions of $IF and $ELSEIF with their answers, in order.
+    using TDeclaredTrace = std::vector<std::pair<std::string, bool>>;
+    // While set, every Declared(Name) question is appended to Trace.
+    void SetDeclaredTrace(TDeclaredTrace* trace) { declaredTrace_ = trace; }
+    // Whether the run declares Name now.
+    bool IsDeclared(std::string_view name) const;
+    // While set, what the directives add to the reports is added to Trace
+    // too, every location offered to a location list included.
+    void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
+    // Adds a trace to the reports as the directives would, their lines
+    // moved by LineOffset and their module being ModuleIndex.
+    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset);
 
 private:
     enum Kind : std::uint8_t {
@@ -130,6 +155,10 @@ private:
     TCheckResult PopAndAnswer();
     TDirectiveLocation Location(std::string caption) const;
     void AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const;
+    using TReportList = std::vector<std::string> TDirectiveReports::*;
+    using TLocationList = std::vector<TDirectiveLocation> TDirectiveReports::*;
+    void Report(TReportList list, std::string item);
+    void ReportLocation(TLocationList list, std::string caption);
     bool EvaluateIfExpression(std::string_view expression) const;
 
     TCheckResult DoDefine(std::string_view trimmed, std::string_view argument, bool define);
@@ -150,14 +179,26 @@ private:
     // Every directive asks about a symbol: hashed, letter case ignored. Each
     // module starts from the project's and the target's symbols, made once.
     using TSymbolSet = std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
-    TSymbolSet initialDefined_;
-    TSymbolSet defined_;
+    // Shared with the saved states and the start of every module, and
+    // copied when a directive changes it while shared.
+    std::shared_ptr<TSymbolSet> initialDefined_;
+    std::shared_ptr<TSymbolSet> defined_;
+    TSymbolSet& DefinedForChange();
     TSwitchList switches_;
     std::vector<Entry> stack_;
     bool reported_ = false;
+    TDeclaredTrace* declaredTrace_ = nullptr;
+    std::shared_ptr<const TSwitchList> savedSwitches_;  // the switches of the last saved state
+    TDirectiveReports* reportTrace_ = nullptr;
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
     int lineIndex_ = 0;
+};
+
+struct TDirectiveHandler::TState {
+    std::shared_ptr<TSymbolSet> Defined;  // never changed once saved
+    std::shared_ptr<const TSwitchList> Switches;
+    std::vector<Entry> Stack;
 };
 
 }  // namespace orl

@@ -13,6 +13,7 @@
 #include "source/AsciiText.h"
 #include "source/PCodDir.h"
 #include "source/PFile.h"
+#include "source/PIncludeFileCache.h"
 #include "source/PReportUtils.h"
 #include "source/PSourceRun.h"
 
@@ -83,6 +84,15 @@ struct TCodeLines::ScanState {
     int PendingPos = -1;   // position of its last letter
 };
 
+// The pass over an include run being recorded.
+struct TCodeLines::TPassRecording {
+    std::shared_ptr<TIncludePass> Pass;
+    int First = 0;
+    int End = 0;  // the line after the run
+    std::size_t Comments = 0;    // comments before the run
+    std::size_t Suppressed = 0;  // suppression markers before the run
+};
+
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
     if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
@@ -91,6 +101,7 @@ TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHand
         FSettings.BreakOnMissingInc = SourceRun->BreakOnMissingInc;
         FSettings.SuppressedLines = SourceRun->SuppressedLines;
         FSettings.SuppressedLineMarker = SourceRun->SuppressedLineMarker;
+        FSettings.Includes = SourceRun->IncludeFiles();
     }
 }
 
@@ -115,6 +126,13 @@ void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex,
 
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
+}
+
+void TCodeLines::AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine) {
+    if (Text && Count > 0 && First >= 0 && First + Count <= this->Count() && FileLine >= 0 &&
+        FileLine + Count <= static_cast<int>(Text->Lines.size()) &&
+        (FIncludeRuns.empty() || FIncludeRuns.back().First + FIncludeRuns.back().Count <= First))
+        FIncludeRuns.push_back({First, Count, std::move(Text), FileLine});
 }
 
 namespace {
@@ -256,8 +274,38 @@ void TCodeLines::ScanLines() {
     const bool slashComments = FSettings.Compiler > TCompilerVersion::D1;
     const bool stringRule = FSettings.Compiler >= TCompilerVersion::D2;
 
+    // Include runs: the pass over one may be taken from an earlier module.
+    const bool reuse = FSettings.Includes != nullptr && FDirHandler != nullptr && !FIncludeRuns.empty();
+    std::size_t nextRun = 0;
+    std::unique_ptr<TPassRecording> rec;
+    struct TraceGuard {
+        TDirectiveHandler* Handler;
+        ~TraceGuard() {
+            if (Handler == nullptr) return;
+            Handler->SetDeclaredTrace(nullptr);
+            Handler->SetReportTrace(nullptr);
+        }
+    } traceGuard{reuse ? FDirHandler : nullptr};
+
     int i = 0, pos = 0;
     while (i < Count()) {
+        if (reuse && pos == 0) {
+            if (rec && i >= rec->End) {
+                // Left through the end of its last line: the outcome is complete.
+                FinishIncludePass(st, *rec);
+                rec.reset();
+                FDirHandler->SetDeclaredTrace(nullptr);
+                FDirHandler->SetReportTrace(nullptr);
+            }
+            while (nextRun < FIncludeRuns.size() && FIncludeRuns[nextRun].First < i) ++nextRun;
+            if (!rec && nextRun < FIncludeRuns.size() && FIncludeRuns[nextRun].First == i) {
+                const TIncludeRun& run = FIncludeRuns[nextRun++];
+                if (TakeIncludePass(st, run, rec)) {
+                    i = run.First + run.Count;
+                    continue;
+                }
+            }
+        }
         const std::string_view line = Line(i);
         if (pos >= static_cast<int>(line.size())) {
             FScopedEnums[i] = FScopedEnumsOn;
@@ -311,6 +359,11 @@ void TCodeLines::ScanLines() {
             else
                 ProcessComment(st, i, pos, false, ri, rp);
             for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
+            if (rec && ri >= rec->End) {  // a comment runs on past the include file
+                rec.reset();
+                FDirHandler->SetDeclaredTrace(nullptr);
+                FDirHandler->SetReportTrace(nullptr);
+            }
             i = ri;
             pos = rp;
             continue;
@@ -334,6 +387,11 @@ void TCodeLines::ScanLines() {
                 if (marked) FStatus[ri] = markerStatus;
             }
             for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
+            if (rec && ri >= rec->End) {  // a comment runs on past the include file
+                rec.reset();
+                FDirHandler->SetDeclaredTrace(nullptr);
+                FDirHandler->SetReportTrace(nullptr);
+            }
             i = ri;
             pos = rp;
             continue;
@@ -384,6 +442,113 @@ void TCodeLines::ScanLines() {
     } catch (const EEndifDirectiveMissing& e) {
         throw EOwnHandledError(e.Message() + " in " + (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
     }
+}
+
+bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec) {
+    const int first = Run.First;
+    const int n = Run.Count;
+    // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
+    const TLineRef& r = FLines[static_cast<std::size_t>(first)];
+    const std::string& loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
+    if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != loaded.data() || FStatus[first] != stBlank ||
+        FNumCommentChars[first] != 0)
+        return false;
+
+    std::string flags;
+    flags += static_cast<char>('0' + static_cast<int>(FSettings.Compiler));
+    flags += st.Active ? 'A' : 'a';
+    flags += FScopedEnumsOn ? 'S' : 's';
+    flags += FSettings.BreakOnMissingInc ? 'B' : 'b';
+    flags += FDirHandler->Reported() ? 'R' : 'r';
+    flags += FSettings.SuppressedLines ? 'M' : 'm';
+    flags += FSettings.SuppressedLineMarker;
+
+    TIncludeFileCache& cache = *FSettings.Includes;
+    if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get(), Run.FileLine)) {
+        for (const TSharedIncludePass& pass : *passes) {
+            if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n ||
+                !FDirHandler->InState(*pass->Start))
+                continue;
+            // The same questions get the same answers, so the pass runs the same way.
+            const bool same = std::all_of(pass->Declared.begin(), pass->Declared.end(), [&](const auto& q) {
+                return FDirHandler->IsDeclared(q.first) == q.second;
+            });
+            if (!same) continue;
+            for (int k = 0; k < n; ++k) {
+                const int line = first + k;
+                SetView(line, pass->Lines[static_cast<std::size_t>(k)]);
+                FStatus[line] = pass->Status[static_cast<std::size_t>(k)];
+                FNumCommentChars[line] = pass->CommentChars[static_cast<std::size_t>(k)];
+                FScopedEnums[line] = pass->ScopedEnums[static_cast<std::size_t>(k)];
+            }
+            for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
+            for (const TSuppressedLineInfo& info : pass->Suppressed)
+                FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
+            if (FDirHandler->Reported())
+                FDirHandler->AddReports(pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
+            FDirHandler->RestoreState(*pass->End);
+            st.Active = pass->EndActive;
+            FScopedEnumsOn = pass->EndScopedEnums;
+            KeepText(pass);
+            cache.CountReuse();
+            return true;
+        }
+    }
+    if (!cache.HoldsText(Run.Text.get())) return false;  // no other module meets this text
+    Rec = std::make_unique<TPassRecording>();
+    Rec->Pass = std::make_shared<TIncludePass>();
+    Rec->Pass->Flags = std::move(flags);
+    Rec->Pass->Start = FDirHandler->SaveState();
+    Rec->Pass->Text = Run.Text;
+    Rec->Pass->FileLine = Run.FileLine;
+    Rec->First = first;
+    Rec->End = first + n;
+    Rec->Comments = FComments.size();
+    Rec->Suppressed = FSuppressedLineInfoArray.size();
+    FPassSpoiled = false;
+    FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
+    if (FDirHandler->Reported()) FDirHandler->SetReportTrace(&Rec->Pass->Reports);
+    return false;
+}
+
+void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
+    if (FPassSpoiled || st.MultiLineString || st.PendingLine >= 0) return;
+    TIncludePass& pass = *Rec.Pass;
+    const std::size_t n = static_cast<std::size_t>(Rec.End - Rec.First);
+    pass.Lines.reserve(n);
+    pass.Status.reserve(n);
+    pass.CommentChars.reserve(n);
+    pass.ScopedEnums.reserve(n);
+    // The module's changed lines move into the pass, which it keeps.
+    KeepText(Rec.Pass);
+    for (int line = Rec.First; line < Rec.End; ++line) {
+        TLineRef& r = FLines[static_cast<std::size_t>(line)];
+        std::string_view text = Line(line);
+        if (r.Owned) {
+            std::string* own = r.Own;
+            if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos)
+                text = std::string_view(BlankRun()).substr(0, text.size());
+            else
+                text = pass.Own.emplace_back(std::move(*own));
+            std::string().swap(*own);
+            SetView(line, text);
+        }
+        pass.Lines.push_back(text);
+        pass.Status.push_back(FStatus[line]);
+        pass.CommentChars.push_back(FNumCommentChars[line]);
+        pass.ScopedEnums.push_back(FScopedEnums[line]);
+    }
+    for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
+        pass.Comments.push_back({FComments[k].Line - Rec.First, FComments[k].Text});
+    for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
+        pass.Suppressed.push_back(
+            {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
+    for (auto* list : {&pass.Reports.AlreadyDEFINE, &pass.Reports.AlreadyIFDEF})
+        for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
+    pass.End = FDirHandler->SaveState();
+    pass.EndActive = st.Active;
+    pass.EndScopedEnums = FScopedEnumsOn;
+    FSettings.Includes->AddPass(std::move(Rec.Pass));
 }
 
 void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
@@ -598,6 +763,7 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     else if (result == TCheckResult::rInvalid || result == TCheckResult::rInvalidHasBeenValid)
         st.Active = false;
 
+    if (st.Active && !extraPath.empty()) FPassSpoiled = true;
     if (!st.Active || extraPath.empty() || FSrcModule == nullptr) return;
     const std::string name =
         extraPath[0] == '*' ? FSrcModule->Name() + extraPath.substr(1) : extraPath;
@@ -779,6 +945,26 @@ std::string TCodeLines::SaveToString() const {
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
     for (int i = 0; i < Count(); ++i) {
         out += Line(i);
+        out += "\r\n";
+    }
+    if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
+    return out;
+}
+
+std::string TCodeLines::ParserText() const {
+    auto excluded = [&](int i, std::string_view line) {
+        return InRange(i) && FStatus[i] == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
+    };
+    std::string out;
+    std::size_t total = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const std::string_view line = Line(i);
+        total += (excluded(i, line) ? 0 : line.size()) + 2;
+    }
+    out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
+    for (int i = 0; i < Count(); ++i) {
+        const std::string_view line = Line(i);
+        if (!excluded(i, line)) out += line;
         out += "\r\n";
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);

@@ -28,6 +28,8 @@
 namespace orl {
 
 class TDirectiveHandler;
+class TIncludeFileCache;
+struct TLoadedText;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -90,6 +92,9 @@ struct TCodeLinesSettings {
     bool BreakOnMissingInc = false;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;
+    // Where the outcome of the pass over an include file's lines is kept for
+    // later modules; nil: every module scans every line.
+    TIncludeFileCache* Includes = nullptr;
 };
 
 class TCodeLines {
@@ -109,6 +114,10 @@ public:
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
+    // The Count lines from First on are the lines of Text from its line
+    // FileLine on, each added as one line (the first as a shared one): the
+    // pass may take their outcome from an earlier module.
+    void AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine);
     // The pass over all lines. Raises EOwnHandledError with a finished
     // message naming the file and its line.
     void ConcludeAdding();
@@ -159,9 +168,20 @@ public:
     // The processed lines in Encoding, each followed by CR LF, no byte-order mark.
     void SaveToStream(std::ostream& St) const;
     std::string SaveToString() const;
+    // The processed lines as the tokenizer reads them: SaveToString, except
+    // that a line conditional compilation wholly excludes is left empty
+    // (it holds no token, and its blanks would only take memory).
+    std::string ParserText() const;
 
 private:
     struct ScanState;
+    struct TIncludeRun {
+        int First = 0;
+        int Count = 0;
+        std::shared_ptr<const TLoadedText> Text;
+        int FileLine = 0;
+    };
+    struct TPassRecording;
 
     // A line's text: its own string, or a view into a kept text or the blanks.
     struct TLineRef {
@@ -187,6 +207,10 @@ private:
     void ReleaseBlankLines();
 
     void ScanLines();
+    // At the first line of an include run: takes a recorded pass that fits
+    // the state, or starts recording one (Rec). True when taken.
+    bool TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec);
+    void FinishIncludePass(const ScanState& st, TPassRecording& Rec);
     void ScanLine(ScanState& st, int& i, bool& ended);
     void ProcessString(ScanState& st, int i, int& pos);
     void ProcessLineComment(ScanState& st, int i, int pos);
@@ -226,6 +250,10 @@ private:
     std::deque<std::string> FOwnedStore;  // a deque: its strings never move
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
+    std::vector<TIncludeRun> FIncludeRuns;
+    // A directive of the scanned include run named a file for the module:
+    // the run's outcome is not the same for every module.
+    bool FPassSpoiled = false;
 };
 
 }  // namespace orl

@@ -52,6 +52,25 @@ void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& S
     AddText(Path, std::move(text));
 }
 
+const std::vector<TSharedIncludePass>* TIncludeFileCache::Passes(const TLoadedText* Text, int FileLine) const {
+    const auto it = FPasses.find({Text, FileLine});
+    return it == FPasses.end() ? nullptr : &it->second;
+}
+
+bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
+    for (const TSharedText& t : FTexts)
+        if (t && t.get() == Text) return true;
+    return false;
+}
+
+void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
+    if (!Pass || !HoldsText(Pass->Text.get())) return;
+    std::vector<TSharedIncludePass>& passes = FPasses[{Pass->Text.get(), Pass->FileLine}];
+    if (static_cast<int>(passes.size()) >= kPassesPerStretch) return;
+    passes.push_back(std::move(Pass));
+    ++FPassesRecorded;
+}
+
 bool TIncludeFileCache::SourceFileExists(const std::string& Path) {
     auto it = FExists.find(Path);
     if (it == FExists.end()) it = FExists.emplace(Path, FileExists(Path)).first;

@@ -11,12 +11,16 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
+#include "source/PCodDir.h"
+#include "source/PCodLine.h"
 
 namespace orl {
 
@@ -35,6 +39,39 @@ struct TLoadedText {
     TEncoding Encoding = TEncoding::Ansi;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
+
+// The outcome of the line pass over a stretch of an include file's lines
+// (between the lines that include other files), for one state the pass
+// started from. The outcome depends on nothing else (the defined symbols,
+// the switches and the open conditionals in Start, the scan's flags and the
+// run's settings in Flags, and the answers to the Declared(Name) questions a
+// $IF asked), so a module that reaches the same stretch in the same state
+// takes it instead of scanning the lines again.
+struct TIncludePass {
+    std::string Flags;
+    std::shared_ptr<const TDirectiveHandler::TState> Start;
+    TDirectiveHandler::TDeclaredTrace Declared;
+    TSharedText Text;  // the lines' views point into it
+    int FileLine = 0;  // the stretch's first line in Text
+    // Per line of the stretch: the processed text (a view into Text, into the
+    // shared blanks or into Own), its status, its comment characters and
+    // whether scoped enumerations are on.
+    std::vector<std::string_view> Lines;
+    std::deque<std::string> Own;
+    std::vector<TCodeLineStatus> Status;
+    std::vector<int> CommentChars;
+    std::vector<bool> ScopedEnums;
+    // Comments and suppression markers, lines counted from the stretch's first.
+    std::vector<TCodeComment> Comments;
+    TSuppressedLineInfoArray Suppressed;
+    // What the directives added to the reports (lines counted from the stretch's first).
+    TDirectiveReports Reports;
+    // The state after the stretch's last line.
+    std::shared_ptr<const TDirectiveHandler::TState> End;
+    bool EndActive = true;
+    bool EndScopedEnums = false;
+};
+using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 
 class TIncludeFileCache {
 public:
@@ -57,6 +94,18 @@ public:
     // FileExists(Path), asked of the file system once per path and run.
     bool SourceFileExists(const std::string& Path);
 
+    // Line passes recorded for the stretch of a cached text that starts at
+    // FileLine, at most kPassesPerStretch of them.
+    static constexpr int kPassesPerStretch = 16;
+    const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
+    // Whether Text is the text of a slot: only those are met again.
+    bool HoldsText(const TLoadedText* Text) const;
+    void AddPass(TSharedIncludePass Pass);
+    // How many passes were recorded and how many times one was taken again.
+    int PassesRecorded() const { return FPassesRecorded; }
+    int PassesReused() const { return FPassesReused; }
+    void CountReuse() { ++FPassesReused; }
+
 private:
     int SlotOf(const std::string& Path) const;
 
@@ -65,6 +114,9 @@ private:
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
+    std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FPasses;
+    int FPassesRecorded = 0;
+    int FPassesReused = 0;
 };
 
 }  // namespace orl

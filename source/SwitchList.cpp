@@ -57,6 +57,17 @@ std::vector<std::string> TSwitchList::Lines() const {
     return lines;
 }
 
+bool TSwitchList::SameSettings(const TSwitchList& other) const {
+    if (settings_.size() != other.settings_.size()) return false;
+    // Both maps are in the same order.
+    auto theirs = other.settings_.begin();
+    for (const auto& [name, setting] : settings_) {
+        const TSwitchSetting& t = (theirs++)->second;
+        if (setting.Name != t.Name || setting.Value != t.Value || setting.Joined != t.Joined) return false;
+    }
+    return true;
+}
+
 const TSwitchSetting* TSwitchList::Find(std::string_view name) const {
     const auto it = settings_.find(name);
     return it == settings_.end() ? nullptr : &it->second;

@@ -47,6 +47,8 @@ public:
     bool Replace(const TSwitchSetting& setting);
 
     bool operator==(const TSwitchList& other) const;
+    // Whether both lists hold the same settings, spelled alike.
+    bool SameSettings(const TSwitchList& other) const;
 
 private:
     std::map<std::string, TSwitchSetting, ascii::LessText> settings_;

@@ -33,5 +33,29 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
     EXPECT_EQ(AsciiLowerCase("MIXED \xC3\x89"), "mixed \xC3\x89");
 }
 
+// The hash folds eight bytes at a time: every byte value at every place of
+// a word and of the tail must fold exactly as AsciiUpperChar does.
+TEST(AsciiCase, HashFoldsExactlyTheAsciiLetters) {
+    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 21u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int c = 1; c < 256; ++c) {
+                std::string text(length, 'q');
+                text[at] = static_cast<char>(c);
+                const std::string upper = AsciiUpperCase(text);
+                ASSERT_EQ(HashTextAscii(text), HashTextAscii(upper)) << length << " " << at << " " << c;
+                // A byte that is no letter stays apart from its neighbour 32 away.
+                const char other = static_cast<char>(c ^ 0x20);
+                if (AsciiUpperChar(static_cast<char>(c)) != AsciiUpperChar(other)) {
+                    std::string changed = text;
+                    changed[at] = other;
+                    EXPECT_NE(HashTextAscii(text), HashTextAscii(changed)) << length << " " << at << " " << c;
+                }
+            }
+        }
+    }
+    // Length counts: a tail of zero bytes is no empty tail.
+    EXPECT_NE(HashTextAscii(std::string_view("ab\0", 3)), HashTextAscii("ab"));
+}
+
 }  // namespace
 }  // namespace orl

@@ -78,6 +78,49 @@ std::string Tokens(const std::string& processed) {
     return out.str();
 }
 
+// Tokens with their lines and places in the line.
+std::string PlacedTokens(const std::string& processed) {
+    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+    tk->Initialize(processed);
+    std::ostringstream out;
+    TToken t;
+    TCodeKind k;
+    std::string s;
+    do {
+        tk->NextToken(t, k, s);
+        out << int(t) << " " << tk->SourceLine() << ":" << tk->LinePos() << " |" << s << "|\n";
+    } while (t != toEndOfFile);
+    return out.str();
+}
+
+// Lines conditional compilation wholly excludes are left out of the parser's
+// text; every token keeps its line and place.
+TEST(CodeLinesParserText, ExcludedLinesAreEmptyAndTokensStay) {
+    const struct {
+        const char* Name;
+        V Target;
+        const char* Text;
+        const char* Expected;  // the parser's text
+    } cases[] = {
+        {"excluded lines", V::D13Win64, "a;\n{$IFDEF X}\n  b := 'q';\n  { c }\n{$ENDIF}\nd;",
+         "a;\r\n\r\n\r\n\r\n \r\nd;\r\n"},
+        {"partly excluded lines", V::D13Win64, "a; {$IFDEF X} b; {$ENDIF} c;\n{$IFDEF X} d;\n e; {$ENDIF} f;",
+         "a;        c;\r\n\r\n      f;\r\n"},
+        {"blank lines of the source stay", V::D13Win64, "a;\n   \n\nb;", "a;\r\n   \r\n\r\nb;\r\n"},
+        {"a multi-line string keeps its blank lines", V::D12Win64, "s := '''\n   \n  x\n  ''';\n{$IFDEF X}\n'''\n{$ENDIF}",
+         "s := '''\r\n   \r\n  x\r\n  ''';\r\n\r\n\r\n \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        InitializeKeywords(c.Target);
+        ScannedText t(c.Target, c.Text);
+        t.Lines->SetEncoding(TEncoding::Utf8);
+        t.Lines->ConcludeAdding();
+        EXPECT_EQ(testing_support::Escape(t.Lines->ParserText()), testing_support::Escape(c.Expected));
+        EXPECT_EQ(PlacedTokens(t.Lines->ParserText()), PlacedTokens(t.Lines->SaveToString()));
+    }
+}
+
 struct GoldenCase {
     const char* Name;
     const char* Fixture;
@@ -97,6 +140,8 @@ TEST_P(CodeLinesGolden, MatchesExpectedDump) {
         ModuleLoader(t).LoadMain(kDir + c.Fixture);
         t.Lines->ConcludeAdding();
         dump = testing_support::Dump(*t.Lines) + Tokens(t.Lines->SaveToString());
+        // The parser's text leaves excluded lines empty: the same tokens on the same lines.
+        EXPECT_EQ(PlacedTokens(t.Lines->ParserText()), PlacedTokens(t.Lines->SaveToString()));
     } catch (const Exception& e) {
         dump = "error: " + e.Message() + "\n";
         // Paths in messages depend on where the sources lie.

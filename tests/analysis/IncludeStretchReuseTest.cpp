@@ -1,0 +1,89 @@
+// Units that include the same file, which itself includes another and holds
+// a line with tabs: a unit that reaches the file in the state of an earlier
+// one takes that unit's processed lines, and every unit's lines are exactly
+// those it gets when it is the only unit of its project.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "analysis/PSrcMod.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace orl {
+namespace {
+
+using testing::TempFolder;
+using testing_driver::TDriverRun;
+
+std::string DumpLines(const TSourceModule& M) {
+    const TCodeLines& lines = M.CodeLines();
+    std::ostringstream out;
+    for (int i = 0; i < lines.Count(); ++i)
+        out << i << " " << int(lines.StatusArray()[static_cast<std::size_t>(i)]) << " c"
+            << lines.GetNumCommentChars(i, i) << " s" << lines.ScopedEnums(i) << " f" << lines.GetFileIndex(i) << ":"
+            << lines.GetLineIndex(i) << " |" << lines.GetSourceLine(i) << "|\n";
+    for (const TCodeComment& c : lines.Comments()) out << "comment " << c.Line << " |" << c.Text << "|\n";
+    return out.str();
+}
+
+// The first line of M that came from the include file's line Row and was
+// changed by the pass; -1 when none.
+int LineOf(const TSourceModule& M, int FileIndex, int Row) {
+    return M.CodeLines().IndexOf(FileIndex, Row);
+}
+
+TEST(IncludeStretchReuse, UnitsInTheSameStateShareTheOutcomeAndMatchTheirOwnRuns) {
+    TempFolder dir;
+    dir.Write("Defs.inc",
+              "{ shared definitions }\n"
+              "{$IFDEF EXTRA} {$DEFINE HAS_EXTRA} {$ENDIF}\n"
+              "a1 = 1; {$IFDEF HAS_EXTRA} a2 = 2; {$ENDIF} a3 = 3;\n"
+              "\t{$IFNDEF HAS_EXTRA}\t{$DEFINE PLAIN}\t{$ENDIF}\n"
+              "{$I Nested.inc}\n"
+              "{$IFDEF PLAIN} p = 1; {$ELSE} p = 2; {$ENDIF} // tail\n"
+              "(* last *)\n");
+    dir.Write("Nested.inc", "{$DEFINE NESTED}\n");
+    const char* units[] = {"UOne", "UTwo", "UThree"};
+    const char* before[] = {"", "{$DEFINE EXTRA}\n", ""};
+    for (int u = 0; u < 3; ++u)
+        dir.Write(std::string(units[u]) + ".pas",
+                  std::string("unit ") + units[u] + ";\n" + before[u] +
+                      "interface\nconst\n{$I Defs.inc}\n{$IFDEF NESTED} n = 1; {$ENDIF}\nimplementation\nend.\n");
+    dir.Write("Main.dpr", "program Main;\nuses\n  UOne, UTwo, UThree;\nbegin\nend.\n");
+
+    TDriverRun all((dir.Path() / "Main.dpr").string());
+    ASSERT_TRUE(all.Run()) << all.Error;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        dir.Write(std::string("Only") + unit + ".dpr",
+                  std::string("program Only") + unit + ";\nuses\n  " + unit + ";\nbegin\nend.\n");
+        TDriverRun alone((dir.Path() / (std::string("Only") + unit + ".dpr")).string());
+        ASSERT_TRUE(alone.Run()) << alone.Error;
+        ASSERT_NE(all.Module(unit), nullptr);
+        ASSERT_NE(alone.Module(unit), nullptr);
+        EXPECT_EQ(DumpLines(*all.Module(unit)), DumpLines(*alone.Module(unit)));
+    }
+
+    // The line the pass changed (a2 left out) is one text for UOne and
+    // UThree, which reach the file alike, and UTwo's own.
+    const TSourceModule& one = *all.Module("UOne");
+    const TSourceModule& two = *all.Module("UTwo");
+    const TSourceModule& three = *all.Module("UThree");
+    const int inOne = LineOf(one, 1, 2), inTwo = LineOf(two, 1, 2), inThree = LineOf(three, 1, 2);
+    ASSERT_GE(inOne, 0);
+    ASSERT_GE(inTwo, 0);
+    ASSERT_GE(inThree, 0);
+    EXPECT_EQ(one.CodeLines().LineView(inOne).data(), three.CodeLines().LineView(inThree).data());
+    EXPECT_NE(one.CodeLines().LineView(inOne).data(), two.CodeLines().LineView(inTwo).data());
+    EXPECT_NE(one.CodeLines().GetSourceLine(inOne), two.CodeLines().GetSourceLine(inTwo));
+    // So is the changed line after the nested file (the tab line before it is expanded alike).
+    const int tailOne = LineOf(one, 1, 5), tailThree = LineOf(three, 1, 5);
+    ASSERT_GE(tailOne, 0);
+    EXPECT_EQ(one.CodeLines().LineView(tailOne).data(), three.CodeLines().LineView(tailThree).data());
+}
+
+}  // namespace
+}  // namespace orl

@@ -1,0 +1,300 @@
+// The line pass over an include file's lines is taken from an earlier module
+// when the module reaches the file in the same state; the processed lines,
+// comments, markers, reports and the state after the file must then be
+// exactly those a scan of its own gives, and a different state must never
+// take another's outcome.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CodeLinesTestSupport.h"
+#include "source/PIncludeFileCache.h"
+
+namespace orl {
+namespace {
+
+using testing_support::Dump;
+using testing_support::FakeModule;
+using V = TCompilerVersion;
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t lf = Text.find('\n', from);
+        lines.push_back(Text.substr(from, lf == std::string::npos ? std::string::npos : lf - from));
+        if (lf == std::string::npos) break;
+        from = lf + 1;
+    }
+    return lines;
+}
+
+// A module: its lines before the include directive, the names the run
+// declares by the time it is scanned, and its lines after the directive.
+struct ModuleText {
+    std::string Before;
+    std::string After;
+    std::set<std::string> Declared;
+    int IncludesTwice = 0;  // 1: the file is included a second time after After
+    std::string Middle;     // the module's own line for the include file's line SplitAt
+};
+
+struct Case {
+    const char* Name;
+    std::string Include;
+    std::vector<ModuleText> Modules;
+    int Recorded;  // passes recorded over the run
+    int Reused;    // modules that took a recorded pass
+    bool Reported = true;
+    bool Suppressed = false;
+    // A line of the include file that includes another file: each module
+    // puts its own text there, and the stretches around it are reused apart.
+    int SplitAt = -1;
+};
+
+std::string DescribeReports(const TDirectiveReports& r) {
+    std::ostringstream out;
+    auto list = [&](const char* name, const std::vector<std::string>& items) {
+        out << name << ":";
+        for (const std::string& s : items) out << " " << s;
+        out << "\n";
+    };
+    auto locations = [&](const char* name, const std::vector<TDirectiveLocation>& items) {
+        out << name << ":";
+        for (const TDirectiveLocation& l : items) out << " " << l.Caption << "@" << l.ModuleIndex << ":" << l.LineIndex;
+        out << "\n";
+    };
+    list("true", r.DefinedAsTrue);
+    list("false", r.DefinedAsFalse);
+    list("evaltrue", r.EvalTrueDefines);
+    list("evalfalse", r.EvalFalseDefines);
+    locations("alreadydefine", r.AlreadyDEFINE);
+    locations("alreadyifdef", r.AlreadyIFDEF);
+    return out.str();
+}
+
+// Scans the case's modules one after another with one handler, as a run
+// does, with or without the cache; gives each module's dump and the reports.
+std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
+    auto text = std::make_shared<TLoadedText>();
+    text->Lines = SplitLines(c.Include);
+    if (cache != nullptr) cache->AddText("/src/Defines.inc", text);
+
+    std::set<std::string> declared;
+    TDirectiveSettings settings = testing_support::DirectiveSettings(V::D13Win64, "PROJECTSYMBOL");
+    settings.IsDeclared = [&](std::string_view name) { return declared.count(std::string(name)) > 0; };
+    auto reports = std::make_shared<TDirectiveReports>();
+    TDirectiveHandler handler(settings, reports);
+    handler.SetReported(c.Reported);
+
+    std::ostringstream out;
+    for (std::size_t m = 0; m < c.Modules.size(); ++m) {
+        const ModuleText& mt = c.Modules[m];
+        declared = mt.Declared;
+        FakeModule module;
+        TCodeLines lines(&module, &handler);
+        module.Lines = &lines;
+        lines.Settings().Includes = cache;
+        lines.Settings().SuppressedLines = c.Suppressed;
+        lines.Settings().SuppressedLineMarker = "##NOREP";
+        auto addOwn = [&](const std::string& part) {
+            for (const std::string& l : SplitLines(part)) lines.AddLine(l, 0, lines.Count(), 0);
+        };
+        auto addInclude = [&] {
+            lines.KeepText(text);
+            int first = lines.Count(), fileLine = 0;
+            for (int k = 0; k < static_cast<int>(text->Lines.size()); ++k) {
+                if (k != c.SplitAt) {
+                    lines.AddSharedLine(text->Lines[static_cast<std::size_t>(k)], 1, k, 0);
+                    continue;
+                }
+                if (lines.Count() > first) lines.AddIncludeRun(first, lines.Count() - first, text, fileLine);
+                lines.AddLine(mt.Middle, 1, k, 0);
+                first = lines.Count();
+                fileLine = k + 1;
+            }
+            if (lines.Count() > first) lines.AddIncludeRun(first, lines.Count() - first, text, fileLine);
+        };
+        addOwn(mt.Before);
+        addInclude();
+        addOwn(mt.After);
+        if (mt.IncludesTwice != 0) addInclude();
+        addOwn("end.");
+        out << "module " << m << "\n";
+        try {
+            lines.ConcludeAdding();
+            out << Dump(lines);
+            for (const TSuppressedLineInfo& info : lines.SuppressedLineInfoArray()) {
+                out << "marker " << info.LineIndex << ":";
+                for (const TSuppressedReportInfo& r : info.ReportInfoArray) out << " " << r.Report << "/" << int(r.Section);
+                out << "\n";
+            }
+        } catch (const Exception& e) {
+            out << "error: " << e.Message() << "\n";
+        }
+        out << "defined:";
+        for (const std::string& s : handler.DefinedSymbols()) out << " " << s;
+        out << "\nswitches:";
+        for (const std::string& s : handler.Switches().Lines()) out << " " << s;
+        out << "\n";
+    }
+    return out.str() + DescribeReports(*reports);
+}
+
+const std::string kDefines =
+    "{ compiler versions }\n"
+    "{$IFDEF PROJECTSYMBOL}\n"
+    "  {$DEFINE HAS_PROJECT}\n"
+    "{$ENDIF}\n"
+    "{$IF CompilerVersion >= 20.0}\n"
+    "  {$DEFINE UNICODE_RTL} // since 2009\n"
+    "{$ELSE}\n"
+    "  {$DEFINE ANSI_RTL}\n"
+    "{$IFEND}\n"
+    "{$IFDEF FEATURE}\n"
+    "  {$DEFINE FEATURE_ON} (* set before *)\n"
+    "{$ELSE}\n"
+    "  unused text that is left out\n"
+    "{$ENDIF}\n"
+    "{$IFDEF FEATURE} {$ENDIF}\n"
+    "type TText = string; { a\n"
+    "  long comment }\n"
+    "{$IFNDEF ANSI_RTL}{$DEFINE HAS_PROJECT}{$ENDIF}";
+
+TEST(IncludePassReuse, SameStateReusesAndOtherStatesScanAgain) {
+    const Case cases[] = {
+        {"same state twice", kDefines, {{"unit A;", "var a;"}, {"unit B;", "var b;"}}, 1, 1},
+        {"unreported modules too", kDefines, {{"unit A;", ""}, {"unit B;", ""}}, 1, 1, false},
+        {"the file further down the module",
+         kDefines,
+         {{"unit A;", "x;"}, {"unit B;\n{ one }\n\n  y := 'z';\n", "{ after }"}},
+         1,
+         1},
+        {"a define before the include",
+         kDefines,
+         {{"unit A;", ""}, {"unit B;\n{$DEFINE FEATURE}", ""}, {"unit C;", ""}, {"unit D;\n{$DEFINE FEATURE}", ""}},
+         2,
+         2},
+        {"a symbol in another spelling",
+         kDefines,
+         {{"unit A;\n{$DEFINE feature}", ""}, {"unit B;\n{$DEFINE FEATURE}", ""}, {"unit C;\n{$DEFINE feature}", ""}},
+         2,
+         1},
+        {"the file respells a symbol",
+         "{$UNDEF PROJECTSYMBOL}\n{$DEFINE ProjectSymbol}\n{$DEFINE Other}\n{$UNDEF OTHER}\n{$DEFINE other}",
+         {{"unit A;", ""}, {"unit B;", ""}},
+         1,
+         1},
+        {"an undefine of a project symbol",
+         kDefines,
+         {{"unit A;", ""}, {"unit B;\n{$UNDEF PROJECTSYMBOL}", ""}},
+         2,
+         0},
+        {"a switch before the include",
+         kDefines,
+         {{"unit A;", "var s: string;"}, {"unit B;\n{$H-}", "var s: string;"}, {"unit C;", ""}},
+         2,
+         1},
+        {"inside excluded code",
+         kDefines,
+         {{"unit A;", ""}, {"unit B;\n{$IFDEF NOPE}", "{$ENDIF}"}, {"unit C;\n{$IFDEF NOPE}", "{$ENDIF}"}},
+         2,
+         1},
+        {"inside an open conditional that is true",
+         kDefines,
+         {{"unit A;\n{$IFDEF PROJECTSYMBOL}", "{$ENDIF}"}, {"unit B;", ""}, {"unit C;\n{$IFDEF PROJECTSYMBOL}", "{$ENDIF}"}},
+         2,
+         1},
+        {"Declared asks the run",
+         "{$IF Declared(TFoo)}\n  {$DEFINE HAS_FOO}\n{$ELSE}\n  no foo\n{$IFEND}\n{$IF Declared(System.RTLVersion)}{$IFEND}",
+         {{"unit A;", "", {}}, {"unit B;", "", {"TFOO"}}, {"unit C;", "", {}}, {"unit D;", "", {"TFOO"}},
+          {"unit E;", "", {"TFOO", "SYSTEM.RTLVERSION"}}},
+         3,
+         2},
+        {"the file twice in one module",
+         "{$IFDEF ONCE}{$DEFINE TWICE}{$ENDIF}\n{$DEFINE ONCE}\n{$IFDEF ONCE}{$DEFINE ONCE}{$ENDIF}",
+         {{"unit A;", "x;", {}, 1}, {"unit B;", "y;", {}, 1}},
+         2,
+         2},
+        {"a comment runs on past the file",
+         "{$DEFINE X}\n{ starts here",
+         {{"unit A;", "ends here }"}, {"unit B;", "and here }"}},
+         0,
+         0},
+        {"a comment of the module ends in the file",
+         "rest } {$DEFINE X}\n{$IFDEF X}x;{$ENDIF}",
+         {{"unit A;", ""}, {"unit B; { open", ""}, {"unit C; (* open", ""}},
+         1,
+         0},
+        {"a string open at the end", "type T = string", {{"unit A;", ";"}, {"unit B;", "[10];"}}, 0, 0},
+        {"a resource directive", "{$R *.res}\n{$DEFINE X}", {{"unit A;", ""}, {"unit B;", ""}}, 0, 0},
+        {"scoped enumerations and switches carry on",
+         "{$SCOPEDENUMS ON}\n{$R-,Q+}\n{$WARN SYMBOL_DEPRECATED OFF}\n{$DEFINE X}",
+         {{"unit A;", "type E = (a, b);\n{$IFOPT Q+} q; {$ENDIF}"}, {"unit B;", "type F = (c);\n{$IFDEF X} x; {$ENDIF}"}},
+         1,
+         1},
+        {"suppression markers",
+         "x := 1; { ##NOREP WARN12 }\ny := 2; { ##NOREP }\n{$DEFINE X}",
+         {{"unit A;", ""}, {"unit B;\n\n", ""}},
+         1,
+         1,
+         true,
+         true},
+        {"repeated defines and tests are reported where they stand",
+         "{$DEFINE X}\n{$DEFINE X}\n{$IFDEF PROJECTSYMBOL}{$IFDEF PROJECTSYMBOL}{$ENDIF}{$ENDIF}",
+         {{"unit A;", ""}, {"unit B;\n{ moved }", ""}},
+         1,
+         1},
+        {"an error in the file", "{$IFDEF X}\n{$ENDIF}\n{$ENDIF}", {{"unit A;", ""}, {"unit B;", ""}}, 0, 0},
+        {"a conditional left open in the file", "{$IFDEF PROJECTSYMBOL}\nopen", {{"unit A;", "{$ENDIF}"}, {"unit B;", "{$ENDIF}"}}, 1, 1},
+        {"stretches around a line that includes another file",
+         "{$DEFINE A}\n{$I Other.inc}\n{$IFDEF B} b; {$ENDIF}\n{$DEFINE C}",
+         {{"unit A;", "", {}, 0, ""}, {"unit B;", "", {}, 0, "{$DEFINE B}"}, {"unit C;", "", {}, 0, "  "},
+          {"unit D;", "", {}, 0, "{ a comment"}},
+         3,
+         4,
+         true,
+         false,
+         1},
+        {"final end in the file", "x;\nend.\nmore", {{"unit A;", ""}, {"unit B;", ""}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TIncludeFileCache cache;
+        const std::string reused = ScanModules(c, &cache);
+        EXPECT_EQ(reused, ScanModules(c, nullptr));
+        EXPECT_EQ(cache.PassesRecorded(), c.Recorded);
+        EXPECT_EQ(cache.PassesReused(), c.Reused);
+    }
+}
+
+// A text the cache does not hold is met by no other module: nothing is kept for it.
+TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
+    const Case c{"uncached", kDefines, {{"unit A;", ""}, {"unit B;", ""}}, 0, 0};
+    TIncludeFileCache cache;
+    for (int i = 0; i < TIncludeFileCache::kSlots; ++i)
+        cache.AddText("/f" + std::to_string(i), std::make_shared<TLoadedText>());
+    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+    EXPECT_EQ(cache.PassesRecorded(), 0);
+    EXPECT_EQ(cache.PassesReused(), 0);
+}
+
+// The states recorded per stretch are bounded: a module in yet another state scans on its own.
+TEST(IncludePassReuse, PassesPerFileAreBounded) {
+    Case c{"many states", kDefines, {}, TIncludeFileCache::kPassesPerStretch, 1};
+    for (int i = 0; i <= TIncludeFileCache::kPassesPerStretch; ++i)
+        c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
+    c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
+    TIncludeFileCache cache;
+    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+    EXPECT_EQ(cache.PassesRecorded(), TIncludeFileCache::kPassesPerStretch);
+    EXPECT_EQ(cache.PassesReused(), 1);
+}
+
+}  // namespace
+}  // namespace orl
