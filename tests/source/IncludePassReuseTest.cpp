@@ -39,9 +39,9 @@ std::vector<std::string> SplitLines(const std::string& Text) {
 struct ModuleText {
     std::string Before;
     std::string After;
-    std::set<std::string> Declared;
+    std::set<std::string> Declared{};
     int IncludesTwice = 0;  // 1: the file is included a second time after After
-    std::string Middle;     // the module's own line for the include file's line SplitAt
+    std::string Middle{};   // the module's own line for the include file's line SplitAt
 };
 
 struct Case {
