@@ -4,10 +4,11 @@
 // the output folder, and the site builder makes every document from the
 // default templates: the template tags, the XSL transformation, the document
 // tags with their declarations, source listings, links and trees, and the
-// copied template files. A syntax error or a message the writer raises for
-// the user ends the input's run: expected, not a finding.
+// copied template files. A syntax error, or the writer's message for an
+// element without a template, ends the input's run: expected, not a finding.
 //
 // Findings, besides crashes, hangs, leaks and sanitizer reports:
+// - any other failure of the writer (see WriterFailed);
 // - a page that libxml2's HTML parser reports an error for (an id given
 //   twice is allowed: several anchors of a page may name one element);
 // - a tag that reaches the document pass although no template wrote it,
@@ -178,11 +179,17 @@ void CheckSite(const fs::path& Site, std::size_t InputSize, const TCheckedSiteBu
                 " bytes of input (limit " + std::to_string(limit) + ")");
 }
 
-// A message the writer raises for the user, shown once per kind so that a
-// long run tells which messages it met.
-void NoteMessage(const std::string& Message) {
+// The writer's one message for a parsed project: an element without a
+// template of its own (a form object or a jump label) reached the queue.
+// It is shown once per kind, so that a long run tells what it met. With
+// the default templates and a writable folder, any other failure is a
+// finding: the export did not load, a transformation failed, a file could
+// not be written.
+void WriterFailed(const std::string& Message) {
+    if (Message.rfind("Template ", 0) != 0 || Message.find(" missing. ") == std::string::npos)
+        Finding("the writer failed: " + Message);
     static std::set<std::string> seen;
-    const std::string kind = Message.substr(0, 40);
+    const std::string kind = Message.substr(0, Message.find(" FileName: "));
     if (seen.size() < 40 && seen.insert(kind).second) std::fprintf(stderr, "site message: %s\n", Message.c_str());
 }
 
@@ -207,10 +214,14 @@ void WriteSite(TCodeHandler& Handler, std::size_t InputSize) {
     TDocumentList documents;
     TElementIds ids;
     std::string mainEntry;
-    TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
-    WriteXmlExport(Handler, writer, documents, ids, kProjectName, (gSources / "Fuzz.orp").string(), "", "",
-                   site.string(), o, mainEntry, nullptr, nullptr);
-    writer.SaveToFile((site / (std::string(kProjectName) + ".xml")).string());
+    try {
+        TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
+        WriteXmlExport(Handler, writer, documents, ids, kProjectName, (gSources / "Fuzz.orp").string(), "", "",
+                       site.string(), o, mainEntry, nullptr, nullptr);
+        writer.SaveToFile((site / (std::string(kProjectName) + ".xml")).string());
+    } catch (const Exception& e) {
+        Finding("the export failed: " + e.Message());
+    }
 
     TCheckedSiteBuilder builder(Handler, ids, documents, options, kProjectName, "", GetModuleElement(0), nullptr,
                                 nullptr);
@@ -218,9 +229,11 @@ void WriteSite(TCodeHandler& Handler, std::size_t InputSize) {
     try {
         builder.LoadTemplates();
         builder.BuildSite();
-    } catch (const Exception& e) {
-        NoteMessage(e.Message());
+    } catch (const EOwnHandledError& e) {
+        WriterFailed(e.Message());
         return;
+    } catch (const Exception& e) {
+        Finding("the writer failed: " + e.Message());
     }
     CheckSite(site, InputSize, builder);
 }
