@@ -15,8 +15,10 @@
 //   that is a tag made from the project's text: text from the sources must
 //   show as it is written. To tell the tags apart, every tag the installed
 //   templates write is spelled with a suffix that changes nothing (tags are
-//   matched by their beginning); the tags of the comment markup (<#CODE>
-//   and the like) are written by the writer and allowed as they are;
+//   matched by their beginning), drawn at random for each process so that
+//   no input can learn it; the tags of the comment markup (<#CODE> and the
+//   like) are written by the writer and allowed as they are. A page that
+//   still holds the suffix kept a template's tag unexpanded;
 // - a site larger than kSiteBytesPerInputByte times the input plus
 //   kSiteBytesBase (the empty project's site).
 //
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -59,13 +62,13 @@ namespace fs = std::filesystem;
 constexpr const char* kProjectName = "Fuzz";
 constexpr std::uintmax_t kSiteBytesPerInputByte = 50;
 constexpr std::uintmax_t kSiteBytesBase = 512 * 1024;
-// The suffix of the tags the installed templates write.
-constexpr const char* kTemplateTagMark = "ByTemplate";
 
 fs::path gFolder;
 fs::path gSources;
 fs::path gTemplates;
 fs::path gOutputRoot;
+// The suffix of the tags the installed templates write.
+std::string gTemplateTagMark;
 
 void RemoveFolder() {
     std::error_code ec;
@@ -103,7 +106,7 @@ std::string MarkTemplateTags(const std::string& Text) {
         const std::string name = Text.substr(open + 2, close - open - 2);
         out.append(Text, at, close - at);
         if (name != "Extension" && name != "Template" && name != "selfID" && name != "selfHasSource")
-            out += kTemplateTagMark;
+            out += gTemplateTagMark;
         at = close;
     }
     out.append(Text, at, std::string::npos);
@@ -128,7 +131,7 @@ public:
 
 protected:
     void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
-        const std::string mark = kTemplateTagMark;
+        const std::string& mark = gTemplateTagMark;
         const bool fromTemplate =
             TagString.size() > mark.size() && TagString.compare(TagString.size() - mark.size(), mark.size(), mark) == 0;
         if (!fromTemplate && !IsMarkupTag(TagString) && ForeignTags.size() < 8)
@@ -170,8 +173,11 @@ void CheckSite(const fs::path& Site, std::size_t InputSize, const TCheckedSiteBu
         if (!entry.is_regular_file()) continue;
         bytes += entry.file_size();
         if (entry.path().extension() != ".htm") continue;
-        const std::string errors = HtmlErrors(ReadFile(entry.path()));
+        const std::string page = ReadFile(entry.path());
+        const std::string errors = HtmlErrors(page);
         if (!errors.empty()) Finding("page " + entry.path().filename().string() + " is no valid HTML: " + errors);
+        if (page.find(gTemplateTagMark) != std::string::npos)
+            Finding("page " + entry.path().filename().string() + " keeps a template's tag unexpanded");
     }
     const std::uintmax_t limit = kSiteBytesPerInputByte * InputSize + kSiteBytesBase;
     if (bytes > limit)
@@ -249,6 +255,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gSources = gFolder / "src";
     gTemplates = gFolder / "templates";
     gOutputRoot = gFolder / "out";
+    std::random_device random;
+    gTemplateTagMark = "Tpl";
+    for (int i = 0; i < 12; ++i) gTemplateTagMark += static_cast<char>('A' + random() % 26);
     fs::create_directories(gSources);
     fs::create_directories(gOutputRoot);
     InstallTemplates();
