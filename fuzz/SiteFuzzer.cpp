@@ -167,22 +167,34 @@ void CheckSite(const fs::path& Site, std::size_t InputSize, const TCheckedSiteBu
         for (const std::string& t : Builder.ForeignTags) list += "\n  {#" + t + "}";
         Finding("tags from the project's text reached the document pass:" + list);
     }
+    // The size first: a site that grew without bound is not read page by page.
     std::uintmax_t bytes = 0;
+    std::uintmax_t largestBytes = 0;
+    fs::path largest;
+    std::vector<fs::path> pages;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(Site, ec)) {
         if (!entry.is_regular_file()) continue;
-        bytes += entry.file_size();
-        if (entry.path().extension() != ".htm") continue;
-        const std::string page = ReadFile(entry.path());
-        const std::string errors = HtmlErrors(page);
-        if (!errors.empty()) Finding("page " + entry.path().filename().string() + " is no valid HTML: " + errors);
-        if (page.find(gTemplateTagMark) != std::string::npos)
-            Finding("page " + entry.path().filename().string() + " keeps a template's tag unexpanded");
+        const std::uintmax_t size = entry.file_size();
+        bytes += size;
+        if (size > largestBytes) {
+            largestBytes = size;
+            largest = entry.path().filename();
+        }
+        if (entry.path().extension() == ".htm") pages.push_back(entry.path());
     }
     const std::uintmax_t limit = kSiteBytesPerInputByte * InputSize + kSiteBytesBase;
     if (bytes > limit)
-        Finding("site of " + std::to_string(bytes) + " bytes for " + std::to_string(InputSize) +
-                " bytes of input (limit " + std::to_string(limit) + ")");
+        Finding("site of " + std::to_string(bytes) + " bytes in " + std::to_string(pages.size()) + " pages for " +
+                std::to_string(InputSize) + " bytes of input (limit " + std::to_string(limit) + "; largest " +
+                largest.string() + ", " + std::to_string(largestBytes) + " bytes)");
+    for (const fs::path& path : pages) {
+        const std::string page = ReadFile(path);
+        const std::string errors = HtmlErrors(page);
+        if (!errors.empty()) Finding("page " + path.filename().string() + " is no valid HTML: " + errors);
+        if (page.find(gTemplateTagMark) != std::string::npos)
+            Finding("page " + path.filename().string() + " keeps a template's tag unexpanded");
+    }
 }
 
 // The writer's one message for a parsed project: an element without a
