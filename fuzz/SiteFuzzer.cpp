@@ -15,8 +15,8 @@
 //   that is a tag made from the project's text: text from the sources must
 //   show as it is written. To tell the tags apart, every tag the installed
 //   templates write is spelled with a suffix that changes nothing (tags are
-//   matched by their beginning), drawn at random for each process so that
-//   no input can learn it; the tags of the comment markup (<#CODE> and the
+//   matched by their beginning), drawn at random for each process and
+//   compared byte by byte so that no input can learn it; the tags of the comment markup (<#CODE> and the
 //   like) are written by the writer and allowed as they are. A page that
 //   still holds the suffix kept a template's tag unexpanded;
 // - a site larger than kSiteBytesPerInputByte times the input plus
@@ -86,6 +86,22 @@ std::string ReadFile(const fs::path& Path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Whether Text holds the suffix at At, compared byte by byte: libFuzzer
+// learns the operands of memcmp and of wider comparisons and would write the
+// suffix into inputs, which could then pass for a template's tag.
+bool HasMarkAt(const std::string& Text, std::size_t At) {
+    if (At + gTemplateTagMark.size() > Text.size()) return false;
+    for (std::size_t i = 0; i < gTemplateTagMark.size(); ++i)
+        if (Text[At + i] != gTemplateTagMark[i]) return false;
+    return true;
+}
+
+bool ContainsMark(const std::string& Text) {
+    for (std::size_t at = 0; at + gTemplateTagMark.size() <= Text.size(); ++at)
+        if (HasMarkAt(Text, at)) return true;
+    return false;
+}
+
 // The tags of the comment markup: the writer turns <#CODE>, <#URLA> and the
 // like of the comment text into them.
 bool IsMarkupTag(const std::string& Name) {
@@ -131,9 +147,8 @@ public:
 
 protected:
     void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
-        const std::string& mark = gTemplateTagMark;
-        const bool fromTemplate =
-            TagString.size() > mark.size() && TagString.compare(TagString.size() - mark.size(), mark.size(), mark) == 0;
+        const bool fromTemplate = TagString.size() > gTemplateTagMark.size() &&
+                                  HasMarkAt(TagString, TagString.size() - gTemplateTagMark.size());
         if (!fromTemplate && !IsMarkupTag(TagString) && ForeignTags.size() < 8)
             ForeignTags.push_back(TagString + " in " + Sender.DocPath);
         TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
@@ -192,7 +207,7 @@ void CheckSite(const fs::path& Site, std::size_t InputSize, const TCheckedSiteBu
         const std::string page = ReadFile(path);
         const std::string errors = HtmlErrors(page);
         if (!errors.empty()) Finding("page " + path.filename().string() + " is no valid HTML: " + errors);
-        if (page.find(gTemplateTagMark) != std::string::npos)
+        if (ContainsMark(page))
             Finding("page " + path.filename().string() + " keeps a template's tag unexpanded");
     }
 }
