@@ -16,11 +16,14 @@
 //   show as it is written. To tell the tags apart, every tag the installed
 //   templates write is spelled with a suffix that changes nothing (tags are
 //   matched by their beginning), drawn at random for each process and
-//   compared byte by byte so that no input can learn it; the tags of the comment markup (<#CODE> and the
-//   like) are written by the writer and allowed as they are. A page that
-//   still holds the suffix kept a template's tag unexpanded;
+//   compared byte by byte so that no input can learn it; the tags of the
+//   comment markup (<#CODE> and the like) are written by the writer and
+//   allowed as they are. A page that still holds the suffix kept a
+//   template's tag unexpanded;
 // - a site larger than kSiteBytesPerInputByte times the input plus
-//   kSiteBytesBase (the empty project's site).
+//   kSiteBytesBase (room for what every site has: the nine primary pages,
+//   the style sheet and script, the export's header; an empty program's
+//   site is 64 KB).
 //
 // Every input is a run of its own in a folder private to the process: the
 // sources in "src", the templates in "templates" (installed once), the site
@@ -39,7 +42,6 @@
 #include <iterator>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
