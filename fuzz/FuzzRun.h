@@ -1,8 +1,10 @@
 #pragma once
 // One fuzz input through the analysis driver's whole run, as a user's
 // project is run: complete parsing, every folder reported. A syntax error or
-// an unreadable file is a message for the user, not a finding.
+// an unreadable file is a message for the user, not a finding. AfterParse,
+// when given, runs on the parsed project (the writer's steps of a run).
 
+#include <functional>
 #include <string>
 
 #include "analysis/PManager.h"
@@ -10,7 +12,8 @@
 
 namespace orl::fuzz {
 
-inline void RunDriver(const std::string& mainFile, const std::string& searchDirs, TCompilerVersion target) {
+inline void RunDriver(const std::string& mainFile, const std::string& searchDirs, TCompilerVersion target,
+                      const std::function<void(TCodeHandler&)>& AfterParse = {}) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = mainFile;
@@ -26,7 +29,9 @@ inline void RunDriver(const std::string& mainFile, const std::string& searchDirs
     try {
         handler.Parse();
     } catch (const Exception&) {
+        return;
     }
+    if (AfterParse) AfterParse(handler);
 }
 
 }  // namespace orl::fuzz

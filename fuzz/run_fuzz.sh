@@ -3,7 +3,9 @@
 #   run_fuzz.sh <build folder> <target> [seconds]
 # Targets: lines_tokenizer (the line pass, tokenizers and statement buffer),
 # parser (one module through the analysis driver's whole run) and project
-# (several modules, include and form files of one folder through the run).
+# (several modules, include and form files of one folder through the run)
+# and site (a project of that form through the run and the writer into a
+# site, whose pages are checked).
 # Exits 77 (the test counts as skipped) when the target was not built;
 # a crash, hang, sanitizer report or unexpected exception fails the run.
 # Inputs that fail are kept in <build folder>/artifacts-<target>/.
@@ -13,7 +15,7 @@ out=$(realpath -m "$1")
 target=$2
 seconds=${3:-30}
 case "$target" in
-lines_tokenizer | parser | project) ;;
+lines_tokenizer | parser | project | site) ;;
 *)
   echo "unknown fuzz target: $target"
   exit 2
@@ -34,25 +36,38 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_
 if [ "$target" = lines_tokenizer ]; then
   mkdir -p "$out/corpus"
   corpora=("$out/corpus" "$root/tests/fixtures/source")
-elif [ "$target" = project ]; then
+elif [ "$target" = project ] || [ "$target" = site ]; then
   # Projects in the fuzzer's own form ("#### <kind> <file>" sections): the
   # parser's golden fixtures as they are, each analysis fixture folder with a
   # main module as one project, and the hand-made projects of fuzz/projects.
   find "$root/tests/fixtures/parser" -type f -name '*.golden' -print0 |
     while IFS= read -r -d '' f; do cp "$f" "$seeds/golden-$(basename "$f")"; done
-  for main in "$root"/tests/fixtures/analysis/*/*.dpr; do
+  mains=("$root"/tests/fixtures/analysis/*/*.dpr)
+  # The site also gets the writer's listing fixture.
+  if [ "$target" = site ]; then mains+=("$root"/tests/fixtures/docwriter/*/*.dpr); fi
+  for main in "${mains[@]}"; do
     [ -f "$main" ] || continue
     dir=$(dirname "$main")
-    seed="$seeds/analysis-$(basename "$dir")-$(basename "$main" .dpr)"
+    seed="$seeds/$(basename "$(dirname "$dir")")-$(basename "$dir")-$(basename "$main" .dpr)"
     { printf '#### main %s\n' "$(basename "$main")"; cat "$main"; printf '\n'
-      find "$dir" -maxdepth 1 -type f ! -name "$(basename "$main")" \
+      find "$dir" -maxdepth 2 -type f ! -name "$(basename "$main")" \
         \( -iname '*.pas' -o -iname '*.inc' -o -iname '*.dfm' -o -iname '*.fmx' \) -print |
         sort | while IFS= read -r f; do printf '#### file %s\n' "$(basename "$f")"; cat "$f"; printf '\n'; done
     } >"$seed"
   done
   cp "$root"/fuzz/projects/* "$seeds/" 2>/dev/null || true
-  echo "project seeds: $(find "$seeds" -type f | wc -l) files"
-  options+=(-dict="$root/fuzz/pascal.dict" -max_len=30000)
+  echo "$target seeds: $(find "$seeds" -type f | wc -l) files"
+  if [ "$target" = site ]; then
+    # One long routine: the site's input may be as large as that.
+    { printf 'program Long;\ntype TRec = record B: Integer; end;\nprocedure Fill(var R: TRec; I: Integer);\nbegin\n'
+      for i in $(seq 1 2000); do printf '  if I > %d then R.B := %d else R.B := -%d;\n' "$i" "$i" "$i"; done
+      printf 'end;\nvar R: TRec;\nbegin\n  Fill(R, 3);\nend.\n'
+    } >"$seeds/long-routine"
+    cat "$root/fuzz/pascal.dict" "$root/fuzz/site.dict" >"$work/site.dict"
+    options+=(-dict="$work/site.dict" -max_len=262144 -timeout=20)
+  else
+    options+=(-dict="$root/fuzz/pascal.dict" -max_len=30000)
+  fi
   corpora=("$work/corpus" "$seeds")
 else
   # The module texts of the parser fixtures, one seed per "#### main" or
@@ -88,6 +103,6 @@ options+=("${extra[@]}")
 # The line pass keeps no state worth checking for leaks; a run of the driver
 # must give back all it took, or the program would grow with every analysis.
 leaks=0
-if [ "$target" = parser ] || [ "$target" = project ]; then leaks=1; fi
+if [ "$target" != lines_tokenizer ]; then leaks=1; fi
 cd "$work"
 TMPDIR=$work ASAN_OPTIONS=detect_leaks=$leaks "$out/fuzz_$target" "${options[@]}" "${corpora[@]}"
