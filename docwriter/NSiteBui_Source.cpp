@@ -302,7 +302,50 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
 std::string TSiteSourceExcerpts::GetDeclText(const TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     if (Elem->IsExactlyConstant() && Elem->HasFlag(efIsEnumerated)) return GetEnumeratedDecl(Elem, false);
+    if ((Elem->IsExactlyVariable() || Elem->IsExactlyField()) && DeclarationIsLong(Elem)) return GetShortDecl(Elem);
     return GetSourceExcerpt(Elem, Elem->DeclarationBeginsLoc(), Elem->DeclarationEndsLoc(), false, true);
+}
+
+bool TSiteSourceExcerpts::DeclarationIsLong(const TAbsElement* Elem) {
+    // Names declared together share their declaration: where it is long, each
+    // one's page would repeat it, a link per name, and the site would grow
+    // with the square of the names.
+    constexpr std::size_t kLongDeclaration = 1000;
+    const TLoc Start = Elem->DeclarationBeginsLoc();
+    const TLoc Stop = Elem->DeclarationEndsLoc();
+    const TSourceModule* srcModule = FHandler.SrcModules().GetSrcModule(Elem->GetModuleIndex());
+    if (srcModule == nullptr || Start.Line < 0 || Stop.Line < Start.Line) return false;
+    std::size_t chars = 0;
+    for (TExpandedLine line = Start.Line; line <= Stop.Line && chars <= kLongDeclaration; ++line)
+        chars += srcModule->CodeLines().LineView(line).size();
+    return chars > kLongDeclaration;
+}
+
+std::string TSiteSourceExcerpts::GetShortDecl(const TAbsElement* Elem) {
+    // The name and its type alone, the type linked where it has a page.
+    const TSourceModule* srcModule = FHandler.SrcModules().GetSrcModule(Elem->GetModuleIndex());
+    THtmlCodeStream stream(false, false, false, srcModule);
+    stream.Initialize(0);
+    std::string name;
+    AppendHtmlEscaped(name, Elem->Name());
+    stream.WriteIdentifier(name, {}, true, false);
+    // A generic instance stands for its generic type; an anonymous type has
+    // no name to show.
+    const auto* base = ElemCast<TAbsBaseElement>(Elem);
+    TAbsElement* type = base != nullptr && base->PasType() != nullptr ? DocumentedElement(base->PasType()) : nullptr;
+    if (type != nullptr && !type->Name().empty() && type->Name()[0] != '@') {
+        stream.WriteUnhandled(": ");
+        std::string typeName;
+        AppendHtmlEscaped(typeName, type->Name());
+        const std::string link = FLinkToElement ? FLinkToElement(type) : std::string();
+        if (!link.empty())
+            stream.WriteIdentifierURL(typeName, link, true, false);
+        else
+            stream.WriteIdentifier(typeName, {}, true, false);
+    }
+    stream.WriteUnhandled(";");
+    stream.Finish();
+    return "\r\n" + stream.TakeText() + "\r\n";
 }
 
 std::string TSiteSourceExcerpts::GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly) {

@@ -77,6 +77,10 @@ public:
     // An enumeration value: "Name (<type link>)", or the type link alone
     // when TypeOnly; wrapped in CR LF.
     std::string GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly);
+    // A variable or field declared in a long declaration (many names in one
+    // list): its name and type only, not the whole declaration.
+    bool DeclarationIsLong(const TAbsElement* Elem);
+    std::string GetShortDecl(const TAbsElement* Elem);
     // CR LF and the highlighted snippet (common indent removed); the caller
     // wraps it into <pre class="Code"> ... </pre>.
     std::string GetCodeSnippet(std::string_view Snippet);

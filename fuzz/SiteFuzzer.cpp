@@ -54,7 +54,7 @@
 #include "foundation/Exceptions.h"
 #include "fuzz/FuzzProject.h"
 #include "fuzz/FuzzRun.h"
-#include "project/NOptions.h"
+#include "options/NOptions.h"
 
 namespace {
 

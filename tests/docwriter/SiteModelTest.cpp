@@ -55,13 +55,6 @@ TAbsElement* FindType(const std::string& Name) {
     return nullptr;
 }
 
-// The page whose heading is the given (HTML) text; empty when none.
-std::string PageHeaded(const std::map<std::string, std::string>& Pages, const std::string& Heading) {
-    for (const auto& [Name, Page] : Pages)
-        if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) return Name;
-    return {};
-}
-
 std::string Between(const std::string& Page, const std::string& From, const std::string& To) {
     const std::size_t Start = Page.find(From);
     if (Start == std::string::npos) return {};

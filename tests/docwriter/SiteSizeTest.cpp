@@ -235,3 +235,45 @@ TEST(SiteSize, RecordsWrittenInDeclarationsHaveNoPagesOfTheirOwn) {
     EXPECT_LT(static_cast<double>(Sizes[1] - Sizes[0]), 50 * SourceAdded);
     fs::remove_all(Folder);
 }
+
+TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
+    // "var V0, V1, ... V399: Integer;" on one line: each variable's page
+    // showed the whole line, a link per name, so the site grew with the
+    // square of the names. A long declaration shows the name and its type.
+    const std::string Folder = FreshFolder("size_long_list_src");
+    auto Write = [&](const std::string& Name, int Count) {
+        std::string Vars, Fields;
+        for (int I = 0; I < Count; ++I) {
+            Vars += (I ? ", V" : "V") + std::to_string(I);
+            Fields += (I ? ", F" : "F") + std::to_string(I);
+        }
+        WriteFileBytes(Folder + Name + ".dpr", "program " + Name + ";\n\ntype\n  TKind = (kA, kB);\n  TRec = record\n    " +
+                                                   Fields + ": TKind;\n  end;\n\nvar\n  " + Vars +
+                                                   ": TKind;\n  Short: TKind;\n\nbegin\nend.\n");
+        return Folder + Name + ".dpr";
+    };
+    std::uintmax_t Sizes[2] = {};
+    const int Counts[2] = {200, 800};
+    for (int K = 0; K < 2; ++K) {
+        SCOPED_TRACE(Counts[K]);
+        TSiteRun S("size_long_list" + std::to_string(K), Write("List" + std::to_string(K), Counts[K]));
+        S.OptionsHandler.ProjectOptions().HyperlinkVariables = true;
+        S.OptionsHandler.ProjectOptions().HyperlinkFields = true;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build();
+        const auto Pages = S.Pages();
+        for (const auto& [Name, Page] : Pages) Sizes[K] += Page.size();
+        // A long list: the name and its linked type; a short one: the source.
+        const std::string V7 = Pages.at(PageHeaded(Pages, "V7"));
+        EXPECT_NE(V7.find("V7</span>: <a "), std::string::npos) << V7;
+        EXPECT_EQ(V7.find(">V8<"), std::string::npos);
+        const std::string F7 = Pages.at(PageHeaded(Pages, "F7"));
+        EXPECT_EQ(F7.find(">F8<"), std::string::npos);
+        const std::string Short = Pages.at(PageHeaded(Pages, "Short"));
+        EXPECT_NE(Short.find("Short"), std::string::npos);
+        fs::remove_all(S.Root);
+    }
+    // Four times the names: about four times the site, not sixteen.
+    EXPECT_LT(static_cast<double>(Sizes[1]), 6.0 * static_cast<double>(Sizes[0]));
+    fs::remove_all(Folder);
+}

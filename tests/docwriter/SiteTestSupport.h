@@ -102,6 +102,13 @@ struct TSiteRun {
 };
 
 // libxml2's HTML parser's errors for a page; empty when there are none.
+// The page whose heading is the given (HTML) text; empty when none.
+inline std::string PageHeaded(const std::map<std::string, std::string>& Pages, const std::string& Heading) {
+    for (const auto& [Name, Page] : Pages)
+        if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) return Name;
+    return {};
+}
+
 inline std::string HtmlErrors(const std::string& Page) {
     std::string Messages;
     htmlParserCtxtPtr Ctxt = htmlNewParserCtxt();

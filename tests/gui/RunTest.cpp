@@ -170,11 +170,13 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_FALSE(window.Building());
-    EXPECT_EQ(window.AppHandler().LastError(), "Cancelled by user");
+    // Stopped in the parse, or (on a busy machine) among the documents,
+    // which adds their count.
+    EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
     EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
     EXPECT_EQ(FileText(home.Output() + "/Home.htm"), "old site");
     EXPECT_EQ(FileText(home.Output() + "/Canary.txt"), "canary");
-    EXPECT_TRUE(closer.Texts.contains("Cancelled by user"));
+    EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
 }
 
