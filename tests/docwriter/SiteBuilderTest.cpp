@@ -182,12 +182,7 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             S.Builder->BuildSite();
             FAIL() << "no error";
         } catch (const EOwnHandledError& E) {
-            const std::string M = E.what();
-            EXPECT_NE(M.find("Template Class.xsl missing. Obj: T"), std::string::npos) << M;
-            EXPECT_NE(M.find(" FileName: . Current document is " + S.Site), std::string::npos) << M;
-            EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
-            EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
-            EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+            ExpectMissingClassTemplateMessage(E.what(), S.Site);
         }
     }
     // A template list naming a missing template: the message counts every

@@ -102,6 +102,16 @@ struct TSiteRun {
 };
 
 // libxml2's HTML parser's errors for a page; empty when there are none.
+// The message of a class document whose template is missing: the element it
+// names depends on which document failed first, the words around it do not.
+inline void ExpectMissingClassTemplateMessage(const std::string& M, const std::string& Site) {
+    EXPECT_NE(M.find("Template Class.xsl missing. Obj: T"), std::string::npos) << M;
+    EXPECT_NE(M.find(" FileName: . Current document is " + Site), std::string::npos) << M;
+    EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
+    EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
+    EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+}
+
 // The page whose heading is the given (HTML) text; empty when none.
 inline std::string PageHeaded(const std::map<std::string, std::string>& Pages, const std::string& Heading) {
     for (const auto& [Name, Page] : Pages)

@@ -116,13 +116,7 @@ TEST(SiteWorkers, FailuresInAWorkerGiveTheMessagesOfOneThread) {
         FAIL() << "no error";
     } catch (const EOwnHandledError& E) {
         const std::string M = E.what();
-        EXPECT_NE(M.find("Template Class.xsl missing. Obj: T"), std::string::npos) << M;
-        EXPECT_NE(M.find(" FileName: . Current document is " + S.Site), std::string::npos) << M;
-        EXPECT_NE(M.find(" for template Class.xsl while processing "), std::string::npos) << M;
-        // The error file holds the stylesheet of the last document this
-        // worker finished, when it finished one.
-        EXPECT_NE(M.find("(TPascalType)."), std::string::npos) << M;
-        EXPECT_NE(M.find(" Documents produced: "), std::string::npos) << M;
+        ExpectMissingClassTemplateMessage(M, S.Site);
         EXPECT_EQ(M.find(" Documents produced: "), M.rfind(" Documents produced: ")) << M;
     }
     EXPECT_TRUE(NoChildLeft());
