@@ -4,6 +4,7 @@
 // handler runs it. Also the checks every page must pass: libxml2's HTML
 // parser without errors, and every link inside the site resolving.
 
+#include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xmlerror.h>
 
