@@ -41,18 +41,6 @@ using namespace orl;
 
 namespace {
 
-bool TargetByName(const std::string& Name, TCompilerVersion& Target) {
-    for (int i = 0; i < 256; ++i) {
-        const auto v = CompilerVersionFromOrdinal(i);
-        if (!v) break;
-        if (SameTextAscii(CompilerVersionIdent(*v), Name)) {
-            Target = *v;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Lines of every distinct file the loaded modules read, each counted once.
 long DistinctLines(const TSourceModuleList& Modules) {
     std::unordered_map<std::string, int> files;
@@ -123,9 +111,13 @@ int main(int argc, char** argv) {
     options.SetDefaults(true);
     options.MainSourcePath = argv[1];
     if (argc > 2) options.SearchDirs = argv[2];
-    if (argc > 3 && !TargetByName(argv[3], options.Compiler)) {
-        std::fprintf(stderr, "unknown target %s\n", argv[3]);
-        return 2;
+    if (argc > 3) {
+        const auto target = CompilerVersionFromIdent(argv[3]);
+        if (!target) {
+            std::fprintf(stderr, "unknown target %s\n", argv[3]);
+            return 2;
+        }
+        options.Compiler = *target;
     }
     if (argc > 4) {
         options.GlobDefines = argv[4];

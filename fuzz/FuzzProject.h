@@ -49,18 +49,6 @@ inline std::string SafeName(const std::string& Raw, std::size_t Index) {
     return name;
 }
 
-inline bool TargetByName(const std::string& Name, TCompilerVersion& Target) {
-    for (int i = 0; i < 256; ++i) {
-        const auto v = CompilerVersionFromOrdinal(i);
-        if (!v) break;
-        if (SameTextAscii(CompilerVersionIdent(*v), Name)) {
-            Target = *v;
-            return true;
-        }
-    }
-    return false;
-}
-
 inline TProject ReadProject(const std::string& Input) {
     TProject project;
     TProjectFile* current = nullptr;
@@ -77,7 +65,7 @@ inline TProject ReadProject(const std::string& Input) {
             const std::string arg = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
             if (kind == "expected") break;
             if (kind == "target") {
-                TargetByName(arg, project.Target);
+                if (const auto target = CompilerVersionFromIdent(arg)) project.Target = *target;
                 current = nullptr;
                 continue;
             }

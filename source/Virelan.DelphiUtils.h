@@ -402,6 +402,20 @@ constexpr std::string_view CompilerVersionIdent(TCompilerVersion version) {
     return TargetInfo(version).Ident;
 }
 
+// The target of that identifier (CompilerVersionIdent), letter case ignored.
+constexpr std::optional<TCompilerVersion> CompilerVersionFromIdent(std::string_view ident) {
+    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (long long i = 0;; ++i) {
+        const std::optional<TCompilerVersion> v = CompilerVersionFromOrdinal(i);
+        if (!v) return std::nullopt;
+        const std::string_view name = CompilerVersionIdent(*v);
+        if (name.size() != ident.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k) same = lower(name[k]) == lower(ident[k]);
+        if (same) return v;
+    }
+}
+
 constexpr int CompilerVersionTenths(TCompilerVersion version) {
     return TargetInfo(version).VersionTenths;
 }

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "tests/HeadlessBrowser.h"
 #include "tests/console/ConsoleProgram.h"
 
 namespace orl::test {
@@ -89,26 +90,10 @@ const std::string kHostile =
     "{#Source} {#DocPath} {#Decl} {# IdName } {#CODEOFF} {#URLBOFF} {#IMGON} ]]> "
     "<script>console.error('ran')</script> <img src=x onerror=console.error('ran')> &amp; \"q\" 'a' \x01\x08\x1B";
 
-std::string Browser() {
-    for (const char* Name : {"chromium", "chromium-browser"}) {
-        const std::string Probe = std::string("command -v ") + Name + " >/dev/null 2>&1";
-        if (std::system(Probe.c_str()) == 0) return Name;
-    }
-    return {};
-}
-
-// The log of headless Chromium rendering a page (scripts run as in a
-// browser); empty when it failed.
-std::string RenderLog(const std::string& Browser, const std::string& Page, const std::string& Work) {
-    static int Count = 0;
-    const std::string Tag = Work + "/r" + std::to_string(++Count);
-    const std::string Command = "timeout 120 " + Browser +
-                                " --headless --no-sandbox --disable-gpu --disable-background-networking"
-                                " --disable-component-update --disable-sync --no-first-run"
-                                " --user-data-dir=" + Tag + "_profile --enable-logging=stderr --v=0"
-                                " --dump-dom 'file://" + Page + "' > " + Tag + ".dom 2> " + Tag + ".log";
-    if (std::system(Command.c_str()) != 0) return "render failed";
-    return ReadFileBytes(Tag + ".log");
+// The log of headless Chromium rendering a page; "render failed" when it did not.
+std::string RenderLog(const std::string& Chromium, const std::string& Page, const std::string& Work) {
+    const TRendered R = Render(Chromium, Page, Work);
+    return R.Status == 0 ? R.Log : "render failed";
 }
 
 }  // namespace

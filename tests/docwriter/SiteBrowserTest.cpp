@@ -9,44 +9,14 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "benchmarks/GeneratedProjects.h"
+#include "tests/HeadlessBrowser.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
 using namespace orl::testing_site;
-
-namespace {
-
-std::string Browser() {
-    for (const char* Name : {"chromium", "chromium-browser"}) {
-        std::string Probe = std::string("command -v ") + Name + " >/dev/null 2>&1";
-        if (std::system(Probe.c_str()) == 0) return Name;
-    }
-    return {};
-}
-
-struct TRendered {
-    int Status = -1;
-    std::string Dom;
-    std::string Log;
-};
-
-// Renders a page with a fresh profile; the DOM after scripts ran, and the log.
-TRendered Render(const std::string& Browser, const std::string& Page, const std::string& Work) {
-    static int Count = 0;
-    const std::string Tag = Work + "r" + std::to_string(++Count);
-    const std::string Command = "timeout 120 " + Browser +
-                                " --headless --no-sandbox --disable-gpu --disable-background-networking"
-                                " --disable-component-update --disable-sync --no-first-run"
-                                " --user-data-dir=" + Tag + "_profile --enable-logging=stderr --v=0"
-                                " --dump-dom 'file://" + Page + "' > " + Tag + ".dom 2> " + Tag + ".log";
-    TRendered R;
-    R.Status = std::system(Command.c_str());
-    R.Dom = ReadFileBytes(Tag + ".dom");
-    R.Log = ReadFileBytes(Tag + ".log");
-    return R;
-}
-
-}  // namespace
+using orl::test::Browser;
+using orl::test::Render;
+using orl::test::TRendered;
 
 TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
     const std::string Chromium = Browser();

@@ -63,7 +63,9 @@ private:
     TIncludeChain Chain;
 };
 
-std::string Tokens(const std::string& processed) {
+// Every token of a processed text, each written by Write.
+template <typename TWrite>
+std::string EachToken(const std::string& processed, TWrite Write) {
     std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
     tk->Initialize(processed);
     std::ostringstream out;
@@ -72,25 +74,23 @@ std::string Tokens(const std::string& processed) {
     std::string s;
     do {
         tk->NextToken(t, k, s);
-        out << "tok " << int(t) << " line " << tk->SourceLine() << (k != sNone ? " kw" : "") << " |"
-            << testing_support::Escape(s) << "|\n";
+        Write(out, *tk, t, k, s);
     } while (t != toEndOfFile);
     return out.str();
 }
 
+std::string Tokens(const std::string& processed) {
+    return EachToken(processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind k, const std::string& s) {
+        out << "tok " << int(t) << " line " << tk.SourceLine() << (k != sNone ? " kw" : "") << " |"
+            << testing_support::Escape(s) << "|\n";
+    });
+}
+
 // Tokens with their lines and places in the line.
 std::string PlacedTokens(const std::string& processed) {
-    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
-    tk->Initialize(processed);
-    std::ostringstream out;
-    TToken t;
-    TCodeKind k;
-    std::string s;
-    do {
-        tk->NextToken(t, k, s);
-        out << int(t) << " " << tk->SourceLine() << ":" << tk->LinePos() << " |" << s << "|\n";
-    } while (t != toEndOfFile);
-    return out.str();
+    return EachToken(processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind, const std::string& s) {
+        out << int(t) << " " << tk.SourceLine() << ":" << tk.LinePos() << " |" << s << "|\n";
+    });
 }
 
 // Lines conditional compilation wholly excludes are left out of the parser's

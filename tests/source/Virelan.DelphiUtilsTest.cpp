@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -173,6 +174,18 @@ TEST(CompilerTargets, TargetSets) {
     const auto range = TCompilerVersionSet::Range(V::D103Win32, V::D103Linux64);
     EXPECT_EQ(range.Count(), 9);
     EXPECT_FALSE(range.Contains(V::D103OSX64));
+}
+
+TEST(CompilerVersionFromIdent, EveryTargetByItsIdentifierInAnyCase) {
+    for (long long i = 0;; ++i) {
+        const auto v = CompilerVersionFromOrdinal(i);
+        if (!v) break;
+        std::string upper(CompilerVersionIdent(*v));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(CompilerVersionFromIdent(CompilerVersionIdent(*v)), v);
+        EXPECT_EQ(CompilerVersionFromIdent(upper), v) << upper;
+    }
+    for (const char* unknown : {"", "D13", "D13Win64x", "Delphi"}) EXPECT_EQ(CompilerVersionFromIdent(unknown), std::nullopt) << unknown;
 }
 
 }  // namespace
