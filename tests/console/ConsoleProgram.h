@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ namespace orl::test {
 // The lines the sample project's run reads: every line of every source file,
 // include files once per inclusion (the analysis tests count them file by file).
 inline constexpr int kSampleLines = 239;
+
+inline const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
+
+// Writes Text to Path, making its folder first.
+inline void WriteText(const std::string& Path, const std::string& Text) {
+    std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
 
 struct TProgramResult {
     int ExitCode = -1;

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteText(const std::string& Path, const std::string& Text) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
 // What a parsed page shows and holds: its text, its parser errors, and
 // anything through which a script could run.
 struct TParsedPage {

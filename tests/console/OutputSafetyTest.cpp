@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
-
-void WriteText(const std::string& Path, const std::string& Text) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
 class OutputSafetyTest : public ::testing::Test {
 protected:
     // A project file at Path for the sample sources, its output below OutputRoot.

@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
-
-void WriteText(const std::string& Path, const std::string& Text) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
 bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 // Every file and folder below Folder with its content (links as their

@@ -15,13 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSampleDir = std::string(ORTOLANE_SOURCE_DIR) + "/tests/fixtures/analysis/sample";
 const std::string kSample = kSampleDir + "/SampleApp.orp";
-
-void WriteText(const std::string& Path, const std::string& Text) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Text;
-}
 
 // The status report with what changes from run to run and machine to
 // machine (figures, version, folders) replaced by markers.
