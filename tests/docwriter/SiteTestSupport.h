@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xmlerror.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -26,10 +27,25 @@ namespace orl::testing_site {
 
 namespace fs = std::filesystem;
 
+// The folders this test process made, removed when it ends after every test
+// passed (kept after a failure, to look at). Forked document workers end
+// without touching them.
+struct TFreshFolders {
+    pid_t Owner = ::getpid();
+    std::vector<fs::path> Dirs;
+    ~TFreshFolders() {
+        if (::getpid() != Owner || ::testing::UnitTest::GetInstance()->Failed()) return;
+        std::error_code Ec;
+        for (const fs::path& Dir : Dirs) fs::remove_all(Dir, Ec);
+    }
+};
+
 inline std::string FreshFolder(const std::string& Name) {
+    static TFreshFolders Made;
     fs::path Dir = fs::temp_directory_path() / ("orl_site_" + std::to_string(::getpid()) + "_" + Name);
     fs::remove_all(Dir);
     fs::create_directories(Dir);
+    Made.Dirs.push_back(Dir);
     return Dir.string() + "/";
 }
 
