@@ -366,13 +366,25 @@ constexpr TCompilerVersionSet TargetsWhere(Predicate predicate) {
 inline constexpr TCompilerVersionSet Targets64Bit = detail::TargetsWhere(Is64BitTarget);
 inline constexpr TCompilerVersionSet TargetsDotNet = detail::TargetsWhere(IsDotNetTarget);
 
-// Platform name as the IDE macro $(Platform) gives it: "Win32", "OSX32",
-// "iOSDevice64" ...; Win32 for every target before XE2.
-std::string_view PlatformName(TCompilerVersion version);
+// The names of a target's platform. Each place that names a platform spells
+// some of them its own way, so each has its column.
+struct TPlatformNames {
+    // Display names: "Win32", ".NET", "iOS Device 32-bits" ...; empty for the
+    // targets before Delphi 8.
+    std::string_view Label;
+    // The IDE macro $(Platform): "Win32", "OSX32", "iOSSimulator64" ...; Win32
+    // for every target before XE2.
+    std::string_view Macro;
+    // The suffix of configuration keys in the IDE's project files
+    // ("Cfg_1_Win64"): "iOSDevice32" for the 32-bit iOS devices from XE8 on,
+    // "iOSSimARM64" for the 64-bit simulator; Win32 before XE2.
+    std::string_view ProjectFile;
+    // The IDE's library folder in the registry: one for both iOS simulators,
+    // "Android32"; empty for the targets before XE2, which have none.
+    std::string_view LibraryFolder;
+};
 
-// Platform label of display names: "Win32", ".NET", "iOS Device 32-bits" ...;
-// empty for the targets before Delphi 8.
-std::string_view PlatformLabel(TCompilerVersion version);
+const TPlatformNames& PlatformNamesOf(TCompilerVersion version);
 
 // Display name: "Borland Pascal 7 and earlier", "Delphi 7", "Delphi XE4 (iOS Device)".
 std::string GetCompilerVersionName(TCompilerVersion version);
