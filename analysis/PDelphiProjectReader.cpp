@@ -50,34 +50,8 @@ struct TDelphiProjectReader::TDocument {
     }
 };
 
-// The platform as the IDE's project files spell it in their conditions. It
-// differs from the PLATFORM macro's name (PlatformName) and from the IDE's
-// library folder (PManager_Setup.cpp) for the later iOS targets: three
-// spellings of three things.
-std::string DprojPlatformName(TCompilerVersion compiler) {
-    switch (PlatformSuffix(compiler)) {
-        case TPlatformSuffix::Win64: return "Win64";
-        case TPlatformSuffix::OSX: return "OSX32";
-        case TPlatformSuffix::OSX64: return "OSX64";
-        case TPlatformSuffix::OSXARM64: return "OSXARM64";
-        case TPlatformSuffix::iOSDev:
-            return compiler < TCompilerVersion::DXE8Win32 ? "iOSDevice" : "iOSDevice32";
-        case TPlatformSuffix::iOSDev64: return "iOSDevice64";
-        case TPlatformSuffix::iOSSim: return "iOSSimulator";
-        case TPlatformSuffix::iOSSim64: return "iOSSimARM64";
-        case TPlatformSuffix::Android: return "Android";
-        case TPlatformSuffix::Android64: return "Android64";
-        case TPlatformSuffix::Linux64: return "Linux64";
-        case TPlatformSuffix::None:
-        case TPlatformSuffix::Win:
-        case TPlatformSuffix::NET:
-        case TPlatformSuffix::Win32: return "Win32";
-    }
-    return "Win32";
-}
-
 TDelphiProjectReader::TDelphiProjectReader(TCompilerVersion compiler)
-    : FPlatform(DprojPlatformName(compiler)), FXmlDoc(std::make_unique<TDocument>()) {
+    : FPlatform(PlatformNamesOf(compiler).ProjectFile), FXmlDoc(std::make_unique<TDocument>()) {
     InitXmlLibrary();
 }
 

@@ -22,13 +22,6 @@ public:
     using Exception::Exception;
 };
 
-// The platform name the IDE appends to configuration keys ("Cfg_1_Win64"):
-// "Win32" for every target before XE2 and for the 32-bit Windows targets,
-// "Win64", "OSX32", "OSX64", "OSXARM64", "iOSDevice" (XE4 to XE7),
-// "iOSDevice32" (from XE8 on), "iOSDevice64", "iOSSimulator", "iOSSimARM64",
-// "Android", "Android64", "Linux64" for the others.
-std::string DprojPlatformName(TCompilerVersion compiler);
-
 class TDelphiProjectReader {
 public:
     explicit TDelphiProjectReader(TCompilerVersion compiler);

@@ -23,27 +23,6 @@ namespace {
 
 using V = TCompilerVersion;
 
-// The IDE's library folder of a target in the registry: both iOS simulators
-// share one, and the 32-bit Android folder says so (neither is the platform
-// name of the PLATFORM macro or of a project file).
-std::string PlatformFolder(TCompilerVersion Compiler) {
-    switch (PlatformSuffix(Compiler)) {
-    case TPlatformSuffix::Win32: return "Win32";
-    case TPlatformSuffix::Win64: return "Win64";
-    case TPlatformSuffix::OSX: return "OSX32";
-    case TPlatformSuffix::iOSDev: return Compiler < V::DXE8Win32 ? "iOSDevice" : "iOSDevice32";
-    case TPlatformSuffix::iOSDev64: return "iOSDevice64";
-    case TPlatformSuffix::iOSSim:
-    case TPlatformSuffix::iOSSim64: return "iOSSimulator";
-    case TPlatformSuffix::Android: return "Android32";
-    case TPlatformSuffix::Android64: return "Android64";
-    case TPlatformSuffix::Linux64: return "Linux64";
-    case TPlatformSuffix::OSX64: return "OSX64";
-    case TPlatformSuffix::OSXARM64: return "OSXARM64";
-    default: return {};
-    }
-}
-
 std::string ReadLibraryValue(TCompilerVersion Compiler, const std::string& Name) {
     const std::string key = GetLibraryRegistryKey(Compiler);
     if (key.empty()) return {};
@@ -81,7 +60,7 @@ std::string GetLibraryRegistryKey(TCompilerVersion Compiler) {
         const bool net = Compiler == V::D2005NET || Compiler == V::D2006NET || Compiler == V::D2007NET;
         return root + "\\Library" + (net ? " .NET" : "");
     }
-    const std::string platform = PlatformFolder(Compiler);
+    const std::string platform(PlatformNamesOf(Compiler).LibraryFolder);
     return platform.empty() ? std::string() : root + "\\Library\\" + platform;
 }
 

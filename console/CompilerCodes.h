@@ -18,7 +18,8 @@ struct TCompilerCode {
     bool Listed;  // shown in the usage text
 };
 
-// Every accepted code, one per target, in the order of the usage text.
+// Every accepted code, one per target (from the target table), in the order
+// of the usage text.
 const std::vector<TCompilerCode>& CompilerCodes();
 
 // The target of a code, letter case ignored. Raises EOwnHandledError

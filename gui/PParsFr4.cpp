@@ -20,9 +20,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Targets the list does not offer.
-bool Offered(int value) { return value != 88 && value != 89 && value != 98 && value != 99; }
-
 QPushButton* DotsButton(QWidget* Parent) {
     auto* b = new QPushButton(QStringLiteral(".."), Parent);
     QFont f = b->font();
@@ -44,8 +41,8 @@ TParserFrame::TParserFrame(QWidget* Parent) : QWidget(Parent) {
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Target version:"), this), 0, 0);
     cbCompiler = new QComboBox(this);
-    for (int i = 0; i < CompilerVersionCount; ++i)
-        if (Offered(i)) cbCompiler->addItem(Q(GetCompilerVersionName(static_cast<TCompilerVersion>(i))), i);
+    for (const TCompilerTargetInfo& target : CompilerTargets)
+        if (target.Offered) cbCompiler->addItem(Q(GetCompilerVersionName(target.Version)), Ordinal(target.Version));
     top->addWidget(cbCompiler, 1, 0);
     top->addWidget(new QLabel(QStringLiteral("Build configuration:"), this), 0, 1);
     txtBuildConfig = new QLineEdit(this);

@@ -12,7 +12,9 @@ namespace {
 
 using A = TQsAppOptions;
 
+// The recent projects: their section and the prefix of their numbered keys.
 const std::string Mru = "MRU";
+const std::string MruKey = "Path";
 
 // One setting: its section, its key and its field, in the order of writing.
 struct TAppKey {
@@ -110,7 +112,7 @@ void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects)
     if (o.Width < 600) o.Width = NinetyPercent(FScreen.Width);
 
     if (recentProjects) {
-        for (std::string& path : ReadNumberedKeys(ini, Mru, "Path")) recentProjects->push_back(std::move(path));
+        for (std::string& path : ReadNumberedKeys(ini, Mru, MruKey)) recentProjects->push_back(std::move(path));
     }
 
     FTemplateHandler->ReadOptions(ini);
@@ -127,7 +129,7 @@ void TQsAppOptionsHandler::WriteOptions(const std::vector<std::string>& recentPr
     o.Width = width;
     for (const TAppKey& k : AppKeys) WriteKey(ini, k, o);
 
-    WriteNumberedKeys(ini, Mru, "Path", recentProjects, false);
+    WriteNumberedKeys(ini, Mru, MruKey, recentProjects, false);
 
     FTemplateHandler->WriteOptions(ini);
     ini.UpdateFile();

@@ -6,52 +6,60 @@ std::string VersionSymbol(TCompilerVersion version) {
     return "VER" + std::to_string(CompilerVersionTenths(version));
 }
 
-// The platform name of the PLATFORM macro (the IDE's project files and
-// library folders spell some platforms otherwise: DprojPlatformName and the
-// driver's library folders).
-std::string_view PlatformName(TCompilerVersion version) {
-    switch (PlatformSuffix(version)) {
-    case TPlatformSuffix::Win64: return "Win64";
-    case TPlatformSuffix::OSX: return "OSX32";
-    case TPlatformSuffix::OSX64: return "OSX64";
-    case TPlatformSuffix::OSXARM64: return "OSXARM64";
-    case TPlatformSuffix::iOSDev: return "iOSDevice";
-    case TPlatformSuffix::iOSDev64: return "iOSDevice64";
-    case TPlatformSuffix::iOSSim: return "iOSSimulator";
-    case TPlatformSuffix::iOSSim64: return "iOSSimulator64";
-    case TPlatformSuffix::Android: return "Android";
-    case TPlatformSuffix::Android64: return "Android64";
-    case TPlatformSuffix::Linux64: return "Linux64";
-    case TPlatformSuffix::None:
-    case TPlatformSuffix::Win:
-    case TPlatformSuffix::NET:
-    case TPlatformSuffix::Win32: return "Win32";
-    }
-    return "Win32";
-}
+namespace {
 
-std::string_view PlatformLabel(TCompilerVersion version) {
-    switch (PlatformSuffix(version)) {
-    case TPlatformSuffix::None: return "";
-    case TPlatformSuffix::Win:
-    case TPlatformSuffix::Win32: return "Win32";
-    case TPlatformSuffix::NET: return ".NET";
-    case TPlatformSuffix::Win64: return "Win64";
-    case TPlatformSuffix::OSX: return "OSX";
-    case TPlatformSuffix::OSX64: return "OSX 64-bits";
-    case TPlatformSuffix::OSXARM64: return "OSX ARM 64-bits";
-    case TPlatformSuffix::iOSDev:
-        // XE8 added the 64-bit device, so the 32-bit one says so from then on.
-        return version < TCompilerVersion::DXE8Win32 ? "iOS Device" : "iOS Device 32-bits";
-    case TPlatformSuffix::iOSDev64: return "iOS Device 64-bits";
-    case TPlatformSuffix::iOSSim: return "iOS Simulator";
-    case TPlatformSuffix::iOSSim64: return "iOS Simulator 64-bits";
-    case TPlatformSuffix::Android:
-        return version < TCompilerVersion::D103Win32 ? "Android" : "Android 32-bits";
-    case TPlatformSuffix::Android64: return "Android 64-bits";
-    case TPlatformSuffix::Linux64: return "Linux64";
+using V = TCompilerVersion;
+using S = TPlatformSuffix;
+
+// One row per platform and the first target it holds for; a later row of the
+// same platform takes over from its target on.
+struct TPlatformNamesRow {
+    TPlatformSuffix Suffix;
+    TCompilerVersion From;
+    TPlatformNames Names;  // label, $(Platform), project files, library folder
+};
+
+constexpr TPlatformNamesRow PlatformNameRows[] = {
+    {S::None, V::BP7, {"", "Win32", "Win32", ""}},
+    {S::Win, V::BP7, {"Win32", "Win32", "Win32", ""}},
+    {S::NET, V::BP7, {".NET", "Win32", "Win32", ""}},
+    {S::Win32, V::BP7, {"Win32", "Win32", "Win32", "Win32"}},
+    {S::Win64, V::BP7, {"Win64", "Win64", "Win64", "Win64"}},
+    {S::OSX, V::BP7, {"OSX", "OSX32", "OSX32", "OSX32"}},
+    {S::OSX64, V::BP7, {"OSX 64-bits", "OSX64", "OSX64", "OSX64"}},
+    {S::OSXARM64, V::BP7, {"OSX ARM 64-bits", "OSXARM64", "OSXARM64", "OSXARM64"}},
+    {S::iOSDev, V::BP7, {"iOS Device", "iOSDevice", "iOSDevice", "iOSDevice"}},
+    // XE8 added the 64-bit device, so the 32-bit one says so from then on
+    // (the macro keeps its name).
+    {S::iOSDev, V::DXE8Win32, {"iOS Device 32-bits", "iOSDevice", "iOSDevice32", "iOSDevice32"}},
+    {S::iOSDev64, V::BP7, {"iOS Device 64-bits", "iOSDevice64", "iOSDevice64", "iOSDevice64"}},
+    {S::iOSSim, V::BP7, {"iOS Simulator", "iOSSimulator", "iOSSimulator", "iOSSimulator"}},
+    {S::iOSSim64, V::BP7, {"iOS Simulator 64-bits", "iOSSimulator64", "iOSSimARM64", "iOSSimulator"}},
+    {S::Android, V::BP7, {"Android", "Android", "Android", "Android32"}},
+    {S::Android, V::D103Win32, {"Android 32-bits", "Android", "Android", "Android32"}},
+    {S::Android64, V::BP7, {"Android 64-bits", "Android64", "Android64", "Android64"}},
+    {S::Linux64, V::BP7, {"Linux64", "Linux64", "Linux64", "Linux64"}},
+};
+
+// Every platform has a row from the first target on.
+static_assert([] {
+    for (int suffix = 0; suffix <= static_cast<int>(S::Linux64); ++suffix) {
+        bool found = false;
+        for (const TPlatformNamesRow& row : PlatformNameRows)
+            found = found || (static_cast<int>(row.Suffix) == suffix && row.From == V::BP7);
+        if (!found) return false;
     }
-    return "";
+    return true;
+}());
+
+}  // namespace
+
+const TPlatformNames& PlatformNamesOf(TCompilerVersion version) {
+    const TPlatformSuffix suffix = PlatformSuffix(version);
+    const TPlatformNamesRow* found = nullptr;
+    for (const TPlatformNamesRow& row : PlatformNameRows)
+        if (row.Suffix == suffix && row.From <= version) found = &row;
+    return found->Names;
 }
 
 std::string GetCompilerVersionName(TCompilerVersion version) {
@@ -61,7 +69,7 @@ std::string GetCompilerVersionName(TCompilerVersion version) {
     name += info.VersionLabel;
     if (info.Suffix == TPlatformSuffix::None) return name;
     name += " (";
-    name += PlatformLabel(version);
+    name += PlatformNamesOf(version).Label;
     name += ")";
     return name;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Compiler targets: the 127 versions and platforms the parser can be set to,
 // and every fact the engine derives from a target. The per-target table below
-// is the only place that lists targets; everything else asks it.
+// (its rows in CompilerTargetRows.def) is the only place that lists targets;
+// everything else, the programs' target lists included, asks it.
 
 #include <array>
 #include <bit>
@@ -84,6 +85,12 @@ struct TCompilerTargetInfo {
     // Predefined conditional symbols in the order they are added; "VER" stands
     // for the target's own version symbol.
     const char* Symbols;
+    // What the programs show of the target: the parser options page's target
+    // list and the console's "/C" codes.
+    bool Offered;               // the options page offers it
+    const char* SwitchCode;     // the code after "/C", in capitals
+    bool CodeListed;            // the usage text lists the code
+    const char* CodeDescription;  // the usage text's description of the code
 };
 
 namespace target_symbols {
@@ -216,133 +223,10 @@ namespace symbols = target_symbols;
 inline constexpr std::array<TCompilerTargetInfo, CompilerVersionCount> CompilerTargets = [] {
     using namespace detail;
     return std::array<TCompilerTargetInfo, CompilerVersionCount>{{
-    {V::BP7, "BP7", "", 70, nullptr, S::None, symbols::kBP7},
-    {V::D1, "D1", "1", 80, nullptr, S::None, symbols::kD1},
-    {V::D2, "D2", "2", 90, nullptr, S::None, symbols::kD2},
-    {V::D3, "D3", "3", 100, nullptr, S::None, symbols::kD3},
-    {V::D4, "D4", "4", 120, nullptr, S::None, symbols::kD3},
-    {V::D5, "D5", "5", 130, nullptr, S::None, symbols::kD3},
-    {V::D6, "D6", "6", 140, "6.0", S::None, symbols::kD6},
-    {V::D7, "D7", "7", 150, "7.0", S::None, symbols::kD7},
-    {V::D8NET, "D8NET", "8", 160, "2.0", S::NET, symbols::kD8NET},
-    {V::D2005Win, "D2005Win", "2005", 170, "3.0", S::Win, symbols::kD7},
-    {V::D2005NET, "D2005NET", "2005", 170, "3.0", S::NET, symbols::kD8NET},
-    {V::D2006Win, "D2006Win", "2006", 180, "4.0", S::Win, symbols::kD7},
-    {V::D2006NET, "D2006NET", "2006", 180, "4.0", S::NET, symbols::kD8NET},
-    {V::D2007Win, "D2007Win", "2007", 185, "5.0", S::Win, symbols::kD2007Win},
-    {V::D2007NET, "D2007NET", "2007", 190, "5.0", S::NET, symbols::kD8NET},
-    {V::D2009Win, "D2009Win", "2009", 200, "6.0", S::Win, symbols::kD2009Win},
-    {V::D2010Win, "D2010Win", "2010", 210, "7.0", S::Win, symbols::kD2009Win},
-    {V::DXEWin, "DXEWin", "XE", 220, "8.0", S::Win, symbols::kD2009Win},
-    {V::DXE2Win32, "DXE2Win32", "XE2", 230, "9.0", S::Win32, symbols::kDXE2Win32},
-    {V::DXE2Win64, "DXE2Win64", "XE2", 230, "9.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE2OSX, "DXE2OSX", "XE2", 230, "9.0", S::OSX, symbols::kDXE2OSX},
-    {V::DXE3Win32, "DXE3Win32", "XE3", 240, "10.0", S::Win32, symbols::kDXE2Win32},
-    {V::DXE3Win64, "DXE3Win64", "XE3", 240, "10.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE3OSX, "DXE3OSX", "XE3", 240, "10.0", S::OSX, symbols::kDXE2OSX},
-    {V::DXE4Win32, "DXE4Win32", "XE4", 250, "11.0", S::Win32, symbols::kDXE4Win32},
-    {V::DXE4Win64, "DXE4Win64", "XE4", 250, "11.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE4OSX, "DXE4OSX", "XE4", 250, "11.0", S::OSX, symbols::kDXE4OSX},
-    {V::DXE4iOSDev, "DXE4iOSDev", "XE4", 250, "11.0", S::iOSDev, symbols::kDXE4iOSDev},
-    {V::DXE4iOSSim, "DXE4iOSSim", "XE4", 250, "11.0", S::iOSSim, symbols::kDXE4iOSSim},
-    {V::DXE5Win32, "DXE5Win32", "XE5", 260, "12.0", S::Win32, symbols::kDXE4Win32},
-    {V::DXE5Win64, "DXE5Win64", "XE5", 260, "12.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE5OSX, "DXE5OSX", "XE5", 260, "12.0", S::OSX, symbols::kDXE4OSX},
-    {V::DXE5iOSDev, "DXE5iOSDev", "XE5", 260, "12.0", S::iOSDev, symbols::kDXE5iOSDev},
-    {V::DXE5iOSSim, "DXE5iOSSim", "XE5", 260, "12.0", S::iOSSim, symbols::kDXE4iOSSim},
-    {V::DXE5Android, "DXE5Android", "XE5", 260, "12.0", S::Android, symbols::kDXE5Android},
-    {V::DXE6Win32, "DXE6Win32", "XE6", 270, "14.0", S::Win32, symbols::kDXE4Win32},
-    {V::DXE6Win64, "DXE6Win64", "XE6", 270, "14.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE6OSX, "DXE6OSX", "XE6", 270, "14.0", S::OSX, symbols::kDXE4OSX},
-    {V::DXE6iOSDev, "DXE6iOSDev", "XE6", 270, "14.0", S::iOSDev, symbols::kDXE5iOSDev},
-    {V::DXE6iOSSim, "DXE6iOSSim", "XE6", 270, "14.0", S::iOSSim, symbols::kDXE4iOSSim},
-    {V::DXE6Android, "DXE6Android", "XE6", 270, "14.0", S::Android, symbols::kDXE5Android},
-    {V::DXE7Win32, "DXE7Win32", "XE7", 280, "15.0", S::Win32, symbols::kDXE4Win32},
-    {V::DXE7Win64, "DXE7Win64", "XE7", 280, "15.0", S::Win64, symbols::kDXE2Win64},
-    {V::DXE7OSX, "DXE7OSX", "XE7", 280, "15.0", S::OSX, symbols::kDXE4OSX},
-    {V::DXE7iOSDev, "DXE7iOSDev", "XE7", 280, "15.0", S::iOSDev, symbols::kDXE4iOSDev},
-    {V::DXE7iOSSim, "DXE7iOSSim", "XE7", 280, "15.0", S::iOSSim, symbols::kDXE4iOSSim},
-    {V::DXE7Android, "DXE7Android", "XE7", 280, "15.0", S::Android, symbols::kDXE5Android},
-    {V::DXE8Win32, "DXE8Win32", "XE8", 290, "16.0", S::Win32, symbols::kDXE8Win32},
-    {V::DXE8Win64, "DXE8Win64", "XE8", 290, "16.0", S::Win64, symbols::kDXE8Win64},
-    {V::DXE8OSX, "DXE8OSX", "XE8", 290, "16.0", S::OSX, symbols::kDXE8OSX},
-    {V::DXE8iOSDev, "DXE8iOSDev", "XE8", 290, "16.0", S::iOSDev, symbols::kDXE8iOSDev},
-    {V::DXE8iOSDev64, "DXE8iOSDev64", "XE8", 290, "16.0", S::iOSDev64, symbols::kDXE8iOSDev64},
-    {V::DXE8iOSSim, "DXE8iOSSim", "XE8", 290, "16.0", S::iOSSim, symbols::kDXE8iOSSim},
-    {V::DXE8Android, "DXE8Android", "XE8", 290, "16.0", S::Android, symbols::kDXE8Android},
-    {V::D10Win32, "D10Win32", "10", 300, "17.0", S::Win32, symbols::kD10Win32},
-    {V::D10Win64, "D10Win64", "10", 300, "17.0", S::Win64, symbols::kD10Win64},
-    {V::D10OSX, "D10OSX", "10", 300, "17.0", S::OSX, symbols::kD10OSX},
-    {V::D10iOSDev, "D10iOSDev", "10", 300, "17.0", S::iOSDev, symbols::kD10iOSDev},
-    {V::D10iOSDev64, "D10iOSDev64", "10", 300, "17.0", S::iOSDev64, symbols::kD10iOSDev64},
-    {V::D10iOSSim, "D10iOSSim", "10", 300, "17.0", S::iOSSim, symbols::kD10iOSSim},
-    {V::D10Android, "D10Android", "10", 300, "17.0", S::Android, symbols::kD10Android},
-    {V::D101Win32, "D101Win32", "10.1", 310, "18.0", S::Win32, symbols::kD10Win32},
-    {V::D101Win64, "D101Win64", "10.1", 310, "18.0", S::Win64, symbols::kD10Win64},
-    {V::D101OSX, "D101OSX", "10.1", 310, "18.0", S::OSX, symbols::kD101OSX},
-    {V::D101iOSDev, "D101iOSDev", "10.1", 310, "18.0", S::iOSDev, symbols::kD10iOSDev},
-    {V::D101iOSDev64, "D101iOSDev64", "10.1", 310, "18.0", S::iOSDev64, symbols::kD10iOSDev64},
-    {V::D101iOSSim, "D101iOSSim", "10.1", 310, "18.0", S::iOSSim, symbols::kD10iOSSim},
-    {V::D101Android, "D101Android", "10.1", 310, "18.0", S::Android, symbols::kD101Android},
-    {V::D102Win32, "D102Win32", "10.2", 320, "19.0", S::Win32, symbols::kDXE8Win32},
-    {V::D102Win64, "D102Win64", "10.2", 320, "19.0", S::Win64, symbols::kDXE8Win64},
-    {V::D102OSX, "D102OSX", "10.2", 320, "19.0", S::OSX, symbols::kD102OSX},
-    {V::D102iOSDev, "D102iOSDev", "10.2", 320, "19.0", S::iOSDev, symbols::kD10iOSDev},
-    {V::D102iOSDev64, "D102iOSDev64", "10.2", 320, "19.0", S::iOSDev64, symbols::kD10iOSDev64},
-    {V::D102iOSSim, "D102iOSSim", "10.2", 320, "19.0", S::iOSSim, symbols::kD102iOSSim},
-    {V::D102Android, "D102Android", "10.2", 320, "19.0", S::Android, symbols::kD10Android},
-    {V::D102Linux64, "D102Linux64", "10.2", 320, "19.0", S::Linux64, symbols::kD102Linux64},
-    {V::D103Win32, "D103Win32", "10.3", 330, "20.0", S::Win32, symbols::kD103Win32},
-    {V::D103Win64, "D103Win64", "10.3", 330, "20.0", S::Win64, symbols::kD103Win64},
-    {V::D103OSX, "D103OSX", "10.3", 330, "20.0", S::OSX, symbols::kD102OSX},
-    {V::D103iOSDev, "D103iOSDev", "10.3", 330, "20.0", S::iOSDev, symbols::kD103iOSDev},
-    {V::D103iOSDev64, "D103iOSDev64", "10.3", 330, "20.0", S::iOSDev64, symbols::kD103iOSDev64},
-    {V::D103iOSSim, "D103iOSSim", "10.3", 330, "20.0", S::iOSSim, symbols::kD102iOSSim},
-    {V::D103Android, "D103Android", "10.3", 330, "20.0", S::Android, symbols::kD103Android},
-    {V::D103Android64, "D103Android64", "10.3", 330, "20.0", S::Android64, symbols::kD103Android64},
-    {V::D103Linux64, "D103Linux64", "10.3", 330, "20.0", S::Linux64, symbols::kD103Linux64},
-    {V::D103OSX64, "D103OSX64", "10.3", 330, "20.0", S::OSX64, symbols::kD103OSX64},
-    {V::D104Win32, "D104Win32", "10.4", 340, "21.0", S::Win32, symbols::kD103Win32},
-    {V::D104Win64, "D104Win64", "10.4", 340, "21.0", S::Win64, symbols::kD103Win64},
-    {V::D104OSX, "D104OSX", "10.4", 340, "21.0", S::OSX, symbols::kD102OSX},
-    {V::D104iOSDev, "D104iOSDev", "10.4", 340, "21.0", S::iOSDev, symbols::kD103iOSDev},
-    {V::D104iOSDev64, "D104iOSDev64", "10.4", 340, "21.0", S::iOSDev64, symbols::kD103iOSDev64},
-    {V::D104iOSSim, "D104iOSSim", "10.4", 340, "21.0", S::iOSSim, symbols::kD102iOSSim},
-    {V::D104Android, "D104Android", "10.4", 340, "21.0", S::Android, symbols::kD103Android},
-    {V::D104Android64, "D104Android64", "10.4", 340, "21.0", S::Android64, symbols::kD103Android64},
-    {V::D104Linux64, "D104Linux64", "10.4", 340, "21.0", S::Linux64, symbols::kD103Linux64},
-    {V::D104OSX64, "D104OSX64", "10.4", 340, "21.0", S::OSX64, symbols::kD103OSX64},
-    {V::D11Win32, "D11Win32", "11", 350, "22.0", S::Win32, symbols::kD103Win32},
-    {V::D11Win64, "D11Win64", "11", 350, "22.0", S::Win64, symbols::kD103Win64},
-    {V::D11OSX, "D11OSX", "11", 350, "22.0", S::OSX, symbols::kD102OSX},
-    {V::D11iOSDev, "D11iOSDev", "11", 350, "22.0", S::iOSDev, symbols::kD103iOSDev},
-    {V::D11iOSDev64, "D11iOSDev64", "11", 350, "22.0", S::iOSDev64, symbols::kD103iOSDev64},
-    {V::D11iOSSim64, "D11iOSSim64", "11", 350, "22.0", S::iOSSim64, symbols::kD11iOSSim64},
-    {V::D11Android, "D11Android", "11", 350, "22.0", S::Android, symbols::kD11Android},
-    {V::D11Android64, "D11Android64", "11", 350, "22.0", S::Android64, symbols::kD11Android64},
-    {V::D11Linux64, "D11Linux64", "11", 350, "22.0", S::Linux64, symbols::kD103Linux64},
-    {V::D11OSX64, "D11OSX64", "11", 350, "22.0", S::OSX64, symbols::kD11OSX64},
-    {V::D11OSXARM64, "D11OSXARM64", "11", 350, "22.0", S::OSXARM64, symbols::kD11OSXARM64},
-    {V::D12Win32, "D12Win32", "12", 360, "23.0", S::Win32, symbols::kD12Win32},
-    {V::D12Win64, "D12Win64", "12", 360, "23.0", S::Win64, symbols::kD12Win64},
-    {V::D12OSX, "D12OSX", "12", 360, "23.0", S::OSX, symbols::kD102OSX},
-    {V::D12iOSDev, "D12iOSDev", "12", 360, "23.0", S::iOSDev, symbols::kD12iOSDev},
-    {V::D12iOSDev64, "D12iOSDev64", "12", 360, "23.0", S::iOSDev64, symbols::kD12iOSDev64},
-    {V::D12iOSSim64, "D12iOSSim64", "12", 360, "23.0", S::iOSSim64, symbols::kD11iOSSim64},
-    {V::D12Android, "D12Android", "12", 360, "23.0", S::Android, symbols::kD12Android},
-    {V::D12Android64, "D12Android64", "12", 360, "23.0", S::Android64, symbols::kD12Android64},
-    {V::D12Linux64, "D12Linux64", "12", 360, "23.0", S::Linux64, symbols::kD12Linux64},
-    {V::D12OSX64, "D12OSX64", "12", 360, "23.0", S::OSX64, symbols::kD12OSX64},
-    {V::D12OSXARM64, "D12OSXARM64", "12", 360, "23.0", S::OSXARM64, symbols::kD11OSXARM64},
-    {V::D13Win32, "D13Win32", "13", 370, "37.0", S::Win32, symbols::kD12Win32},
-    {V::D13Win64, "D13Win64", "13", 370, "37.0", S::Win64, symbols::kD12Win64},
-    {V::D13iOSDev64, "D13iOSDev64", "13", 370, "37.0", S::iOSDev64, symbols::kD12iOSDev64},
-    {V::D13iOSSim64, "D13iOSSim64", "13", 370, "37.0", S::iOSSim64, symbols::kD11iOSSim64},
-    {V::D13Android, "D13Android", "13", 370, "37.0", S::Android, symbols::kD12Android},
-    {V::D13Android64, "D13Android64", "13", 370, "37.0", S::Android64, symbols::kD12Android64},
-    {V::D13Linux64, "D13Linux64", "13", 370, "37.0", S::Linux64, symbols::kD12Linux64},
-    {V::D13OSX64, "D13OSX64", "13", 370, "37.0", S::OSX64, symbols::kD12OSX64},
-    {V::D13OSXARM64, "D13OSXARM64", "13", 370, "37.0", S::OSXARM64, symbols::kD11OSXARM64},
+#define ORL_TARGET(target, label, tenths, ide, platform, symbols_, offered, code, listed, description) \
+    {V::target, #target, label, tenths, ide, S::platform, symbols::symbols_, offered, code, listed, description},
+#include "source/CompilerTargetRows.def"
+#undef ORL_TARGET
     }};
 }();
 
@@ -482,13 +366,25 @@ constexpr TCompilerVersionSet TargetsWhere(Predicate predicate) {
 inline constexpr TCompilerVersionSet Targets64Bit = detail::TargetsWhere(Is64BitTarget);
 inline constexpr TCompilerVersionSet TargetsDotNet = detail::TargetsWhere(IsDotNetTarget);
 
-// Platform name as the IDE macro $(Platform) gives it: "Win32", "OSX32",
-// "iOSDevice64" ...; Win32 for every target before XE2.
-std::string_view PlatformName(TCompilerVersion version);
+// The names of a target's platform. Each place that names a platform spells
+// some of them its own way, so each has its column.
+struct TPlatformNames {
+    // Display names: "Win32", ".NET", "iOS Device 32-bits" ...; empty for the
+    // targets before Delphi 8.
+    std::string_view Label;
+    // The IDE macro $(Platform): "Win32", "OSX32", "iOSSimulator64" ...; Win32
+    // for every target before XE2.
+    std::string_view Macro;
+    // The suffix of configuration keys in the IDE's project files
+    // ("Cfg_1_Win64"): "iOSDevice32" for the 32-bit iOS devices from XE8 on,
+    // "iOSSimARM64" for the 64-bit simulator; Win32 before XE2.
+    std::string_view ProjectFile;
+    // The IDE's library folder in the registry: one for both iOS simulators,
+    // "Android32"; empty for the targets before XE2, which have none.
+    std::string_view LibraryFolder;
+};
 
-// Platform label of display names: "Win32", ".NET", "iOS Device 32-bits" ...;
-// empty for the targets before Delphi 8.
-std::string_view PlatformLabel(TCompilerVersion version);
+const TPlatformNames& PlatformNamesOf(TCompilerVersion version);
 
 // Display name: "Borland Pascal 7 and earlier", "Delphi 7", "Delphi XE4 (iOS Device)".
 std::string GetCompilerVersionName(TCompilerVersion version);

@@ -184,7 +184,7 @@ bool GetIdeMacroValue(std::string_view name, std::string& value, TCompilerVersio
         return !value.empty();
     }
     if (is("PLATFORM")) {
-        value = std::string(PlatformName(version));
+        value = std::string(PlatformNamesOf(version).Macro);
         return true;
     }
     return false;

@@ -215,7 +215,7 @@ TEST(DelphiProjectReader, PlatformNames) {
         {V::D10iOSDev64, "iOSDevice64"}, {V::D10iOSSim, "iOSSimulator"}, {V::D12Android, "Android"},
         {V::D12Android64, "Android64"}, {V::D12Linux64, "Linux64"},  {V::D13OSXARM64, "OSXARM64"},
     };
-    for (const auto& [compiler, name] : cases) EXPECT_EQ(DprojPlatformName(compiler), name) << name;
+    for (const auto& [compiler, name] : cases) EXPECT_EQ(TDelphiProjectReader(compiler).Platform(), name) << name;
 }
 
 TEST(DprojMainSource, ValueOfTheFirstMainSourceLine) {

@@ -136,16 +136,60 @@ TEST(CompilerTargets, DisplayNames) {
     for (const auto& [v, name] : cases) EXPECT_EQ(GetCompilerVersionName(v), name);
 }
 
+// Each place that names a platform spells it its own way; the rows are the
+// targets where the spellings part.
 TEST(CompilerTargets, PlatformNames) {
-    const std::pair<V, const char*> cases[] = {
-        {V::BP7, "Win32"},          {V::D7, "Win32"},           {V::D2007NET, "Win32"},
-        {V::DXEWin, "Win32"},       {V::DXE2Win32, "Win32"},    {V::D12Win64, "Win64"},
-        {V::DXE2OSX, "OSX32"},      {V::D103OSX64, "OSX64"},    {V::D11OSXARM64, "OSXARM64"},
-        {V::DXE4iOSDev, "iOSDevice"}, {V::D10iOSDev64, "iOSDevice64"}, {V::DXE4iOSSim, "iOSSimulator"},
-        {V::D13iOSSim64, "iOSSimulator64"}, {V::DXE5Android, "Android"}, {V::D103Android64, "Android64"},
-        {V::D102Linux64, "Linux64"},
+    struct Row {
+        V target;
+        const char *label, *macro, *projectFile, *libraryFolder;
     };
-    for (const auto& [v, name] : cases) EXPECT_EQ(PlatformName(v), name) << CompilerVersionIdent(v);
+    const Row rows[] = {
+        {V::BP7, "", "Win32", "Win32", ""},
+        {V::D7, "", "Win32", "Win32", ""},
+        {V::D8NET, ".NET", "Win32", "Win32", ""},
+        {V::D2007NET, ".NET", "Win32", "Win32", ""},
+        {V::D2007Win, "Win32", "Win32", "Win32", ""},
+        {V::DXEWin, "Win32", "Win32", "Win32", ""},
+        {V::DXE2Win32, "Win32", "Win32", "Win32", "Win32"},
+        {V::DXE2Win64, "Win64", "Win64", "Win64", "Win64"},
+        {V::D12Win64, "Win64", "Win64", "Win64", "Win64"},
+        {V::DXE2OSX, "OSX", "OSX32", "OSX32", "OSX32"},
+        {V::D12OSX, "OSX", "OSX32", "OSX32", "OSX32"},
+        {V::D103OSX64, "OSX 64-bits", "OSX64", "OSX64", "OSX64"},
+        {V::D11OSXARM64, "OSX ARM 64-bits", "OSXARM64", "OSXARM64", "OSXARM64"},
+        {V::D13OSXARM64, "OSX ARM 64-bits", "OSXARM64", "OSXARM64", "OSXARM64"},
+        {V::DXE4iOSDev, "iOS Device", "iOSDevice", "iOSDevice", "iOSDevice"},
+        {V::DXE7iOSDev, "iOS Device", "iOSDevice", "iOSDevice", "iOSDevice"},
+        {V::DXE8iOSDev, "iOS Device 32-bits", "iOSDevice", "iOSDevice32", "iOSDevice32"},
+        {V::D12iOSDev, "iOS Device 32-bits", "iOSDevice", "iOSDevice32", "iOSDevice32"},
+        {V::D10iOSDev64, "iOS Device 64-bits", "iOSDevice64", "iOSDevice64", "iOSDevice64"},
+        {V::DXE4iOSSim, "iOS Simulator", "iOSSimulator", "iOSSimulator", "iOSSimulator"},
+        {V::D10iOSSim, "iOS Simulator", "iOSSimulator", "iOSSimulator", "iOSSimulator"},
+        {V::D13iOSSim64, "iOS Simulator 64-bits", "iOSSimulator64", "iOSSimARM64", "iOSSimulator"},
+        {V::DXE5Android, "Android", "Android", "Android", "Android32"},
+        {V::D102Android, "Android", "Android", "Android", "Android32"},
+        {V::D103Android, "Android 32-bits", "Android", "Android", "Android32"},
+        {V::D12Android, "Android 32-bits", "Android", "Android", "Android32"},
+        {V::D103Android64, "Android 64-bits", "Android64", "Android64", "Android64"},
+        {V::D102Linux64, "Linux64", "Linux64", "Linux64", "Linux64"},
+        {V::D13Linux64, "Linux64", "Linux64", "Linux64", "Linux64"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(CompilerVersionIdent(row.target));
+        const TPlatformNames& names = PlatformNamesOf(row.target);
+        EXPECT_EQ(names.Label, row.label);
+        EXPECT_EQ(names.Macro, row.macro);
+        EXPECT_EQ(names.ProjectFile, row.projectFile);
+        EXPECT_EQ(names.LibraryFolder, row.libraryFolder);
+    }
+    // Every target has its names, and the targets from XE2 on a library folder.
+    for (const TCompilerTargetInfo& info : CompilerTargets) {
+        const TPlatformNames& names = PlatformNamesOf(info.Version);
+        EXPECT_FALSE(names.Macro.empty()) << info.Ident;
+        EXPECT_FALSE(names.ProjectFile.empty()) << info.Ident;
+        EXPECT_EQ(names.LibraryFolder.empty(), info.Version < V::DXE2Win32) << info.Ident;
+        EXPECT_EQ(names.Label.empty(), info.Suffix == TPlatformSuffix::None) << info.Ident;
+    }
 }
 
 TEST(CompilerTargets, TargetSets) {
