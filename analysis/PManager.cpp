@@ -44,7 +44,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FGlobals = std::make_unique<TAnalysisGlobals>();
     AnalysisGlobals = FGlobals.get();
     CreateRunPeriphery(*FGlobals);
-    auto modules = std::make_unique<TSourceModuleList>();
+    auto modules = std::make_unique<TSourceModuleList>(*FGlobals);
     FModules = modules.get();
     FGlobals->SrcModules = std::move(modules);
     FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });
@@ -116,9 +116,9 @@ void TCodeHandler::Parse() {
         const TDelphiSourceFileType type = ext == ".dpr"   ? TDelphiSourceFileType::sfProject
                                            : ext == ".dpk" ? TDelphiSourceFileType::sfPackage
                                                            : TDelphiSourceFileType::sfUnit;
-        auto main = std::make_unique<TSourceModule>(0, type, FDirHandler.get(), ExtractFileNameWithoutExt(mainOnDisk),
-                                                    mainOnDisk, ExtractFileDir(mainOnDisk), &FStructures,
-                                                    FAllSourceObjects);
+        auto main = std::make_unique<TSourceModule>(*FModules, 0, type, FDirHandler.get(),
+                                                    ExtractFileNameWithoutExt(mainOnDisk), mainOnDisk,
+                                                    ExtractFileDir(mainOnDisk), &FStructures, FAllSourceObjects);
         TSourceModule* mainModule = main.get();
         FModules->Add(mainModule->Name(), std::move(main));
         mainModule->Examine();

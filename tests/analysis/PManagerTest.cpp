@@ -145,7 +145,7 @@ TEST_F(SampleProjectTest, IncludeFilesExpandInPlaceAndLocationsFindTheirFiles) {
     EXPECT_EQ(main.CodeLines().GetFileIndex(rest - 2), 1);
     EXPECT_EQ(main.GetSourceLine(rest), "");
     const TLoc inInclude{0, rest - 1};
-    EXPECT_TRUE(SameFileName(Loc2FilePath(inInclude), kSample + "Sample.inc"));
+    EXPECT_TRUE(SameFileName(Run->Modules().Loc2Path(inInclude), kSample + "Sample.inc"));
     EXPECT_EQ(Loc2Text(inInclude), main.SourcePaths()[1] + "(2)");
     EXPECT_EQ(Loc2UnitName(inInclude), "Sample.inc");
     const TLoc own{0, 0};
