@@ -42,9 +42,11 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     // made here, so the run starts from it fresh.
     ResetObjectPools();
     FGlobals = std::make_unique<TAnalysisGlobals>();
+    // The model's own code still finds the run through the process-wide
+    // reference; the driver and the layers above it are handed the run.
     AnalysisGlobals = FGlobals.get();
     CreateRunPeriphery(*FGlobals);
-    auto modules = std::make_unique<TSourceModuleList>();
+    auto modules = std::make_unique<TSourceModuleList>(*FGlobals);
     FModules = modules.get();
     FGlobals->SrcModules = std::move(modules);
     FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });
@@ -83,10 +85,9 @@ void TCodeHandler::DoUpdateCaption(const std::string& Header, const std::string&
 
 void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
     CheckCancelRequested(&FLastError);
-    // Counted here, on the analysis thread, so that the total is current
-    // whenever the run reads it.
-    ProgressValue = Current;
-    ProgressTotal += Delta;
+    // The run's count is its own: what the front end shows may be reset or
+    // overwritten by it at any time.
+    FLinesCounted += Delta;
     if (FFrontCounter) FFrontCounter(Current, Delta);
 }
 
@@ -95,8 +96,7 @@ int TCodeHandler::LinesParsed() const { return FModules->NumLoadedLines(); }
 void TCodeHandler::Parse() {
     CancelRequested = false;
     FLastError.clear();
-    ProgressTotal = 0;
-    ProgressValue = 0;
+    FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.
     std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
     if (!mainOnDisk.empty()) mainOnDisk = std::filesystem::absolute(mainOnDisk).lexically_normal().string();
@@ -116,19 +116,19 @@ void TCodeHandler::Parse() {
         const TDelphiSourceFileType type = ext == ".dpr"   ? TDelphiSourceFileType::sfProject
                                            : ext == ".dpk" ? TDelphiSourceFileType::sfPackage
                                                            : TDelphiSourceFileType::sfUnit;
-        auto main = std::make_unique<TSourceModule>(0, type, FDirHandler.get(), ExtractFileNameWithoutExt(mainOnDisk),
-                                                    mainOnDisk, ExtractFileDir(mainOnDisk), &FStructures,
-                                                    FAllSourceObjects);
+        auto main = std::make_unique<TSourceModule>(*FModules, 0, type, FDirHandler.get(),
+                                                    ExtractFileNameWithoutExt(mainOnDisk), mainOnDisk,
+                                                    ExtractFileDir(mainOnDisk), &FStructures, FAllSourceObjects);
         TSourceModule* mainModule = main.get();
         FModules->Add(mainModule->Name(), std::move(main));
         mainModule->Examine();
 
         // The true number of lines read, include files counted where included.
         // The counters' deltas follow the parsers through the text (skipped
-        // and re-read stretches included), so the run's total becomes this
-        // figure: speed lines, status report and panes all show one count.
+        // and re-read stretches included); the closing report below makes up
+        // the difference, so that speed lines, status report and panes all
+        // show this one count.
         const int lines = LinesParsed();
-        ProgressTotal = lines;
         const std::string T = StopTimeMeasure(timer, lines);
         const size_t degree = T.find("\xC2\xB0");
         FParseTime = degree == std::string::npos ? T : T.substr(0, degree);
@@ -138,12 +138,11 @@ void TCodeHandler::Parse() {
         FParseSpeed = degree == std::string::npos ? std::string() : T.substr(degree + 2);
         FSpeedInfo = "Parsed " + std::to_string(lines) + " lines in " + FParseTime + " seconds";
         if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";
-        FGlobals->UpdateCounterProc(0, 0);
+        FGlobals->UpdateCounterProc(0, lines - FLinesCounted);
         AfterParsing();
     } catch (const Exception& e) {
         // The display is reset as after a finished run (without the cancel
         // test, which may be what ended this one).
-        ProgressValue = 0;
         try {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {

@@ -62,7 +62,8 @@ public:
     std::string GetTitle(const TAbsElement* Obj) const;
 
     // The driver's progress routines, installed in the analysis state: the
-    // cancel test, the progress values, then the front end's callback.
+    // cancel test, the run's own count, then the front end's callback. The
+    // process-wide display values are the front end's to write.
     void DoUpdateCaption(const std::string& Header, const std::string& ModuleName);
     void DoUpdateCounter(int Current, int Delta);
 
@@ -105,6 +106,9 @@ public:
     const TSourceModuleList& SrcModules() const { return *FModules; }
     // Lines read for all loaded modules (include files where they are included).
     int LinesParsed() const;
+    // The sum of the counter deltas reported to the front end in this run's
+    // parse; LinesParsed() once the parse is through.
+    int LinesCounted() const { return FLinesCounted; }
 
 private:
     // Reference completion after parsing.
@@ -141,6 +145,7 @@ private:
     std::string FExcludedReportDirs;
     bool FIsMultiProject = false;
     std::string FLastError;
+    int FLinesCounted = 0;
     std::string FMainFileDir;
     std::string FMainPath;
     const TStringList* FOwnFolders;

@@ -350,7 +350,7 @@ bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
     if (!Elem->Declared() || Elem->PreDefined() || !ModuleIsReported(Elem->ModuleIndex()) || !Elem->IsAbsBaseElement())
         return false;
     if (static_cast<const TAbsBaseElement*>(Elem)->Scope() == efLocal_Scope && !FShowLocalIds) return false;
-    if (FGlobals->SuppressedLines && LocIsNotReported(Elem->DeclarationBeginsLoc())) return false;
+    if (FGlobals->SuppressedLines && !FModules->LocIsReported(Elem->DeclarationBeginsLoc())) return false;
     return true;
 }
 

@@ -39,9 +39,7 @@ std::string WithoutLeadingSemicolon(std::string S) {
 }
 
 // Whether a name is declared so far, for $IF Declared(...).
-bool NameIsDeclared(std::string_view Name) {
-    if (AnalysisGlobals == nullptr) return false;
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+bool NameIsDeclared(const TIdentifierLists& ids, std::string_view Name) {
     const std::string name(Name);
     for (TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
                           ids.ProcsList.get()})
@@ -177,7 +175,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     settings.Defines = FGlobDefines;
     settings.Switches = FUsedSwitches;
     settings.IFExpressions = FIFExpressions;
-    settings.IsDeclared = NameIsDeclared;
+    settings.IsDeclared = [&ids = G.AllIds()](std::string_view Name) { return NameIsDeclared(ids, Name); };
     FDirReports->Clear();
     FDirHandler = std::make_unique<TDirectiveHandler>(std::move(settings), FDirReports);
 

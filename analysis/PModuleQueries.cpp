@@ -12,12 +12,9 @@ namespace orl {
 
 namespace {
 
-TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
-
-bool ModuleHasBlock(const TAbsElement* Module, TElementFlags Kind) {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr || Module == nullptr) return false;
-    for (const TAbsElement* e : ids->ModuleBlocksList->Items())
+bool ModuleHasBlock(const TAnalysisGlobals& Run, const TAbsElement* Module, TElementFlags Kind) {
+    if (Module == nullptr) return false;
+    for (const TAbsElement* e : Run.AllIds().ModuleBlocksList->Items())
         if (e != nullptr && e->IsExactlyModuleBlock() && static_cast<const TModuleBlock*>(e)->BlockType() == Kind &&
             e->ModuleIndex() == Module->ModuleIndex())
             return true;
@@ -38,30 +35,31 @@ bool UsesReally(const IAutoStringList& Names, const IDynPointerArray& Status, TM
 
 }  // namespace
 
-TAbsElement* GetModuleElement(TModIndex ModuleIndex) {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr) return nullptr;
-    for (TAbsElement* e : ids->ModulesList->Items())
+TAbsElement* GetModuleElement(const TAnalysisGlobals& Run, TModIndex ModuleIndex) {
+    for (TAbsElement* e : Run.AllIds().ModulesList->Items())
         if (e != nullptr && e->ModuleIndex() == ModuleIndex) return e;
     return nullptr;
 }
 
 TAbsElement* FindModuleNamedElement(const TSourceModule& Module, const TIdList& List) {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    const std::int32_t key = AnalysisGlobals->StringTable().GetKey(Module.Name());
+    const std::int32_t key = Module.Run().StringTable().GetKey(Module.Name());
     for (TAbsElement* e : List.Items())
         if (e != nullptr && e->NameKey() == key) return e;
     return nullptr;
 }
 
-bool ModuleHasMainBlock(const TAbsElement* Module) { return ModuleHasBlock(Module, efMain_Block); }
-bool ModuleHasInitialization(const TAbsElement* Module) { return ModuleHasBlock(Module, efInit_Block); }
-bool ModuleHasFinalization(const TAbsElement* Module) { return ModuleHasBlock(Module, efFinal_Block); }
+bool ModuleHasMainBlock(const TAnalysisGlobals& Run, const TAbsElement* Module) {
+    return ModuleHasBlock(Run, Module, efMain_Block);
+}
+bool ModuleHasInitialization(const TAnalysisGlobals& Run, const TAbsElement* Module) {
+    return ModuleHasBlock(Run, Module, efInit_Block);
+}
+bool ModuleHasFinalization(const TAnalysisGlobals& Run, const TAbsElement* Module) {
+    return ModuleHasBlock(Run, Module, efFinal_Block);
+}
 
-void ClearModuleFlags() {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr) return;
-    for (TAbsElement* e : ids->ModulesList->Items()) {
+void ClearModuleFlags(const TAnalysisGlobals& Run) {
+    for (TAbsElement* e : Run.AllIds().ModulesList->Items()) {
         if (e == nullptr) continue;
         e->SetFlag(efFlag1, false);
         e->SetFlag(efFlag2, false);
@@ -69,12 +67,11 @@ void ClearModuleFlags() {
     }
 }
 
-bool ModuleUsedByReported(const TAbsElement* E) {
-    const TSourceModuleList* list = RunSourceModules();
-    if (list == nullptr || E == nullptr) return false;
+bool ModuleUsedByReported(const TSourceModuleList& Modules, const TAbsElement* E) {
+    if (E == nullptr) return false;
     const TModIndex M = E->ModuleIndex();
-    for (int i = 0; i < list->Count(); ++i) {
-        const TSourceModule* s = list->GetSrcModule(i);
+    for (int i = 0; i < Modules.Count(); ++i) {
+        const TSourceModule* s = Modules.GetSrcModule(i);
         if (s == nullptr || !s->Reported()) continue;
         if (UsesReally(s->UsesIntf(), s->StatusUsesIntf(), M) || UsesReally(s->UsesImpl(), s->StatusUsesImpl(), M))
             return true;
@@ -82,15 +79,14 @@ bool ModuleUsedByReported(const TAbsElement* E) {
     return false;
 }
 
-bool ModuleUsesReported(const TAbsElement* E) {
-    const TSourceModuleList* list = RunSourceModules();
-    const TSourceModule* s = E != nullptr ? GetSrcModuleByIndex(E->ModuleIndex()) : nullptr;
-    if (list == nullptr || s == nullptr) return false;
+bool ModuleUsesReported(const TSourceModuleList& Modules, const TAbsElement* E) {
+    const TSourceModule* s = E != nullptr ? Modules.GetSrcModule(E->ModuleIndex()) : nullptr;
+    if (s == nullptr) return false;
     for (const bool intf : {true, false}) {
         const IAutoStringList& names = intf ? s->UsesIntf() : s->UsesImpl();
         const IDynPointerArray& status = intf ? s->StatusUsesIntf() : s->StatusUsesImpl();
         for (int i = 0; i < names->Count(); ++i)
-            if (StatusByte(status, i) != 0 && list->ModuleIsReported(ObjectToModIndex(names->GetObject(i))))
+            if (StatusByte(status, i) != 0 && Modules.ModuleIsReported(ObjectToModIndex(names->GetObject(i))))
                 return true;
     }
     return false;
@@ -108,11 +104,9 @@ std::uint8_t ModuleIsUsedBy(TModIndex M, const TSourceModule& S) {
         }
     }
     // A unit whose form inherits from a form of module A counts as used by A's interface.
-    TIdentifierLists* ids = Ids();
     TPascalType* ancestor = nullptr;
-    if (ids == nullptr || !FindInheritedFormOfModule(M, *ids->DfmObjectsList, ancestor) || ancestor == nullptr)
-        return 0;
-    const TSourceModule* A = GetSrcModuleByIndex(ancestor->ModuleIndex());
+    if (!FindInheritedFormOfModule(M, *S.Run().AllIds().DfmObjectsList, ancestor) || ancestor == nullptr) return 0;
+    const TSourceModule* A = S.Modules().GetSrcModule(ancestor->ModuleIndex());
     if (A == nullptr) return 0;
     for (int i = 0; i < A->UsesIntf()->Count(); ++i)
         if (ObjectToModIndex(A->UsesIntf()->GetObject(i)) == M) return StatusByte(A->StatusUsesIntf(), i) == 1 ? 1 : 0;

@@ -12,24 +12,27 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TIdList;
 class TSourceModule;
+class TSourceModuleList;
 
-// The first module element with that module index; nil when none.
-TAbsElement* GetModuleElement(TModIndex ModuleIndex);
+// The first module element of the run with that module index; nil when none.
+TAbsElement* GetModuleElement(const TAnalysisGlobals& Run, TModIndex ModuleIndex);
 // The first element of List named like the source module; nil when none.
 TAbsElement* FindModuleNamedElement(const TSourceModule& Module, const TIdList& List);
-bool ModuleHasMainBlock(const TAbsElement* Module);
-bool ModuleHasInitialization(const TAbsElement* Module);
-bool ModuleHasFinalization(const TAbsElement* Module);
-// Clears the flags efFlag1 to efFlag3 of every module element.
-void ClearModuleFlags();
-// Some reported module really uses the element's module.
-bool ModuleUsedByReported(const TAbsElement* E);
-// The element's module really uses some reported module.
-bool ModuleUsesReported(const TAbsElement* E);
+// Whether the run has such a block for the module element.
+bool ModuleHasMainBlock(const TAnalysisGlobals& Run, const TAbsElement* Module);
+bool ModuleHasInitialization(const TAnalysisGlobals& Run, const TAbsElement* Module);
+bool ModuleHasFinalization(const TAnalysisGlobals& Run, const TAbsElement* Module);
+// Clears the flags efFlag1 to efFlag3 of every module element of the run.
+void ClearModuleFlags(const TAnalysisGlobals& Run);
+// Some reported module of the list really uses the element's module.
+bool ModuleUsedByReported(const TSourceModuleList& Modules, const TAbsElement* E);
+// The element's module really uses some reported module of the list.
+bool ModuleUsesReported(const TSourceModuleList& Modules, const TAbsElement* E);
 // How S uses module M: the use status the parser recorded (1 for the main
-// module, 0 when S does not use it).
+// module, 0 when S does not use it). Forms are looked up in S's run.
 std::uint8_t ModuleIsUsedBy(TModIndex M, const TSourceModule& S);
 // "a (and subfolders);b;" for "a<+>;b".
 std::string SearchFoldersText(const std::string& Text);

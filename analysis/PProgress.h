@@ -17,8 +17,12 @@ namespace orl {
 // Set by the front end's Stop (from any thread); cleared when a run starts
 // parsing and by the report that turns it into ECancelled.
 extern std::atomic<bool> CancelRequested;
-// While parsing: the current line last reported and the sum of all counter
-// deltas since the front end set it to 0 (the run's progress count).
+// What the front end shows: while parsing, the current line last reported
+// and the sum of the counter deltas since it set them to 0; while documents
+// are written, the documents done and queued. Written only by the front end
+// from its progress callbacks (the window's thread, the console's main
+// thread); the engine never writes them, and a run's figures come from the
+// run itself (TCodeHandler::LinesParsed).
 extern std::atomic<std::int32_t> ProgressValue;
 extern std::atomic<std::int32_t> ProgressTotal;
 

@@ -30,7 +30,8 @@ bool TRunResult::LocIsReported(const TLoc& Loc) const { return FHandler.SrcModul
 std::string TRunResult::CommentsBetween(const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles,
                                         bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
                                         const std::string& SkipWords) const {
-    return GetCommentsForLoc(Start, Stop, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars, SkipWords);
+    return FHandler.SrcModules().CommentsBetween(Start, Stop, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
+                                                 SkipWords);
 }
 
 const TCodeStructures& TRunResult::Structures() const { return FHandler.Structures(); }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "analysis/PProgress.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GSList.h"
@@ -35,35 +34,19 @@ private:
     TSourceCodeRefs* FRefs;
 };
 
-TSourceModuleList& Modules() {
-    TSourceModuleList* list = RunSourceModules();
-    if (list == nullptr) throw Exception("No analysis run is active");
-    return *list;
-}
-
-void Caption(const std::string& Header, const std::string& Name) {
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCaptionProc) AnalysisGlobals->UpdateCaptionProc(Header, Name);
-}
-
-void Counter(int Current, int Delta) {
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc) AnalysisGlobals->UpdateCounterProc(Current, Delta);
-}
-
 bool EndsWithText(const std::string& S, const std::string& Tail) {
     return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
 }
 
 }  // namespace
 
-TSourceModuleList* RunSourceModules() {
-    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SrcModules) return nullptr;
-    return dynamic_cast<TSourceModuleList*>(AnalysisGlobals->SrcModules.get());
-}
-
-TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDirectiveHandler* ADirHandler,
-                             const std::string& AName, const std::string& APath, const std::string& AMainFileDir,
-                             TCodeStructures* Structures, const IAllSourceObjects& AllSourceObjects)
-    : FFormLines(this, nullptr),
+TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType,
+                             TDirectiveHandler* ADirHandler, const std::string& AName, const std::string& APath,
+                             const std::string& AMainFileDir, TCodeStructures* Structures,
+                             const IAllSourceObjects& AllSourceObjects)
+    : FModules(Modules),
+      FRun(Modules.Run()),
+      FFormLines(this, nullptr),
       FCodeLines(this, ADirHandler),
       FDirHandler(ADirHandler),
       FUses(std::make_unique<TModuleUsesLists>()),
@@ -77,18 +60,16 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
     FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
     FMainFileDir = AMainFileDir;
     FSearchDirsList.Add(FMainFileDir);
-    if (AnalysisGlobals != nullptr) {
-        SemicolonTextToStrings(AnalysisGlobals->SearchDirs, FSearchDirsList, true);
-        SemicolonTextToStrings(AnalysisGlobals->ExcludedFiles, FExcludedFilesList, true);
-    }
+    SemicolonTextToStrings(FRun.SearchDirs, FSearchDirsList, true);
+    SemicolonTextToStrings(FRun.ExcludedFiles, FExcludedFilesList, true);
     FName = AName;
     FIsSystem = AName == "System";
     FPath = APath;
     if (FPath.empty()) {
-        const TStringList& names = UsesInUnitNames();
+        const TStringList& names = FRun.UsesInUnitNames;
         for (int i = 0; i < names.Count(); ++i) {
             if (!SameTextAscii(names.Get(i), FName)) continue;
-            if (i < UsesInUnitPaths().Count()) FPath = UsesInUnitPaths().Get(i);
+            if (i < FRun.UsesInUnitPaths.Count()) FPath = FRun.UsesInUnitPaths.Get(i);
             break;
         }
         if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(FMainFileDir, FPath);
@@ -97,6 +78,14 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
 }
 
 TSourceModule::~TSourceModule() = default;
+
+void TSourceModule::Caption(const std::string& Header, const std::string& Name) const {
+    if (FRun.UpdateCaptionProc) FRun.UpdateCaptionProc(Header, Name);
+}
+
+void TSourceModule::Counter(int Current, int Delta) const {
+    if (FRun.UpdateCounterProc) FRun.UpdateCounterProc(Current, Delta);
+}
 
 IParserSourceModule& TSourceModule::ForParser() { return *FParserView; }
 
@@ -146,15 +135,15 @@ void TSourceModule::AddExtraPath(const std::string& Path) {
 }
 
 bool TSourceModule::ShouldParse() const {
-    if (FIsSystem || AnalysisGlobals == nullptr) return false;
-    switch (AnalysisGlobals->FilesParsed) {
+    if (FIsSystem) return false;
+    switch (FRun.FilesParsed) {
     case TFilesParsed::fpAllFiles:
         return true;
     case TFilesParsed::fpOnlyMainFile:
         return FLevel == 0;
     case TFilesParsed::fpOnlyMainFileAndRef: {
         if (FLevel == 0) return true;
-        const TStringList& allowed = Modules().AllowedList();
+        const TStringList& allowed = FModules.AllowedList();
         for (int i = 0; i < allowed.Count(); ++i) {
             if (SameTextAscii(allowed.Get(i), FName)) return true;
             if (EndsWithText(allowed.Get(i), FName)) return true;
@@ -167,13 +156,10 @@ bool TSourceModule::ShouldParse() const {
 
 void TSourceModule::DecideReported() {
     FReported = FLevel == 0;
-    if (FReported || AnalysisGlobals == nullptr) {
-        FReported = true;
-        return;
-    }
+    if (FReported) return;
     std::string D = FSourcePaths.empty() ? std::string() : ExtractFileDir(FSourcePaths[0]);
     if (!D.empty() && IsRelativePath(D)) D = CombinePath(FMainFileDir, D);
-    const TStringList& dirs = AnalysisGlobals->ExcludedReportDirs->SL();
+    const TStringList& dirs = FRun.ExcludedReportDirs->SL();
     auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
         if (SameTextAscii(UnifyPathDelimiters(Dir), UnifyPathDelimiters(Entry))) return true;
         if (!Sub) return false;
@@ -234,7 +220,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
         return FindSourceFile(FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
                               excluded);
     }
-    TNamespaceHandler* ns = AnalysisGlobals->NamespaceHandler.Get();
+    TNamespaceHandler* ns = FRun.NamespaceHandler.Get();
     std::vector<std::string> candidates;
     bool skip = false;
     int newIndex = -1;
@@ -246,14 +232,14 @@ bool TSourceModule::LocateFile(std::string& Found) {
         // project's and the options' unit scope names alone (Variants in a
         // unit Lib.Core.Base is not Lib.Core.Variants).
         const std::string lastNamespace = ns->CurrentUnitDefaultNamespace();
-        const bool ownNamespace = IsDottedName(FUsedByUnit) && IsDotNetTarget(AnalysisGlobals->Compiler);
+        const bool ownNamespace = IsDottedName(FUsedByUnit) && IsDotNetTarget(FRun.Compiler);
         ns->SetCurrentUnitDefaultNamespace(ownNamespace ? ExtractNamespace(FUsedByUnit) : std::string());
         ns->LoadPossibleNamespaces(FName, skip, newIndex, FUsedByUnit);
         ns->SetCurrentUnitDefaultNamespace(lastNamespace);
         for (int i = 0; i < ns->PossibleNames().Count(); ++i) candidates.push_back(ns->PossibleNames().Get(i));
         // A dotted name whose last part was listed first for the naming unit
         // itself (System.Variants in a unit Lib.Variants) is looked up as given.
-        const TSourceModule* target = skip ? Modules().GetSrcModule(newIndex) : nullptr;
+        const TSourceModule* target = skip ? FModules.GetSrcModule(newIndex) : nullptr;
         if (target != nullptr && !FUsedByUnit.empty() && SameTextUnicode(target->FName, FUsedByUnit)) {
             skip = false;
             if (candidates.empty()) candidates.push_back(FName);
@@ -270,7 +256,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
         Found = path;
         if (!SameTextAscii(name, FName)) {
             FNamespace = name;
-            TSourceModuleList& list = Modules();
+            TSourceModuleList& list = FModules;
             for (int k = 0; k < list.Count(); ++k) {
                 TSourceModule* other = list.GetSrcModule(k);
                 if (other != nullptr && other != this && other->FCodeParser) other->ReplaceUsesName(FName, FNamespace);
@@ -298,18 +284,19 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     if (!TAbstractParser::NestingRoomLeft())
         throw EOwnHandledError("Units use one another too deeply: " + MainFilePath() + " uses " + UnitName +
                                " after " + std::to_string(FLevel) + " units, each used by the one before");
-    auto module = std::make_unique<TSourceModule>(FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler, UnitName,
-                                                  std::string(), FMainFileDir, FStructures, FAllSourceObjects);
+    auto module = std::make_unique<TSourceModule>(FModules, FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler,
+                                                  UnitName, std::string(), FMainFileDir, FStructures,
+                                                  FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
-    Modules().Add(UnitName, std::move(module));
+    FModules.Add(UnitName, std::move(module));
     raw->Examine();
     return raw;
 }
 
 TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
                                          const IAutoStringList& Namespaces, int Entry, bool& Created) {
-    TSourceModuleList& list = Modules();
+    TSourceModuleList& list = FModules;
     const std::string name = Names->Get(Entry);
     int k = list.IndexOf(name);
     if (k >= 0) {
@@ -367,7 +354,7 @@ private:
 }  // namespace
 
 void TSourceModule::Examine() {
-    TSourceModuleList& list = Modules();
+    TSourceModuleList& list = FModules;
     if (FLevel == 0) list.AllowedList().Clear();
     bool parsed = false;
     if (ShouldParse()) {
@@ -388,7 +375,6 @@ void TSourceModule::Examine() {
             FSourceSizes.push_back(0);
             ++FNumFiles;
             CurrLine = 0;
-            ProgressValue = 0;
             DecideReported();
             if (FCodeParser) FCodeParser->SetReported(FReported);
             if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
@@ -418,10 +404,9 @@ void TSourceModule::Examine() {
     }
     if (parsed) {
         CurrLine = 0;
-        ProgressValue = 0;
         std::optional<TChainEntry> waiting(std::in_place, list.InterfaceChain(), this);
         ParseIntfUses();
-        const bool mainAndRef = AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+        const bool mainAndRef = FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
         bool implUsesEarly = false;
         if (!IsProgramLike() && FModuleIndex == 0 && mainAndRef) {
             ParseImplUses();
@@ -465,8 +450,8 @@ void TSourceModule::Examine() {
             ReleaseParserEarly();
             Counter(0, 0);
         }
-        if (AnalysisGlobals->Compiler != TCompilerVersion::BP7 && FFormUsed &&
-            AnalysisGlobals->FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
+        if (FRun.Compiler != TCompilerVersion::BP7 && FFormUsed &&
+            FRun.FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
             std::string formPath;
             bool excluded = false;
             const std::string wanted = ChangeFileExt(FSourcePaths[0], FFormExtension);
@@ -474,10 +459,8 @@ void TSourceModule::Examine() {
                                excluded)) {
                 FFormPath = formPath;
                 CurrLine = 0;
-                ProgressValue = 0;
                 LoadFormFile(FFormPath);
                 CurrLine = 0;
-                ProgressValue = 0;
                 Caption("Parsing form file: ", ExtractFileName(FFormPath));
                 Counter(0, 0);
                 ParseForm();
@@ -512,18 +495,18 @@ void TSourceModule::ParseIntfUses() {
         FUsesImplDone = true;
     }
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) Modules().AllowedList().Add(FUses->UsesIntf->Get(i));
+        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) FModules.AllowedList().Add(FUses->UsesIntf->Get(i));
 }
 
 void TSourceModule::ParseImplUses() {
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
-    const bool early = FModuleIndex == 0 && AnalysisGlobals->FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+    const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
     if (!(early || FIntfDone) || FUsesImplDone || FCodeLines.Count() == 0) return;
     const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses->UsesImpl->Count(); ++i) Modules().AllowedList().Add(FUses->UsesImpl->Get(i));
+        for (int i = 0; i < FUses->UsesImpl->Count(); ++i) FModules.AllowedList().Add(FUses->UsesImpl->Get(i));
 }
 
 void TSourceModule::ParseInterfacePart() {
@@ -535,7 +518,7 @@ void TSourceModule::ParseInterfacePart() {
     }
     Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
     Counter(0, 0);
-    TSourceModuleList& list = Modules();
+    TSourceModuleList& list = FModules;
     const TChainEntry waiting(list.InterfaceChain(), this);
     for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
         const int k = list.IndexOf(FUses->UsesIntf->Get(i));
@@ -559,7 +542,7 @@ void TSourceModule::ParseInterfacePart() {
     if (FIntfDone) return;
     const std::string& text = ParserText();
     RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
-    AnalysisGlobals->OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
+    FRun.OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
     FIntfDone = true;
     if (IsProgramLike()) {
         FImplDone = true;
@@ -569,8 +552,8 @@ void TSourceModule::ParseInterfacePart() {
 
 void TSourceModule::ParseImplementationPart() {
     if (!ShouldParse() || FImplDone || !FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
-    if (!(FReported || AnalysisGlobals->CompleteParsing) || IsProgramLike()) return;
-    TSourceModuleList& list = Modules();
+    if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
+    TSourceModuleList& list = FModules;
     const TChainEntry implementation(list.InterfaceChain(), nullptr);
     for (const bool intf : {true, false}) {
         const IAutoStringList& names = intf ? FUses->UsesIntf : FUses->UsesImpl;
@@ -627,7 +610,8 @@ void TSourceModule::AfterAllParsing() {
 
 // --- The module list ---
 
-TSourceModuleList::TSourceModuleList() : FParserView(std::make_unique<TParserView>(*this)) {}
+TSourceModuleList::TSourceModuleList(TAnalysisGlobals& Run)
+    : FRun(Run), FParserView(std::make_unique<TParserView>(*this)) {}
 
 IParserServices& TSourceModuleList::ForParser() { return *FParserView; }
 

@@ -28,6 +28,7 @@ namespace orl {
 
 class IParserServices;
 class IParserSourceModule;
+class TAnalysisGlobals;
 class ISourceCodeRefs;
 class TAbsBaseElement;
 class TCodeParser;
@@ -45,9 +46,9 @@ struct TFileNotFound {
 
 class TSourceModule : public ICodeLinesModule {
 public:
-    // Creates the module and appends it to the run's module list
-    // (AnalysisGlobals->SrcModules must be a TSourceModuleList).
-    TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDirectiveHandler* ADirHandler,
+    // Creates a module of the run that owns Modules; the caller appends it
+    // to that list.
+    TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType, TDirectiveHandler* ADirHandler,
                   const std::string& AName, const std::string& APath, const std::string& AMainFileDir,
                   TCodeStructures* Structures, const IAllSourceObjects& AllSourceObjects);
     ~TSourceModule() override;
@@ -66,6 +67,9 @@ public:
 
     TModIndex ModuleIndex() const override { return FModuleIndex; }
     std::string Name() const override { return FName; }
+    // The list that holds the module, and the run it belongs to.
+    TSourceModuleList& Modules() const { return FModules; }
+    TAnalysisGlobals& Run() const { return FRun; }
     bool ScopedEnums(TExpandedLine Line) const { return FCodeLines.ScopedEnums(Line); }
     IDynPointerArray InterfacedIds() { return FInterfacedIds; }
     std::vector<TExpandedLine>& SubCodeBegins() { return FSubCodeBegins; }
@@ -174,6 +178,9 @@ private:
     friend class TSourceModuleList;
     class TParserView;
 
+    // The run's progress routines (caption, then counter).
+    void Caption(const std::string& Header, const std::string& Name) const;
+    void Counter(int Current, int Delta) const;
     bool ShouldParse() const;
     void DecideReported();
     void ParseIntfUses();
@@ -196,6 +203,8 @@ private:
     std::string FilterCommentLine(const std::string& C, const std::string& TrimChars,
                                   const std::string& SkipWords) const;
 
+    TSourceModuleList& FModules;
+    TAnalysisGlobals& FRun;
     bool FIsSystem = false;
     std::string FName;
     std::string FNamespace;
@@ -264,8 +273,11 @@ private:
 // The run's modules in creation order; the position is the module index.
 class TSourceModuleList : public ISrcModuleList {
 public:
-    TSourceModuleList();
+    // The list of the run Run; the run owns it.
+    explicit TSourceModuleList(TAnalysisGlobals& Run);
     ~TSourceModuleList() override;
+
+    TAnalysisGlobals& Run() const { return FRun; }
 
     // Appends a module (owned) and returns its index.
     TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module);
@@ -324,9 +336,14 @@ public:
     int Loc2RealLine(const TLoc& Loc) const;
     std::string Loc2EncodingName(const TLoc& Loc) const;
     bool GetExpandedLine(const TLoc& Loc, std::string& Text) const;
+    // The comments around the lines from Start to Stop of Start's module
+    // (TSourceModule::GetCommentsForElem); empty without such a module.
+    std::string CommentsBetween(const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
+                                bool AlsoUnder, const std::string& TrimChars, const std::string& SkipWords) const;
 
 private:
     class TParserView;
+    TAnalysisGlobals& FRun;
     std::unique_ptr<TParserView> FParserView;
     TStringList FNames;  // the name each module was created with
     // Lower-case name -> index of the first module created under it.
@@ -337,21 +354,5 @@ private:
     TStringList FAllowedList;
     std::vector<const TSourceModule*> FInterfaceChain;
 };
-
-// The run's module list; nullptr outside a run or when the run's list is of
-// another kind (tests of the parser).
-TSourceModuleList* RunSourceModules();
-
-// Location routines over the run's modules.
-std::string Loc2FilePath(const TLoc& Loc);
-std::string Loc2LineText(const TLoc& Loc);
-bool LocIsReported(const TLoc& Loc);
-bool LocIsNotReported(const TLoc& Loc);
-bool LocSectionIsSuppressed(const TLoc& Loc, TZelReport Report, TZelReportSection Section);
-TSourceModule* GetSrcModuleByIndex(TModIndex Index);
-bool ModuleIsReported(TModIndex Index);
-std::string GetCommentsForLoc(const TLoc& StartLoc, const TLoc& StopLoc, bool AlsoFromIncludeFiles,
-                              bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
-                              const std::string& SkipWords);
 
 }  // namespace orl

@@ -21,14 +21,6 @@ namespace orl {
 
 namespace {
 
-void Caption(const std::string& Header, const std::string& Name) {
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCaptionProc) AnalysisGlobals->UpdateCaptionProc(Header, Name);
-}
-
-void Counter(int Current, int Delta) {
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc) AnalysisGlobals->UpdateCounterProc(Current, Delta);
-}
-
 std::string TrimBlanks(const std::string& S) {
     size_t b = 0, e = S.size();
     while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
@@ -39,9 +31,9 @@ std::string TrimBlanks(const std::string& S) {
 // Records which searched strings occur in the lines of one file (LineAt(i)
 // gives line i of N).
 template <class LineAt>
-void SearchStrings(int N, LineAt&& Line, const std::string& Path) {
-    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SearchedStringsRef) return;
-    const TStringList& searched = AnalysisGlobals->SearchedStringsRef->SL();
+void SearchStrings(TAnalysisGlobals& Run, int N, LineAt&& Line, const std::string& Path) {
+    if (!Run.SearchedStringsRef) return;
+    const TStringList& searched = Run.SearchedStringsRef->SL();
     const std::string fileName = ExtractFileName(Path);
     for (int s = 0; s < searched.Count(); ++s) {
         const std::string& T = searched.Get(s);
@@ -52,9 +44,9 @@ void SearchStrings(int N, LineAt&& Line, const std::string& Path) {
             any = true;
             char index[16];
             std::snprintf(index, sizeof index, "%10d", static_cast<int>(i));
-            AnalysisGlobals->StringsFound->Add(T + ";" + fileName + ";" + index);
+            Run.StringsFound->Add(T + ";" + fileName + ";" + index);
         }
-        if (!any) AnalysisGlobals->StringsNotFound->Add(T + ";" + fileName + ";-1");
+        if (!any) Run.StringsNotFound->Add(T + ";" + fileName + ";-1");
     }
 }
 
@@ -114,7 +106,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         FIncludeChain = TIncludeChain();
         FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
     }
-    TIncludeFileCache* cache = AnalysisGlobals != nullptr ? AnalysisGlobals->IncludeFileCache.Get() : nullptr;
+    TIncludeFileCache* cache = FRun.IncludeFileCache.Get();
     // The file's text is read once and shared: the module's lines point into
     // it, and a cached include file's text is the same for every module.
     // A module's own file is read by it alone: its lines are moved in.
@@ -146,7 +138,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     FCodeLines.SetEncoding(TEncoding::Utf8);
 
     if (FReported)
-        SearchStrings(N, [&](int i) -> const std::string& { return lines[static_cast<size_t>(i)]; }, Path);
+        SearchStrings(FRun, N, [&](int i) -> const std::string& { return lines[static_cast<size_t>(i)]; }, Path);
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);

@@ -264,47 +264,12 @@ bool TSourceModuleList::GetExpandedLine(const TLoc& Loc, std::string& Text) cons
     return true;
 }
 
-// --- Unit routines ---
-
-TSourceModule* GetSrcModuleByIndex(TModIndex Index) {
-    const TSourceModuleList* list = RunSourceModules();
-    return list != nullptr && Index != -1 ? list->GetSrcModule(Index) : nullptr;
-}
-
-std::string Loc2FilePath(const TLoc& Loc) {
-    const TSourceModule* m = GetSrcModuleByIndex(Loc.Module);
-    return m != nullptr ? m->GetExpandedLinePath(Loc.Line) : std::string();
-}
-
-std::string Loc2LineText(const TLoc& Loc) {
-    const TSourceModule* m = GetSrcModuleByIndex(Loc.Module);
-    return m != nullptr ? m->GetSourceLine(Loc.Line) : std::string();
-}
-
-bool LocIsReported(const TLoc& Loc) {
-    const TSourceModuleList* list = RunSourceModules();
-    return list != nullptr && list->LocIsReported(Loc);
-}
-
-bool LocIsNotReported(const TLoc& Loc) { return !LocIsReported(Loc); }
-
-bool LocSectionIsSuppressed(const TLoc& Loc, TZelReport Report, TZelReportSection Section) {
-    if (Loc.IsUndefined() || Loc.Module == 1) return true;
-    const TSourceModule* m = GetSrcModuleByIndex(Loc.Module);
-    if (m == nullptr || !m->Reported()) return true;
-    return m->ReportSectionIsSuppressed(Loc.Line, Report, Section);
-}
-
-bool ModuleIsReported(TModIndex Index) {
-    const TSourceModule* m = GetSrcModuleByIndex(Index);
-    return m != nullptr && m->Reported();
-}
-
-std::string GetCommentsForLoc(const TLoc& StartLoc, const TLoc& StopLoc, bool AlsoFromIncludeFiles, bool AlsoOver,
-                              bool AlsoUnder, const std::string& TrimChars, const std::string& SkipWords) {
-    const TSourceModule* m = GetSrcModuleByIndex(StartLoc.Module);
+std::string TSourceModuleList::CommentsBetween(const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles,
+                                               bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
+                                               const std::string& SkipWords) const {
+    const TSourceModule* m = Start.Module != -1 ? GetSrcModule(Start.Module) : nullptr;
     if (m == nullptr) return {};
-    return m->GetCommentsForElem(StartLoc.Line, StopLoc.Line, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
+    return m->GetCommentsForElem(Start.Line, Stop.Line, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
                                  SkipWords);
 }
 

@@ -12,9 +12,6 @@ namespace orl {
 
 namespace {
 
-TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
-
-
 bool AnyReported(const std::vector<TAbsSubprog*>& Subs, const TCodeHandler& Handler) {
     for (const TAbsSubprog* s : Subs)
         if (Handler.ObjIsReported(s)) return true;
@@ -31,19 +28,17 @@ bool SubCallsReported(TAbsSubprog* Sub, const TCodeHandler& Handler) {
     return Sub != nullptr && Sub->NumCalls() > 0 && AnyReported(*Sub->CallsOrNull(), Handler);
 }
 
-TModuleBlock* FindModuleBlock(TModIndex ModuleIndex, TElementFlags BlockKind) {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr) return nullptr;
-    for (TAbsElement* e : ids->ModuleBlocksList->Items())
+TModuleBlock* FindModuleBlock(const TAnalysisGlobals& Run, TModIndex ModuleIndex, TElementFlags BlockKind) {
+    for (TAbsElement* e : Run.AllIds().ModuleBlocksList->Items())
         if (e != nullptr && e->IsExactlyModuleBlock() && e->ModuleIndex() == ModuleIndex &&
             static_cast<TModuleBlock*>(e)->BlockType() == BlockKind)
             return static_cast<TModuleBlock*>(e);
     return nullptr;
 }
 
-TAbsSubprog* FirstNestedSubprog(const TAbsSubprog* Sub) {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr || Sub == nullptr) return nullptr;
+TAbsSubprog* FirstNestedSubprog(const TAnalysisGlobals& Run, const TAbsSubprog* Sub) {
+    if (Sub == nullptr) return nullptr;
+    const TIdentifierLists* ids = &Run.AllIds();
     TAbsSubprog* best = nullptr;
     for (const TIdList* list : {ids->ProcsList.get(), ids->FuncsList.get()})
         for (TAbsElement* e : list->Items()) {
@@ -55,9 +50,8 @@ TAbsSubprog* FirstNestedSubprog(const TAbsSubprog* Sub) {
     return best;
 }
 
-void ClearSubprogFlags() {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr) return;
+void ClearSubprogFlags(const TAnalysisGlobals& Run) {
+    const TIdentifierLists* ids = &Run.AllIds();
     for (const TIdList* list : {ids->ModuleBlocksList.get(), ids->ProcsList.get(), ids->FuncsList.get(),
                                 ids->StrucProcsList.get(), ids->StrucFuncsList.get(), ids->ConstructorsList.get(),
                                 ids->DestructorsList.get()})
@@ -70,9 +64,9 @@ void ClearSubprogFlags() {
         }
 }
 
-void GetNamesakeSubprogs(const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
-    TIdentifierLists* ids = Ids();
-    if (ids == nullptr || Sub == nullptr) return;
+void GetNamesakeSubprogs(TAnalysisGlobals& Run, const TAbsSubprog* Sub, std::vector<TAbsSubprog*>& List) {
+    if (Sub == nullptr) return;
+    TIdentifierLists* ids = &Run.AllIds();
     for (const TIdList* list : {SubprogKindList(Sub, *ids), SubprogSiblingList(Sub, *ids)}) {
         if (list == nullptr) continue;
         for (TAbsElement* e : list->Items())

@@ -139,8 +139,8 @@ void BM_SiteIndy(benchmark::State& State) {
     int Documents = 0;
     const double CpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : State) {
-        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
-                             nullptr);
+        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "",
+                             GetModuleElement(S.Handler->Globals(), 0), nullptr, nullptr);
         Builder.SetNumThreads(Threads);
         Builder.LoadTemplates();
         Builder.BuildSite();
@@ -170,8 +170,8 @@ void BM_SiteIndyWorkers(benchmark::State& State) {
     // machine the wall time says little, the time per document more.
     const double CpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : State) {
-        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "", GetModuleElement(0), nullptr,
-                             nullptr);
+        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "",
+                             GetModuleElement(S.Handler->Globals(), 0), nullptr, nullptr);
         Builder.SetNumThreads(1);
         Builder.SetNumProcesses(Workers);
         Builder.LoadTemplates();

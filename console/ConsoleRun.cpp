@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "analysis/PCodUtil.h"
+#include "analysis/PProgress.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -31,9 +32,6 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     std::error_code ec;
     std::string Path = std::filesystem::absolute(ToNativePath(GivenPath), ec).lexically_normal().string();
     if (ec || GivenPath.empty()) Path = GivenPath;
-    // The driver keeps the line count itself (the counter's deltas go into
-    // ProgressTotal before any front end sees them), so the console's counter
-    // only has to show nothing.
     // The site builder reports from several threads: one whole line at a time.
     std::mutex captionLock;
     TUpdateCaptionProc caption;
@@ -43,7 +41,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
             const std::lock_guard<std::mutex> lock(captionLock);
             Out << line;
         };
-    const TUpdateCounterProc counter;
+    // The process-wide count of lines parsed, written on this thread only
+    // (quiet or not); the speed lines and the report take the run's own count.
+    const TUpdateCounterProc counter = [](int, int delta) { ProgressTotal += delta; };
     const TUpdateExtCounterProc extCounter;
 
     const std::string settingsPath = AppDataFolder + "orl.ini";

@@ -71,7 +71,7 @@ std::string ConvertImageTags(std::string_view text) { return Convert(text, Image
 std::string ConvertCodeTags(std::string_view text) { return Convert(text, CodeMarkup); }
 std::string ConvertUrlTags(std::string_view text) { return Convert(text, UrlMarkup); }
 
-std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& options) {
+std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options) {
     if (elem == nullptr || !elem->Declared()) return {};
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     std::string result;
@@ -81,8 +81,8 @@ std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& optio
         // A class's comment belongs to its header line, never to its members.
         const bool classHeader = elem->IsExactlyType() && elem->TypeKind() == ktClass;
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
-        result = Trim(GetCommentsForLoc(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
-                                        options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords));
+        result = Trim(modules.CommentsBetween(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                              options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords));
     }
 
     if (sub != nullptr && !(sub->ImplementationBeginsLoc() == sub->DeclarationBeginsLoc()) &&
@@ -90,12 +90,13 @@ std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& optio
         const TLoc start = sub->ImplementationBeginsLoc();
         TExpandedLine endLine = sub->CodeBeginsLoc().Line - 1;
         if (sub->NumLocalSubprogs() != 0) {
-            if (const TAbsSubprog* nested = FirstNestedSubprog(sub)) endLine = nested->DeclarationBeginsLine() - 1;
+            if (const TAbsSubprog* nested = FirstNestedSubprog(modules.Run(), sub))
+                endLine = nested->DeclarationBeginsLine() - 1;
         }
         if (!result.empty()) result += "\r\n";
         if (!start.IsUndefined() && start.Line != -1 && endLine != -1) {
-            result += Trim(GetCommentsForLoc(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
-                                             options.AlsoOver, false, options.TrimChars, options.SkipWords));
+            result += Trim(modules.CommentsBetween(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                                   options.AlsoOver, false, options.TrimChars, options.SkipWords));
         }
     }
 
@@ -105,8 +106,9 @@ std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& optio
     return ConvertUrlTags(ConvertCodeTags(ConvertImageTags(result)));
 }
 
-std::string GetCommentXmlText(const TAbsElement* elem, const TCommentOptions& options) {
-    std::string text = GetCommentText(elem, options);
+std::string GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem,
+                              const TCommentOptions& options) {
+    std::string text = GetCommentText(modules, elem, options);
     static constexpr std::string_view Open = "<summary>";
     static constexpr std::string_view Close = "</summary>";
     if (text.size() > 18 && std::string_view(text).substr(0, Open.size()) == Open) {
@@ -123,9 +125,9 @@ std::string GetCommentXmlText(const TAbsElement* elem, const TCommentOptions& op
     return encoded;
 }
 
-bool GetCommentXmlElements(const TAbsElement* elem, const TCommentOptions& options, std::vector<std::string>& names,
-                           std::vector<std::string>& values) {
-    return SplitXmlElements(GetCommentText(elem, options), names, values);
+bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                           std::vector<std::string>& names, std::vector<std::string>& values) {
+    return SplitXmlElements(GetCommentText(modules, elem, options), names, values);
 }
 
 }  // namespace orl

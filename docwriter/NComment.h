@@ -14,6 +14,7 @@
 namespace orl {
 
 class TAbsElement;
+class TSourceModuleList;
 
 struct TCommentOptions {
     bool UpperFirst = false;
@@ -37,14 +38,16 @@ std::string ConvertImageTags(std::string_view text);
 std::string ConvertCodeTags(std::string_view text);
 std::string ConvertUrlTags(std::string_view text);
 
-// The comment of a declared element, markup converted; empty for others.
-std::string GetCommentText(const TAbsElement* elem, const TCommentOptions& options);
+// The comment of a declared element of the run whose modules are given,
+// markup converted; empty for others.
+std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options);
 // The plain form: a comment that is one summary element becomes its
 // content; the text is XML-encoded, its first letter raised when asked.
-std::string GetCommentXmlText(const TAbsElement* elem, const TCommentOptions& options);
+std::string GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem,
+                              const TCommentOptions& options);
 // The tag form: the comment's top-level elements (tag texts and raw
 // contents); false when the text is not well-formed in the splitter's sense.
-bool GetCommentXmlElements(const TAbsElement* elem, const TCommentOptions& options, std::vector<std::string>& names,
-                           std::vector<std::string>& values);
+bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                           std::vector<std::string>& names, std::vector<std::string>& values);
 
 }  // namespace orl

@@ -302,7 +302,7 @@ int TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, i
                 if (T && T->IsAbsBaseElement()) Elem = T;
                 break;
             }
-            case 26: Elem = GetModuleElement(0); break;
+            case 26: Elem = GetModuleElement(FCodeHandler.Globals(), 0); break;
             case 27:
             case 28:
                 if (Rest.empty() || Rest[0] < '0' || Rest[0] > '9') BadArgument = true;
@@ -492,10 +492,10 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
 
 std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind) {
     const TModIndex M = E->ModuleIndex();
-    TModuleBlock* Block = FindModuleBlock(M, static_cast<TElementFlags>(BlockKind));
+    TModuleBlock* Block = FindModuleBlock(FCodeHandler.Globals(), M, static_cast<TElementFlags>(BlockKind));
     if (Block == nullptr) return "-";
     TLoc Stop = Block->SourceStop();
-    if (BlockKind == efInit_Block && FindModuleBlock(M, efFinal_Block) != nullptr) Stop.Line -= 1;
+    if (BlockKind == efInit_Block && FindModuleBlock(FCodeHandler.Globals(), M, efFinal_Block) != nullptr) Stop.Line -= 1;
     std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
     return IsBlankText(Text) ? "-" : Text;
 }
@@ -638,10 +638,9 @@ void TSiteBuilder::PreloadClassTree() {
     FNumClassGenerations = 0;
     FRootClass = RootClassType();
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
-    if (AnalysisGlobals == nullptr) return;
     std::vector<TAbsElement*> Collected;
     // Generic instances are shown as their generic classes.
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : FCodeHandler.Globals().AllIds().TypesList->Items())
         if (E && E->IsExactlyType() && E->TypeKind() == ktClass && !IsGenericCopy(E)) Collected.push_back(E);
     if (FRootClass) {
         auto* Root = static_cast<TAbsTypedElement*>(FRootClass);

@@ -295,10 +295,10 @@ void TXmlExport::WriteModules(TSourceTodoHandler& todos, std::string& mainModule
                 FWriter.AddElement("Size", std::to_string(src->SourceSizes()[0]));
         }
         FWriter.AddElement("MainFile", Bool01(src != nullptr && src->MainFile()));
-        FWriter.AddElement("HasMain", Bool01(ModuleHasMainBlock(m)));
+        FWriter.AddElement("HasMain", Bool01(ModuleHasMainBlock(FCodeHandler.Globals(), m)));
         FWriter.AddElement("IsForm", Bool01(src != nullptr && src->FormUsed()));
-        FWriter.AddElement("HasIni", Bool01(ModuleHasInitialization(m)));
-        FWriter.AddElement("HasFin", Bool01(ModuleHasFinalization(m)));
+        FWriter.AddElement("HasIni", Bool01(ModuleHasInitialization(FCodeHandler.Globals(), m)));
+        FWriter.AddElement("HasFin", Bool01(ModuleHasFinalization(FCodeHandler.Globals(), m)));
         WriteUsed(m);
         WriteTodos(todos, m);
         WriteInfo(m);

@@ -347,7 +347,7 @@ void TXmlExport::WriteLoc(const TRef& ref) {
 void TXmlExport::WriteInfo(const TAbsElement* e) {
     const TCommentOptions& options = e->IsExactlyModule() ? FModuleComments : FElementComments;
     if (FOptions.CommentsCollectMode == TCommentCollectMode::cmNormal) {
-        const std::string text = GetCommentXmlText(e, options);
+        const std::string text = GetCommentXmlText(FCodeHandler.SrcModules(), e, options);
         if (text.empty()) return;
         FWriter.BeginElement("Info");
         FWriter.AddElement("Comments", text, {}, false);
@@ -356,7 +356,7 @@ void TXmlExport::WriteInfo(const TAbsElement* e) {
     }
     FNames.clear();
     FValues.clear();
-    bool wellFormed = GetCommentXmlElements(e, options, FNames, FValues);
+    bool wellFormed = GetCommentXmlElements(FCodeHandler.SrcModules(), e, options, FNames, FValues);
     // An element whose tag is no well-formed start tag would break the
     // document: the comment counts as badly formed.
     for (std::size_t i = 0; wellFormed && i < FNames.size(); ++i)

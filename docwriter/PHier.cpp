@@ -33,8 +33,6 @@ bool ReallyUses(const TSourceModule& S, TModIndex M) {
     return false;
 }
 
-TIdList* ModulesList() { return AnalysisGlobals ? AnalysisGlobals->AllIds().ModulesList.get() : nullptr; }
-
 }  // namespace
 
 std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up) {
@@ -147,7 +145,7 @@ TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
         };
         Add(S->UsesIntf(), S->StatusUsesIntf());
         Add(S->UsesImpl(), S->StatusUsesImpl());
-        if (TIdList* Elements = ModulesList()) Users.ElementOf[S] = FindModuleNamedElement(*S, *Elements);
+        Users.ElementOf[S] = FindModuleNamedElement(*S, *Handler.Globals().AllIds().ModulesList);
     }
     return Users;
 }
@@ -192,14 +190,13 @@ void AddModuleNode(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& Ex
         AddUsed(Own->UsesIntf(), Own->StatusUsesIntf());
         AddUsed(Own->UsesImpl(), Own->StatusUsesImpl());
     }
-    TIdList* List_ = ModulesList();
-    if (List_ == nullptr) return;
+    const TIdList& List_ = *Handler.Globals().AllIds().ModulesList;
     const auto ElementOfModule = [&](const TSourceModule* S) {
         if (Users != nullptr) {
             auto Known = Users->ElementOf.find(S);
             if (Known != Users->ElementOf.end()) return Known->second;
         }
-        return FindModuleNamedElement(*S, *List_);
+        return FindModuleNamedElement(*S, List_);
     };
     if (Children.empty() || Gen + 1 > MaxDepth) return;
     // The tree's own bounds: the children are left to the module's document,
@@ -233,10 +230,10 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& 
                   Users, Bounds);
 }
 
-void BuildDfmTree(const TCodeHandler&, THierarchyList& List, const TAbsElement* Module, int& MaxGen) {
+void BuildDfmTree(const TCodeHandler& Handler, THierarchyList& List, const TAbsElement* Module, int& MaxGen) {
     MaxGen = 1;
-    if (Module == nullptr || AnalysisGlobals == nullptr) return;
-    const auto& Objects = AnalysisGlobals->AllIds().DfmObjectsList->Items();
+    if (Module == nullptr) return;
+    const auto& Objects = Handler.Globals().AllIds().DfmObjectsList->Items();
     const TModIndex M = Module->ModuleIndex();
     for (std::size_t I = 0; I < Objects.size(); ++I) {
         TAbsElement* E = Objects[I];
@@ -284,7 +281,7 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
         } else {
             Text = TreeEmphOpen + HtmlEncode(N.Elem->Name()) + TreeEmphClose;
         }
-        if (N.Cut || (N.Done && ModuleUsesReported(N.Elem))) Text += "...";
+        if (N.Cut || (N.Done && ModuleUsesReported(Handler.SrcModules(), N.Elem))) Text += "...";
         return Text;
     });
     return AnyOther ? Result : "-";
@@ -309,7 +306,7 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
                 AnyOther = true;
                 Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
             }
-            if (N.Cut || (N.Done && ModuleUsedByReported(N.Elem))) Text += "...";
+            if (N.Cut || (N.Done && ModuleUsedByReported(Handler.SrcModules(), N.Elem))) Text += "...";
             return Text;
         },
         true);
@@ -317,12 +314,12 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
 }
 
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler) {
-    if (Root == nullptr || Root->ModuleIndex() == -1 || AnalysisGlobals == nullptr) return "-";
+    if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
     BuildDfmTree(Handler, List, Root, MaxGen);
     if (List.empty()) return "-";
-    const TIdList& Fields = *AnalysisGlobals->AllIds().FieldsList;
+    const TIdList& Fields = *Handler.Globals().AllIds().FieldsList;
     return WriteTreeList(List, [&](const THierarchyRec& N) {
         auto* O = static_cast<TDfmObject*>(N.Elem);
         std::string Text;

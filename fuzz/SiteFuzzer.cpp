@@ -258,8 +258,8 @@ void WriteSite(TCodeHandler& Handler, std::size_t InputSize) {
         Finding("the export failed: " + e.Message());
     }
 
-    TCheckedSiteBuilder builder(Handler, ids, documents, options, kProjectName, "", GetModuleElement(0), nullptr,
-                                nullptr);
+    TCheckedSiteBuilder builder(Handler, ids, documents, options, kProjectName, "",
+                                GetModuleElement(Handler.Globals(), 0), nullptr, nullptr);
     builder.SetNumThreads(1);
     try {
         builder.LoadTemplates();

@@ -51,6 +51,7 @@ public:
     const std::string& LastError() const { return FLastError; }
     // The progress callbacks handed to every project.
     const TUpdateCaptionProc& UpdateCaptionProc() const { return FUpdateCaptionProc; }
+    const TUpdateCounterProc& UpdateCounterProc() const { return FUpdateCounterProc; }
     const TUpdateExtCounterProc& UpdateExtCounterProc() const { return FUpdateExtCounterProc; }
 
     // Called around the writing of documents (true) and at the end of a run

@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -120,6 +119,32 @@ private:
     bool FPending = false;
 };
 
+// Parse progress handed from the worker to the window: the latest current
+// line and the sum of the deltas since the window last took them.
+class TPendingCount {
+public:
+    // True when no call for it waits yet (the caller queues one).
+    bool Put(int Current, int Delta) {
+        std::lock_guard lock(FLock);
+        FCurrent = Current;
+        FDelta += Delta;
+        const bool first = !FPending;
+        FPending = true;
+        return first;
+    }
+    std::pair<int, int> Take() {
+        std::lock_guard lock(FLock);
+        FPending = false;
+        return {FCurrent, std::exchange(FDelta, 0)};
+    }
+
+private:
+    std::mutex FLock;
+    int FCurrent = 0;
+    int FDelta = 0;
+    bool FPending = false;
+};
+
 }  // namespace
 
 QStringList& AutoModeMessages() {
@@ -134,7 +159,7 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     // the latest values when it runs. Reports come per parsed line and per
     // document; queued one by one they would bury the window's own events,
     // Stop among them, for seconds.
-    auto pendingCounter = std::make_shared<std::atomic<bool>>(false);
+    auto pendingCount = std::make_shared<TPendingCount>();
     auto captions = std::make_shared<TLatest<std::pair<QString, QString>>>();
     TUpdateCaptionProc caption = [this, captions](const std::string& header, const std::string& module) {
         if (!captions->Put({Q(header), Q(module)})) return;
@@ -146,13 +171,13 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
             },
             Qt::QueuedConnection);
     };
-    TUpdateCounterProc counter = [this, pendingCounter](int, int) {
-        if (pendingCounter->exchange(true)) return;
+    TUpdateCounterProc counter = [this, pendingCount](int current, int delta) {
+        if (!pendingCount->Put(current, delta)) return;
         QMetaObject::invokeMethod(
             this,
-            [this, pendingCounter] {
-                pendingCounter->store(false);
-                WMUpdateCounter();
+            [this, pendingCount] {
+                const auto [c, d] = pendingCount->Take();
+                WMUpdateCounter(c, d);
             },
             Qt::QueuedConnection);
     };
@@ -757,7 +782,11 @@ void TMF::WMUpdateCaption(const QString& Header, const QString& ModuleName) {
     FStatusPane->repaint();
 }
 
-void TMF::WMUpdateCounter() { FParserPosPane->DrawStatus(); }
+void TMF::WMUpdateCounter(int Current, int Delta) {
+    ProgressValue = Current;
+    ProgressTotal += Delta;
+    FParserPosPane->DrawStatus();
+}
 
 void TMF::WMUpdateDocCounter(int Done, int Queued) {
     ProgressValue = Done;

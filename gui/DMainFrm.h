@@ -73,7 +73,7 @@ public slots:
     void acBuildStopExecute();
     void SwitchCaptions(bool DocWriting);
     void WMUpdateCaption(const QString& Header, const QString& ModuleName);
-    void WMUpdateCounter();
+    void WMUpdateCounter(int Current, int Delta);
     void WMUpdateDocCounter(int Done, int Queued);
     void WMUpdateTimeLeft(int Milliseconds);
 

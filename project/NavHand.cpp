@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "analysis/PManager.h"
-#include "analysis/PProgress.h"
 #include "analysis/PSrcMod.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
@@ -160,7 +159,7 @@ void TQsProjectHandler::Parse() {
 
     PrepareOutputFolder();
     FCodeHandler->Parse();
-    FNumLinesParsed = ProgressTotal;
+    FNumLinesParsed = FCodeHandler->LinesParsed();
     FParseTime = FCodeHandler->ParseTime();
     FParseSpeed = FCodeHandler->ParseSpeed();
     RinseAll();

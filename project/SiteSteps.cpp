@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
@@ -30,8 +31,8 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
     // A first run (or an emptied folder) gets the built-in templates.
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
     auto owned = std::make_unique<TSiteBuilder>(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName,
-                                                Run.SourceName, GetModuleElement(0), Run.UpdateCaption,
-                                                Run.UpdateExtCounter);
+                                                Run.SourceName, GetModuleElement(Run.Code.Globals(), 0),
+                                                Run.UpdateCaption, Run.UpdateExtCounter);
     TSiteBuilder& builder = *owned;
     builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir));
     // The documents are made on up to eight threads: every transformation

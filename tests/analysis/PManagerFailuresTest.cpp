@@ -68,7 +68,6 @@ TEST_P(DriverSyntaxError, NamesFileRowAndModuleAndFailsTheRun) {
     EXPECT_FALSE(run.Handler->Globals().AfterParsing);
     ASSERT_FALSE(run.Counters.empty());
     EXPECT_EQ(run.Counters.back(), std::make_pair(0, 0));
-    EXPECT_EQ(ProgressValue.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriverSyntaxError, ::testing::ValuesIn(kCases),
@@ -94,7 +93,6 @@ TEST(DriverCancelled, TheNextRunOfTheProjectIsWhole) {
         EXPECT_EQ(stopped.Error, "Cancelled by user");
         EXPECT_LT(stopped.Modules().Count(), static_cast<int>(modules.size()));
         EXPECT_EQ(stopped.Counters.back(), std::make_pair(0, 0));
-        EXPECT_EQ(ProgressValue.load(), 0);
     }
     TDriverRun again(main);
     ASSERT_TRUE(again.Run()) << again.Error;

@@ -117,15 +117,12 @@ TEST_F(SampleProjectTest, SummaryNamesTheTrueLineCount) {
     // still a figure, never a gap.
     EXPECT_TRUE(std::regex_search(info, std::regex(R"(lines in \d+[.,]\d\d seconds)"))) << info;
     EXPECT_EQ(Run->Counters.back(), std::make_pair(0, 0));
-    // The driver keeps the progress values: the closing (0, 0) resets the
-    // current line and leaves the sum of the deltas.
+    // One figure: the deltas the front end was told are the lines read
+    // (forms add none), and so is the run's own count.
     int deltas = 0;
     for (const auto& [current, delta] : Run->Counters) deltas += delta;
-    EXPECT_EQ(ProgressTotal.load(), deltas);
-    EXPECT_GT(deltas, 0);
-    // One figure: the counted deltas are the lines read (forms add none).
-    EXPECT_EQ(ProgressTotal.load(), lines);
-    EXPECT_EQ(ProgressValue.load(), 0);
+    EXPECT_EQ(deltas, lines);
+    EXPECT_EQ(Run->Handler->LinesCounted(), lines);
     EXPECT_TRUE(Run->Handler->LastError().empty());
     EXPECT_TRUE(Run->Handler->Globals().AfterParsing);
 }
@@ -145,7 +142,7 @@ TEST_F(SampleProjectTest, IncludeFilesExpandInPlaceAndLocationsFindTheirFiles) {
     EXPECT_EQ(main.CodeLines().GetFileIndex(rest - 2), 1);
     EXPECT_EQ(main.GetSourceLine(rest), "");
     const TLoc inInclude{0, rest - 1};
-    EXPECT_TRUE(SameFileName(Loc2FilePath(inInclude), kSample + "Sample.inc"));
+    EXPECT_TRUE(SameFileName(Run->Modules().Loc2Path(inInclude), kSample + "Sample.inc"));
     EXPECT_EQ(Loc2Text(inInclude), main.SourcePaths()[1] + "(2)");
     EXPECT_EQ(Loc2UnitName(inInclude), "Sample.inc");
     const TLoc own{0, 0};

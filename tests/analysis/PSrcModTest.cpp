@@ -41,7 +41,8 @@ TEST_F(CommentsTest, BlockAboveTrailingCommentInsideLinesAndBlockBelow) {
     // Without the walks only the element's own comments remain.
     EXPECT_EQ(Comments(false, false), "trailing\r\ninside\r\n");
     // The same through locations.
-    EXPECT_EQ(GetCommentsForLoc(TLoc{0, 7}, TLoc{0, 11}, false, false, false, " ", ""), "trailing\r\ninside\r\n");
+    EXPECT_EQ(Run->Modules().CommentsBetween(TLoc{0, 7}, TLoc{0, 11}, false, false, false, " ", ""),
+              "trailing\r\ninside\r\n");
 }
 
 TEST_F(CommentsTest, SkipWordsDropLinesButKeepTheirLineBreaks) {
@@ -223,15 +224,16 @@ TEST(ModuleQueries, SearchFoldersText) {
 TEST(ModuleQueries, ModuleElementsBlocksAndUses) {
     TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
     ASSERT_TRUE(run.Run()) << run.Error;
-    TAbsElement* main = GetModuleElement(0);
+    const TAnalysisGlobals& G = run.Handler->Globals();
+    TAbsElement* main = GetModuleElement(G, 0);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->Name(), "SampleApp");
-    EXPECT_EQ(GetModuleElement(999), nullptr);
-    EXPECT_TRUE(ModuleHasMainBlock(main));
-    EXPECT_FALSE(ModuleHasInitialization(main));
+    EXPECT_EQ(GetModuleElement(G, 999), nullptr);
+    EXPECT_TRUE(ModuleHasMainBlock(G, main));
+    EXPECT_FALSE(ModuleHasInitialization(G, main));
     const TSourceModule& shapes = *run.Module("Shapes");
     EXPECT_EQ(FindModuleNamedElement(shapes, *run.Handler->Globals().AllIds().ModulesList),
-              GetModuleElement(shapes.ModuleIndex()));
+              GetModuleElement(G, shapes.ModuleIndex()));
     // The main module counts as used by every module.
     EXPECT_EQ(ModuleIsUsedBy(0, shapes), 1);
     // A module that names no other module uses none.

@@ -33,16 +33,16 @@ TEST_F(SubQueriesTest, FirstNestedRoutineIsTheOneDeclaredFirst) {
     Ids().ProcsList->AddId(proc);
     Ids().ProcsList->AddId(foreign);
     Ids().FuncsList->AddId(func);
-    EXPECT_EQ(FirstNestedSubprog(outer), func);
-    EXPECT_EQ(FirstNestedSubprog(proc), nullptr);
+    EXPECT_EQ(FirstNestedSubprog(Run->Handler->Globals(), outer), func);
+    EXPECT_EQ(FirstNestedSubprog(Run->Handler->Globals(), proc), nullptr);
 }
 
 TEST_F(SubQueriesTest, ModuleBlocksByKind) {
-    TModuleBlock* main = FindModuleBlock(0, efMain_Block);
+    TModuleBlock* main = FindModuleBlock(Run->Handler->Globals(), 0, efMain_Block);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->ModuleIndex(), 0);
-    EXPECT_EQ(FindModuleBlock(0, efInit_Block), nullptr);
-    EXPECT_EQ(FindModuleBlock(Run->Modules().IndexOf("Shapes"), efMain_Block), nullptr);
+    EXPECT_EQ(FindModuleBlock(Run->Handler->Globals(), 0, efInit_Block), nullptr);
+    EXPECT_EQ(FindModuleBlock(Run->Handler->Globals(), Run->Modules().IndexOf("Shapes"), efMain_Block), nullptr);
 }
 
 TEST_F(SubQueriesTest, NamesakesIncludeTheRoutineAndItsSiblingKind) {
@@ -58,12 +58,12 @@ TEST_F(SubQueriesTest, NamesakesIncludeTheRoutineAndItsSiblingKind) {
     Ids().StrucProcsList->AddId(foreign);
     Ids().StrucFuncsList->AddId(func);
     std::vector<TAbsSubprog*> list;
-    GetNamesakeSubprogs(proc, list);
+    GetNamesakeSubprogs(Run->Handler->Globals(), proc, list);
     EXPECT_EQ(list, (std::vector<TAbsSubprog*>{proc, func}));
 
     proc->SetFlag(efFlag2, true);
     proc->SetBranchCallTree(7);
-    ClearSubprogFlags();
+    ClearSubprogFlags(Run->Handler->Globals());
     EXPECT_FALSE(proc->HasFlag(efFlag2));
     EXPECT_EQ(proc->BranchCallTree(), 0);
 }

@@ -135,7 +135,7 @@ protected:
         TCommentOptions o;
         o.AlsoOver = true;
         o.SubprogMode = mode;
-        return GetCommentText(e, o);
+        return GetCommentText(Run->Driver.Handler->SrcModules(), e, o);
     }
     orl::testing::TempFolder Folder;
     std::unique_ptr<testing_export::TExportRun> Run;
@@ -159,9 +159,10 @@ TEST_F(CommentModes, PlainFormRaisesTheFirstLetterAndEncodes) {
     o.AlsoOver = true;
     o.UpperFirst = true;
     o.SubprogMode = TCommentSubProgMode::spDeclaration;
-    EXPECT_EQ(GetCommentXmlText(Find(*ids.ProcsList, "Both"), o), "Declared here");
+    const TSourceModuleList& modules = Run->Driver.Handler->SrcModules();
+    EXPECT_EQ(GetCommentXmlText(modules, Find(*ids.ProcsList, "Both"), o), "Declared here");
     o.SubprogMode = TCommentSubProgMode::spImplementation;
-    EXPECT_EQ(GetCommentXmlText(Find(*ids.ProcsList, "Both"), o),
+    EXPECT_EQ(GetCommentXmlText(modules, Find(*ids.ProcsList, "Both"), o),
               "Implemented here: {#CODEON}Both;{#CODEOFF}");
 }
 
@@ -198,7 +199,8 @@ TEST(CommentText, KeepsEveryCharacterOfTheSource) {
         TCommentOptions o;
         o.AlsoOver = true;
         o.SubprogMode = TCommentSubProgMode::spDeclaration;
-        EXPECT_EQ(GetCommentText(run_proc, o), "Gr\xC3\xB6\xC3\x9F" "e \xC3\xBF and \xC3\xBF\xC3\xBF end") << c.File;
+        EXPECT_EQ(GetCommentText(run.Driver.Handler->SrcModules(), run_proc, o),
+                  "Gr\xC3\xB6\xC3\x9F" "e \xC3\xBF and \xC3\xBF\xC3\xBF end") << c.File;
     }
 }
 

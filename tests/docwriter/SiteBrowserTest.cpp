@@ -32,7 +32,7 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
     const std::vector<std::pair<std::string, std::string>> Pages = {
         {"Home.htm", "<h1>Sample</h1>"},
         {S.Export.Ids.FindId(Circle) + ".htm", "<h1>TCircle</h1>"},
-        {S.Export.Ids.FindId(GetModuleElement(0)) + ".htm", "<h1>SampleApp</h1>"},
+        {S.Export.Ids.FindId(GetModuleElement(S.Export.Driver.Handler->Globals(), 0)) + ".htm", "<h1>SampleApp</h1>"},
         {"Index.htm", "<h1>Index</h1>"},
         {"SubprogIndex.htm", "<h1>Routines</h1>"},
     };

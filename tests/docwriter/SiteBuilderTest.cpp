@@ -320,7 +320,7 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     TSiteRun S("tags");
     ASSERT_TRUE(S.Prepare());
     TTagBuilder B(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
-                  GetModuleElement(0), nullptr, nullptr);
+                  GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr, nullptr);
     TAbsElement* Draw = nullptr;
     for (TAbsElement* E : Ids().StrucProcsList->Items())
         if (E->Name() == "Draw") Draw = E;
@@ -402,7 +402,7 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     ASSERT_TRUE(S.Prepare());
     S.MakeBuilder();
     TCodeHandler& H = *S.Export.Driver.Handler;
-    TAbsElement* Main = GetModuleElement(0);
+    TAbsElement* Main = GetModuleElement(H.Globals(), 0);
     TAbsElement* Utils = FindElement(*Ids().ModulesList, "Utils");
     TAbsElement* Shapes = FindElement(*Ids().ModulesList, "Shapes");
     ASSERT_TRUE(Main && Utils && Shapes);

@@ -185,10 +185,11 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     TSiteRun Units("size_trees_units", generated::WriteProject(generated::TShape::UnitChain, 30, Folder + "units"));
     ASSERT_TRUE(Units.Prepare()) << Units.Export.Driver.Error;
     TCodeHandler& H = *Units.Export.Driver.Handler;
-    const std::string Page = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H);
+    const std::string Page = WriteModuleUsesHierarchy(GetModuleElement(H.Globals(), 0), 0, nullptr, H);
     EXPECT_EQ(Occurrences(Page, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Page;
     EXPECT_NE(Page.find(">U" + std::to_string(30 - MaxTreeDepth) + "..."), std::string::npos) << Page;
-    const std::string Site = WriteModuleUsesHierarchy(GetModuleElement(0), 0, nullptr, H, WholeSiteTreeBounds);
+    const std::string Site = WriteModuleUsesHierarchy(GetModuleElement(H.Globals(), 0), 0, nullptr, H,
+                                                       WholeSiteTreeBounds);
     EXPECT_EQ(Occurrences(Site, "<li>"), 31u) << Site;
     EXPECT_NE(Site.find(">U0</li>"), std::string::npos) << Site;
     fs::remove_all(Units.Root);

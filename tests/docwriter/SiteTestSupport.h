@@ -88,7 +88,8 @@ struct TSiteRun {
 
     void MakeBuilder() {
         Builder = std::make_unique<TSiteBuilder>(
-            *Export.Driver.Handler, Export.Ids, Export.Documents, OptionsHandler, "Sample", "", GetModuleElement(0),
+            *Export.Driver.Handler, Export.Ids, Export.Documents, OptionsHandler, "Sample", "",
+            GetModuleElement(Export.Driver.Handler->Globals(), 0),
             [this](const std::string& H, const std::string& M) { Captions.push_back(H + M); }, nullptr);
     }
 

@@ -46,7 +46,9 @@ protected:
 
 std::unique_ptr<TEndingBuilder> EndingBuilder(TSiteRun& S) {
     return std::make_unique<TEndingBuilder>(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents,
-                                            S.OptionsHandler, "Sample", "", GetModuleElement(0), nullptr, nullptr);
+                                            S.OptionsHandler, "Sample", "",
+                                            GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr,
+                                            nullptr);
 }
 
 // True when this process has no child left, not even one never waited for.
@@ -162,7 +164,7 @@ TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
         ASSERT_TRUE(S.Prepare());
         S.Builder = std::make_unique<TSiteBuilder>(
             *S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
-            GetModuleElement(0), nullptr, [&C](int Produced, int, int) {
+            GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr, [&C](int Produced, int, int) {
                 if (Produced == C.StopAfter) CancelRequested = true;
             });
         S.Builder->SetNumProcesses(4);

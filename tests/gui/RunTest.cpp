@@ -19,6 +19,7 @@
 #include "foundation/Virelan.ShellCommand.h"
 #include "gui/DMainFrm.h"
 #include "gui/GStatusPane.h"
+#include "gui/PLineCounter.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
@@ -276,6 +277,37 @@ TEST(RunTest, ProgressReportsDoNotPileUpInTheWindow) {
     EXPECT_EQ(window.ElapsedTimePane()->Caption(), " Estimated time left: 00:00:05");
     window.SwitchCaptions(false);
     QApplication::processEvents();
+}
+
+// The parse counter is written on the window's thread alone: the worker's
+// reports arrive as one waiting call that sets the latest line and adds every
+// delta reported since the last one, so the total is the run's whole count.
+TEST(RunTest, ParseReportsReachTheWindowWithEveryDelta) {
+    TGuiHome settings;
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.SwitchCaptions(false);
+    QApplication::processEvents();
+    const TUpdateCounterProc counter = window.AppHandler().UpdateCounterProc();
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        std::thread worker([&] {
+            for (int i = 1; i <= 20000; ++i) counter(i, 3);
+        });
+        worker.join();
+        // Nothing reaches the display values until the window handles the call.
+        EXPECT_EQ(ProgressTotal, round == 1 ? 0 : 60000);
+        QApplication::processEvents();
+        EXPECT_EQ(ProgressValue, 20000);
+        EXPECT_EQ(ProgressTotal, round * 60000);
+    }
+    const auto texts = window.ParserPosPane()->CounterTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text.toStdString(), LineCounterStatusText(20000, 120000));
+    window.SwitchCaptions(false);
+    QApplication::processEvents();
+    EXPECT_EQ(ProgressTotal, 0);
 }
 
 // The outcome of a stopped run is known (and its report written) while the

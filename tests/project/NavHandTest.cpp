@@ -71,6 +71,26 @@ TEST_F(NavHandTest, OneLineCountAndOnlyDocumentedElementsStay) {
     EXPECT_EQ(h->CodeHandler(), nullptr);
 }
 
+TEST_F(NavHandTest, TheLineCountIsTheRunsOwnWhateverTheDisplayShows) {
+    // The window writes the display values from its own callbacks (its
+    // document counter among them), before and during a run.
+    ProgressTotal = 500000;
+    TUpdateCounterProc counter = [](int, int) { ProgressTotal = 12345; };
+    TQsProjectHandler h(Project, std::string(), nullptr, nullptr, counter, nullptr, std::string());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        h.PreAnalysis();
+        h.Parse();
+        EXPECT_EQ(h.NumLinesParsed(), kSampleLines);
+        EXPECT_EQ(h.GetParseSpeedInfo(false).rfind("Parse speed: " + std::to_string(kSampleLines) + " lines in ", 0),
+                  0u)
+            << h.GetParseSpeedInfo(false);
+        h.PostAnalysis();
+    }
+    EXPECT_EQ(ProgressTotal.load(), 12345);
+    ProgressTotal = 0;
+}
+
 TEST_F(NavHandTest, TheConsoleRunKeepsNoSourceReferenceTables) {
     for (const bool keep : {true, false}) {
         auto h = Handler();
