@@ -91,19 +91,17 @@ std::string Emphasized(const std::string& Html) {
 
 }  // namespace
 
-TSiteBuilder::TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const TDocumentList& AnObjectList,
-                           const TQsProjectOptionsHandler& AOrlOptionsHandler, const std::string& AQsProjectName,
-                           const std::string& ADirectSourceName, TAbsElement* AMainObj,
-                           TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc)
-    : TAbsSiteBuilder(AnObjectList, AOrlOptionsHandler.ProjectOptions().UseDefaultTemplates,
-                      AOrlOptionsHandler.OutputRootDir(), TemplatesFolderOf(AOrlOptionsHandler),
-                      GetCompilerVersionName(AOrlOptionsHandler.Compiler()),
-                      AOrlOptionsHandler.ProjectOptions().PrimaryTemplates, AQsProjectName, ADirectSourceName,
-                      AOrlOptionsHandler.ProjectOptions().FileExtension, AMainObj, std::move(AnUpdateCaptionProc),
-                      std::move(AnUpdateCounterProc)),
-      FCodeHandler(ACodeHandler),
-      FIds(Ids),
-      FOrlOptionsHandler(AOrlOptionsHandler) {
+TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
+    : TAbsSiteBuilder(Settings.Documents, Settings.Options.ProjectOptions().UseDefaultTemplates,
+                      Settings.Options.OutputRootDir(), TemplatesFolderOf(Settings.Options),
+                      GetCompilerVersionName(Settings.Options.Compiler()),
+                      Settings.Options.ProjectOptions().PrimaryTemplates, Settings.ProjectName,
+                      Settings.DirectSourceName, Settings.Options.ProjectOptions().FileExtension, Settings.MainObj,
+                      std::move(Settings.UpdateCaption), std::move(Settings.UpdateCounter)),
+      FCodeHandler(Settings.CodeHandler),
+      FIds(Settings.Ids),
+      FOrlOptionsHandler(Settings.Options) {
+    SetXmlExport(std::move(Settings.Export));
     // A missing or empty default templates folder would fail every run.
     if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())
         InstallDefaultTemplates(TemplateDir());

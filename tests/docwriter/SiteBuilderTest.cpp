@@ -137,7 +137,6 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
         const std::string Second = FreshFolder(std::string("threads_") + std::to_string(C.Threads) + "_" +
                                                std::to_string(C.Processes));
         fs::create_directories(Second + "Sample");
-        fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
         S.OptionsHandler.SetOutputRootDir(Second);
         const std::string FirstSite = S.Site;
         S.Site = Second + "Sample/";
@@ -263,7 +262,7 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
     {
         TSiteRun S("broken_export");
         ASSERT_TRUE(S.Prepare());
-        WriteFileBytes(S.Site + "Sample.xml", "<Items><Item id=\"1\"></Items>");
+        S.Export.Xml = "<Items><Item id=\"1\"></Items>";
         S.MakeBuilder();
         S.Builder->LoadTemplates();
         try {
@@ -319,8 +318,7 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
 TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     TSiteRun S("tags");
     ASSERT_TRUE(S.Prepare());
-    TTagBuilder B(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
-                  GetModuleElement(0), nullptr, nullptr);
+    TTagBuilder B(S.Settings());
     TAbsElement* Draw = nullptr;
     for (TAbsElement* E : Ids().StrucProcsList->Items())
         if (E->Name() == "Draw") Draw = E;
