@@ -308,7 +308,7 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
         TAbsElement* Elem = nullptr;
         int Number = -1;
         bool Bad = false;
-        EXPECT_EQ(S.Builder->GetTagCode(C.Name, Elem, Number, Bad), C.Code) << C.Name;
+        EXPECT_EQ(static_cast<int>(S.Builder->GetTagCode(C.Name, Elem, Number, Bad)), C.Code) << C.Name;
         EXPECT_EQ(Elem != nullptr, C.HasElem) << C.Name;
         EXPECT_EQ(Number, C.Number) << C.Name;
         EXPECT_EQ(Bad, C.Bad) << C.Name;
