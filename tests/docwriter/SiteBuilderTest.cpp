@@ -270,8 +270,27 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             FAIL() << "no error";
         } catch (const EXsltError& E) {
             EXPECT_EQ(std::string(E.what()).rfind("Cannot load " + S.Site + "Sample.xml: line 1: ", 0), 0u) << E.what();
-            EXPECT_TRUE(fs::exists(S.Site + "_ErrorPars.txt"));
+            EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorPars.txt"), std::string(E.what()) + "\r\n");
         }
+        EXPECT_TRUE(S.Pages().empty());
+    }
+    {
+        // A Stop while the export was parsed: no document is made from it.
+        TSiteRun S("stopped_export");
+        ASSERT_TRUE(S.Prepare());
+        TSiteBuilderSettings Settings = S.Settings();
+        Settings.Export = std::make_unique<TXmlExportLoader>(S.Site + "Sample.xml", [] { return true; });
+        Settings.Export->Feed(S.Export.Xml);
+        S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const ECancelled& E) {
+            EXPECT_EQ(std::string(E.what()), "Cancelled by user. Documents produced: 0");
+        }
+        EXPECT_TRUE(S.Builder->IsCancelled());
+        EXPECT_TRUE(S.Pages().empty());
     }
 }
 
