@@ -33,6 +33,8 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
 // The parts of the site writing that outlive a failure until PostAnalysis.
 struct TSiteParts {
     TXmlExportResult Export;
+    // The export parsed as it is written, until the builder takes it.
+    std::unique_ptr<TXmlExportLoader> ParsedExport;
     std::unique_ptr<TSiteBuilder> Builder;
 };
 
@@ -81,13 +83,14 @@ void TQsProjectHandler::WriteSite() {
                            ids,
                            FDocumentProcesses,
                            chm};
-        std::unique_ptr<TXmlExportLoader> xmlExport = ExportModelXml(run, xmlFile, result);
+        ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;
         {
             const TStepScope step(*this, TRunStep::Documents);
-            BuildSiteDocuments(run, std::move(xmlExport), documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+            BuildSiteDocuments(run, std::move(parts->ParsedExport), documents, FNumDocuments, FBuildTimeMs,
+                               &parts->Builder);
         }
 
         if (chm) {

@@ -17,14 +17,15 @@
 
 namespace orl {
 
-std::unique_ptr<TXmlExportLoader> ExportModelXml(const TSiteRun& Run, const std::string& XmlFile,
-                                                 TXmlExportResult& Result) {
+void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportResult& Result,
+                    std::unique_ptr<TXmlExportLoader>& Loader) {
     const bool keep = Run.Options.ProjectOptions().KeepXML;
     // A large export takes a while to parse: a Stop ends the parsing.
-    auto loader = std::make_unique<TXmlExportLoader>(XmlFile, [] { return CancelRequested.load(); });
+    Loader = std::make_unique<TXmlExportLoader>(XmlFile, [] { return CancelRequested.load(); });
+    TXmlExportLoader& loader = *Loader;
     TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
     // Without a file to write, each piece is parsed as soon as it is written.
-    if (!keep) writer.AttachSink([&loader](std::string_view bytes) { loader->Feed(bytes); });
+    if (!keep) writer.AttachSink([&loader](std::string_view bytes) { loader.Feed(bytes); });
     const TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
                                       Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
                                       Run.CollectContents};
@@ -33,11 +34,10 @@ std::unique_ptr<TXmlExportLoader> ExportModelXml(const TSiteRun& Run, const std:
         // The file is written whole once the export is complete: a failed
         // export leaves the last one as it was.
         writer.SaveToFile(XmlFile);
-        loader->Feed(writer.Text());
+        loader.Feed(writer.Text());
     } else {
         writer.CloseFile();
     }
-    return loader;
 }
 
 void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> Export, TDocumentList& Documents,

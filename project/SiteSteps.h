@@ -41,12 +41,14 @@ struct TSiteRun {
     bool CollectContents = false;
 };
 
-// Writes the XML export, filling Result, and parses it on the way: the
-// returned loader holds the document for the site builder. The file XmlFile
-// is written only when the option KeepXML asks for it (and only once the
-// export is complete); without it the export's text is never held whole.
-std::unique_ptr<TXmlExportLoader> ExportModelXml(const TSiteRun& Run, const std::string& XmlFile,
-                                                 TXmlExportResult& Result);
+// Writes the XML export, filling Result, and parses it on the way into
+// Loader (made here), which then holds the document for the site builder.
+// The file XmlFile is written only when the option KeepXML asks for it (and
+// only once the export is complete); without it the export's text is never
+// held whole. Loader is the caller's: when the export fails, the part
+// already parsed is freed when the caller frees the rest.
+void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportResult& Result,
+                    std::unique_ptr<TXmlExportLoader>& Loader);
 
 // Loads the templates and writes the documents from the export: one per
 // primary template and per element of Documents, and one per element the
