@@ -112,12 +112,9 @@ void BM_ExportIndy(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         TXmlStreamWriter writer(true, true);
-        TDocumentList documents;
-        TElementIds ids;
-        std::string mainEntry;
-        std::vector<std::string> modules, types;
-        WriteXmlExport(*lib->Handler, writer, documents, ids, "IndyAll", "", "", "", "/tmp/out", options, mainEntry,
-                       &modules, &types);
+        TXmlExportResult result;
+        WriteXmlExport(*lib->Handler, writer, TXmlExportSettings{"IndyAll", "", "", "", "/tmp/out", options, true},
+                       result);
         bytes = writer.Size();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(writer.Text().data());

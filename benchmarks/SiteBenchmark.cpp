@@ -46,6 +46,7 @@ struct TIndySite {
     std::unique_ptr<TQsProjectOptionsHandler> Options;
     TDocumentList Documents;
     TElementIds Ids;
+    std::string Xml;  // the export, parsed again by each builder
     fs::path Root;
     std::string Error;
 };
@@ -119,10 +120,11 @@ TIndySite& Indy() {
         InstallDefaultTemplates(O.TemplatesDir);
         S.Handler->SortElements();
         TXmlStreamWriter Writer(true, true);
-        std::string MainEntry;
-        WriteXmlExport(*S.Handler, Writer, S.Documents, S.Ids, "Indy", "", "", "", S.Root.string(), O, MainEntry,
-                       nullptr, nullptr);
-        WriteFileBytes((S.Root / "Indy" / "Indy.xml").string(), Writer.Bytes());
+        TXmlExportResult Result;
+        WriteXmlExport(*S.Handler, Writer, TXmlExportSettings{"Indy", "", "", "", S.Root.string(), O}, Result);
+        S.Documents = std::move(Result.Documents);
+        S.Ids = std::move(Result.Ids);
+        S.Xml = Writer.Bytes();
         return S;
     }();
     return Site;
@@ -139,8 +141,14 @@ void BM_SiteIndy(benchmark::State& State) {
     int Documents = 0;
     const double CpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : State) {
-        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "",
-                             GetModuleElement(S.Handler->Globals(), 0), nullptr, nullptr);
+        TSiteBuilder Builder(TSiteBuilderSettings{
+            .CodeHandler = *S.Handler,
+            .Ids = S.Ids,
+            .Documents = S.Documents,
+            .Options = *S.Options,
+            .ProjectName = "Indy",
+            .MainObj = GetModuleElement(S.Handler->Globals(), 0),
+            .Export = TXmlExportLoader::OfText(S.Xml, (S.Root / "Indy" / "Indy.xml").string())});
         Builder.SetNumThreads(Threads);
         Builder.LoadTemplates();
         Builder.BuildSite();
@@ -170,8 +178,14 @@ void BM_SiteIndyWorkers(benchmark::State& State) {
     // machine the wall time says little, the time per document more.
     const double CpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : State) {
-        TSiteBuilder Builder(*S.Handler, S.Ids, S.Documents, *S.Options, "Indy", "",
-                             GetModuleElement(S.Handler->Globals(), 0), nullptr, nullptr);
+        TSiteBuilder Builder(TSiteBuilderSettings{
+            .CodeHandler = *S.Handler,
+            .Ids = S.Ids,
+            .Documents = S.Documents,
+            .Options = *S.Options,
+            .ProjectName = "Indy",
+            .MainObj = GetModuleElement(S.Handler->Globals(), 0),
+            .Export = TXmlExportLoader::OfText(S.Xml, (S.Root / "Indy" / "Indy.xml").string())});
         Builder.SetNumThreads(1);
         Builder.SetNumProcesses(Workers);
         Builder.LoadTemplates();

@@ -619,6 +619,81 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, Name));
 }
 
+TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopped)
+    : FName(std::move(Name)), FStopped(std::move(Stopped)) {
+    InitEngine();
+}
+
+TXmlExportLoader::~TXmlExportLoader() {
+    auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
+    if (Ctxt == nullptr) return;
+    if (Ctxt->myDoc) xmlFreeDoc(Ctxt->myDoc);
+    xmlFreeParserCtxt(Ctxt);
+}
+
+std::unique_ptr<TXmlExportLoader> TXmlExportLoader::OfText(std::string_view Text, std::string Name) {
+    auto Loader = std::make_unique<TXmlExportLoader>(std::move(Name));
+    Loader->Feed(Text);
+    return Loader;
+}
+
+void TXmlExportLoader::Feed(std::string_view Bytes) {
+    // Pieces the size of the writer's: a stop is heard between them.
+    constexpr std::size_t Piece = 1 << 20;
+    while (!Bytes.empty() && !FWasStopped && !FFinished) {
+        if (FStopped && FStopped()) {
+            FWasStopped = true;
+            return;
+        }
+        const std::size_t N = std::min(Bytes.size(), Piece);
+        Parse(Bytes.substr(0, N), false);
+        Bytes.remove_prefix(N);
+    }
+}
+
+void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
+    auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
+    if (Ctxt == nullptr) {
+        // The parser tells the encoding from the first four bytes (a
+        // byte-order mark or "<?xm").
+        FStart.append(Bytes);
+        if (FStart.size() < 4 && !Last) return;
+        EngineMessages.clear();
+        const int Head = static_cast<int>(std::min<std::size_t>(FStart.size(), 4));
+        Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
+        if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
+        xmlCtxtUseOptions(Ctxt, ExportParseOptions);
+        FCtxt = Ctxt;
+        const std::string Rest = FStart.substr(static_cast<std::size_t>(Head));
+        FStart.clear();
+        FStart.shrink_to_fit();
+        xmlParseChunk(Ctxt, Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
+        return;
+    }
+    // After a fatal error the parser ignores what follows.
+    xmlParseChunk(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), Last ? 1 : 0);
+}
+
+std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
+    if (FFinished) throw EXsltError("Cannot load " + FName + ": loaded already");
+    FFinished = true;
+    if (FWasStopped) return nullptr;
+    Parse({}, true);
+    auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
+    xmlDocPtr Doc = Ctxt->myDoc;
+    Ctxt->myDoc = nullptr;
+    if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
+        std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
+        if (Doc) xmlFreeDoc(Doc);
+        xmlFreeParserCtxt(Ctxt);
+        FCtxt = nullptr;
+        throw EXsltError(Message);
+    }
+    xmlFreeParserCtxt(Ctxt);
+    FCtxt = nullptr;
+    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName));
+}
+
 std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,
                                                                const std::string& BaseUrl,
                                                                const TIncludeFilter* Filter) {

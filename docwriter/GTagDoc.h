@@ -143,10 +143,46 @@ public:
     std::size_t NumIds() const { return FNumIds; }
 
 private:
+    friend class TXmlExportLoader;
     TXmlExportDocument(void* Doc, std::string Name);
     void* FDoc;
     std::string FName;
     std::size_t FNumIds = 0;
+};
+
+// The export parsed while it is written: the writer hands it on piece by
+// piece (Feed), so that its whole text is never held, and Finish gives the
+// document. Parsed with the options of LoadFromFile.
+class TXmlExportLoader {
+public:
+    // Name: the document's name in messages and its base URL (the path the
+    // export has, or would have, as a file). Stopped, when given, is asked
+    // before each piece; once it answers true the rest is ignored and Finish
+    // gives nullptr.
+    explicit TXmlExportLoader(std::string Name, std::function<bool()> Stopped = {});
+    ~TXmlExportLoader();
+    TXmlExportLoader(const TXmlExportLoader&) = delete;
+    TXmlExportLoader& operator=(const TXmlExportLoader&) = delete;
+
+    // A loader already fed with the whole text.
+    static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
+
+    // Errors are kept for Finish; what follows one is ignored.
+    void Feed(std::string_view Bytes);
+    // Raises EXsltError "Cannot load <name>: <libxml2 message>" as
+    // LoadFromFile does. Once only.
+    std::unique_ptr<TXmlExportDocument> Finish();
+    const std::string& Name() const { return FName; }
+
+private:
+    void Parse(std::string_view Bytes, bool Last);
+
+    void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
+    std::string FName;
+    std::function<bool()> FStopped;
+    std::string FStart;  // the first bytes, until there are enough to tell the encoding
+    bool FWasStopped = false;
+    bool FFinished = false;
 };
 
 // A stylesheet compiled once: any number of threads may transform with it at

@@ -245,30 +245,38 @@ void TXmlStreamWriter::AttachFile(const std::string& path) {
     FFile = std::fopen(path.c_str(), "wb");
     if (FFile == nullptr) throw EFCreateError(path, std::strerror(errno));
     FFilePath = path;
-    if (std::fwrite(FPreamble.data(), 1, FPreamble.size(), FFile) != FPreamble.size())
-        throw EFCreateError(path, std::strerror(errno));
-    FPreamble.clear();
+    Written();
+}
+
+void TXmlStreamWriter::AttachSink(TSink sink) {
+    FSink = std::move(sink);
     Written();
 }
 
 void TXmlStreamWriter::CloseFile() {
+    if (FFile == nullptr && !FSink) return;
+    HandOn();
     if (FFile == nullptr) return;
-    const std::string bytes = EncodeFor(FEncoding, FBuffer);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size();
-    const int error = errno;
-    FFlushed += FBuffer.size();
-    FBuffer.clear();
     const bool closed = std::fclose(FFile) == 0;
     FFile = nullptr;
-    if (!ok || !closed) throw EFCreateError(FFilePath, std::strerror(ok ? errno : error));
+    if (!closed) throw EFCreateError(FFilePath, std::strerror(errno));
 }
 
 void TXmlStreamWriter::Written() {
-    if (FFile == nullptr || FBuffer.size() < FlushSize) return;
+    if ((FFile == nullptr && !FSink) || FBuffer.size() < FlushSize) return;
+    HandOn();
+}
+
+void TXmlStreamWriter::HandOn() {
     // Every write ends a line, so the buffer never ends inside a character.
-    const std::string bytes = EncodeFor(FEncoding, FBuffer);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
+    std::string bytes = EncodeFor(FEncoding, FBuffer);
+    if (!FPreamble.empty()) {
+        bytes.insert(0, FPreamble);
+        FPreamble.clear();
+    }
+    if (FFile != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
         throw EFCreateError(FFilePath, std::strerror(errno));
+    if (FSink) FSink(bytes);
     FFlushed += FBuffer.size();
     FBuffer.clear();
 }

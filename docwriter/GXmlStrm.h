@@ -2,8 +2,8 @@
 // A line-oriented XML writer: every line ends in CR LF, tag lines are
 // indented two spaces per open element, a stack of open elements lets
 // EndElement close without a name, and values are encoded on the way. The
-// text goes straight into a growing buffer, or, once a file is attached,
-// through the buffer into that file; no tree is built.
+// text goes straight into a growing buffer, or, once a file or a sink is
+// attached, through the buffer into them piece by piece; no tree is built.
 //
 // Whatever a value holds, the writer keeps the document well-formed: the five
 // markup characters become entities, and characters XML 1.0 forbids (most
@@ -11,6 +11,7 @@
 // out. Names and attribute texts are the callers' and are written as given.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,17 +31,27 @@ public:
     TXmlStreamWriter(const TXmlStreamWriter&) = delete;
     TXmlStreamWriter& operator=(const TXmlStreamWriter&) = delete;
 
+    // Receives the bytes in the writer's encoding, the byte-order mark first,
+    // in pieces that end at the end of a line.
+    using TSink = std::function<void(std::string_view bytes)>;
+
     // From here on the text goes to the file (created or replaced), what was
     // written so far first. Raises EFileError when it cannot be created.
+    // Attach before any text has been handed on (to a file or a sink).
     void AttachFile(const std::string& path);
-    // Writes what is buffered and closes the attached file. Raises EFileError.
+    // From here on the text is handed to the sink as well (what was written so
+    // far first), so that the buffer never holds more than a piece. The same
+    // rule as for AttachFile.
+    void AttachSink(TSink sink);
+    // Hands what is buffered on to the file and the sink and closes the
+    // attached file. Raises EFileError.
     void CloseFile();
 
-    // The text written so far that is not yet in the attached file, in UTF-8
-    // and without the byte-order mark.
+    // The text written so far that is not yet handed on, in UTF-8 and
+    // without the byte-order mark.
     const std::string& Text() const { return FBuffer; }
-    // The bytes written so far that are not yet in the attached file (all of
-    // them when no file is attached), in the writer's encoding.
+    // The bytes written so far that are not yet handed on (all of them when
+    // nothing is attached), in the writer's encoding.
     std::string Bytes() const;
     // Writes the bytes to a file (created or replaced). Raises EFileError.
     void SaveToFile(const std::string& path) const;
@@ -74,7 +85,8 @@ private:
     void WriteValue(std::string_view s);
     // Writes the encoded form of a text; nothing when that is empty.
     void WriteEncodedValue(std::string_view s);
-    void Written();  // after each line: hand a full buffer on to the file
+    void Written();  // after each line: hand a full buffer on
+    void HandOn();   // the buffer (with the byte-order mark the first time) to the file and the sink
 
     std::string FBuffer;  // UTF-8 text not yet in the file
     std::vector<std::string> FActiveElements;
@@ -84,6 +96,7 @@ private:
     std::size_t FPreambleSize = 0;
     std::FILE* FFile = nullptr;
     std::string FFilePath;
+    TSink FSink;
     std::size_t FFlushed = 0;
 };
 

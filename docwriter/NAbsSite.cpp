@@ -178,11 +178,16 @@ void TAbsSiteBuilder::TestCancel() {
 }
 
 void TAbsSiteBuilder::LoadXml() {
-    const std::string Path = FOutputDir + (FQsProjectName.empty() ? FDirectSourceName : FQsProjectName) + ".xml";
+    if (!FXmlExport) throw Exception("The site builder was given no XML export");
     try {
-        // A large export takes a while to load: a Stop ends the loading.
-        FXMLDocument = TXmlExportDocument::LoadFromFile(Path, [] { return CancelRequested.load(); });
-        if (!FXMLDocument) TestCancel();
+        FXMLDocument = FXmlExport->Finish();
+        FXmlExport.reset();
+        if (!FXMLDocument) {
+            // A Stop ended the loading.
+            TestCancel();
+            FIsCancelled = true;
+            throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
+        }
     } catch (const EXsltError& E) {
         try {
             WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");

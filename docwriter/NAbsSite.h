@@ -73,9 +73,12 @@ public:
     TAbsSiteBuilder(const TAbsSiteBuilder&) = delete;
     TAbsSiteBuilder& operator=(const TAbsSiteBuilder&) = delete;
 
-    // Loads the XML export of the run (output folder, run name, ".xml").
-    // Raises EXsltError naming the file with libxml2's message; the message
-    // also goes to "_ErrorPars.txt" in the output folder.
+    // The XML export of the run, as it was parsed while written; LoadXml
+    // takes the document from it.
+    void SetXmlExport(std::unique_ptr<TXmlExportLoader> Export) { FXmlExport = std::move(Export); }
+    // Takes the document of the XML export. Raises EXsltError naming the
+    // export with libxml2's message; the message also goes to
+    // "_ErrorPars.txt" in the output folder.
     void LoadXml();
     // Loads every "*.xsl" of the templates folder with its load-time tags
     // expanded. Raises EOwnHandledError "No XSL templates found in <folder>".
@@ -217,6 +220,7 @@ private:
     TUpdateCaptionProc FUpdateProc;
     TUpdateExtCounterProc FUpdateCounterProc;
     bool FUseDefaultPrimaryTemplates;
+    std::unique_ptr<TXmlExportLoader> FXmlExport;
     std::unique_ptr<TXmlExportDocument> FXMLDocument;
     int FNumThreads = 0;
     int FNumProcesses = 0;

@@ -91,19 +91,17 @@ std::string Emphasized(const std::string& Html) {
 
 }  // namespace
 
-TSiteBuilder::TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const TDocumentList& AnObjectList,
-                           const TQsProjectOptionsHandler& AOrlOptionsHandler, const std::string& AQsProjectName,
-                           const std::string& ADirectSourceName, TAbsElement* AMainObj,
-                           TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc)
-    : TAbsSiteBuilder(AnObjectList, AOrlOptionsHandler.ProjectOptions().UseDefaultTemplates,
-                      AOrlOptionsHandler.OutputRootDir(), TemplatesFolderOf(AOrlOptionsHandler),
-                      GetCompilerVersionName(AOrlOptionsHandler.Compiler()),
-                      AOrlOptionsHandler.ProjectOptions().PrimaryTemplates, AQsProjectName, ADirectSourceName,
-                      AOrlOptionsHandler.ProjectOptions().FileExtension, AMainObj, std::move(AnUpdateCaptionProc),
-                      std::move(AnUpdateCounterProc)),
-      FCodeHandler(ACodeHandler),
-      FIds(Ids),
-      FOrlOptionsHandler(AOrlOptionsHandler) {
+TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
+    : TAbsSiteBuilder(Settings.Documents, Settings.Options.ProjectOptions().UseDefaultTemplates,
+                      Settings.Options.OutputRootDir(), TemplatesFolderOf(Settings.Options),
+                      GetCompilerVersionName(Settings.Options.Compiler()),
+                      Settings.Options.ProjectOptions().PrimaryTemplates, Settings.ProjectName,
+                      Settings.DirectSourceName, Settings.Options.ProjectOptions().FileExtension, Settings.MainObj,
+                      std::move(Settings.UpdateCaption), std::move(Settings.UpdateCounter)),
+      FCodeHandler(Settings.CodeHandler),
+      FIds(Settings.Ids),
+      FOrlOptionsHandler(Settings.Options) {
+    SetXmlExport(std::move(Settings.Export));
     // A missing or empty default templates folder would fail every run.
     if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())
         InstallDefaultTemplates(TemplateDir());
@@ -269,29 +267,24 @@ void TSiteBuilder::DoPostTag(TQsTaggedDocProducer& Sender, const std::string& Ta
     }
 }
 
-int TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number, bool& BadArgument) const {
+TPageTag TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number,
+                                  bool& BadArgument) const {
     static const struct {
-        const char* Keyword;
-        int Code;
-    } Codes[] = {
-        {"DocName", 1},          {"DocPath", 2},        {"Extension", 3},     {"Source", 4},
-        {"Init", 22},            {"IdName", 7},         {"Fin", 23},          {"MainCode", 24},
-        {"DeclByID", 6},         {"Decl", 5},           {"DfmHier", 25},      {"TotalHier", 8},
-        {"FullUpDownHier", 9},   {"FullUpHier", 10},    {"UpHier", 11},       {"DownHier", 12},
-        {"UpDownHier", 13},      {"AllModCallsHier", 26}, {"ModCallsHier", 27}, {"ModCalledByHier", 28},
-        {"CallsHier", 29},       {"CalledByHier", 30},  {"IMGON", 14},        {"IMGOFF", 15},
-        {"CODEON", 16},          {"CODEOFF", 17},       {"URLAON", 18},       {"URLAOFF", 19},
-        {"URLBON", 20},          {"URLBOFF", 21},
+        std::string_view Keyword;
+        TPageTag Tag;
+    } Tags[] = {
+#define ORL_PAGE_TAG(Name, Code) {#Name, TPageTag::Name},
+#include "docwriter/NSiteTags.def"
+#undef ORL_PAGE_TAG
     };
     Elem = nullptr;
     Number = 0;
     BadArgument = false;
-    for (const auto& C : Codes) {
-        const std::string_view Keyword = C.Keyword;
-        if (!StartsWithNoCase(TagString, Keyword)) continue;
-        const std::string_view Rest = std::string_view(TagString).substr(Keyword.size());
-        switch (C.Code) {
-            case 6: {
+    for (const auto& C : Tags) {
+        if (!StartsWithNoCase(TagString, C.Keyword)) continue;
+        const std::string_view Rest = std::string_view(TagString).substr(C.Keyword.size());
+        switch (C.Tag) {
+            case TPageTag::DeclByID: {
                 bool Hex = !Rest.empty() && Rest.size() <= 8 &&
                            std::all_of(Rest.begin(), Rest.end(), [](char Ch) { return std::isxdigit(static_cast<unsigned char>(Ch)); });
                 if (!Hex) {
@@ -302,17 +295,17 @@ int TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& Elem, i
                 if (T && T->IsAbsBaseElement()) Elem = T;
                 break;
             }
-            case 26: Elem = GetModuleElement(FCodeHandler.Globals(), 0); break;
-            case 27:
-            case 28:
+            case TPageTag::AllModCallsHier: Elem = GetModuleElement(FCodeHandler.Globals(), 0); break;
+            case TPageTag::ModCallsHier:
+            case TPageTag::ModCalledByHier:
                 if (Rest.empty() || Rest[0] < '0' || Rest[0] > '9') BadArgument = true;
                 else Number = Rest[0] - '0';
                 break;
             default: break;
         }
-        return C.Code;
+        return C.Tag;
     }
-    return 0;
+    return TPageTag::Unknown;
 }
 
 bool TSiteBuilder::SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseTag) {
@@ -362,7 +355,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     TAbsElement* T = nullptr;
     int Number = 0;
     bool Bad = false;
-    const int Code = GetTagCode(TagString, T, Number, Bad);
+    const TPageTag Code = GetTagCode(TagString, T, Number, Bad);
     LastOnPostObj = E;
     LastOnPostTag = TagString;
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
@@ -378,7 +371,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         // A tag of the comment markup. Inside a stretch that a pair hides
         // only that pair's closing tag acts; a closing tag without its
         // opening one is written back as text.
-        const bool Closing = Code == 15 || Code == 17 || Code == 19;
+        const bool Closing = Code == TPageTag::IMGOFF || Code == TPageTag::CODEOFF || Code == TPageTag::URLAOFF;
         if (Sender.OutputSuspended()) {
             if (!Closing || !SameTextAscii(Sender.TextPairCloser, TagString)) {
                 LastOnPostObj = nullptr;
@@ -386,7 +379,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
                 return;
             }
             Sender.TextPairCloser.clear();
-        } else if (Closing || (Code == 21 && !Sender.UrlOpen)) {
+        } else if (Closing || (Code == TPageTag::URLBOFF && !Sender.UrlOpen)) {
             ReplaceText = NoTagText("{#" + TagString + "}");
             LastOnPostObj = nullptr;
             LastOnPostTag.clear();
@@ -394,27 +387,27 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         }
     }
     switch (Code) {
-        case 0: ReplaceText = "{#" + TagString + "}"; break;
-        case 1: {
+        case TPageTag::Unknown: ReplaceText = "{#" + TagString + "}"; break;
+        case TPageTag::DocName: {
             auto Slash = Sender.DocPath.find_last_of('/');
             ReplaceText = HtmlEncode(Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1));
             break;
         }
         // The path holds the run's name, which a project file's name gives.
-        case 2: ReplaceText = HtmlEncode(ShownPath(Sender.DocPath)); break;
-        case 3: ReplaceText = HtmlEncode(FileExtension()); break;
-        case 4:
+        case TPageTag::DocPath: ReplaceText = HtmlEncode(ShownPath(Sender.DocPath)); break;
+        case TPageTag::Extension: ReplaceText = HtmlEncode(FileExtension()); break;
+        case TPageTag::Source:
             if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())
                 ReplaceText = ExcerptsOf(Sender).GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(),
                                                                   O.SourceLineNumbers, false);
             break;
-        case 5:
+        case TPageTag::Decl:
             if (E) ReplaceText = ExcerptsOf(Sender).GetDeclText(E);
             break;
-        case 6:
+        case TPageTag::DeclByID:
             if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);
             break;
-        case 7:
+        case TPageTag::IdName:
             if (E) {
                 ReplaceText = HtmlEncode(E->QualifiedName());
             } else {
@@ -422,63 +415,62 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
                 ReplaceText = HtmlEncode(Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1));
             }
             break;
-        case 8: ReplaceText = GetClassHier(FRootClass, TClassHierMode::Total); break;
+        case TPageTag::TotalHier: ReplaceText = GetClassHier(FRootClass, TClassHierMode::Total); break;
         // The whole tree with E emphasized: "-" when E is no class.
-        case 9: ReplaceText = GetClassHier(E, TClassHierMode::Total, false); break;
-        case 10: ReplaceText = GetClassHier(E, TClassHierMode::FullUp); break;
-        case 11: ReplaceText = GetClassHier(E, TClassHierMode::Up); break;
-        case 12: ReplaceText = GetClassHier(E, TClassHierMode::Down); break;
-        case 13: ReplaceText = GetClassHier(E, TClassHierMode::UpDown); break;
-        case 14:  // IMGON ... IMGOFF: the address between them, checked and quoted
+        case TPageTag::FullUpDownHier: ReplaceText = GetClassHier(E, TClassHierMode::Total, false); break;
+        case TPageTag::FullUpHier: ReplaceText = GetClassHier(E, TClassHierMode::FullUp); break;
+        case TPageTag::UpHier: ReplaceText = GetClassHier(E, TClassHierMode::Up); break;
+        case TPageTag::DownHier: ReplaceText = GetClassHier(E, TClassHierMode::Down); break;
+        case TPageTag::UpDownHier: ReplaceText = GetClassHier(E, TClassHierMode::UpDown); break;
+        case TPageTag::IMGON:  // IMGON ... IMGOFF: the address between them, checked and quoted
             if (!SuspendUntil(Sender, "IMGOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
-        case 15: {
+        case TPageTag::IMGOFF: {
             std::string Url = MarkedUrl(Sender);
             if (!Url.empty() && IsSafeUrl(Url)) ReplaceText = "<img src=\"" + HtmlAttrEncode(Url) + "\" alt=\"\">";
             break;
         }
-        case 16:
+        case TPageTag::CODEON:
             // The template's CODEON hides the rest when no CODEOFF follows.
             if (!Sender.CurrentTagFromText()) Sender.SetStartMarker(1);
             else if (!SuspendUntil(Sender, "CODEOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
-        case 17: {
+        case TPageTag::CODEOFF: {
             Sender.SetStopMarker(static_cast<std::ptrdiff_t>(Sender.CurrentTagStart()) -
                                  static_cast<std::ptrdiff_t>(Sender.CurrentPos()) - 1);
             // The snippet arrives as HTML text of the transformed document.
             ReplaceText = "<pre class=\"Code\">" + ExcerptsOf(Sender).GetCodeSnippet(HtmlDecode(Sender.GetMarkedString())) + "</pre>";
             break;
         }
-        case 18:
+        case TPageTag::URLAON:
             if (!SuspendUntil(Sender, "URLAOFF")) ReplaceText = NoTagText("{#" + TagString + "}");
             break;
-        case 19: {
+        case TPageTag::URLAOFF: {
             std::string Url = MarkedUrl(Sender);
             // An unsafe address keeps its text but loses the link.
             ReplaceText = IsSafeUrl(Url) ? "<a href=\"" + HtmlAttrEncode(Url) + "\">" : "<a>";
             Sender.UrlOpen = true;
             break;
         }
-        case 20: break;
-        case 21:
+        case TPageTag::URLBON: break;
+        case TPageTag::URLBOFF:
             if (Sender.UrlOpen) ReplaceText = "</a>";
             Sender.UrlOpen = false;
             break;
-        case 22: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efInit_Block) : "-"; break;
-        case 23: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
-        case 24: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
-        case 25: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
-        case 26: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
-        case 27: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
-        case 28: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
-        case 29: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
-        case 30: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
-        default: break;
+        case TPageTag::Init: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efInit_Block) : "-"; break;
+        case TPageTag::Fin: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
+        case TPageTag::MainCode: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
+        case TPageTag::DfmHier: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
+        case TPageTag::AllModCallsHier: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
+        case TPageTag::ModCallsHier: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
+        case TPageTag::ModCalledByHier: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
+        case TPageTag::CallsHier: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;
+        case TPageTag::CalledByHier: ReplaceText = E && E->IsSubprog() ? GetCalledByHier(E) : "-"; break;
     }
     // What the tags give (source text, names, paths) never reads as a tag,
     // and is UTF-8 as the page says, whatever bytes a file name held; an
     // unknown tag of the template reaches the document as it was written.
-    if (Code != 0) {
+    if (Code != TPageTag::Unknown) {
         ReplaceText = NoTagText(ReplaceText);
         if (!IsValidUtf8(ReplaceText)) {
             std::string Checked;

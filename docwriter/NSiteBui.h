@@ -4,8 +4,8 @@
 // documents (declarations, listings, links, trees), and keeps the class tree
 // that the class hierarchy tags draw.
 //
-// Use: construct after the XML export has been saved, LoadTemplates,
-// BuildSite; then NumProduced and BuildTimeMs. Every failure is an exception
+// Use: construct with the XML export as it was parsed while written,
+// LoadTemplates, BuildSite; then NumProduced and BuildTimeMs. Every failure is an exception
 // whose message names the document, template and element concerned.
 
 #include <memory>
@@ -27,16 +27,39 @@ class TSiteSourceExcerpts;
 
 enum class TClassHierMode { Up, FullUp, UpDown, Total, Down };
 
+// The tags of the document pass (rows in NSiteTags.def).
+enum class TPageTag : int {
+    Unknown = 0,
+#define ORL_PAGE_TAG(Name, Code) Name = Code,
+#include "docwriter/NSiteTags.def"
+#undef ORL_PAGE_TAG
+};
+
+// What a site builder is made from. The references are not owned and must
+// outlive the builder.
+struct TSiteBuilderSettings {
+    TCodeHandler& CodeHandler;
+    // The run's element ids, filled by the export.
+    TElementIds& Ids;
+    // The export's document list.
+    const TDocumentList& Documents;
+    const TQsProjectOptionsHandler& Options;
+    // Empty when a source file is documented without a project file.
+    std::string ProjectName{};
+    // The source file documented without a project file; empty for a project.
+    std::string DirectSourceName{};
+    // The module element of the main file.
+    TAbsElement* MainObj = nullptr;
+    // The XML export, parsed while it was written; the builder takes its
+    // document before the documents are made.
+    std::unique_ptr<TXmlExportLoader> Export{};
+    TUpdateCaptionProc UpdateCaption{};
+    TUpdateExtCounterProc UpdateCounter{};
+};
+
 class TSiteBuilder : public TAbsSiteBuilder {
 public:
-    // AnObjectList: the export's document list; Ids: the run's element ids,
-    // filled by the export (not owned, must outlive the builder); AMainObj:
-    // the module element of the main file. AQsProjectName is empty when a
-    // source file is documented without a project file.
-    TSiteBuilder(TCodeHandler& ACodeHandler, TElementIds& Ids, const TDocumentList& AnObjectList,
-                 const TQsProjectOptionsHandler& AOrlOptionsHandler, const std::string& AQsProjectName,
-                 const std::string& ADirectSourceName, TAbsElement* AMainObj,
-                 TUpdateCaptionProc AnUpdateCaptionProc, TUpdateExtCounterProc AnUpdateCounterProc);
+    explicit TSiteBuilder(TSiteBuilderSettings Settings);
     ~TSiteBuilder() override;
 
     // The class tree, the other template files copied into the output
@@ -53,12 +76,11 @@ public:
     // of them (TotalHier); otherwise an Elem outside the tree gives "-".
     std::string GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree = true);
 
-    // The tag code of a name (0 to 30), matched by its beginning; for
-    // DeclByID the element, for AllModCallsHier the main module; for
-    // ModCallsHier/ModCalledByHier the depth. BadArgument is set when the
-    // characters after DeclByID, ModCallsHier or ModCalledByHier are no
-    // number.
-    int GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number, bool& BadArgument) const;
+    // The tag of a name, matched by its beginning; for DeclByID the element,
+    // for AllModCallsHier the main module; for ModCallsHier/ModCalledByHier
+    // the depth. BadArgument is set when the characters after DeclByID,
+    // ModCallsHier or ModCalledByHier are no number.
+    TPageTag GetTagCode(const std::string& TagString, TAbsElement*& Elem, int& Number, bool& BadArgument) const;
 
     const std::vector<TAbsElement*>& Classes() const { return FClasses; }
     const std::vector<int>& ClassGenerations() const { return FClassGenerations; }

@@ -308,11 +308,13 @@ void TXmlExport::WriteModules(TSourceTodoHandler& todos, std::string& mainModule
 
 // --- The run ------------------------------------------------------------------
 
-void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList,
-                    TElementIds& ids, const std::string& projectName, const std::string& projectPath,
-                    const std::string& sourceName, const std::string& sourcePath, const std::string& outputFolder,
-                    const TQsProjectOptions& options, std::string& mainModuleEntry,
-                    std::vector<std::string>* moduleContents, std::vector<std::string>* typeContents) {
+void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, const TXmlExportSettings& settings,
+                    TXmlExportResult& result) {
+    const TQsProjectOptions& options = settings.Options;
+    TDocumentList& documentList = result.Documents;
+    TElementIds& ids = result.Ids;
+    std::vector<std::string>* moduleContents = settings.CollectContents ? &result.ModuleContents : nullptr;
+    std::vector<std::string>* typeContents = settings.CollectContents ? &result.TypeContents : nullptr;
     TXmlExport x(codeHandler, writer, documentList, ids, options);
     {
         TSourceTodoHandler todos(codeHandler.MainPath(), options.TodosUpperFirst);
@@ -325,11 +327,12 @@ void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocume
             todos.AddModuleTodos(i, lines);
         }
         writer.BeginElement("Items");
-        x.WriteGeneral(projectName, projectPath, sourceName, sourcePath, outputFolder);
+        x.WriteGeneral(settings.ProjectName, settings.ProjectPath, settings.SourceName, settings.SourcePath,
+                       settings.OutputFolder);
         x.Caption("Creating XML for todo items");
         x.WriteTodos(todos, nullptr);
         x.Caption("Creating XML for modules");
-        x.WriteModules(todos, mainModuleEntry, moduleContents);
+        x.WriteModules(todos, result.MainModuleEntry, moduleContents);
     }
     const TIdentifierLists& l = codeHandler.Globals().AllIds();
     x.WriteFamily(*l.ConstructorsList, "constructors", false);

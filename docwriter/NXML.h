@@ -21,17 +21,43 @@ namespace orl {
 class TCodeHandler;
 class TXmlStreamWriter;
 
+// What the export is written from, beside the model.
+struct TXmlExportSettings {
+    // The project file's name without folder and extension, and its path;
+    // both empty when the run has no project file.
+    std::string ProjectName;
+    std::string ProjectPath;
+    // The directly documented source file's name without folder and
+    // extension, and its path; both empty for a project.
+    std::string SourceName;
+    std::string SourcePath;
+    std::string OutputFolder;
+    const TQsProjectOptions& Options;
+    // Collect the entries of the module and type records (for the HTML Help
+    // contents).
+    bool CollectContents = false;
+};
+
+// What the export gives besides the document.
+struct TXmlExportResult {
+    // The elements that get a document of their own (shuffled at the end
+    // with a fixed seed).
+    TDocumentList Documents;
+    TElementIds Ids;
+    // "name;id" of the main file's module when its record is written;
+    // otherwise left as it was.
+    std::string MainModuleEntry;
+    // With CollectContents: the entry of every module record and of every
+    // type record, in the order written.
+    std::vector<std::string> ModuleContents;
+    std::vector<std::string> TypeContents;
+};
+
 // Writes the document into `writer` (whose prolog is already written) and
-// fills `documentList` (shuffled at the end with a fixed seed) and `ids`.
-// `mainModuleEntry` receives "name;id" of the main file's module when its
-// record is written; the contents lists, when given, receive the entry of
-// every module record and of every type record in the order written.
-// Exceptions of the progress callback (a cancelled run) pass through.
-void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, TDocumentList& documentList,
-                    TElementIds& ids, const std::string& projectName, const std::string& projectPath,
-                    const std::string& sourceName, const std::string& sourcePath, const std::string& outputFolder,
-                    const TQsProjectOptions& options, std::string& mainModuleEntry,
-                    std::vector<std::string>* moduleContents, std::vector<std::string>* typeContents);
+// fills `result`. Exceptions of the progress callback (a cancelled run) pass
+// through.
+void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, const TXmlExportSettings& settings,
+                    TXmlExportResult& result);
 
 // The date and time form of the export: local time in the user's short date
 // and long time formats (those of the LC_TIME locale: LC_ALL, LC_TIME or

@@ -246,20 +246,27 @@ void WriteSite(TCodeHandler& Handler, std::size_t InputSize) {
     const fs::path site = gOutputRoot / kProjectName;
     fs::create_directories(site);
     Handler.SortElements();
-    TDocumentList documents;
-    TElementIds ids;
-    std::string mainEntry;
+    TXmlExportResult exported;
+    // Parsed while it is written, as a run does it.
+    auto xmlExport = std::make_unique<TXmlExportLoader>((site / (std::string(kProjectName) + ".xml")).string());
     try {
         TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
-        WriteXmlExport(Handler, writer, documents, ids, kProjectName, (gSources / "Fuzz.orp").string(), "", "",
-                       site.string(), o, mainEntry, nullptr, nullptr);
-        writer.SaveToFile((site / (std::string(kProjectName) + ".xml")).string());
+        writer.AttachSink([&xmlExport](std::string_view bytes) { xmlExport->Feed(bytes); });
+        WriteXmlExport(Handler, writer,
+                       TXmlExportSettings{kProjectName, (gSources / "Fuzz.orp").string(), "", "", site.string(), o},
+                       exported);
+        writer.CloseFile();
     } catch (const Exception& e) {
         Finding("the export failed: " + e.Message());
     }
 
-    TCheckedSiteBuilder builder(Handler, ids, documents, options, kProjectName, "",
-                                GetModuleElement(Handler.Globals(), 0), nullptr, nullptr);
+    TCheckedSiteBuilder builder(TSiteBuilderSettings{.CodeHandler = Handler,
+                                                     .Ids = exported.Ids,
+                                                     .Documents = exported.Documents,
+                                                     .Options = options,
+                                                     .ProjectName = kProjectName,
+                                                     .MainObj = GetModuleElement(Handler.Globals(), 0),
+                                                     .Export = std::move(xmlExport)});
     builder.SetNumThreads(1);
     try {
         builder.LoadTemplates();

@@ -8,6 +8,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
+#include "docwriter/GTagDoc.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
@@ -31,8 +32,9 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
 
 // The parts of the site writing that outlive a failure until PostAnalysis.
 struct TSiteParts {
-    TDocumentList Documents;
-    TElementIds Ids;
+    TXmlExportResult Export;
+    // The export parsed as it is written, until the builder takes it.
+    std::unique_ptr<TXmlExportLoader> ParsedExport;
     std::unique_ptr<TSiteBuilder> Builder;
 };
 
@@ -41,8 +43,6 @@ struct TSiteParts {
 void TQsProjectHandler::WriteSite() {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const bool chm = po.CreateChmProjectFiles;
-    std::vector<std::string> moduleEntries, typeEntries;
-    std::string mainModuleEntry;
 
     std::optional<TStepScope> exportStep(std::in_place, *this, TRunStep::Export);
     FCodeHandler->SortElements();
@@ -58,13 +58,18 @@ void TQsProjectHandler::WriteSite() {
     FFailedSite.reset();
     auto parts = std::make_shared<TSiteParts>();
     try {
+        // The export is kept as a file only when asked for; the documents
+        // are made from the copy parsed while it was written.
         const std::string xmlFile = FBuildDir + "/" + RunName() + ".xml";
-        // Never written through a link of that name.
-        std::error_code ec;
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(xmlFile, ec)))
-            std::filesystem::remove(xmlFile, ec);
-        TDocumentList& documents = parts->Documents;
-        TElementIds& ids = parts->Ids;
+        if (po.KeepXML) {
+            // Never written through a link of that name.
+            std::error_code ec;
+            if (std::filesystem::is_symlink(std::filesystem::symlink_status(xmlFile, ec)))
+                std::filesystem::remove(xmlFile, ec);
+        }
+        TXmlExportResult& result = parts->Export;
+        TDocumentList& documents = result.Documents;
+        TElementIds& ids = result.Ids;
         const TSiteRun run{*FCodeHandler,
                            *FOptionsHandler,
                            ProjectName(),
@@ -76,22 +81,24 @@ void TQsProjectHandler::WriteSite() {
                            FUpdateCaptionProc,
                            FUpdateExtCounterProc,
                            ids,
-                           FDocumentProcesses};
-        ExportModelXml(run, xmlFile, documents, mainModuleEntry, chm ? &moduleEntries : nullptr,
-                       chm ? &typeEntries : nullptr);
+                           FDocumentProcesses,
+                           chm};
+        ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;
         {
             const TStepScope step(*this, TRunStep::Documents);
-            BuildSiteDocuments(run, documents, FNumDocuments, FBuildTimeMs, &parts->Builder);
+            BuildSiteDocuments(run, std::move(parts->ParsedExport), documents, FNumDocuments, FBuildTimeMs,
+                               &parts->Builder);
         }
 
         if (chm) {
             std::vector<std::pair<std::string, std::string>> index;
             for (const TAbsElement* e : documents) index.emplace_back(e->Name(), ids.FindId(e));
-            WriteHtmlHelp(FBuildDir, mainModuleEntry, moduleEntries, typeEntries, index);
+            WriteHtmlHelp(FBuildDir, result.MainModuleEntry, result.ModuleContents, result.TypeContents, index);
         }
+        // An export an earlier run kept would not describe this site.
         if (!po.KeepXML) DeleteFileIfExists(xmlFile);
         if (!FStagingDir.empty()) {
             const TStepScope step(*this, TRunStep::SiteInPlace);

@@ -7,6 +7,8 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
+#include "analysis/PProgress.h"
+#include "docwriter/GTagDoc.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NSiteBui.h"
@@ -16,23 +18,44 @@
 
 namespace orl {
 
-void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentList& Documents,
-                    std::string& MainModuleEntry, std::vector<std::string>* ModuleEntries,
-                    std::vector<std::string>* TypeEntries) {
+void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportResult& Result,
+                    std::unique_ptr<TXmlExportLoader>& Loader) {
+    const bool keep = Run.Options.ProjectOptions().KeepXML;
+    // A large export takes a while to parse: a Stop ends the parsing.
+    Loader = std::make_unique<TXmlExportLoader>(XmlFile, [] { return CancelRequested.load(); });
+    TXmlExportLoader& loader = *Loader;
     TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
-    WriteXmlExport(Run.Code, writer, Documents, Run.Ids, Run.ProjectName, Run.ProjectPath, Run.SourceName,
-                   Run.SourcePath, Run.OutputDir, Run.Options.ProjectOptions(), MainModuleEntry, ModuleEntries,
-                   TypeEntries);
-    writer.SaveToFile(XmlFile);
+    // Without a file to write, each piece is parsed as soon as it is written.
+    if (!keep) writer.AttachSink([&loader](std::string_view bytes) { loader.Feed(bytes); });
+    const TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
+                                      Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
+                                      Run.CollectContents};
+    WriteXmlExport(Run.Code, writer, settings, Result);
+    if (keep) {
+        // The file is written whole once the export is complete: a failed
+        // export leaves the last one as it was.
+        writer.SaveToFile(XmlFile);
+        loader.Feed(writer.Text());
+    } else {
+        writer.CloseFile();
+    }
 }
 
-void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
-                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* KeepOnFailure) {
+void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> Export, TDocumentList& Documents,
+                        std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs,
+                        std::unique_ptr<TSiteBuilder>* KeepOnFailure) {
     // A first run (or an emptied folder) gets the built-in templates.
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
-    auto owned = std::make_unique<TSiteBuilder>(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName,
-                                                Run.SourceName, GetModuleElement(Run.Code.Globals(), 0),
-                                                Run.UpdateCaption, Run.UpdateExtCounter);
+    auto owned = std::make_unique<TSiteBuilder>(TSiteBuilderSettings{.CodeHandler = Run.Code,
+                                                                     .Ids = Run.Ids,
+                                                                     .Documents = Documents,
+                                                                     .Options = Run.Options,
+                                                                     .ProjectName = Run.ProjectName,
+                                                                     .DirectSourceName = Run.SourceName,
+                                                                     .MainObj = GetModuleElement(Run.Code.Globals(), 0),
+                                                                     .Export = std::move(Export),
+                                                                     .UpdateCaption = Run.UpdateCaption,
+                                                                     .UpdateCounter = Run.UpdateExtCounter});
     TSiteBuilder& builder = *owned;
     builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir));
     // The documents are made on up to eight threads: every transformation

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docwriter/NElementIds.h"
+#include "docwriter/NXML.h"
 #include "model/PAnalysisGlobals.h"
 #include "project/NavHand.h"
 
@@ -17,6 +18,7 @@ namespace orl {
 class TCodeHandler;
 class TQsProjectOptionsHandler;
 class TSiteBuilder;
+class TXmlExportLoader;
 
 struct TSiteRun {
     TCodeHandler& Code;
@@ -35,23 +37,28 @@ struct TSiteRun {
     TElementIds& Ids;
     // Worker processes for the documents; 0: threads.
     int DocumentProcesses = 0;
+    // The export collects the contents entries of the HTML Help project.
+    bool CollectContents = false;
 };
 
-// Writes the XML export to XmlFile, appends the documented elements to
-// Documents, fills the contents entries ("name;id") when the lists are given
-// and sets MainModuleEntry.
-void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentList& Documents,
-                    std::string& MainModuleEntry, std::vector<std::string>* ModuleEntries,
-                    std::vector<std::string>* TypeEntries);
+// Writes the XML export, filling Result, and parses it on the way into
+// Loader (made here), which then holds the document for the site builder.
+// The file XmlFile is written only when the option KeepXML asks for it (and
+// only once the export is complete); without it the export's text is never
+// held whole. Loader is the caller's: when the export fails, the part
+// already parsed is freed when the caller frees the rest.
+void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportResult& Result,
+                    std::unique_ptr<TXmlExportLoader>& Loader);
 
-// Loads the templates and writes the documents: one per primary template and
-// per element of Documents, and one per element the documents link to; those
-// are appended to Documents. Returns the documents written and the
-// milliseconds spent. When the writing fails (a Stop among others) and
-// KeepOnFailure is given, the builder, with the loaded export and all else it
-// holds, goes there instead of being freed on the way out: the run's failure
-// is then known at once, and the memory freed later.
-void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
-                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* KeepOnFailure = nullptr);
+// Loads the templates and writes the documents from the export: one per
+// primary template and per element of Documents, and one per element the
+// documents link to; those are appended to Documents. Returns the documents
+// written and the milliseconds spent. When the writing fails (a Stop among
+// others) and KeepOnFailure is given, the builder, with the loaded export
+// and all else it holds, goes there instead of being freed on the way out:
+// the run's failure is then known at once, and the memory freed later.
+void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> Export, TDocumentList& Documents,
+                        std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs,
+                        std::unique_ptr<TSiteBuilder>* KeepOnFailure = nullptr);
 
 }  // namespace orl

@@ -18,11 +18,12 @@ using testing_driver::TDriverRun;
 struct TExportRun {
     TDriverRun Driver;
     TQsProjectOptions Options;
-    TDocumentList Documents;
-    TElementIds Ids;
-    std::string MainEntry;
-    std::vector<std::string> ModuleContents;
-    std::vector<std::string> TypeContents;
+    TXmlExportResult Result;
+    TDocumentList& Documents = Result.Documents;
+    TElementIds& Ids = Result.Ids;
+    std::string& MainEntry = Result.MainModuleEntry;
+    std::vector<std::string>& ModuleContents = Result.ModuleContents;
+    std::vector<std::string>& TypeContents = Result.TypeContents;
     std::string Xml;
 
     explicit TExportRun(const std::string& mainPath) : Driver(mainPath) {
@@ -46,8 +47,9 @@ struct TExportRun {
         Ids.Clear();
         ModuleContents.clear();
         TypeContents.clear();
-        WriteXmlExport(handler, writer, Documents, Ids, "Sample", "/projects/Sample.orp", "", "", "/projects/out",
-                       Options, MainEntry, &ModuleContents, &TypeContents);
+        WriteXmlExport(handler, writer,
+                       TXmlExportSettings{"Sample", "/projects/Sample.orp", "", "", "/projects/out", Options, true},
+                       Result);
         Xml = writer.Bytes();
     }
 };

@@ -1,6 +1,7 @@
 #include "docwriter/GTagDoc.h"
 
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -385,4 +386,107 @@ TEST(XsltTransform, TemplatesNeverReachTheNetwork) {
     };
     EXPECT_EQ(TXslStylesheet::Compile(Sheet, Dir + "Home.xsl", &Upper)->Transform(*Doc), "Filtered");
     EXPECT_EQ(Server.Hits(), 0);
+}
+
+namespace {
+
+// An export of many records, larger than one piece of the loader.
+std::string LargeExport() {
+    std::string Text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n";
+    for (int I = 1; Text.size() < (std::size_t{5} << 19); ++I)
+        Text += "  <Item kind=\"Class\" id=\"" + std::to_string(I) + "\" modid=\"1\" link=\"1\"><Name>T\xC3\x9C" +
+                std::to_string(I) + " &amp; more</Name><OwnerTypeID>1</OwnerTypeID></Item>\r\n";
+    return Text + "</Items>\r\n";
+}
+
+std::string Serialised(const TXmlExportDocument& Doc) {
+    xmlChar* Bytes = nullptr;
+    int Size = 0;
+    xmlDocDumpMemory(static_cast<xmlDocPtr>(Doc.Handle()), &Bytes, &Size);
+    std::string Text(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
+    xmlFree(Bytes);
+    return Text;
+}
+
+std::unique_ptr<TXmlExportLoader> FedInPieces(const std::string& Text, std::size_t Piece, const std::string& Name,
+                                              std::function<bool()> Stopped = {}) {
+    auto Loader = std::make_unique<TXmlExportLoader>(Name, std::move(Stopped));
+    for (std::size_t At = 0; At < Text.size(); At += Piece)
+        Loader->Feed(std::string_view(Text).substr(At, Piece));
+    return Loader;
+}
+
+}  // namespace
+
+// The document parsed while the export is written is the one the file gives.
+TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
+    const std::string Dir = TempDir();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::size_t Piece;
+    };
+    const std::string Large = LargeExport();
+    const std::string Small = SmallExport;
+    for (const Case& C : {Case{"small, byte by byte", Small, 1}, Case{"small, three bytes", Small, 3},
+                          Case{"small, whole", Small, Small.size()}, Case{"without byte-order mark", Small.substr(3), 2},
+                          Case{"large, odd pieces", Large, 4099}, Case{"large, whole", Large, Large.size()}}) {
+        SCOPED_TRACE(C.Name);
+        WriteFileBytes(Dir + "run.xml", C.Text);
+        const auto FromFile = TXmlExportDocument::LoadFromFile(Dir + "run.xml", [] { return false; });
+        const auto Loaded = FedInPieces(C.Text, C.Piece, Dir + "run.xml")->Finish();
+        ASSERT_NE(Loaded, nullptr);
+        EXPECT_EQ(Loaded->Name(), Dir + "run.xml");
+        EXPECT_EQ(Loaded->NumIds(), FromFile->NumIds());
+        EXPECT_EQ(Serialised(*Loaded), Serialised(*FromFile));
+        const auto* Url = static_cast<xmlDocPtr>(Loaded->Handle())->URL;
+        const auto* FileUrl = static_cast<xmlDocPtr>(FromFile->Handle())->URL;
+        ASSERT_NE(Url, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(Url), reinterpret_cast<const char*>(FileUrl));
+        EXPECT_EQ(XsltTransform(*Loaded, Stylesheet("1"), Dir + "Module.xsl"),
+                  XsltTransform(*FromFile, Stylesheet("1"), Dir + "Module.xsl"));
+    }
+}
+
+TEST(XmlExportLoader, ABrokenExportFailsAsItsFileAndAStopEndsTheLoading) {
+    const std::string Dir = TempDir();
+    struct Case {
+        std::string Broken;
+        int Line;
+    };
+    for (const auto& [Broken, Line] : {Case{"<Items><Item></Items>", 1}, Case{"", 1}, Case{"\xEF\xBB\xBF", 1},
+                                       Case{std::string(SmallExport) + "<Items/>", 8}}) {
+        SCOPED_TRACE(Broken);
+        WriteFileBytes(Dir + "broken.xml", Broken);
+        std::string FileMessage;
+        try {
+            TXmlExportDocument::LoadFromFile(Dir + "broken.xml", [] { return false; });
+        } catch (const EXsltError& E) {
+            FileMessage = E.what();
+        }
+        const std::string Prefix = "Cannot load " + Dir + "broken.xml: line " + std::to_string(Line) + ": ";
+        EXPECT_EQ(FileMessage.rfind(Prefix, 0), 0u) << FileMessage;
+        // The parser stops at the first fault, where the file's reader goes
+        // on and names the last.
+        auto Loader = FedInPieces(Broken, 5, Dir + "broken.xml");
+        try {
+            Loader->Finish();
+            FAIL() << "no error";
+        } catch (const EXsltError& E) {
+            const std::string M = E.what();
+            EXPECT_EQ(M.rfind(Prefix, 0), 0u) << M;
+            EXPECT_GT(M.size(), Prefix.size() + 8) << M;
+        }
+    }
+
+    // Asked before every piece of a megabyte; the rest is not parsed.
+    const std::string Large = LargeExport();
+    int Asked = 0;
+    auto Stopped = FedInPieces(Large, Large.size(), "run.xml", [&Asked] { return ++Asked > 1; });
+    Stopped->Feed("more");
+    EXPECT_EQ(Stopped->Finish(), nullptr);
+    EXPECT_EQ(Asked, 2);
+    int Never = 0;
+    EXPECT_NE(FedInPieces(Large, Large.size(), "run.xml", [&Never] { return ++Never < 0; })->Finish(), nullptr);
+    EXPECT_EQ(Never, 3);
 }

@@ -109,6 +109,54 @@ TEST(XmlStreamWriter, AttachedFileGetsEverythingInOrder) {
     EXPECT_EQ(orl::testing::TempFolder::Read(tmp / "y.xml"), bytes);
 }
 
+// A run parses the export as it is written: the sink must see exactly the
+// bytes of the file, in pieces that end lines, and the buffer must stay small.
+TEST(XmlStreamWriter, ASinkGetsTheBytesOfTheFileInPiecesThatEndLines) {
+    struct Case {
+        const char* Name;
+        bool WithFile;
+        TTextEncoding Encoding;
+    };
+    for (const Case& c : {Case{"sink alone", false, TTextEncoding::Utf8}, Case{"sink and file", true, TTextEncoding::Utf8},
+                          Case{"UTF-16", false, TTextEncoding::Utf16LE}}) {
+        SCOPED_TRACE(c.Name);
+        orl::testing::TempFolder tmp;
+        std::vector<std::string> pieces;
+        std::size_t largestBuffer = 0;
+        TXmlStreamWriter w(true, true, c.Encoding);
+        w.BeginElement("Items");
+        if (c.WithFile) w.AttachFile(tmp / "x.xml");
+        w.AttachSink([&pieces](std::string_view bytes) { pieces.emplace_back(bytes); });
+        for (int i = 0; i < 60000; ++i) {
+            w.AddElement("Name", "element \xC3\xBC number " + std::to_string(i));
+            largestBuffer = std::max(largestBuffer, w.Text().size());
+        }
+        w.EndElement();
+        w.CloseFile();
+        EXPECT_TRUE(w.Text().empty());
+        EXPECT_GT(pieces.size(), 1u);
+        EXPECT_LE(largestBuffer, std::size_t{1} << 20);
+        std::string all;
+        for (const std::string& piece : pieces) {
+            const std::string end = c.Encoding == TTextEncoding::Utf8 ? "\r\n" : std::string("\r\0\n\0", 4);
+            EXPECT_EQ(piece.substr(piece.size() - end.size()), end);
+            all += piece;
+        }
+        TXmlStreamWriter same(true, true, c.Encoding);
+        same.BeginElement("Items");
+        for (int i = 0; i < 60000; ++i) same.AddElement("Name", "element \xC3\xBC number " + std::to_string(i));
+        same.EndElement();
+        same.SaveToFile(tmp / "y.xml");
+        EXPECT_EQ(all, orl::testing::TempFolder::Read(tmp / "y.xml"));
+        if (c.Encoding == TTextEncoding::Utf8) {
+            EXPECT_EQ(all.size(), w.Size());
+        }
+        if (c.WithFile) {
+            EXPECT_EQ(orl::testing::TempFolder::Read(tmp / "x.xml"), all);
+        }
+    }
+}
+
 TEST(SplitXmlElements, CasesOfTheSplitter) {
     struct Case {
         const char* Text;

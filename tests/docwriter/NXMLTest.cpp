@@ -170,8 +170,8 @@ TEST(XmlExport, TagCommentsDirectSourceDefaultTemplatesAndDotNetTargets) {
     run.Options.PrimaryTemplates = {"Index.xsl"};
     TXmlStreamWriter writer(true, true);
     run.Driver.Handler->SortElements();
-    WriteXmlExport(*run.Driver.Handler, writer, run.Documents, run.Ids, "", "", "Edges", p.Main, "/out", run.Options,
-                   run.MainEntry, nullptr, nullptr);
+    WriteXmlExport(*run.Driver.Handler, writer, TXmlExportSettings{"", "", "Edges", p.Main, "/out", run.Options},
+                   run.Result);
     const std::string xml = writer.Bytes();
     EXPECT_EQ(testing_xml::XmlErrors(xml), "");
     EXPECT_EQ(xml.find("<ProjectName>"), std::string::npos);
@@ -212,8 +212,8 @@ TEST(XmlExport, CaptionsNameEachFamilyAndAStopEndsTheExport) {
     // A stop asked for while the export runs ends it with the cancel error.
     CancelRequested = true;
     TXmlStreamWriter writer(true, true);
-    EXPECT_THROW(WriteXmlExport(*run.Driver.Handler, writer, run.Documents, run.Ids, "", "", "", "", "", run.Options,
-                                run.MainEntry, nullptr, nullptr),
+    EXPECT_THROW(WriteXmlExport(*run.Driver.Handler, writer, TXmlExportSettings{"", "", "", "", "", run.Options},
+                                run.Result),
                  ECancelled);
     CancelRequested = false;
 }

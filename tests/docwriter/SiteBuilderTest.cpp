@@ -137,7 +137,6 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
         const std::string Second = FreshFolder(std::string("threads_") + std::to_string(C.Threads) + "_" +
                                                std::to_string(C.Processes));
         fs::create_directories(Second + "Sample");
-        fs::copy_file(S.Site + "Sample.xml", Second + "Sample/Sample.xml");
         S.OptionsHandler.SetOutputRootDir(Second);
         const std::string FirstSite = S.Site;
         S.Site = Second + "Sample/";
@@ -263,7 +262,7 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
     {
         TSiteRun S("broken_export");
         ASSERT_TRUE(S.Prepare());
-        WriteFileBytes(S.Site + "Sample.xml", "<Items><Item id=\"1\"></Items>");
+        S.Export.Xml = "<Items><Item id=\"1\"></Items>";
         S.MakeBuilder();
         S.Builder->LoadTemplates();
         try {
@@ -271,8 +270,27 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             FAIL() << "no error";
         } catch (const EXsltError& E) {
             EXPECT_EQ(std::string(E.what()).rfind("Cannot load " + S.Site + "Sample.xml: line 1: ", 0), 0u) << E.what();
-            EXPECT_TRUE(fs::exists(S.Site + "_ErrorPars.txt"));
+            EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorPars.txt"), std::string(E.what()) + "\r\n");
         }
+        EXPECT_TRUE(S.Pages().empty());
+    }
+    {
+        // A Stop while the export was parsed: no document is made from it.
+        TSiteRun S("stopped_export");
+        ASSERT_TRUE(S.Prepare());
+        TSiteBuilderSettings Settings = S.Settings();
+        Settings.Export = std::make_unique<TXmlExportLoader>(S.Site + "Sample.xml", [] { return true; });
+        Settings.Export->Feed(S.Export.Xml);
+        S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
+        S.Builder->LoadTemplates();
+        try {
+            S.Builder->BuildSite();
+            FAIL() << "no error";
+        } catch (const ECancelled& E) {
+            EXPECT_EQ(std::string(E.what()), "Cancelled by user. Documents produced: 0");
+        }
+        EXPECT_TRUE(S.Builder->IsCancelled());
+        EXPECT_TRUE(S.Pages().empty());
     }
 }
 
@@ -309,7 +327,7 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
         TAbsElement* Elem = nullptr;
         int Number = -1;
         bool Bad = false;
-        EXPECT_EQ(S.Builder->GetTagCode(C.Name, Elem, Number, Bad), C.Code) << C.Name;
+        EXPECT_EQ(static_cast<int>(S.Builder->GetTagCode(C.Name, Elem, Number, Bad)), C.Code) << C.Name;
         EXPECT_EQ(Elem != nullptr, C.HasElem) << C.Name;
         EXPECT_EQ(Number, C.Number) << C.Name;
         EXPECT_EQ(Bad, C.Bad) << C.Name;
@@ -319,8 +337,7 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
 TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     TSiteRun S("tags");
     ASSERT_TRUE(S.Prepare());
-    TTagBuilder B(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
-                  GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr, nullptr);
+    TTagBuilder B(S.Settings());
     TAbsElement* Draw = nullptr;
     for (TAbsElement* E : Ids().StrucProcsList->Items())
         if (E->Name() == "Draw") Draw = E;

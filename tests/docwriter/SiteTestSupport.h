@@ -77,21 +77,29 @@ struct TSiteRun {
         OptionsHandler.SetOutputRootDir(Root);
     }
 
-    // Parses and exports the sample with the site's options; writes the export.
+    // Parses and exports the sample with the site's options.
     bool Prepare() {
         Export.Options = OptionsHandler.ProjectOptions();
         if (!Export.Run()) return false;
         fs::create_directories(Site);
-        WriteFileBytes(Site + "Sample.xml", Export.Xml);
         return true;
     }
 
-    void MakeBuilder() {
-        Builder = std::make_unique<TSiteBuilder>(
-            *Export.Driver.Handler, Export.Ids, Export.Documents, OptionsHandler, "Sample", "",
-            GetModuleElement(Export.Driver.Handler->Globals(), 0),
-            [this](const std::string& H, const std::string& M) { Captions.push_back(H + M); }, nullptr);
+    // The settings of a builder of this run, handed the export (as text; a
+    // run parses it while it writes it).
+    TSiteBuilderSettings Settings() {
+        return TSiteBuilderSettings{
+            .CodeHandler = *Export.Driver.Handler,
+            .Ids = Export.Ids,
+            .Documents = Export.Documents,
+            .Options = OptionsHandler,
+            .ProjectName = "Sample",
+            .MainObj = GetModuleElement(Export.Driver.Handler->Globals(), 0),
+            .Export = TXmlExportLoader::OfText(Export.Xml, Site + "Sample.xml"),
+            .UpdateCaption = [this](const std::string& H, const std::string& M) { Captions.push_back(H + M); }};
     }
+
+    void MakeBuilder() { Builder = std::make_unique<TSiteBuilder>(Settings()); }
 
     // The whole site step, on that many threads or worker processes.
     void Build(int Threads = 0, int Processes = 0) {

@@ -45,10 +45,7 @@ protected:
 };
 
 std::unique_ptr<TEndingBuilder> EndingBuilder(TSiteRun& S) {
-    return std::make_unique<TEndingBuilder>(*S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents,
-                                            S.OptionsHandler, "Sample", "",
-                                            GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr,
-                                            nullptr);
+    return std::make_unique<TEndingBuilder>(S.Settings());
 }
 
 // True when this process has no child left, not even one never waited for.
@@ -162,11 +159,11 @@ TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
         SCOPED_TRACE(C.Name);
         TSiteRun S(std::string("worker_stop_") + std::to_string(C.StopAfter));
         ASSERT_TRUE(S.Prepare());
-        S.Builder = std::make_unique<TSiteBuilder>(
-            *S.Export.Driver.Handler, S.Export.Ids, S.Export.Documents, S.OptionsHandler, "Sample", "",
-            GetModuleElement(S.Export.Driver.Handler->Globals(), 0), nullptr, [&C](int Produced, int, int) {
-                if (Produced == C.StopAfter) CancelRequested = true;
-            });
+        TSiteBuilderSettings Settings = S.Settings();
+        Settings.UpdateCounter = [&C](int Produced, int, int) {
+            if (Produced == C.StopAfter) CancelRequested = true;
+        };
+        S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
         S.Builder->SetNumProcesses(4);
         S.Builder->LoadTemplates();
         CancelRequested = C.StopAfter == 0;

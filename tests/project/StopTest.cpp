@@ -126,11 +126,11 @@ TEST_F(StopTest, TheExportTestsTheCancelWithinAFamily) {
             CancelRequested = true;
         }
     };
-    TDocumentList documents;
-    TElementIds ids;
-    std::string mainEntry;
-    EXPECT_THROW(WriteXmlExport(*h.CodeHandler(), writer, documents, ids, "Main", Project, "", "", Dir + "/Out",
-                                h.OptionsHandler().ProjectOptions(), mainEntry, nullptr, nullptr),
+    TXmlExportResult result;
+    EXPECT_THROW(WriteXmlExport(*h.CodeHandler(), writer,
+                                TXmlExportSettings{"Main", Project, "", "", Dir + "/Out",
+                                                   h.OptionsHandler().ProjectOptions()},
+                                result),
                  ECancelled);
     ASSERT_GE(atStop, 0);
     EXPECT_LE(items() - atStop, 64);
