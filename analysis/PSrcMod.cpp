@@ -85,10 +85,11 @@ TSourceModule::TSourceModule(int ALevel, TDelphiSourceFileType ASourceType, TDir
     FIsSystem = AName == "System";
     FPath = APath;
     if (FPath.empty()) {
-        const TStringList& names = UsesInUnitNames();
+        const TStringList& names = UsesInUnitNames(*AnalysisGlobals);
+        const TStringList& paths = UsesInUnitPaths(*AnalysisGlobals);
         for (int i = 0; i < names.Count(); ++i) {
             if (!SameTextAscii(names.Get(i), FName)) continue;
-            if (i < UsesInUnitPaths().Count()) FPath = UsesInUnitPaths().Get(i);
+            if (i < paths.Count()) FPath = paths.Get(i);
             break;
         }
         if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(FMainFileDir, FPath);
@@ -601,8 +602,8 @@ void TSourceModule::ParseImplementationPart() {
 
 void TSourceModule::ParseForm() {
     if (!FCodeParser) return;
-    TDfmParser parser(&FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl, FUses->StatusUsesIntf,
-                      FUses->StatusUsesImpl);
+    TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl,
+                      FUses->StatusUsesIntf, FUses->StatusUsesImpl);
     const std::string text = FFormLines.SaveToString();
     RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
     FFormLoaded = true;
@@ -645,7 +646,8 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
     m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
-    m->FCodeParser = std::make_unique<TCodeParser>(&m->ForParser(), m->FName, m->FSourceRefs.get(), *m->FUses, m->FInterfacedIds);
+    m->FCodeParser = std::make_unique<TCodeParser>(*AnalysisGlobals, &m->ForParser(), m->FName, m->FSourceRefs.get(),
+                                                   *m->FUses, m->FInterfacedIds);
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;

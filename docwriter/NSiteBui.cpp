@@ -636,7 +636,7 @@ void TSiteBuilder::PreloadClassTree() {
     FClassParents.clear();
     FClassNodes.clear();
     FNumClassGenerations = 0;
-    FRootClass = RootClassType();
+    FRootClass = PredefinedSlots().RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
     if (AnalysisGlobals == nullptr) return;
     std::vector<TAbsElement*> Collected;

@@ -37,11 +37,11 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     ctx.PushCallParamIndexStack(-1);
     TMinorCodeType argumentMode = mtUnknown;
     if (Routine != nullptr) {
-        if (IsIntrinsicInc(Routine))
+        if (IsIntrinsicInc(FRun, Routine))
             argumentMode = mtInc;
-        else if (IsIntrinsicDec(Routine))
+        else if (IsIntrinsicDec(FRun, Routine))
             argumentMode = mtDec;
-        else if (IsSafeRefRoutine(Routine))
+        else if (IsSafeRefRoutine(FRun, Routine))
             argumentMode = mtInSafeRef;
     }
     if (argumentMode != mtUnknown) ctx.PushMinorCodeType(argumentMode);
@@ -210,11 +210,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
 
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    const bool formatCall = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    const bool formatCall = Routine != nullptr && IsFormatFunctionCall(FRun, Routine, Location());
     // A call of one of the two Format functions records its format text and
     // the kinds of its arguments.
     if (formatCall) {
-        BeginFormatCall(Routine, Location());
+        BeginFormatCall(FRun, Routine, Location());
         FSegmentNo = -1;
         FSegment.Clear();
     }

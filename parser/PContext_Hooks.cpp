@@ -16,11 +16,9 @@
 namespace orl {
 namespace {
 
-bool IsSpecialRoutine(const TAbsBaseElement* Obj) {
+bool IsSpecialRoutine(const TAbsBaseElement* Obj, const TStringTable& names) {
     if (Obj == nullptr || !Obj->IsSubprog() || !Obj->PreDefined()) return false;
     if (Obj == PredefinedSlots().Exit) return true;
-    if (AnalysisGlobals == nullptr) return false;
-    const TStringTable& names = AnalysisGlobals->StringTable();
     const std::int32_t key = Obj->NameKey();
     return key >= 0 && (key == names.GetKey("exit") || key == names.GetKey("break") ||
                          key == names.GetKey("continue") || key == names.GetKey("halt"));
@@ -46,10 +44,10 @@ void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
 
 void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     if (FMajorCodeType == ctCode && Obj != nullptr)
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder()) clones->SetLastObject(Obj);
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
     if (FReported && Obj != nullptr) {
-        if (IsSpecialRoutine(Obj)) {
+        if (IsSpecialRoutine(Obj, FRun.StringTable())) {
             AddSpecialRoutineRef(Obj);
         } else if (HasAllocatorName(Obj) && FCurrToken == toLeftPar && ContainsNoCase(Obj->ModuleName(), "SysUtils") &&
                    FLastFound != nullptr && FLastFound->NumRefs() > 0) {
