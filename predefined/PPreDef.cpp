@@ -33,7 +33,7 @@ struct TPendingTypeName {
 // read on the thread of the run).
 struct TBuilderState {
     TIdentifierLists* Lists = nullptr;
-    TCompilerVersion Target = TCompilerVersion::D7;
+    TCompilerVersion Target = kDefaultCompiler;
     std::vector<TAbsElement*> ByNameKey;
     std::size_t ByNameKeyCount = 0;
     TPascalType* Placeholder = nullptr;
