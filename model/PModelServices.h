@@ -71,6 +71,9 @@ struct TPredefinedSlots {
 inline TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
 inline TPredefinedSlots& PredefinedSlots(TSourceRun& Run) { return Run.Parts().Get<TPredefinedSlots>(); }
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
+inline TPascalType* GetBasicTypeOfKind(TSourceRun& Run, TPascalKindOfType kind) {
+    return kind < KindOfTypeCount ? PredefinedSlots(Run).BasicTypes[kind] : nullptr;
+}
 
 // Name keys the model compares with, the run's own (-1 until registered).
 struct TKnownNameKeys {

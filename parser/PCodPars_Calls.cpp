@@ -199,7 +199,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     }
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
-        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(ktPointer)
+        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                      : Element->PasType());
     }
     if (ResultType != nullptr)
@@ -234,7 +234,7 @@ void TCodeParser::CheckBoolCompare() {
     TToken next = toNone;
     const int key = FStatementBuf->PeekNextStringKey(next);
     if (next == toAnsiString || next == toUnicodeString) return;
-    if (key < 0 || (key != KnownKey(TKnownName::False) && key != KnownKey(TKnownName::True))) return;
+    if (key < 0 || (key != KnownKey(FRun, TKnownName::False) && key != KnownKey(FRun, TKnownName::True))) return;
     if (FBoolCompareLines.insert(Location().ModuleLine()).second) Structures().BoolCompare->AddLocation(Location());
 }
 
@@ -255,7 +255,7 @@ void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, co
 
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(TKnownName::Free)) return;
+    if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(FRun, TKnownName::Free)) return;
     if (ctx.MajorCodeType() != ctCode || ctx.InMinorCodeType(mtInInherited)) return;
     TAbsBaseElement* last = ctx.LastFound();
     if (last != nullptr && IsClassOrObjectVariable(last)) {

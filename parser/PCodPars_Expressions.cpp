@@ -106,7 +106,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         // constructor's zeroed memory has done already.
         if (FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
             ctx.LastAssigned() != nullptr && ctx.LastAssigned()->IsExactlyField()) {
-            if (element->NameKey() == KnownKey(TKnownName::False))
+            if (element->NameKey() == KnownKey(FRun, TKnownName::False))
                 CheckFalseFieldInit();
             else if (SameTextAscii(element->Name(), "Unassigned"))
                 CheckUnassignedFieldInit();

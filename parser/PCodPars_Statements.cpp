@@ -154,7 +154,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     structures.DangerRaises->AddLocation(FPendingRaise);
                     FPendingRaise = UndefinedLoc;
                 }
-                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(TKnownName::Exit) &&
+                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(FRun, TKnownName::Exit) &&
                          ctx.CurrStringKey() >= 0;
                 designator = true;
                 break;

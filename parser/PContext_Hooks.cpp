@@ -16,9 +16,10 @@
 namespace orl {
 namespace {
 
-bool IsSpecialRoutine(const TAbsBaseElement* Obj, const TStringTable& names) {
+bool IsSpecialRoutine(TAnalysisGlobals& Run, const TAbsBaseElement* Obj) {
     if (Obj == nullptr || !Obj->IsSubprog() || !Obj->PreDefined()) return false;
-    if (Obj == PredefinedSlots().Exit) return true;
+    if (Obj == PredefinedSlots(Run).Exit) return true;
+    const TStringTable& names = Run.StringTable();
     const std::int32_t key = Obj->NameKey();
     return key >= 0 && (key == names.GetKey("exit") || key == names.GetKey("break") ||
                          key == names.GetKey("continue") || key == names.GetKey("halt"));
@@ -47,7 +48,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
     if (FReported && Obj != nullptr) {
-        if (IsSpecialRoutine(Obj, FRun.StringTable())) {
+        if (IsSpecialRoutine(FRun, Obj)) {
             AddSpecialRoutineRef(Obj);
         } else if (HasAllocatorName(Obj) && FCurrToken == toLeftPar && ContainsNoCase(Obj->ModuleName(), "SysUtils") &&
                    FLastFound != nullptr && FLastFound->NumRefs() > 0) {
@@ -256,7 +257,7 @@ void TParserContext::OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewS
 // --- Steer types ---
 
 void TParserContext::PushSteer(TPascalType* P, TPurpose Purpose) {
-    const TPascalType* boolean = PredefinedSlots().BasicTypes[ktBoolean];
+    const TPascalType* boolean = PredefinedSlots(FRun).BasicTypes[ktBoolean];
     if (P != nullptr && P == boolean) return;
     if (P != nullptr && P->IsExactlyType() && P->PasTypeKind() == ktPointer && P->BaseType() != nullptr)
         P = P->BaseType();

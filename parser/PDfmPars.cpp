@@ -71,9 +71,9 @@ std::int32_t NameKeyOf(TAnalysisGlobals& Run, const std::string& Text) {
 }
 
 template <class T>
-bool LookUpWord(std::int32_t Key, std::initializer_list<std::pair<TKnownName, T>> Table, T& Value) {
+bool LookUpWord(TSourceRun& Run, std::int32_t Key, std::initializer_list<std::pair<TKnownName, T>> Table, T& Value) {
     for (const auto& [name, value] : Table)
-        if (KnownKey(name) == Key) {
+        if (KnownKey(Run, name) == Key) {
             Value = value;
             return true;
         }
@@ -285,7 +285,7 @@ bool TDfmParser::ParseProperty(TDfmObject* Obj, bool& First) {
 
 void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32_t NameKey) {
     TParserContext& ctx = *FContext;
-    auto isProp = [&](TKnownName Known) { return NameKey == KnownKey(Known); };
+    auto isProp = [&](TKnownName Known) { return NameKey == KnownKey(FRun, Known); };
     auto addLine = [&](const std::string& Value) { Obj->PropValues().Add(Name + ";" + Value); };
 
     for (;;) {
@@ -317,8 +317,8 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             addLine(value);
             SetFormReferences(value);
             const std::int32_t valueKey = NameKeyOf(FRun, value);
-            const bool isTrue = valueKey == KnownKey(TKnownName::True);
-            const bool isFalse = valueKey == KnownKey(TKnownName::False);
+            const bool isTrue = valueKey == KnownKey(FRun, TKnownName::True);
+            const bool isFalse = valueKey == KnownKey(FRun, TKnownName::False);
             if (isTrue || isFalse) {
                 if (isProp(TKnownName::ShowHint)) Obj->SetShowHint(isTrue);
                 if (isProp(TKnownName::ParentShowHint)) Obj->SetParentShowHint(isTrue);
@@ -332,32 +332,36 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             if (Obj->OwnerForm() != nullptr) return;
             if (isProp(TKnownName::BorderStyle)) {
                 TDelphiFormBorderStyle style{};
-                if (LookUpWord<TDelphiFormBorderStyle>(
-                        valueKey,
-                        {{TKnownName::BsNone, _bsNone}, {TKnownName::BsSingle, _bsSingle},
-                         {TKnownName::BsSizeable, _bsSizeable}, {TKnownName::BsDialog, _bsDialog},
-                         {TKnownName::BsToolWindow, _bsToolWindow}, {TKnownName::BsSizeToolWin, _bsSizeToolWin}},
-                        style))
+                if (LookUpWord<TDelphiFormBorderStyle>(FRun, valueKey,
+                                                       {{TKnownName::BsNone, _bsNone},
+                                                        {TKnownName::BsSingle, _bsSingle},
+                                                        {TKnownName::BsSizeable, _bsSizeable},
+                                                        {TKnownName::BsDialog, _bsDialog},
+                                                        {TKnownName::BsToolWindow, _bsToolWindow},
+                                                        {TKnownName::BsSizeToolWin, _bsSizeToolWin}},
+                                                       style))
                     Obj->SetBorderStyle(style);
             } else if (isProp(TKnownName::FormStyle)) {
                 TDelphiFormStyle style{};
-                if (LookUpWord<TDelphiFormStyle>(valueKey,
-                                                 {{TKnownName::FsNormal, fsNormal}, {TKnownName::FsMDIChild, fsMDIChild},
+                if (LookUpWord<TDelphiFormStyle>(FRun, valueKey,
+                                                 {{TKnownName::FsNormal, fsNormal},
+                                                  {TKnownName::FsMDIChild, fsMDIChild},
                                                   {TKnownName::FsMDIForm, fsMDIForm},
                                                   {TKnownName::FsStayOnTop, fsStayOnTop}},
                                                  style))
                     Obj->SetFormStyle(style);
             } else if (isProp(TKnownName::Position)) {
                 TDelphiFormPosition position{};
-                if (LookUpWord<TDelphiFormPosition>(
-                        valueKey,
-                        {{TKnownName::PoDesigned, poDesigned}, {TKnownName::PoDefault, poDefault},
-                         {TKnownName::PoDefaultPosOnly, poDefaultPosOnly},
-                         {TKnownName::PoDefaultSizeOnly, poDefaultSizeOnly},
-                         {TKnownName::PoScreenCenter, poScreenCenter}, {TKnownName::PoDesktopCenter, poDesktopCenter},
-                         {TKnownName::PoMainFormCenter, poMainFormCenter},
-                         {TKnownName::PoOwnerFormCenter, poOwnerFormCenter}},
-                        position))
+                if (LookUpWord<TDelphiFormPosition>(FRun, valueKey,
+                                                    {{TKnownName::PoDesigned, poDesigned},
+                                                     {TKnownName::PoDefault, poDefault},
+                                                     {TKnownName::PoDefaultPosOnly, poDefaultPosOnly},
+                                                     {TKnownName::PoDefaultSizeOnly, poDefaultSizeOnly},
+                                                     {TKnownName::PoScreenCenter, poScreenCenter},
+                                                     {TKnownName::PoDesktopCenter, poDesktopCenter},
+                                                     {TKnownName::PoMainFormCenter, poMainFormCenter},
+                                                     {TKnownName::PoOwnerFormCenter, poOwnerFormCenter}},
+                                                    position))
                     Obj->SetPosition(position);
             }
             return;
@@ -416,7 +420,7 @@ bool TDfmParser::ParseCollectionItem(TDfmObject* Parent) {
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(dfm_error::EofInCollection);
     if (ctx.CurrToken() == toRightChevron) return false;
     if (ctx.CurrToken() != toSymbol) SyntaxError(dfm_error::BadCollectionEntry);
-    if (ctx.CurrStringKey() != KnownKey(TKnownName::Item)) SyntaxError(dfm_error::CollectionEntryNotItem);
+    if (ctx.CurrStringKey() != KnownKey(FRun, TKnownName::Item)) SyntaxError(dfm_error::CollectionEntryNotItem);
 
     const std::int16_t outer = FCurrLevel;
     ++FCurrLevel;

@@ -86,7 +86,7 @@ const std::vector<TRawFormatCall>& FormatCalls(TAnalysisGlobals& Run) {
 }
 
 void RememberIfFormatFunction(TAnalysisGlobals& Run, TAbsSubprog* Function) {
-    if (Function == nullptr || Function->NameKey() == -1 || Function->NameKey() != KnownKey(TKnownName::Format))
+    if (Function == nullptr || Function->NameKey() == -1 || Function->NameKey() != KnownKey(Run, TKnownName::Format))
         return;
     if (AsciiLowerCase(Function->ModuleName()).find("sysutils") == std::string::npos) return;
     for (TAbsSubprog*& slot : Functions(Run)) {

@@ -126,7 +126,8 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
         ClassRefStep(LatestFound);
     }
     if (FContext.PrevToken() == toSymbol && FContext.CurrToken() != toRightBrack) FlagTypecast(Element, kinds);
-    if (!Element->PreDefined() || Element == PredefinedSlots().Self) AddReference(Loc, Element, kinds, Name);
+    if (!Element->PreDefined() || Element == PredefinedSlots(FContext.Run()).Self)
+        AddReference(Loc, Element, kinds, Name);
     FlagMemberAccess(Element);
     if (Element->IsClassRef()) ClassRefStep(LatestFound);
     SetUsedUnit(Element->GetModuleIndex());
@@ -207,8 +208,8 @@ void TRefRegistrator::FlagTypecast(TAbsBaseElement*& Element, TKindSet& Kinds) {
         FContext.ClearTypecastStack();
         return;
     }
-    if (FContext.LastFoundWasSelf() && PredefinedSlots().Self != nullptr) {
-        Element = PredefinedSlots().Self;
+    if (FContext.LastFoundWasSelf() && PredefinedSlots(FContext.Run()).Self != nullptr) {
+        Element = PredefinedSlots(FContext.Run()).Self;
         FContext.SetLastFound(Element);
     }
     if (Kinds.Has(kfAlsoMemberAccess)) return;

@@ -14,7 +14,7 @@ TPascalKindOfType TargetStringKind(const TAnalysisGlobals& Run) {
 }
 
 TPascalType* TargetShortStringType(TAnalysisGlobals& Run) {
-    if (TPascalType* shortString = GetBasicTypeOfKind(ktShortString)) return shortString;
+    if (TPascalType* shortString = GetBasicTypeOfKind(Run, ktShortString)) return shortString;
     return Ordinal(Run.Compiler) <= Ordinal(TCompilerVersion::D1) ? BasicType(Run, btOpenString) : nullptr;
 }
 
@@ -22,8 +22,10 @@ TPascalType* TargetStringType(TAnalysisGlobals& Run) {
     switch (TargetStringKind(Run)) {
     case ktShortString:
         return TargetShortStringType(Run);
-    case ktAnsiString: return GetBasicTypeOfKind(ktAnsiString);
-    default: return GetBasicTypeOfKind(ktUnicodeString);
+    case ktAnsiString:
+        return GetBasicTypeOfKind(Run, ktAnsiString);
+    default:
+        return GetBasicTypeOfKind(Run, ktUnicodeString);
     }
 }
 

@@ -336,7 +336,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TPascalType* owner = callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()
                              ? static_cast<TPascalType*>(callingSub->Owner())
                              : nullptr;
-    if (owner != nullptr && NameKey == KnownKey(TKnownName::Self)) {
+    if (owner != nullptr && NameKey == KnownKey(Run(), TKnownName::Self)) {
         IsSelf = true;
         return FinalSteps(owner, NameKey, WithStack);
     }

@@ -567,7 +567,7 @@ void LoadPredefinedEnvironment(TAnalysisGlobals& Run, TCompilerVersion target) {
     self->SetDeclared(true);
     SetPredefinedSelf(Run, self);
 
-    PredefinedSlots().Exit = ElemCast<TAbsSubprog>(WellKnownRoutine(Run, wrExit));
+    PredefinedSlots(Run).Exit = ElemCast<TAbsSubprog>(WellKnownRoutine(Run, wrExit));
 }
 
 const std::vector<std::string>& PredefinedLoadNotes(TAnalysisGlobals& Run) { return State(Run).Notes; }
