@@ -48,7 +48,7 @@ struct TSegment {
     void SetFormatArgType(TAnalysisGlobals& Run, int ArgIndex) const;
 };
 
-// The run's records; empty outside a run.
+// The run's records.
 const std::vector<TRawFormatCall>& FormatCalls(TAnalysisGlobals& Run);
 
 // The two Format functions of SysUtils (two overloads), kept when the parser

@@ -492,6 +492,8 @@ TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
     EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "CmdLine"), nullptr);
 }
 
+// The model names the elements through the current run: a load into a run
+// that is not current fails rather than naming them nowhere.
 TEST_F(PredefinedEnvironment, LoadsOnlyWithinARun) {
     AnalysisGlobals = nullptr;
     EXPECT_THROW(LoadPredefinedEnvironment(*Globals), Exception);
