@@ -59,12 +59,12 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FAllSourceObjects = TAllSourceObjects::Create(FGlobals->StringTable());
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
     RegisterEvaluatorNames();
-    RegisterBufferRoutineNames(FGlobals->StringTable());
-    SetParserServices(&FModules->ForParser());
+    RegisterBufferRoutineNames(*FGlobals);
+    SetParserServices(*FGlobals, &FModules->ForParser());
     IsImplicitlyUsedHook() = &AnalysisIsImplicitlyUsed;
     // Arguments of FreeAndNil, Dispose, FreeMem, GetMem and New are marked
     // freed or created as the references are recorded.
-    FreeAndNilNameKey() = KnownKey(TKnownName::FreeAndNil);
+    FreeAndNilNameKey(*FGlobals) = KnownKey(TKnownName::FreeAndNil);
     MarkMemoryParameterHook() = &MarkMemoryParameter;
     FStructures.Initialize();
 }
@@ -108,8 +108,8 @@ void TCodeHandler::Parse() {
         FDirReports->Clear();
         // A second parse of the run starts without the Format functions of
         // the first (their pooled elements are handed out again).
-        ClearFormatFunctions();
-        LoadPredefinedEnvironment(FGlobals->AllIds(), FGlobals->Compiler);
+        ClearFormatFunctions(*FGlobals);
+        LoadPredefinedEnvironment(*FGlobals);
         std::unique_ptr<TTimeMeasurer> timer;
         StartTimeMeasure(timer);
         const std::string ext = AsciiLowerCase(ExtractFileExt(mainOnDisk));

@@ -584,8 +584,8 @@ void TSourceModule::ParseImplementationPart() {
 
 void TSourceModule::ParseForm() {
     if (!FCodeParser) return;
-    TDfmParser parser(&FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl, FUses->StatusUsesIntf,
-                      FUses->StatusUsesImpl);
+    TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl,
+                      FUses->StatusUsesIntf, FUses->StatusUsesImpl);
     const std::string text = FFormLines.SaveToString();
     RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
     FFormLoaded = true;
@@ -629,7 +629,8 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
     m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
-    m->FCodeParser = std::make_unique<TCodeParser>(&m->ForParser(), m->FName, m->FSourceRefs.get(), *m->FUses, m->FInterfacedIds);
+    m->FCodeParser = std::make_unique<TCodeParser>(FRun, &m->ForParser(), m->FName, m->FSourceRefs.get(),
+                                                   *m->FUses, m->FInterfacedIds);
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;

@@ -23,15 +23,15 @@ void LoadRepeatedly(benchmark::State& state, TCompilerVersion target) {
     AnalysisGlobals = globals.get();
     globals->Compiler = target;
     ResetObjectPools();
-    LoadPredefinedEnvironment(globals->AllIds());
+    LoadPredefinedEnvironment(*globals);
     const auto elements = static_cast<double>(globals->AllIds().TypesList->NumItems() +
                                               globals->AllIds().FuncsList->NumItems() +
                                               globals->AllIds().ProcsList->NumItems() +
                                               globals->AllIds().ConstsList->NumItems());
     for (auto _ : state) {
         ResetObjectPools();
-        LoadPredefinedEnvironment(globals->AllIds());
-        benchmark::DoNotOptimize(PredefinedByNameKey().data());
+        LoadPredefinedEnvironment(*globals);
+        benchmark::DoNotOptimize(PredefinedByNameKey(*AnalysisGlobals).data());
     }
     state.counters["listed_elements"] = elements;
     ResetObjectPools();

@@ -12,7 +12,7 @@
 namespace orl {
 
 struct TConsoleSwitches {
-    TCompilerVersion Compiler = TCompilerVersion::D13Win64;
+    TCompilerVersion Compiler = kDefaultCompiler;
     bool CompilerGiven = false;
     std::uint8_t FormMode = 0;  // 0 none, 1 source files only, 2 source and form files
     bool FormModeGiven = false;

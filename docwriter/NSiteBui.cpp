@@ -628,7 +628,7 @@ void TSiteBuilder::PreloadClassTree() {
     FClassParents.clear();
     FClassNodes.clear();
     FNumClassGenerations = 0;
-    FRootClass = RootClassType();
+    FRootClass = PredefinedSlots().RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
     std::vector<TAbsElement*> Collected;
     // Generic instances are shown as their generic classes.

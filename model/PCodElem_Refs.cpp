@@ -203,7 +203,9 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
         if (KindIsParamPass(kind) && !kind.Has(kfAlsoMemberAccess)) {
             tag3 = context->CurrParam();
             if (IsExactlyVariable())
-                if (const TMarkMemoryParameterFn mark = MarkMemoryParameterHook()) mark(tag3, kind);
+                if (const TMarkMemoryParameterFn mark = MarkMemoryParameterHook();
+                    mark != nullptr && SourceRun != nullptr)
+                    mark(*SourceRun, tag3, kind);
         }
         if (kind.Has(kfTypecasted)) tag1 = context->BottomTypecast();
     }

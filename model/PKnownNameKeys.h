@@ -71,5 +71,9 @@ inline std::int32_t KnownKey(TKnownName Name) {
 inline std::int32_t KnownValueKey(TKnownValue Value) {
     return RunPart<detail::TKnownKeys>().Values[static_cast<std::size_t>(Value)];
 }
+// The same in a given run.
+inline std::int32_t KnownKey(TSourceRun& Run, TKnownName Name) {
+    return Run.Parts().Get<detail::TKnownKeys>().Names[static_cast<std::size_t>(Name)];
+}
 
 }  // namespace orl

@@ -69,7 +69,11 @@ struct TPredefinedSlots {
     void Clear() { *this = TPredefinedSlots{}; }
 };
 inline TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
+inline TPredefinedSlots& PredefinedSlots(TSourceRun& Run) { return Run.Parts().Get<TPredefinedSlots>(); }
 TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
+inline TPascalType* GetBasicTypeOfKind(TSourceRun& Run, TPascalKindOfType kind) {
+    return kind < KindOfTypeCount ? PredefinedSlots(Run).BasicTypes[kind] : nullptr;
+}
 
 // Name keys the model compares with, the run's own (-1 until registered).
 struct TKnownNameKeys {
@@ -90,7 +94,7 @@ void RegisterModelNameKeys();
 // Hook of the intrinsic tables: may add kfFreed or kfCreated for an argument
 // passed to a routine that frees or allocates it. Installed for the current
 // run, as the next hook is (a run starts with none, and the default).
-using TMarkMemoryParameterFn = void (*)(TAbsElement* param, TKindSet& kind);
+using TMarkMemoryParameterFn = void (*)(TSourceRun& run, TAbsElement* param, TKindSet& kind);
 TMarkMemoryParameterFn& MarkMemoryParameterHook();
 
 // Hook of the analysis driver: whether an element counts as used without

@@ -8,23 +8,17 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
-#include "model/PAnalysisGlobals.h"
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 
-TCompilerVersion CurrentCompiler() {
-    return AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
-}
-
-TAbstractParser::TAbstractParser()
-    : FTokenizer(CreateTokenizer()) {
+TAbstractParser::TAbstractParser(TAnalysisGlobals& Run) : FRun(Run), FTokenizer(CreateTokenizer()) {
     // Look-ahead questions before the first pass must meet an empty text,
     // not a tokenizer without one.
     FTokenizer->Initialize(std::string());
     FStatementBuf = std::make_unique<TStatementBuf>(FTokenizer.get());
-    FContext = std::make_unique<TParserContext>(this, FStatementBuf.get());
+    FContext = std::make_unique<TParserContext>(this, FStatementBuf.get(), FRun);
 }
 
 TAbstractParser::~TAbstractParser() {
@@ -63,11 +57,11 @@ void TAbstractParser::GetNextToken() {
     if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(Location());
 
     ctx.SetCurrStringKey(-1);
-    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
-        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddLowerCase(ctx.CurrTokenString()));
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
+        ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
 
     if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder())
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))
             clones->AddToken(FModIndex, ctx.CurrLine(), ctx.CurrSubProg(), token, keyword);
 }
 
@@ -79,8 +73,8 @@ void TAbstractParser::ReadCurrentToken() {
     StoreToken(text, token, keyword, sourceLine);
     TParserContext& ctx = *FContext;
     ctx.SetCurrStringKey(-1);
-    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword) && AnalysisGlobals != nullptr)
-        ctx.SetCurrStringKey(AnalysisGlobals->StringTable().AddLowerCase(ctx.CurrTokenString()));
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
+        ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
 }
 
 void TAbstractParser::ExpectKeyword(TCodeKind Keyword) {
@@ -159,7 +153,7 @@ TLoc TAbstractParser::Location() const {
 void TAbstractParser::ReleaseEarly() { FStatementBuf.reset(); }
 
 ESyntaxError::TDetails TAbstractParser::SyntaxErrorDetails(int ErrorType) const {
-    const IParserServices* services = ParserServices();
+    const IParserServices* services = ParserServices(FRun);
     const TSyntaxErrorEntry* entry = FindSyntaxError(TSyntaxErrorParser::Source, ErrorType);
     ESyntaxError::TDetails details;
     details.Number = ErrorType;
@@ -176,9 +170,9 @@ ESyntaxError::TDetails TAbstractParser::SyntaxErrorDetails(int ErrorType) const 
     details.Row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
     const std::string encoding = services != nullptr ? services->Loc2EncodingName(loc) : std::string("ANSI");
     details.Detail = "\r\n\r\nFormat: " + encoding + "\r\n";
-    details.Detail += "Compiler: " + GetCompilerVersionName(CurrentCompiler()) + "\r\n";
+    details.Detail += "Compiler: " + GetCompilerVersionName(Target()) + "\r\n";
     details.Detail += "Token: " + std::to_string(static_cast<int>(FContext->CurrToken())) + "\r\n\r\n";
-    details.Detail += GetSourceContext(loc);
+    details.Detail += GetSourceContext(FRun, loc);
     return details;
 }
 
@@ -227,11 +221,11 @@ bool TAbstractParser::NestingRoomLeft() {
 }
 
 void TAbstractParser::RequireCompilerVersion(TCompilerVersion Version) {
-    if (Ordinal(CurrentCompiler()) < Ordinal(Version)) SyntaxError(syntax_error::NeedsLaterCompiler);
+    if (Ordinal(Target()) < Ordinal(Version)) SyntaxError(syntax_error::NeedsLaterCompiler);
 }
 
 void TAbstractParser::RequireCompilerVersionIn(const TCompilerVersionSet& Versions) {
-    if (!Versions.Contains(CurrentCompiler())) SyntaxError(syntax_error::NotForThisCompiler);
+    if (!Versions.Contains(Target())) SyntaxError(syntax_error::NotForThisCompiler);
 }
 
 }  // namespace orl

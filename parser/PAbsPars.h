@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "foundation/Exceptions.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PSrcLoc.h"
 #include "parser/PContext.h"
 #include "parser/PSyntaxErrors.h"
@@ -26,7 +27,9 @@ class TSymbolFinder;
 
 class TAbstractParser {
 public:
-    TAbstractParser();
+    // Run is the analysis run the module belongs to: its target, name tables,
+    // element lists and settings. It outlives the parser.
+    explicit TAbstractParser(TAnalysisGlobals& Run);
     virtual ~TAbstractParser();
     TAbstractParser(const TAbstractParser&) = delete;
     TAbstractParser& operator=(const TAbstractParser&) = delete;
@@ -37,6 +40,12 @@ public:
     // Whether an attribute in square brackets is being parsed (the code
     // parser knows).
     virtual bool InAttribute() const { return false; }
+
+    TAnalysisGlobals& Run() const { return FRun; }
+    // The run's compiler target, and whether it is this one or a later one
+    // in the target list.
+    TCompilerVersion Target() const { return FRun.Compiler; }
+    bool AtLeast(TCompilerVersion Version) const { return Ordinal(FRun.Compiler) >= Ordinal(Version); }
 
     TParserContext& Context() { return *FContext; }
     const TParserContext& Context() const { return *FContext; }
@@ -98,6 +107,7 @@ public:
     static bool NestingRoomLeft();
 
 protected:
+    TAnalysisGlobals& FRun;
     std::unique_ptr<TParserContext> FContext;
     TSymbolFinder* FSymbolFinder = nullptr;
     std::string FModuleName;
@@ -111,8 +121,5 @@ private:
     void StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine);
     std::string ReadEnclosedText(TToken Open, TToken Close, int EofError);
 };
-
-// The run's compiler target (D7 outside a run).
-TCompilerVersion CurrentCompiler();
 
 }  // namespace orl

@@ -30,18 +30,18 @@ std::string BeforeLastDot(const std::string& Name) {
 }
 
 // The unit alias the run configures for a name, or the name itself.
-std::string ApplyUnitAlias(const std::string& Name) {
-    if (AnalysisGlobals == nullptr || !AnalysisGlobals->OldUnitAliases || !AnalysisGlobals->NewUnitAliases)
-        return Name;
-    const int index = AnalysisGlobals->OldUnitAliases->IndexOf(Name);
-    if (index < 0 || index >= AnalysisGlobals->NewUnitAliases->Count()) return Name;
-    return AnalysisGlobals->NewUnitAliases->Get(index);
+std::string ApplyUnitAlias(const TAnalysisGlobals& Run, const std::string& Name) {
+    if (!Run.OldUnitAliases || !Run.NewUnitAliases) return Name;
+    const int index = Run.OldUnitAliases->IndexOf(Name);
+    if (index < 0 || index >= Run.NewUnitAliases->Count()) return Name;
+    return Run.NewUnitAliases->Get(index);
 }
 
 }  // namespace
 
-TBaseCodeParser::TBaseCodeParser(std::string AModuleName, const TModuleUsesLists& Uses)
-    : FUsesIntf(Uses.UsesIntf),
+TBaseCodeParser::TBaseCodeParser(TAnalysisGlobals& Run, std::string AModuleName, const TModuleUsesLists& Uses)
+    : TAbstractParser(Run),
+      FUsesIntf(Uses.UsesIntf),
       FUsesImpl(Uses.UsesImpl),
       FUsesIntfLines(Uses.UsesIntfLines),
       FUsesImplLines(Uses.UsesImplLines),
@@ -81,8 +81,8 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
         const std::string name = ReadDottedName();
         if (IsDotted(name)) {
             RequireCompilerVersion(TCompilerVersion::D7);
-            if (first == sUnit && AnalysisGlobals != nullptr && AnalysisGlobals->NamespaceHandler.Get() != nullptr)
-                AnalysisGlobals->NamespaceHandler.Get()->SetCurrentUnitDefaultNamespace(BeforeLastDot(name));
+            if (first == sUnit && FRun.NamespaceHandler.Get() != nullptr)
+                FRun.NamespaceHandler.Get()->SetCurrentUnitDefaultNamespace(BeforeLastDot(name));
         }
     }
 
@@ -100,7 +100,7 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
         if (ctx.CurrToken() == toSymbol) {
             switch (ctx.CurrKeyword()) {
             case sAsm:
-                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(syntax_error::AsmOnDotNet);
+                if (IsDotNetCompiler(Target())) SyntaxError(syntax_error::AsmOnDotNet);
                 return;
             case sBegin:
                 return;
@@ -152,9 +152,9 @@ void TBaseCodeParser::AppendUsesEntry(const std::string& Name, bool IsContains) 
 bool TBaseCodeParser::ParseUsesName(bool IsContains) {
     TParserContext& ctx = *FContext;
     std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+    if (IsDotted(name) && Ordinal(Target()) < Ordinal(TCompilerVersion::D7))
         SyntaxError(syntax_error::DottedUnitNameTooEarly);
-    name = ApplyUnitAlias(name);
+    name = ApplyUnitAlias(FRun, name);
     AppendUsesEntry(name, IsContains);
 
     GetNextToken();
@@ -165,8 +165,8 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
             SyntaxError(syntax_error::InPartInImplementation);
         GetNextToken();
         if (ctx.CurrToken() == toAnsiString) {
-            UsesInUnitNames().Add(FUsesIntf->Get(FNumUsesNames - 1));
-            UsesInUnitPaths().Add(ctx.CurrTokenString());
+            UsesInUnitNames(FRun).Add(FUsesIntf->Get(FNumUsesNames - 1));
+            UsesInUnitPaths(FRun).Add(ctx.CurrTokenString());
         }
         GetNextToken();
         if (ctx.CurrToken() == toSemicolon) return false;
@@ -189,7 +189,7 @@ void TBaseCodeParser::SkipToImplementation() {
 }
 
 void TBaseCodeParser::ResolveUsesModules(const IAutoStringList& Names, const IAutoStringList& Lines) {
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(FRun);
     if (services == nullptr) return;
     for (int i = 0; i < Names->Count(); ++i) {
         // The module the driver found for this entry holds, rather than the
@@ -228,8 +228,7 @@ void TBaseCodeParser::ParseImplementation(std::string_view Source) {
 void TBaseCodeParser::ReportProgress() {
     TParserContext& ctx = *FContext;
     if (ctx.CurrLine() == FOldCurrLine) return;
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
-        AnalysisGlobals->UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
+    if (FRun.UpdateCounterProc) FRun.UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
     FOldCurrLine = ctx.CurrLine();
 }
 
@@ -245,8 +244,7 @@ void TBaseCodeParser::SkipDeclarations(bool StopAtImplementation) {
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
-        AnalysisGlobals->UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
+    if (FRun.UpdateCounterProc) FRun.UpdateCounterProc(ctx.CurrLine() + 1, ctx.CurrLine() - FOldCurrLine);
     FOldCurrLine = ctx.CurrLine();
 }
 
@@ -256,7 +254,7 @@ void TBaseCodeParser::PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded) {
         Sub->SetSubProgOwner(outer);
     ctx.SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(Sub));
     ctx.SetCurrScope(efLocal_Scope);
-    if (Sub->IsAnyFunction() && CurrentCompiler() != TCompilerVersion::BP7 && !ctx.NextIsExternalSymbol())
+    if (Sub->IsAnyFunction() && Target() != TCompilerVersion::BP7 && !ctx.NextIsExternalSymbol())
         if (TPascalVariable* result = static_cast<TPascalFunction*>(Sub)->ResultVar()) ctx.RegisterSymbol(result);
     if (!PossiblyOverloaded)
         for (int i = 0; i < Sub->NumParameters(); ++i) ctx.RegisterSymbol(Sub->GetParam(i));
@@ -268,7 +266,7 @@ void TBaseCodeParser::ChangeSubProg(TAbsSubprog* Sub) {
     if (top == nullptr) throw EUnbalancedStack();
     top->SetSub(Sub);
     for (int i = 0; i < Sub->NumParameters(); ++i) ctx.RegisterSymbol(Sub->GetParam(i));
-    if (Sub->IsAnyFunction() && CurrentCompiler() != TCompilerVersion::BP7)
+    if (Sub->IsAnyFunction() && Target() != TCompilerVersion::BP7)
         if (TPascalVariable* result = static_cast<TPascalFunction*>(Sub)->ResultVar()) ctx.RegisterSymbol(result);
 }
 

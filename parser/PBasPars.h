@@ -35,7 +35,7 @@ struct TModuleUsesLists {
 
 class TBaseCodeParser : public TAbstractParser {
 public:
-    TBaseCodeParser(std::string AModuleName, const TModuleUsesLists& Uses);
+    TBaseCodeParser(TAnalysisGlobals& Run, std::string AModuleName, const TModuleUsesLists& Uses);
 
     // The uses pass over the interface (for a program, library or package
     // file the whole heading part) or over the implementation part.
@@ -99,7 +99,7 @@ protected:
 
 private:
     void AppendUsesEntry(const std::string& Name, bool IsContains);
-    static void ResolveUsesModules(const IAutoStringList& Names, const IAutoStringList& Lines);
+    void ResolveUsesModules(const IAutoStringList& Names, const IAutoStringList& Lines);
 };
 
 }  // namespace orl

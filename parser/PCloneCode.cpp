@@ -145,17 +145,16 @@ void TCloneCodeManager::Finish() {
 
 TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals) {
     auto* manager = new TCloneCodeManager();
-    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) {
-        ICloneCodeRecorder*& recorder = RunPart<detail::TCloneRecorderSlot>().Recorder;
-        if (recorder == m) recorder = nullptr;
-        delete m;
-    });
-    Globals.Parts().Get<detail::TCloneRecorderSlot>().Recorder = manager;
+    manager->FRecorderSlot = &Globals.Parts().Get<detail::TCloneRecorderSlot>();
+    Globals.CloneCodeManager.Reset(manager, [](TCloneCodeManager* m) { delete m; });
+    manager->FRecorderSlot->Recorder = manager;
     return manager;
 }
 
-TCloneCodeManager* RunCloneCodeManager() {
-    return AnalysisGlobals != nullptr ? AnalysisGlobals->CloneCodeManager.Get() : nullptr;
+TCloneCodeManager::~TCloneCodeManager() {
+    if (FRecorderSlot != nullptr && FRecorderSlot->Recorder == this) FRecorderSlot->Recorder = nullptr;
 }
+
+TCloneCodeManager* RunCloneCodeManager(TAnalysisGlobals& Run) { return Run.CloneCodeManager.Get(); }
 
 }  // namespace orl

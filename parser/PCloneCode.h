@@ -100,6 +100,8 @@ private:
 class TCloneCodeManager : public ICloneCodeRecorder {
 public:
     TCloneCodeManager() = default;
+    // Leaves the run's recorder slot empty when it still names this manager.
+    ~TCloneCodeManager() override;
     TCloneCodeManager(const TCloneCodeManager&) = delete;
     TCloneCodeManager& operator=(const TCloneCodeManager&) = delete;
 
@@ -125,6 +127,8 @@ public:
     std::mutex& Lock() { return FLock; }
 
 private:
+    friend TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals);
+    detail::TCloneRecorderSlot* FRecorderSlot = nullptr;
     TCloneModule* FCurrModule = nullptr;
     bool FJustNewStatement = false;
     std::mutex FLock;
@@ -138,7 +142,7 @@ private:
 // Makes the run's clone-code manager: hands it to the analysis state, which
 // frees it with the run, and installs it as the parser's recorder.
 TCloneCodeManager* InstallCloneCodeManager(TAnalysisGlobals& Globals);
-// The manager of the current run; nullptr when there is none.
-TCloneCodeManager* RunCloneCodeManager();
+// The run's manager; nullptr when there is none.
+TCloneCodeManager* RunCloneCodeManager(TAnalysisGlobals& Run);
 
 }  // namespace orl

@@ -21,9 +21,10 @@ const TCompilerVersionSet kClassOperatorTargets = [] {
 
 }  // namespace
 
-TCodeParser::TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, ISourceCodeRefs* ModuleSourceRefs,
-                         const TModuleUsesLists& Uses, IDynPointerArray InterfacedIds)
-    : TBaseCodeParser(std::move(AModuleName), Uses),
+TCodeParser::TCodeParser(TAnalysisGlobals& Run, IParserSourceModule* SrcMod, std::string AModuleName,
+                         ISourceCodeRefs* ModuleSourceRefs, const TModuleUsesLists& Uses,
+                         IDynPointerArray InterfacedIds)
+    : TBaseCodeParser(Run, std::move(AModuleName), Uses),
       FNumCP(64, 0),
       FCurrGenericTypeParams(TAutoStringList::Create()),
       FMethodResolutions(TAutoStringList::Create()),
@@ -214,7 +215,7 @@ void TCodeParser::OpenModuleBlock(TElementFlags Kind, TMinorCodeType MinorKind, 
     }
     const TLoc loc = Location();
     TModuleBlock* block = NewPooledModuleBlock(loc, Kind);
-    AnalysisGlobals->AllIds().ModuleBlocksList->AddId(block);
+    FRun.AllIds().ModuleBlocksList->AddId(block);
     block->SetCodeBeginsLoc(loc);
     // Its code is here: what lies between this line and its end belongs to
     // the block, as the lines of a routine's code belong to the routine.

@@ -45,8 +45,8 @@ struct TStatementInfo {
 class TCodeParser : public TBaseCodeParser {
 public:
     // SrcMod and ModuleSourceRefs may be nil (a module parsed alone).
-    TCodeParser(IParserSourceModule* SrcMod, std::string AModuleName, ISourceCodeRefs* ModuleSourceRefs,
-                const TModuleUsesLists& Uses, IDynPointerArray InterfacedIds);
+    TCodeParser(TAnalysisGlobals& Run, IParserSourceModule* SrcMod, std::string AModuleName,
+                ISourceCodeRefs* ModuleSourceRefs, const TModuleUsesLists& Uses, IDynPointerArray InterfacedIds);
     ~TCodeParser() override;
 
     // Whether the run reports on this module; set once before the text is

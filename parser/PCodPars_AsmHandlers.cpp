@@ -76,7 +76,7 @@ void TCodeParser::AddExceptionHandler(const std::string& Name, TPascalType* Typ)
             if (!t->Declared() && !t->HasFlag(efPredefined)) resolved = false;
             if (t->PasTypeKind() == ktClassUndefined || t->PasTypeKind() == ktUnknown) resolved = false;
         }
-        const std::int32_t exceptionKey = AnalysisGlobals->StringTable().AddString("exception");
+        const std::int32_t exceptionKey = FRun.StringTable().AddString("exception");
         catchesAll = resolved && !DescendsFromNameKey(exceptionKey, Typ);
     }
     if (FPendingTry.empty()) return;

@@ -37,11 +37,11 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     ctx.PushCallParamIndexStack(-1);
     TMinorCodeType argumentMode = mtUnknown;
     if (Routine != nullptr) {
-        if (IsIntrinsicInc(Routine))
+        if (IsIntrinsicInc(FRun, Routine))
             argumentMode = mtInc;
-        else if (IsIntrinsicDec(Routine))
+        else if (IsIntrinsicDec(FRun, Routine))
             argumentMode = mtDec;
-        else if (IsSafeRefRoutine(Routine))
+        else if (IsSafeRefRoutine(FRun, Routine))
             argumentMode = mtInSafeRef;
     }
     if (argumentMode != mtUnknown) ctx.PushMinorCodeType(argumentMode);
@@ -199,7 +199,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     }
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
-        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(ktPointer)
+        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                      : Element->PasType());
     }
     if (ResultType != nullptr)
@@ -210,11 +210,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
 
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    const bool formatCall = Routine != nullptr && IsFormatFunctionCall(Routine, Location());
+    const bool formatCall = Routine != nullptr && IsFormatFunctionCall(FRun, Routine, Location());
     // A call of one of the two Format functions records its format text and
     // the kinds of its arguments.
     if (formatCall) {
-        BeginFormatCall(Routine, Location());
+        BeginFormatCall(FRun, Routine, Location());
         FSegmentNo = -1;
         FSegment.Clear();
     }
@@ -234,7 +234,7 @@ void TCodeParser::CheckBoolCompare() {
     TToken next = toNone;
     const int key = FStatementBuf->PeekNextStringKey(next);
     if (next == toAnsiString || next == toUnicodeString) return;
-    if (key < 0 || (key != KnownKey(TKnownName::False) && key != KnownKey(TKnownName::True))) return;
+    if (key < 0 || (key != KnownKey(FRun, TKnownName::False) && key != KnownKey(FRun, TKnownName::True))) return;
     if (FBoolCompareLines.insert(Location().ModuleLine()).second) Structures().BoolCompare->AddLocation(Location());
 }
 
@@ -255,7 +255,7 @@ void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, co
 
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(TKnownName::Free)) return;
+    if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(FRun, TKnownName::Free)) return;
     if (ctx.MajorCodeType() != ctCode || ctx.InMinorCodeType(mtInInherited)) return;
     TAbsBaseElement* last = ctx.LastFound();
     if (last != nullptr && IsClassOrObjectVariable(last)) {

@@ -20,7 +20,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
     const TElementFlags outerScope = FStructScope;
     ctx.SetCurrClassRecordType(Typ);
     FMethodResolutions->Clear();
-    if (TPascalType* root = RootClassType(); root != nullptr && root != Typ) Typ->SetOwner(root);
+    if (TPascalType* root = RootClassType(FRun); root != nullptr && root != Typ) Typ->SetOwner(root);
     Typ->SetPasTypeKind(ktClass);
     FStructScope = efPubOrPub_Member;
 
@@ -263,7 +263,7 @@ TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsCla
 }
 
 void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
-    const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    const TIdentifierLists& ids = FRun.AllIds();
     for (int i = 0; i < FMethodResolutions->Count(); ++i) {
         const std::string& implementing = FMethodResolutions->Get(i);
         auto* intfMethod = static_cast<TAbsSubprog*>(FMethodResolutions->GetObject(i));

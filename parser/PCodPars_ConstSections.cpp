@@ -279,7 +279,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
     GetNextToken();
     int depth = 0;
     TValueText value;
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(FRun);
     const bool typedConstant = Constant != nullptr && Constant->TypedConstant();
     auto unknownKind = [&]() { return Constant != nullptr && !typedConstant && Constant->PasTypeKind() == ktUnknown; };
     TPascalType* steer = SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType;
@@ -364,8 +364,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             const TLoc loc = Location();
             if (!text.empty() && services != nullptr && services->LocIsReported(loc) && FSrcMod != nullptr) {
                 if (IsGUID(text) && ctx.InMinorDeclType(dtTypeDeclaration)) {
-                    if (AnalysisGlobals != nullptr)
-                        AnalysisGlobals->GuidObjs.push_back(std::make_unique<TGuidObject>(ParseGuid(text), loc));
+                    FRun.GuidObjs.push_back(std::make_unique<TGuidObject>(ParseGuid(text), loc));
                 } else if (ctx.InMinorDeclType(dtResourceString)) {
                     RecordFinding(TParserFinding::ResourceString, text, loc);
                 } else if (text.size() >= 2) {
@@ -461,8 +460,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
         if (done) break;
         if (ctx.ReadNextToken()) GetNextToken();
     }
-    if (Constant != nullptr && AnalysisGlobals != nullptr)
-        Constant->SetValueKey(AnalysisGlobals->StringTableCS().AddString(value.Text()));
+    if (Constant != nullptr) Constant->SetValueKey(FRun.StringTableCS().AddString(value.Text()));
 }
 
 void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
@@ -485,8 +483,8 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
             if (ctx.CurrKeyword() != sNone && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
                 SyntaxError(syntax_error::ReservedWordAsEnumValue);
             FObjectHandler->AddEnumConst(Location(), owner);
-            if (AnalysisGlobals != nullptr) {
-                TIdList& consts = *AnalysisGlobals->AllIds().ConstsList;
+            {
+                TIdList& consts = *FRun.AllIds().ConstsList;
                 if (consts.NumItems() > 0)
                     if (auto* c = ElemCast<TPascalConstant>(consts.Item(consts.NumItems() - 1)))
                         c->SetEnumOrdinal(ordinal++);

@@ -42,14 +42,14 @@ bool EndsTypecastExpression(TCodeKind Kind) {
     }
 }
 
-std::int32_t KeyOf(const std::string& Text) {
-    if (AnalysisGlobals == nullptr || Text.empty()) return -1;
-    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Text));
+std::int32_t KeyOf(TAnalysisGlobals& Run, const std::string& Text) {
+    if (Text.empty()) return -1;
+    return Run.StringTable().AddString(AsciiLowerCase(Text));
 }
 
-std::int32_t ExistingKeyOf(const std::string& Text) {
-    if (AnalysisGlobals == nullptr || Text.empty()) return -1;
-    return AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(Text));
+std::int32_t ExistingKeyOf(const TAnalysisGlobals& Run, const std::string& Text) {
+    if (Text.empty()) return -1;
+    return Run.StringTable().GetKey(AsciiLowerCase(Text));
 }
 
 TAbsBaseElement* AsBase(TAbsElement* E) {
@@ -223,8 +223,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 break;
             }
             const TAbsBaseElement* last = ctx.LastFound();
-            const bool methodCast = last != nullptr && last->PasType() != nullptr &&
-                                    last->PasType() == PredefinedTMethodType();
+            const bool methodCast =
+                last != nullptr && last->PasType() != nullptr && last->PasType() == PredefinedTMethodType(FRun);
             if (!methodCast) {
                 ctx.StartTypecast(typ);
                 ctx.PeekNextTokenNoFill(next, 0);
@@ -286,7 +286,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     const std::string fullName = base->Name();
                     const std::string name = fullName.substr(0, fullName.find('<')) + "<>";
                     bool isSelf = false;
-                    const std::int32_t key = ExistingKeyOf(name);
+                    const std::int32_t key = ExistingKeyOf(FRun, name);
                     if (key != -1) st.Result = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false);
                 } else if (base == nullptr) {
                     resolve(false, numArgs);
@@ -326,7 +326,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     GetNextToken();
                     // The literal is read here, not by the expression: it
                     // still counts among the code's literal numbers.
-                    IParserServices* services = ParserServices();
+                    IParserServices* services = ParserServices(FRun);
                     if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
                         services != nullptr && services->LocIsReported(Location()))
                         RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
@@ -366,15 +366,15 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     } else {
         std::string text = symbol;
         if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
-        found = FSymbolFinder->FindSymbol(KeyOf(text), isSelf, &FWithStack, St.UnitModIndex, false,
+        found = FSymbolFinder->FindSymbol(KeyOf(FRun, text), isSelf, &FWithStack, St.UnitModIndex, false,
                                           St.Kinds.IsTypeOnly());
         if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
-            IParserServices* services = ParserServices();
+            IParserServices* services = ParserServices(FRun);
             std::string unitName = services != nullptr ? services->GetModuleNameByIndex(St.UnitModIndex) : "";
             if (unitName.find('.') != std::string::npos) unitName = AfterLastChar('.', unitName);
             if (!unitName.empty()) {
                 ctx.SetCurrSymbol(unitName);
-                found = FSymbolFinder->FindSymbol(KeyOf(GenericArity > 0 ? unitName + "<>" : unitName), isSelf,
+                found = FSymbolFinder->FindSymbol(KeyOf(FRun, GenericArity > 0 ? unitName + "<>" : unitName), isSelf,
                                                   &FWithStack, -1, false, false);
             }
         }
@@ -442,7 +442,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
         FUnknownTypeRef->AddLocation(written, Location());
         bool dummy = false;
-        TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(written), dummy, nullptr, -1, false, false);
+        TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(FRun, written), dummy, nullptr, -1, false, false);
         if (again != nullptr && again->IsExactlyType()) {
             auto* typ = static_cast<TPascalType*>(again);
             if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
@@ -450,7 +450,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         } else if (again == nullptr) {
             const TElementFlags scope = ctx.CurrScope();
             TPascalType* placeholder = NewPooledType(written, UndefinedLoc, scope, ktUnknown);
-            AnalysisGlobals->AllIds().TypesList->AddId(placeholder);
+            FRun.AllIds().TypesList->AddId(placeholder);
             if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
             if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
             found = placeholder;
@@ -505,7 +505,7 @@ void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {
     TToken last = toDot;
     for (;;) {
         if (last == toDot) {
-            const std::int32_t key = ExistingKeyOf(text);
+            const std::int32_t key = ExistingKeyOf(FRun, text);
             if (key != -1 && FSymbolFinder->InSymbolTable(key)) return;
             const TModIndex index = GetUnitModIndex(text);
             if (index != -1) {

@@ -120,11 +120,11 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
         routine = NewPooledProcedure(ctx.CurrTokenString(), loc, ctx.CurrScope());
     FRefRegistrator->RegDeclarationBegins(routine, loc);
     if (ctx.CurrScope() != efLocal_Scope) FSymbolFinder->AddSymbol(routine);
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    TIdentifierLists& ids = FRun.AllIds();
     (isFunction ? ids.FuncsList : ids.ProcsList)->AddId(routine);
 
     // The Format functions of SysUtils, whose calls the format analysis follows.
-    if (isFunction) RememberIfFormatFunction(routine);
+    if (isFunction) RememberIfFormatFunction(FRun, routine);
     if (ctx.InterfacedIds()) ctx.InterfacedIds()->Add(routine);
     const TLoc headingLoc = Location();
     GetNextToken();
@@ -149,7 +149,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 ctx.SetReadNextToken(false);
                 return;
             case sInline:
-                if (CurrentCompiler() == TCompilerVersion::BP7 || CurrentCompiler() == TCompilerVersion::D1) {
+                if (Target() == TCompilerVersion::BP7 || Target() == TCompilerVersion::D1) {
                     ParseInlineMacro(routine, headingLoc);
                     return;
                 }

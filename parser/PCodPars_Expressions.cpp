@@ -21,7 +21,9 @@ namespace {
 // thousands of them would parse in quadratic time; no program nests so deep.
 constexpr int kMaxBracketNesting = 1000;
 
-bool BeforeTarget(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) < Ordinal(Version); }
+bool BeforeTarget(const TAnalysisGlobals& Run, TCompilerVersion Version) {
+    return Ordinal(Run.Compiler) < Ordinal(Version);
+}
 
 void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
     if (Typ == nullptr) return;
@@ -43,7 +45,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     bool afterOperand = false;
     TAbsElement* lastElement = nullptr;
     auto LocIsReportedHere = [&]() {
-        IParserServices* services = ParserServices();
+        IParserServices* services = ParserServices(FRun);
         // Literals of declarations (bounds, subranges) are no code literals.
         return FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
                services->LocIsReported(Location());
@@ -79,9 +81,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         } else if (value != nullptr && value->IsAbsBaseElement()) {
             GiveType(var, static_cast<TAbsBaseElement*>(value)->PasType());
         } else if (ctx.PrevToken() == toAnsiString) {
-            GiveType(var, BasicType(btAnsiString));
+            GiveType(var, BasicType(FRun, btAnsiString));
         } else if (ctx.PrevToken() == toUnicodeString) {
-            GiveType(var, BasicType(btUnicodeString));
+            GiveType(var, BasicType(FRun, btUnicodeString));
         }
     };
 
@@ -104,7 +106,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         // constructor's zeroed memory has done already.
         if (FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
             ctx.LastAssigned() != nullptr && ctx.LastAssigned()->IsExactlyField()) {
-            if (element->NameKey() == KnownKey(TKnownName::False))
+            if (element->NameKey() == KnownKey(FRun, TKnownName::False))
                 CheckFalseFieldInit();
             else if (SameTextAscii(element->Name(), "Unassigned"))
                 CheckUnassignedFieldInit();
@@ -120,7 +122,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
         }
         if (formatText) {
-            AddFormatString(toSymbol, element, std::string());
+            AddFormatString(FRun, toSymbol, element, std::string());
         } else if (formatArgs) {
             // The name comes before the tokens its designator appended (B^).
             if (FSegment.Tokens.size() > segmentLength) {
@@ -150,7 +152,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             case sOn: case sOr: case sShl: case sShr: case sXor:
                 break;
             case sIs:
-                if (BeforeTarget(TCompilerVersion::D13Win32)) {
+                if (BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
                     TToken next = toNone;
                     TCodeKind nextKind = sNone;
                     FStatementBuf->PeekNextKeywordToken(next, nextKind);
@@ -176,8 +178,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     done = true;
                     break;
                 }
-                if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1))
-                    SyntaxError(syntax_error::EndWordInBrackets);
+                if (Ordinal(Target()) <= Ordinal(TCompilerVersion::D1)) SyntaxError(syntax_error::EndWordInBrackets);
                 if (kind == sEnd) {
                     ctx.SetReadNextToken(false);
                     done = true;
@@ -190,7 +191,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             case sFunction:
             case sProcedure:
-                if (BeforeTarget(TCompilerVersion::D2009Win))
+                if (BeforeTarget(FRun, TCompilerVersion::D2009Win))
                     SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 ParseAnonymousMethod(kind == sFunction);
@@ -206,7 +207,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toAnsiString:
         case toUnicodeString:
             if (formatText)
-                AddFormatString(token, nullptr, ctx.CurrTokenString());
+                AddFormatString(FRun, token, nullptr, ctx.CurrTokenString());
             else if (RecordSegments)
                 appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
@@ -297,7 +298,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toComma:
             afterOperand = false;
             if (RecordSegments && FSegmentNo >= 0) {
-                FSegment.SetFormatArgType(FSegmentNo);
+                FSegment.SetFormatArgType(FRun, FSegmentNo);
                 FSegment.Clear();
                 ++FSegmentNo;
             }
@@ -317,7 +318,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (ctx.ReadNextToken()) GetNextToken();
     }
     ctx.PopMinorCodeType(mtInExpression);
-    if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FSegmentNo);
+    if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FRun, FSegmentNo);
 }
 
 }  // namespace orl

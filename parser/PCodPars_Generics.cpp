@@ -14,9 +14,9 @@ namespace {
 const TCompilerVersionSet kGenericsTargets = TCompilerVersionSet::Range(
     TCompilerVersion::D2007NET, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
 
-TPascalType* TargetStringType() {
-    return Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2009Win) ? BasicType(btUnicodeString)
-                                                                            : BasicType(btAnsiString);
+TPascalType* TargetStringType(TAnalysisGlobals& Run) {
+    return Ordinal(Run.Compiler) >= Ordinal(TCompilerVersion::D2009Win) ? BasicType(Run, btUnicodeString)
+                                                                        : BasicType(Run, btAnsiString);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
         case toRightChevron:
             if (Element != nullptr) {
                 Element->SetNumGenericParams(static_cast<std::uint8_t>(count));
-                if (!names.empty()) AnalysisGlobals->GenericParamNames[Element] = names + ">";
+                if (!names.empty()) FRun.GenericParamNames[Element] = names + ">";
             }
             finish();
             return count;
@@ -129,7 +129,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
                     leave = true;
                 }
             } else if (ctx.CurrKeyword() == sString) {
-                args.push_back(TargetStringType());
+                args.push_back(TargetStringType(FRun));
             }
             break;
         case toColon: case toLeftPar: case toRightPar: case toComma:

@@ -17,7 +17,7 @@ bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::n
 void TCodeParser::ParseProgramHeading() {
     TParserContext& ctx = *FContext;
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+    if (IsDotted(name) && Ordinal(Target()) < Ordinal(TCompilerVersion::D7))
         SyntaxError(syntax_error::DottedProgramName);
     FObjectHandler->AddModule(name, Location(), efProgram_Module);
     GetNextToken();
@@ -42,7 +42,7 @@ void TCodeParser::ParseProgramHeading() {
 
 void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D7))
+    if (IsDotted(name) && Ordinal(Target()) < Ordinal(TCompilerVersion::D7))
         SyntaxError(syntax_error::DottedLibraryName);
     FObjectHandler->AddModule(name, Location(), efLibrary_Module);
     ExpectSemicolon();
@@ -50,8 +50,7 @@ void TCodeParser::ParseLibraryHeading() {
 
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
-    if (IsDotted(name) && Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D6))
-        SyntaxError(syntax_error::DottedUnitName);
+    if (IsDotted(name) && Ordinal(Target()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(syntax_error::DottedUnitName);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
     GetNextToken();
     ParseHintDirectives(module);
@@ -79,7 +78,7 @@ void TCodeParser::ParseLabelSection() {
 
 void TCodeParser::ParseHintDirectives(TAbsElement* Element) {
     TParserContext& ctx = *FContext;
-    if (Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D5)) return;
+    if (Ordinal(Target()) <= Ordinal(TCompilerVersion::D5)) return;
     for (;;) {
         if (ctx.CurrToken() != toSymbol) return;
         TDirective directive = pdNone;

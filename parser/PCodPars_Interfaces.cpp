@@ -85,7 +85,7 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
                 auto* constant = ElemCast<TPascalConstant>(
                     ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false));
                 if (constant != nullptr && constant->ValueKey() > 0 &&
-                    IsGUID(Unquoted(AnalysisGlobals->StringTableCS().GetString(constant->ValueKey()))))
+                    IsGUID(Unquoted(FRun.StringTableCS().GetString(constant->ValueKey()))))
                     Typ->SetHasGuid(true);
                 ctx.SetReadNextToken(ctx.CurrToken() == toRightBrack);
             } else {
@@ -382,7 +382,7 @@ void TCodeParser::ParseFileType() {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInFileType);
         if (token == toSymbol && ctx.CurrKeyword() == sOf) {
-            if (kDotNet.Contains(CurrentCompiler())) SyntaxError(syntax_error::FileTypeOnDotNet);
+            if (kDotNet.Contains(Target())) SyntaxError(syntax_error::FileTypeOnDotNet);
             SetPendingTypeKind(ktFileTyped);
             ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();

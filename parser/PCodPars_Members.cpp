@@ -60,7 +60,7 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
             break;
         }
     if (intf != nullptr) {
-        const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+        const TIdentifierLists& ids = FRun.AllIds();
         const TIdList& list = Kind == ikClassFunc ? *ids.StrucFuncsList : *ids.StrucProcsList;
         for (int i = 0; i < list.NumItems(); ++i) {
             auto* method = ElemCast<TAbsSubprog>(list.Item(i));
@@ -282,7 +282,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         case sOverride:
             require(structured, syntax_error::OverrideOutsideStructure);
             AddDirective(Routine, pdOverride);
-            if (Routine->IsOverriddenOverloaded(AnalysisGlobals->AllIds())) AddDirective(Routine, pdOverload);
+            if (Routine->IsOverriddenOverloaded(FRun.AllIds())) AddDirective(Routine, pdOverload);
             ExpectSemicolon();
             optionalFinal();
             expectSemicolon = false;

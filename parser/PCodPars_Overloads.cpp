@@ -148,9 +148,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {
                     const TPascalKindOfType paramKind = KindOf(param);
-                    sub->SetOverloadScore(sub->OverloadScore() +
-                                          std::abs(KindSizeInBytes(kind, CurrentCompiler()) -
-                                                   KindSizeInBytes(paramKind, CurrentCompiler())));
+                    sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
+                                                                          KindSizeInBytes(paramKind, Target())));
                     if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
                         kind != ktUnknown && paramKind != ktUnknown && Drop(candidates, c)) {
                         dropped = true;
@@ -232,7 +231,7 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
     for (TKindType k : {kfConstParam, kfOutParam, kfUnkParam, kfValParam, kfVarParam}) ref.Kind.Exclude(k);
     bool winApiInfo = false;
     const TAbsSubprog* owner = param->SubProgOwner() != nullptr ? param->SubProgOwner() : Result;
-    if (IsBufferArgument(owner, Index, winApiInfo)) {
+    if (IsBufferArgument(FRun, owner, Index, winApiInfo)) {
         ref.Kind.Include(kfOutParam);
     } else {
         ref.Kind.Include(ParamModeCharToKind(ParamModeChar(param)));
@@ -242,7 +241,7 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
                 ref.Kind.Include(kfSet);
             }
             std::uint32_t access = 0;
-            const auto& knowledge = ArgumentKnowledge();
+            const auto& knowledge = ArgumentKnowledge(FRun);
             if (knowledge.GetIntrinsicArgumentAccess != nullptr &&
                 knowledge.GetIntrinsicArgumentAccess(Result, Index, access)) {
                 const bool readBefore = (access & 0x800) != 0, written = (access & 0x40) != 0,

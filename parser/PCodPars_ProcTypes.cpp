@@ -15,7 +15,7 @@ namespace orl {
 void TCodeParser::ParseProceduralType(bool IsFunction) {
     TParserContext& ctx = *FContext;
     SetPendingTypeKind(ktProceduralType);
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    TIdentifierLists& ids = FRun.AllIds();
     TAbsSubprog* signature = nullptr;
     if (IsFunction) {
         signature = NewPooledFunction("", Location(), ctx.CurrScope());

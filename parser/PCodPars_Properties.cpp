@@ -223,8 +223,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             prop->SetPasTypeKind(overridden->PasTypeKind());
         }
     if (Owner != nullptr && Owner->HasInterface())
-        prop->SetImplInterfaceProperty(ElemCast<TPascalProperty>(
-            FindInterfaceMemberByName(prop, Owner, *AnalysisGlobals->AllIds().PropsList)));
+        prop->SetImplInterfaceProperty(
+            ElemCast<TPascalProperty>(FindInterfaceMemberByName(prop, Owner, *FRun.AllIds().PropsList)));
     closing();
 }
 

@@ -43,7 +43,7 @@ void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
     std::vector<TPascalType*> waiting;
     TypesWithBaseTypeNamed(key, waiting);
     if (waiting.empty()) return;
-    const TIdList& types = *AnalysisGlobals->AllIds().TypesList;
+    const TIdList& types = *FRun.AllIds().TypesList;
     std::vector<std::pair<int, TPascalType*>> found;
     for (TPascalType* ptr : waiting) {
         if (ptr == Typ || !IsPointerType(ptr)) continue;
@@ -78,7 +78,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
     ClearPendingIds();
     GetNextToken();
     const bool local = ctx.CurrScope() == efLocal_Scope;
-    const bool members = !local && kRecordMembers.Contains(CurrentCompiler());
+    const bool members = !local && kRecordMembers.Contains(Target());
     bool classVar = false;
     if (ctx.CurrToken() == toSemicolon) {
         RequireCompilerVersionIn(kRecordForward);

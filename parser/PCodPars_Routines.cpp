@@ -71,8 +71,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
         if (token == toDot) {
             if (!ctx.SubProgsStack().empty()) SyntaxError(syntax_error::MethodInsideRoutine);
             if (numGenerics > 0)
-                key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name) + "<" +
-                                                            std::to_string(numGenerics) + ">");
+                key = FRun.StringTable().GetKey(AsciiLowerCase(name) + "<" + std::to_string(numGenerics) + ">");
             TPascalType* typ = key >= 0 ? FSymbolFinder->FindStrucTuredType(key) : nullptr;
             if (typ == nullptr) SyntaxError(syntax_error::QualifierIsNoType);
             std::int32_t memberKey = -1;
@@ -97,8 +96,8 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                 if (next != toDot) break;
                 std::int32_t innerKey = memberKey;
                 if (memberGenerics > 0)
-                    innerKey = AnalysisGlobals->StringTable().AddString(AsciiLowerCase(memberName) + "<" +
-                                                                        std::to_string(memberGenerics) + ">");
+                    innerKey = FRun.StringTable().AddString(AsciiLowerCase(memberName) + "<" +
+                                                            std::to_string(memberGenerics) + ">");
                 TPascalType* inner = FSymbolFinder->FindInnerType(innerKey, typ);
                 GetNextToken();
                 if (inner == nullptr) {
@@ -180,7 +179,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             switch (ctx.CurrKeyword()) {
             case sAsm:
-                if (IsDotNet(CurrentCompiler())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
+                if (IsDotNet(Target())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
                 routine->IncludeDirective(pdAsmCode);
                 ParseAsmSubprogBody(routine, headingLoc);
                 finish();
@@ -202,12 +201,12 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ParseRoutineDeclaration(ikProc, true);
                 break;
             case sInline:
-                if (CurrentCompiler() == TCompilerVersion::BP7 || CurrentCompiler() == TCompilerVersion::D1) {
+                if (Target() == TCompilerVersion::BP7 || Target() == TCompilerVersion::D1) {
                     ParseInlineMacro(routine, headingLoc);
                     finish();
                     return;
                 }
-                if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D2005Win))
+                if (Ordinal(Target()) < Ordinal(TCompilerVersion::D2005Win))
                     SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
                 routine->IncludeDirective(pdNewInline);
                 break;
@@ -248,7 +247,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                     ParseResultType(nullptr);
                 } else {
                     ParseResultType(routine);
-                    if (CurrentCompiler() != TCompilerVersion::BP7 && ctx.TopSubProg() != nullptr &&
+                    if (Target() != TCompilerVersion::BP7 && ctx.TopSubProg() != nullptr &&
                         (routine->IsExactlyFunction() || routine->IsExactlyStrucFunction()))
                         if (TPascalVariable* result = static_cast<TPascalFunction*>(routine)->ResultVar())
                             ctx.TopSubProg()->SetTypeForResult(result->PasType(), *FSymbolFinder);
@@ -267,7 +266,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ParseAttribute();
                 break;
             case toSemicolon:
-                if (firstSemicolon && Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D4)) {
+                if (firstSemicolon && Ordinal(Target()) >= Ordinal(TCompilerVersion::D4)) {
                     firstSemicolon = false;
                     if (HasOverloadSibling(routine)) {
                         // The declaration whose parameters this implementation repeats.
@@ -305,7 +304,7 @@ void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc
             FSrcMod->SubWithCode().push_back(Routine);
         }
     }
-    if (TCloneCodeManager* clones = RunCloneCodeManager()) clones->SetNewSub(Routine);
+    if (TCloneCodeManager* clones = RunCloneCodeManager(FRun)) clones->SetNewSub(Routine);
     ctx.SetMajorCodeType(ctCode);
     const bool inMethod = Routine->GetTheClassScope() != efNone;
     if (inMethod) ctx.PushMinorCodeType(mtInMethod);

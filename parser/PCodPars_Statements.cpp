@@ -68,7 +68,7 @@ bool TCodeParser::AtCompoundAssignment() const {
 void TCodeParser::BeginStatement() {
     TParserContext& ctx = *FContext;
     // Several statements on one line.
-    if (FReported && AnalysisGlobals != nullptr && ctx.CurrLine() == FLastStatement.Line) {
+    if (FReported && ctx.CurrLine() == FLastStatement.Line) {
         const TToken token = ctx.CurrToken();
         const TCodeKind keyword = ctx.CurrKeyword();
         bool several = false;
@@ -85,7 +85,7 @@ void TCodeParser::BeginStatement() {
             }
         }
         if (several && FMultiStatementLines.insert(Location().ModuleLine()).second)
-            AnalysisGlobals->MultiStatements->AddLocation(Location());
+            FRun.MultiStatements->AddLocation(Location());
     }
     if ((ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sBegin) || ctx.CurrToken() == toSemicolon)
         FLastStatement = TStatementInfo{ctx.CurrLine(), ctx.CurrToken(), ctx.CurrKeyword()};
@@ -154,7 +154,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     structures.DangerRaises->AddLocation(FPendingRaise);
                     FPendingRaise = UndefinedLoc;
                 }
-                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(TKnownName::Exit) &&
+                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(FRun, TKnownName::Exit) &&
                          ctx.CurrStringKey() >= 0;
                 designator = true;
                 break;
@@ -175,7 +175,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 }
                 break;
             case sAsm:
-                if (IsDotNetCompiler(CurrentCompiler())) SyntaxError(syntax_error::AsmStatementOnDotNet);
+                if (IsDotNetCompiler(Target())) SyntaxError(syntax_error::AsmStatementOnDotNet);
                 if (topSub != nullptr) topSub->IncludeDirective(pdAsmCode);
                 ParseAsmBlock();
                 break;
@@ -264,7 +264,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     for (TPascalParameter* param : *topSub->ParamsOrNull()) param->SetMustKeep(true);
                 break;
             case sInline:
-                if (CurrentCompiler() != TCompilerVersion::BP7 && CurrentCompiler() != TCompilerVersion::D1)
+                if (Target() != TCompilerVersion::BP7 && Target() != TCompilerVersion::D1)
                     SyntaxError(syntax_error::InlineCodeNotHere);
                 if (topSub != nullptr) topSub->IncludeDirective(pdInlineCode);
                 GetNextToken();

@@ -139,8 +139,7 @@ void TCodeParser::ParseForStatement() {
 
     TAbsElement* loopVariable = nullptr;
     if (ctx.CurrKeyword() == sVar) {
-        if (Ordinal(CurrentCompiler()) < Ordinal(TCompilerVersion::D103Win32))
-            SyntaxError(syntax_error::ForVarTooEarly);
+        if (Ordinal(Target()) < Ordinal(TCompilerVersion::D103Win32)) SyntaxError(syntax_error::ForVarTooEarly);
         GetNextToken();
         ctx.PushMinorCodeType(mtForInlineVar);
         TPascalVariable* variable = ParseVarDeclaration();

@@ -59,7 +59,7 @@ bool TCodeParser::VisibilityEndsNestedSection() {
 }
 
 std::int32_t TCodeParser::GenericNameKey(const std::string& Word, int NumGeneric) const {
-    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
+    return FRun.StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
 }
 
 TPascalType* TCodeParser::TakePostponedType(std::int32_t Key) {
@@ -134,7 +134,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     }
 
     TPascalType* element = nullptr;
-    TIdList& types = *AnalysisGlobals->AllIds().TypesList;
+    TIdList& types = *FRun.AllIds().TypesList;
     if (postponed != nullptr && postponed->ModuleIndex() == FModIndex) {
         // The full declaration of a forward one: types that refer to it get its final kind.
         const TPascalKindOfType full = CompletedKind(postponed->PasTypeKind());
@@ -196,7 +196,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     if (paramsRead) {
         if (const auto* params = heldParams.GenericParams(); params != nullptr)
             for (TPascalType* param : *params) element->AddGenericParam(param);
-        auto& names = AnalysisGlobals->GenericParamNames;
+        auto& names = FRun.GenericParamNames;
         if (const auto held = names.find(&heldParams); held != names.end()) {
             names[element] = held->second;
             names.erase(held);

@@ -27,8 +27,8 @@ bool IsBaseKindKind(TPascalKindOfType Kind) {
 
 bool IsBaseTypeKind(TPascalKindOfType Kind) { return IsBaseKindKind(Kind) || Kind == ktAnsiChar || Kind == ktWideChar; }
 
-bool IsDotNetTarget() {
-    const TCompilerVersion v = CurrentCompiler();
+bool IsDotNetTarget(const TAnalysisGlobals& Run) {
+    const TCompilerVersion v = Run.Compiler;
     return v == TCompilerVersion::D8NET || v == TCompilerVersion::D2005NET || v == TCompilerVersion::D2006NET ||
            v == TCompilerVersion::D2007NET;
 }
@@ -112,7 +112,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             return true;
         case sObject:
             if (Declared == nullptr) SyntaxError(syntax_error::ObjectNeedsDeclaration);
-            if (IsDotNetTarget()) SyntaxError(syntax_error::ObjectOnDotNet);
+            if (IsDotNetTarget(FRun)) SyntaxError(syntax_error::ObjectOnDotNet);
             if (declaredType != nullptr)
                 ParseObjectType(declaredType);
             else
@@ -244,7 +244,7 @@ void TCodeParser::ParseSetType(TAbsElement* Declared) {
 
 TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
     TParserContext& ctx = *FContext;
-    TPascalType* result = TargetStringType();
+    TPascalType* result = TargetStringType(FRun);
     auto finish = [&]() -> TAbsElement* {
         ctx.SetReadNextToken(false);
         if (!KeepPending) SetPendingType(result);
@@ -277,7 +277,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
         case toSemicolon:
             return finish();
         case toLeftBrack:
-            result = TargetShortStringType();
+            result = TargetShortStringType(FRun);
             ParseExpression(2, nullptr, -1, nullptr, false);
             break;
         case toAssignment:
@@ -344,7 +344,7 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     TAbsElement* found = nullptr;
     if (ctx.CurrKeyword() == sString) {
         ParseStringType(true);
-        if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind());
+        if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind(FRun));
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {

@@ -17,9 +17,9 @@ bool StartsWithNoCase(const std::string& Text, std::string_view Prefix) {
     return Text.size() >= Prefix.size() && SameTextAscii(std::string_view(Text).substr(0, Prefix.size()), Prefix);
 }
 
-bool IsKnownNamespace(const std::string& Text) {
-    if (AnalysisGlobals == nullptr || AnalysisGlobals->NamespaceHandler.Get() == nullptr) return false;
-    return AnalysisGlobals->NamespaceHandler.Get()->IsNameSpace(Text);
+bool IsKnownNamespace(const TAnalysisGlobals& Run, const std::string& Text) {
+    if (Run.NamespaceHandler.Get() == nullptr) return false;
+    return Run.NamespaceHandler.Get()->IsNameSpace(Text);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ TModIndex TCodeParser::GetUnitModIndex(const std::string& Text) {
 TModIndex TCodeParser::FindUnitInUsesList(const IAutoStringList& List, const std::string& Text,
                                           const std::string& Rest) {
     if (!List) return -1;
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(FRun);
     for (int i = 0; i < List->Count(); ++i) {
         const TModIndex index = ObjectToModIndex(List->GetObject(i));
         std::string full;
@@ -51,7 +51,7 @@ TModIndex TCodeParser::FindUnitInUsesList(const IAutoStringList& List, const std
         }
         const bool sameLast = SameTextAscii(Text, last);
         if ((sameLast && full.empty()) ||
-            (sameLast && full.find('.') != std::string::npos && IsKnownNamespace(BeforeLastChar('.', full))) ||
+            (sameLast && full.find('.') != std::string::npos && IsKnownNamespace(FRun, BeforeLastChar('.', full))) ||
             (!Rest.empty() && SameTextAscii(Rest, last)) || (!full.empty() && SameTextAscii(Text, full)))
             return index;
     }

@@ -13,8 +13,8 @@
 namespace orl {
 namespace {
 
-bool LocationReported(const TLoc& Loc) {
-    IParserServices* services = ParserServices();
+bool LocationReported(TAnalysisGlobals& Run, const TLoc& Loc) {
+    IParserServices* services = ParserServices(Run);
     return services != nullptr && services->LocIsReported(Loc);
 }
 
@@ -59,13 +59,13 @@ void TCodeParser::MarkZeroInit(TAbsBaseElement* V, TElementFlags Probable, TElem
 }
 
 bool TCodeParser::ZeroInitContextOk() const {
-    return !FContext->InLoop() && TopIsConstructor(*FContext) && CurrentCompiler() != TCompilerVersion::BP7;
+    return !FContext->InLoop() && TopIsConstructor(*FContext) && Target() != TCompilerVersion::BP7;
 }
 
 void TCodeParser::CheckZeroFieldInit() {
     TParserContext& ctx = *FContext;
     TAbsBaseElement* assigned = ctx.LastAssigned();
-    if (assigned == nullptr || !LocationReported(Location())) return;
+    if (assigned == nullptr || !LocationReported(FRun, Location())) return;
     if (NextEndsArgument(ctx) || ctx.InLoop()) return;
     // Only a literal that is the whole right side: 0 + 1 is no zero.
     TToken next = toNone;
@@ -74,13 +74,13 @@ void TCodeParser::CheckZeroFieldInit() {
     if (!EndsStatement(next, nextKind)) return;
     const std::string& text = ctx.CurrTokenString();
     const TPascalKindOfType kind = assigned->TypeKind();
-    if (Ordinal(CurrentCompiler()) >= Ordinal(TCompilerVersion::D2) && text.empty() && assigned->IsLocal() &&
+    if (Ordinal(Target()) >= Ordinal(TCompilerVersion::D2) && text.empty() && assigned->IsLocal() &&
         (kind == ktAnsiString || kind == ktUnicodeString || kind == ktWideString)) {
         MarkZeroInit(assigned, efProbably_ZeroInitString, efZeroInitString);
         return;
     }
     if (assigned->IsExactlyField() && kind != ktVariant && (text.empty() || text == "0" || text == "0.0") &&
-        TopIsConstructor(ctx) && CurrentCompiler() != TCompilerVersion::BP7)
+        TopIsConstructor(ctx) && Target() != TCompilerVersion::BP7)
         MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
 }
 
@@ -91,7 +91,7 @@ void TCodeParser::CheckZeroFieldInit() {
 // the whole right side (F := False; not F := False or X).
 void TCodeParser::CheckFalseFieldInit() {
     TParserContext& ctx = *FContext;
-    if (!ZeroInitContextOk() || !LocationReported(Location())) return;
+    if (!ZeroInitContextOk() || !LocationReported(FRun, Location())) return;
     TAbsBaseElement* assigned = ctx.LastAssigned();
     if (assigned == nullptr || !assigned->IsExactlyField()) return;
     if (ctx.Prev2Token() != toAssignment || ctx.PrevToken() != toSymbol ||
@@ -103,7 +103,7 @@ void TCodeParser::CheckFalseFieldInit() {
 void TCodeParser::CheckUnassignedFieldInit() {
     TParserContext& ctx = *FContext;
     TAbsBaseElement* assigned = ctx.LastAssigned();
-    if (assigned == nullptr || !LocationReported(Location()) || NextEndsArgument(ctx)) return;
+    if (assigned == nullptr || !LocationReported(FRun, Location()) || NextEndsArgument(ctx)) return;
     if (assigned->IsExactlyField() && assigned->TypeKind() == ktVariant && ZeroInitContextOk())
         MarkZeroInit(assigned, efProbably_ZeroInitField, efZeroInitField);
 }

@@ -1,5 +1,6 @@
 #include "parser/PCodSub.h"
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
 #include "parser/PSymbolFinder.h"
@@ -13,7 +14,8 @@ void TCurrentSubProg::AddPendingLocalSymbol(void* Obj) {
 
 void TCurrentSubProg::SetTypeForResult(TPascalType* Typ, TSymbolFinder& SymbolFinder) {
     bool isSelf = false;
-    TAbsElement* found = SymbolFinder.FindSymbol(KnownKey(TKnownName::Result), isSelf, nullptr, -1, false, false);
+    const std::int32_t resultKey = KnownKey(SymbolFinder.Run(), TKnownName::Result);
+    TAbsElement* found = SymbolFinder.FindSymbol(resultKey, isSelf, nullptr, -1, false, false);
     if (found != nullptr && found->IsAbsBaseElement()) static_cast<TAbsBaseElement*>(found)->SetPasType(Typ);
 }
 

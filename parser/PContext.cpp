@@ -10,8 +10,8 @@
 
 namespace orl {
 
-TParserContext::TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf)
-    : FParser(Parser), FPendingIds(TVirList::Create(4)), FStatBuf(StatBuf) {}
+TParserContext::TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf, TAnalysisGlobals& Run)
+    : FRun(Run), FParser(Parser), FPendingIds(TVirList::Create(4)), FStatBuf(StatBuf) {}
 
 TParserContext::~TParserContext() = default;
 
@@ -262,8 +262,8 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
         const bool plainStatement = (FCurrKeyword != sBegin || nextToken == toSymbol) && FCurrKeyword != sEnd &&
                                     FCurrKeyword != sIf && nextKeyword != sEnd && nextToken != toSemicolon &&
                                     !(nextToken == toAssignment && FCurrToken == toSymbol);
-        if ((afterThenOrElse || plainStatement) && AnalysisGlobals != nullptr) ++AnalysisGlobals->NumStatements;
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder()) clones->SetNewStatement(true);
+        if ((afterThenOrElse || plainStatement)) ++FRun.NumStatements;
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetNewStatement(true);
     }
     FLastAssigned = nullptr;
     FLastFoundWasSelf = false;

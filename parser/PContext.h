@@ -13,6 +13,7 @@
 
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.List.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem_Flags.h"
 #include "model/PGlobals_Model.h"
 #include "model/PParserContext.h"
@@ -40,10 +41,15 @@ class TWithStack;
 
 class TParserContext : public IParserContext {
 public:
-    TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf);
+    TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf, TAnalysisGlobals& Run);
     ~TParserContext() override;
     TParserContext(const TParserContext&) = delete;
     TParserContext& operator=(const TParserContext&) = delete;
+
+    // The run the parser belongs to, and its compiler target.
+    TAnalysisGlobals& Run() const { return FRun; }
+    TCompilerVersion Target() const { return FRun.Compiler; }
+    bool AtLeast(TCompilerVersion Version) const { return Ordinal(FRun.Compiler) >= Ordinal(Version); }
 
     // Resets the state before a pass over a module.
     void Initiate();
@@ -273,6 +279,7 @@ private:
     std::int32_t FNumSymbolsToResolve = 0;
     std::int32_t FNumPendingBrackets = 0;
     std::int32_t FNumPendingParens = 0;
+    TAnalysisGlobals& FRun;
     TAbstractParser* FParser;
     bool FParsingDfm = false;
     IVirList FPendingIds;

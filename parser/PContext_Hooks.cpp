@@ -16,11 +16,10 @@
 namespace orl {
 namespace {
 
-bool IsSpecialRoutine(const TAbsBaseElement* Obj) {
+bool IsSpecialRoutine(TAnalysisGlobals& Run, const TAbsBaseElement* Obj) {
     if (Obj == nullptr || !Obj->IsSubprog() || !Obj->PreDefined()) return false;
-    if (Obj == PredefinedSlots().Exit) return true;
-    if (AnalysisGlobals == nullptr) return false;
-    const TStringTable& names = AnalysisGlobals->StringTable();
+    if (Obj == PredefinedSlots(Run).Exit) return true;
+    const TStringTable& names = Run.StringTable();
     const std::int32_t key = Obj->NameKey();
     return key >= 0 && (key == names.GetKey("exit") || key == names.GetKey("break") ||
                          key == names.GetKey("continue") || key == names.GetKey("halt"));
@@ -46,10 +45,10 @@ void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
 
 void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     if (FMajorCodeType == ctCode && Obj != nullptr)
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder()) clones->SetLastObject(Obj);
+        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
     if (FReported && Obj != nullptr) {
-        if (IsSpecialRoutine(Obj)) {
+        if (IsSpecialRoutine(FRun, Obj)) {
             AddSpecialRoutineRef(Obj);
         } else if (HasAllocatorName(Obj) && FCurrToken == toLeftPar && ContainsNoCase(Obj->ModuleName(), "SysUtils") &&
                    FLastFound != nullptr && FLastFound->NumRefs() > 0) {
@@ -258,7 +257,7 @@ void TParserContext::OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewS
 // --- Steer types ---
 
 void TParserContext::PushSteer(TPascalType* P, TPurpose Purpose) {
-    const TPascalType* boolean = PredefinedSlots().BasicTypes[ktBoolean];
+    const TPascalType* boolean = PredefinedSlots(FRun).BasicTypes[ktBoolean];
     if (P != nullptr && P == boolean) return;
     if (P != nullptr && P->IsExactlyType() && P->PasTypeKind() == ktPointer && P->BaseType() != nullptr)
         P = P->BaseType();

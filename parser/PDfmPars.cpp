@@ -66,14 +66,14 @@ bool FitsInt32(std::int64_t Value) {
     return Value >= std::numeric_limits<std::int32_t>::min() && Value <= std::numeric_limits<std::int32_t>::max();
 }
 
-std::int32_t NameKeyOf(const std::string& Text) {
-    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Text));
+std::int32_t NameKeyOf(TAnalysisGlobals& Run, const std::string& Text) {
+    return Run.StringTable().AddString(AsciiLowerCase(Text));
 }
 
 template <class T>
-bool LookUpWord(std::int32_t Key, std::initializer_list<std::pair<TKnownName, T>> Table, T& Value) {
+bool LookUpWord(TSourceRun& Run, std::int32_t Key, std::initializer_list<std::pair<TKnownName, T>> Table, T& Value) {
     for (const auto& [name, value] : Table)
-        if (KnownKey(name) == Key) {
+        if (KnownKey(Run, name) == Key) {
             Value = value;
             return true;
         }
@@ -82,9 +82,10 @@ bool LookUpWord(std::int32_t Key, std::initializer_list<std::pair<TKnownName, T>
 
 }  // namespace
 
-TDfmParser::TDfmParser(TSymbolFinder* ASymbolFinder, IAutoStringList AUsesIntf, IAutoStringList AUsesImpl,
-                       IDynPointerArray AStatusUsesIntf, IDynPointerArray AStatusUsesImpl)
-    : FStatusUsesImpl(std::move(AStatusUsesImpl)),
+TDfmParser::TDfmParser(TAnalysisGlobals& Run, TSymbolFinder* ASymbolFinder, IAutoStringList AUsesIntf,
+                       IAutoStringList AUsesImpl, IDynPointerArray AStatusUsesIntf, IDynPointerArray AStatusUsesImpl)
+    : TAbstractParser(Run),
+      FStatusUsesImpl(std::move(AStatusUsesImpl)),
       FStatusUsesIntf(std::move(AStatusUsesIntf)),
       FUsesImpl(std::move(AUsesImpl)),
       FUsesIntf(std::move(AUsesIntf)) {
@@ -136,7 +137,7 @@ bool TDfmParser::IsHeadingWord(bool& IsInherited) const {
     if (FContext->CurrToken() != toSymbol) return false;
     const std::string& word = FContext->CurrTokenString();
     if (SameTextAscii(word, "object")) return true;
-    const int target = Ordinal(CurrentCompiler());
+    const int target = Ordinal(Target());
     if (SameTextAscii(word, "inline")) return target > Ordinal(TCompilerVersion::D4);
     if (SameTextAscii(word, "inherited") && target > Ordinal(TCompilerVersion::D1)) {
         IsInherited = true;
@@ -163,7 +164,7 @@ void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
 
     const std::string firstWord = ctx.CurrTokenString();
     TDfmObject* obj = NewPooledDfmObject(firstWord, Location());
-    AnalysisGlobals->AllIds().DfmObjectsList->AddId(obj);
+    FRun.AllIds().DfmObjectsList->AddId(obj);
     obj->SetIsFormInherited(IsInherited);
     obj->SetParent(Parent);
     obj->SetLevel(static_cast<std::uint16_t>(level));
@@ -216,7 +217,7 @@ void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
 
 void TDfmParser::ResolveObjectType(TDfmObject* Obj, const std::string& ClassName) {
     TPascalType* type = nullptr;
-    const std::int32_t key = NameKeyOf(ClassName);
+    const std::int32_t key = NameKeyOf(FRun, ClassName);
     if (FSymbolFinder != nullptr) {
         bool isSelf = false;
         TAbsElement* found = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, true, false);
@@ -224,7 +225,7 @@ void TDfmParser::ResolveObjectType(TDfmObject* Obj, const std::string& ClassName
     }
     if (type == nullptr) {
         type = NewPooledType(ClassName, UndefinedLoc, efModuleGlobal_Scope, ktUnknown);
-        AnalysisGlobals->AllIds().TypesList->AddId(type);
+        FRun.AllIds().TypesList->AddId(type);
         if (FSymbolFinder != nullptr) FSymbolFinder->AddSymbol(type);
     }
     Obj->SetDfmType(type);
@@ -271,7 +272,7 @@ bool TDfmParser::ParseProperty(TDfmObject* Obj, bool& First) {
     }
 
     const std::string name = ContinueDottedName();
-    const std::int32_t key = NameKeyOf(name);
+    const std::int32_t key = NameKeyOf(FRun, name);
     GetNextToken();
     if (ctx.CurrToken() != toEquals) {
         // Nothing to record; the token read begins what follows.
@@ -284,7 +285,7 @@ bool TDfmParser::ParseProperty(TDfmObject* Obj, bool& First) {
 
 void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32_t NameKey) {
     TParserContext& ctx = *FContext;
-    auto isProp = [&](TKnownName Known) { return NameKey == KnownKey(Known); };
+    auto isProp = [&](TKnownName Known) { return NameKey == KnownKey(FRun, Known); };
     auto addLine = [&](const std::string& Value) { Obj->PropValues().Add(Name + ";" + Value); };
 
     for (;;) {
@@ -303,9 +304,9 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
                 if (IsStringToken(next)) text += ctx.CurrTokenString();
             }
             if (isProp(TKnownName::Caption))
-                Obj->SetCaptionKeyCS(AnalysisGlobals->StringTableCS().AddString(text));
+                Obj->SetCaptionKeyCS(FRun.StringTableCS().AddString(text));
             else if (isProp(TKnownName::FontName))
-                Obj->SetFontNameKeyCS(AnalysisGlobals->StringTableCS().AddString(text));
+                Obj->SetFontNameKeyCS(FRun.StringTableCS().AddString(text));
             else if (isProp(TKnownName::Hint))
                 Obj->SetHasHint(!text.empty());
             addLine("'" + text + "'");
@@ -315,9 +316,9 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
         case toSymbol: {
             addLine(value);
             SetFormReferences(value);
-            const std::int32_t valueKey = NameKeyOf(value);
-            const bool isTrue = valueKey == KnownKey(TKnownName::True);
-            const bool isFalse = valueKey == KnownKey(TKnownName::False);
+            const std::int32_t valueKey = NameKeyOf(FRun, value);
+            const bool isTrue = valueKey == KnownKey(FRun, TKnownName::True);
+            const bool isFalse = valueKey == KnownKey(FRun, TKnownName::False);
             if (isTrue || isFalse) {
                 if (isProp(TKnownName::ShowHint)) Obj->SetShowHint(isTrue);
                 if (isProp(TKnownName::ParentShowHint)) Obj->SetParentShowHint(isTrue);
@@ -331,32 +332,36 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             if (Obj->OwnerForm() != nullptr) return;
             if (isProp(TKnownName::BorderStyle)) {
                 TDelphiFormBorderStyle style{};
-                if (LookUpWord<TDelphiFormBorderStyle>(
-                        valueKey,
-                        {{TKnownName::BsNone, _bsNone}, {TKnownName::BsSingle, _bsSingle},
-                         {TKnownName::BsSizeable, _bsSizeable}, {TKnownName::BsDialog, _bsDialog},
-                         {TKnownName::BsToolWindow, _bsToolWindow}, {TKnownName::BsSizeToolWin, _bsSizeToolWin}},
-                        style))
+                if (LookUpWord<TDelphiFormBorderStyle>(FRun, valueKey,
+                                                       {{TKnownName::BsNone, _bsNone},
+                                                        {TKnownName::BsSingle, _bsSingle},
+                                                        {TKnownName::BsSizeable, _bsSizeable},
+                                                        {TKnownName::BsDialog, _bsDialog},
+                                                        {TKnownName::BsToolWindow, _bsToolWindow},
+                                                        {TKnownName::BsSizeToolWin, _bsSizeToolWin}},
+                                                       style))
                     Obj->SetBorderStyle(style);
             } else if (isProp(TKnownName::FormStyle)) {
                 TDelphiFormStyle style{};
-                if (LookUpWord<TDelphiFormStyle>(valueKey,
-                                                 {{TKnownName::FsNormal, fsNormal}, {TKnownName::FsMDIChild, fsMDIChild},
+                if (LookUpWord<TDelphiFormStyle>(FRun, valueKey,
+                                                 {{TKnownName::FsNormal, fsNormal},
+                                                  {TKnownName::FsMDIChild, fsMDIChild},
                                                   {TKnownName::FsMDIForm, fsMDIForm},
                                                   {TKnownName::FsStayOnTop, fsStayOnTop}},
                                                  style))
                     Obj->SetFormStyle(style);
             } else if (isProp(TKnownName::Position)) {
                 TDelphiFormPosition position{};
-                if (LookUpWord<TDelphiFormPosition>(
-                        valueKey,
-                        {{TKnownName::PoDesigned, poDesigned}, {TKnownName::PoDefault, poDefault},
-                         {TKnownName::PoDefaultPosOnly, poDefaultPosOnly},
-                         {TKnownName::PoDefaultSizeOnly, poDefaultSizeOnly},
-                         {TKnownName::PoScreenCenter, poScreenCenter}, {TKnownName::PoDesktopCenter, poDesktopCenter},
-                         {TKnownName::PoMainFormCenter, poMainFormCenter},
-                         {TKnownName::PoOwnerFormCenter, poOwnerFormCenter}},
-                        position))
+                if (LookUpWord<TDelphiFormPosition>(FRun, valueKey,
+                                                    {{TKnownName::PoDesigned, poDesigned},
+                                                     {TKnownName::PoDefault, poDefault},
+                                                     {TKnownName::PoDefaultPosOnly, poDefaultPosOnly},
+                                                     {TKnownName::PoDefaultSizeOnly, poDefaultSizeOnly},
+                                                     {TKnownName::PoScreenCenter, poScreenCenter},
+                                                     {TKnownName::PoDesktopCenter, poDesktopCenter},
+                                                     {TKnownName::PoMainFormCenter, poMainFormCenter},
+                                                     {TKnownName::PoOwnerFormCenter, poOwnerFormCenter}},
+                                                    position))
                     Obj->SetPosition(position);
             }
             return;
@@ -395,7 +400,7 @@ void TDfmParser::ParseValue(TDfmObject* Obj, const std::string& Name, std::int32
             return;
         }
         case toLeftChevron:
-            if (CurrentCompiler() == TCompilerVersion::BP7) SyntaxError(dfm_error::OperatorValue);
+            if (Target() == TCompilerVersion::BP7) SyntaxError(dfm_error::OperatorValue);
             while (ParseCollectionItem(Obj->Parent())) {
             }
             return;
@@ -415,7 +420,7 @@ bool TDfmParser::ParseCollectionItem(TDfmObject* Parent) {
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(dfm_error::EofInCollection);
     if (ctx.CurrToken() == toRightChevron) return false;
     if (ctx.CurrToken() != toSymbol) SyntaxError(dfm_error::BadCollectionEntry);
-    if (ctx.CurrStringKey() != KnownKey(TKnownName::Item)) SyntaxError(dfm_error::CollectionEntryNotItem);
+    if (ctx.CurrStringKey() != KnownKey(FRun, TKnownName::Item)) SyntaxError(dfm_error::CollectionEntryNotItem);
 
     const std::int16_t outer = FCurrLevel;
     ++FCurrLevel;
@@ -482,14 +487,14 @@ void TDfmParser::SetFormReferences(const std::string& Value) {
     const std::size_t dot = Value.find('.');
     if (dot == std::string::npos) {
         if (!withForm) return;
-        const std::int32_t key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(Value));
+        const std::int32_t key = FRun.StringTable().GetKey(AsciiLowerCase(Value));
         if (key < 0) return;
         if (TAbsBaseElement* member = FForm->DfmType()->GetTypeMember(key, nullptr, nullptr, false, -1, false))
             member->SetFormRef(true);
         return;
     }
     if (FSymbolFinder == nullptr) return;
-    const std::int32_t key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(Value.substr(0, dot)));
+    const std::int32_t key = FRun.StringTable().GetKey(AsciiLowerCase(Value.substr(0, dot)));
     if (key < 0) return;
     bool isSelf = false;
     TAbsElement* symbol = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, true, false);
@@ -501,7 +506,7 @@ void TDfmParser::SetFormReferences(const std::string& Value) {
 void TDfmParser::LinkAncestorForms() {
     // Every inherited form still without its ancestor is linked, whichever
     // of the two form files was parsed first.
-    const auto& objects = AnalysisGlobals->AllIds().DfmObjectsList->Items();
+    const auto& objects = FRun.AllIds().DfmObjectsList->Items();
     for (TAbsElement* element : objects) {
         auto* form = ElemCast<TDfmObject>(element);
         if (form == nullptr || !form->IsForm() || !form->IsFormInherited() || form->AncestorForm() != nullptr)
@@ -523,8 +528,7 @@ void TDfmParser::ReportProgress() {
     // A form shows where it is but adds nothing to the run's count of lines
     // parsed: that count is of source lines, and a binary form's lines are
     // those of its converted text.
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->UpdateCounterProc)
-        AnalysisGlobals->UpdateCounterProc(line + 1, 0);
+    if (FRun.UpdateCounterProc) FRun.UpdateCounterProc(line + 1, 0);
     FOldCurrLine = line;
 }
 

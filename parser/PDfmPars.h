@@ -23,8 +23,8 @@ class TDfmParser : public TAbstractParser {
 public:
     // The uses lists and status arrays belong to the unit's source module;
     // each line of a uses list has the used module's index as object.
-    TDfmParser(TSymbolFinder* ASymbolFinder, IAutoStringList AUsesIntf, IAutoStringList AUsesImpl,
-               IDynPointerArray AStatusUsesIntf, IDynPointerArray AStatusUsesImpl);
+    TDfmParser(TAnalysisGlobals& Run, TSymbolFinder* ASymbolFinder, IAutoStringList AUsesIntf,
+               IAutoStringList AUsesImpl, IDynPointerArray AStatusUsesIntf, IDynPointerArray AStatusUsesImpl);
 
     // Parses the whole form file (its text) of the module with that index.
     // DfmName is the form file's name as syntax errors show it.

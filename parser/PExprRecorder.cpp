@@ -9,9 +9,7 @@
 
 namespace orl {
 
-TExprManager* TExprRecorder::Manager() {
-    return AnalysisGlobals != nullptr ? AnalysisGlobals->ExprManager.Get() : nullptr;
-}
+TExprManager* TExprRecorder::Manager() const { return FContext.Run().ExprManager.Get(); }
 
 void TExprRecorder::StartRecording(TExprType Typ) {
     TExprManager* manager = Manager();

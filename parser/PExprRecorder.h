@@ -39,7 +39,7 @@ public:
     std::uint32_t LastExpressionIndex() const { return FLastExpressionIndex; }
 
 private:
-    static TExprManager* Manager();
+    TExprManager* Manager() const;
     bool MakeExpr(std::int32_t ParamIndex, TAbsElement* ObjBefore);
     void SetRefExpression(TAbsBaseElement* Element, int RefIndex);
     void LinkExpressionToRefs(TAbsElement* Element);

@@ -21,7 +21,7 @@ constexpr TZelReportSection kFormatWarningSection = 64;
 struct TFormatFunctions {
     std::array<TAbsSubprog*, 2> Slots{};
 };
-std::array<TAbsSubprog*, 2>& Functions() { return RunPart<TFormatFunctions>().Slots; }
+std::array<TAbsSubprog*, 2>& Functions(TAnalysisGlobals& Run) { return Run.Parts().Get<TFormatFunctions>().Slots; }
 
 void DeleteFormatCalls(std::vector<TRawFormatCall>* Calls) { delete Calls; }
 
@@ -65,33 +65,31 @@ void JoinFormatText(TRawFormatCall& Call, const std::string& Text) {
 
 namespace {
 
-// The run's list, made on first use; nullptr outside a run.
-std::vector<TRawFormatCall>* RunFormatCalls() {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    if (AnalysisGlobals->FormatCalls.Get() == nullptr)
-        AnalysisGlobals->FormatCalls.Reset(new std::vector<TRawFormatCall>(), &DeleteFormatCalls);
-    return AnalysisGlobals->FormatCalls.Get();
+// The run's list, made on first use.
+std::vector<TRawFormatCall>* RunFormatCalls(TAnalysisGlobals& Run) {
+    if (Run.FormatCalls.Get() == nullptr) Run.FormatCalls.Reset(new std::vector<TRawFormatCall>(), &DeleteFormatCalls);
+    return Run.FormatCalls.Get();
 }
 
 // The last record, nullptr when there is none.
-TRawFormatCall* LastCall() {
-    std::vector<TRawFormatCall>* calls = RunFormatCalls();
+TRawFormatCall* LastCall(TAnalysisGlobals& Run) {
+    std::vector<TRawFormatCall>* calls = RunFormatCalls(Run);
     return calls != nullptr && !calls->empty() ? &calls->back() : nullptr;
 }
 
 }  // namespace
 
-const std::vector<TRawFormatCall>& FormatCalls() {
+const std::vector<TRawFormatCall>& FormatCalls(TAnalysisGlobals& Run) {
     static const std::vector<TRawFormatCall> none;
-    const std::vector<TRawFormatCall>* calls = RunFormatCalls();
+    const std::vector<TRawFormatCall>* calls = RunFormatCalls(Run);
     return calls != nullptr ? *calls : none;
 }
 
-void RememberIfFormatFunction(TAbsSubprog* Function) {
-    if (Function == nullptr || Function->NameKey() == -1 || Function->NameKey() != KnownKey(TKnownName::Format))
+void RememberIfFormatFunction(TAnalysisGlobals& Run, TAbsSubprog* Function) {
+    if (Function == nullptr || Function->NameKey() == -1 || Function->NameKey() != KnownKey(Run, TKnownName::Format))
         return;
     if (AsciiLowerCase(Function->ModuleName()).find("sysutils") == std::string::npos) return;
-    for (TAbsSubprog*& slot : Functions()) {
+    for (TAbsSubprog*& slot : Functions(Run)) {
         if (slot == Function) return;
         if (slot == nullptr) {
             slot = Function;
@@ -100,24 +98,22 @@ void RememberIfFormatFunction(TAbsSubprog* Function) {
     }
 }
 
-void ClearFormatFunctions() { Functions().fill(nullptr); }
+void ClearFormatFunctions(TAnalysisGlobals& Run) { Functions(Run).fill(nullptr); }
 
-const std::array<TAbsSubprog*, 2>& FormatFunctions() { return Functions(); }
+const std::array<TAbsSubprog*, 2>& FormatFunctions(TAnalysisGlobals& Run) { return Functions(Run); }
 
-bool IsFormatFunctionCall(const TAbsSubprog* Sub, const TLoc& Loc) {
-    const std::array<TAbsSubprog*, 2>& functions = Functions();
+bool IsFormatFunctionCall(TAnalysisGlobals& Run, const TAbsSubprog* Sub, const TLoc& Loc) {
+    const std::array<TAbsSubprog*, 2>& functions = Functions(Run);
     if (Sub == nullptr || std::find(functions.begin(), functions.end(), Sub) == functions.end())
         return false;
-    const IParserServices* services = ParserServices();
+    const IParserServices* services = ParserServices(Run);
     if (services == nullptr || !services->LocIsReported(Loc)) return false;
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->SuppressedLines &&
-        LocIsSuppressed(Loc, prWarnings, kFormatWarningSection))
-        return false;
+    if (Run.SuppressedLines && LocIsSuppressed(Loc, prWarnings, kFormatWarningSection)) return false;
     return true;
 }
 
-void BeginFormatCall(TAbsSubprog* Sub, const TLoc& Loc) {
-    std::vector<TRawFormatCall>* calls = RunFormatCalls();
+void BeginFormatCall(TAnalysisGlobals& Run, TAbsSubprog* Sub, const TLoc& Loc) {
+    std::vector<TRawFormatCall>* calls = RunFormatCalls(Run);
     if (calls == nullptr) return;
     TRawFormatCall call;
     call.CalledSub = Sub;
@@ -125,8 +121,8 @@ void BeginFormatCall(TAbsSubprog* Sub, const TLoc& Loc) {
     calls->push_back(std::move(call));
 }
 
-void AddFormatString(TToken TokenKind, const TAbsElement* Obj, const std::string& Text) {
-    TRawFormatCall* last = LastCall();
+void AddFormatString(TAnalysisGlobals& Run, TToken TokenKind, const TAbsElement* Obj, const std::string& Text) {
+    TRawFormatCall* last = LastCall(Run);
     if (last == nullptr) return;
     TRawFormatCall& call = *last;
     if (TokenKind == toAnsiString || TokenKind == toUnicodeString) {
@@ -134,11 +130,9 @@ void AddFormatString(TToken TokenKind, const TAbsElement* Obj, const std::string
         return;
     }
     if (TokenKind != toSymbol) return;
-    if (Obj != nullptr && Obj->IsExactlyConstant() &&
-        static_cast<const TPascalConstant*>(Obj)->ValueKey() != -1 && AnalysisGlobals != nullptr) {
+    if (Obj != nullptr && Obj->IsExactlyConstant() && static_cast<const TPascalConstant*>(Obj)->ValueKey() != -1) {
         // Value texts keep their quotes; the format is the string they stand for.
-        const std::string& value =
-            AnalysisGlobals->StringTableCS().GetString(static_cast<const TPascalConstant*>(Obj)->ValueKey());
+        const std::string& value = Run.StringTableCS().GetString(static_cast<const TPascalConstant*>(Obj)->ValueKey());
         std::string decoded;
         JoinFormatText(call, DecodeStringValueText(value, decoded) ? decoded : value);
         return;
@@ -174,8 +168,8 @@ TFormatArgType GetFormatArgTypeOfElement(const TAbsElement* Element) {
     return atNone;
 }
 
-void TSegment::SetFormatArgType(int ArgIndex) const {
-    TRawFormatCall* last = LastCall();
+void TSegment::SetFormatArgType(TAnalysisGlobals& Run, int ArgIndex) const {
+    TRawFormatCall* last = LastCall(Run);
     if (last == nullptr) return;
     std::vector<TFormatArg>& args = last->Args;
     const bool exists = ArgIndex >= 0 && static_cast<std::size_t>(ArgIndex) < args.size();

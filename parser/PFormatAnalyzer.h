@@ -15,6 +15,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TAbsSubprog;
 
 enum TFormatArgType : std::uint8_t {
@@ -44,25 +45,25 @@ struct TSegment {
         Objs.clear();
     }
     // Types argument ArgIndex of the last recorded call from this segment.
-    void SetFormatArgType(int ArgIndex) const;
+    void SetFormatArgType(TAnalysisGlobals& Run, int ArgIndex) const;
 };
 
-// The run's records; empty outside a run.
-const std::vector<TRawFormatCall>& FormatCalls();
+// The run's records.
+const std::vector<TRawFormatCall>& FormatCalls(TAnalysisGlobals& Run);
 
 // The two Format functions of SysUtils (two overloads), kept when the parser
 // declares them; a new predefined environment clears them.
-void RememberIfFormatFunction(TAbsSubprog* Function);
-void ClearFormatFunctions();
-const std::array<TAbsSubprog*, 2>& FormatFunctions();
+void RememberIfFormatFunction(TAnalysisGlobals& Run, TAbsSubprog* Function);
+void ClearFormatFunctions(TAnalysisGlobals& Run);
+const std::array<TAbsSubprog*, 2>& FormatFunctions(TAnalysisGlobals& Run);
 
 // Whether a call of Sub at Loc is recorded: one of the two Format functions,
 // called in reported code not suppressed for the warning on Format calls.
-bool IsFormatFunctionCall(const TAbsSubprog* Sub, const TLoc& Loc);
-void BeginFormatCall(TAbsSubprog* Sub, const TLoc& Loc);
+bool IsFormatFunctionCall(TAnalysisGlobals& Run, const TAbsSubprog* Sub, const TLoc& Loc);
+void BeginFormatCall(TAnalysisGlobals& Run, TAbsSubprog* Sub, const TLoc& Loc);
 // A literal's text, or a constant's value, joins the format text of the last
 // call; any other element makes a format still unknown empty.
-void AddFormatString(TToken TokenKind, const TAbsElement* Obj, const std::string& Text);
+void AddFormatString(TAnalysisGlobals& Run, TToken TokenKind, const TAbsElement* Obj, const std::string& Text);
 
 TFormatArgType GetFormatArgTypeOfElement(const TAbsElement* Element);
 TFormatArgType GetFormatArgTypeOfToken(TToken Token);

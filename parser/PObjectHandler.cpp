@@ -16,11 +16,9 @@ struct TDirectTypeCounter {
     int Next = 1;
 };
 
-TIdentifierLists& Ids() { return AnalysisGlobals->AllIds(); }
-
 }  // namespace
 
-void ResetDirectTypeCounter() { RunPart<TDirectTypeCounter>().Next = 1; }
+void ResetDirectTypeCounter(TAnalysisGlobals& Run) { Run.Parts().Get<TDirectTypeCounter>().Next = 1; }
 
 TObjectHandler::TObjectHandler(TParserContext& Context, TRefRegistrator& RefRegistrator, TSymbolFinder& SymbolFinder,
                                IParserSourceModule* SrcMod)
@@ -35,7 +33,7 @@ void TObjectHandler::AddInterfaced(TAbsBaseElement* Element) {
 TPascalConstant* TObjectHandler::AddConst(const TLoc& Loc, TPascalType* ClassOwner, bool IsResource) {
     TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
-    Ids().ConstsList->AddId(c);
+    FContext.Run().AllIds().ConstsList->AddId(c);
     if (ClassOwner == nullptr) FContext.RegisterSymbol(c);
     c->SetIsResourceString(IsResource);
     if (FContext.CurrScope() == efInterfaced_Scope && ClassOwner == nullptr) AddInterfaced(c);
@@ -46,7 +44,7 @@ TPascalConstant* TObjectHandler::AddConst(const TLoc& Loc, TPascalType* ClassOwn
 void TObjectHandler::AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner) {
     TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
-    Ids().ConstsList->AddId(c);
+    FContext.Run().AllIds().ConstsList->AddId(c);
     const bool scoped = FSrcMod != nullptr && FSrcMod->ScopedEnums(Loc.Line);
     if (!scoped) FContext.RegisterSymbol(c);
     c->SetIsEnumerated(true);
@@ -58,7 +56,7 @@ TPascalConstructor* TObjectHandler::AddConstructor(const std::string& Name, cons
                                                    TElementFlags StrucScope) {
     TPascalConstructor* c = NewPooledConstructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
-    Ids().ConstructorsList->AddId(c);
+    FContext.Run().AllIds().ConstructorsList->AddId(c);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
     return c;
 }
@@ -66,7 +64,7 @@ TPascalConstructor* TObjectHandler::AddConstructor(const std::string& Name, cons
 TPascalDestructor* TObjectHandler::AddDestructor(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
     TPascalDestructor* d = NewPooledDestructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(d, Loc);
-    Ids().DestructorsList->AddId(d);
+    FContext.Run().AllIds().DestructorsList->AddId(d);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
     return d;
 }
@@ -75,14 +73,14 @@ TPascalField* TObjectHandler::AddField(const TLoc& Loc, const std::string& Name,
                                        bool IsClassData) {
     TPascalField* f = NewPooledField(Name, Loc, FContext.CurrScope(), StrucScope, IsClassData);
     FRefRegistrator.RegDeclarationBegins(f, Loc);
-    Ids().FieldsList->AddId(f);
+    FContext.Run().AllIds().FieldsList->AddId(f);
     return f;
 }
 
 TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Loc) {
     TPascalFunction* f = NewPooledFunction(Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(f, Loc);
-    Ids().FuncsList->AddId(f);
+    FContext.Run().AllIds().FuncsList->AddId(f);
     FSymbolFinder.AddSymbol(f);
     return f;
 }
@@ -90,7 +88,7 @@ TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Lo
 TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& Loc) {
     TPascalProcedure* p = NewPooledProcedure(Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(p, Loc);
-    Ids().ProcsList->AddId(p);
+    FContext.Run().AllIds().ProcsList->AddId(p);
     FSymbolFinder.AddSymbol(p);
     return p;
 }
@@ -98,20 +96,20 @@ TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& L
 void TObjectHandler::AddLabel(const TLoc& Loc) {
     TJumpLabel* l = NewPooledLabel(FContext.CurrTokenString(), Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(l, Loc);
-    Ids().LabelsList->AddId(l);
+    FContext.Run().AllIds().LabelsList->AddId(l);
     FContext.RegisterSymbol(l);
 }
 
 TModule* TObjectHandler::AddModule(const std::string& Name, const TLoc& Loc, TElementFlags ModuleType) {
     TModule* m = NewPooledModule(Name, Loc, ModuleType);
-    Ids().ModulesList->AddId(m);
+    FContext.Run().AllIds().ModulesList->AddId(m);
     return m;
 }
 
 TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags TypeOfParam) {
     TPascalParameter* p = NewPooledParameter(FContext.CurrTokenString(), Loc, efLocal_Scope, TypeOfParam);
     FRefRegistrator.RegDeclarationBegins(p, Loc);
-    Ids().ParamsList->AddId(p);
+    FContext.Run().AllIds().ParamsList->AddId(p);
     // Parameters of a routine declared in an interface become symbols when
     // its implementation is entered.
     if (FContext.CurrScope() != efSystem_Scope && FContext.CurrScope() != efInterfaced_Scope)
@@ -122,7 +120,7 @@ TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags Ty
 TPascalProperty* TObjectHandler::AddProperty(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
     TPascalProperty* p = NewPooledProperty(Name, Loc, FContext.CurrScope(), StrucScope, ClassMember());
     FRefRegistrator.RegDeclarationBegins(p, Loc);
-    Ids().PropsList->AddId(p);
+    FContext.Run().AllIds().PropsList->AddId(p);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
     return p;
 }
@@ -132,7 +130,7 @@ TPascalStrucFunction* TObjectHandler::AddStrucFunction(const std::string& Name, 
     TPascalStrucFunction* f =
         NewPooledStrucFunction(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope, OwnerIsInterface);
     FRefRegistrator.RegDeclarationBegins(f, Loc);
-    Ids().StrucFuncsList->AddId(f);
+    FContext.Run().AllIds().StrucFuncsList->AddId(f);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
     return f;
 }
@@ -141,7 +139,7 @@ TPascalStrucProcedure* TObjectHandler::AddStrucProcedure(const std::string& Name
                                                          TElementFlags StrucScope) {
     TPascalStrucProcedure* p = NewPooledStrucProcedure(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(p, Loc);
-    Ids().StrucProcsList->AddId(p);
+    FContext.Run().AllIds().StrucProcsList->AddId(p);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
     return p;
 }
@@ -150,7 +148,7 @@ TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const
                                                   TPascalType* Owner, const IAutoList& Overloads) {
     TPascalOperator* op = NewPooledOperator(Name, Loc, FContext.CurrScope(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(op, Loc);
-    TIdList& operators = *Ids().OperatorsList;
+    TIdList& operators = *FContext.Run().AllIds().OperatorsList;
     if (Owner != nullptr && Owner->IsRecord()) {
         for (int i = operators.NumItems() - 1; i >= 0; --i) {
             TAbsElement* e = operators.Item(i);
@@ -176,20 +174,20 @@ TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const
 TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* ClassOwner, const TLoc& Loc) {
     TPascalType* t = NewPooledType(Name, Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(t, Loc);
-    Ids().TypesList->AddId(t);
+    FContext.Run().AllIds().TypesList->AddId(t);
     if (FContext.CurrScope() == efInterfaced_Scope && ClassOwner == nullptr) AddInterfaced(t);
     return t;
 }
 
 TPascalType* TObjectHandler::AddDirectType(const TLoc& Loc) {
-    const std::string name = "@Direct" + std::to_string(RunPart<TDirectTypeCounter>().Next++);
+    const std::string name = "@Direct" + std::to_string(FContext.Run().Parts().Get<TDirectTypeCounter>().Next++);
     return AddType(name, nullptr, Loc);
 }
 
 TPascalVariable* TObjectHandler::AddVar(const TLoc& Loc) {
     TPascalVariable* v = NewPooledVariable(FContext.CurrTokenString(), Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(v, Loc);
-    Ids().VarsList->AddId(v);
+    FContext.Run().AllIds().VarsList->AddId(v);
     FContext.RegisterSymbol(v);
     if (FContext.CurrScope() == efInterfaced_Scope) AddInterfaced(v);
     return v;

@@ -19,6 +19,7 @@ namespace orl {
 
 class IParserSourceModule;
 class TAbsBaseElement;
+class TAnalysisGlobals;
 class TModule;
 class TParserContext;
 class TPascalConstant;
@@ -83,6 +84,6 @@ private:
 
 // The counter behind the "@Direct" type names. It starts afresh with every
 // run, so two runs of one project name their types alike.
-void ResetDirectTypeCounter();
+void ResetDirectTypeCounter(TAnalysisGlobals& Run);
 
 }  // namespace orl

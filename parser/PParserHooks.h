@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PExpression.h"
 #include "model/PSrcLoc.h"
 #include "source/PGlobals.h"
-#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -58,6 +58,8 @@ struct TCloneRecorderSlot {
 
 // The run's clone-code recorder (its clone-code manager); nullptr when the
 // run has none.
-inline ICloneCodeRecorder* CloneCodeRecorder() { return RunPart<detail::TCloneRecorderSlot>().Recorder; }
+inline ICloneCodeRecorder* CloneCodeRecorder(TAnalysisGlobals& Run) {
+    return Run.Parts().Get<detail::TCloneRecorderSlot>().Recorder;
+}
 
 }  // namespace orl

@@ -4,19 +4,16 @@
 #include <cstdio>
 
 #include "model/PAnalysisGlobals.h"
-#include "source/PSourceRun.h"
 
 namespace orl {
 
-IParserServices* detail::DetachedParserServices() {
-    return DetachedRunParts().Get<TInstalledServices>().Services;
+void SetParserServices(TAnalysisGlobals& Run, IParserServices* Services) {
+    Run.Parts().Get<detail::TInstalledServices>().Services = Services;
 }
 
-void SetParserServices(IParserServices* Services) { RunPart<detail::TInstalledServices>().Services = Services; }
-
-std::string GetSourceContext(const TLoc& Loc) {
+std::string GetSourceContext(TAnalysisGlobals& Run, const TLoc& Loc) {
     std::string result = "...\r\n";
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(Run);
     if (services == nullptr || Loc.IsUndefined()) return result + "...";
     const TExpandedLine first = std::max<TExpandedLine>(0, Loc.Line - 10);
     for (TExpandedLine line = first; line <= Loc.Line; ++line) {
@@ -32,8 +29,8 @@ std::string GetSourceContext(const TLoc& Loc) {
     return result + "...";
 }
 
-TStringList& UsesInUnitNames() { return AnalysisGlobals->UsesInUnitNames; }
+TStringList& UsesInUnitNames(TAnalysisGlobals& Run) { return Run.UsesInUnitNames; }
 
-TStringList& UsesInUnitPaths() { return AnalysisGlobals->UsesInUnitPaths; }
+TStringList& UsesInUnitPaths(TAnalysisGlobals& Run) { return Run.UsesInUnitPaths; }
 
 }  // namespace orl

@@ -3,7 +3,7 @@
 // module being parsed, the other modules by index, where a location lies in
 // which file, and whether a module is reported. The analysis driver
 // implements these interfaces; tests give small in-memory implementations.
-// The parser reaches the run's services through ParserServices(), so it does
+// The parser reaches the run's services through ParserServices(Run), so it does
 // not depend on how the driver runs.
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
 #include "model/PSrcLoc.h"
-#include "source/PSourceRun.h"
+#include "model/PAnalysisGlobals.h"
 #include "source/PTokBuf.h"
 
 namespace orl {
@@ -88,32 +88,29 @@ public:
     virtual bool GetExpandedLine(const TLoc& Loc, std::string& Text) const = 0;
 };
 
-// The services of the current run, held by the run: a new run starts without
-// any until its driver installs them. Services installed outside a run (a
-// parser driven on its own) serve a run that installs none.
+// The services of a run, held by the run: a new run starts without any until
+// its driver installs them.
 namespace detail {
 struct TInstalledServices {
     IParserServices* Services = nullptr;
 };
-IParserServices* DetachedParserServices();
 }  // namespace detail
-inline IParserServices* ParserServices() {
-    IParserServices* services = RunPart<detail::TInstalledServices>().Services;
-    return services != nullptr ? services : detail::DetachedParserServices();
+inline IParserServices* ParserServices(TAnalysisGlobals& Run) {
+    return Run.Parts().Get<detail::TInstalledServices>().Services;
 }
-void SetParserServices(IParserServices* Services);
+void SetParserServices(TAnalysisGlobals& Run, IParserServices* Services);
 
 // The source lines around a location for syntax-error messages: "...", a
 // line break, then the location's line and up to ten lines before it, each as
 // its real line number left-aligned in six characters, the text and a line
 // break, then "...". A line that cannot be read ends the list early.
-std::string GetSourceContext(const TLoc& Loc);
+std::string GetSourceContext(TAnalysisGlobals& Run, const TLoc& Loc);
 
 // Unit names that a program's or package's uses clause names with an in
 // part, and parallel to them the file paths as written: the run's lists (in
 // its analysis state). The uses pass appends; the driver reads them when it
 // looks for a unit's file.
-TStringList& UsesInUnitNames();
-TStringList& UsesInUnitPaths();
+TStringList& UsesInUnitNames(TAnalysisGlobals& Run);
+TStringList& UsesInUnitPaths(TAnalysisGlobals& Run);
 
 }  // namespace orl

@@ -10,11 +10,10 @@
 #include "predefined/PBufferFuncs.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
-#include "source/PSourceRun.h"
 
 namespace orl {
 
-TArgumentKnowledge& ArgumentKnowledge() { return RunPart<TArgumentKnowledge>(); }
+TArgumentKnowledge& ArgumentKnowledge(TAnalysisGlobals& Run) { return Run.Parts().Get<TArgumentKnowledge>(); }
 
 namespace {
 
@@ -51,7 +50,7 @@ TRefRegistrator::TRefRegistrator(TParserContext& Context, ISourceCodeRefs* Modul
 
 void TRefRegistrator::LineStep(TAbsElement* Element, const TLoc& Loc) {
     if (FModuleSourceRefs == nullptr || Element == nullptr) return;
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(FContext.Run());
     if (services == nullptr || !services->ModuleIsReported(Element->GetModuleIndex())) return;
     FModuleSourceRefs->AddObjRef(Element, services->Loc2RealLine(Loc) - 1);
 }
@@ -76,7 +75,7 @@ void TRefRegistrator::RecordReference(const TLoc& Loc, TAbsBaseElement* Element,
                                       const std::string& Name) {
     Element->AddRef(Loc, Kinds, &FContext);
     if (!Name.empty() && FReported && Element->WarnIsBadNameCase(Name))
-        if (IParserServices* services = ParserServices())
+        if (IParserServices* services = ParserServices(FContext.Run()))
             if (IParserSourceModule* module = services->GetSrcModuleByIndex(FModIndex))
                 module->AddBadCaseElement(Name, Loc, Element);
     if (Element->IsMember() && FContext.InMinorCodeType(mtWithBlock)) {
@@ -127,7 +126,8 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
         ClassRefStep(LatestFound);
     }
     if (FContext.PrevToken() == toSymbol && FContext.CurrToken() != toRightBrack) FlagTypecast(Element, kinds);
-    if (!Element->PreDefined() || Element == PredefinedSlots().Self) AddReference(Loc, Element, kinds, Name);
+    if (!Element->PreDefined() || Element == PredefinedSlots(FContext.Run()).Self)
+        AddReference(Loc, Element, kinds, Name);
     FlagMemberAccess(Element);
     if (Element->IsClassRef()) ClassRefStep(LatestFound);
     SetUsedUnit(Element->GetModuleIndex());
@@ -157,10 +157,11 @@ void TRefRegistrator::AddParamRef(const TLoc& Loc, TAbsBaseElement* Arg, TPascal
     TKindSet kinds;
     TKindSet extraSet;
     bool winApiInfo = false;
-    const TArgumentKnowledge& knowledge = ArgumentKnowledge();
+    const TArgumentKnowledge& knowledge = ArgumentKnowledge(FContext.Run());
     const TAbsSubprog* routine = Param != nullptr ? Param->SubProgOwner() : nullptr;
-    const bool buffer = routine != nullptr && IsBufferRoutineArgument(routine->ModuleNameWithoutUnitScope(),
-                                                                      routine->NameKey(), ParamNum, winApiInfo);
+    const bool buffer =
+        routine != nullptr && IsBufferRoutineArgument(FContext.Run(), routine->ModuleNameWithoutUnitScope(),
+                                                      routine->NameKey(), ParamNum, winApiInfo);
     const TElementFlags mode = Param != nullptr ? Param->ParamType() : efNone;
     if (Param == nullptr) {
         kinds = {kfRead, kfUnkParam};
@@ -207,8 +208,8 @@ void TRefRegistrator::FlagTypecast(TAbsBaseElement*& Element, TKindSet& Kinds) {
         FContext.ClearTypecastStack();
         return;
     }
-    if (FContext.LastFoundWasSelf() && PredefinedSlots().Self != nullptr) {
-        Element = PredefinedSlots().Self;
+    if (FContext.LastFoundWasSelf() && PredefinedSlots(FContext.Run()).Self != nullptr) {
+        Element = PredefinedSlots(FContext.Run()).Self;
         FContext.SetLastFound(Element);
     }
     if (Kinds.Has(kfAlsoMemberAccess)) return;

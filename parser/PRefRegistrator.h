@@ -18,6 +18,7 @@ namespace orl {
 class TAbsBaseElement;
 class TAbsElement;
 class TAbsSubprog;
+class TAnalysisGlobals;
 class TParserContext;
 class TPascalParameter;
 
@@ -48,7 +49,7 @@ struct TArgumentKnowledge {
     // 0x400 read, 0x800 read before written.
     bool (*GetIntrinsicArgumentAccess)(const TAbsSubprog* Sub, int Index, std::uint32_t& Access) = nullptr;
 };
-TArgumentKnowledge& ArgumentKnowledge();
+TArgumentKnowledge& ArgumentKnowledge(TAnalysisGlobals& Run);
 
 class TRefRegistrator {
 public:

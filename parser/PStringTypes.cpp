@@ -1,28 +1,31 @@
 #include "parser/PStringTypes.h"
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"
-#include "parser/PAbsPars.h"
 #include "predefined/PTypes.h"
 
 namespace orl {
 
-TPascalKindOfType TargetStringKind() {
-    const int target = Ordinal(CurrentCompiler());
+TPascalKindOfType TargetStringKind(const TAnalysisGlobals& Run) {
+    const int target = Ordinal(Run.Compiler);
     if (target <= Ordinal(TCompilerVersion::D1)) return ktShortString;
     if (target < Ordinal(TCompilerVersion::D2009Win)) return ktAnsiString;
     return ktUnicodeString;
 }
 
-TPascalType* TargetShortStringType() {
-    if (TPascalType* shortString = GetBasicTypeOfKind(ktShortString)) return shortString;
-    return Ordinal(CurrentCompiler()) <= Ordinal(TCompilerVersion::D1) ? BasicType(btOpenString) : nullptr;
+TPascalType* TargetShortStringType(TAnalysisGlobals& Run) {
+    if (TPascalType* shortString = GetBasicTypeOfKind(Run, ktShortString)) return shortString;
+    return Ordinal(Run.Compiler) <= Ordinal(TCompilerVersion::D1) ? BasicType(Run, btOpenString) : nullptr;
 }
 
-TPascalType* TargetStringType() {
-    switch (TargetStringKind()) {
-    case ktShortString: return TargetShortStringType();
-    case ktAnsiString: return GetBasicTypeOfKind(ktAnsiString);
-    default: return GetBasicTypeOfKind(ktUnicodeString);
+TPascalType* TargetStringType(TAnalysisGlobals& Run) {
+    switch (TargetStringKind(Run)) {
+    case ktShortString:
+        return TargetShortStringType(Run);
+    case ktAnsiString:
+        return GetBasicTypeOfKind(Run, ktAnsiString);
+    default:
+        return GetBasicTypeOfKind(Run, ktUnicodeString);
     }
 }
 

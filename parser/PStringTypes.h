@@ -7,14 +7,15 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class TPascalType;
 
 // string: the short string type up to Delphi 1, AnsiString up to 2007, then
 // UnicodeString; nil where the target has no such type (Borland Pascal 7).
-TPascalType* TargetStringType();
+TPascalType* TargetStringType(TAnalysisGlobals& Run);
 // string[N]: ShortString, or the short string type of the oldest targets.
-TPascalType* TargetShortStringType();
+TPascalType* TargetShortStringType(TAnalysisGlobals& Run);
 // The kind of TargetStringType.
-TPascalKindOfType TargetStringKind();
+TPascalKindOfType TargetStringKind(const TAnalysisGlobals& Run);
 
 }  // namespace orl

@@ -18,14 +18,10 @@
 namespace orl {
 namespace {
 
-TStringTable& Names() { return AnalysisGlobals->StringTable(); }
-
 // The key of a text that is already interned; -1 otherwise (nothing is added).
-std::int32_t ExistingKey(const std::string& Text) {
-    return AnalysisGlobals != nullptr ? Names().GetKey(AsciiLowerCase(Text)) : -1;
+std::int32_t ExistingKey(const TStringTable& Names, const std::string& Text) {
+    return Names.GetKey(AsciiLowerCase(Text));
 }
-
-const std::string& KeyText(std::int32_t Key) { return Names().GetString(Key); }
 
 bool IsFieldOrProperty(const TAbsBaseElement* E) {
     return E->IsExactlyField() || E->IsExactlyProperty();
@@ -38,7 +34,9 @@ TAbsBaseElement* AsBase(TAbsElement* E) {
 }  // namespace
 
 TSymbolFinder::TSymbolFinder(TParserContext& Context, TRefRegistrator* RefRegistrator)
-    : FContext(Context), FRefRegistrator(RefRegistrator) {}
+    : FContext(Context), FRefRegistrator(RefRegistrator), FSymbolTable(Context.Run()) {}
+
+TAnalysisGlobals& TSymbolFinder::Run() const { return FContext.Run(); }
 
 void TSymbolFinder::AddSymbolsFromUsesList(const TStringList& UsesList) {
     FSymbolTable.AddFromUsesList(UsesList);
@@ -77,7 +75,8 @@ TPascalType* TSymbolFinder::FindInnerType(std::int32_t NameKey, const TPascalTyp
 
 TAbsBaseElement* TSymbolFinder::ExistsGenericInstance(const TAbsBaseElement& Template,
                                                       const std::vector<TAbsBaseElement*>& TypeArgs) const {
-    const std::int32_t key = ExistingKey(TAbsBaseElement::GetGenericInstanceFullName(Template, TypeArgs));
+    const std::int32_t key =
+        ExistingKey(Run().StringTable(), TAbsBaseElement::GetGenericInstanceFullName(Template, TypeArgs));
     if (key == -1) return nullptr;
     return AsBase(FSymbolTable.GetSymbol(key));
 }
@@ -94,7 +93,7 @@ TPascalPropertyInstance* TSymbolFinder::CreatePropertyInstance(TAbsBaseElement* 
     TPascalPropertyInstance* instance = static_cast<TPascalProperty*>(Prop)->CreatePropertyInstance(StrucVar);
     if (instance == nullptr) return nullptr;
     if (FRefRegistrator != nullptr) FRefRegistrator->RegDeclarationBegins(instance, FContext.Location());
-    if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().PropertyInstancesList->AddId(instance);
+    Run().AllIds().PropertyInstancesList->AddId(instance);
     return instance;
 }
 
@@ -106,9 +105,9 @@ namespace {
 // entries after a match is checked only when there is one, so many local
 // routines cost no walk each.
 template <class T>
-T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* CurrSub) {
-    if (CurrSub == nullptr || AnalysisGlobals == nullptr) return nullptr;
-    const int32_t key = AnalysisGlobals->StringTable().GetKey(Name);
+T* FindLocalForward(TIdList& List, const TStringTable& Names, const std::string& Name, const TAbsSubprog* CurrSub) {
+    if (CurrSub == nullptr) return nullptr;
+    const int32_t key = Names.GetKey(Name);
     if (key == -1) return nullptr;
     const std::vector<int>* sameName = List.PositionsWithKey(key);
     if (sameName == nullptr) return nullptr;
@@ -129,23 +128,24 @@ T* FindLocalForward(TIdList& List, const std::string& Name, const TAbsSubprog* C
 }  // namespace
 
 TPascalFunction* TSymbolFinder::FindLocalForwardFunc(const std::string& Name, const TAbsSubprog* CurrSub) const {
-    return FindLocalForward<TPascalFunction>(*AnalysisGlobals->AllIds().FuncsList, Name, CurrSub);
+    return FindLocalForward<TPascalFunction>(*Run().AllIds().FuncsList, Run().StringTable(), Name, CurrSub);
 }
 
 TPascalProcedure* TSymbolFinder::FindLocalForwardProc(const std::string& Name, const TAbsSubprog* CurrSub) const {
-    return FindLocalForward<TPascalProcedure>(*AnalysisGlobals->AllIds().ProcsList, Name, CurrSub);
+    return FindLocalForward<TPascalProcedure>(*Run().AllIds().ProcsList, Run().StringTable(), Name, CurrSub);
 }
 
 TAbsSubprog* TSymbolFinder::FindImplementedMethod(std::int32_t NameKey, TPascalIdKind Kind, const TPascalType* Owner,
                                                   int NumGenParameters, bool ForceIsClassMethod) const {
     if (NumGenParameters != 0 && NameKey >= 0)
-        NameKey = ExistingKey(KeyText(NameKey) + "<" + std::to_string(NumGenParameters) + ">");
+        NameKey = ExistingKey(Run().StringTable(),
+                              Run().StringTable().GetString(NameKey) + "<" + std::to_string(NumGenParameters) + ">");
     if (NameKey == -1 || Owner == nullptr) return nullptr;
     auto asSub = [](TAbsBaseElement* e) {
         return e != nullptr && e->IsSubprog() ? static_cast<TAbsSubprog*>(e) : nullptr;
     };
     if (TAbsSubprog* found = asSub(Owner->GetImplementedMethod(NameKey, Kind, ForceIsClassMethod))) return found;
-    for (TAbsElement* e : AnalysisGlobals->AllIds().TypesList->Items()) {
+    for (TAbsElement* e : Run().AllIds().TypesList->Items()) {
         if (e == nullptr || e == Owner || !e->IsExactlyType()) continue;
         if (!Owner->IsTypeAlias(static_cast<TAbsTypedElement*>(e))) continue;
         return asSub(static_cast<TPascalType*>(e)->GetImplementedMethod(NameKey, Kind, ForceIsClassMethod));
@@ -213,7 +213,8 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
         FContext.PeekNextTokenNoFill(next, 0);
         int numGenerics = 0;
         if (next == toLeftChevron && FContext.PossibleGenericsUse(numGenerics, true) && NameKey >= 0) {
-            const std::int32_t genericKey = ExistingKey(KeyText(NameKey) + "<" + std::to_string(numGenerics) + ">");
+            const std::int32_t genericKey = ExistingKey(
+                Run().StringTable(), Run().StringTable().GetString(NameKey) + "<" + std::to_string(numGenerics) + ">");
             if (genericKey != -1) return FindTypeMember(genericKey, CallingSub, Typ, WithStack, Stop);
         }
         return nullptr;
@@ -261,7 +262,7 @@ TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsS
 }
 
 TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const {
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    TIdentifierLists& ids = Run().AllIds();
     auto findIn = [&](const TIdList& list) -> TAbsElement* {
         for (TAbsElement* e : list.Items())
             if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
@@ -281,9 +282,9 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
 
     // Inside an attribute, Serializable means SerializableAttribute when that is known.
     if (FContext.InAttribute()) {
-        const std::string& text = KeyText(NameKey);
+        const std::string& text = Run().StringTable().GetString(NameKey);
         if (text.size() < 9 || !SameTextAscii(text.substr(text.size() - 9), "attribute")) {
-            const std::int32_t attributeKey = ExistingKey(text + "Attribute");
+            const std::int32_t attributeKey = ExistingKey(Run().StringTable(), text + "Attribute");
             if (attributeKey != -1) {
                 if (TAbsElement* found =
                         FindSymbol(attributeKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
@@ -335,7 +336,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TPascalType* owner = callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()
                              ? static_cast<TPascalType*>(callingSub->Owner())
                              : nullptr;
-    if (owner != nullptr && NameKey == KnownKey(TKnownName::Self)) {
+    if (owner != nullptr && NameKey == KnownKey(Run(), TKnownName::Self)) {
         IsSelf = true;
         return FinalSteps(owner, NameKey, WithStack);
     }
@@ -369,12 +370,12 @@ TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, con
     }
     // The word string names the target's string type (a short string
     // before Delphi 2, which has no AnsiString).
-    if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string")) R = TargetStringType();
+    if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string")) R = TargetStringType(Run());
     if (R != nullptr && R->IsMember() && WithStack != nullptr && FSymbolTable.GetSymbol(NameKey) != nullptr &&
         FContext.Reported()) {
         const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
         if (owner != nullptr && WithStack->HasItem(owner))
-            if (IParserServices* services = ParserServices())
+            if (IParserServices* services = ParserServices(Run()))
                 if (IParserSourceModule* module = services->GetSrcModuleByIndex(FContext.MyModIndex()))
                     module->AddAmbiguousWith(static_cast<TAbsBaseElement*>(R), FContext.Location());
     }

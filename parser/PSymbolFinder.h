@@ -34,10 +34,13 @@ class TRefRegistrator;
 class TStringList;
 class TWithStack;
 
+class TAnalysisGlobals;
+
 class TSymbolFinder {
 public:
     TSymbolFinder(TParserContext& Context, TRefRegistrator* RefRegistrator);
 
+    TAnalysisGlobals& Run() const;
     void SetInDFM(bool Value) { FInDFM = Value; }
     TSymbolTable& SymbolTable() { return FSymbolTable; }
     const std::vector<TModIndex>& UsesList() const { return FUsesList; }

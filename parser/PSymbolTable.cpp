@@ -14,11 +14,9 @@ namespace orl {
 // module's own names and those of the units it uses lie on a few pages, so a
 // parser never holds the whole key space of a large project, and the parsers
 // of modules never found hold nothing.
-TSymbolTable::TSymbolTable() = default;
+TSymbolTable::TSymbolTable(TAnalysisGlobals& Run) : FRun(Run) {}
 
-int TSymbolTable::Count() const {
-    return static_cast<int>(std::max(FSize, PredefinedByNameKey().size()));
-}
+int TSymbolTable::Count() const { return static_cast<int>(std::max(FSize, PredefinedByNameKey(FRun).size())); }
 
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
     const auto index = static_cast<std::size_t>(Key);
@@ -28,7 +26,7 @@ void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
     if (!entries) {
         entries = std::make_unique<TPage>();
         entries->fill(nullptr);
-        const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+        const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
         const std::size_t first = page << kPageBits;
         for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)
             (*entries)[i - first] = predefined[i];
@@ -42,7 +40,7 @@ TAbsElement* TSymbolTable::GetSymbol(std::int32_t NameKey) const {
     const auto index = static_cast<std::size_t>(NameKey);
     const std::size_t page = index >> kPageBits;
     if (page < FPages.size() && FPages[page]) return (*FPages[page])[index & (kPageSize - 1)];
-    const std::span<TAbsElement* const> predefined = PredefinedByNameKey();
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
     return index < predefined.size() ? predefined[index] : nullptr;
 }
 
@@ -88,7 +86,7 @@ void TSymbolTable::AddFromUsesList(const TStringList& UsesList) {
 }
 
 void TSymbolTable::AddModuleSymbols(TModIndex ModIndex) {
-    IParserServices* services = ParserServices();
+    IParserServices* services = ParserServices(FRun);
     if (services == nullptr) return;
     IParserSourceModule* module = services->GetSrcModuleByIndex(ModIndex);
     if (module == nullptr) return;

@@ -17,12 +17,14 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TStringList;
 
 class TSymbolTable {
 public:
-    // Starts as the predefined name-key table, copied page by page on change.
-    TSymbolTable();
+    // Starts as the run's predefined name-key table, copied page by page on
+    // change.
+    explicit TSymbolTable(TAnalysisGlobals& Run);
 
     TModIndex ModIndex() const { return FModIndex; }
     void SetModIndex(TModIndex Value) { FModIndex = Value; }
@@ -47,6 +49,7 @@ public:
     int Count() const;
 
 private:
+    TAnalysisGlobals& FRun;
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
 
     static constexpr std::size_t kPageBits = 9;

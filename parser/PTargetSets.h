@@ -1,13 +1,9 @@
 #pragma once
 // The compiler targets that accept a construct, shared by the grammar files.
 
-#include "parser/PAbsPars.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
-
-// The run's target is this one or a later one in the target list.
-inline bool AtLeast(TCompilerVersion Version) { return Ordinal(CurrentCompiler()) >= Ordinal(Version); }
 
 inline const TCompilerVersionSet kDotNet = {TCompilerVersion::D8NET, TCompilerVersion::D2005NET,
                                             TCompilerVersion::D2006NET, TCompilerVersion::D2007NET};

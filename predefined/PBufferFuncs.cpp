@@ -7,7 +7,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Virelan.StringTable.h"
 #include "model/PCodElem.h"
-#include "source/PSourceRun.h"
+#include "model/PAnalysisGlobals.h"
 #include "predefined/intrinsics/PFuncs.h"
 
 namespace orl {
@@ -54,7 +54,7 @@ struct TBufferKeys {
     std::array<TKeys, 4> WinApiInfo;  // indexes 0 to 3; 0 stays empty
     std::array<TKeys, kUnitRules.size()> Units;
 };
-TBufferKeys& Keys() { return RunPart<TBufferKeys>(); }
+TBufferKeys& Keys(TAnalysisGlobals& Run) { return Run.Parts().Get<TBufferKeys>(); }
 
 TKeys Register(TStringTable& names, std::span<const std::string_view> list) {
     TKeys keys;
@@ -70,38 +70,41 @@ bool Holds(const TKeys& keys, std::int32_t key) {
 
 }  // namespace
 
-void RegisterWinApiBufferRoutineNames(TStringTable& names) {
+void RegisterWinApiBufferRoutineNames(TAnalysisGlobals& Run) {
+    TStringTable& names = Run.StringTable();
     for (int i = 0; i < detail::kWinApiBufferIndexCount; ++i) {
-        Keys().WinApi[static_cast<std::size_t>(i)] = Register(names, detail::kWinApiBufferNames[i]);
+        Keys(Run).WinApi[static_cast<std::size_t>(i)] = Register(names, detail::kWinApiBufferNames[i]);
     }
-    Keys().WinApiInfo[1] = Register(names, kWinApiInfo1);
-    Keys().WinApiInfo[2] = Register(names, kWinApiInfo2);
-    Keys().WinApiInfo[3] = Register(names, kWinApiInfo3);
+    Keys(Run).WinApiInfo[1] = Register(names, kWinApiInfo1);
+    Keys(Run).WinApiInfo[2] = Register(names, kWinApiInfo2);
+    Keys(Run).WinApiInfo[3] = Register(names, kWinApiInfo3);
 }
 
-void RegisterBufferRoutineNames(TStringTable& names) {
-    RegisterWinApiBufferRoutineNames(names);
+void RegisterBufferRoutineNames(TAnalysisGlobals& Run) {
+    TStringTable& names = Run.StringTable();
+    RegisterWinApiBufferRoutineNames(Run);
     // The other units in the order of their own registration list.
     for (const std::size_t rule : {2u, 3u, 5u, 0u, 1u, 4u}) {
-        Keys().Units[rule] = Register(names, kUnitRules[rule].Names);
+        Keys(Run).Units[rule] = Register(names, kUnitRules[rule].Names);
     }
 }
 
-bool IsWinApiBufferArgument(std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
+bool IsWinApiBufferArgument(TAnalysisGlobals& Run, std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
     winApiInfo = false;
     if (paramIndex < 0 || paramIndex >= detail::kWinApiBufferIndexCount) return false;
     const auto index = static_cast<std::size_t>(paramIndex);
-    const TBufferKeys& keys = Keys();
+    const TBufferKeys& keys = Keys(Run);
     if (index < keys.WinApiInfo.size()) winApiInfo = Holds(keys.WinApiInfo[index], nameKey);
     return Holds(keys.WinApi[index], nameKey);
 }
 
-bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, int paramIndex, bool& winApiInfo) {
+bool IsBufferRoutineArgument(TAnalysisGlobals& Run, std::string_view moduleName, std::int32_t nameKey, int paramIndex,
+                             bool& winApiInfo) {
     winApiInfo = false;
-    if (SameTextAscii(moduleName, "Windows")) return IsWinApiBufferArgument(nameKey, paramIndex, winApiInfo);
+    if (SameTextAscii(moduleName, "Windows")) return IsWinApiBufferArgument(Run, nameKey, paramIndex, winApiInfo);
     for (std::size_t i = 0; i < kUnitRules.size(); ++i) {
         if (!SameTextAscii(moduleName, kUnitRules[i].Module)) continue;
-        return paramIndex == kUnitRules[i].Index && Holds(Keys().Units[i], nameKey);
+        return paramIndex == kUnitRules[i].Index && Holds(Keys(Run).Units[i], nameKey);
     }
     return false;
 }
@@ -110,11 +113,12 @@ bool IsBufferRoutineArgument(std::string_view moduleName, std::int32_t nameKey, 
 
 namespace orl {
 
-bool IsBufferArgument(const TAbsElement* routine, int paramIndex, bool& winApiInfo) {
+bool IsBufferArgument(TAnalysisGlobals& Run, const TAbsElement* routine, int paramIndex, bool& winApiInfo) {
     winApiInfo = false;
     if (routine == nullptr) return false;
-    if (paramIndex == 1 && routine == WellKnownRoutine(wrSetString)) return true;
-    return IsBufferRoutineArgument(routine->ModuleNameWithoutUnitScope(), routine->NameKey(), paramIndex, winApiInfo);
+    if (paramIndex == 1 && routine == WellKnownRoutine(Run, wrSetString)) return true;
+    return IsBufferRoutineArgument(Run, routine->ModuleNameWithoutUnitScope(), routine->NameKey(), paramIndex,
+                                   winApiInfo);
 }
 
 }  // namespace orl

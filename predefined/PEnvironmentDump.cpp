@@ -47,9 +47,9 @@ std::string Directives(TDirectiveSet set) {
     return text;
 }
 
-std::string Slots(const TAbsElement* e) {
+std::string Slots(TAnalysisGlobals& Run, const TAbsElement* e) {
     std::string text;
-    const TWellKnownRoutines& slots = WellKnownRoutines();
+    const TWellKnownRoutines& slots = WellKnownRoutines(Run);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] == e) text += " slot=" + std::string(WellKnownRoutineName(static_cast<TWellKnownRoutine>(i)));
     }
@@ -70,14 +70,14 @@ std::string Params(TAbsSubprog* s) {
     return text + ")";
 }
 
-std::string Tail(const TAbsBaseElement* e) {
+std::string Tail(TAnalysisGlobals& Run, const TAbsBaseElement* e) {
     std::string text;
     if (e->Owner() != nullptr) text += " owner=" + e->Owner()->Name();
     if (e->Intrinsic()) text += " intr";
-    return text + Slots(e);
+    return text + Slots(Run, e);
 }
 
-std::string Line(std::string_view op, TAbsElement* element) {
+std::string Line(TAnalysisGlobals& Run, std::string_view op, TAbsElement* element) {
     auto* e = ElemCast<TAbsBaseElement>(element);
     std::string line = std::string(op) + " " + element->Name();
     if (auto* s = ElemCast<TAbsSubprog>(element)) {
@@ -102,12 +102,12 @@ std::string Line(std::string_view op, TAbsElement* element) {
         if (!type.empty()) line += " :" + type;
         line += Directives(v->Directives());
     }
-    return e != nullptr ? line + Tail(e) : line;
+    return e != nullptr ? line + Tail(Run, e) : line;
 }
 
 }  // namespace
 
-std::vector<std::string> DumpPredefinedEnvironment(const TIdentifierLists& ids) {
+std::vector<std::string> DumpPredefinedEnvironment(TAnalysisGlobals& Run, const TIdentifierLists& ids) {
     std::vector<std::string> lines;
     const std::array<std::pair<std::string_view, TIdList*>, 5> lists = {{
         {"type", ids.TypesList.get()}, {"var", ids.VarsList.get()}, {"const", ids.ConstsList.get()},
@@ -117,7 +117,7 @@ std::vector<std::string> DumpPredefinedEnvironment(const TIdentifierLists& ids) 
         for (int i = 0; i < list->NumItems(); ++i) {
             TAbsElement* element = list->Item(i);
             if (element == nullptr) continue;
-            lines.push_back(Line(op, element));
+            lines.push_back(Line(Run, op, element));
             auto* type = ElemCast<TPascalType>(element);
             if (type == nullptr) continue;
             for (const TMembers* members : {&type->Members(), &type->ClassMembers()}) {
@@ -126,7 +126,7 @@ std::vector<std::string> DumpPredefinedEnvironment(const TIdentifierLists& ids) 
                     const std::string_view memberOp = ElemCast<TAbsSubprog>(m) != nullptr ? "method"
                                                       : ElemCast<TPascalConstant>(m) != nullptr ? "const"
                                                                                                 : "field";
-                    lines.push_back(Line(memberOp, m));
+                    lines.push_back(Line(Run, memberOp, m));
                 }
             }
         }

@@ -9,6 +9,8 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
+
 // One line per element of the identifier lists (types, variables, constants,
 // functions, procedures) and per member of a predefined type, written in the
 // words of the table rows with the types as they resolved:
@@ -19,6 +21,6 @@ namespace orl {
 //
 // A resolved type shows as its type element's name with the kind in brackets,
 // or as the kind alone when the name gave a kind without element.
-std::vector<std::string> DumpPredefinedEnvironment(const TIdentifierLists& ids);
+std::vector<std::string> DumpPredefinedEnvironment(TAnalysisGlobals& Run, const TIdentifierLists& ids);
 
 }  // namespace orl

@@ -33,7 +33,7 @@ struct TPendingTypeName {
 // read on the thread of the run).
 struct TBuilderState {
     TIdentifierLists* Lists = nullptr;
-    TCompilerVersion Target = TCompilerVersion::D7;
+    TCompilerVersion Target = kDefaultCompiler;
     std::vector<TAbsElement*> ByNameKey;
     std::size_t ByNameKeyCount = 0;
     TPascalType* Placeholder = nullptr;
@@ -42,14 +42,14 @@ struct TBuilderState {
     std::vector<TPendingTypeName> Pending;
     std::vector<std::string> Notes;
 };
-TBuilderState& State() { return RunPart<TBuilderState>(); }
+TBuilderState& State(TAnalysisGlobals& Run) { return Run.Parts().Get<TBuilderState>(); }
 
-TIdList& ListOf(std::unique_ptr<TIdList> TIdentifierLists::*member) {
-    if (State().Lists == nullptr) throw Exception("Predefined elements are built only while the environment loads");
-    return *(State().Lists->*member);
+TIdList& ListOf(TAnalysisGlobals& Run, std::unique_ptr<TIdList> TIdentifierLists::*member) {
+    if (State(Run).Lists == nullptr) throw Exception("Predefined elements are built only while the environment loads");
+    return *(State(Run).Lists->*member);
 }
 
-void EnterNameKey(TAbsElement* element) { EnterPredefinedNameKey(element); }
+void EnterNameKey(TAnalysisGlobals& Run, TAbsElement* element) { EnterPredefinedNameKey(Run, element); }
 
 std::string_view BeforeChevron(std::string_view s) {
     const auto lt = s.find('<');
@@ -64,12 +64,12 @@ std::string TypeNameKey(std::string_view name, int numGenericParams) {
     return key;
 }
 
-void RegisterTypeName(TPascalType* type, std::string_view name, int numGenericParams) {
-    State().FirstTypeByName.try_emplace(TypeNameKey(name, numGenericParams), type);
+void RegisterTypeName(TAnalysisGlobals& Run, TPascalType* type, std::string_view name, int numGenericParams) {
+    State(Run).FirstTypeByName.try_emplace(TypeNameKey(name, numGenericParams), type);
 }
 
-TPascalType* FindTypeByKey(const std::string& key) {
-    const auto& types = State().FirstTypeByName;
+TPascalType* FindTypeByKey(TAnalysisGlobals& Run, const std::string& key) {
+    const auto& types = State(Run).FirstTypeByName;
     const auto it = types.find(key);
     return it == types.end() ? nullptr : it->second;
 }
@@ -92,38 +92,38 @@ struct TResolved {
     bool Found = true;  // false: a name that names no type yet
 };
 
-TResolved Resolve(std::string_view rawName) {
+TResolved Resolve(TAnalysisGlobals& Run, std::string_view rawName) {
     const std::string_view name = FixInternalTypeName(rawName);
     if (name.empty()) return {};
     const std::string lower = AsciiLowerCase(name);
     if (lower == "string") {
-        const int target = static_cast<int>(State().Target);
+        const int target = static_cast<int>(State(Run).Target);
         constexpr int kD2 = 2, kD2009Win = 15;
         return {nullptr, target < kD2 ? ktShortString : target < kD2009Win ? ktAnsiString : ktUnicodeString};
     }
     if (lower == "file") return {nullptr, ktFileUntyped};
     if (lower == "array") return {nullptr, ktArrayDyn};
     if (lower == "set") return {nullptr, ktSet};
-    if (lower == "pointer") return {BasicType(btPointer), ktPointer};
+    if (lower == "pointer") return {BasicType(Run, btPointer), ktPointer};
     if (lower == "object") return {nullptr, ktOldObject};
-    if (TPascalType* type = FindTypeByKey(lower)) return {type, type->PasTypeKind()};
+    if (TPascalType* type = FindTypeByKey(Run, lower)) return {type, type->PasTypeKind()};
     // A generic instance ("TArray<Byte>") stands for its generic type.
     const auto lt = lower.find('<');
     if (lt != std::string::npos && lt > 0 && lower.back() == '>') {
         const std::string_view args = std::string_view(lower).substr(lt + 1, lower.size() - lt - 2);
         const std::string key = lower.substr(0, lt) + "<" + std::to_string(GenericArgumentCount(args)) + ">";
-        if (TPascalType* type = FindTypeByKey(key)) return {type, type->PasTypeKind()};
+        if (TPascalType* type = FindTypeByKey(Run, key)) return {type, type->PasTypeKind()};
     }
     return {nullptr, ktUnknown, false};
 }
 
 // Gives an element the type and kind of a type name, or remembers the name
 // for a second try once the tables are loaded.
-void SetTypeOf(TAbsTypedElement* element, std::string_view typeName) {
-    const TResolved r = Resolve(typeName);
+void SetTypeOf(TAnalysisGlobals& Run, TAbsTypedElement* element, std::string_view typeName) {
+    const TResolved r = Resolve(Run, typeName);
     element->SetPasType(r.Type);
     element->SetPasTypeKind(r.Kind);
-    if (!r.Found) State().Pending.push_back({element, std::string(FixInternalTypeName(typeName)), false});
+    if (!r.Found) State(Run).Pending.push_back({element, std::string(FixInternalTypeName(typeName)), false});
 }
 
 void MarkFlags(TAbsElement* element, bool intrinsic) {
@@ -134,12 +134,13 @@ void MarkFlags(TAbsElement* element, bool intrinsic) {
     }
 }
 
-void AddPredefinedParams(TAbsSubprog* routine, std::span<const TRowParam> params, bool intrinsic) {
+void AddPredefinedParams(TAnalysisGlobals& Run, TAbsSubprog* routine, std::span<const TRowParam> params,
+                         bool intrinsic) {
     for (const TRowParam& p : params) {
         TPascalParameter* param = NewPooledParameter(p.Name, kSystemLoc, efSystem_Scope, ParamModeOf(p.Mode));
         MarkFlags(param, intrinsic);
         param->SetSubProgOwner(routine);
-        SetTypeOf(param, p.TypeName);
+        SetTypeOf(Run, param, p.TypeName);
         param->SetIsDefaultParam(p.HasDefault);
         routine->AddParam(param);
     }
@@ -148,58 +149,62 @@ void AddPredefinedParams(TAbsSubprog* routine, std::span<const TRowParam> params
 // The table rows' way into the builders.
 class TTableBuilders : public IPredefinedBuilders {
 public:
+    explicit TTableBuilders(TAnalysisGlobals& Run) : Run(Run) {}
     TAbsElement* AddVar(std::string_view name, std::string_view typeName, TDirectiveSet directives,
                         bool intrinsic) override {
-        return AddPredefinedVar(name, typeName, directives, intrinsic);
+        return AddPredefinedVar(Run, name, typeName, directives, intrinsic);
     }
     TAbsElement* AddConst(std::string_view name, TPascalKindOfType kind, bool intrinsic, TAbsElement* owner,
                           bool hasValue, std::string_view valueText) override {
-        return AddPredefinedConst(name, kind, intrinsic, ElemCast<TAbsTypedElement>(owner), hasValue, valueText);
+        return AddPredefinedConst(Run, name, kind, intrinsic, ElemCast<TAbsTypedElement>(owner), hasValue, valueText);
     }
     TAbsElement* AddType(std::string_view name, TPascalKindOfType kind, bool intrinsic, int genericCount,
                          TAbsElement* nestedOuter, std::string_view baseTypeName,
                          TPascalKindOfType baseKind) override {
-        const TResolved base = Resolve(baseTypeName);
-        TPascalType* type = AddPredefinedType(name, kind, intrinsic, genericCount, ElemCast<TPascalType>(nestedOuter),
-                                              base.Type, baseKind);
-        if (!base.Found) State().Pending.push_back({type, std::string(FixInternalTypeName(baseTypeName)), true});
+        const TResolved base = Resolve(Run, baseTypeName);
+        TPascalType* type = AddPredefinedType(Run, name, kind, intrinsic, genericCount,
+                                              ElemCast<TPascalType>(nestedOuter), base.Type, baseKind);
+        if (!base.Found) State(Run).Pending.push_back({type, std::string(FixInternalTypeName(baseTypeName)), true});
         return type;
     }
     TAbsElement* AddRootType(std::string_view name, TPascalKindOfType kind) override {
-        return AddPredefinedRootType(name, kind);
+        return AddPredefinedRootType(Run, name, kind);
     }
     TAbsElement* AddField(std::string_view name, std::string_view typeName, TAbsElement* owner,
                           TElementFlags memberScope, TDirectiveSet directives) override {
-        return AddPredefinedField(name, typeName, ElemCast<TAbsTypedElement>(owner), memberScope, directives);
+        return AddPredefinedField(Run, name, typeName, ElemCast<TAbsTypedElement>(owner), memberScope, directives);
     }
     TAbsElement* AddMethod(TPascalIdKind idKind, std::string_view name, TAbsElement* owner,
                            std::span<const TRowParam> params, TElementFlags memberScope, bool classMethod,
                            TDirectiveSet directives, std::string_view resultTypeName) override {
-        return AddPredefinedMethod(idKind, name, ElemCast<TAbsTypedElement>(owner), params, memberScope, classMethod,
-                                   directives, resultTypeName);
+        return AddPredefinedMethod(Run, idKind, name, ElemCast<TAbsTypedElement>(owner), params, memberScope,
+                                   classMethod, directives, resultTypeName);
     }
     TAbsElement* AddFunction(std::string_view name, std::span<const TRowParam> params,
                              std::string_view resultTypeName, TDirectiveSet directives, bool intrinsic) override {
-        return AddPredefinedFunction(name, params, resultTypeName, directives, intrinsic);
+        return AddPredefinedFunction(Run, name, params, resultTypeName, directives, intrinsic);
     }
     TAbsElement* AddProcedure(std::string_view name, std::span<const TRowParam> params, TDirectiveSet directives,
                               bool intrinsic) override {
-        return AddPredefinedProcedure(name, params, directives, intrinsic);
+        return AddPredefinedProcedure(Run, name, params, directives, intrinsic);
     }
     void StoreSlot(std::int16_t slot, TAbsElement* element) override {
         if (slot >= 0 && slot < kWellKnownRoutineCount) {
-            WellKnownRoutines()[static_cast<std::size_t>(slot)] = element;
+            WellKnownRoutines(Run)[static_cast<std::size_t>(slot)] = element;
         } else if (slot == kSlotTMethod) {
-            SetPredefinedTMethodType(ElemCast<TPascalType>(element));
+            SetPredefinedTMethodType(Run, ElemCast<TPascalType>(element));
         } else if (slot == kSlotTInterfacedObject) {
-            SetPredefinedTInterfacedObjectType(ElemCast<TPascalType>(element));
+            SetPredefinedTInterfacedObjectType(Run, ElemCast<TPascalType>(element));
         }
     }
+
+private:
+    TAnalysisGlobals& Run;
 };
 
-void ResolvePendingTypeNames() {
-    for (const TPendingTypeName& p : State().Pending) {
-        const TResolved r = Resolve(p.TypeName);
+void ResolvePendingTypeNames(TAnalysisGlobals& Run) {
+    for (const TPendingTypeName& p : State(Run).Pending) {
+        const TResolved r = Resolve(Run, p.TypeName);
         if (!r.Found) continue;  // names no type at all: stays untyped
         if (p.IsBaseType) {
             p.Element->SetBaseType(r.Type);
@@ -208,14 +213,14 @@ void ResolvePendingTypeNames() {
             p.Element->SetPasTypeKind(r.Kind);
         }
     }
-    State().Pending.clear();
+    State(Run).Pending.clear();
 }
 
 // The first element of a list with that name whose owner is the given type
 // (any owner when ownerType is nullptr).
-TAbsElement* FindPredefined(TIdList& list, std::string_view name, const TAbsTypedElement* ownerType = nullptr) {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    const int32_t key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name));
+TAbsElement* FindPredefined(TAnalysisGlobals& Run, TIdList& list, std::string_view name,
+                            const TAbsTypedElement* ownerType = nullptr) {
+    const int32_t key = Run.StringTable().GetKey(AsciiLowerCase(name));
     if (key < 0) return nullptr;
     for (TAbsElement* e : list.Items()) {
         if (e == nullptr || e->NameKey() != key) continue;
@@ -227,22 +232,23 @@ TAbsElement* FindPredefined(TIdList& list, std::string_view name, const TAbsType
 
 // Slots that every target with the element has, also where its table does
 // not name the slot.
-void FillSlotsOfExistingElements() {
-    auto& wr = WellKnownRoutines();
-    if (wr[wrFree] == nullptr && RootClassType() != nullptr)
-        wr[wrFree] = FindPredefined(ListOf(&TIdentifierLists::StrucProcsList), "Free", RootClassType());
-    if (wr[wrMove] == nullptr) wr[wrMove] = FindPredefined(ListOf(&TIdentifierLists::ProcsList), "Move");
-    if (wr[wrAllocMem] == nullptr) wr[wrAllocMem] = FindPredefined(ListOf(&TIdentifierLists::FuncsList), "AllocMem");
+void FillSlotsOfExistingElements(TAnalysisGlobals& Run) {
+    auto& wr = WellKnownRoutines(Run);
+    if (wr[wrFree] == nullptr && RootClassType(Run) != nullptr)
+        wr[wrFree] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::StrucProcsList), "Free", RootClassType(Run));
+    if (wr[wrMove] == nullptr) wr[wrMove] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::ProcsList), "Move");
+    if (wr[wrAllocMem] == nullptr)
+        wr[wrAllocMem] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::FuncsList), "AllocMem");
     if (wr[wrGetMemory] == nullptr)
-        wr[wrGetMemory] = FindPredefined(ListOf(&TIdentifierLists::FuncsList), "GetMemory");
-    TIdList& types = ListOf(&TIdentifierLists::TypesList);
-    if (PredefinedTMethodType() == nullptr)
-        SetPredefinedTMethodType(ElemCast<TPascalType>(FindPredefined(types, "TMethod")));
-    if (PredefinedTInterfacedObjectType() == nullptr)
-        SetPredefinedTInterfacedObjectType(ElemCast<TPascalType>(FindPredefined(types, "TInterfacedObject")));
+        wr[wrGetMemory] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::FuncsList), "GetMemory");
+    TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
+    if (PredefinedTMethodType(Run) == nullptr)
+        SetPredefinedTMethodType(Run, ElemCast<TPascalType>(FindPredefined(Run, types, "TMethod")));
+    if (PredefinedTInterfacedObjectType(Run) == nullptr)
+        SetPredefinedTInterfacedObjectType(Run, ElemCast<TPascalType>(FindPredefined(Run, types, "TInterfacedObject")));
 }
 
-void ClearBuilderLists() {
+void ClearBuilderLists(TAnalysisGlobals& Run) {
     static constexpr std::array<std::unique_ptr<TIdList> TIdentifierLists::*, 10> kLists = {
         &TIdentifierLists::ConstructorsList, &TIdentifierLists::ConstsList,     &TIdentifierLists::DestructorsList,
         &TIdentifierLists::FuncsList,        &TIdentifierLists::OperatorsList,  &TIdentifierLists::ProcsList,
@@ -250,19 +256,19 @@ void ClearBuilderLists() {
         &TIdentifierLists::VarsList,
     };
     for (auto member : kLists) {
-        TIdList& list = ListOf(member);
+        TIdList& list = ListOf(Run, member);
         if (list.NumItems() == 0) continue;
         for (int i = 0; i < list.NumItems(); ++i) list.SetItem(i, nullptr);
         list.RemoveNilPointers();
     }
 }
 
-void NoteMissingTables(TCompilerVersion target, const TTargetTables* tables) {
+void NoteMissingTables(TAnalysisGlobals& Run, TCompilerVersion target, const TTargetTables* tables) {
     const std::string name(CompilerVersionIdent(target));
     if (tables == nullptr || tables->IntrinsicState == TTableState::NotConverted)
-        State().Notes.push_back("No intrinsic table data for target " + name + " yet.");
+        State(Run).Notes.push_back("No intrinsic table data for target " + name + " yet.");
     if (tables == nullptr || tables->SystemState == TTableState::NotConverted)
-        State().Notes.push_back("No System table data for target " + name + " yet.");
+        State(Run).Notes.push_back("No System table data for target " + name + " yet.");
 }
 
 }  // namespace
@@ -288,113 +294,116 @@ std::string_view FixInternalTypeName(std::string_view typeName) {
     return typeName;
 }
 
-TPascalType* ResolvePredefinedTypeName(std::string_view typeName, TPascalKindOfType& kind) {
-    const TResolved r = Resolve(typeName);
+TPascalType* ResolvePredefinedTypeName(TAnalysisGlobals& Run, std::string_view typeName, TPascalKindOfType& kind) {
+    const TResolved r = Resolve(Run, typeName);
     kind = r.Kind;
     return r.Type;
 }
 
-TPascalConstant* AddPredefinedConst(std::string_view name, TPascalKindOfType kind, bool intrinsic,
-                                    TAbsTypedElement* owner, bool hasValue, std::string_view valueText) {
-    TIdList& consts = ListOf(&TIdentifierLists::ConstsList);
+TPascalConstant* AddPredefinedConst(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind,
+                                    bool intrinsic, TAbsTypedElement* owner, bool hasValue,
+                                    std::string_view valueText) {
+    TIdList& consts = ListOf(Run, &TIdentifierLists::ConstsList);
     TPascalConstant* c = NewPooledConstant(name, kSystemLoc, efSystem_Scope, kind);
     MarkFlags(c, intrinsic);
     if (owner != nullptr) c->SetOwner(owner);
-    if (hasValue) c->SetValueKey(AnalysisGlobals->StringTableCS().AddString(valueText));
+    if (hasValue) c->SetValueKey(Run.StringTableCS().AddString(valueText));
     consts.AddId(c);
-    EnterNameKey(c);
+    EnterNameKey(Run, c);
     return c;
 }
 
-TPascalConstant* AddIntrinsicConst(std::string_view name, TPascalKindOfType kind) {
-    return AddPredefinedConst(name, kind, true, nullptr, false, {});
+TPascalConstant* AddIntrinsicConst(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind) {
+    return AddPredefinedConst(Run, name, kind, true, nullptr, false, {});
 }
 
-TPascalFunction* AddPredefinedFunction(std::string_view name, std::span<const TRowParam> params,
+TPascalFunction* AddPredefinedFunction(TAnalysisGlobals& Run, std::string_view name, std::span<const TRowParam> params,
                                        std::string_view resultTypeName, TDirectiveSet directives, bool intrinsic) {
-    TIdList& funcs = ListOf(&TIdentifierLists::FuncsList);
+    TIdList& funcs = ListOf(Run, &TIdentifierLists::FuncsList);
     TPascalFunction* f = NewPooledFunction(name, kSystemLoc, efSystem_Scope);
     f->SetDirectives(directives);
     MarkFlags(f, intrinsic);
-    SetTypeOf(f->ResultVar(), resultTypeName);
+    SetTypeOf(Run, f->ResultVar(), resultTypeName);
     // A new element is never listed yet, so appending is all AddFirstId would do.
     funcs.AddId(f);
-    EnterNameKey(f);
-    AddPredefinedParams(f, params, intrinsic);
+    EnterNameKey(Run, f);
+    AddPredefinedParams(Run, f, params, intrinsic);
     return f;
 }
 
-TPascalFunction* AddIntrinsicFunction(std::string_view name, std::span<const TRowParam> params,
+TPascalFunction* AddIntrinsicFunction(TAnalysisGlobals& Run, std::string_view name, std::span<const TRowParam> params,
                                       std::string_view resultTypeName, TDirectiveSet directives) {
-    return AddPredefinedFunction(name, params, resultTypeName, directives, true);
+    return AddPredefinedFunction(Run, name, params, resultTypeName, directives, true);
 }
 
-TPascalProcedure* AddPredefinedProcedure(std::string_view name, std::span<const TRowParam> params,
-                                         TDirectiveSet directives, bool intrinsic) {
-    TIdList& procs = ListOf(&TIdentifierLists::ProcsList);
+TPascalProcedure* AddPredefinedProcedure(TAnalysisGlobals& Run, std::string_view name,
+                                         std::span<const TRowParam> params, TDirectiveSet directives, bool intrinsic) {
+    TIdList& procs = ListOf(Run, &TIdentifierLists::ProcsList);
     TPascalProcedure* p = NewPooledProcedure(name, kSystemLoc, efSystem_Scope);
     p->SetDirectives(directives);
     MarkFlags(p, intrinsic);
     procs.AddId(p);
-    EnterNameKey(p);
-    AddPredefinedParams(p, params, intrinsic);
+    EnterNameKey(Run, p);
+    AddPredefinedParams(Run, p, params, intrinsic);
     return p;
 }
 
-TPascalProcedure* AddIntrinsicProcedure(std::string_view name, std::span<const TRowParam> params,
+TPascalProcedure* AddIntrinsicProcedure(TAnalysisGlobals& Run, std::string_view name, std::span<const TRowParam> params,
                                         TDirectiveSet directives) {
-    return AddPredefinedProcedure(name, params, directives, true);
+    return AddPredefinedProcedure(Run, name, params, directives, true);
 }
 
-TPascalType* AddPredefinedType(std::string_view name, TPascalKindOfType kind, bool intrinsic, int numGenericParams,
-                               TPascalType* nestedOuter, TPascalType* baseType, TPascalKindOfType baseTypeKind) {
-    TIdList& types = ListOf(&TIdentifierLists::TypesList);
+TPascalType* AddPredefinedType(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind, bool intrinsic,
+                               int numGenericParams, TPascalType* nestedOuter, TPascalType* baseType,
+                               TPascalKindOfType baseTypeKind) {
+    TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     // Setting a class or interface kind makes the root type the owner.
     TPascalType* t = NewPooledType(name, kSystemLoc, efSystem_Scope, kind);
     MarkFlags(t, intrinsic);
     if (numGenericParams > 0) {
         t->SetNumGenericParams(static_cast<uint8_t>(numGenericParams));
-        for (int i = 0; i < numGenericParams; ++i) t->AddGenericParam(State().Placeholder);
+        for (int i = 0; i < numGenericParams; ++i) t->AddGenericParam(State(Run).Placeholder);
     }
     if (nestedOuter != nullptr) t->SetNestedOuter(nestedOuter);
     if (baseType != nullptr) t->SetBaseType(baseType);
     t->SetBaseTypeKind(baseTypeKind);
     types.AddId(t);
-    EnterNameKey(t);
-    RegisterTypeName(t, name, numGenericParams);
+    EnterNameKey(Run, t);
+    RegisterTypeName(Run, t, name, numGenericParams);
     return t;
 }
 
-TPascalType* AddIntrinsicType(std::string_view name, TPascalKindOfType kind, TPascalType* baseType,
-                              TPascalKindOfType baseTypeKind) {
-    return AddPredefinedType(name, kind, true, 0, nullptr, baseType, baseTypeKind);
+TPascalType* AddIntrinsicType(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind,
+                              TPascalType* baseType, TPascalKindOfType baseTypeKind) {
+    return AddPredefinedType(Run, name, kind, true, 0, nullptr, baseType, baseTypeKind);
 }
 
-TPascalType* AddPredefinedRootType(std::string_view name, TPascalKindOfType kind) {
-    TIdList& types = ListOf(&TIdentifierLists::TypesList);
+TPascalType* AddPredefinedRootType(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind) {
+    TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     // Puts a class into the root class slot, anything else into the root interface slot.
     TPascalType* t = NewPooledSystemType(name, kSystemLoc, efSystem_Scope, kind);
     t->SetPreDefined(true);
     types.AddId(t);
-    EnterNameKey(t);
-    RegisterTypeName(t, name, 0);
+    EnterNameKey(Run, t);
+    RegisterTypeName(Run, t, name, 0);
     return t;
 }
 
-TPascalField* AddPredefinedField(std::string_view name, std::string_view typeName, TAbsTypedElement* ownerType,
-                                 TElementFlags memberScope, TDirectiveSet directives) {
+TPascalField* AddPredefinedField(TAnalysisGlobals& Run, std::string_view name, std::string_view typeName,
+                                 TAbsTypedElement* ownerType, TElementFlags memberScope, TDirectiveSet directives) {
     TPascalField* f = NewPooledField(name, kSystemLoc, efSystem_Scope, memberScope, false);
     f->SetPreDefined(true);
     f->SetDirectives(directives);
-    SetTypeOf(f, typeName);
+    SetTypeOf(Run, f, typeName);
     f->SetOwner(ownerType);
     if (auto* owner = ElemCast<TPascalType>(ownerType)) owner->SetHasField(true);
     return f;
 }
 
-TAbsSubprog* AddPredefinedMethod(TPascalIdKind idKind, std::string_view name, TAbsTypedElement* ownerType,
-                                 std::span<const TRowParam> params, TElementFlags memberScope, bool classMethod,
-                                 TDirectiveSet directives, std::string_view resultTypeName) {
+TAbsSubprog* AddPredefinedMethod(TAnalysisGlobals& Run, TPascalIdKind idKind, std::string_view name,
+                                 TAbsTypedElement* ownerType, std::span<const TRowParam> params,
+                                 TElementFlags memberScope, bool classMethod, TDirectiveSet directives,
+                                 std::string_view resultTypeName) {
     TAbsSubprog* m = nullptr;
     std::unique_ptr<TIdList> TIdentifierLists::*list = nullptr;
     switch (idKind) {
@@ -433,46 +442,46 @@ TAbsSubprog* AddPredefinedMethod(TPascalIdKind idKind, std::string_view name, TA
         default:
             return nullptr;
     }
-    ListOf(list).AddId(m);
-    AddPredefinedParams(m, params, false);
+    ListOf(Run, list).AddId(m);
+    AddPredefinedParams(Run, m, params, false);
     m->SetPreDefined(true);
     m->SetDirectives(directives);
     if (m->IsAnyFunction() && !resultTypeName.empty()) {
-        if (auto* f = ElemCast<TPascalFunction>(m)) SetTypeOf(f->ResultVar(), resultTypeName);
+        if (auto* f = ElemCast<TPascalFunction>(m)) SetTypeOf(Run, f->ResultVar(), resultTypeName);
     }
     m->SetOwner(ownerType);
     return m;
 }
 
-TPascalVariable* AddPredefinedVar(std::string_view name, std::string_view typeName, TDirectiveSet directives,
-                                  bool intrinsic) {
-    TIdList& vars = ListOf(&TIdentifierLists::VarsList);
+TPascalVariable* AddPredefinedVar(TAnalysisGlobals& Run, std::string_view name, std::string_view typeName,
+                                  TDirectiveSet directives, bool intrinsic) {
+    TIdList& vars = ListOf(Run, &TIdentifierLists::VarsList);
     TPascalVariable* v = NewPooledVariable(name, kSystemLoc, efSystem_Scope);
-    SetTypeOf(v, typeName);
+    SetTypeOf(Run, v, typeName);
     MarkFlags(v, intrinsic);
     v->SetDirectives(directives);
     vars.AddId(v);
-    EnterNameKey(v);
+    EnterNameKey(Run, v);
     return v;
 }
 
-TPascalVariable* AddIntrinsicVar(std::string_view name, std::string_view typeName) {
-    return AddPredefinedVar(name, typeName, TDirectiveSet{}, true);
+TPascalVariable* AddIntrinsicVar(TAnalysisGlobals& Run, std::string_view name, std::string_view typeName) {
+    return AddPredefinedVar(Run, name, typeName, TDirectiveSet{}, true);
 }
 
-void RunPredefinedTable(const TPredefinedTable& table) {
-    TTableBuilders builders;
+void RunPredefinedTable(TAnalysisGlobals& Run, const TPredefinedTable& table) {
+    TTableBuilders builders(Run);
     RunTable(table, builders);
 }
 
 // ---------------------------------------------------------------- loading
 
-void DeclareGenericPlaceholder() {
-    State().Placeholder = AddPredefinedType("T", ktUnknown, false, 0, nullptr, nullptr, ktUnknown);
+void DeclareGenericPlaceholder(TAnalysisGlobals& Run) {
+    State(Run).Placeholder = AddPredefinedType(Run, "T", ktUnknown, false, 0, nullptr, nullptr, ktUnknown);
 }
 
-void SetPointerBaseTypes() {
-    const bool long64 = HasLongInt64(State().Target);
+void SetPointerBaseTypes(TAnalysisGlobals& Run) {
+    const bool long64 = HasLongInt64(State(Run).Target);
     struct TPointerRow {
         std::string_view Name;
         TBasicType Base;
@@ -508,11 +517,11 @@ void SetPointerBaseTypes() {
         {"pfixeduint", btCardinal, ktUInt32},
         {"putf8char", btAnsiChar, ktAnsiChar},
     }};
-    TIdList& types = ListOf(&TIdentifierLists::TypesList);
+    TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     for (const TPointerRow& row : rows) {
         auto* type = ElemCast<TPascalType>(types.FindByNameKey(row.Name));
         if (type == nullptr) continue;
-        type->SetBaseType(BasicType(row.Base));
+        type->SetBaseType(BasicType(Run, row.Base));
         type->SetBaseTypeKind(row.Kind);
     }
     if (auto* pvardata = ElemCast<TPascalType>(types.FindByNameKey("pvardata"))) {
@@ -521,80 +530,76 @@ void SetPointerBaseTypes() {
     }
 }
 
-void LoadPredefinedEnvironment(TIdentifierLists& allIds) {
-    if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
-    LoadPredefinedEnvironment(allIds, AnalysisGlobals->Compiler);
-}
+void LoadPredefinedEnvironment(TAnalysisGlobals& Run) { LoadPredefinedEnvironment(Run, Run.Compiler); }
 
-void LoadPredefinedEnvironment(TIdentifierLists& allIds, TCompilerVersion target) {
-    if (AnalysisGlobals == nullptr) throw Exception("The predefined environment loads only within an analysis run");
+void LoadPredefinedEnvironment(TAnalysisGlobals& Run, TCompilerVersion target) {
+    TIdentifierLists& allIds = Run.AllIds();
 
     // 1-2: the lists of this run and its target, an empty name-key table,
     // nothing pending.
-    State().Lists = &allIds;
-    State().Target = target;
-    ClearBuilderLists();
-    ClearPredefinedNameKeys();
-    State().Placeholder = nullptr;
-    State().FirstTypeByName.clear();
-    State().Pending.clear();
-    State().Notes.clear();
+    State(Run).Lists = &allIds;
+    State(Run).Target = target;
+    ClearBuilderLists(Run);
+    ClearPredefinedNameKeys(Run);
+    State(Run).Placeholder = nullptr;
+    State(Run).FirstTypeByName.clear();
+    State(Run).Pending.clear();
+    State(Run).Notes.clear();
 
     const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
-    NoteMissingTables(target, tables);
+    NoteMissingTables(Run, target, tables);
 
-    DeclareBasicTypes(target);   // 3
-    DeclareIntrinsics(target);   // 4
-    DeclareGenericPlaceholder();  // 5
+    DeclareBasicTypes(Run, target);                                      // 3
+    DeclareIntrinsics(Run, target);                                      // 4
+    DeclareGenericPlaceholder(Run);                                      // 5
     if (tables != nullptr && tables->SystemState == TTableState::Table)  // 6
-        RunPredefinedTable(SystemTable(tables->System));
+        RunPredefinedTable(Run, SystemTable(tables->System));
 
     // Type names that named a type of a later row resolve now that every
     // table is loaded.
-    ResolvePendingTypeNames();
-    FillSlotsOfExistingElements();
-    SetPointerBaseTypes();  // 7
+    ResolvePendingTypeNames(Run);
+    FillSlotsOfExistingElements(Run);
+    SetPointerBaseTypes(Run);  // 7
 
     // 8: "Self" is declared rather than predefined.
-    TPascalVariable* self = AddPredefinedVar("Self", "TObject", TDirectiveSet{}, false);
+    TPascalVariable* self = AddPredefinedVar(Run, "Self", "TObject", TDirectiveSet{}, false);
     self->SetPreDefined(false);
     self->SetDeclared(true);
-    SetPredefinedSelf(self);
+    SetPredefinedSelf(Run, self);
 
-    PredefinedSlots().Exit = ElemCast<TAbsSubprog>(WellKnownRoutine(wrExit));
+    PredefinedSlots(Run).Exit = ElemCast<TAbsSubprog>(WellKnownRoutine(Run, wrExit));
 }
 
-const std::vector<std::string>& PredefinedLoadNotes() { return State().Notes; }
+const std::vector<std::string>& PredefinedLoadNotes(TAnalysisGlobals& Run) { return State(Run).Notes; }
 
-void EnterPredefinedNameKey(TAbsElement* element) {
+void EnterPredefinedNameKey(TAnalysisGlobals& Run, TAbsElement* element) {
     const int32_t key = element->NameKey();
     if (key < 0) return;
     const auto k = static_cast<std::size_t>(key);
-    TBuilderState& state = State();
+    TBuilderState& state = State(Run);
     if (k >= state.ByNameKey.size()) state.ByNameKey.resize(k + kNameKeyGrowth + 1, nullptr);
     if (k >= state.ByNameKeyCount) state.ByNameKeyCount = k + 1;
     state.ByNameKey[k] = element;
 }
 
-void ClearPredefinedNameKeys() {
-    TBuilderState& state = State();
+void ClearPredefinedNameKeys(TAnalysisGlobals& Run) {
+    TBuilderState& state = State(Run);
     state.ByNameKey.assign(kNameKeyGrowth, nullptr);
     state.ByNameKeyCount = 0;
 }
 
-std::span<TAbsElement* const> PredefinedByNameKey() {
-    const TBuilderState& state = State();
+std::span<TAbsElement* const> PredefinedByNameKey(TAnalysisGlobals& Run) {
+    const TBuilderState& state = State(Run);
     return std::span<TAbsElement* const>(state.ByNameKey.data(), state.ByNameKeyCount);
 }
 
-TAbsElement* PredefinedByName(std::string_view name) {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    const int32_t key = AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(name));
-    const TBuilderState& state = State();
+TAbsElement* PredefinedByName(TAnalysisGlobals& Run, std::string_view name) {
+    const int32_t key = Run.StringTable().GetKey(AsciiLowerCase(name));
+    const TBuilderState& state = State(Run);
     if (key < 0 || static_cast<std::size_t>(key) >= state.ByNameKeyCount) return nullptr;
     return state.ByNameKey[static_cast<std::size_t>(key)];
 }
 
-TPascalType* GenericPlaceholderType() { return State().Placeholder; }
+TPascalType* GenericPlaceholderType(TAnalysisGlobals& Run) { return State(Run).Placeholder; }
 
 }  // namespace orl

@@ -52,7 +52,7 @@ struct TTypeSlots {
     TPascalType* TMethod = nullptr;
     TPascalType* TInterfacedObject = nullptr;
 };
-TTypeSlots& Slots() { return RunPart<TTypeSlots>(); }
+TTypeSlots& Slots(TAnalysisGlobals& Run) { return Run.Parts().Get<TTypeSlots>(); }
 
 // The basic type that GetBasicTypeOfKind answers for each kind.
 constexpr std::array<std::pair<TPascalKindOfType, TBasicType>, 26> kKindTypes = {{
@@ -143,43 +143,45 @@ std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target) {
     return types;
 }
 
-void ClearBasicTypes() {
-    Slots() = TTypeSlots{};
-    PredefinedSlots().Clear();
+void ClearBasicTypes(TAnalysisGlobals& Run) {
+    Slots(Run) = TTypeSlots{};
+    PredefinedSlots(Run).Clear();
 }
 
-void DeclareBasicTypes(TCompilerVersion target) {
-    ClearBasicTypes();
+void DeclareBasicTypes(TAnalysisGlobals& Run, TCompilerVersion target) {
+    ClearBasicTypes(Run);
     for (const TBasicTypeSpec& row : BasicTypesOfTarget(target)) {
         // A pointer's base is whatever its slot holds now: nil where the
         // target lacks that character type.
-        TPascalType* base = row.Base ? Slots().Basic[*row.Base] : nullptr;
-        Slots().Basic[row.Type] = AddIntrinsicType(BasicTypeName(row.Type), row.Kind, base, row.BaseKind);
+        TPascalType* base = row.Base ? Slots(Run).Basic[*row.Base] : nullptr;
+        Slots(Run).Basic[row.Type] = AddIntrinsicType(Run, BasicTypeName(row.Type), row.Kind, base, row.BaseKind);
     }
-    AddIntrinsicConst("False", ktBoolean);
-    AddIntrinsicConst("True", ktBoolean);
+    AddIntrinsicConst(Run, "False", ktBoolean);
+    AddIntrinsicConst(Run, "True", ktBoolean);
 
-    TPredefinedSlots& model = PredefinedSlots();
-    model.PChar = Slots().Basic[btPChar];
-    model.PAnsiChar = Slots().Basic[btPAnsiChar];
-    model.PWideChar = Slots().Basic[btPWideChar];
-    for (const auto& [kind, type] : kKindTypes) model.BasicTypes[kind] = Slots().Basic[type];
+    TPredefinedSlots& model = PredefinedSlots(Run);
+    model.PChar = Slots(Run).Basic[btPChar];
+    model.PAnsiChar = Slots(Run).Basic[btPAnsiChar];
+    model.PWideChar = Slots(Run).Basic[btPWideChar];
+    for (const auto& [kind, type] : kKindTypes) model.BasicTypes[kind] = Slots(Run).Basic[type];
 }
 
-TPascalType* BasicType(TBasicType type) {
-    return type < kBasicTypeCount ? Slots().Basic[type] : nullptr;
+TPascalType* BasicType(TAnalysisGlobals& Run, TBasicType type) {
+    return type < kBasicTypeCount ? Slots(Run).Basic[type] : nullptr;
 }
 
-TPascalVariable* PredefinedSelf() { return Slots().Self; }
-void SetPredefinedSelf(TPascalVariable* self) {
-    Slots().Self = self;
-    PredefinedSlots().Self = self;
+TPascalVariable* PredefinedSelf(TAnalysisGlobals& Run) { return Slots(Run).Self; }
+void SetPredefinedSelf(TAnalysisGlobals& Run, TPascalVariable* self) {
+    Slots(Run).Self = self;
+    PredefinedSlots(Run).Self = self;
 }
-TPascalType* PredefinedTMethodType() { return Slots().TMethod; }
-void SetPredefinedTMethodType(TPascalType* type) { Slots().TMethod = type; }
-TPascalType* PredefinedTInterfacedObjectType() { return Slots().TInterfacedObject; }
-void SetPredefinedTInterfacedObjectType(TPascalType* type) { Slots().TInterfacedObject = type; }
-TPascalType* RootClassType() { return PredefinedSlots().RootClassType; }
-TPascalType* RootInterfaceType() { return PredefinedSlots().RootInterfaceType; }
+TPascalType* PredefinedTMethodType(TAnalysisGlobals& Run) { return Slots(Run).TMethod; }
+void SetPredefinedTMethodType(TAnalysisGlobals& Run, TPascalType* type) { Slots(Run).TMethod = type; }
+TPascalType* PredefinedTInterfacedObjectType(TAnalysisGlobals& Run) { return Slots(Run).TInterfacedObject; }
+void SetPredefinedTInterfacedObjectType(TAnalysisGlobals& Run, TPascalType* type) {
+    Slots(Run).TInterfacedObject = type;
+}
+TPascalType* RootClassType(TAnalysisGlobals& Run) { return PredefinedSlots(Run).RootClassType; }
+TPascalType* RootInterfaceType(TAnalysisGlobals& Run) { return PredefinedSlots(Run).RootInterfaceType; }
 
 }  // namespace orl

@@ -14,6 +14,7 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class TPascalType;
 class TPascalVariable;
 
@@ -48,21 +49,21 @@ std::vector<TBasicTypeSpec> BasicTypesOfTarget(TCompilerVersion target);
 // TInterfacedObject and the model's root, Self and basic-type slots), then
 // creates the basic types of the target, keeps each in its slot, and
 // declares the constants "False" and "True".
-void DeclareBasicTypes(TCompilerVersion target);
-void ClearBasicTypes();
+void DeclareBasicTypes(TAnalysisGlobals& Run, TCompilerVersion target);
+void ClearBasicTypes(TAnalysisGlobals& Run);
 
 // The element in a basic type's slot; nullptr where the target lacks the type.
-TPascalType* BasicType(TBasicType type);
+TPascalType* BasicType(TAnalysisGlobals& Run, TBasicType type);
 
 // The other well-known elements of the loaded environment.
-TPascalVariable* PredefinedSelf();
-void SetPredefinedSelf(TPascalVariable* self);
-TPascalType* PredefinedTMethodType();
-void SetPredefinedTMethodType(TPascalType* type);
-TPascalType* PredefinedTInterfacedObjectType();
-void SetPredefinedTInterfacedObjectType(TPascalType* type);
-TPascalType* RootClassType();
-TPascalType* RootInterfaceType();
+TPascalVariable* PredefinedSelf(TAnalysisGlobals& Run);
+void SetPredefinedSelf(TAnalysisGlobals& Run, TPascalVariable* self);
+TPascalType* PredefinedTMethodType(TAnalysisGlobals& Run);
+void SetPredefinedTMethodType(TAnalysisGlobals& Run, TPascalType* type);
+TPascalType* PredefinedTInterfacedObjectType(TAnalysisGlobals& Run);
+void SetPredefinedTInterfacedObjectType(TAnalysisGlobals& Run, TPascalType* type);
+TPascalType* RootClassType(TAnalysisGlobals& Run);
+TPascalType* RootInterfaceType(TAnalysisGlobals& Run);
 
 // Whether the target's LongInt and LongWord are 64 bits wide (the 64-bit
 // targets other than Windows).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source of the given folders reads a current-run global: the
-# process-wide reference to the analysis state, the source layer's run, or the
-# accessor of a part of it. Code in these folders is handed its run instead.
+# process-wide reference to the analysis state, the source layer's run, the
+# accessor of a part of it, or the current run's target. Code in these
+# folders is handed its run instead.
 # A plain assignment to the reference (the driver that creates a run setting
 # it for the model) is a write, not a read, and passes.
 #   scripts/check-run-globals.sh <source root> <folder>...
@@ -16,7 +17,7 @@ for folder in "$@"; do
   fi
 done
 found=$(grep -rnE --include='*.h' --include='*.cpp' --include='*.def' \
-          '(^|[^A-Za-z0-9_])(AnalysisGlobals|SourceRun)([^A-Za-z0-9_]|$)|RunPart<' -- "$@" |
+          '(^|[^A-Za-z0-9_])(AnalysisGlobals|SourceRun)([^A-Za-z0-9_]|$)|RunPart<|CurrentCompiler\(\)' -- "$@" |
         grep -vE '^[^:]+:[0-9]+:[[:space:]]*(AnalysisGlobals|SourceRun)[[:space:]]*=[^=]')
 if [ -n "$found" ]; then
   echo "A current-run global is read in:"

@@ -63,7 +63,7 @@ struct TDirectiveReports {
 
 // The run's settings the handler starts every module from.
 struct TDirectiveSettings {
-    TCompilerVersion Compiler = TCompilerVersion::D13Win64;
+    TCompilerVersion Compiler = kDefaultCompiler;
     std::string Defines;        // the project's conditional symbols, ";"-separated
     TSwitchList Switches;       // the switch state at the start of every module
     std::string IFExpressions;  // $IF expressions that count as true, ";"-separated

@@ -88,7 +88,7 @@ public:
 // when the lines are created (from the directive handler's target outside a
 // run); the module may change them before ConcludeAdding.
 struct TCodeLinesSettings {
-    TCompilerVersion Compiler = TCompilerVersion::D13Win64;
+    TCompilerVersion Compiler = kDefaultCompiler;
     bool BreakOnMissingInc = false;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;

@@ -48,7 +48,7 @@ bool SourceFileExists(const std::string& Path) {
 TCompilerVersion RunCompiler() {
     if (SourceRun != nullptr) return SourceRun->Compiler;
     const int t = KeywordTarget();
-    return t < 0 ? TCompilerVersion::D13Win64 : static_cast<TCompilerVersion>(t);
+    return t < 0 ? kDefaultCompiler : static_cast<TCompilerVersion>(t);
 }
 
 bool IsDelimiter(char c) { return c == '\\' || c == '/'; }

@@ -245,7 +245,7 @@ const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler) { return KeywordSetOf
 void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
 
 void InitializeKeywords() {
-    InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : TCompilerVersion::D13Win64);
+    InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : kDefaultCompiler);
 }
 
 void InitializeKeywordsForTarget(int TargetOrdinal) { RunPart<detail::TRunKeywords>().Set = &KeywordSetOf(TargetOrdinal); }

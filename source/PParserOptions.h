@@ -28,7 +28,6 @@ inline constexpr const char* DefaultDotNetUnitAliases =
     "WinTypes=Borland.Vcl.Windows;WinProcs=Borland.Vcl.Windows;DbiTypes=BDE;DbiProcs=BDE;DbiErrs=BDE";
 // Unit scopes a project from XE2 (64-bit) on gets when it names none.
 inline constexpr const char* DefaultNamespaces = "System;Winapi;Vcl;Xml;Data;Datasnap;Web;Soap";
-inline constexpr TCompilerVersion DefaultCompiler = TCompilerVersion::D13Win64;
 
 // The switch state every module starts from when the project changes nothing.
 inline constexpr std::string_view DefaultSwitchLines[] = {
@@ -75,7 +74,7 @@ inline constexpr std::string_view DefaultSwitchLines[] = {
 void SetDefaultSwitches(TSwitchList& switches);
 
 struct TParserOptions {
-    TCompilerVersion Compiler = DefaultCompiler;
+    TCompilerVersion Compiler = kDefaultCompiler;
     std::string BuildConfig;
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;
     std::string MainSourcePath;

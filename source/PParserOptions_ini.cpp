@@ -55,8 +55,8 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     AppendDelphiLibPath = ini.ReadBool(Project, "AppendDelphiLibPath", false);
 
     // A value outside the enumeration (a damaged or newer file) reads as the default target.
-    Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(DefaultCompiler)))
-                   .value_or(DefaultCompiler);
+    Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(kDefaultCompiler)))
+                   .value_or(kDefaultCompiler);
 
     Namespaces = ini.ReadString(General, "Namespaces", "");
     if (Namespaces.empty() && Compiler > TCompilerVersion::DXE2Win32) Namespaces = DefaultNamespaces;

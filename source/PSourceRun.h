@@ -18,7 +18,7 @@ class TIncludeFileCache;
 
 // Settings of the run, written by the analysis driver before parsing.
 struct TSourceRunSettings {
-    TCompilerVersion Compiler = TCompilerVersion::D7;
+    TCompilerVersion Compiler = kDefaultCompiler;
     bool BreakOnMissingInc = false;
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;

@@ -65,6 +65,10 @@ inline constexpr int CompilerVersionCount = 127;
 
 constexpr int Ordinal(TCompilerVersion version) { return static_cast<int>(version); }
 
+// The target wherever none is chosen: the project options' default, a run's
+// settings before the options are applied, and the source layer outside a run.
+inline constexpr TCompilerVersion kDefaultCompiler = TCompilerVersion::D13Win64;
+
 // The kind of a source file, carried by each source module.
 enum class TDelphiSourceFileType : std::uint8_t { sfNone, sfUnit, sfProject, sfPackage };
 

@@ -52,11 +52,11 @@ constexpr std::array<std::string_view, kWellKnownRoutineCount> kNames = {
 struct TRunRoutines {
     TWellKnownRoutines Slots{};
 };
-TWellKnownRoutines& Routines() { return RunPart<TRunRoutines>().Slots; }
+TWellKnownRoutines& Routines(TSourceRun& Run) { return Run.Parts().Get<TRunRoutines>().Slots; }
 
-bool InAny(const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
+bool InAny(TSourceRun& Run, const TAbsElement* routine, std::initializer_list<TWellKnownRoutine> slots) {
     if (routine == nullptr) return false;
-    const TWellKnownRoutines& routines = Routines();
+    const TWellKnownRoutines& routines = Routines(Run);
     for (TWellKnownRoutine slot : slots) {
         if (routines[slot] == routine) return true;
     }
@@ -70,60 +70,81 @@ constexpr TRefListsUsageSet kSetOnly = UsageBit(ruSetAny) | UsageBit(ruSetFirstA
 
 }  // namespace
 
-TWellKnownRoutines& WellKnownRoutines() { return Routines(); }
+TWellKnownRoutines& WellKnownRoutines(TAnalysisGlobals& Run) { return Routines(Run); }
 
-TAbsElement* WellKnownRoutine(TWellKnownRoutine slot) {
-    return slot < kWellKnownRoutineCount ? Routines()[slot] : nullptr;
+TAbsElement* WellKnownRoutine(TSourceRun& Run, TWellKnownRoutine slot) {
+    return slot < kWellKnownRoutineCount ? Routines(Run)[slot] : nullptr;
 }
 
-void ClearWellKnownRoutines() { Routines().fill(nullptr); }
+void ClearWellKnownRoutines(TAnalysisGlobals& Run) { Routines(Run).fill(nullptr); }
 
-void DeclareIntrinsics(TCompilerVersion target) {
-    ClearWellKnownRoutines();
-    if (AnalysisGlobals == nullptr) return;
+void DeclareIntrinsics(TAnalysisGlobals& Run, TCompilerVersion target) {
+    ClearWellKnownRoutines(Run);
     const TTargetTables* tables = TargetTablesOf(static_cast<int>(target));
     if (tables == nullptr || tables->IntrinsicState != TTableState::Table) return;
-    RunPredefinedTable(IntrinsicTable(tables->Intrinsics));
+    RunPredefinedTable(Run, IntrinsicTable(tables->Intrinsics));
 }
 
-bool IsIntrinsicDec(const TAbsElement* routine) { return InAny(routine, {wrDec}); }
+bool IsIntrinsicDec(TAnalysisGlobals& Run, const TAbsElement* routine) { return InAny(Run, routine, {wrDec}); }
 
-bool IsIntrinsicInc(const TAbsElement* routine) { return InAny(routine, {wrInc}); }
+bool IsIntrinsicInc(TAnalysisGlobals& Run, const TAbsElement* routine) { return InAny(Run, routine, {wrInc}); }
 
-bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRefListsUsageSet& usage) {
+bool GetIntrinsicArgumentAccess(TAnalysisGlobals& Run, const TAbsElement* routine, int paramIndex,
+                                TRefListsUsageSet& usage) {
     usage = 0;
     if (routine == nullptr) return false;
     switch (paramIndex) {
         case 0:
-            if (InAny(routine, {wrAtomicDecrement_Integer, wrAtomicDecrement_Int64, wrAtomicExchange_Integer,
-                                wrAtomicExchange_Int64, wrAtomicExchange_Pointer, wrAtomicIncrement_Integer,
-                                wrAtomicIncrement_Int64, wrDec, wrExclude, wrInc, wrInclude, wrReallocMem})) {
+            if (InAny(Run, routine,
+                      {wrAtomicDecrement_Integer, wrAtomicDecrement_Int64, wrAtomicExchange_Integer,
+                       wrAtomicExchange_Int64, wrAtomicExchange_Pointer, wrAtomicIncrement_Integer,
+                       wrAtomicIncrement_Int64, wrDec, wrExclude, wrInc, wrInclude, wrReallocMem})) {
                 usage = kReadThenSet;
-            } else if (InAny(routine, {wrAppend, wrAssigned, wrBlockRead, wrBlockWrite, wrClose, wrCloseFile,
-                                       wrEof_Untyped, wrEof_Text, wrEoln, wrErase, wrFilePos_File,
-                                       wrFilePos_TextFile, wrFileSize, wrFlush, wrFreeMem, wrRead, wrReadln,
-                                       wrRename_String, wrRename_PChar, wrReset, wrRewrite, wrSeek, wrSeekEof,
-                                       wrSeekEoln, wrSetTextBuf, wrSetTextBuf_Size, wrTruncate})) {
+            } else if (InAny(Run, routine, {wrAppend,       wrAssigned,        wrBlockRead,
+                                            wrBlockWrite,   wrClose,           wrCloseFile,
+                                            wrEof_Untyped,  wrEof_Text,        wrEoln,
+                                            wrErase,        wrFilePos_File,    wrFilePos_TextFile,
+                                            wrFileSize,     wrFlush,           wrFreeMem,
+                                            wrRead,         wrReadln,          wrRename_String,
+                                            wrRename_PChar, wrReset,           wrRewrite,
+                                            wrSeek,         wrSeekEof,         wrSeekEoln,
+                                            wrSetTextBuf,   wrSetTextBuf_Size, wrTruncate})) {
                 usage = kReadOnly;
-            } else if (InAny(routine, {wrAssign_File, wrAssign_TextFile, wrAssign_TextFileCodePage,
-                                       wrAssignFile_TextFile, wrAssignFile_File, wrAssignFile_FileCodePage,
-                                       wrAtomicCmpExchange_Integer, wrAtomicCmpExchange_Int64,
-                                       wrAtomicCmpExchange_Pointer, wrAtomicCmpExchange_IntegerSucceeded,
-                                       wrAtomicCmpExchange_Int64Succeeded, wrAtomicCmpExchange_PointerSucceeded,
-                                       wrDelete, wrDispose, wrFillChar, wrFinalize, wrFinalize_Count, wrNew,
-                                       wrSetLength_String, wrSetLength_Array, wrSetString, wrVarCast,
-                                       wrVarCopy})) {
+            } else if (InAny(Run, routine,
+                             {wrAssign_File,
+                              wrAssign_TextFile,
+                              wrAssign_TextFileCodePage,
+                              wrAssignFile_TextFile,
+                              wrAssignFile_File,
+                              wrAssignFile_FileCodePage,
+                              wrAtomicCmpExchange_Integer,
+                              wrAtomicCmpExchange_Int64,
+                              wrAtomicCmpExchange_Pointer,
+                              wrAtomicCmpExchange_IntegerSucceeded,
+                              wrAtomicCmpExchange_Int64Succeeded,
+                              wrAtomicCmpExchange_PointerSucceeded,
+                              wrDelete,
+                              wrDispose,
+                              wrFillChar,
+                              wrFinalize,
+                              wrFinalize_Count,
+                              wrNew,
+                              wrSetLength_String,
+                              wrSetLength_Array,
+                              wrSetString,
+                              wrVarCast,
+                              wrVarCopy})) {
                 usage = kSetOnly;
             }
             break;
         case 1:
-            if (InAny(routine, {wrGetDir, wrSetTextBuf, wrSetTextBuf_Size, wrVal})) usage = kSetOnly;
+            if (InAny(Run, routine, {wrGetDir, wrSetTextBuf, wrSetTextBuf_Size, wrVal})) usage = kSetOnly;
             break;
         case 2:
-            if (InAny(routine, {wrVal})) usage = kSetOnly;
+            if (InAny(Run, routine, {wrVal})) usage = kSetOnly;
             break;
         case 3:
-            if (InAny(routine, {wrBlockRead, wrBlockWrite})) usage = kSetOnly;
+            if (InAny(Run, routine, {wrBlockRead, wrBlockWrite})) usage = kSetOnly;
             break;
         default:
             break;
@@ -131,18 +152,19 @@ bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRef
     return usage != 0;
 }
 
-bool IsSupportsFunction(const TAbsElement* routine) {
+bool IsSupportsFunction(TAnalysisGlobals& Run, const TAbsElement* routine) {
     if (routine == nullptr || !routine->IsExactlyFunction() || routine->PreDefined()) return false;
     if (!SameTextAscii(routine->Name(), "Supports")) return false;
     const std::string module = routine->ModuleName();
     return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
 }
 
-bool IsSafeRefRoutine(const TAbsElement* routine) {
-    if (InAny(routine, {wrAddr, wrAssigned, wrGetMem, wrGetMemory, wrHigh, wrLength, wrLow, wrSetLength_String,
-                        wrSetLength_Array, wrSizeOf}))
+bool IsSafeRefRoutine(TAnalysisGlobals& Run, const TAbsElement* routine) {
+    if (InAny(Run, routine,
+              {wrAddr, wrAssigned, wrGetMem, wrGetMemory, wrHigh, wrLength, wrLow, wrSetLength_String,
+               wrSetLength_Array, wrSizeOf}))
         return true;
-    return IsSupportsFunction(routine);
+    return IsSupportsFunction(Run, routine);
 }
 
 std::string_view WellKnownRoutineName(TWellKnownRoutine slot) {
@@ -162,26 +184,26 @@ struct TFreeAndNilKey {
 };
 }  // namespace
 
-std::int32_t& FreeAndNilNameKey() { return RunPart<TFreeAndNilKey>().Key; }
+std::int32_t& FreeAndNilNameKey(TSourceRun& Run) { return Run.Parts().Get<TFreeAndNilKey>().Key; }
 
-void MarkMemoryParameter(TAbsElement* param, TKindSet& kind) {
+void MarkMemoryParameter(TSourceRun& Run, TAbsElement* param, TKindSet& kind) {
     auto* parameter = ElemCast<TPascalParameter>(param);
     if (parameter == nullptr) return;
     const TAbsSubprog* routine = parameter->SubProgOwner();
     if (routine == nullptr) return;
-    const std::int32_t freeAndNil = FreeAndNilNameKey();
+    const std::int32_t freeAndNil = FreeAndNilNameKey(Run);
     if (freeAndNil >= 0 && routine->NameKey() == freeAndNil &&
         PosTextFrom("SysUtils", routine->ModuleName(), 1) > 0) {
         kind.Include(kfFreed);
         return;
     }
-    if (routine == WellKnownRoutine(wrDispose)) {
+    if (routine == WellKnownRoutine(Run, wrDispose)) {
         kind.Include(kfFreed);
-    } else if (routine == WellKnownRoutine(wrFreeMem) && parameter->ParamIndex() == 0) {
+    } else if (routine == WellKnownRoutine(Run, wrFreeMem) && parameter->ParamIndex() == 0) {
         kind.Include(kfFreed);
-    } else if (routine == WellKnownRoutine(wrGetMem) && parameter->ParamIndex() == 0) {
+    } else if (routine == WellKnownRoutine(Run, wrGetMem) && parameter->ParamIndex() == 0) {
         kind.Include(kfCreated);
-    } else if (routine == WellKnownRoutine(wrNew)) {
+    } else if (routine == WellKnownRoutine(Run, wrNew)) {
         kind.Include(kfCreated);
     }
 }

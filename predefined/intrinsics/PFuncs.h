@@ -15,6 +15,9 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
+class TSourceRun;
+
 // Positions 0 to 125, in this order (the order is part of the contract).
 enum TWellKnownRoutine : std::uint8_t {
     wrAddr, wrAllocMem, wrAppend,
@@ -75,14 +78,14 @@ class TAbsElement;
 // every load of the predefined environment and filled by its tables (and 124,
 // 125 by the parser). An empty position holds nullptr and matches no element.
 using TWellKnownRoutines = std::array<TAbsElement*, kWellKnownRoutineCount>;
-TWellKnownRoutines& WellKnownRoutines();
+TWellKnownRoutines& WellKnownRoutines(TAnalysisGlobals& Run);
 // The element in a position, nullptr when the target's tables filled none.
-TAbsElement* WellKnownRoutine(TWellKnownRoutine slot);
-void ClearWellKnownRoutines();
+TAbsElement* WellKnownRoutine(TSourceRun& Run, TWellKnownRoutine slot);
+void ClearWellKnownRoutines(TAnalysisGlobals& Run);
 
 // Empties every position, then runs the intrinsic table of the target
 // (nothing for a target whose table data the engine does not hold yet).
-void DeclareIntrinsics(TCompilerVersion target);
+void DeclareIntrinsics(TAnalysisGlobals& Run, TCompilerVersion target);
 
 // How a routine uses an argument (the reference-list usages the queries answer with).
 enum TRefListsUsage : std::uint8_t {
@@ -93,24 +96,25 @@ using TRefListsUsageSet = std::uint16_t;  // bit n = TRefListsUsage n
 constexpr TRefListsUsageSet UsageBit(TRefListsUsage u) { return static_cast<TRefListsUsageSet>(1u << u); }
 
 // Whether the routine is the intrinsic Dec, respectively Inc, of the target.
-bool IsIntrinsicDec(const TAbsElement* routine);
-bool IsIntrinsicInc(const TAbsElement* routine);
+bool IsIntrinsicDec(TAnalysisGlobals& Run, const TAbsElement* routine);
+bool IsIntrinsicInc(TAnalysisGlobals& Run, const TAbsElement* routine);
 // Whether the analysis knows how the intrinsic routine uses its argument at
 // paramIndex; usage is always set (empty when the answer is false).
-bool GetIntrinsicArgumentAccess(const TAbsElement* routine, int paramIndex, TRefListsUsageSet& usage);
+bool GetIntrinsicArgumentAccess(TAnalysisGlobals& Run, const TAbsElement* routine, int paramIndex,
+                                TRefListsUsageSet& usage);
 // Whether the arguments of a call of the routine count as safe references.
-bool IsSafeRefRoutine(const TAbsElement* routine);
+bool IsSafeRefRoutine(TAnalysisGlobals& Run, const TAbsElement* routine);
 
 // The run's name key of "FreeAndNil" (-1 until set); the analysis driver
 // sets it when it interns the names it knows.
-std::int32_t& FreeAndNilNameKey();
+std::int32_t& FreeAndNilNameKey(TSourceRun& Run);
 // Adds kfFreed or kfCreated to the kinds of a reference when the argument
 // reaches, through the formal parameter `param`, a routine that frees it
 // (FreeAndNil of a SysUtils unit, Dispose, the first parameter of FreeMem) or
 // allocates it (the first parameter of GetMem, New). The intrinsics are known
 // by their slots, never by name. The driver installs it as the model's hook.
-void MarkMemoryParameter(TAbsElement* param, TKindSet& kind);
+void MarkMemoryParameter(TSourceRun& Run, TAbsElement* param, TKindSet& kind);
 // A function named Supports, not predefined, declared in SysUtils or System.SysUtils.
-bool IsSupportsFunction(const TAbsElement* routine);
+bool IsSupportsFunction(TAnalysisGlobals& Run, const TAbsElement* routine);
 
 }  // namespace orl

@@ -19,8 +19,8 @@ const std::string kFormatApp = kAnalysisFixtures + "formatcalls/FormatApp.dpr";
 TEST(FormatCallRun, RecordsTheFormatTextAndTheArgumentKinds) {
     TDriverRun run(kFormatApp);
     ASSERT_TRUE(run.Run()) << run.Error;
-    ASSERT_EQ(FormatCalls().size(), 1u);
-    const TRawFormatCall& call = FormatCalls()[0];
+    ASSERT_EQ(FormatCalls(run.Handler->Globals()).size(), 1u);
+    const TRawFormatCall& call = FormatCalls(run.Handler->Globals())[0];
     EXPECT_EQ(call.Format, "%d items");
     ASSERT_EQ(call.Args.size(), 1u);
     EXPECT_EQ(call.Args[0].Typ, atInteger);
@@ -35,11 +35,11 @@ TEST(FormatCallRun, ANewRunForgetsTheFormatFunctionsOfTheLastOne) {
     for (const std::string& main : {kFormatApp, kAnalysisFixtures + "formatcalls/other/OtherApp.dpr"}) {
         TDriverRun run(main);
         ASSERT_TRUE(run.Run()) << run.Error;
-        const auto& kept = FormatFunctions();
+        const auto& kept = FormatFunctions(run.Handler->Globals());
         ASSERT_NE(kept[0], nullptr);
         EXPECT_EQ(kept[0]->Name(), "Format");
         EXPECT_EQ(kept[1], nullptr) << main;
-        EXPECT_EQ(FormatCalls().size(), 1u);
+        EXPECT_EQ(FormatCalls(run.Handler->Globals()).size(), 1u);
     }
 }
 

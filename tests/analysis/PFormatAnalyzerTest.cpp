@@ -25,11 +25,9 @@ protected:
         Other.Index = 2;
         Other.Reported = false;
         Services.Modules[2] = &Other;
-        ClearFormatFunctions();
     }
     void TearDown() override {
-        ClearFormatFunctions();
-        PredefinedSlots().Clear();
+        PredefinedSlots(G()).Clear();
         ParserRunTest::TearDown();
     }
     TPascalType* Type(const char* Name, TPascalKindOfType Kind) {
@@ -47,15 +45,15 @@ protected:
 TEST_F(FormatAnalyzerTest, OnlyTheSysUtilsFormatInReportedCodeIsRecorded) {
     TPascalFunction* format = NewPooledFunction("Format", TLoc{5, 10}, efInterfaced_Scope);
     TPascalFunction* otherFormat = NewPooledFunction("Format", TLoc{2, 10}, efInterfaced_Scope);
-    RememberIfFormatFunction(format);
-    RememberIfFormatFunction(otherFormat);
-    RememberIfFormatFunction(format);
-    EXPECT_EQ(FormatFunctions()[0], format);
-    EXPECT_EQ(FormatFunctions()[1], nullptr);
-    EXPECT_TRUE(IsFormatFunctionCall(format, TLoc{0, 7}));
-    EXPECT_FALSE(IsFormatFunctionCall(format, TLoc{2, 7}));  // module not reported
-    EXPECT_FALSE(IsFormatFunctionCall(otherFormat, TLoc{0, 7}));
-    EXPECT_FALSE(IsFormatFunctionCall(nullptr, TLoc{0, 7}));
+    RememberIfFormatFunction(G(), format);
+    RememberIfFormatFunction(G(), otherFormat);
+    RememberIfFormatFunction(G(), format);
+    EXPECT_EQ(FormatFunctions(G())[0], format);
+    EXPECT_EQ(FormatFunctions(G())[1], nullptr);
+    EXPECT_TRUE(IsFormatFunctionCall(G(), format, TLoc{0, 7}));
+    EXPECT_FALSE(IsFormatFunctionCall(G(), format, TLoc{2, 7}));  // module not reported
+    EXPECT_FALSE(IsFormatFunctionCall(G(), otherFormat, TLoc{0, 7}));
+    EXPECT_FALSE(IsFormatFunctionCall(G(), nullptr, TLoc{0, 7}));
 }
 
 TEST_F(FormatAnalyzerTest, FormatTextFromLiteralsAndConstants) {
@@ -63,23 +61,23 @@ TEST_F(FormatAnalyzerTest, FormatTextFromLiteralsAndConstants) {
     fmt->SetValueKey(G().StringTableCS().AddString("x=%d"));
     TPascalVariable* v = Var("S", Type("string", ktUnicodeString));
 
-    BeginFormatCall(nullptr, TLoc{0, 5});
-    AddFormatString(toSymbol, fmt, "SFmt");
-    EXPECT_EQ(FormatCalls().back().Format, "x=%d");
+    BeginFormatCall(G(), nullptr, TLoc{0, 5});
+    AddFormatString(G(), toSymbol, fmt, "SFmt");
+    EXPECT_EQ(FormatCalls(G()).back().Format, "x=%d");
 
-    BeginFormatCall(nullptr, TLoc{0, 6});
-    AddFormatString(toSymbol, v, "S");
-    EXPECT_EQ(FormatCalls().back().Format, "");
+    BeginFormatCall(G(), nullptr, TLoc{0, 6});
+    AddFormatString(G(), toSymbol, v, "S");
+    EXPECT_EQ(FormatCalls(G()).back().Format, "");
 
     for (bool literalFirst : {true, false}) {
-        BeginFormatCall(nullptr, TLoc{0, 7});
-        if (literalFirst) AddFormatString(toAnsiString, nullptr, "a=%s");
-        AddFormatString(toSymbol, v, "S");
-        if (!literalFirst) AddFormatString(toAnsiString, nullptr, "a=%s");
-        AddFormatString(toPlus, nullptr, "+");
-        EXPECT_EQ(FormatCalls().back().Format, "a=%s") << literalFirst;
+        BeginFormatCall(G(), nullptr, TLoc{0, 7});
+        if (literalFirst) AddFormatString(G(), toAnsiString, nullptr, "a=%s");
+        AddFormatString(G(), toSymbol, v, "S");
+        if (!literalFirst) AddFormatString(G(), toAnsiString, nullptr, "a=%s");
+        AddFormatString(G(), toPlus, nullptr, "+");
+        EXPECT_EQ(FormatCalls(G()).back().Format, "a=%s") << literalFirst;
     }
-    EXPECT_EQ(FormatCalls().size(), 4u);
+    EXPECT_EQ(FormatCalls(G()).size(), 4u);
 }
 
 TEST_F(FormatAnalyzerTest, ArgumentKinds) {
@@ -109,29 +107,35 @@ TEST_F(FormatAnalyzerTest, ArgumentKinds) {
         {{toSymbol, toCaret}, {p, nullptr}, atString},
         {{toAnsiString}, {nullptr}, atString},
     };
-    BeginFormatCall(nullptr, TLoc{0, 9});
+    BeginFormatCall(G(), nullptr, TLoc{0, 9});
     for (std::size_t i = 0; i < cases.size(); ++i) {
         TSegment segment{cases[i].Tokens, cases[i].Objs};
-        segment.SetFormatArgType(static_cast<int>(i));
+        segment.SetFormatArgType(G(), static_cast<int>(i));
     }
-    const auto& args = FormatCalls().back().Args;
+    const auto& args = FormatCalls(G()).back().Args;
     ASSERT_EQ(args.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(args[i].Typ, cases[i].Expected) << "argument " << i;
 
     // An empty segment leaves the argument alone; a function gives its result's kind.
-    TSegment().SetFormatArgType(0);
-    EXPECT_EQ(FormatCalls().back().Args[0].Typ, atInteger);
+    TSegment().SetFormatArgType(G(), 0);
+    EXPECT_EQ(FormatCalls(G()).back().Args[0].Typ, atInteger);
     TPascalFunction* f = NewPooledFunction("Ratio", TLoc{0, 1}, efModuleGlobal_Scope);
     f->ResultVar()->SetPasType(Type("Double", ktDouble));
-    TSegment{{toSymbol, toLeftPar, toRightPar}, {f, nullptr, nullptr}}.SetFormatArgType(0);
-    EXPECT_EQ(FormatCalls().back().Args[0].Typ, atFloat);
+    TSegment{{toSymbol, toLeftPar, toRightPar}, {f, nullptr, nullptr}}.SetFormatArgType(G(), 0);
+    EXPECT_EQ(FormatCalls(G()).back().Args[0].Typ, atFloat);
 }
 
-TEST_F(FormatAnalyzerTest, NothingIsRecordedOutsideARun) {
-    EndRun();
-    BeginFormatCall(nullptr, TLoc{0, 1});
-    AddFormatString(toAnsiString, nullptr, "x");
-    EXPECT_TRUE(FormatCalls().empty());
+// Each run keeps its own calls: what one run records, another run does not
+// see, whichever of them is the current one.
+TEST_F(FormatAnalyzerTest, NothingIsRecordedInAnotherRun) {
+    TAnalysisGlobals other;
+    BeginFormatCall(other, nullptr, TLoc{0, 1});
+    AddFormatString(other, toAnsiString, nullptr, "x");
+    EXPECT_TRUE(FormatCalls(G()).empty());
+    ASSERT_EQ(FormatCalls(other).size(), 1u);
+    EXPECT_EQ(FormatCalls(other)[0].Format, "x");
+    BeginFormatCall(G(), nullptr, TLoc{0, 2});
+    EXPECT_EQ(FormatCalls(other).size(), 1u);
 }
 
 }  // namespace

@@ -150,14 +150,14 @@ TRunSetUp SetUpOfCurrentRun() {
     TRunSetUp s{};
     s.KeywordTarget = KeywordTarget();
     s.BeginReserved = IsReservedWord("begin");
-    s.ExitKnown = PredefinedSlots().Exit != nullptr && WellKnownRoutine(wrExit) != nullptr;
+    s.ExitKnown = PredefinedSlots().Exit != nullptr && WellKnownRoutine(*AnalysisGlobals, wrExit) != nullptr;
     s.RootClassKnown = PredefinedSlots().RootClassType != nullptr;
     s.ResultKeyed = KnownNameKeys().Result >= 0;
     s.ExceptionKeyed = KnownKey(TKnownName::Exception) >= 0;
-    s.FreeAndNilKeyed = FreeAndNilNameKey() >= 0;
-    s.ServicesInstalled = ParserServices() != nullptr;
+    s.FreeAndNilKeyed = FreeAndNilNameKey(*AnalysisGlobals) >= 0;
+    s.ServicesInstalled = ParserServices(*AnalysisGlobals) != nullptr;
     s.MemoryHookInstalled = MarkMemoryParameterHook() != nullptr;
-    s.IntegerPredefined = PredefinedByName("Integer") != nullptr;
+    s.IntegerPredefined = PredefinedByName(*AnalysisGlobals, "Integer") != nullptr;
     s.AbsIsEvaluatorFunction =
         AnalysisGlobals != nullptr && IsEvaluatorFunctionKey(AnalysisGlobals->StringTable().AddString("abs"));
     return s;
@@ -199,9 +199,9 @@ TEST(RunIsolation, ANewRunStartsWithNoneOfTheLastRunsSetUp) {
         EXPECT_FALSE(fresh.MemoryHookInstalled);
         EXPECT_FALSE(fresh.IntegerPredefined);
         EXPECT_FALSE(fresh.AbsIsEvaluatorFunction);
-        EXPECT_EQ(CloneCodeRecorder(), nullptr);
+        EXPECT_EQ(CloneCodeRecorder(next), nullptr);
         EXPECT_EQ(ExprIntrinsicSlots().Length, nullptr);
-        for (const TAbsSubprog* f : FormatFunctions()) EXPECT_EQ(f, nullptr);
+        for (const TAbsSubprog* f : FormatFunctions(next)) EXPECT_EQ(f, nullptr);
         AnalysisGlobals = nullptr;
     }
 }

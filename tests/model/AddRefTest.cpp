@@ -126,7 +126,7 @@ TEST_F(AddRef, ParameterPassesAndMemoryHook) {
     TPascalParameter* p = NewPooledParameter("Obj", TLoc{3, 1}, efLocal_Scope, efUntypedVar_Param);
     p->SetSubProgOwner(freeAndNil);
     freeAndNil->AddParam(p);
-    MarkMemoryParameterHook() = [](TAbsElement* param, TKindSet& kind) {
+    MarkMemoryParameterHook() = [](TSourceRun&, TAbsElement* param, TKindSet& kind) {
         if (param != nullptr) kind.Include(kfFreed);
     };
     TPascalVariable* obj = Var("Obj1", ktClass);

@@ -114,7 +114,7 @@ TEST(ProjectFile, MissingFileGivesEveryDefault) {
     EXPECT_EQ(o.FileExtension, "htm");
     EXPECT_TRUE(o.PrimaryTemplates.empty());
     EXPECT_TRUE(o.UserTags.empty());
-    EXPECT_EQ(h->Compiler(), DefaultCompiler);
+    EXPECT_EQ(h->Compiler(), kDefaultCompiler);
     EXPECT_EQ(h->MainSourcePath(), "");
     EXPECT_FALSE(std::filesystem::exists(tmp / "none.orp"));
 }

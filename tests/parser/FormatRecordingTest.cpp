@@ -27,7 +27,7 @@ protected:
         GetNextToken();
         TPascalFunction* f = ObjectHandler().AddFunc(ctx.CurrTokenString(), Location());
         if (SrcMod() != nullptr) SrcMod()->InterfacedIds()->Add(f);
-        RememberIfFormatFunction(f);
+        RememberIfFormatFunction(Run(), f);
         int depth = 0;
         for (;;) {
             GetNextToken();
@@ -39,9 +39,10 @@ protected:
     }
 };
 
-std::unique_ptr<TCodeParser> MakeFormatProbe(IParserSourceModule* SrcMod, const std::string& Name,
-                                             const TModuleUsesLists& Uses, IDynPointerArray Ids) {
-    return std::make_unique<TFormatProbe>(SrcMod, Name, nullptr, Uses, std::move(Ids));
+std::unique_ptr<TCodeParser> MakeFormatProbe(TAnalysisGlobals& Run, IParserSourceModule* SrcMod,
+                                             const std::string& Name, const TModuleUsesLists& Uses,
+                                             IDynPointerArray Ids) {
+    return std::make_unique<TFormatProbe>(Run, SrcMod, Name, nullptr, Uses, std::move(Ids));
 }
 
 const char* const kSysUtils =
@@ -49,7 +50,6 @@ const char* const kSysUtils =
     "implementation\nend.\n";
 
 std::vector<TRawFormatCall> RecordedCalls(const std::string& Statements) {
-    ClearFormatFunctions();
     TParseRun run(TCompilerVersion::D2010Win);
     run.SetParserFactory(MakeFormatProbe);
     run.AddUnit("SysUtils.pas", kSysUtils);
@@ -58,9 +58,7 @@ std::vector<TRawFormatCall> RecordedCalls(const std::string& Statements) {
                   "P: PChar; X: Double;\nbegin\n" +
                       Statements + "\nend.\n");
     EXPECT_EQ(run.Error(), "");
-    std::vector<TRawFormatCall> calls = FormatCalls();
-    ClearFormatFunctions();
-    return calls;
+    return FormatCalls(run.Globals());
 }
 
 TEST(FormatRecording, LiteralFormatAndOneSegmentPerArgument) {

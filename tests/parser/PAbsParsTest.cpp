@@ -15,7 +15,7 @@ namespace {
 class FrameTest : public ParserRunTest {
 protected:
     void Start(const std::string& Text) {
-        Parser = std::make_unique<TAbstractParser>();
+        Parser = std::make_unique<TAbstractParser>(G());
         Parser->StartSource(Text);
     }
     // The syntax-error type a call raises; 0 when it raises none.

@@ -69,7 +69,7 @@ protected:
         Uses = TModuleUsesLists{};
         Main.Index = 0;
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
         Parser->StartSource("begin end");
     }
     TPascalFunction* Function() {

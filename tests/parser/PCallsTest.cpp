@@ -16,7 +16,7 @@ protected:
         ParserRunTest::SetUp();
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
     }
     void TearDown() override {
         Parser.reset();

@@ -179,10 +179,10 @@ TEST_F(CloneStreamTest, IdentitiesAreTheSameInEveryRun) {
 
 TEST_F(CloneStreamTest, InstalledManagerIsTheRecorderUntilTheRunEnds) {
     TCloneCodeManager* manager = InstallCloneCodeManager(G());
-    EXPECT_EQ(CloneCodeRecorder(), manager);
-    EXPECT_EQ(RunCloneCodeManager(), manager);
+    EXPECT_EQ(CloneCodeRecorder(G()), manager);
+    EXPECT_EQ(RunCloneCodeManager(G()), manager);
     G().CloneCodeManager.Reset();
-    EXPECT_EQ(CloneCodeRecorder(), nullptr);
+    EXPECT_EQ(CloneCodeRecorder(G()), nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
         ParserRunTest::TearDown();
     }
     void Start(const std::string& Text) {
-        Parser = std::make_unique<TAbstractParser>();
+        Parser = std::make_unique<TAbstractParser>(G());
         Parser->StartSource(Text);
     }
     void ReadTo(const std::string& Text) {

@@ -47,7 +47,7 @@ public:
 class ContextTest : public ParserRunTest {
 protected:
     void Start(const std::string& Text) {
-        Parser = std::make_unique<TAbstractParser>();
+        Parser = std::make_unique<TAbstractParser>(G());
         Parser->StartSource(Text);
     }
     // Reads tokens up to and including the first one with this text.

@@ -32,7 +32,7 @@ protected:
         Main.Index = 0;
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TTestParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TTestParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
         Parser->Finder().SetModIndex(0);
         Parser->Context().SetMyModIndex(0);
         Parser->SetReported(true);
@@ -139,7 +139,7 @@ class OnClauses : public DeclCodeTest, public ::testing::WithParamInterface<THan
 
 TEST_P(OnClauses, CatchAllOnlyWhenKnown) {
     const THandlerCase& c = GetParam();
-    TPascalType* root = RootClassType();
+    TPascalType* root = RootClassType(*AnalysisGlobals);
     ASSERT_NE(root, nullptr);
     TPascalType* exception = Class("Exception", root);
     Class("EConvertError", exception);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<THandlerCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(DeclCodeTest, ExceptionVariableIsTypedFlaggedAndSet) {
-    TPascalType* exception = Class("Exception", RootClassType());
+    TPascalType* exception = Class("Exception", RootClassType(*AnalysisGlobals));
     TPascalType* convert = Class("EConvertError", exception);
     TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->PushSubProg(outer, false);

@@ -316,7 +316,6 @@ TEST_F(DeclarationLinks, InlineMachineCodeIsTheBodyOfItsRoutine) {
 }
 
 TEST_F(DeclarationLinks, FormatFunctionsOfSysUtilsAreRemembered) {
-    ClearFormatFunctions();
     Run = std::make_unique<TParseRun>(TCompilerVersion::D13Win32);
     Run->ParseMain("SysUtils.pas", "unit SysUtils;\ninterface\n"
                                    "function Format(const F: string; const A: array of const): string; overload;\n"
@@ -326,9 +325,8 @@ TEST_F(DeclarationLinks, FormatFunctionsOfSysUtilsAreRemembered) {
     ASSERT_EQ(Run->Error(), "");
     auto* first = Find<TAbsSubprog>(Ids().FuncsList.get(), "Format");
     auto* second = Find<TAbsSubprog>(Ids().FuncsList.get(), "Format", 1);
-    EXPECT_EQ(FormatFunctions()[0], first);
-    EXPECT_EQ(FormatFunctions()[1], second);
-    ClearFormatFunctions();
+    EXPECT_EQ(FormatFunctions(Run->Globals())[0], first);
+    EXPECT_EQ(FormatFunctions(Run->Globals())[1], second);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ public:
     void Build() {
         // The symbol table starts from the predefined names of the last
         // load, which point into the pools another test may have filled.
-        ClearPredefinedNameKeys();
+        ClearPredefinedNameKeys(*AnalysisGlobals);
         Main.Index = 0;
         Main.ModuleName = "Unit1";
         Services.Modules[0] = &Main;
@@ -72,7 +72,7 @@ public:
         Uses.StatusUsesIntf->Add(nullptr);
         Uses.UsesImpl->SL().AddObject("Reports", ModIndexObject(3));
         Uses.StatusUsesImpl->Add(nullptr);
-        Parser = std::make_unique<TCodeParser>(&Main, "Unit1", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Unit1", nullptr, Uses, Main.Interfaced);
 
         TPascalType* form = Class("TForm", 4, nullptr);
         Class("TButton", 4, nullptr);
@@ -114,7 +114,7 @@ public:
 
     // Parses one form file; the error message, or empty.
     std::string ParseDfm(const std::string& Text, TModIndex Module = 0, const std::string& Name = "Unit1.dfm") {
-        TDfmParser dfm(&Parser->Finder(), Uses.UsesIntf, Uses.UsesImpl, Uses.StatusUsesIntf, Uses.StatusUsesImpl);
+        TDfmParser dfm(G(), &Parser->Finder(), Uses.UsesIntf, Uses.UsesImpl, Uses.StatusUsesIntf, Uses.StatusUsesImpl);
         try {
             dfm.Parse(Text, Module, Name);
         } catch (const EOwnHandledError& e) {

@@ -21,7 +21,7 @@ protected:
         ParserRunTest::SetUp();
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
         Manager = new TExprManager();
         G().ExprManager.Reset(Manager, [](TExprManager* m) { delete m; });
         Manager->SetSelectedReports(TExprSelectedReports{rsWARN3});

@@ -17,11 +17,11 @@ class ObjectHandlerTest : public ParserRunTest {
 protected:
     void SetUp() override {
         ParserRunTest::SetUp();
-        ResetDirectTypeCounter();
+        ResetDirectTypeCounter(G());
         Main.Index = 0;
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
     }
     void TearDown() override {
         Parser.reset();
@@ -135,7 +135,7 @@ TEST_F(ObjectHandlerTest, RecordOperatorsAreLinkedAsOverloads) {
 TEST_F(ObjectHandlerTest, DirectTypeNamesStartAfreshWithEveryRun) {
     EXPECT_EQ(H().AddDirectType(TLoc{0, 1})->Name(), "@Direct1");
     EXPECT_EQ(H().AddDirectType(TLoc{0, 2})->Name(), "@Direct2");
-    ResetDirectTypeCounter();
+    ResetDirectTypeCounter(G());
     EXPECT_EQ(H().AddDirectType(TLoc{0, 3})->Name(), "@Direct1");
 }
 

@@ -23,7 +23,7 @@ protected:
         ASSERT_NE(Parser, nullptr);
     }
     TPascalType* Type(const char* Name) {
-        TAbsElement* e = PredefinedByName(Name);
+        TAbsElement* e = PredefinedByName(*AnalysisGlobals, Name);
         EXPECT_NE(e, nullptr) << Name;
         return static_cast<TPascalType*>(e);
     }

@@ -27,15 +27,17 @@ public:
 
 // Lines are numbered from one, like the "row" of the message they follow.
 TEST(SourceContext, ListsTheLineAndUpToTenBefore) {
+    TAnalysisGlobals run;
     TLineServices services;
-    EXPECT_EQ(GetSourceContext(TLoc{0, 3}),
+    SetParserServices(run, &services);
+    EXPECT_EQ(GetSourceContext(run, TLoc{0, 3}),
               "...\r\n101   line 0\r\n102   line 1\r\n103   line 2\r\n104   line 3\r\n...");
-    const std::string context = GetSourceContext(TLoc{0, 50});
+    const std::string context = GetSourceContext(run, TLoc{0, 50});
     EXPECT_EQ(context.rfind("...\r\n141   line 40\r\n", 0), 0u);
     EXPECT_NE(context.find("151   line 50\r\n...", 0), std::string::npos);
     EXPECT_EQ(context.find("line 39"), std::string::npos);
     services.FailAt = 45;
-    EXPECT_EQ(GetSourceContext(TLoc{0, 50}).find("line 45"), std::string::npos);
+    EXPECT_EQ(GetSourceContext(run, TLoc{0, 50}).find("line 45"), std::string::npos);
 }
 
 TEST(ParserHarness, UsedUnitsFromAFixtureFolder) {

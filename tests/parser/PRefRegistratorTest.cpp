@@ -38,18 +38,18 @@ class RefRegistratorTest : public ParserRunTest {
 protected:
     void SetUp() override {
         ParserRunTest::SetUp();
-        gSavedKnowledge = ArgumentKnowledge();
+        gSavedKnowledge = ArgumentKnowledge(G());
         Main.Index = 0;
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
         Parser->StartSource("");
         Parser->RefRegistrator().SetModIndex(0);
     }
     void TearDown() override {
-        ArgumentKnowledge() = gSavedKnowledge;
+        ArgumentKnowledge(G()) = gSavedKnowledge;
         Parser.reset();
-        PredefinedSlots().Clear();
+        PredefinedSlots(G()).Clear();
         ParserRunTest::TearDown();
     }
     TRefRegistrator& Reg() { return Parser->RefRegistrator(); }
@@ -95,7 +95,7 @@ TEST_F(RefRegistratorTest, ArgumentPassKindsFollowTheParameterMode) {
 }
 
 TEST_F(RefRegistratorTest, IncLikeIntrinsicRecordsReadAndSet) {
-    ArgumentKnowledge().GetIntrinsicArgumentAccess = [](const TAbsSubprog*, int, std::uint32_t& access) {
+    ArgumentKnowledge(G()).GetIntrinsicArgumentAccess = [](const TAbsSubprog*, int, std::uint32_t& access) {
         access = 0x40 | 0x800;
         return true;
     };
@@ -112,7 +112,7 @@ TEST_F(RefRegistratorTest, BufferArgumentIsAnOutPass) {
     auto modules = std::make_unique<orl::testing_model::TFakeModules>();
     modules->Names = {{0, "Main"}, {5, "Windows"}};
     G().SrcModules = std::move(modules);
-    RegisterBufferRoutineNames(G().StringTable());
+    RegisterBufferRoutineNames(G());
     // AnsiToOem of Windows writes its second argument.
     TPascalProcedure* routine = NewPooledProcedure("AnsiToOem", TLoc{5, 1}, efInterfaced_Scope);
     TPascalParameter* dest = NewPooledParameter("Dst", TLoc{5, 1}, efLocal_Scope, efValue_Param);

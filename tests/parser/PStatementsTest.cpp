@@ -109,7 +109,7 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
     line("BoolCompare", s.BoolCompare);
     static const char* const kArgTypes[] = {"none", "symbol", "string", "integer", "float", "pointer",
                                             "pchar"};
-    for (const TRawFormatCall& call : FormatCalls()) {
+    for (const TRawFormatCall& call : FormatCalls(Run.Globals())) {
         out << "Format@" << Line(call.Loc) << " '" << call.Format << "'";
         for (const TFormatArg& arg : call.Args) out << " " << kArgTypes[arg.Typ];
         out << "\n";
@@ -153,7 +153,6 @@ std::string Dump(TParseRun& Run, TCodeParser& Parser) {
 }  // namespace
 
 std::string StatementsDump(const TGoldenFixture& Fixture) {
-    ClearFormatFunctions();
     TParseRun run(*Fixture.Target);
     if (Fixture.Has("expressions")) {
         CreateRunPeriphery(run.Globals());

@@ -29,7 +29,7 @@ protected:
         Main.Index = 0;
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
         Parser->Finder().SetModIndex(0);
     }
     TAbsElement* Find(const char* Name, bool ForceIsType = false) {

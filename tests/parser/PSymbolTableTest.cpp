@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
-    TAbsElement* predefined = PredefinedByName("Integer");
+    TAbsElement* predefined = PredefinedByName(G(), "Integer");
     ASSERT_NE(predefined, nullptr);
     TFakeSourceModule& a = Unit(2, "A");
     TFakeSourceModule& b = Unit(3, "B");
@@ -48,7 +48,7 @@ TEST_F(SymbolTableTest, PrecedenceOfPredefinedUsedUnitsAndOwnDeclarations) {
     Var("Integer", 4, &c);
     TPascalVariable* own = Var("Integer", 0);
 
-    TSymbolTable table;
+    TSymbolTable table(G());
     table.SetModIndex(0);
     const std::int32_t key = own->NameKey();
     EXPECT_EQ(table.GetSymbol(key), predefined);
@@ -66,7 +66,7 @@ TEST_F(SymbolTableTest, OwnDeclarationStaysWhateverTheOrder) {
     TFakeSourceModule& a = Unit(2, "A");
     TPascalVariable* own = Var("Y", 0);
     Var("Y", 2, &a);
-    TSymbolTable table;
+    TSymbolTable table(G());
     table.SetModIndex(0);
     table.AddSymbol(own);
     table.AddFromUsesList(UsesList({2}));
@@ -76,7 +76,7 @@ TEST_F(SymbolTableTest, OwnDeclarationStaysWhateverTheOrder) {
 TEST_F(SymbolTableTest, FirstOfOneModuleStays) {
     TPascalProcedure* first = NewPooledProcedure("Over", TLoc{2, 5}, efInterfaced_Scope);
     TPascalProcedure* second = NewPooledProcedure("Over", TLoc{2, 6}, efInterfaced_Scope);
-    TSymbolTable table;
+    TSymbolTable table(G());
     table.SetModIndex(0);
     table.AddSymbol(first);
     table.AddSymbol(second);
@@ -87,7 +87,7 @@ TEST_F(SymbolTableTest, LocalsHideAndComeBackNewestFirst) {
     TPascalType* global = NewPooledType("Item", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
     TPascalParameter* param = NewPooledParameter("Item", TLoc{0, 4}, efLocal_Scope, efValue_Param);
     TPascalVariable* nested = NewPooledVariable("Item", TLoc{0, 6}, efLocal_Scope);
-    TSymbolTable table;
+    TSymbolTable table(G());
     table.SetModIndex(0);
     table.AddSymbol(global);
     const std::int32_t key = global->NameKey();
@@ -102,7 +102,7 @@ TEST_F(SymbolTableTest, LocalsHideAndComeBackNewestFirst) {
 }
 
 TEST_F(SymbolTableTest, LocalBeyondTheTableGrowsItAndPopsToNothing) {
-    TSymbolTable table;
+    TSymbolTable table(G());
     for (int i = 0; i < 70000; ++i) G().StringTable().AddString("name" + std::to_string(i));
     TPascalVariable* late = NewPooledVariable("latecomer", TLoc{0, 1}, efLocal_Scope);
     ASSERT_GE(late->NameKey(), table.Count());
@@ -117,7 +117,7 @@ TEST_F(SymbolTableTest, LocalBeyondTheTableGrowsItAndPopsToNothing) {
 
 TEST_F(SymbolTableTest, RemoveSymbolClearsTheEntry) {
     TPascalVariable* v = Var("Z", 0);
-    TSymbolTable table;
+    TSymbolTable table(G());
     table.AddSymbol(v);
     table.RemoveSymbol(v);
     EXPECT_EQ(table.GetSymbol(v->NameKey()), nullptr);

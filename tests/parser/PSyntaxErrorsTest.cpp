@@ -93,7 +93,7 @@ TEST(SyntaxErrorTable, FieldValuesAreNeverReadAsFields) {
 class RaisedSyntaxErrorTest : public ParserRunTest {};
 
 TEST_F(RaisedSyntaxErrorTest, CarriesNumberPlaceAndTokenAndShowsTheMessageAsBefore) {
-    TAbstractParser parser;
+    TAbstractParser parser(G());
     parser.StartSource("unit A;\nuses B C;");
     for (int i = 0; i < 6; ++i) parser.GetNextToken();
     ASSERT_EQ(parser.Context().CurrTokenString(), "C");

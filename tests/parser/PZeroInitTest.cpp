@@ -24,7 +24,7 @@ protected:
         Main.Index = 0;
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
-        Parser = std::make_unique<TCodeParser>(&Main, "Main", nullptr, Uses, Main.Interfaced);
+        Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
     }
     // The routine being parsed, whose code begins on line 10.
     void Enter(bool Constructor) {

@@ -128,8 +128,8 @@ TEST_F(DfmFuzz, MutatedFormFilesEndInAParseOrASyntaxError) {
         StartRun(i % 5 == 0 ? TCompilerVersion::BP7 : TCompilerVersion::D7);
         TModuleUsesLists uses;
         TFakeSourceModule main;
-        TCodeParser parser(&main, "Unit1", nullptr, uses, main.Interfaced);
-        TDfmParser dfm(&parser.Finder(), uses.UsesIntf, uses.UsesImpl, uses.StatusUsesIntf, uses.StatusUsesImpl);
+        TCodeParser parser(G(), &main, "Unit1", nullptr, uses, main.Interfaced);
+        TDfmParser dfm(G(), &parser.Finder(), uses.UsesIntf, uses.UsesImpl, uses.StatusUsesIntf, uses.StatusUsesImpl);
         try {
             dfm.Parse(text, 0, "Unit1.dfm");
         } catch (const EOwnHandledError&) {

@@ -149,16 +149,16 @@ std::string LocText(const TLoc& Loc) {
 
 TParseRun::TParseRun(TCompilerVersion Target) {
     ResetObjectPools();
-    ResetDirectTypeCounter();
     FGlobals = std::make_unique<TAnalysisGlobals>();
+    ResetDirectTypeCounter(*FGlobals);
     FGlobals->Compiler = Target;
     FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
     AnalysisGlobals = FGlobals.get();
     InitializeKeywordsForTarget(Ordinal(Target));
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
-    RegisterBufferRoutineNames(FGlobals->StringTable());
-    LoadPredefinedEnvironment(FGlobals->AllIds());
-    SetParserServices(this);
+    RegisterBufferRoutineNames(*FGlobals);
+    LoadPredefinedEnvironment(*FGlobals);
+    SetParserServices(*FGlobals, this);
     gCurrentRun = this;
     // Index 0 is the main module, 1 is System.
     FModules.resize(2);
@@ -171,10 +171,10 @@ TParseRun::~TParseRun() {
     FModules.clear();
     // A predefined environment loaded for this run must not outlive it: the
     // next run's symbol tables would start from its elements.
-    ClearPredefinedNameKeys();
-    ClearBasicTypes();
-    PredefinedSlots().Clear();
-    SetParserServices(nullptr);
+    ClearPredefinedNameKeys(*FGlobals);
+    ClearBasicTypes(*FGlobals);
+    PredefinedSlots(*FGlobals).Clear();
+    SetParserServices(*FGlobals, nullptr);
     gCurrentRun = nullptr;
     AnalysisGlobals = nullptr;
     FGlobals.reset();
@@ -270,8 +270,8 @@ std::string ParserText(const std::string& Name, const std::string& Text) {
 void TParseRun::Examine(THarnessModule& M) {
     M.Examining = true;
     const std::string source = ParserText(M.FName, M.Text);
-    M.Parser = FParserFactory ? FParserFactory(&M, M.FName, M.Uses, M.Interfaced)
-                              : std::make_unique<TCodeParser>(&M, M.FName, nullptr, M.Uses, M.Interfaced);
+    M.Parser = FParserFactory ? FParserFactory(*FGlobals, &M, M.FName, M.Uses, M.Interfaced)
+                              : std::make_unique<TCodeParser>(*FGlobals, &M, M.FName, nullptr, M.Uses, M.Interfaced);
     TCodeParser& parser = *M.Parser;
     parser.SetReported(M.Reported);
     parser.ParseForUses(source, true, M.IsDPR, M.IsDPK);
@@ -386,10 +386,11 @@ std::string TParseRun::Dump() const {
             out << "\n";
         }
     }
-    if (UsesInUnitNames().Count() > 0) {
+    const TStringList& usesInNames = UsesInUnitNames(*FGlobals);
+    if (usesInNames.Count() > 0) {
         out << "uses in:";
-        for (int i = 0; i < UsesInUnitNames().Count(); ++i)
-            out << " " << UsesInUnitNames().Get(i) << "='" << UsesInUnitPaths().Get(i) << "'";
+        for (int i = 0; i < usesInNames.Count(); ++i)
+            out << " " << usesInNames.Get(i) << "='" << UsesInUnitPaths(*FGlobals).Get(i) << "'";
         out << "\n";
     }
     TModelDumpStyle style;

@@ -30,7 +30,8 @@ public:
     // Makes the parser of each module (tests that parse statements their own
     // way); the plain source parser when none is set.
     using TParserFactory = std::function<std::unique_ptr<TCodeParser>(
-        IParserSourceModule* SrcMod, const std::string& Name, const TModuleUsesLists& Uses, IDynPointerArray Ids)>;
+        TAnalysisGlobals& Run, IParserSourceModule* SrcMod, const std::string& Name, const TModuleUsesLists& Uses,
+        IDynPointerArray Ids)>;
 
     explicit TParseRun(TCompilerVersion Target);
     void SetParserFactory(TParserFactory Factory) { FParserFactory = std::move(Factory); }

@@ -74,13 +74,27 @@ public:
     }
 };
 
+// The services of the test being run: each run the test starts (and the one
+// running when they are made) is handed them.
+inline IParserServices*& TestServices() {
+    static IParserServices* services = nullptr;
+    return services;
+}
+
 // The run's modules by index, installed as the parser services.
 class TFakeServices : public IParserServices {
 public:
     std::map<TModIndex, TFakeSourceModule*> Modules;
 
-    TFakeServices() { SetParserServices(this); }
-    ~TFakeServices() override { SetParserServices(nullptr); }
+    TFakeServices() {
+        TestServices() = this;
+        if (AnalysisGlobals != nullptr) SetParserServices(*AnalysisGlobals, this);
+    }
+    ~TFakeServices() override {
+        if (TestServices() == this) TestServices() = nullptr;
+        if (AnalysisGlobals != nullptr && ParserServices(*AnalysisGlobals) == this)
+            SetParserServices(*AnalysisGlobals, nullptr);
+    }
 
     IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override {
         auto it = Modules.find(Index);
@@ -123,7 +137,8 @@ public:
         InitializeKeywordsForTarget(Ordinal(Target));
         RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
         // Every module's symbol table starts from the run's predefined names.
-        LoadPredefinedEnvironment(FGlobals->AllIds());
+        LoadPredefinedEnvironment(*FGlobals);
+        if (TestServices() != nullptr) SetParserServices(*FGlobals, TestServices());
     }
     void EndRun() {
         if (!FGlobals) return;

@@ -42,9 +42,10 @@ protected:
     }
 };
 
-inline std::unique_ptr<TCodeParser> MakeProbe(IParserSourceModule* SrcMod, const std::string& Name,
-                                       const TModuleUsesLists& Uses, IDynPointerArray Ids) {
-    return std::make_unique<TStatementProbe>(SrcMod, Name, nullptr, Uses, std::move(Ids));
+inline std::unique_ptr<TCodeParser> MakeProbe(TAnalysisGlobals& Run, IParserSourceModule* SrcMod,
+                                              const std::string& Name, const TModuleUsesLists& Uses,
+                                              IDynPointerArray Ids) {
+    return std::make_unique<TStatementProbe>(Run, SrcMod, Name, nullptr, Uses, std::move(Ids));
 }
 
 }  // namespace orl::testing_parser

@@ -31,8 +31,8 @@ TEST(EnvironmentPrint, PrintsTheRequestedTarget) {
     AnalysisGlobals = globals.get();
     globals->Compiler = static_cast<TCompilerVersion>(ordinal);
     ResetObjectPools();
-    LoadPredefinedEnvironment(globals->AllIds());
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(globals->AllIds());
+    LoadPredefinedEnvironment(*globals);
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, globals->AllIds());
     if (requested != nullptr) {
         for (const std::string& line : lines) std::cout << line << '\n';
     }

@@ -231,7 +231,7 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
 
     Globals->Compiler = target;
     ResetObjectPools();
-    LoadPredefinedEnvironment(Globals->AllIds());
+    LoadPredefinedEnvironment(*Globals);
 
     // Without System declarations, the lists hold exactly what the intrinsic
     // table made besides False, True and Self.
@@ -248,7 +248,7 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     // theirs where the target has them).
     std::set<int> filled;
     for (int i = 0; i < kWellKnownRoutineCount; ++i) {
-        if (WellKnownRoutines()[static_cast<std::size_t>(i)] != nullptr) filled.insert(i);
+        if (WellKnownRoutines(*AnalysisGlobals)[static_cast<std::size_t>(i)] != nullptr) filled.insert(i);
     }
     std::set<int> named;
     for (const TTableRow& r : table.Rows()) {
@@ -260,9 +260,9 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     } else {
         EXPECT_EQ(filled, named);
     }
-    EXPECT_NE(WellKnownRoutine(wrExit), nullptr) << "every table fills Exit";
+    EXPECT_NE(WellKnownRoutine(*AnalysisGlobals, wrExit), nullptr) << "every table fills Exit";
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(Globals->AllIds());
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, Globals->AllIds());
     for (const std::string& line : facts.lines) {
         EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
     }

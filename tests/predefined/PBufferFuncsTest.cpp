@@ -6,20 +6,21 @@
 #include <string>
 
 #include "foundation/Virelan.StringTable.h"
+#include "model/PAnalysisGlobals.h"
 
 namespace orl {
 namespace {
 
 class BufferArguments : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterBufferRoutineNames(Names); }
+    void SetUp() override { RegisterBufferRoutineNames(Run); }
 
     // Asks for the routine as the source spells it; the table ignores case.
     bool Ask(std::string_view module, std::string_view routine, int index, bool& info) {
-        return IsBufferRoutineArgument(module, Names.AddString(routine), index, info);
+        return IsBufferRoutineArgument(Run, module, Run.StringTable().AddString(routine), index, info);
     }
 
-    TStringTable Names{false};
+    TAnalysisGlobals Run;
 };
 
 struct BufferCase {
@@ -73,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BufferArguments, RegistersEveryNameOnce) {
     // 676 Windows names and 27 of the other units.
-    const std::int64_t before = Names.Count();
-    TStringTable fresh{false};
+    const std::int64_t before = Run.StringTable().Count();
+    TAnalysisGlobals fresh;
     RegisterBufferRoutineNames(fresh);
-    EXPECT_EQ(fresh.Count() - 1, 703);  // key 0 is the empty string
-    RegisterBufferRoutineNames(Names);
-    EXPECT_EQ(Names.Count(), before) << "a second registration adds nothing";
-    RegisterBufferRoutineNames(Names);  // restore the keys of this fixture's table
+    EXPECT_EQ(fresh.StringTable().Count() - 1, 703);  // key 0 is the empty string
+    RegisterBufferRoutineNames(Run);
+    EXPECT_EQ(Run.StringTable().Count(), before) << "a second registration adds nothing";
 }
 
 TEST(WinApiBufferLists, AreSortedWithTheStatedSizes) {

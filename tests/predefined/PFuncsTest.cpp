@@ -40,8 +40,8 @@ protected:
         AnalysisGlobals = Globals.get();
         Globals->SrcModules = std::make_unique<FakeModules>();
         Globals->Compiler = TCompilerVersion::D13Win64;
-        RegisterBufferRoutineNames(Globals->StringTable());
-        LoadPredefinedEnvironment(Globals->AllIds());
+        RegisterBufferRoutineNames(*Globals);
+        LoadPredefinedEnvironment(*Globals);
     }
     void TearDown() override {
         ResetObjectPools();
@@ -85,52 +85,57 @@ TEST_F(IntrinsicQueries, ArgumentAccessFollowsTheRoutineAndIndex) {
     for (const AccessCase& c : cases) {
         SCOPED_TRACE(std::string(WellKnownRoutineName(c.routine)) + " #" + std::to_string(c.index));
         TRefListsUsageSet usage = 0xFFFF;  // every answer overwrites it
-        EXPECT_EQ(GetIntrinsicArgumentAccess(WellKnownRoutine(c.routine), c.index, usage), c.known);
+        EXPECT_EQ(
+            GetIntrinsicArgumentAccess(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, c.routine), c.index, usage),
+            c.known);
         EXPECT_EQ(usage, c.usage);
     }
 }
 
 TEST_F(IntrinsicQueries, RecogniseOnlyThePredefinedElements) {
-    EXPECT_TRUE(IsIntrinsicInc(WellKnownRoutine(wrInc)));
-    EXPECT_FALSE(IsIntrinsicDec(WellKnownRoutine(wrInc)));
-    EXPECT_TRUE(IsIntrinsicDec(WellKnownRoutine(wrDec)));
+    EXPECT_TRUE(IsIntrinsicInc(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
+    EXPECT_FALSE(IsIntrinsicDec(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
+    EXPECT_TRUE(IsIntrinsicDec(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrDec)));
 
     TAbsElement* ownInc = SourceRoutine("Inc", 3);
-    EXPECT_FALSE(IsIntrinsicInc(ownInc));
+    EXPECT_FALSE(IsIntrinsicInc(*AnalysisGlobals, ownInc));
     TRefListsUsageSet usage = 1;
-    EXPECT_FALSE(GetIntrinsicArgumentAccess(ownInc, 0, usage));
+    EXPECT_FALSE(GetIntrinsicArgumentAccess(*AnalysisGlobals, ownInc, 0, usage));
     EXPECT_EQ(usage, 0);
 
-    for (auto query : {IsIntrinsicInc, IsIntrinsicDec, IsSafeRefRoutine}) EXPECT_FALSE(query(nullptr));
-    EXPECT_FALSE(GetIntrinsicArgumentAccess(nullptr, 0, usage));
+    for (auto query : {IsIntrinsicInc, IsIntrinsicDec, IsSafeRefRoutine}) EXPECT_FALSE(query(*Globals, nullptr));
+    EXPECT_FALSE(GetIntrinsicArgumentAccess(*AnalysisGlobals, nullptr, 0, usage));
 }
 
 TEST_F(IntrinsicQueries, SafeReferenceRoutines) {
     for (TWellKnownRoutine slot : {wrAddr, wrAssigned, wrGetMem, wrGetMemory, wrHigh, wrLength, wrLow,
                                    wrSetLength_String, wrSetLength_Array, wrSizeOf}) {
-        EXPECT_TRUE(IsSafeRefRoutine(WellKnownRoutine(slot))) << WellKnownRoutineName(slot);
+        EXPECT_TRUE(IsSafeRefRoutine(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, slot)))
+            << WellKnownRoutineName(slot);
     }
-    EXPECT_FALSE(IsSafeRefRoutine(WellKnownRoutine(wrInc)));
-    EXPECT_TRUE(IsSafeRefRoutine(SourceRoutine("SUPPORTS", 4, true))) << "System.SysUtils, any letter case";
-    EXPECT_FALSE(IsSafeRefRoutine(SourceRoutine("Supports", 3, true))) << "another unit";
-    EXPECT_FALSE(IsSafeRefRoutine(SourceRoutine("Supports", 4, false))) << "a procedure";
+    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
+    EXPECT_TRUE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("SUPPORTS", 4, true)))
+        << "System.SysUtils, any letter case";
+    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("Supports", 3, true))) << "another unit";
+    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("Supports", 4, false))) << "a procedure";
 }
 
 TEST_F(IntrinsicQueries, BufferArgumentsOfElements) {
     bool info = true;
-    EXPECT_TRUE(IsBufferArgument(WellKnownRoutine(wrSetString), 1, info));
+    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrSetString), 1, info));
     EXPECT_FALSE(info);
-    EXPECT_FALSE(IsBufferArgument(WellKnownRoutine(wrSetString), 0, info));
+    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrSetString), 0, info));
 
     TAbsElement* readFile = SourceRoutine("ReadFile", 2);  // in Winapi.Windows
-    EXPECT_TRUE(IsBufferArgument(readFile, 1, info));
-    EXPECT_TRUE(IsBufferArgument(readFile, 3, info));
-    EXPECT_FALSE(IsBufferArgument(readFile, 0, info));
-    EXPECT_FALSE(IsBufferArgument(SourceRoutine("MoveMemory", 3), 0, info)) << "declared in a project unit";
-    EXPECT_TRUE(IsBufferArgument(SourceRoutine("GetComputerName", 2), 0, info));
-    EXPECT_FALSE(IsBufferArgument(SourceRoutine("GetComputerName", 2), 1, info));
+    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, readFile, 1, info));
+    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, readFile, 3, info));
+    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, readFile, 0, info));
+    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("MoveMemory", 3), 0, info))
+        << "declared in a project unit";
+    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("GetComputerName", 2), 0, info));
+    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("GetComputerName", 2), 1, info));
     EXPECT_TRUE(info);
-    EXPECT_FALSE(IsBufferArgument(nullptr, 1, info));
+    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, nullptr, 1, info));
     EXPECT_FALSE(info);
 }
 

@@ -84,7 +84,7 @@ inline bool FromSystemTable(TAbsElement* e) {
 // with one of the absent texts.
 inline void ExpectPrintedLines(const TIdentifierLists& ids, const std::vector<std::string>& present,
                                const std::vector<std::string>& absent = {}) {
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(ids);
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, ids);
     for (const std::string& line : present) {
         EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
     }
@@ -130,8 +130,8 @@ inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Glob
 
     Globals.Compiler = static_cast<TCompilerVersion>(ordinal);
     ResetObjectPools();
-    LoadPredefinedEnvironment(Globals.AllIds());
-    EXPECT_TRUE(PredefinedLoadNotes().empty());
+    LoadPredefinedEnvironment(Globals);
+    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
 
     // Every row made its element: the lists hold the intrinsic table's and
     // the System table's elements side by side (False, True and Self besides).
@@ -141,14 +141,17 @@ inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Glob
 
     // Slots: Free wherever TObject has it, whether or not the row names the slot.
     const auto fromSystem = &FromSystemTable;
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
-    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
-    EXPECT_EQ(WellKnownRoutine(wrAllocMem) != nullptr, f.allocMem);
-    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
-    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
-    EXPECT_EQ(RootClassType() != nullptr, f.counts.roots > 0);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)), f.free);
+    if (f.free) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
+                  RootClassType(*AnalysisGlobals));
+    }
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)), f.getMemory);
+    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrAllocMem) != nullptr, f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals) != nullptr, f.tmethod);
+    EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals) != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(RootClassType(*AnalysisGlobals) != nullptr, f.counts.roots > 0);
 
     ExpectPrintedLines(ids, f.lines);
 }
@@ -193,8 +196,8 @@ inline void ExpectRtlSystemTableFacts(const TRtlSystemFacts& f, TAnalysisGlobals
 
     Globals.Compiler = static_cast<TCompilerVersion>(ordinal);
     ResetObjectPools();
-    LoadPredefinedEnvironment(Globals.AllIds());
-    EXPECT_TRUE(PredefinedLoadNotes().empty());
+    LoadPredefinedEnvironment(Globals);
+    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
 
     // Every row made its element, beside the intrinsic table's (False, True and Self besides).
     const TIdentifierLists& ids = Globals.AllIds();
@@ -203,17 +206,18 @@ inline void ExpectRtlSystemTableFacts(const TRtlSystemFacts& f, TAnalysisGlobals
 
     // All six slots hold elements of the System table; Free is TObject's.
     const auto fromSystem = &FromSystemTable;
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrFree)));
-    if (fromSystem(WellKnownRoutine(wrFree))) {
-        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType());
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)));
+    if (fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree))) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
+                  RootClassType(*AnalysisGlobals));
     }
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrMove)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrGetMemory)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(wrAllocMem)));
-    EXPECT_NE(PredefinedTMethodType(), nullptr);
-    EXPECT_NE(PredefinedTInterfacedObjectType(), nullptr);
-    EXPECT_NE(RootClassType(), nullptr);
-    EXPECT_NE(RootInterfaceType(), nullptr);
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrAllocMem)));
+    EXPECT_NE(PredefinedTMethodType(*AnalysisGlobals), nullptr);
+    EXPECT_NE(PredefinedTInterfacedObjectType(*AnalysisGlobals), nullptr);
+    EXPECT_NE(RootClassType(*AnalysisGlobals), nullptr);
+    EXPECT_NE(RootInterfaceType(*AnalysisGlobals), nullptr);
 
     ExpectPrintedLines(ids, f.lines, f.absent);
 }

@@ -252,25 +252,32 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
 
     Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
     ResetObjectPools();
-    LoadPredefinedEnvironment(Globals->AllIds());
-    EXPECT_TRUE(PredefinedLoadNotes().empty());
+    LoadPredefinedEnvironment(*Globals);
+    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
 
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
     tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
 
     const auto fromSystem = &tables::FromSystemTable;
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrFree)), f.free);
-    if (f.free) { EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(wrFree))->Owner(), RootClassType()); }
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrMove)), f.move);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrGetMemory)), f.getMemory);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(wrAllocMem)), f.allocMem);
-    EXPECT_EQ(PredefinedTMethodType() != nullptr, f.tmethod);
-    if (f.tmethod) { EXPECT_EQ(PredefinedTMethodType()->Name(), "TMethod"); }
-    EXPECT_EQ(PredefinedTInterfacedObjectType() != nullptr, f.tinterfacedObject);
-    if (f.tinterfacedObject) { EXPECT_EQ(PredefinedTInterfacedObjectType()->Name(), "TInterfacedObject"); }
-    ASSERT_NE(RootClassType(), nullptr);
-    EXPECT_EQ(RootClassType()->Name(), "TObject");
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)), f.free);
+    if (f.free) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
+                  RootClassType(*AnalysisGlobals));
+    }
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)), f.getMemory);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrAllocMem)), f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals) != nullptr, f.tmethod);
+    if (f.tmethod) {
+        EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals)->Name(), "TMethod");
+    }
+    EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals) != nullptr, f.tinterfacedObject);
+    if (f.tinterfacedObject) {
+        EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals)->Name(), "TInterfacedObject");
+    }
+    ASSERT_NE(RootClassType(*AnalysisGlobals), nullptr);
+    EXPECT_EQ(RootClassType(*AnalysisGlobals)->Name(), "TObject");
 
     tables::ExpectPrintedLines(ids, f.lines);
 }
