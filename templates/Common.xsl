@@ -85,6 +85,18 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A member's name after its type's ("TShape.Paint"): the many pages of
+       members named Create or Paint tell each other apart by their titles. -->
+  <xsl:template name="qualname">
+    <xsl:param name="r"/>
+    <xsl:variable name="o" select="id($r/OwnerTypeID)"/>
+    <xsl:choose>
+      <xsl:when test="$o"><xsl:call-template name="name"><xsl:with-param name="r" select="$o"/></xsl:call-template>.</xsl:when>
+      <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
+    </xsl:choose>
+    <xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+  </xsl:template>
+
   <!-- A link to the record with the given id: an anchor when the record gets a
        document of its own, else its name; "-" for an unknown record. -->
   <xsl:template name="link">
@@ -272,7 +284,7 @@
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
     <xsl:call-template name="page">
-      <xsl:with-param name="title"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:with-param>
+      <xsl:with-param name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:with-param>
       <xsl:with-param name="kind" select="$kind"/>
       <xsl:with-param name="content">
         <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>

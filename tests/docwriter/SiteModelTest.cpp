@@ -146,10 +146,11 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_TRUE(std::regex_search(Main, ListLink)) << Main;
     // A field copied into the instances has one page, the generic type's
     // field, and the unit's listing links it there.
-    const std::string ValuePage = PageHeaded(Pages, "Value");
+    // Its page is headed by the type's name and its own.
+    const std::string ValuePage = PageHeaded(Pages, "TBox&lt;T&gt;.Value");
     ASSERT_FALSE(ValuePage.empty());
     EXPECT_EQ(std::count_if(Pages.begin(), Pages.end(),
-                            [](const auto& P) { return P.second.find("<h1>Value</h1>") != std::string::npos; }),
+                            [](const auto& P) { return std::regex_search(P.second, std::regex("<h1>([^<]*\\.)?Value</h1>")); }),
               1);
     const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
     EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
@@ -200,6 +201,29 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     }
     EXPECT_NE(Pages[PageHeaded(Pages, "TKeeper&lt;T,K&gt;")].find("<title>TKeeper&lt;T,K&gt; - Sample</title>"),
               std::string::npos);
+}
+
+TEST(SiteModel, MemberPagesAreTitledByTheirTypeAndTheirName) {
+    // Three classes each have a Paint: their pages must tell them apart.
+    TSiteRun S("model_member_titles");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const auto Pages = S.Pages();
+    struct TCase {
+        const char* Heading;
+        const char* Kind;
+    };
+    for (const TCase& C : {TCase{"TShape.Paint", "Procedure"}, TCase{"TCircle.Paint", "Procedure"},
+                           TCase{"TSquare.Paint", "Procedure"}, TCase{"TItemList&lt;T&gt;.Add", "Procedure"},
+                           TCase{"Midpoint", "Function"}, TCase{"TShape", "Class"}}) {
+        SCOPED_TRACE(C.Heading);
+        const std::string Name = PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty());
+        const std::string& Page = Pages.at(Name);
+        EXPECT_NE(Page.find(std::string("<title>") + C.Heading + " - Sample</title>"), std::string::npos);
+        EXPECT_NE(Page.find(std::string("<p class=\"kind\">") + C.Kind + "</p>"), std::string::npos);
+    }
+    EXPECT_TRUE(PageHeaded(Pages, "Paint").empty());
 }
 
 TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {

@@ -268,7 +268,7 @@ TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
         const std::string V7 = Pages.at(PageHeaded(Pages, "V7"));
         EXPECT_NE(V7.find("V7</span>: <a "), std::string::npos) << V7;
         EXPECT_EQ(V7.find(">V8<"), std::string::npos);
-        const std::string F7 = Pages.at(PageHeaded(Pages, "F7"));
+        const std::string F7 = Pages.at(PageHeaded(Pages, "TRec.F7"));
         EXPECT_EQ(F7.find(">F8<"), std::string::npos);
         const std::string Short = Pages.at(PageHeaded(Pages, "Short"));
         EXPECT_NE(Short.find("Short"), std::string::npos);
