@@ -136,6 +136,10 @@ protected:
     virtual void BeforeParallelDocuments(int NumWorkers);
     // Called once after every thread has finished, whether or not they failed.
     virtual void AfterParallelDocuments();
+    // A rough cost of an element's document, in any unit (0: small). The
+    // heaviest are made first, so that none is left running alone at the end
+    // while the other threads or workers have nothing to do.
+    virtual std::int64_t DocumentWeight(TAbsElement* Obj) const;
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // How an element is named in captions and messages.

@@ -34,9 +34,10 @@ namespace orl {
 
 namespace {
 
-// Documents handed to one worker and not yet answered: enough to keep it
-// busy while its answers cross and this process waits for a processor.
-constexpr std::size_t kDocsInFlight = 8;
+// Documents handed to one worker and not yet answered: one to make and one
+// to start on while its answer crosses. More would queue documents behind a
+// long one while another worker waits for work.
+constexpr std::size_t kDocsInFlight = 2;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
@@ -170,27 +171,36 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
 }
 
 void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
-    for (TChild& C : Children) {
-        while (C.Fd >= 0 && C.Sent.size() < static_cast<std::size_t>(Depth) && FNextJob < FJobs.size()) {
-            TJob Job = FJobs[FNextJob++];
-            if (Job.Obj == nullptr && Job.FileName.empty()) continue;
-            if (CancelRequested.exchange(false)) {
-                FIsCancelled = true;
-                throw ECancelled();
-            }
-            std::string Path = GetDocPath(Job.Obj, Job.FileName);
-            if (Job.Obj) Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
-            else Caption("Creating " + Path.substr(FOutputDir.size()));
-            std::string Message;
-            Put(Message, 'J');
-            Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
-            Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
-            Message += Job.FileName;
-            C.Sent.push_back(std::move(Job));
-            C.Paths.push_back(std::move(Path));
-            // A worker that is gone shows when its socket is read.
-            SendAll(C.Fd, Message);
+    while (FNextJob < FJobs.size()) {
+        // The worker with the fewest documents under way gets the next one:
+        // the first documents, the heaviest (see Process), go to different
+        // workers, and none waits behind another's long document while a
+        // worker is idle.
+        TChild* Idlest = nullptr;
+        for (TChild& C : Children)
+            if (C.Fd >= 0 && C.Sent.size() < static_cast<std::size_t>(Depth) &&
+                (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
+                Idlest = &C;
+        if (Idlest == nullptr) return;
+        TChild& C = *Idlest;
+        TJob Job = FJobs[FNextJob++];
+        if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+        if (CancelRequested.exchange(false)) {
+            FIsCancelled = true;
+            throw ECancelled();
         }
+        std::string Path = GetDocPath(Job.Obj, Job.FileName);
+        if (Job.Obj) Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
+        else Caption("Creating " + Path.substr(FOutputDir.size()));
+        std::string Message;
+        Put(Message, 'J');
+        Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
+        Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
+        Message += Job.FileName;
+        C.Sent.push_back(std::move(Job));
+        C.Paths.push_back(std::move(Path));
+        // A worker that is gone shows when its socket is read.
+        SendAll(C.Fd, Message);
     }
 }
 
