@@ -316,6 +316,7 @@ void TAbsSiteBuilder::Process() {
     FAbandonDocuments = false;
     FFailure = {};
     FLastStylesheet.clear();
+    FLastDone = {nullptr, {}};
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);

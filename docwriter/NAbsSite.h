@@ -236,6 +236,9 @@ private:
     };
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;
+    // The document a worker process finished last (Obj nil and no file name:
+    // none yet).
+    TJob FLastDone{nullptr, {}};
     std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
     // Tells the threads' own records of what they queued apart from another
     // builder's (see AddToPendingList).

@@ -229,6 +229,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             }
             At += 5 + std::size_t{Count} * 8;
             const TAbsElement* Obj = C.Sent.front().Obj;
+            FLastDone = C.Sent.front();
             FProducedDocs.push_back(std::move(C.Paths.front()));
             C.Sent.pop_front();
             C.Paths.pop_front();
@@ -330,6 +331,25 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                     break;
                 }
             }
+    }
+    if (FFailure.Error && FLastStylesheet.empty() && (FLastDone.Obj != nullptr || !FLastDone.FileName.empty())) {
+        // The worker failed before an XSL pass of its own (a missing template
+        // at its first document): the error file gets the stylesheet of the
+        // last document made, as one thread would have left it.
+        try {
+            TQsTaggedDocProducer& P = W.Producer;
+            const std::string* Template = &SelectTemplate(FLastDone.Obj, FLastDone.FileName);
+            P.SetObj(FLastDone.Obj);
+            P.DocPath = GetDocPath(FLastDone.Obj, FLastDone.FileName);
+            P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+                DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+            });
+            P.SetDoc(Template);
+            P.SetTagMark({});
+            FLastStylesheet = P.GetContent();
+        } catch (...) {
+            // No error file then; the message says the rest.
+        }
     }
     // Closing the sockets tells the workers to end.
     for (TChild& C : Children) {

@@ -29,7 +29,8 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
     return {Entry.substr(0, p), Entry.substr(p + 1)};
 }
 
-// The parts of the site writing that outlive a failure until PostAnalysis.
+// The parts of the site writing that live until PostAnalysis, after a failure
+// too.
 struct TSiteParts {
     TDocumentList Documents;
     TElementIds Ids;
@@ -55,7 +56,7 @@ void TQsProjectHandler::WriteSite() {
             ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir())), RunName());
         FBuildDir = FStagingDir;
     }
-    FFailedSite.reset();
+    FSiteParts.reset();
     auto parts = std::make_shared<TSiteParts>();
     try {
         const std::string xmlFile = FBuildDir + "/" + RunName() + ".xml";
@@ -114,8 +115,9 @@ void TQsProjectHandler::WriteSite() {
                 }
             }
         }
+        FSiteParts = parts;
     } catch (...) {
-        FFailedSite = parts;
+        FSiteParts = parts;
         DiscardStaging();
         throw;
     }

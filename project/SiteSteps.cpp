@@ -26,7 +26,7 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TDocumentLi
 }
 
 void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int32_t& NumDocuments,
-                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* KeepOnFailure) {
+                        std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* Keep) {
     // A first run (or an emptied folder) gets the built-in templates.
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
     auto owned = std::make_unique<TSiteBuilder>(Run.Code, Run.Ids, Documents, Run.Options, Run.ProjectName,
@@ -45,7 +45,7 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
         builder.LoadTemplates();
         builder.BuildSite();
     } catch (...) {
-        if (KeepOnFailure != nullptr) *KeepOnFailure = std::move(owned);
+        if (Keep != nullptr) *Keep = std::move(owned);
         throw;
     }
     NumDocuments = builder.NumProduced();
@@ -56,6 +56,7 @@ void BuildSiteDocuments(const TSiteRun& Run, TDocumentList& Documents, std::int3
         TAbsElement* e = Run.Ids.ElementOf(std::filesystem::path(path).stem().string());
         if (e != nullptr && listed.insert(e).second) Documents.push_back(e);
     }
+    if (Keep != nullptr) *Keep = std::move(owned);
 }
 
 }  // namespace orl
