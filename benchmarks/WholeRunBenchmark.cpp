@@ -14,6 +14,11 @@
 // the System, Core and Protocols folders of the Indy library (the public
 // IndySockets/Indy repository) through one generated program, for D13Win32.
 //
+// The last run ends as the console program's does: its model is left to the
+// process's end (the release step then only lets go of the output folder);
+// the runs before it free theirs, so that the next starts as a new process
+// would.
+//
 // Peak memory per step: the larger of the resident set's high-water mark,
 // reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
 // as it ends, and the resident set sampled every 2 ms (the kernel updates the
@@ -256,7 +261,7 @@ int main(int argc, char** argv) {
             if (peakPerStep) ResetPeak();
             sampler.Restart();
             const double wall0 = Now(), cpu0 = CpuSeconds();
-            RunConsoleProject(project, switches, out, hook);
+            RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs);
             TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
             for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
@@ -300,6 +305,10 @@ int main(int argc, char** argv) {
         }
         row("between the steps", between);
         row("whole run", wholes);
+        const auto release = steps.find(TRunStep::Release);
+        if (args.Runs > 1 && release != steps.end() && !release->second.empty())
+            std::printf("release of the last run, its model left to the process's end as by the console: %.3f s\n",
+                        release->second.back().Wall);
         const auto parse = steps.find(TRunStep::Parse);
         if (parse != steps.end()) {
             std::vector<double> ratio;
