@@ -258,33 +258,37 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
 bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     std::vector<TChild> Children;
     const pid_t Parent = ::getpid();
-    for (int I = 0; I < Count; ++I) {
-        int Ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
-        const pid_t Pid = ::fork();
-        if (Pid < 0) {
-            ::close(Ends[0]);
-            ::close(Ends[1]);
-            break;
-        }
-        if (Pid == 0) {
-            ::close(Ends[0]);
-            for (const TChild& C : Children) ::close(C.Fd);
-            // A worker does not outlive the run that started it.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != Parent) ::_exit(0);
-            WorkerProcessMain(Ends[1], W);
-        }
-        ::close(Ends[1]);
-        TChild C;
-        C.Pid = Pid;
-        C.Fd = Ends[0];
-        Children.push_back(std::move(C));
-    }
-    if (Children.empty()) return false;
-
     bool Kill = false;
     try {
+        for (int I = 0; I < Count; ++I) {
+            int Ends[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
+            const pid_t Pid = ::fork();
+            if (Pid < 0) {
+                ::close(Ends[0]);
+                ::close(Ends[1]);
+                break;
+            }
+            if (Pid == 0) {
+                ::close(Ends[0]);
+                for (const TChild& C : Children) ::close(C.Fd);
+                // A worker does not outlive the run that started it.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != Parent) ::_exit(0);
+                WorkerProcessMain(Ends[1], W);
+            }
+            ::close(Ends[1]);
+            TChild C;
+            C.Pid = Pid;
+            C.Fd = Ends[0];
+            Children.push_back(std::move(C));
+            // Each worker starts on its first document, one of the heaviest,
+            // while the next is forked (a fork of a large process takes a
+            // while).
+            DispatchJobs(Children, 1);
+        }
+        if (Children.empty()) return false;
+
         std::vector<pollfd> Polled;
         for (;;) {
             if (CancelRequested.exchange(false)) {
