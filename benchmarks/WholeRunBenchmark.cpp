@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
             std::ostringstream out;
             // What the allocator kept of the last run is not this run's.
             malloc_trim(0);
+            const long startKB = ResidentKB();
             if (peakPerStep) ResetPeak();
             sampler.Restart();
             const double wall0 = Now(), cpu0 = CpuSeconds();
@@ -266,9 +267,11 @@ int main(int argc, char** argv) {
             for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
             wholes.push_back(whole);
-            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB)\n", run + 1, whole.Wall,
-                        whole.Cpu, whole.PeakKB / 1024.0,
-                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0);
+            // What the run started with: what earlier runs left in memory.
+            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB), %.0f MB at its start\n",
+                        run + 1, whole.Wall, whole.Cpu, whole.PeakKB / 1024.0,
+                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0,
+                        startKB / 1024.0);
             std::fflush(stdout);
             const std::string text = out.str();
             size_t p = text.size();
