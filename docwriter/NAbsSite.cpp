@@ -309,8 +309,12 @@ void TAbsSiteBuilder::Process() {
         std::stable_sort(Weighed.begin(), Weighed.end(),
                          [](const auto& A, const auto& B) { return A.first > B.first; });
         FJobs.resize(FNextJob);
+        for (TJob& Job : Primary) Job.Heavy = true;
         FJobs.insert(FJobs.end(), Primary.begin(), Primary.end());
-        for (auto& [Weight, Job] : Weighed) FJobs.push_back(std::move(Job));
+        for (auto& [Weight, Job] : Weighed) {
+            Job.Heavy = Weight > 0;
+            FJobs.push_back(std::move(Job));
+        }
     }
     FStop = false;
     FAbandonDocuments = false;

@@ -233,6 +233,9 @@ private:
     struct TJob {
         TAbsElement* Obj;
         std::string FileName;
+        // A primary document or one with a weight: it may take long, and is
+        // handed only to a worker process with nothing else to do.
+        bool Heavy = false;
     };
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;

@@ -175,11 +175,11 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         // The worker with the fewest documents under way gets the next one:
         // the first documents, the heaviest (see Process), go to different
         // workers, and none waits behind another's long document while a
-        // worker is idle.
+        // worker is idle. A heavy one waits for a worker with nothing to do.
+        const std::size_t Limit = FJobs[FNextJob].Heavy ? 1 : static_cast<std::size_t>(Depth);
         TChild* Idlest = nullptr;
         for (TChild& C : Children)
-            if (C.Fd >= 0 && C.Sent.size() < static_cast<std::size_t>(Depth) &&
-                (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
+            if (C.Fd >= 0 && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
                 Idlest = &C;
         if (Idlest == nullptr) return;
         TChild& C = *Idlest;
