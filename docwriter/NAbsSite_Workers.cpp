@@ -190,8 +190,13 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
             throw ECancelled();
         }
         std::string Path = GetDocPath(Job.Obj, Job.FileName);
-        if (Job.Obj) Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
-        else Caption("Creating " + Path.substr(FOutputDir.size()));
+        // The workers wait for this process: no caption is made for nobody.
+        if (!FUpdateProc) {
+        } else if (Job.Obj) {
+            Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
+        } else {
+            Caption("Creating " + Path.substr(FOutputDir.size()));
+        }
         std::string Message;
         Put(Message, 'J');
         Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
