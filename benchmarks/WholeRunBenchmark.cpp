@@ -14,6 +14,11 @@
 // the System, Core and Protocols folders of the Indy library (the public
 // IndySockets/Indy repository) through one generated program, for D13Win32.
 //
+// The last run ends as the console program's does: its model is left to the
+// process's end (the release step then only lets go of the output folder);
+// the runs before it free theirs, so that the next starts as a new process
+// would.
+//
 // Peak memory per step: the larger of the resident set's high-water mark,
 // reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
 // as it ends, and the resident set sampled every 2 ms (the kernel updates the
@@ -253,17 +258,20 @@ int main(int argc, char** argv) {
             std::ostringstream out;
             // What the allocator kept of the last run is not this run's.
             malloc_trim(0);
+            const long startKB = ResidentKB();
             if (peakPerStep) ResetPeak();
             sampler.Restart();
             const double wall0 = Now(), cpu0 = CpuSeconds();
-            RunConsoleProject(project, switches, out, hook);
+            RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs);
             TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
             for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
             wholes.push_back(whole);
-            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB)\n", run + 1, whole.Wall,
-                        whole.Cpu, whole.PeakKB / 1024.0,
-                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0);
+            // What the run started with: what earlier runs left in memory.
+            std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB), %.0f MB at its start\n",
+                        run + 1, whole.Wall, whole.Cpu, whole.PeakKB / 1024.0,
+                        steps.count(TRunStep::Parse) ? steps[TRunStep::Parse].back().PeakKB / 1024.0 : 0.0,
+                        startKB / 1024.0);
             std::fflush(stdout);
             const std::string text = out.str();
             size_t p = text.size();
@@ -300,6 +308,10 @@ int main(int argc, char** argv) {
         }
         row("between the steps", between);
         row("whole run", wholes);
+        const auto release = steps.find(TRunStep::Release);
+        if (args.Runs > 1 && release != steps.end() && !release->second.empty())
+            std::printf("release of the last run, its model left to the process's end as by the console: %.3f s\n",
+                        release->second.back().Wall);
         const auto parse = steps.find(TRunStep::Parse);
         if (parse != steps.end()) {
             std::vector<double> ratio;

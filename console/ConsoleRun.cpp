@@ -25,7 +25,7 @@ void InitializeConsoleFolders() {
 }
 
 void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook) {
+                       const TRunStepHook& StepHook, bool LeaveRunToExit) {
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
     // the run works with its full path.
@@ -72,6 +72,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // worker processes, one per core.
     project->SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
     project->SetStepHook(StepHook);
+    project->SetLeaveRunToExit(LeaveRunToExit);
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;

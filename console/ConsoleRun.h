@@ -18,8 +18,11 @@ void InitializeConsoleFolders();
 // case) or builds one from the template options for a source file, applies
 // the switches in memory, runs the project and prints the speed lines and
 // the output folder. Nothing is caught: failures reach the caller. StepHook,
-// when given, is told of every step (a benchmark times them).
+// when given, is told of every step (a benchmark times them). With
+// LeaveRunToExit a finished run's model is not freed: the caller ends the
+// process right after, without running the destructors of static objects
+// (the model's object pools among them).
 void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook = {});
+                       const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false);
 
 }  // namespace orl

@@ -1,5 +1,7 @@
 // The console program: documents a project or a single source file.
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -15,6 +17,22 @@ using namespace orl;
 
 namespace {
 
+// Freeing the model of a large run takes a good part of a second, and the
+// process's end gives all its memory back at once: a finished run leaves it
+// there, and the program ends without the destructors of static objects.
+// Under the sanitizers everything is freed, for the leak check.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaveRunToExit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeaveRunToExit = false;
+#else
+constexpr bool kLeaveRunToExit = true;
+#endif
+#else
+constexpr bool kLeaveRunToExit = true;
+#endif
+
 int Run(const std::vector<std::string>& args) {
     InitializeConsoleFolders();
     const std::string banner = ConsoleBanner();
@@ -26,7 +44,12 @@ int Run(const std::vector<std::string>& args) {
     if (SameTextAscii(args[0], "-testError")) throw EOwnHandledError("Exception to test error handled by app itself");
     const TConsoleSwitches switches = ParseConsoleSwitches(args, &SetProcessPriority);
     if (!switches.Quiet) std::cout << banner << "\n\n";
-    RunConsoleProject(args[0], switches, std::cout);
+    RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit);
+    if (kLeaveRunToExit) {
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(ExitOk);
+    }
     return ExitOk;
 }
 

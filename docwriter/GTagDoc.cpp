@@ -484,8 +484,10 @@ std::string ParserMessage(xmlParserCtxtPtr Ctxt) {
 constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 // The export is never changed after loading: short texts are kept inside
 // their nodes, which saves an allocation each when loading and freeing it.
-// (Stylesheets are changed by their compilation and are read without.)
-constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT;
+// (Stylesheets are changed by their compilation and are read without.) The
+// blanks that indent its elements are no text of the model and are not
+// kept: a node each, a quarter of the loaded export.
+constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
 std::string FileNameOf(const std::string& Url) {
     auto Slash = Url.find_last_of("/\\");

@@ -241,6 +241,7 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
 }
 
 void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
+std::int64_t TAbsSiteBuilder::DocumentWeight(TAbsElement*) const { return 0; }
 void TAbsSiteBuilder::AfterParallelDocuments() {}
 
 void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
@@ -304,11 +305,27 @@ void TAbsSiteBuilder::Process() {
                         (Missing.empty() ? std::string() : "; missing: " + Missing));
         }
     }
-    FJobs.insert(FJobs.begin() + static_cast<std::ptrdiff_t>(FNextJob), Primary.begin(), Primary.end());
+    {
+        // Heaviest first; the rest keep their order. The primary documents
+        // (indexes of the whole model) come before them all.
+        std::vector<std::pair<std::int64_t, TJob>> Weighed;
+        for (std::size_t I = FNextJob; I < FJobs.size(); ++I)
+            Weighed.emplace_back(DocumentWeight(FJobs[I].Obj), std::move(FJobs[I]));
+        std::stable_sort(Weighed.begin(), Weighed.end(),
+                         [](const auto& A, const auto& B) { return A.first > B.first; });
+        FJobs.resize(FNextJob);
+        for (TJob& Job : Primary) Job.Heavy = true;
+        FJobs.insert(FJobs.end(), Primary.begin(), Primary.end());
+        for (auto& [Weight, Job] : Weighed) {
+            Job.Heavy = Weight > 0;
+            FJobs.push_back(std::move(Job));
+        }
+    }
     FStop = false;
     FAbandonDocuments = false;
     FFailure = {};
     FLastStylesheet.clear();
+    FLastDone = {nullptr, {}};
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);

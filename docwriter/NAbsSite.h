@@ -139,6 +139,10 @@ protected:
     virtual void BeforeParallelDocuments(int NumWorkers);
     // Called once after every thread has finished, whether or not they failed.
     virtual void AfterParallelDocuments();
+    // A rough cost of an element's document, in any unit (0: small). The
+    // heaviest are made first, so that none is left running alone at the end
+    // while the other threads or workers have nothing to do.
+    virtual std::int64_t DocumentWeight(TAbsElement* Obj) const;
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // How an element is named in captions and messages.
@@ -233,9 +237,15 @@ private:
     struct TJob {
         TAbsElement* Obj;
         std::string FileName;
+        // A primary document or one with a weight: it may take long, and is
+        // handed only to a worker process with nothing else to do.
+        bool Heavy = false;
     };
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;
+    // The document a worker process finished last (Obj nil and no file name:
+    // none yet).
+    TJob FLastDone{nullptr, {}};
     std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
     // Tells the threads' own records of what they queued apart from another
     // builder's (see AddToPendingList).

@@ -34,9 +34,10 @@ namespace orl {
 
 namespace {
 
-// Documents handed to one worker and not yet answered: enough to keep it
-// busy while its answers cross and this process waits for a processor.
-constexpr std::size_t kDocsInFlight = 8;
+// Documents handed to one worker and not yet answered: one to make and one
+// to start on while its answer crosses. More would queue documents behind a
+// long one while another worker waits for work.
+constexpr std::size_t kDocsInFlight = 2;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
@@ -170,27 +171,41 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
 }
 
 void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
-    for (TChild& C : Children) {
-        while (C.Fd >= 0 && C.Sent.size() < static_cast<std::size_t>(Depth) && FNextJob < FJobs.size()) {
-            TJob Job = FJobs[FNextJob++];
-            if (Job.Obj == nullptr && Job.FileName.empty()) continue;
-            if (CancelRequested.exchange(false)) {
-                FIsCancelled = true;
-                throw ECancelled();
-            }
-            std::string Path = GetDocPath(Job.Obj, Job.FileName);
-            if (Job.Obj) Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
-            else Caption("Creating " + Path.substr(FOutputDir.size()));
-            std::string Message;
-            Put(Message, 'J');
-            Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
-            Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
-            Message += Job.FileName;
-            C.Sent.push_back(std::move(Job));
-            C.Paths.push_back(std::move(Path));
-            // A worker that is gone shows when its socket is read.
-            SendAll(C.Fd, Message);
+    while (FNextJob < FJobs.size()) {
+        // The worker with the fewest documents under way gets the next one:
+        // the first documents, the heaviest (see Process), go to different
+        // workers, and none waits behind another's long document while a
+        // worker is idle. A heavy one waits for a worker with nothing to do.
+        const std::size_t Limit = FJobs[FNextJob].Heavy ? 1 : static_cast<std::size_t>(Depth);
+        TChild* Idlest = nullptr;
+        for (TChild& C : Children)
+            if (C.Fd >= 0 && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
+                Idlest = &C;
+        if (Idlest == nullptr) return;
+        TChild& C = *Idlest;
+        TJob Job = FJobs[FNextJob++];
+        if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+        if (CancelRequested.exchange(false)) {
+            FIsCancelled = true;
+            throw ECancelled();
         }
+        std::string Path = GetDocPath(Job.Obj, Job.FileName);
+        // The workers wait for this process: no caption is made for nobody.
+        if (!FUpdateProc) {
+        } else if (Job.Obj) {
+            Caption("Creating " + Path.substr(FOutputDir.size()) + " for " + ElementQualifiedName(Job.Obj));
+        } else {
+            Caption("Creating " + Path.substr(FOutputDir.size()));
+        }
+        std::string Message;
+        Put(Message, 'J');
+        Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
+        Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
+        Message += Job.FileName;
+        C.Sent.push_back(std::move(Job));
+        C.Paths.push_back(std::move(Path));
+        // A worker that is gone shows when its socket is read.
+        SendAll(C.Fd, Message);
     }
 }
 
@@ -219,6 +234,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             }
             At += 5 + std::size_t{Count} * 8;
             const TAbsElement* Obj = C.Sent.front().Obj;
+            FLastDone = C.Sent.front();
             FProducedDocs.push_back(std::move(C.Paths.front()));
             C.Sent.pop_front();
             C.Paths.pop_front();
@@ -247,33 +263,37 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
 bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     std::vector<TChild> Children;
     const pid_t Parent = ::getpid();
-    for (int I = 0; I < Count; ++I) {
-        int Ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
-        const pid_t Pid = ::fork();
-        if (Pid < 0) {
-            ::close(Ends[0]);
-            ::close(Ends[1]);
-            break;
-        }
-        if (Pid == 0) {
-            ::close(Ends[0]);
-            for (const TChild& C : Children) ::close(C.Fd);
-            // A worker does not outlive the run that started it.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != Parent) ::_exit(0);
-            WorkerProcessMain(Ends[1], W);
-        }
-        ::close(Ends[1]);
-        TChild C;
-        C.Pid = Pid;
-        C.Fd = Ends[0];
-        Children.push_back(std::move(C));
-    }
-    if (Children.empty()) return false;
-
     bool Kill = false;
     try {
+        for (int I = 0; I < Count; ++I) {
+            int Ends[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
+            const pid_t Pid = ::fork();
+            if (Pid < 0) {
+                ::close(Ends[0]);
+                ::close(Ends[1]);
+                break;
+            }
+            if (Pid == 0) {
+                ::close(Ends[0]);
+                for (const TChild& C : Children) ::close(C.Fd);
+                // A worker does not outlive the run that started it.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != Parent) ::_exit(0);
+                WorkerProcessMain(Ends[1], W);
+            }
+            ::close(Ends[1]);
+            TChild C;
+            C.Pid = Pid;
+            C.Fd = Ends[0];
+            Children.push_back(std::move(C));
+            // Each worker starts on its first document, one of the heaviest,
+            // while the next is forked (a fork of a large process takes a
+            // while).
+            DispatchJobs(Children, 1);
+        }
+        if (Children.empty()) return false;
+
         std::vector<pollfd> Polled;
         for (;;) {
             if (CancelRequested.exchange(false)) {
@@ -320,6 +340,25 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                     break;
                 }
             }
+    }
+    if (FFailure.Error && FLastStylesheet.empty() && (FLastDone.Obj != nullptr || !FLastDone.FileName.empty())) {
+        // The worker failed before an XSL pass of its own (a missing template
+        // at its first document): the error file gets the stylesheet of the
+        // last document made, as one thread would have left it.
+        try {
+            TQsTaggedDocProducer& P = W.Producer;
+            const std::string* Template = &SelectTemplate(FLastDone.Obj, FLastDone.FileName);
+            P.SetObj(FLastDone.Obj);
+            P.DocPath = GetDocPath(FLastDone.Obj, FLastDone.FileName);
+            P.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+                DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+            });
+            P.SetDoc(Template);
+            P.SetTagMark({});
+            FLastStylesheet = P.GetContent();
+        } catch (...) {
+            // No error file then; the message says the rest.
+        }
     }
     // Closing the sockets tells the workers to end.
     for (TChild& C : Children) {

@@ -119,6 +119,13 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
 
 void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
 
+std::int64_t TSiteBuilder::DocumentWeight(TAbsElement* Obj) const {
+    if (Obj == nullptr || !Obj->IsExactlyModule() || Obj->ModuleIndex() < 0) return 0;
+    const TSourceModule* Module = FCodeHandler.SrcModules().GetSrcModule(Obj->ModuleIndex());
+    if (Module == nullptr || Module->SourceSizes().empty()) return 0;
+    return std::max<std::int64_t>(Module->SourceSizes()[0], 0);
+}
+
 void TSiteBuilder::AddExcerpts(int Count) {
     while (static_cast<int>(FExcerpts.size()) < Count) {
         FExcerpts.push_back(std::make_unique<TSiteSourceExcerpts>(

@@ -8,6 +8,7 @@
 // LoadTemplates, BuildSite; then NumProduced and BuildTimeMs. Every failure is an exception
 // whose message names the document, template and element concerned.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -100,6 +101,8 @@ protected:
     // that the threads only read it, and gives every thread its own excerpts.
     void BeforeParallelDocuments(int NumWorkers) override;
     void AfterParallelDocuments() override;
+    // A module's page lists its whole file: its size in bytes.
+    std::int64_t DocumentWeight(TAbsElement* Obj) const override;
 
 protected:
     // Fills the class tree that the class hierarchy tags draw (BuildSite's

@@ -63,6 +63,12 @@ void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, con
     NoteChange({element, element->NameKey(), element->NameKey(), oldOwner, newOwner});
 }
 
+void ForgetIdListRenames() {
+    TRenameLog& log = RenameLog();
+    log.Base += log.Changes.size();
+    std::vector<TNameKeyChange>().swap(log.Changes);
+}
+
 TIdList::TIdList() { FItems.reserve(64); }
 
 void TIdList::RebuildIndex() const {

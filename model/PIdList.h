@@ -95,5 +95,9 @@ private:
 // lists move the element within their indexes on the next lookup.
 void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner);
 void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner);
+// Forgets the renames noted so far and gives their memory back: a list whose
+// index is older rebuilds it at its next lookup. For the end of a run, whose
+// lists go with it; the log would otherwise grow from run to run.
+void ForgetIdListRenames();
 
 }  // namespace orl

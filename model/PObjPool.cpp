@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "model/PIdList.h"
 #include "model/PModelServices.h"
 
 namespace orl {
@@ -90,6 +91,8 @@ uint32_t TypeNameKeyUses(int32_t key) {
 
 void ResetObjectPools() {
     ObjectPools().ResetAll();
+    // The renames of the elements just freed concern no list any more.
+    ForgetIdListRenames();
     PredefinedSlots().Clear();
     // Every pooled type is nameless again.
     TypeNameKeyCounts().clear();

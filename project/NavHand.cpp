@@ -106,7 +106,13 @@ TQsProjectHandler::TStepScope::~TStepScope() {
 
 void TQsProjectHandler::PostAnalysis() {
     const TStepScope step(*this, TRunStep::Release);
-    FFailedSite.reset();  // it refers to the model
+    if (FLeaveRunToExit) {
+        // Nothing reads them again and the process ends next, which gives
+        // all their memory back at once.
+        new std::shared_ptr<void>(std::move(FSiteParts));
+        static_cast<void>(FCodeHandler.release());
+    }
+    FSiteParts.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
     WaitForOldSiteErased();

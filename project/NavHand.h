@@ -109,6 +109,13 @@ public:
     void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
 
+    // Whether PostAnalysis leaves the run's model, and what the site
+    // writing keeps of it, to the end of the process instead of freeing
+    // them: for a program that ends once its one run is done, where freeing
+    // a large model only costs time. Off by default.
+    bool LeaveRunToExit() const { return FLeaveRunToExit; }
+    void SetLeaveRunToExit(bool Value) { FLeaveRunToExit = Value; }
+
     // Told of every step of the run; none by default.
     void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
 
@@ -161,9 +168,11 @@ private:
     std::uint32_t FBuildTimeMs = 0;
     std::string FChmCompilerPath;
     std::unique_ptr<TCodeHandler> FCodeHandler;
-    // What a failed (or stopped) WriteSite leaves to be freed with the run
-    // in PostAnalysis rather than on the failure's way out.
-    std::shared_ptr<void> FFailedSite;
+    // What WriteSite leaves to be freed with the run in PostAnalysis: the
+    // site builder with the loaded export, the document list and the ids;
+    // after a failure (or a stop) too, rather than on the failure's way out.
+    std::shared_ptr<void> FSiteParts;
+    bool FLeaveRunToExit = false;
     bool FDirty = false;
     std::string FDirectSourcePath;
     IAutoStringList FEnvVarsFromBat;

@@ -30,7 +30,8 @@ std::pair<std::string, std::string> SplitEntry(const std::string& Entry) {
     return {Entry.substr(0, p), Entry.substr(p + 1)};
 }
 
-// The parts of the site writing that outlive a failure until PostAnalysis.
+// The parts of the site writing that live until PostAnalysis, after a failure
+// too.
 struct TSiteParts {
     TXmlExportResult Export;
     // The export parsed as it is written, until the builder takes it.
@@ -55,7 +56,7 @@ void TQsProjectHandler::WriteSite() {
             ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir())), RunName());
         FBuildDir = FStagingDir;
     }
-    FFailedSite.reset();
+    FSiteParts.reset();
     auto parts = std::make_shared<TSiteParts>();
     try {
         // The export is kept as a file only when asked for; the documents
@@ -121,8 +122,9 @@ void TQsProjectHandler::WriteSite() {
                 }
             }
         }
+        FSiteParts = parts;
     } catch (...) {
-        FFailedSite = parts;
+        FSiteParts = parts;
         DiscardStaging();
         throw;
     }

@@ -42,8 +42,7 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
 }
 
 void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> Export, TDocumentList& Documents,
-                        std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs,
-                        std::unique_ptr<TSiteBuilder>* KeepOnFailure) {
+                        std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs, std::unique_ptr<TSiteBuilder>* Keep) {
     // A first run (or an emptied folder) gets the built-in templates.
     if (Run.Options.ProjectOptions().UseDefaultTemplates) InstallDefaultTemplates(DefaultTemplatesFolder());
     auto owned = std::make_unique<TSiteBuilder>(TSiteBuilderSettings{.CodeHandler = Run.Code,
@@ -69,7 +68,7 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
         builder.LoadTemplates();
         builder.BuildSite();
     } catch (...) {
-        if (KeepOnFailure != nullptr) *KeepOnFailure = std::move(owned);
+        if (Keep != nullptr) *Keep = std::move(owned);
         throw;
     }
     NumDocuments = builder.NumProduced();
@@ -80,6 +79,7 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
         TAbsElement* e = Run.Ids.ElementOf(std::filesystem::path(path).stem().string());
         if (e != nullptr && listed.insert(e).second) Documents.push_back(e);
     }
+    if (Keep != nullptr) *Keep = std::move(owned);
 }
 
 }  // namespace orl

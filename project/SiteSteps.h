@@ -50,15 +50,16 @@ struct TSiteRun {
 void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportResult& Result,
                     std::unique_ptr<TXmlExportLoader>& Loader);
 
-// Loads the templates and writes the documents from the export: one per
-// primary template and per element of Documents, and one per element the
-// documents link to; those are appended to Documents. Returns the documents
-// written and the milliseconds spent. When the writing fails (a Stop among
-// others) and KeepOnFailure is given, the builder, with the loaded export
-// and all else it holds, goes there instead of being freed on the way out:
-// the run's failure is then known at once, and the memory freed later.
+// Loads the templates and writes the documents from the export: one per primary template and
+// per element of Documents, and one per element the documents link to; those
+// are appended to Documents. Returns the documents written and the
+// milliseconds spent. When Keep is given, the builder, with the loaded export
+// and all else it holds, goes there instead of being freed on the way out,
+// also when the writing fails (a Stop among others): the run's end or its
+// failure is then known at once, and the memory freed later (or never, by a
+// program that ends right after the run).
 void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> Export, TDocumentList& Documents,
                         std::int32_t& NumDocuments, std::uint32_t& BuildTimeMs,
-                        std::unique_ptr<TSiteBuilder>* KeepOnFailure = nullptr);
+                        std::unique_ptr<TSiteBuilder>* Keep = nullptr);
 
 }  // namespace orl

@@ -219,6 +219,24 @@ TEST(XsltTransform, OutputIsTheSameWithOrWithoutPerTransformationOrdering) {
     EXPECT_EQ(Fast, "Item,Name,Item,Item,Name,Item;Name;");
 }
 
+TEST(XsltTransform, TheExportsIndentationIsDroppedAndItsTextsKeptWhole) {
+    // The blanks between the export's elements are no text of the model: a
+    // large export loads in a good deal less memory without them. Texts of
+    // elements, blanks only or with blanks around, stay as written.
+    auto Doc = TXmlExportDocument::LoadFromMemory(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n"
+        "  <Item kind=\"Function\" id=\"1\">\r\n    <Name> a  b </Name>\r\n    <Comments>  </Comments>\r\n"
+        "    <Info>one <b>two</b> three</Info>\r\n  </Item>\r\n</Items>\r\n",
+        "run.xml");
+    const std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:value-of select=\"count(/Items/node())\"/>,<xsl:value-of select=\"count(id('1')/node())\"/>"
+        "[<xsl:value-of select=\"id('1')/Name\"/>][<xsl:value-of select=\"id('1')/Comments\"/>]"
+        "[<xsl:value-of select=\"id('1')/Info\"/>]</xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(XsltTransform(*Doc, Sheet, "/tmp/a.xsl"), "2,3[ a  b ][  ][one two three]");
+}
+
 TEST(XsltTransform, FailuresNameTheFileAndCarryTheEngineMessage) {
     std::string Dir = TempDir();
     WriteFileBytes(Dir + "broken.xml", "<Items><Item></Items>");

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <regex>
 
 #include "docwriter/GHtml.h"
+#include "analysis/PManager.h"
 #include "analysis/PProgress.h"
+#include "analysis/PSrcMod.h"
 #include "docwriter/PHier.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -154,6 +159,36 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
         std::sort(Expected.begin(), Expected.end());
         EXPECT_EQ(S.Builder->ProducedDocs(), Expected);
         S.Site = FirstSite;
+    }
+}
+
+TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
+    // A module's page lists its whole file: the longest documents start
+    // first, so that none is left running alone at the end.
+    TSiteRun S("heaviest_first");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    std::map<std::string, std::int64_t> ModuleSizes;
+    for (TAbsElement* E : S.Export.Documents)
+        if (E->IsExactlyModule() && E->ModuleIndex() >= 0) {
+            const TSourceModule* M = S.Export.Driver.Handler->SrcModules().GetSrcModule(E->ModuleIndex());
+            ASSERT_NE(M, nullptr);
+            ASSERT_FALSE(M->SourceSizes().empty());
+            ModuleSizes[E->QualifiedName()] = M->SourceSizes()[0];
+        }
+    ASSERT_GE(ModuleSizes.size(), 3u);
+    S.Build(1);
+    // The elements in the order their documents were started.
+    std::vector<std::string> Made;
+    for (const std::string& C : S.Captions)
+        if (C.rfind("Creating ", 0) == 0 && C.find(" for ") != std::string::npos)
+            Made.push_back(C.substr(C.find(" for ") + 5));
+    ASSERT_GT(Made.size(), ModuleSizes.size());
+    std::int64_t Last = INT64_MAX;
+    for (std::size_t I = 0; I < ModuleSizes.size(); ++I) {
+        SCOPED_TRACE(Made[I]);
+        ASSERT_TRUE(ModuleSizes.count(Made[I])) << "not a module page";
+        EXPECT_LE(ModuleSizes[Made[I]], Last);
+        Last = ModuleSizes[Made[I]];
     }
 }
 

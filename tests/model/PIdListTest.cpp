@@ -66,6 +66,27 @@ TEST_F(IdList, IndexFollowsRenamesOfListedElements) {
     EXPECT_EQ(list.FindByNameKey("TList"), plain);
 }
 
+TEST_F(IdList, ListsFollowRenamesAfterTheNotedOnesAreForgotten) {
+    // The end of a run forgets the renames noted so far: a list that looked
+    // up before rebuilds its index, one that is current keeps it, and both
+    // follow the renames noted afterwards.
+    TIdList before, current;
+    TPascalType* t = NewPooledType("Stack", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* u = NewPooledType("Queue", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    before.AddId(t);
+    current.AddId(u);
+    EXPECT_EQ(before.FindByNameKey("Stack"), t);
+    t->SetNumGenericParams(1);
+    EXPECT_EQ(current.FindByNameKey("Queue"), u);
+    ForgetIdListRenames();
+    EXPECT_EQ(before.FindByNameKey("Stack"), nullptr);
+    EXPECT_EQ(before.FindByNameKey("stack<1>"), t);
+    EXPECT_EQ(current.FindByNameKey("Queue"), u);
+    u->SetNumGenericParams(2);
+    EXPECT_EQ(current.FindByNameKey("Queue"), nullptr);
+    EXPECT_EQ(current.FindByNameKey("queue<2>"), u);
+}
+
 // The all-by-key index must answer exactly what a walk over the list with a
 // name-key filter answers, through appends, renames, removals and sorting.
 TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
