@@ -287,11 +287,11 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
     return out;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
+std::vector<std::string_view> SplitTextLineViews(std::string_view text) {
     // Every source file passes here: the breaks are found with memchr, the
     // next LF kept until the scan has passed it (a file of CR breaks only
     // would otherwise be searched to its end for every line).
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32 + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -314,6 +314,11 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
         p = lineBreak + 1;
     }
     return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    const std::vector<std::string_view> views = SplitTextLineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {

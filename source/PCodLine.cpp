@@ -449,7 +449,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     const int n = Run.Count;
     // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
     const TLineRef& r = FLines[static_cast<std::size_t>(first)];
-    const std::string& loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
+    const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
     if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != loaded.data() || FStatus[first] != stBlank ||
         FNumCommentChars[first] != 0)
         return false;
