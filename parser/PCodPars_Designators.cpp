@@ -44,12 +44,16 @@ bool EndsTypecastExpression(TCodeKind Kind) {
 
 std::int32_t KeyOf(const std::string& Text) {
     if (AnalysisGlobals == nullptr || Text.empty()) return -1;
-    return AnalysisGlobals->StringTable().AddString(AsciiLowerCase(Text));
+    // The table folds letter case: a name it holds is found as written; only
+    // a new one is added, in lower case.
+    TStringTable& table = AnalysisGlobals->StringTable();
+    const std::int32_t key = table.GetKey(Text);
+    return key != -1 ? key : table.AddString(AsciiLowerCase(Text));
 }
 
 std::int32_t ExistingKeyOf(const std::string& Text) {
     if (AnalysisGlobals == nullptr || Text.empty()) return -1;
-    return AnalysisGlobals->StringTable().GetKey(AsciiLowerCase(Text));
+    return AnalysisGlobals->StringTable().GetKey(Text);
 }
 
 TAbsBaseElement* AsBase(TAbsElement* E) {
