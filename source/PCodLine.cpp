@@ -962,10 +962,16 @@ std::string TCodeLines::ParserText() const {
         total += (excluded(i, line) ? 0 : line.size()) + 2;
     }
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
+    out.resize(total);
+    char* w = out.data();
     for (int i = 0; i < Count(); ++i) {
         const std::string_view line = Line(i);
-        if (!excluded(i, line)) out += line;
-        out += "\r\n";
+        if (!line.empty() && !excluded(i, line)) {
+            std::memcpy(w, line.data(), line.size());
+            w += line.size();
+        }
+        *w++ = '\r';
+        *w++ = '\n';
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
     return out;
