@@ -238,6 +238,14 @@ void TCodeLines::ConcludeAdding() {
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
     ScanLines();
+    // The lines stay as long as their module, which adds no more of them:
+    // the room the per-line arrays grew into while lines were added goes.
+    FLines.shrink_to_fit();
+    FFileIndex.shrink_to_fit();
+    FLineIndex.shrink_to_fit();
+    FIndent.shrink_to_fit();
+    FNumRawChars.shrink_to_fit();
+    FComments.shrink_to_fit();
 }
 
 std::string TCodeLines::PathOfLine(int Line) const {
