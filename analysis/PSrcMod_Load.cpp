@@ -109,19 +109,18 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     TIncludeFileCache* cache = FRun.IncludeFileCache.Get();
     // The file's text is read once and shared: the module's lines point into
     // it, and a cached include file's text is the same for every module.
-    // A module's own file is read by it alone: its lines are moved in.
     TSharedText text = IsInclude && cache != nullptr ? cache->GetText(Path) : TSharedText();
     std::shared_ptr<TLoadedText> ownText;
     if (!text) {
         ownText = std::make_shared<TLoadedText>();
-        ownText->Lines = LoadStringsFromFileRetrying(Path, &ownText->Encoding);
+        ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
         if (IsInclude) DescribeLines(*ownText);
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
     const bool shared = IsInclude;
-    if (shared) FCodeLines.KeepText(text);
-    const std::vector<std::string>& lines = text->Lines;
+    FCodeLines.KeepText(text);
+    const std::vector<std::string_view>& lines = text->Lines;
     const TEncoding E = text->Encoding;
     const int N = static_cast<int>(lines.size());
     FSourceEncodings.push_back(E);
@@ -138,7 +137,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     FCodeLines.SetEncoding(TEncoding::Utf8);
 
     if (FReported)
-        SearchStrings(FRun, N, [&](int i) -> const std::string& { return lines[static_cast<size_t>(i)]; }, Path);
+        SearchStrings(FRun, N, [&](int i) { return lines[static_cast<size_t>(i)]; }, Path);
 
     const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
@@ -198,8 +197,6 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             if (!hasDirective) {
                 if (owned)
                     FCodeLines.AddLine(std::move(own), F, i, indent);
-                else if (!shared)
-                    FCodeLines.AddLine(std::move(ownText->Lines[static_cast<size_t>(i)]), F, i, indent);
                 else
                     FCodeLines.AddSharedLine(S, F, i, indent);
                 break;

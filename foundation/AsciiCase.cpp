@@ -16,14 +16,6 @@ std::string AsciiLowerCase(std::string_view s) {
     return r;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    // Names are mostly compared with the same spelling (hash lookups).
-    if (a == b) return true;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
-    return true;
-}
 
 int CompareTextAscii(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -61,6 +53,24 @@ inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w) noexcept {
 
 }  // namespace
 
+bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    // Eight bytes at a time: names are compared for every hash lookup, most
+    // often with the same spelling or with letter case alone differing.
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t n = a.size();
+    for (; n >= 8; p += 8, q += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y && UpperCaseWord(x) != UpperCaseWord(y)) return false;
+    }
+    for (; n > 0; ++p, ++q, --n)
+        if (*p != *q && AsciiUpperChar(*p) != AsciiUpperChar(*q)) return false;
+    return true;
+}
+
 std::size_t HashTextAscii(std::string_view s) noexcept {
     // Eight folded bytes at a time: names are hashed for every lookup.
     const char* p = s.data();
@@ -72,8 +82,23 @@ std::size_t HashTextAscii(std::string_view s) noexcept {
         h = Mix(h, UpperCaseWord(w));
     }
     if (n > 0) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, n);
+        // The last bytes as the low bytes of a word, the rest zero, read
+        // without a loop: from the word that ends with them when the text
+        // is that long, else from two overlapping smaller reads.
+        std::uint64_t w;
+        if (s.size() >= 8) {
+            std::memcpy(&w, p + n - 8, 8);
+            w >>= 8 * (8 - n);
+        } else if (n >= 4) {
+            std::uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            w = lo | (static_cast<std::uint64_t>(hi) << (8 * (n - 4)));
+        } else {
+            w = static_cast<unsigned char>(p[0]) |
+                (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << (8 * (n / 2))) |
+                (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << (8 * (n - 1)));
+        }
         h = Mix(h, UpperCaseWord(w));
     }
     h ^= h >> 29;

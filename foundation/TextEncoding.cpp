@@ -6,6 +6,23 @@
 
 namespace orl {
 
+namespace {
+
+// Length of the text's leading run of ASCII bytes, eight bytes at a time:
+// nearly all of a source file is ASCII.
+std::size_t AsciiRunLength(std::string_view s) noexcept {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+}  // namespace
+
 // Every source line is counted, nearly all of it ASCII: eight such bytes are
 // taken at once.
 int Utf8CharCount(std::string_view s) noexcept {
@@ -138,11 +155,7 @@ TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength) {
 }
 
 namespace {
-bool HasNonAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return true;
-    return false;
-}
+bool HasNonAscii(std::string_view text) { return AsciiRunLength(text) < text.size(); }
 }  // namespace
 
 std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
@@ -186,6 +199,8 @@ std::string EncodeText(std::string_view text, TTextEncoding encoding, bool write
 bool IsValidUtf8(std::string_view text) {
     char32_t cp;
     for (std::size_t i = 0; i < text.size();) {
+        i += AsciiRunLength(text.substr(i));
+        if (i == text.size()) break;
         const std::size_t len = NextUtf8(text, i, cp);
         if (len == 0) return false;
         i += len;
@@ -199,8 +214,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
     std::size_t i = 0;
     while (i < ansi.size()) {
         // Runs of ASCII, nearly all of a source file, are copied whole.
-        std::size_t end = i;
-        while (end < ansi.size() && static_cast<unsigned char>(ansi[end]) < 0x80) ++end;
+        const std::size_t end = i + AsciiRunLength(ansi.substr(i));
         out.append(ansi.data() + i, end - i);
         if (end == ansi.size()) break;
         AppendCodePoint(out, Cp1252[static_cast<unsigned char>(ansi[end]) - 0x80]);
@@ -287,11 +301,11 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
     return out;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
+std::vector<std::string_view> SplitTextLineViews(std::string_view text) {
     // Every source file passes here: the breaks are found with memchr, the
     // next LF kept until the scan has passed it (a file of CR breaks only
     // would otherwise be searched to its end for every line).
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32 + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -314,6 +328,11 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
         p = lineBreak + 1;
     }
     return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    const std::vector<std::string_view> views = SplitTextLineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {

@@ -67,6 +67,8 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
 // The lines of a text: CR LF, LF and CR each end a line; a line break at the
 // very end adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
+// The same lines as views into the text.
+std::vector<std::string_view> SplitTextLineViews(std::string_view text);
 
 // The lines joined, each followed by CR LF (the last one included).
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);

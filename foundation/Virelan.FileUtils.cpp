@@ -153,6 +153,20 @@ std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName
     }
 }
 
+std::string LoadTextFromFileRetrying(const std::string& fileName, TTextEncoding* encoding) {
+    try {
+        return Retrying([&] {
+            TTextEncoding found;
+            std::string text = DecodeText(ReadFileBytes(fileName), found);
+            if (encoding) *encoding = found;
+            return text;
+        });
+    } catch (const EEncodingError&) {
+        throw Exception("An encoding error occurred in " + fileName +
+                        ". Please check the file for any invalid characters.");
+    }
+}
+
 void LoadStringsFromFileRetrying(const std::string& fileName, TStringList& list) {
     TTextEncoding encoding;
     std::vector<std::string> lines = LoadStringsFromFileRetrying(fileName, &encoding);

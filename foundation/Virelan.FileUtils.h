@@ -46,6 +46,9 @@ std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName
 
 // The same into a string list: its lines and its encoding.
 void LoadStringsFromFileRetrying(const std::string& fileName, TStringList& list);
+// The whole text of a file as UTF-8 (decoded as LoadStringsFromFile does), with
+// the same tries and the same message for an encoding error.
+std::string LoadTextFromFileRetrying(const std::string& fileName, TTextEncoding* encoding = nullptr);
 
 // ReadFileBytes with the same three tries; the last error is raised again.
 std::string LoadStreamFromFileRetrying(const std::string& fileName);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PIdList.h"
 #include "model/PModelServices.h"
@@ -219,16 +220,15 @@ bool TAbsElement::AnyRefs() const {
 }
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view checkedName) const {
-    std::string name = Name();
-    if (name.empty() || name.size() != checkedName.size()) return false;
-    bool sameIgnoringCase = true;
-    for (size_t i = 0; i < name.size() && sameIgnoringCase; ++i) {
-        char a = name[i], b = checkedName[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-        sameIgnoringCase = a == b;
+    // Asked for every reference: the cached name is compared without a copy.
+    std::string made;
+    std::string_view name = FCachedName;
+    if (name.empty()) {
+        made = Name();
+        name = made;
     }
-    return sameIgnoringCase && name != checkedName;
+    if (name.empty() || name.size() != checkedName.size()) return false;
+    return name != checkedName && SameTextAscii(name, checkedName);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,7 +28,7 @@ TAbstractParser::~TAbstractParser() {
 }
 
 void TAbstractParser::StartSource(std::string_view Source) {
-    FTokenizer->Initialize(std::string(Source));
+    FTokenizer->InitializeCopy(Source);
     FStatementBuf->Clear();
 }
 

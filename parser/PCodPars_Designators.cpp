@@ -44,12 +44,16 @@ bool EndsTypecastExpression(TCodeKind Kind) {
 
 std::int32_t KeyOf(TAnalysisGlobals& Run, const std::string& Text) {
     if (Text.empty()) return -1;
-    return Run.StringTable().AddString(AsciiLowerCase(Text));
+    // The table folds letter case: a name it holds is found as written; only
+    // a new one is added, in lower case.
+    TStringTable& table = Run.StringTable();
+    const std::int32_t key = table.GetKey(Text);
+    return key != -1 ? key : table.AddString(AsciiLowerCase(Text));
 }
 
 std::int32_t ExistingKeyOf(const TAnalysisGlobals& Run, const std::string& Text) {
     if (Text.empty()) return -1;
-    return Run.StringTable().GetKey(AsciiLowerCase(Text));
+    return Run.StringTable().GetKey(Text);
 }
 
 TAbsBaseElement* AsBase(TAbsElement* E) {

@@ -10,24 +10,33 @@ int TMinorCodeTypeStack::TopmostIndexOf(TMinorCodeType Typ) const {
     return -1;
 }
 
-bool TMinorCodeTypeStack::Exists(TMinorCodeType Typ) const { return TopmostIndexOf(Typ) >= 0; }
+void TMinorCodeTypeStack::CutAt(std::size_t Index) {
+    for (std::size_t i = Index; i < FStack.size(); ++i) --FCount[FStack[i]];
+    FStack.resize(std::min(Index, FStack.size()));
+}
 
 void TMinorCodeTypeStack::PushMinorCodeType(TMinorCodeType Typ) {
     switch (Typ) {
     case mtInInherited:
-        if (!FStack.empty()) FStack.pop_back();
+        if (!FStack.empty()) CutAt(FStack.size() - 1);
         break;
     case mtInBrackets:
-        if (!FStack.empty() && FStack.back() == mtAfterAt) FStack.back() = mtAfterAtBeforeBrackets;
+        if (!FStack.empty() && FStack.back() == mtAfterAt) {
+            --FCount[mtAfterAt];
+            ++FCount[mtAfterAtBeforeBrackets];
+            FStack.back() = mtAfterAtBeforeBrackets;
+        }
         break;
     case mtInExcept:
     case mtInFinally:
         FStack.insert(FStack.begin(), Typ);
+        ++FCount[Typ];
         return;
     default:
         break;
     }
     FStack.push_back(Typ);
+    ++FCount[Typ];
 }
 
 void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
@@ -35,14 +44,14 @@ void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
     if (index < 0) return;
     if (Typ == mtIfCondition && Exists(mtInInherited)) {
         FStack.erase(FStack.begin() + index);
+        --FCount[Typ];
         return;
     }
-    FStack.resize(static_cast<std::size_t>(index));
+    CutAt(static_cast<std::size_t>(index));
 }
 
 void TMinorCodeTypeStack::PopAllMinorCodeType(TMinorCodeType Typ) {
-    const auto lowest = std::find(FStack.begin(), FStack.end(), Typ);
-    FStack.erase(lowest, FStack.end());
+    CutAt(static_cast<std::size_t>(std::find(FStack.begin(), FStack.end(), Typ) - FStack.begin()));
 }
 
 }  // namespace orl

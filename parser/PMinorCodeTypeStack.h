@@ -6,8 +6,10 @@
 //
 // Entries are kept in a vector reserved for the usual depth, so pushes do
 // not allocate in practice and absurd nesting grows the stack instead of
-// writing past a fixed array.
+// writing past a fixed array. A count per kind answers Exists, which the
+// parser asks for nearly every reference, without a walk of the stack.
 
+#include <array>
 #include <vector>
 
 #include "model/PGlobals_Model.h"
@@ -18,8 +20,11 @@ class TMinorCodeTypeStack {
 public:
     TMinorCodeTypeStack() { FStack.reserve(256); }
 
-    void Clear() { FStack.clear(); }
-    bool Exists(TMinorCodeType Typ) const;
+    void Clear() {
+        FStack.clear();
+        FCount.fill(0);
+    }
+    bool Exists(TMinorCodeType Typ) const { return FCount[Typ] > 0; }
     int Count() const { return static_cast<int>(FStack.size()); }
     // Entry i counted from the bottom.
     TMinorCodeType Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
@@ -37,7 +42,10 @@ public:
 
 private:
     int TopmostIndexOf(TMinorCodeType Typ) const;
+    // Drops the entries from Index on.
+    void CutAt(std::size_t Index);
     std::vector<TMinorCodeType> FStack;
+    std::array<int, 256> FCount{};  // entries of each kind in FStack
 };
 
 }  // namespace orl

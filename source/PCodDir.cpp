@@ -1,5 +1,7 @@
 #include "source/PCodDir.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "source/PredefinedSymbols.h"
@@ -162,8 +164,41 @@ TDirectiveLocation TDirectiveHandler::Location(std::string caption) const {
     return {std::move(caption), moduleIndex_, lineIndex_};
 }
 
+namespace {
+
+std::string LocationKey(const TDirectiveLocation& l) {
+    std::string key = std::to_string(l.ModuleIndex);
+    key += ':';
+    key += std::to_string(l.LineIndex);
+    key += ':';
+    key += l.Caption;
+    return key;
+}
+
+}  // namespace
+
+TDirectiveHandler::TLocationIndex& TDirectiveHandler::IndexOf(const std::vector<TDirectiveLocation>& list) const {
+    TLocationIndex* index = nullptr;
+    for (TLocationIndex& i : locationIndex_)
+        if (i.List == &list) index = &i;
+    if (index == nullptr) {
+        index = locationIndex_[0].List == nullptr ? &locationIndex_[0] : &locationIndex_[1];
+        index->List = &list;
+        index->Covered = SIZE_MAX;
+    }
+    if (index->Covered != list.size()) {
+        index->Keys.clear();
+        for (const TDirectiveLocation& l : list) index->Keys.insert(LocationKey(l));
+        index->Covered = list.size();
+    }
+    return *index;
+}
+
 void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const {
-    if (std::find(list.begin(), list.end(), location) == list.end()) list.push_back(std::move(location));
+    TLocationIndex& index = IndexOf(list);
+    if (!index.Keys.insert(LocationKey(location)).second) return;
+    list.push_back(std::move(location));
+    ++index.Covered;
 }
 
 void TDirectiveHandler::Report(TReportList list, std::string item) {

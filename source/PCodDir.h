@@ -193,6 +193,16 @@ private:
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
     int lineIndex_ = 0;
+    // The locations a report list holds, so that a repeat is found without a
+    // walk of the list; made again whenever the list changed by other means
+    // (the driver clears the reports).
+    struct TLocationIndex {
+        const std::vector<TDirectiveLocation>* List = nullptr;
+        std::size_t Covered = 0;  // the list's first entries the keys stand for
+        std::unordered_set<std::string> Keys;
+    };
+    mutable TLocationIndex locationIndex_[2];
+    TLocationIndex& IndexOf(const std::vector<TDirectiveLocation>& list) const;
 };
 
 struct TDirectiveHandler::TState {

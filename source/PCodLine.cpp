@@ -238,6 +238,14 @@ void TCodeLines::ConcludeAdding() {
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
     ScanLines();
+    // The lines stay as long as their module, which adds no more of them:
+    // the room the per-line arrays grew into while lines were added goes.
+    FLines.shrink_to_fit();
+    FFileIndex.shrink_to_fit();
+    FLineIndex.shrink_to_fit();
+    FIndent.shrink_to_fit();
+    FNumRawChars.shrink_to_fit();
+    FComments.shrink_to_fit();
 }
 
 std::string TCodeLines::PathOfLine(int Line) const {
@@ -449,7 +457,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     const int n = Run.Count;
     // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
     const TLineRef& r = FLines[static_cast<std::size_t>(first)];
-    const std::string& loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
+    const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
     if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != loaded.data() || FStatus[first] != stBlank ||
         FNumCommentChars[first] != 0)
         return false;
@@ -962,10 +970,16 @@ std::string TCodeLines::ParserText() const {
         total += (excluded(i, line) ? 0 : line.size()) + 2;
     }
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
+    out.resize(total);
+    char* w = out.data();
     for (int i = 0; i < Count(); ++i) {
         const std::string_view line = Line(i);
-        if (!excluded(i, line)) out += line;
-        out += "\r\n";
+        if (!line.empty() && !excluded(i, line)) {
+            std::memcpy(w, line.data(), line.size());
+            w += line.size();
+        }
+        *w++ = '\r';
+        *w++ = '\n';
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
     return out;

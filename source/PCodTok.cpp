@@ -454,6 +454,13 @@ void TAnsiTokenizer::Reset() {
 
 void TAnsiTokenizer::Initialize(std::string Text) { Initialize(std::move(Text), RunKeywords()); }
 
+void TAnsiTokenizer::InitializeCopy(std::string_view Text) {
+    std::string copy;
+    copy.reserve(Text.size() + 1);
+    copy.assign(Text);
+    Initialize(std::move(copy), RunKeywords());
+}
+
 void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {
     // A zero byte marks the end; zero bytes inside the text count as blanks.
     for (char* z = static_cast<char*>(std::memchr(Text.data(), 0, Text.size())); z != nullptr;

@@ -38,6 +38,8 @@ public:
     void Initialize(std::string Text, const TKeywordSet& Keywords);
     // The same with the keyword set of the current run.
     void Initialize(std::string Text);
+    // The same for a text the tokenizer copies once, with room for its end mark.
+    void InitializeCopy(std::string_view Text);
     // Reads the whole stream and starts on its text.
     void Initialize(std::istream& St);
 

@@ -1,9 +1,30 @@
 #include "source/PIncludeFileCache.h"
 
 #include "foundation/FileLookup.h"
+#include "foundation/TextEncoding.h"
 #include "source/AsciiText.h"
 
 namespace orl {
+
+void TLoadedText::SetText(std::string Text) {
+    FText = std::move(Text);
+    Lines = SplitTextLineViews(FText);
+}
+
+void TLoadedText::SetLines(const std::vector<std::string>& Lines) {
+    std::size_t size = 0;
+    for (const std::string& line : Lines) size += line.size() + 1;
+    FText.clear();
+    FText.reserve(size);
+    for (const std::string& line : Lines) (FText += line) += '\n';
+    this->Lines.clear();
+    this->Lines.reserve(Lines.size());
+    std::size_t at = 0;
+    for (const std::string& line : Lines) {
+        this->Lines.emplace_back(FText.data() + at, line.size());
+        at += line.size() + 1;
+    }
+}
 
 int TIncludeFileCache::SlotOf(const std::string& Path) const {
     for (int i = 0; i < kSlots; ++i)
@@ -36,7 +57,7 @@ const TStringList* TIncludeFileCache::GetList(const std::string& Path, TEncoding
     Encoding = FTexts[slot]->Encoding;
     if (!FLists[slot]) {
         auto list = std::make_unique<TStringList>();
-        for (const std::string& l : FTexts[slot]->Lines) list->Add(l);
+        for (std::string_view l : FTexts[slot]->Lines) list->Add(std::string(l));
         list->SetEncoding(Encoding);
         FLists[slot] = std::move(list);
     }
@@ -46,8 +67,10 @@ const TStringList* TIncludeFileCache::GetList(const std::string& Path, TEncoding
 void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& SL) {
     if (Path.empty() || IsCached(Path)) return;
     auto text = std::make_shared<TLoadedText>();
-    text->Lines.reserve(static_cast<std::size_t>(SL.Count()));
-    for (int i = 0; i < SL.Count(); ++i) text->Lines.push_back(SL.Get(i));
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(SL.Count()));
+    for (int i = 0; i < SL.Count(); ++i) lines.push_back(SL.Get(i));
+    text->SetLines(lines);
     text->Encoding = SL.Encoding();
     AddText(Path, std::move(text));
 }

@@ -26,7 +26,16 @@ namespace orl {
 
 // The lines of one loaded file, as UTF-8, and the file's encoding. Never
 // changed once made, so it may be shared by every module that reads it.
+// The lines are views into the one text the file was read as.
 struct TLoadedText {
+    TLoadedText() = default;
+    TLoadedText(const TLoadedText&) = delete;  // the views point into this text
+    TLoadedText& operator=(const TLoadedText&) = delete;
+    // Takes a file's whole text and splits it into lines.
+    void SetText(std::string Text);
+    // Takes the lines one by one (joined into one text).
+    void SetLines(const std::vector<std::string>& Lines);
+
     // What the loader asks of every line, found once per file rather than
     // once per module that includes it.
     struct TLineFacts {
@@ -34,9 +43,12 @@ struct TLoadedText {
         std::int32_t Chars = 0;   // characters (UTF-8 continuation bytes not counted)
         bool Plain = true;        // no tab and no "$I" in it: taken as it is
     };
-    std::vector<std::string> Lines;
+    std::vector<std::string_view> Lines;
     std::vector<TLineFacts> Facts;  // empty: not yet found
     TEncoding Encoding = TEncoding::Ansi;
+
+private:
+    std::string FText;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
 

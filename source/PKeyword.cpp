@@ -16,38 +16,17 @@ constexpr std::uint8_t kFromBP7 = kBP7 | kD1 | kD2 | kD3;
 constexpr std::uint8_t kFromD1 = kD1 | kD2 | kD3;
 constexpr std::uint8_t kFromD2 = kD2 | kD3;
 
-constexpr int kMinWordLen = 2;
-constexpr int kMaxWordLen = 14;
-
-// A word packed as lower-case bytes into two 64-bit values (bytes 0-7, 8-13).
-struct PackedWord {
-    std::uint64_t Lo = 0;
-    std::uint64_t Hi = 0;
-    int Len = 0;
-};
-
-constexpr PackedWord PackLower(std::string_view w) {
-    PackedWord p;
-    p.Len = static_cast<int>(w.size());
-    for (int i = 0; i < p.Len && i < 16; ++i) {
-        std::uint64_t b = static_cast<unsigned char>(w[i]) | 0x20u;
-        if (i < 8)
-            p.Lo |= b << (8 * i);
-        else
-            p.Hi |= b << (8 * (i - 8));
-    }
-    return p;
-}
+constexpr std::size_t kMinWordLen = 2;
+constexpr std::size_t kMaxWordLen = 14;
 
 struct WordEntry {
     std::string_view Text;
     TCodeKind Kind;
     std::uint8_t Dialects;  // reserved words only
-    PackedWord Packed;
 };
 
 constexpr WordEntry W(std::string_view text, TCodeKind kind, std::uint8_t dialects = 0) {
-    return WordEntry{text, kind, dialects, PackLower(text)};
+    return WordEntry{text, kind, dialects};
 }
 
 // Every reserved word of any dialect, with the dialects that reserve it.
@@ -105,60 +84,63 @@ constexpr std::array kDirectiveWords = {
 static_assert(kReservedWords.size() == 66);
 static_assert(kDirectiveWords.size() == 56);
 
-// A table sorted by length with the first index of every length, so a lookup
-// compares only the few words of the right length.
+// An open-addressed table over the words, hashed on the length and three
+// letters: the tokenizer asks it for every identifier, and most of those are
+// no keyword, which one probe of an empty slot tells.
+constexpr std::size_t kSlots = 256;  // a power of two, under a third full
+
+constexpr std::size_t SlotOf(std::size_t n, unsigned char first, unsigned char second, unsigned char last) {
+    const std::size_t f = first | 0x20u, s = second | 0x20u, l = last | 0x20u;
+    return (n * 41 + f * 7 + s * 3 + l * 13) & (kSlots - 1);
+}
+
 template <std::size_t N>
-struct LengthIndex {
+struct WordTable {
     std::array<WordEntry, N> Words;
-    std::array<int, kMaxWordLen + 2> First{};
+    std::array<std::int16_t, kSlots> Slot{};  // index into Words; -1 for none
 };
 
 template <std::size_t N>
-constexpr LengthIndex<N> BuildIndex(const std::array<WordEntry, N>& words) {
-    LengthIndex<N> idx{words, {}};
-    std::sort(idx.Words.begin(), idx.Words.end(),
-              [](const WordEntry& a, const WordEntry& b) { return a.Packed.Len < b.Packed.Len; });
-    int pos = 0;
-    for (int len = 0; len <= kMaxWordLen + 1; ++len) {
-        while (pos < static_cast<int>(N) && idx.Words[pos].Packed.Len < len) ++pos;
-        idx.First[len] = pos;
+constexpr WordTable<N> BuildTable(const std::array<WordEntry, N>& words) {
+    WordTable<N> t{words, {}};
+    for (auto& s : t.Slot) s = -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string_view w = words[i].Text;
+        std::size_t h = SlotOf(w.size(), static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]),
+                               static_cast<unsigned char>(w.back()));
+        while (t.Slot[h] >= 0) h = (h + 1) & (kSlots - 1);
+        t.Slot[h] = static_cast<std::int16_t>(i);
     }
-    return idx;
+    return t;
 }
 
-constexpr auto kReservedIndex = BuildIndex(kReservedWords);
-constexpr auto kDirectiveIndex = BuildIndex(kDirectiveWords);
+constexpr auto kReservedTable = BuildTable(kReservedWords);
+constexpr auto kDirectiveTable = BuildTable(kDirectiveWords);
 
-// Packs a candidate word; false when it cannot be a keyword (wrong length or a
-// byte that is not an ASCII letter).
-inline bool PackCandidate(std::string_view w, PackedWord& p) {
-    const std::size_t n = w.size();
-    if (n < kMinWordLen || n > kMaxWordLen) return false;
-    p.Len = static_cast<int>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t b = static_cast<unsigned char>(w[i]) | 0x20u;
-        if (b < 'a' || b > 'z') return false;
-        if (i < 8)
-            p.Lo |= b << (8 * i);
-        else
-            p.Hi |= b << (8 * (i - 8));
-    }
+// Word spells Lower (all small ASCII letters) in any letter case. A byte
+// whose value with bit 0x20 set is a small letter is that letter in one of
+// its two cases, so no other byte can pass.
+inline bool SpellsFolded(std::string_view word, std::string_view lower) {
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((static_cast<unsigned char>(word[i]) | 0x20u) != static_cast<unsigned char>(lower[i])) return false;
     return true;
 }
 
 template <std::size_t N>
-const WordEntry* Find(const LengthIndex<N>& idx, std::string_view word) {
-    PackedWord p;
-    if (!PackCandidate(word, p)) return nullptr;
-    for (int i = idx.First[p.Len]; i < idx.First[p.Len + 1]; ++i) {
-        const WordEntry& e = idx.Words[i];
-        if (e.Packed.Lo == p.Lo && e.Packed.Hi == p.Hi) return &e;
+const WordEntry* Find(const WordTable<N>& t, std::string_view word) {
+    const std::size_t n = word.size();
+    if (n < kMinWordLen || n > kMaxWordLen) return nullptr;
+    std::size_t h = SlotOf(n, static_cast<unsigned char>(word[0]), static_cast<unsigned char>(word[1]),
+                           static_cast<unsigned char>(word[n - 1]));
+    for (std::int16_t s; (s = t.Slot[h]) >= 0; h = (h + 1) & (kSlots - 1)) {
+        const WordEntry& e = t.Words[static_cast<std::size_t>(s)];
+        if (e.Text.size() == n && SpellsFolded(word, e.Text)) return &e;
     }
     return nullptr;
 }
 
 bool IsReservedIn(std::string_view word, std::uint8_t dialect, TCodeKind& kind) {
-    const WordEntry* e = Find(kReservedIndex, word);
+    const WordEntry* e = Find(kReservedTable, word);
     if (e == nullptr || (e->Dialects & dialect) == 0) {
         kind = sNone;
         return false;
@@ -223,7 +205,7 @@ TKeywordSet::TKeywordSet(int TargetOrdinal) : FTarget(TargetOrdinal) {
 }
 
 TCodeKind TKeywordSet::GetKeywordKind(std::string_view Word) const {
-    const WordEntry* e = Find(kDirectiveIndex, Word);
+    const WordEntry* e = Find(kDirectiveTable, Word);
     if (e == nullptr || !FDirectiveKnown[e->Kind]) return sNone;
     return e->Kind;
 }

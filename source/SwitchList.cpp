@@ -37,40 +37,73 @@ TSwitchSetting TSwitchSetting::FromLine(std::string_view line) {
     return {std::string(line), "", false};
 }
 
+const TSwitchList::TSettings& TSwitchList::Settings() const {
+    static const TSettings kNone;
+    return settings_ ? *settings_ : kNone;
+}
+
+TSwitchList::TSettings& TSwitchList::Own() {
+    if (!settings_)
+        settings_ = std::make_shared<TSettings>();
+    else if (settings_.use_count() > 1)
+        settings_ = std::make_shared<TSettings>(*settings_);
+    // Only this list holds the array now.
+    return const_cast<TSettings&>(*settings_);
+}
+
+TSwitchList::TSettings::const_iterator TSwitchList::Lookup(std::string_view name) const {
+    const TSettings& all = Settings();
+    const auto it = std::lower_bound(all.begin(), all.end(), name, [](const TSwitchSetting& s, std::string_view n) {
+        return ascii::CompareText(s.Name, n) < 0;
+    });
+    return it != all.end() && ascii::SameText(it->Name, name) ? it : all.end();
+}
+
 bool TSwitchList::Add(std::string_view line) {
     TSwitchSetting setting = TSwitchSetting::FromLine(line);
     if (setting.Name.empty()) return false;
-    std::string key = setting.Name;
-    return settings_.emplace(std::move(key), std::move(setting)).second;
+    const TSettings& all = Settings();
+    const auto at = std::lower_bound(all.begin(), all.end(), setting.Name,
+                                     [](const TSwitchSetting& s, std::string_view n) {
+                                         return ascii::CompareText(s.Name, n) < 0;
+                                     });
+    if (at != all.end() && ascii::SameText(at->Name, setting.Name)) return false;
+    const auto index = at - all.begin();
+    TSettings& mine = Own();
+    mine.insert(mine.begin() + index, std::move(setting));
+    return true;
 }
 
 void TSwitchList::Assign(const std::vector<std::string>& lines) {
-    settings_.clear();
+    settings_.reset();
     for (const std::string& line : lines) Add(line);
 }
 
 std::vector<std::string> TSwitchList::Lines() const {
     std::vector<std::string> lines;
-    lines.reserve(settings_.size());
-    for (const auto& [key, setting] : settings_) lines.push_back(setting.Line());
+    lines.reserve(Settings().size());
+    for (const TSwitchSetting& setting : Settings()) lines.push_back(setting.Line());
     std::stable_sort(lines.begin(), lines.end(), ascii::LessText());
     return lines;
 }
 
 bool TSwitchList::SameSettings(const TSwitchList& other) const {
-    if (settings_.size() != other.settings_.size()) return false;
-    // Both maps are in the same order.
-    auto theirs = other.settings_.begin();
-    for (const auto& [name, setting] : settings_) {
-        const TSwitchSetting& t = (theirs++)->second;
-        if (setting.Name != t.Name || setting.Value != t.Value || setting.Joined != t.Joined) return false;
+    if (settings_ == other.settings_) return true;
+    const TSettings& mine = Settings();
+    const TSettings& theirs = other.Settings();
+    if (mine.size() != theirs.size()) return false;
+    // Both arrays are in the same order.
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const TSwitchSetting& a = mine[i];
+        const TSwitchSetting& t = theirs[i];
+        if (a.Name != t.Name || a.Value != t.Value || a.Joined != t.Joined) return false;
     }
     return true;
 }
 
 const TSwitchSetting* TSwitchList::Find(std::string_view name) const {
-    const auto it = settings_.find(name);
-    return it == settings_.end() ? nullptr : &it->second;
+    const auto it = Lookup(name);
+    return it == Settings().end() ? nullptr : &*it;
 }
 
 bool TSwitchList::Contains(std::string_view line) const {
@@ -80,17 +113,19 @@ bool TSwitchList::Contains(std::string_view line) const {
 }
 
 bool TSwitchList::Replace(const TSwitchSetting& setting) {
-    const auto it = settings_.find(setting.Name);
-    if (it == settings_.end()) return false;
-    // The key keeps its first spelling; only the setting changes.
-    it->second = setting;
+    const auto it = Lookup(setting.Name);
+    if (it == Settings().end()) return false;
+    // Setting a switch to what it holds changes nothing and shares on.
+    if (it->Name == setting.Name && it->Value == setting.Value && it->Joined == setting.Joined) return true;
+    const auto index = it - Settings().begin();
+    Own()[static_cast<std::size_t>(index)] = setting;
     return true;
 }
 
 bool TSwitchList::operator==(const TSwitchList& other) const {
-    if (settings_.size() != other.settings_.size()) return false;
-    for (const auto& [key, setting] : settings_) {
-        const TSwitchSetting* theirs = other.Find(key);
+    if (Count() != other.Count()) return false;
+    for (const TSwitchSetting& setting : Settings()) {
+        const TSwitchSetting* theirs = other.Find(setting.Name);
         if (!theirs || !ascii::SameText(theirs->Line(), setting.Line())) return false;
     }
     return true;

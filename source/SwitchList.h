@@ -8,7 +8,7 @@
 //   "WARN SYMBOL_DEPRECATED ON"      warnings, keyed by "WARN" and the warning name
 
 #include <array>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +27,17 @@ struct TSwitchSetting {
     static TSwitchSetting FromLine(std::string_view line);
 };
 
+// Copies share one sorted array of settings until one of them changes: every
+// module starts from the run's list and most change it little or not at all.
 class TSwitchList {
 public:
-    void Clear() { settings_.clear(); }
+    void Clear() { settings_.reset(); }
     // Adds the setting of a line; a line for a switch the list already holds is
     // ignored (first wins) and gives false.
     bool Add(std::string_view line);
     void Assign(const std::vector<std::string>& lines);
-    int Count() const { return static_cast<int>(settings_.size()); }
-    bool Empty() const { return settings_.empty(); }
+    int Count() const { return settings_ ? static_cast<int>(settings_->size()) : 0; }
+    bool Empty() const { return Count() == 0; }
 
     // The lines, sorted without regard to case.
     std::vector<std::string> Lines() const;
@@ -51,7 +53,13 @@ public:
     bool SameSettings(const TSwitchList& other) const;
 
 private:
-    std::map<std::string, TSwitchSetting, ascii::LessText> settings_;
+    using TSettings = std::vector<TSwitchSetting>;  // sorted by name, letter case aside
+    const TSettings& Settings() const;
+    // The settings for a change, copied first while another list shares them.
+    TSettings& Own();
+    TSettings::const_iterator Lookup(std::string_view name) const;
+
+    std::shared_ptr<const TSettings> settings_;
 };
 
 // The 60 long switch names and, at the same position, their short names.

@@ -57,5 +57,27 @@ TEST(AsciiCase, HashFoldsExactlyTheAsciiLetters) {
     EXPECT_NE(HashTextAscii(std::string_view("ab\0", 3)), HashTextAscii("ab"));
 }
 
+// The comparison also takes eight bytes at a time: at every place of a word
+// and of the tail, every pair of byte values must compare as AsciiUpperChar
+// says, whatever the other bytes.
+TEST(AsciiCase, SameTextFoldsExactlyTheAsciiLetters) {
+    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 21u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int c = 0; c < 256; ++c) {
+                for (int d : {c, c ^ 0x20, c ^ 0x01, c ^ 0x80, (c + 1) & 0xFF}) {
+                    std::string a(length, 'q'), b(length, 'Q');
+                    a[at] = static_cast<char>(c);
+                    b[at] = static_cast<char>(d);
+                    const bool same = AsciiUpperChar(static_cast<char>(c)) == AsciiUpperChar(static_cast<char>(d));
+                    ASSERT_EQ(SameTextAscii(a, b), same) << length << " " << at << " " << c << " " << d;
+                    ASSERT_EQ(SameTextAscii(b, a), same) << length << " " << at << " " << c << " " << d;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(SameTextAscii("abcdefgh", "abcdefg"));
+    EXPECT_TRUE(SameTextAscii("", ""));
+}
+
 }  // namespace
 }  // namespace orl

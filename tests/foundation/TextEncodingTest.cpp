@@ -90,6 +90,28 @@ TEST(TextEncoding, SplitsLinesAtEveryKindOfBreak) {
 
 // Characters, not bytes: multi-byte characters on either side of and across
 // the eight-byte steps the count takes through ASCII text.
+// ASCII is skipped eight bytes at a time: a byte above 0x7F must be seen
+// wherever it stands, in the first, a middle or the last word, or in the
+// bytes after the last whole word.
+TEST(TextEncoding, NonAsciiFoundAtEveryPosition) {
+    for (std::size_t len = 1; len <= 26; ++len)
+        for (std::size_t pos = 0; pos < len; ++pos) {
+            std::string ansi(len, 'a');
+            ansi[pos] = '\xE9';  // e acute in Windows-1252, a broken sequence in UTF-8
+            std::string utf8 = ansi;
+            utf8.replace(pos, 1, "\xC3\xA9");
+            const std::string where = std::to_string(len) + "/" + std::to_string(pos);
+            EXPECT_EQ(AnsiToUtf8(ansi), utf8) << where;
+            EXPECT_FALSE(IsValidUtf8(ansi)) << where;
+            EXPECT_TRUE(IsValidUtf8(utf8)) << where;
+            TTextEncoding enc;
+            EXPECT_EQ(DecodeText(ansi, enc), utf8) << where;
+            EXPECT_EQ(enc, TTextEncoding::Ansi) << where;
+            EXPECT_EQ(DecodeText(utf8, enc), utf8) << where;
+            EXPECT_EQ(enc, TTextEncoding::Utf8) << where;
+        }
+}
+
 TEST(TextEncoding, CountsUtf8Characters) {
     const std::pair<std::string_view, int> cases[] = {
         {"", 0},

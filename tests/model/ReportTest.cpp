@@ -138,6 +138,24 @@ TEST_F(Reports, BadNameCase) {
     EXPECT_TRUE(v->WarnIsBadNameCase("COUNT"));
     EXPECT_FALSE(v->WarnIsBadNameCase("Count"));
     EXPECT_FALSE(v->WarnIsBadNameCase("Counter"));
+    // Asked again once the name is cached; long names, letter case anywhere,
+    // and only ASCII letters fold.
+    EXPECT_TRUE(v->WarnIsBadNameCase("count"));
+    const struct {
+        const char* Declared;
+        const char* Used;
+        bool Warn;
+    } cases[] = {
+        {"LongerNameOfAField", "LongerNameOfAField", false}, {"LongerNameOfAField", "longernameofafield", true},
+        {"LongerNameOfAField", "LongerNameOfAFielD", true},  {"LongerNameOfAField", "LongerNameOfAFiel_", false},
+        {"Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", true},        {"\xC3\xA4nd", "\xC3\x84nd", false},
+        {"X", "x", true},                                    {"X", "Y", false},
+    };
+    for (const auto& c : cases) {
+        TPascalVariable* e = InterfacedVar(c.Declared);
+        for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(e->WarnIsBadNameCase(c.Used), c.Warn) << c.Declared << " / " << c.Used;
+    }
 }
 
 TEST_F(Reports, FilterMasksTestBitsInOrder) {

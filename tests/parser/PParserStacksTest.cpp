@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "model/PCodElem.h"
@@ -64,6 +66,36 @@ TEST(MinorCodeTypeStack, AbsurdNestingGrowsInsteadOfOverflowing) {
     EXPECT_EQ(stack.Count(), 10000);
     stack.PopAllMinorCodeType(mtInBrackets);
     EXPECT_EQ(stack.Count(), 0);
+}
+
+// Exists answers from a count per kind: after any mix of pushes, pops,
+// replacements, insertions at the bottom and clears it must agree with the
+// entries themselves.
+TEST(MinorCodeTypeStack, ExistsAgreesWithTheEntriesAfterEveryStep) {
+    const TMinorCodeType kinds[] = {mtAfterAt, mtAfterAtBeforeBrackets, mtInBrackets, mtIfCondition,
+                                    mtInInherited, mtInExcept, mtInFinally, mtAs, mtWithBlock};
+    constexpr int kKinds = static_cast<int>(std::size(kinds));
+    TMinorCodeTypeStack stack;
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) & 0x7fff);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const TMinorCodeType k = kinds[next() % kKinds];
+        switch (next() % 8) {
+            case 0: case 1: case 2: stack.PushMinorCodeType(k); break;
+            case 3: case 4: stack.PopMinorCodeType(k); break;
+            case 5: stack.PopAllMinorCodeType(k); break;
+            case 6: if (next() % 50 == 0) stack.Clear(); break;
+            default: stack.PushMinorCodeType(mtInBrackets); break;
+        }
+        for (TMinorCodeType q : kinds) {
+            bool held = false;
+            for (int i = 0; i < stack.Count(); ++i) held = held || stack.Item(i) == q;
+            ASSERT_EQ(stack.Exists(q), held) << "kind " << int(q) << " step " << step;
+        }
+    }
 }
 
 TEST(MinorDeclTypeStack, PushPopAndRemove) {

@@ -82,7 +82,7 @@ std::string DescribeReports(const TDirectiveReports& r) {
 // does, with or without the cache; gives each module's dump and the reports.
 std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
     auto text = std::make_shared<TLoadedText>();
-    text->Lines = SplitLines(c.Include);
+    text->SetLines(SplitLines(c.Include));
     if (cache != nullptr) cache->AddText("/src/Defines.inc", text);
 
     std::set<std::string> declared;

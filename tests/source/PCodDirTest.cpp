@@ -286,5 +286,32 @@ TEST(DirectiveHandler, DefineAndEvaluationReports) {
     EXPECT_EQ(r.EvalFalseDefines, (std::vector<std::string>{"C", "Defined(C)", "Defined(D)", "NONE"}));
 }
 
+// A location is reported once however often its directive is met, also
+// when a module's reports are added again; once the driver clears the
+// reports, a location counts as new.
+TEST(DirectiveHandler, LocationReportsHoldEachLocationOnce) {
+    auto reports = std::make_shared<TDirectiveReports>();
+    TDirectiveHandler handler(Settings(V::D13Win64, "A"), reports);
+    handler.SetReported(true);
+    TDirectiveReports trace;
+    trace.AlreadyDEFINE = {{"A", 0, 1}, {"B", 0, 2}, {"A", 0, 1}, {"A", 0, 3}, {"a", 0, 1}};
+    trace.AlreadyIFDEF = {{"A", 0, 1}};
+    handler.AddReports(trace, 3, 10);
+    handler.AddReports(trace, 3, 10);
+    const std::vector<TDirectiveLocation> once = {{"A", 3, 11}, {"B", 3, 12}, {"A", 3, 13}, {"a", 3, 11}};
+    EXPECT_EQ(reports->AlreadyDEFINE, once);
+    EXPECT_EQ(reports->AlreadyIFDEF, (std::vector<TDirectiveLocation>{{"A", 3, 11}}));
+    // The same symbol and line in another module, or at another offset, is another location.
+    handler.AddReports(trace, 4, 10);
+    handler.AddReports(trace, 3, 20);
+    EXPECT_EQ(reports->AlreadyDEFINE.size(), 12u);
+    reports->Clear();
+    handler.AddReports(trace, 3, 10);
+    EXPECT_EQ(reports->AlreadyDEFINE, once);
+    // Scanned directives report through the same lists.
+    EXPECT_EQ(Scan(handler, "$DEFINE A\n$DEFINE A", 3), "");
+    EXPECT_EQ(reports->AlreadyDEFINE.size(), 6u);
+}
+
 }  // namespace
 }  // namespace orl

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,74 @@ TEST(Tokenizer, NewTokenizerStandsAtTheEndOfAnEmptyText) {
 TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
     const auto toks = Utf8(std::string("a\0b", 3));
     EXPECT_EQ(toks, (std::vector<Tok>{{toSymbol, "a"}, {toSymbol, "b"}}));
+}
+
+// Runs of blanks of every length, with line feeds and zero bytes anywhere in
+// them: every token must start where it stands, and the line and position
+// after it must count every feed. Each tokenizer reads the same texts (the
+// display one gives the runs as tokens).
+TEST(Tokenizers, BlankRunsOfEveryLengthKeepLinesAndPositions) {
+    InitializeKeywordsForTarget(kD11Win32);
+    const char blanks[] = {' ', ' ', ' ', '\t', '\r', '\n', '\x01', '\x1F', '\0'};
+    std::uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8);
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        std::vector<std::size_t> starts;
+        const int words = 1 + next() % 12;
+        for (int w = 0; w < words; ++w) {
+            const int run = next() % 24;
+            for (int k = 0; k < run; ++k) text += blanks[next() % std::size(blanks)];
+            starts.push_back(text.size());
+            text += w % 2 ? "x" : "name_of_some_length";
+            text += ';';
+        }
+        for (int k = next() % 20; k > 0; --k) text += blanks[next() % std::size(blanks)];
+
+        TAnsiTokenizer ansi;
+        TUTF8Tokenizer utf8;
+        for (TAnsiTokenizer* tk : {&ansi, static_cast<TAnsiTokenizer*>(&utf8)}) {
+            tk->Initialize(text);
+            std::size_t word = 0;
+            for (int guard = 0; guard < 1000; ++guard) {
+                TToken t;
+                TCodeKind k;
+                std::string str;
+                tk->NextToken(t, k, str);
+                const auto end = static_cast<std::size_t>(tk->CurrentStreamOffset());
+                const std::string before = text.substr(0, end);
+                const auto feeds = static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+                const std::size_t lineStart = before.rfind('\n') == std::string::npos ? 0 : before.rfind('\n') + 1;
+                ASSERT_EQ(tk->SourceLine(), feeds) << "round " << round << " token " << guard;
+                ASSERT_EQ(tk->LinePos(), static_cast<int>(end - lineStart)) << "round " << round;
+                if (t == toEndOfFile) break;
+                if (t == toSymbol) {
+                    ASSERT_LT(word, starts.size());
+                    ASSERT_EQ(static_cast<std::size_t>(tk->TokenOffset()), starts[word++]) << "round " << round;
+                }
+            }
+            EXPECT_EQ(word, starts.size()) << "round " << round;
+        }
+
+        // The display tokenizer gives each run whole, as one token.
+        TUTF8DisplayTokenizer display;
+        display.Initialize(text);
+        std::string joined;
+        for (int guard = 0; guard < 1000; ++guard) {
+            TToken t;
+            TCodeKind k;
+            std::string str;
+            display.NextToken(t, k, str);
+            if (t == toEndOfFile) break;
+            joined += str;
+        }
+        std::string withBlanks = text;
+        std::replace(withBlanks.begin(), withBlanks.end(), '\0', ' ');
+        EXPECT_EQ(joined, withBlanks) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(IncludeFileCache, KeepsCopiesOfTheFirstTenFiles) {
 TEST(IncludeFileCache, SharesOneTextPerFile) {
     TIncludeFileCache cache;
     auto first = std::make_shared<TLoadedText>();
-    first->Lines = {"{$DEFINE X}", "const C = 1;"};
+    first->SetLines({"{$DEFINE X}", "const C = 1;"});
     first->Encoding = TEncoding::Utf8;
     cache.AddText("/src/Defs.inc", first);
     cache.AddText("/SRC/DEFS.INC", std::make_shared<TLoadedText>());  // the first text stays

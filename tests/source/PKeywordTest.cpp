@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace orl {
 namespace {
@@ -83,6 +86,112 @@ INSTANTIATE_TEST_SUITE_P(
         DirectiveCase{"library", kD13Win64, sLibrary}, DirectiveCase{"library", kD1 + 4, sNone},
         DirectiveCase{"begin", kD13Win64, sNone},  // reserved, not a directive word
         DirectiveCase{"n\xC3\xA1me", kD13Win64, sNone}));
+
+// Every reserved word with the first dialect that reserves it and, for
+// interrupt, the last one; each must be found in any letter case and every
+// near miss (a letter more, a letter less, a letter changed, a non-letter
+// in place of a letter) must not.
+struct AllReserved {
+    const char* Word;
+    TCodeKind Kind;
+    int From;
+    int Upto = 1000;
+};
+constexpr AllReserved kAllReserved[] = {
+    {"and", sAnd, kBP7}, {"array", sArray, kBP7}, {"asm", sAsm, kBP7}, {"begin", sBegin, kBP7},
+    {"case", sCase, kBP7}, {"const", sConst, kBP7}, {"constructor", sConstructor, kBP7},
+    {"destructor", sDestructor, kBP7}, {"div", sDiv, kBP7}, {"do", sDo, kBP7},
+    {"downto", sDownTo, kBP7}, {"else", sElse, kBP7}, {"end", sEnd, kBP7},
+    {"exports", sExports, kBP7}, {"file", sFile, kBP7}, {"for", sFor, kBP7},
+    {"function", sFunction, kBP7}, {"goto", sGoto, kBP7}, {"if", sIf, kBP7},
+    {"implementation", sImplementation, kBP7}, {"in", sIn, kBP7}, {"inherited", sInherited, kBP7},
+    {"inline", sInline, kBP7}, {"interface", sInterface, kBP7}, {"interrupt", sInterrupt, kBP7, kD2},
+    {"label", sLabel, kBP7}, {"library", sLibrary, kBP7}, {"mod", sMod, kBP7}, {"nil", sNil, kBP7},
+    {"not", sNot, kBP7}, {"object", sObject, kBP7}, {"of", sOf, kBP7}, {"or", sOr, kBP7},
+    {"packed", sPacked, kBP7}, {"procedure", sProcedure, kBP7}, {"program", sProgram, kBP7},
+    {"record", sRecord, kBP7}, {"repeat", sRepeat, kBP7}, {"set", sSet, kBP7}, {"shl", sShl, kBP7},
+    {"shr", sShr, kBP7}, {"string", sString, kBP7}, {"then", sThen, kBP7}, {"to", sTo, kBP7},
+    {"type", sType, kBP7}, {"unit", sUnit, kBP7}, {"until", sUntil, kBP7}, {"uses", sUses, kBP7},
+    {"var", sVar, kBP7}, {"while", sWhile, kBP7}, {"with", sWith, kBP7}, {"xor", sXor, kBP7},
+    {"as", sAs, kD1}, {"class", sClass, kD1}, {"except", sExcept, kD1}, {"finally", sFinally, kD1},
+    {"initialization", sInitialization, kD1}, {"is", sIs, kD1}, {"on", sOn, kD1},
+    {"property", sProperty, kD1}, {"raise", sRaise, kD1}, {"try", sTry, kD1},
+    {"finalization", sFinalization, kD2}, {"threadvar", sThreadVar, kD2},
+    {"dispinterface", sDispInterface, kD3}, {"resourcestring", sResourceString, kD3},
+};
+
+bool IsListedReserved(const std::string& lower) {
+    for (const AllReserved& r : kAllReserved)
+        if (lower == r.Word) return true;
+    return false;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return s;
+}
+
+TEST(ReservedWordTable, EveryWordInEveryCaseAndNoNearMiss) {
+    ASSERT_EQ(std::size(kAllReserved), 66u);
+    for (int target : {kBP7, kD1, kD2, kD3, kD2009Win, kD13Win64}) {
+        InitializeKeywordsForTarget(target);
+        const int dialect = target > kD3 ? kD3 : target;
+        for (const AllReserved& r : kAllReserved) {
+            const TCodeKind want = dialect >= r.From && dialect <= r.Upto ? r.Kind : sNone;
+            std::string upper = r.Word, mixed = r.Word;
+            for (char& c : upper) c = static_cast<char>(c - 32);
+            mixed[0] = static_cast<char>(mixed[0] - 32);
+            for (const std::string& w : {std::string(r.Word), upper, mixed})
+                EXPECT_EQ(GetReservedWordKind(w), want) << w << " target " << target;
+
+            std::vector<std::string> misses = {std::string(r.Word) + "s", std::string(r.Word).substr(1),
+                                               std::string(r.Word).substr(0, std::strlen(r.Word) - 1)};
+            for (std::size_t i = 0; i < std::strlen(r.Word); ++i) {
+                std::string changed = r.Word;
+                changed[i] = changed[i] == 'z' ? 'a' : static_cast<char>(changed[i] + 1);
+                misses.push_back(changed);
+                changed[i] = static_cast<char>(r.Word[i] & ~0x60);  // same low bits, no letter
+                misses.push_back(changed);
+                changed[i] = '_';
+                misses.push_back(changed);
+            }
+            for (const std::string& w : misses)
+                if (!IsListedReserved(Lower(w))) {
+                    EXPECT_EQ(GetReservedWordKind(w), sNone) << "'" << w << "' target " << target;
+                }
+        }
+    }
+}
+
+TEST(DirectiveWordTable, EveryWordFoundAndNoNearMiss) {
+    const char* const words[] = {
+        "absolute", "abstract", "assembler", "automated", "cdecl", "contains", "default", "delayed",
+        "dependency", "deprecated", "dispid", "dynamic", "experimental", "export", "external", "far",
+        "final", "forward", "implements", "index", "library", "local", "message", "name", "near",
+        "nodefault", "noreturn", "operator", "out", "overload", "override", "package", "pascal",
+        "platform", "private", "protected", "public", "published", "read", "readonly", "register",
+        "reintroduce", "requires", "resident", "safecall", "sealed", "static", "stdcall", "stored",
+        "strict", "unsafe", "varargs", "virtual", "winapi", "write", "writeonly"};
+    ASSERT_EQ(std::size(words), 56u);
+    auto listed = [&](const std::string& w) {
+        for (const char* d : words)
+            if (w == d) return true;
+        return false;
+    };
+    InitializeKeywordsForTarget(kDXE4iOSDev);  // knows every directive word
+    for (const char* word : words) {
+        std::string upper = word;
+        for (char& c : upper) c = static_cast<char>(c - 32);
+        EXPECT_NE(GetKeywordKind(word), sNone) << word;
+        EXPECT_EQ(GetKeywordKind(upper), GetKeywordKind(word)) << upper;
+        for (const std::string& w : {std::string(word) + "x", std::string(word).substr(1),
+                                     std::string(word).substr(0, std::strlen(word) - 1)})
+            if (!listed(w)) {
+                EXPECT_EQ(GetKeywordKind(w), sNone) << w;
+            }
+    }
+}
 
 TEST(KeywordKinds, OperatorAndNameLikeKinds) {
     for (TCodeKind k : {sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor})

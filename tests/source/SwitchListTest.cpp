@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "source/PParserOptions.h"
 
 namespace orl {
@@ -36,6 +39,55 @@ TEST(SwitchList, OneSettingPerSwitchAndSortedLines) {
     TSwitchList other;
     other.Assign({"HINTS ON", "R-", "A+"});
     EXPECT_EQ(list, other);
+}
+
+// Copies share their settings until one changes: a change to either side,
+// by any route, must never show in the other.
+TEST(SwitchList, CopiesChangeIndependently) {
+    const TSwitchList base = DefaultSwitches();
+    const std::vector<std::string> before = base.Lines();
+    struct Change {
+        const char* What;
+        void (*Apply)(TSwitchList&);
+    };
+    const Change changes[] = {
+        {"on/off", [](TSwitchList& l) { EXPECT_TRUE(SetSwitchFromLine(l, "R+")); }},
+        {"value", [](TSwitchList& l) { EXPECT_TRUE(SetSwitchValue(l, "ALIGN", "16")); }},
+        {"warning", [](TSwitchList& l) { EXPECT_TRUE(SetSwitchFromLine(l, "WARN SYMBOL_DEPRECATED OFF")); }},
+        {"add", [](TSwitchList& l) { EXPECT_TRUE(l.Add("NEWSWITCH ON")); }},
+        {"replace", [](TSwitchList& l) { EXPECT_TRUE(l.Replace({"R", "+", true})); }},
+        {"clear", [](TSwitchList& l) { l.Clear(); }},
+        {"assign", [](TSwitchList& l) { l.Assign({"R+"}); }},
+    };
+    for (const Change& c : changes) {
+        TSwitchList copy = base;
+        EXPECT_TRUE(copy.SameSettings(base)) << c.What;
+        c.Apply(copy);
+        EXPECT_FALSE(copy.SameSettings(base)) << c.What;
+        EXPECT_EQ(base.Lines(), before) << c.What;  // the original is untouched
+
+        TSwitchList original = base;
+        TSwitchList other = original;
+        c.Apply(original);  // the list copied from keeps the old settings
+        EXPECT_TRUE(other.SameSettings(base)) << c.What;
+        EXPECT_EQ(other.Lines(), before) << c.What;
+    }
+}
+
+TEST(SwitchList, SettingTheHeldValueKeepsTheList) {
+    TSwitchList list = DefaultSwitches();
+    const TSwitchList copy = list;
+    ASSERT_NE(list.Find("R"), nullptr);
+    EXPECT_TRUE(list.Replace(*list.Find("R")));
+    EXPECT_TRUE(list.SameSettings(copy));
+    EXPECT_EQ(list, copy);
+    // A new spelling of the name is a change the list keeps.
+    TSwitchSetting lower = *list.Find("R");
+    lower.Name = "r";
+    EXPECT_TRUE(list.Replace(lower));
+    EXPECT_FALSE(list.SameSettings(copy));
+    EXPECT_EQ(list, copy);  // equal letter case aside
+    EXPECT_EQ(list.Find("R")->Name, "r");
 }
 
 TEST(SwitchList, DefaultListHoldsEveryListedLineOnce) {
