@@ -165,7 +165,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
     ctx.SetReadNextToken(false);
 
     if (Owner != nullptr && Owner->HasInterface()) {
-        TAbsSubprog* implemented = FindImplementedInterfaceMethod(routine, Owner);
+        TAbsSubprog* implemented = FindImplementedInterfaceMethod(Run().AllIds(), routine, Owner);
         if (auto* proc = ElemCast<TPascalStrucProcedure>(routine))
             proc->SetImplInterfaceProcedure(ElemCast<TPascalStrucProcedure>(implemented));
         else if (auto* func = ElemCast<TPascalStrucFunction>(routine))
