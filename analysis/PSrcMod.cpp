@@ -249,7 +249,8 @@ bool TSourceModule::LocateFile(std::string& Found) {
     }
     for (const std::string& name : candidates) {
         std::string path;
-        if (!FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true, excluded)) {
+        if (!FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
+                            excluded)) {
             Found = path;
             continue;
         }

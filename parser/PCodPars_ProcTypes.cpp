@@ -170,8 +170,9 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 break;
             }
             default: {
-                const TCodeKind kind =
-                    IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) ? ctx.CurrKeyword() : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
+                                           ? ctx.CurrKeyword()
+                                           : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 if (ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
                     leave();
                     return;

@@ -81,7 +81,8 @@ std::string EachToken(const TKeywordSet& keywords, const std::string& processed,
 }
 
 std::string Tokens(const TKeywordSet& keywords, const std::string& processed) {
-    return EachToken(keywords, processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind k, const std::string& s) {
+    return EachToken(keywords, processed,
+                     [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind k, const std::string& s) {
         out << "tok " << int(t) << " line " << tk.SourceLine() << (k != sNone ? " kw" : "") << " |"
             << testing_support::Escape(s) << "|\n";
     });
@@ -89,7 +90,8 @@ std::string Tokens(const TKeywordSet& keywords, const std::string& processed) {
 
 // Tokens with their lines and places in the line.
 std::string PlacedTokens(const TKeywordSet& keywords, const std::string& processed) {
-    return EachToken(keywords, processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind, const std::string& s) {
+    return EachToken(keywords, processed,
+                     [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind, const std::string& s) {
         out << int(t) << " " << tk.SourceLine() << ":" << tk.LinePos() << " |" << s << "|\n";
     });
 }

@@ -29,7 +29,8 @@ class SplitInclude : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SplitInclude, CutsTheLine) {
     const auto& c = GetParam();
     std::string name, before, after, directive;
-    ASSERT_EQ(SplitIncludeDirective(TCompilerVersion::D7, "Unit1", c.Line, name, before, after, directive), c.Found) << c.Line;
+    ASSERT_EQ(SplitIncludeDirective(TCompilerVersion::D7, "Unit1", c.Line, name, before, after, directive), c.Found)
+        << c.Line;
     if (!c.Found) return;
     EXPECT_EQ(name, c.FileName);
     EXPECT_EQ(before, c.Before);
@@ -125,8 +126,8 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     bool Find(const std::string& name, bool pathGiven, bool addPas, const std::string& base = "") {
-        return FindSourceFile(run_, name, base.empty() ? main_ : base, dirs_, &excludedFiles_, found_, pathGiven, addPas,
-                              inExcluded_, &excludedDirs_);
+        return FindSourceFile(run_, name, base.empty() ? main_ : base, dirs_, &excludedFiles_, found_, pathGiven,
+                              addPas, inExcluded_, &excludedDirs_);
     }
 
     TSourceRun run_;
