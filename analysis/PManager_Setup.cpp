@@ -186,7 +186,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     SemicolonTextToStrings(defaultNamespace, ns->ProjectDefaultNamespaces(), true);
 
     FStructures.Initialize();
-    InitializeKeywords(G.Compiler);
+    InitializeKeywords(G);
 }
 
 }  // namespace orl

@@ -46,8 +46,8 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
                              const IAllSourceObjects& AllSourceObjects)
     : FModules(Modules),
       FRun(Modules.Run()),
-      FFormLines(this, nullptr),
-      FCodeLines(this, ADirHandler),
+      FFormLines(this, nullptr, FRun),
+      FCodeLines(this, ADirHandler, FRun),
       FDirHandler(ADirHandler),
       FUses(std::make_unique<TModuleUsesLists>()),
       FParserView(std::make_unique<TParserView>(*this)),
@@ -217,7 +217,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
         const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
-        return FindSourceFile(FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
+        return FindSourceFile(FRun, FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
                               excluded);
     }
     TNamespaceHandler* ns = FRun.NamespaceHandler.Get();
@@ -249,7 +249,8 @@ bool TSourceModule::LocateFile(std::string& Found) {
     }
     for (const std::string& name : candidates) {
         std::string path;
-        if (!FindSourceFile(name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true, excluded)) {
+        if (!FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
+                            excluded)) {
             Found = path;
             continue;
         }
@@ -396,7 +397,7 @@ void TSourceModule::Examine() {
             for (std::string& extra : FExtraPaths) {
                 std::string path;
                 bool excluded = false;
-                if (FindSourceFile(extra, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, false,
+                if (FindSourceFile(FRun, extra, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, false,
                                    excluded))
                     extra = path;
             }
@@ -455,7 +456,7 @@ void TSourceModule::Examine() {
             std::string formPath;
             bool excluded = false;
             const std::string wanted = ChangeFileExt(FSourcePaths[0], FFormExtension);
-            if (FindSourceFile(wanted, FMainFileDir, FSearchDirsList, &FExcludedFilesList, formPath, false, false,
+            if (FindSourceFile(FRun, wanted, FMainFileDir, FSearchDirsList, &FExcludedFilesList, formPath, false, false,
                                excluded)) {
                 FFormPath = formPath;
                 CurrLine = 0;

@@ -66,8 +66,9 @@ int IndentOf(std::string_view S) {
     return indent == S.size() ? 0 : static_cast<int>(indent);
 }
 
-// The facts of every line of an include file, found once for the run.
-void DescribeLines(TLoadedText& Text) {
+// The facts of every line of an include file, found once for the run (of
+// target Compiler).
+void DescribeLines(TLoadedText& Text, TCompilerVersion Compiler) {
     Text.Facts.resize(Text.Lines.size());
     for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
         const std::string_view S = Text.Lines[i];
@@ -80,7 +81,7 @@ void DescribeLines(TLoadedText& Text) {
         // include directive does not depend on the module that reads it.
         std::string fileName, before, after, directive;
         try {
-            f.Plain = !SplitIncludeDirective(std::string_view(), S, fileName, before, after, directive);
+            f.Plain = !SplitIncludeDirective(Compiler, std::string_view(), S, fileName, before, after, directive);
         } catch (const EIncludeBroken&) {
             f.Plain = false;  // each module reports it
         }
@@ -114,7 +115,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!text) {
         ownText = std::make_shared<TLoadedText>();
         ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
-        if (IsInclude) DescribeLines(*ownText);
+        if (IsInclude) DescribeLines(*ownText, FRun.Compiler);
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
@@ -189,7 +190,8 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             bool hasDirective = false;
             if (MayHoldIncludeDirective(S)) {
                 try {
-                    hasDirective = SplitIncludeDirective(moduleName, S, fileName, before, after, directive);
+                    hasDirective =
+                        SplitIncludeDirective(FRun.Compiler, moduleName, S, fileName, before, after, directive);
                 } catch (const EIncludeBroken&) {
                     throw EOwnHandledError("$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
                 }
@@ -207,7 +209,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             std::string found;
             bool excluded = false;
             const bool addPas = ExtractFileExt(fileName).empty();
-            if (!FindSourceFile(fileName, baseFolder, FSearchDirsList, &FExcludedFilesList, found, false, addPas,
+            if (!FindSourceFile(FRun, fileName, baseFolder, FSearchDirsList, &FExcludedFilesList, found, false, addPas,
                                 excluded)) {
                 FFilesNotFound.push_back({fileName, FCodeLines.Count()});
                 if (!excluded) FCodeLines.AddLine(directive, F, i, indent);

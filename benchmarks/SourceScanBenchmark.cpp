@@ -80,12 +80,11 @@ template <class Tokenizer>
 void BM_Tokenize(benchmark::State& state) {
     const Corpus& c = LoadCorpus();
     if (SkipWithoutCorpus(state, c)) return;
-    InitializeKeywordsForTarget(126);
     Tokenizer tk;
     std::size_t tokens = 0;
     for (auto _ : state) {
         for (const std::string& text : c.Files) {
-            tk.Initialize(text);
+            tk.Initialize(text, KeywordSetOf(126));
             TToken t;
             TCodeKind k;
             std::string s;
@@ -139,7 +138,6 @@ bool Conclude(TDirectiveHandler& handler, const std::string& text, std::string& 
 void BM_ConcludeLines(benchmark::State& state) {
     const Corpus& c = LoadCorpus();
     if (SkipWithoutCorpus(state, c)) return;
-    InitializeKeywords(TCompilerVersion::D13Win64);
     TDirectiveHandler handler = MakeHandler();
     std::size_t failed = 0;
     for (auto _ : state) {
@@ -158,9 +156,8 @@ BENCHMARK(BM_ConcludeLines)->Unit(benchmark::kMillisecond);
 void BM_ConcludeLinesAndTokenize(benchmark::State& state) {
     const Corpus& c = LoadCorpus();
     if (SkipWithoutCorpus(state, c)) return;
-    InitializeKeywords(TCompilerVersion::D13Win64);
     TDirectiveHandler handler = MakeHandler();
-    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer(KeywordSetOf(TCompilerVersion::D13Win64));
     std::size_t tokens = 0;
     for (auto _ : state) {
         for (const std::string& text : c.Files) {

@@ -18,6 +18,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdentifiers.h"
+#include "source/PKeyword.h"
 
 namespace orl {
 namespace {
@@ -380,7 +381,7 @@ std::string TSiteSourceExcerpts::GetCodeSnippet(std::string_view Snippet) {
     THtmlCodeStream stream(false, false, false, nullptr);
     std::vector<std::string> lines = SplitTextLines(Snippet);
     RemoveCommonIndent(lines);
-    WriteCodeSnippet(lines, stream);
+    WriteCodeSnippet(RunKeywords(FHandler.Globals()), lines, stream);
     return "\r\n" + stream.TakeText();
 }
 

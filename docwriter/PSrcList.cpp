@@ -71,13 +71,13 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
 // The tokens of a listing with the context rules; Identifier handles every
 // name that is not a keyword where it stands.
 template <class F>
-void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Context, int& TokenLine,
-                F&& Identifier, const std::function<bool()>& Stopped = {}) {
+void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
+                int& TokenLine, F&& Identifier, const std::function<bool()>& Stopped = {}) {
     auto tokenizer = CreateDisplayTokenizer();
     ReplaceNul(text);
     // Listings come out at about six times the size of their source.
     Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
-    tokenizer->Initialize(std::move(text));
+    tokenizer->Initialize(std::move(text), Keywords);
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
@@ -99,7 +99,7 @@ void ListTokens(std::string text, THtmlCodeStream& Stream, TListingContext Conte
                 }
                 if (s.empty()) break;
                 const std::string_view word = Trimmed(s);
-                if (GetKeywordKind(word) != sNone && IsContextKeyword(word, Context)) {
+                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context)) {
                     Stream.WriteKeyword(s);
                     break;
                 }
@@ -274,13 +274,14 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
     };
-    ListTokens(std::move(Text), Stream, InitialContext, tokenLine, identifier, Options.Stopped);
+    ListTokens(RunKeywords(Handler.Globals()), std::move(Text), Stream, InitialContext, tokenLine, identifier,
+               Options.Stopped);
 }
 
-void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
+void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
     Stream.Initialize(0);
     int tokenLine = 0;
-    ListTokens(ListedText(Lines), Stream, lcNone, tokenLine,
+    ListTokens(Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
                [&](const std::string& S) { Stream.WriteIdentifier(S, {}, true, false); });
 }
 

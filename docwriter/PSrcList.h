@@ -24,6 +24,7 @@ class TAbsElement;
 class TCodeHandler;
 class TElementIds;
 class THtmlCodeStream;
+class TKeywordSet;
 class TSourceModule;
 
 enum TListingContext : std::uint8_t {
@@ -82,9 +83,10 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                             const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
                             TExpandedLine FirstExpandedLine = -1);
 
-// A snippet from a comment: identifiers all "Id", no links, no ids. The
-// caller wraps the stream's text into <pre class="Code"> ... </pre>.
-void WriteCodeSnippet(const std::vector<std::string>& Lines, THtmlCodeStream& Stream);
+// A snippet from a comment, its words read with the run's Keywords:
+// identifiers all "Id", no links, no ids. The caller wraps the stream's text
+// into <pre class="Code"> ... </pre>.
+void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string>& Lines, THtmlCodeStream& Stream);
 
 // Whether a directive word is a keyword in the context (letter case ignored).
 bool IsContextKeyword(std::string_view Word, TListingContext Context);

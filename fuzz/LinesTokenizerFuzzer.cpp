@@ -20,8 +20,8 @@ namespace {
 
 using namespace orl;
 
-void DrainTokenizer(TAnsiTokenizer& tk, const std::string& text) {
-    tk.Initialize(text);
+void DrainTokenizer(TAnsiTokenizer& tk, const std::string& text, const TKeywordSet& keywords) {
+    tk.Initialize(text, keywords);
     TToken t;
     TCodeKind k;
     std::string s;
@@ -33,10 +33,10 @@ void DrainTokenizer(TAnsiTokenizer& tk, const std::string& text) {
     __builtin_trap();  // a token that consumed nothing
 }
 
-void AskStatementBuffer(const std::string& text) {
+void AskStatementBuffer(const std::string& text, TSourceRun& run) {
     TUTF8Tokenizer tk;
-    tk.Initialize(text);
-    auto owned = std::make_unique<TStatementBuf>(&tk);  // too big for the stack
+    tk.Initialize(text, RunKeywords(run));
+    auto owned = std::make_unique<TStatementBuf>(&tk, &run);  // too big for the stack
     TStatementBuf& buf = *owned;
     TToken t;
     TCodeKind k;
@@ -62,7 +62,7 @@ void AskStatementBuffer(const std::string& text) {
     }
 }
 
-void SplitIncludes(const std::string& text) {
+void SplitIncludes(const std::string& text, TCompilerVersion target) {
     std::string name, before, after, directive;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -70,7 +70,7 @@ void SplitIncludes(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         try {
-            while (SplitIncludeDirective("Fuzz", line, name, before, after, directive)) line = after;
+            while (SplitIncludeDirective(target, "Fuzz", line, name, before, after, directive)) line = after;
         } catch (const EIncludeBroken&) {
         }
         start = end + 1;
@@ -125,23 +125,26 @@ bool ConcludeLines(const std::string& text, TCompilerVersion target, std::uint8_
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     // The first byte picks the compiler target, the second the line settings.
-    InitializeKeywordsForTarget(data[0] % 127);
     const auto target = static_cast<TCompilerVersion>(data[0] % 127);
+    TSourceRun run;
+    run.Compiler = target;
+    InitializeKeywords(run);
+    const TKeywordSet& keywords = RunKeywords(run);
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     std::string processed;
     if (ConcludeLines(text, target, data[1], processed)) {
-        std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
-        DrainTokenizer(*tk, processed);
-        AskStatementBuffer(processed);
+        std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer(keywords);
+        DrainTokenizer(*tk, processed, keywords);
+        AskStatementBuffer(processed, run);
     }
 
     TAnsiTokenizer ansi;
-    DrainTokenizer(ansi, text);
+    DrainTokenizer(ansi, text, keywords);
     TUTF8Tokenizer utf8;
-    DrainTokenizer(utf8, text);
+    DrainTokenizer(utf8, text, keywords);
     TUTF8DisplayTokenizer display;
-    DrainTokenizer(display, text);
-    AskStatementBuffer(text);
-    SplitIncludes(text);
+    DrainTokenizer(display, text, keywords);
+    AskStatementBuffer(text, run);
+    SplitIncludes(text, target);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "model/PLocList.h"
 #include "model/PModelServices.h"
 #include "source/PParserOptions.h"
+#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 #include "source/Virelan.DelphiUtils.h"
 

@@ -6,9 +6,7 @@
 
 namespace orl {
 
-TAbsElement* FindElementContainingLoc(const TLoc& Loc) {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
+TAbsElement* FindElementContainingLoc(const TIdentifierLists& ids, const TLoc& Loc) {
     for (const TIdList* list : {ids.ProcsList.get(), ids.FuncsList.get(), ids.ModuleBlocksList.get(),
                                 ids.StrucProcsList.get(), ids.StrucFuncsList.get(), ids.ConstructorsList.get(),
                                 ids.DestructorsList.get(), ids.TypesList.get(), ids.VarsList.get()})
@@ -60,15 +58,15 @@ const TDfmObject* AsForm(const TAbsElement* E) {
 
 }  // namespace
 
-bool IsKnownControlType(const TPascalType* T) {
-    if (T == nullptr || AnalysisGlobals == nullptr) return false;
+bool IsKnownControlType(TStringTable& Names, const TPascalType* T) {
+    if (T == nullptr) return false;
     static const char* const kNames[] = {
         "twincontrol",  "tgraphiccontrol",   "tbuttoncontrol",  "tbutton",        "tcustomcheckbox", "tcheckbox",
         "tradiobutton", "tcustomcombo",      "tcustomcombobox", "tcombobox",      "tcustomedit",     "tcustommemo",
         "tmemo",        "tedit",             "tcustomgroupbox", "tgroupbox",      "tcustomlabel",    "tlabel",
         "tcustomlistbox", "tlistbox",        "tcustomstatictext", "tstatictext"};
     std::vector<int32_t> keys;
-    for (const char* name : kNames) keys.push_back(AnalysisGlobals->StringTable().AddString(name));
+    for (const char* name : kNames) keys.push_back(Names.AddString(name));
     return SelfOrAncestorHasNameKey(T, keys);
 }
 

@@ -12,10 +12,12 @@ namespace orl {
 
 class TAbsElement;
 class TIdList;
+struct TIdentifierLists;
 
 // The first routine, block, type or variable whose source range holds Loc
-// (routines first, so a reference in a method body belongs to the method).
-TAbsElement* FindElementContainingLoc(const TLoc& Loc);
+// (routines first, so a reference in a method body belongs to the method),
+// from the run's lists Ids.
+TAbsElement* FindElementContainingLoc(const TIdentifierLists& Ids, const TLoc& Loc);
 // The first element of List with E's name key and module index; nil when none.
 TAbsElement* FindSameNameInModule(const TIdList& List, const TAbsElement* E);
 bool FindNamesakeInModule(const TAbsElement* E, const TIdList& List, TAbsElement*& Found);
@@ -27,9 +29,11 @@ bool OrdinalOutOfRange(std::int64_t Value, TPascalKindOfType Kind);
 namespace orl {
 
 class TPascalType;
+class TStringTable;
 
-// T or one of its ancestors is a known visual control class (TButton, TEdit ...).
-bool IsKnownControlType(const TPascalType* T);
+// T or one of its ancestors is a known visual control class (TButton, TEdit
+// ...); the class names are keyed in the run's table Names.
+bool IsKnownControlType(TStringTable& Names, const TPascalType* T);
 // The form (an object without owner form) of the module of T whose form type is named like T.
 bool FindFormOfType(const TPascalType* T, const TIdList& List, TAbsElement*& Form);
 // The inherited form of a module and the parent class of its form type.

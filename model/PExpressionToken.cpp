@@ -1,5 +1,6 @@
 #include "model/PExpressionToken.h"
 
+#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 #include <charconv>
@@ -133,7 +134,7 @@ TExprToken StrToExprToken(std::string_view S) {
     double F = 0;
     if (SameTextAscii(S, "E") || S == "." || !TryStrToFloatDot(S, F)) {
         if (S == ";") return etSemicolon;
-        if (IsReservedWord(S)) return etKeyword;
+        if (AnalysisGlobals != nullptr && IsReservedWord(*AnalysisGlobals, S)) return etKeyword;
         if (AnalysisGlobals != nullptr && IsEvaluatorFunctionKey(AnalysisGlobals->StringTable().GetKey(S)))
             return etMathFunc;
         return etSymbol;

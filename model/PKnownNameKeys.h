@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/Virelan.StringTable.h"
+#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 namespace orl {

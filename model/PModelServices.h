@@ -13,6 +13,7 @@
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "source/PReportGlobals.h"
+#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 namespace orl {

@@ -98,13 +98,14 @@ bool ClassTypesCompatible(const TAbsTypedElement* a, const TAbsTypedElement* b) 
     return ra != nullptr && ra == FindRootAncestor(tb);
 }
 
-TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPascalType* classType) {
-    if (method == nullptr || classType == nullptr || AnalysisGlobals == nullptr) return nullptr;
+TAbsSubprog* FindImplementedInterfaceMethod(const TIdentifierLists& Ids, const TAbsSubprog* method,
+                                            const TPascalType* classType) {
+    if (method == nullptr || classType == nullptr) return nullptr;
     const TIdList* list = nullptr;
     if (method->IsExactlyStrucFunction())
-        list = AnalysisGlobals->AllIds().StrucFuncsList.get();
+        list = Ids.StrucFuncsList.get();
     else if (method->IsExactlyStrucProcedure())
-        list = AnalysisGlobals->AllIds().StrucProcsList.get();
+        list = Ids.StrucProcsList.get();
     if (list == nullptr) return nullptr;
     // Only routines of the method's name owned by one of the interfaces can
     // be equal to it: the first interface with one wins, and within it the

@@ -18,6 +18,7 @@ class TAbsTypedElement;
 class TAbsSubprog;
 class TPascalType;
 class TIdList;
+struct TIdentifierLists;
 
 std::string ClassScopeToStr(TElementFlags scope);
 std::string ElementClassScopeStr(const TAbsElement* element);
@@ -31,7 +32,10 @@ void CollectChildClasses(const TPascalType* t, const TIdList& ids, std::vector<T
 
 bool ClassTypesCompatible(const TAbsTypedElement* a, const TAbsTypedElement* b);
 
-TAbsSubprog* FindImplementedInterfaceMethod(const TAbsSubprog* method, const TPascalType* classType);
+// The method of one of classType's interfaces that method implements, from
+// the run's lists Ids; nil when none.
+TAbsSubprog* FindImplementedInterfaceMethod(const TIdentifierLists& Ids, const TAbsSubprog* method,
+                                            const TPascalType* classType);
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids);
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType);
 bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method);

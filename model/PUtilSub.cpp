@@ -11,13 +11,13 @@
 namespace orl {
 namespace {
 
-std::int32_t CandidateNameKey(const TAbsSubprog* Sub) {
+std::int32_t CandidateNameKey(TStringTable& Names, const TAbsSubprog* Sub) {
     if (Sub->GenericArgs() == nullptr) return Sub->NameKey();
     std::string name = Sub->Name();
     const auto chevron = name.find('<');
     if (chevron != std::string::npos) name.resize(chevron);
     name = AsciiLowerCase(name) + "<" + std::to_string(Sub->NumGenericArgs()) + ">";
-    return AnalysisGlobals->StringTable().AddString(name);
+    return Names.AddString(name);
 }
 
 bool OwnerFits(const TAbsSubprog* C, const TAbsSubprog* R) {
@@ -46,10 +46,11 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
     return nullptr;
 }
 
-void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs, std::vector<TAbsSubprog*>& List) {
-    if (Sub == nullptr || AnalysisGlobals == nullptr) return;
-    TIdentifierLists& ids = AnalysisGlobals->AllIds();
-    const std::int32_t key = CandidateNameKey(Sub);
+void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                           std::vector<TAbsSubprog*>& List) {
+    if (Sub == nullptr) return;
+    TIdentifierLists& ids = Run.AllIds();
+    const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
     for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
         const std::vector<int>* sameName = list->PositionsWithKey(key);
@@ -66,10 +67,10 @@ void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericAr
     }
 }
 
-void CollectOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+void CollectOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                                std::vector<TAbsSubprog*>& List) {
     std::vector<TAbsSubprog*> found;
-    GetOverloadCandidates(Sub, NumArgs, NumGenericArgs, found);
+    GetOverloadCandidates(Run, Sub, NumArgs, NumGenericArgs, found);
     List.insert(List.end(), found.begin(), found.end());
 }
 

@@ -8,6 +8,7 @@ namespace orl {
 
 class TAbsSubprog;
 class TIdList;
+class TAnalysisGlobals;
 struct TIdentifierLists;
 
 // The global list that holds routines of the routine's exact class, and the
@@ -22,9 +23,11 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids);
 // overloads) that carry the overload directive, have the same name (generic
 // arity included), are not the routine itself, have its owner or an ancestor
 // of it, the generic-argument count and fitting parameters. Never clears List.
-void GetOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs, std::vector<TAbsSubprog*>& List);
+// The lists and names are those of Run.
+void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                           std::vector<TAbsSubprog*>& List);
 // The same, for callers that collect routines over several calls.
-void CollectOverloadCandidates(const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+void CollectOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                                std::vector<TAbsSubprog*>& List);
 
 }  // namespace orl

@@ -13,11 +13,11 @@
 
 namespace orl {
 
-TAbstractParser::TAbstractParser(TAnalysisGlobals& Run) : FRun(Run), FTokenizer(CreateTokenizer()) {
+TAbstractParser::TAbstractParser(TAnalysisGlobals& Run) : FRun(Run), FTokenizer(CreateTokenizer(RunKeywords(Run))) {
     // Look-ahead questions before the first pass must meet an empty text,
     // not a tokenizer without one.
     FTokenizer->Initialize(std::string());
-    FStatementBuf = std::make_unique<TStatementBuf>(FTokenizer.get());
+    FStatementBuf = std::make_unique<TStatementBuf>(FTokenizer.get(), &FRun);
     FContext = std::make_unique<TParserContext>(this, FStatementBuf.get(), FRun);
 }
 
@@ -28,7 +28,7 @@ TAbstractParser::~TAbstractParser() {
 }
 
 void TAbstractParser::StartSource(std::string_view Source) {
-    FTokenizer->InitializeCopy(Source);
+    FTokenizer->InitializeCopy(Source, RunKeywords(FRun));
     FStatementBuf->Clear();
 }
 

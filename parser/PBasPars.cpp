@@ -114,7 +114,7 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
                 }
                 return;
             default:
-                if (IsDPK && GetKeywordKind(ctx.CurrTokenString()) == sContains) {
+                if (IsDPK && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sContains) {
                     while (ParseUsesName(true)) {
                     }
                     return;
@@ -174,7 +174,7 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
         return true;
     }
     if (ctx.CurrToken() == toSymbol) {
-        if (ctx.CurrKeyword() != sNone || GetKeywordKind(ctx.CurrTokenString()) != sNone)
+        if (ctx.CurrKeyword() != sNone || GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) != sNone)
             SyntaxError(syntax_error::ReservedWordAfterUnitName);
         SyntaxError(syntax_error::IdentifierAfterUnitName);
     }

@@ -50,7 +50,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             if (ctx.CurrKeyword() == sEnd) return;
             SyntaxError(syntax_error::WordInArrayType);
         } else if (token == toSymbol) {
-            if (GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
+            if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();
             else
                 ctx.SetReadNextToken(false);

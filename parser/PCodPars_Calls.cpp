@@ -120,7 +120,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
                 break;
             }
             if (IsKeywordExceptAsInIsOn(keyword)) SyntaxError(syntax_error::ReservedWordAfterCall);
-            const TCodeKind word = GetKeywordKind(ctx.CurrTokenString());
+            const TCodeKind word = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
             if (word != sDefault && word != sNoDefault) SyntaxError(syntax_error::NameAfterCall);
             ctx.SetReadNextToken(false);
             ended = true;

@@ -26,7 +26,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
 
     GetNextToken();
     if (AtLeast(TCompilerVersion::D8NET) && ctx.CurrToken() == toSymbol) {
-        const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+        const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
         if (kind == sAbstract) {
             Typ->SetAbstractClass(true);
             GetNextToken();

@@ -83,7 +83,7 @@ public:
         FAfterOpen = true;
     }
     // One token of a designator, in source order.
-    void AddDesignatorToken(TToken Token, const std::string& Text) {
+    void AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text) {
         switch (Token) {
         case toDot: AddGlued("."); break;
         case toLeftPar: case toLeftBrack: AddOpen(Text); break;
@@ -95,7 +95,7 @@ public:
             AddOperator(Text);
             break;
         case toSymbol:
-            if (IsOperatorKeyword(GetReservedWordKind(Text))) {
+            if (IsOperatorKeyword(GetReservedWordKind(Run, Text))) {
                 AddOperator(AsciiLowerCase(Text));
                 break;
             }
@@ -205,7 +205,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
         if (token == toSymbol) {
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
             const std::string& word = ctx.CurrTokenString();
-            const TCodeKind kind = GetKeywordKind(word);
+            const TCodeKind kind = GetKeywordKind(ctx.Run(), word);
             if (Owner != nullptr && VisibilityEndsNestedSection()) break;
             if (kind == sDeprecated || kind == sExperimental) {
                 TToken next = toNone;
@@ -306,7 +306,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
                 break;
             }
             if (HintDirectives) {
-                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 if (kind == sDeprecated) {
                     AddPendingDirective(pdDeprecated);
                     TToken next = toNone;
@@ -348,7 +348,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             const int endIndex = FStatementBuf->CurrIndex() + (ctx.ReadNextToken() ? 1 : 0);
             if (endIndex > startIndex && FStatementBuf->TextAt(startIndex) == written) {
                 for (int i = startIndex; i < endIndex; ++i)
-                    value.AddDesignatorToken(FStatementBuf->TokenAt(i),
+                    value.AddDesignatorToken(Run(), FStatementBuf->TokenAt(i),
                                              LiteralText(FStatementBuf->TokenAt(i), FStatementBuf->TextAt(i)));
             } else {
                 value.AddOperand(written);

@@ -121,7 +121,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                          ctx.InMinorDeclType(dtPropStored);
             if (st.FirstName || inPropSpecifier) {
-                TCodeKind directive = afterDot ? sNone : GetKeywordKind(word);
+                TCodeKind directive = afterDot ? sNone : GetKeywordKind(ctx.Run(), word);
                 if (st.FirstName && (ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite)) &&
                     (SameTextAscii(word, "dynamic") || SameTextAscii(word, "contains")))
                     directive = sNone;

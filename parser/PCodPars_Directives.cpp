@@ -175,7 +175,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 SyntaxError(syntax_error::ReservedAfterHeading);
             }
         } else if (token == toSymbol) {
-            switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()))) {
+            switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
             case TDirectiveOutcome::NotADirective:
                 SyntaxError(syntax_error::NotADirective);
                 break;  // not reached: the error ends the parse
@@ -230,7 +230,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             return;
         }
         if (token == toSymbol) {
-            switch (GetKeywordKind(ctx.CurrTokenString())) {
+            switch (GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) {
             case sName:
                 AddDirective(Routine, pdName);
                 break;

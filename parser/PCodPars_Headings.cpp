@@ -82,7 +82,8 @@ void TCodeParser::ParseHintDirectives(TAbsElement* Element) {
     for (;;) {
         if (ctx.CurrToken() != toSymbol) return;
         TDirective directive = pdNone;
-        const TCodeKind kind = ctx.CurrKeyword() != sNone ? ctx.CurrKeyword() : GetKeywordKind(ctx.CurrTokenString());
+        const TCodeKind kind =
+            ctx.CurrKeyword() != sNone ? ctx.CurrKeyword() : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
         switch (kind) {
         case sDeprecated: directive = pdDeprecated; break;
         case sExperimental: directive = pdExperimental; break;

@@ -123,7 +123,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInObjectType);
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
             const bool afterStrict = SameTextAscii(ctx.PrevTokenString(), "strict");
             if (kind == sPrivate || kind == sProtected) {
                 if (!afterStrict) FStructScope = kind == sPrivate ? efPrivate_Member : efProtected_Member;
@@ -137,7 +137,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
                 SyntaxError(syntax_error::AutomatedInObject);
             } else if (kind == sStrict && AtLeast(TCompilerVersion::D8NET)) {
                 GetNextToken();
-                const TCodeKind second = GetKeywordKind(ctx.CurrTokenString());
+                const TCodeKind second = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 if (second == sPrivate)
                     FStructScope = efStrictPrivate_Member;
                 else if (second == sProtected)
@@ -386,7 +386,7 @@ void TCodeParser::ParseFileType() {
             SetPendingTypeKind(ktFileTyped);
             ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();
-            if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.CurrTokenString()) == sAbsolute)
+            if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute)
                 ParseAbsoluteClause();
             if (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toRightPar)
                 SyntaxError(syntax_error::BadTokenAfterFileType);

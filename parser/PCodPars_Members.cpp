@@ -146,7 +146,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             SyntaxError(syntax_error::ReservedInHeading);
         } else if (token == toSymbol) {
             // A directive before the semicolon; any other name starts the next member.
-            if (!IsMemberDirective(GetKeywordKind(ctx.CurrTokenString()))) {
+            if (!IsMemberDirective(GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
                 ended = true;
                 break;
             }
@@ -165,7 +165,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
     ctx.SetReadNextToken(false);
 
     if (Owner != nullptr && Owner->HasInterface()) {
-        TAbsSubprog* implemented = FindImplementedInterfaceMethod(routine, Owner);
+        TAbsSubprog* implemented = FindImplementedInterfaceMethod(Run().AllIds(), routine, Owner);
         if (auto* proc = ElemCast<TPascalStrucProcedure>(routine))
             proc->SetImplInterfaceProcedure(ElemCast<TPascalStrucProcedure>(implemented));
         else if (auto* func = ElemCast<TPascalStrucFunction>(routine))
@@ -212,7 +212,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         }
         TCodeKind kind = ctx.CurrKeyword() == sLibrary ? sLibrary : sNone;
         if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind == sNone) return;
-        if (kind == sNone) kind = GetKeywordKind(ctx.CurrTokenString());
+        if (kind == sNone) kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
         if (!IsMemberDirective(kind)) return;
         bool expectSemicolon = true;
         switch (kind) {

@@ -71,7 +71,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     TAbsSubprog* called = Call.CalledSub();
     if (called == nullptr) return nullptr;
     std::vector<TAbsSubprog*> candidates;
-    CollectOverloadCandidates(called, numArgs, called->NumGenericArgs(), candidates);
+    CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
     if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end())
         candidates.push_back(called);
 

@@ -50,7 +50,7 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
             }
         } else if (token == toSymbol) {
             TToken next = toNone;
-            if (!kindWordPending && GetKeywordKind(ctx.CurrTokenString()) == sOut &&
+            if (!kindWordPending && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sOut &&
                 (FStatementBuf->PeekNext(next), next != toColon && next != toComma)) {
                 kind = efOut_Param;
                 kindWordPending = true;

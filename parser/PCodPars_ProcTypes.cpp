@@ -34,7 +34,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInProceduralType);
         ctx.SetReadNextToken(true);
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
             switch (kind) {
             case sNone: case sPrivate: case sProtected: case sPublic: case sPublished: case sRead: case sStrict:
             case sWrite:
@@ -170,8 +170,9 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 break;
             }
             default: {
-                const TCodeKind kind =
-                    IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) ? ctx.CurrKeyword() : GetKeywordKind(ctx.CurrTokenString());
+                const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
+                                           ? ctx.CurrKeyword()
+                                           : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 if (ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
                     leave();
                     return;

@@ -117,7 +117,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             auto* base = static_cast<TAbsBaseElement*>(prop->PasType());
             ParseGenericArgs(base);
         } else if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+            TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
             // The event accessors of .NET are no directive words elsewhere, but
             // they are still refused there rather than read as nothing.
             if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "add")) kind = sAdd;

@@ -97,7 +97,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
             } else if (token != toSymbol) {
                 SyntaxError(syntax_error::BadTokenInRecordFields);
             } else if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) || ctx.CurrKeyword() == sOn) {
-                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 bool visibility = AtLeast(TCompilerVersion::D8NET);
                 if (visibility) {
                     if (kind == sPrivate || kind == sProtected) {
@@ -109,7 +109,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                         FStructScope = efPublished_Member;
                     } else if (kind == sStrict) {
                         GetNextToken();
-                        const TCodeKind second = GetKeywordKind(ctx.CurrTokenString());
+                        const TCodeKind second = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                         if (second == sPrivate)
                             FStructScope = efStrictPrivate_Member;
                         else if (second == sProtected)
@@ -221,7 +221,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                     if (ctx.CurrKeyword() == sEnd) {
                         ClearPendingIds();
                     } else if (ctx.CurrToken() == toSymbol &&
-                               GetKeywordKind(ctx.CurrTokenString()) == sAbsolute) {
+                               GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute) {
                         ParseAbsoluteClause();
                     } else {
                         ParseHintDirectives(Rec);

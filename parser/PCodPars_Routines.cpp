@@ -224,7 +224,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             }
         } else if (token == toSymbol) {
             // The directive table shared with interface headings.
-            const TDirectiveOutcome outcome = ApplyRoutineDirective(routine, GetKeywordKind(ctx.CurrTokenString()));
+            const TDirectiveOutcome outcome =
+                ApplyRoutineDirective(routine, GetKeywordKind(ctx.Run(), ctx.CurrTokenString()));
             if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(syntax_error::NoDirective);
             if (outcome == TDirectiveOutcome::Forward) {
                 PassSemicolon();

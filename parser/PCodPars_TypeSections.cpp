@@ -32,7 +32,7 @@ void TCodeParser::ParseTypeSection() { ParseTypeSection(nullptr); }
 
 bool TCodeParser::VisibilityEndsNestedSection() {
     TParserContext& ctx = *FContext;
-    switch (GetKeywordKind(ctx.CurrTokenString())) {
+    switch (GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) {
     case sAutomated: FStructScope = efAutomated_Member; return true;
     case sPrivate:
         if (ctx.PrevKeyword() != sStrict && !SameTextAscii(ctx.PrevTokenString(), "strict"))
@@ -46,9 +46,9 @@ bool TCodeParser::VisibilityEndsNestedSection() {
     case sStrict:
         if (!AtLeast(TCompilerVersion::D8NET)) return false;
         GetNextToken();
-        if (GetKeywordKind(ctx.CurrTokenString()) == sPrivate)
+        if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sPrivate)
             FStructScope = efStrictPrivate_Member;
-        else if (GetKeywordKind(ctx.CurrTokenString()) == sProtected)
+        else if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sProtected)
             FStructScope = efStrictProtected_Member;
         else
             SyntaxError(syntax_error::StrictWithoutScope);

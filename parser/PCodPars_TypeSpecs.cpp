@@ -258,7 +258,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
             break;  // not reached
         case toSymbol:
             if (ctx.CurrKeyword() != sOf) {
-                const TCodeKind kind = GetKeywordKind(ctx.CurrTokenString());
+                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
                 if (kind == sAbsolute) {
                     if (!KeepPending) SetPendingType(result);
                     ParseAbsoluteClause();

@@ -87,7 +87,7 @@ void TParserContext::SetCurrToken(TToken Value) {
 
     switch (Value) {
     case toSymbol:
-        if (!IsReservedWord(FCurrTokenString)) FNumSymbolsToResolve = 1;
+        if (!IsReservedWord(FRun, FCurrTokenString)) FNumSymbolsToResolve = 1;
         if (SameTextAscii(FCurrTokenString, "Exit") || SameTextAscii(FCurrTokenString, "Halt") ||
             SameTextAscii(FCurrTokenString, "Break") || SameTextAscii(FCurrTokenString, "Continue"))
             FCurrSpecialLoc = Location();

@@ -351,7 +351,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             auto* sub = static_cast<TAbsSubprog*>(member);
             std::vector<TAbsSubprog*> candidates;
             if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
-            GetOverloadCandidates(sub, numArgs, sub->NumGenericArgs(), candidates);
+            GetOverloadCandidates(Run(), sub, numArgs, sub->NumGenericArgs(), candidates);
             if (!candidates.empty()) R = candidates.front();
         } else if (member != nullptr) {
             R = member;

@@ -96,13 +96,15 @@ struct TCodeLines::TPassRecording {
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
     if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
-    if (SourceRun != nullptr) {
-        FSettings.Compiler = SourceRun->Compiler;
-        FSettings.BreakOnMissingInc = SourceRun->BreakOnMissingInc;
-        FSettings.SuppressedLines = SourceRun->SuppressedLines;
-        FSettings.SuppressedLineMarker = SourceRun->SuppressedLineMarker;
-        FSettings.Includes = SourceRun->IncludeFiles();
-    }
+}
+
+TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run)
+    : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
+    FSettings.Compiler = Run.Compiler;
+    FSettings.BreakOnMissingInc = Run.BreakOnMissingInc;
+    FSettings.SuppressedLines = Run.SuppressedLines;
+    FSettings.SuppressedLineMarker = Run.SuppressedLineMarker;
+    FSettings.Includes = Run.IncludeFiles();
 }
 
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {

@@ -29,6 +29,7 @@ namespace orl {
 
 class TDirectiveHandler;
 class TIncludeFileCache;
+class TSourceRun;
 struct TLoadedText;
 
 enum TCodeLineStatus : std::uint8_t {
@@ -84,9 +85,9 @@ public:
     virtual void AddExtraPath(const std::string& Path) = 0;
 };
 
-// The run's settings the pass reads: taken from the run's analysis state
-// when the lines are created (from the directive handler's target outside a
-// run); the module may change them before ConcludeAdding.
+// The run's settings the pass reads: taken from the run the lines are made
+// for (from the directive handler's target without one); the module may
+// change them before ConcludeAdding.
 struct TCodeLinesSettings {
     TCompilerVersion Compiler = kDefaultCompiler;
     bool BreakOnMissingInc = false;
@@ -102,6 +103,8 @@ public:
     // Module and handler are not owned; the handler may be nil for lines that
     // get no pass (form files).
     TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler);
+    // The same with the settings of the run the module belongs to.
+    TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run);
 
     TCodeLinesSettings& Settings() { return FSettings; }
 

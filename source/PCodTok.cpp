@@ -452,13 +452,15 @@ void TAnsiTokenizer::Reset() {
     FSourceLine = 0;
 }
 
-void TAnsiTokenizer::Initialize(std::string Text) { Initialize(std::move(Text), RunKeywords()); }
+TAnsiTokenizer::TAnsiTokenizer() { Initialize(std::string(), kNoKeywordSet); }
 
-void TAnsiTokenizer::InitializeCopy(std::string_view Text) {
+void TAnsiTokenizer::Initialize(std::string Text) { Initialize(std::move(Text), *FKeywords); }
+
+void TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Keywords) {
     std::string copy;
     copy.reserve(Text.size() + 1);
     copy.assign(Text);
-    Initialize(std::move(copy), RunKeywords());
+    Initialize(std::move(copy), Keywords);
 }
 
 void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {
@@ -499,8 +501,6 @@ std::unique_ptr<TAnsiTokenizer> CreateTokenizer(const TKeywordSet& Keywords) {
     tokenizer->Initialize(std::string(), Keywords);
     return tokenizer;
 }
-
-std::unique_ptr<TAnsiTokenizer> CreateTokenizer() { return CreateTokenizer(RunKeywords()); }
 
 std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer() {
     return std::make_unique<TUTF8DisplayTokenizer>();

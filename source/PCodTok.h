@@ -26,8 +26,9 @@ struct TokenScanner;
 
 class TAnsiTokenizer {
 public:
-    // A new tokenizer stands at the end of an empty text until Initialize.
-    TAnsiTokenizer() { Initialize(std::string()); }
+    // A new tokenizer stands at the end of an empty text, with the empty
+    // keyword set, until Initialize.
+    TAnsiTokenizer();
     virtual ~TAnsiTokenizer() = default;
     TAnsiTokenizer(const TAnsiTokenizer&) = delete;
     TAnsiTokenizer& operator=(const TAnsiTokenizer&) = delete;
@@ -36,11 +37,11 @@ public:
     // target; position and line count are reset. The tokenizer keeps its own
     // copy of the text.
     void Initialize(std::string Text, const TKeywordSet& Keywords);
-    // The same with the keyword set of the current run.
+    // The same with the keyword set it was last initialized with.
     void Initialize(std::string Text);
     // The same for a text the tokenizer copies once, with room for its end mark.
-    void InitializeCopy(std::string_view Text);
-    // Reads the whole stream and starts on its text.
+    void InitializeCopy(std::string_view Text, const TKeywordSet& Keywords);
+    // Reads the whole stream and starts on its text (keyword set kept).
     void Initialize(std::istream& St);
 
     // The next token. Keyword is sNone except for toSymbol tokens, which get
@@ -105,9 +106,8 @@ inline constexpr int kFirstUtf8TargetOrdinal = Ordinal(TCompilerVersion::D2005Wi
 inline constexpr int kFirstMultiLineStringTargetOrdinal = Ordinal(TCompilerVersion::D12Win32);
 
 // A tokenizer for the keyword set's target: UTF-8 from D2005Win on, ANSI
-// before. Without a set, for the current run's.
+// before.
 std::unique_ptr<TAnsiTokenizer> CreateTokenizer(const TKeywordSet& Keywords);
-std::unique_ptr<TAnsiTokenizer> CreateTokenizer();
 std::unique_ptr<TAnsiTokenizer> CreateDisplayTokenizer();
 
 // toEquals, toDiv, toMultiply, toPlus, toMinus, toLeftChevron, toRightChevron.

@@ -3,7 +3,6 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "source/AsciiText.h"
 #include "source/PIncludeFileCache.h"
-#include "source/PKeyword.h"
 #include "source/PSourceRun.h"
 
 namespace orl {
@@ -39,16 +38,8 @@ bool SamePath(std::string_view a, std::string_view b) {
 
 // Every module asks about the same paths (its include files, each search
 // folder for each unit): within a run each path goes to the file system once.
-bool SourceFileExists(const std::string& Path) {
-    TIncludeFileCache* cache = SourceRun != nullptr ? SourceRun->IncludeFiles() : nullptr;
-    return cache != nullptr ? cache->SourceFileExists(Path) : FileExists(Path);
-}
-
-// The run's target; outside a run the one the keyword tables were set for.
-TCompilerVersion RunCompiler() {
-    if (SourceRun != nullptr) return SourceRun->Compiler;
-    const int t = KeywordTarget();
-    return t < 0 ? kDefaultCompiler : static_cast<TCompilerVersion>(t);
+bool SourceFileExists(TIncludeFileCache* Cache, const std::string& Path) {
+    return Cache != nullptr ? Cache->SourceFileExists(Path) : FileExists(Path);
 }
 
 bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
@@ -116,31 +107,31 @@ bool PassesExclusions(const std::string& found, const TStringList* excludedFiles
 
 }  // namespace
 
-bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder) {
+bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TIncludeFileCache* Cache) {
     if (IsRelative(Path)) Path = CombinePath(BaseFolder, Path);
     if (Path.find(':') != std::string::npos || BeginsWithDelimiter(Path)) {
         if (BeginsWithDelimiter(Path)) {
             const bool unc = Path.size() >= 2 && IsDelimiter(Path[1]);
             const std::string candidate =
                 (Path.size() < 2 || unc) ? Path : JoinFolder(BaseFolder, std::string_view(Path).substr(1));
-            if (SourceFileExists(candidate)) {
+            if (SourceFileExists(Cache, candidate)) {
                 Path = AddDriveToPath(candidate);
                 return true;
             }
             const std::string onDrive = ExtractDrive(BaseFolder) + Path;
-            if (SourceFileExists(onDrive)) {
+            if (SourceFileExists(Cache, onDrive)) {
                 Path = onDrive;
                 return true;
             }
         }
-        if (SourceFileExists(Path)) {
+        if (SourceFileExists(Cache, Path)) {
             Path = AddDriveToPath(Path);
             return true;
         }
     }
     if (!HasDrive(Path) && !Path.empty() && !BeginsWithDelimiter(Path)) {
         const std::string candidate = JoinFolder(BaseFolder, Path);
-        if (SourceFileExists(candidate)) {
+        if (SourceFileExists(Cache, candidate)) {
             Path = AddDriveToPath(candidate);
             return true;
         }
@@ -148,28 +139,30 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder) {
     return false;
 }
 
-bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
-                    const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
-                    bool AddPasExt, bool& InExcludedFolder, const TExcludedFolders* ExcludedSearchDirs) {
+bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
+                    const TExcludedFolders* ExcludedSearchDirs) {
     FoundPath = FileName;
     InExcludedFolder = false;
     // The run keeps its excluded folders as a string list whose object 1
     // marks "with subfolders".
     TExcludedFolders runExcluded;
-    if (ExcludedSearchDirs == nullptr && SourceRun != nullptr && SourceRun->ExcludedSearchDirs) {
-        const TStringList& dirs = SourceRun->ExcludedSearchDirs->SL();
+    if (ExcludedSearchDirs == nullptr && Run.ExcludedSearchDirs) {
+        const TStringList& dirs = Run.ExcludedSearchDirs->SL();
         for (int i = 0; i < dirs.Count(); ++i)
             runExcluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
         ExcludedSearchDirs = &runExcluded;
     }
-    if (RunCompiler() == TCompilerVersion::BP7) FoundPath = CutToEightCharacters(FoundPath);
+    TIncludeFileCache* cache = Run.IncludeFiles();
+    if (Run.Compiler == TCompilerVersion::BP7) FoundPath = CutToEightCharacters(FoundPath);
 
     bool found = false;
     if (PathGiven) {
-        found = SourceFileExists(FoundPath);
+        found = SourceFileExists(cache, FoundPath);
         if (!found) {
             const std::string below = JoinFolder(BaseFolder, FoundPath);
-            if (SourceFileExists(below)) {
+            if (SourceFileExists(cache, below)) {
                 found = true;
                 FoundPath = below;
                 const std::string folder = ExtractFileDir(below);
@@ -185,7 +178,7 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
         FoundPath = name;
         if (HasPathDelimiter(name)) {
             std::string p = name;
-            if (ResolveSourcePath(p, BaseFolder)) {
+            if (ResolveSourcePath(p, BaseFolder, cache)) {
                 FoundPath = p;
                 found = true;
             }
@@ -193,17 +186,17 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
         if (!found && IsRelative(name)) {
             for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
                 std::string p = name;
-                if (ResolveSourcePath(p, SearchDirs.Get(i))) {
+                if (ResolveSourcePath(p, SearchDirs.Get(i), cache)) {
                     FoundPath = p;
                     found = true;
                 }
             }
         } else if (!found) {
             std::string p = JoinFolder(BaseFolder, name);
-            found = ResolveSourcePath(p, BaseFolder);
+            found = ResolveSourcePath(p, BaseFolder, cache);
             for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
                 p = JoinFolder(SearchDirs.Get(i), name);
-                found = ResolveSourcePath(p, BaseFolder);
+                found = ResolveSourcePath(p, BaseFolder, cache);
             }
             if (found) FoundPath = p;
         }
@@ -226,9 +219,10 @@ bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {
     return false;
 }
 
-bool SplitIncludeDirective(std::string_view ModuleName, std::string_view Line, std::string& FileName,
-                           std::string& TextBefore, std::string& TextAfter, std::string& Directive) {
-    const bool slashComments = RunCompiler() >= TCompilerVersion::D2;
+bool SplitIncludeDirective(TCompilerVersion Compiler, std::string_view ModuleName, std::string_view Line,
+                           std::string& FileName, std::string& TextBefore, std::string& TextAfter,
+                           std::string& Directive) {
+    const bool slashComments = Compiler >= TCompilerVersion::D2;
     const std::size_t n = Line.size();
     std::size_t i = 0;
     while (i < n) {

@@ -9,15 +9,21 @@
 
 #include "foundation/StringList.h"
 #include "source/PGlobals.h"
+#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
+class TIncludeFileCache;
+class TSourceRun;
+
 // Completes Path against BaseFolder (a relative path is joined to it; a path
 // rooted without drive is tried below BaseFolder first) and tells whether
-// the file exists. Windows delimiters and any letter case are accepted.
-bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder);
+// the file exists (asking the run's Cache when given). Windows delimiters and
+// any letter case are accepted.
+bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TIncludeFileCache* Cache = nullptr);
 
-// Locates a unit, include, resource or form file. SearchDirs is the module's
+// Locates a unit, include, resource or form file for Run (its target, include
+// cache and excluded search folders). SearchDirs is the module's
 // search-folder list (its first entry the main file's folder) and may grow:
 // with PathGiven, a file found below BaseFolder adds its folder. AddPasExt
 // appends ".pas". For BP7 a file name is cut to eight characters.
@@ -28,9 +34,9 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder);
 // refused with InExcludedFolder false. FoundPath is the path found, or the
 // last form of the name.
 using TExcludedFolders = std::vector<std::pair<std::string, bool>>;
-bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, TStringList& SearchDirs,
-                    const TStringList* ExcludedFiles, std::string& FoundPath, bool PathGiven,
-                    bool AddPasExt, bool& InExcludedFolder,
+bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
                     const TExcludedFolders* ExcludedSearchDirs = nullptr);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
@@ -40,12 +46,14 @@ bool FindSourceFile(const std::string& FileName, const std::string& BaseFolder, 
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos);
 
 // Finds the first include directive of a line outside string literals (and,
-// from D2 on, outside a line comment). FileName has its quotes removed or is
-// cut at its first blank; a leading '*' stands for ModuleName. TextBefore and
-// TextAfter are the line around the directive, Directive its own text.
+// for Compiler D2 and later, outside a line comment). FileName has its quotes
+// removed or is cut at its first blank; a leading '*' stands for ModuleName.
+// TextBefore and TextAfter are the line around the directive, Directive its
+// own text.
 // Raises EIncludeBroken when the directive names no file.
-bool SplitIncludeDirective(std::string_view ModuleName, std::string_view Line, std::string& FileName,
-                           std::string& TextBefore, std::string& TextAfter, std::string& Directive);
+bool SplitIncludeDirective(TCompilerVersion Compiler, std::string_view ModuleName, std::string_view Line,
+                           std::string& FileName, std::string& TextBefore, std::string& TextAfter,
+                           std::string& Directive);
 
 // The chain of include files being expanded for one module. Entering a file
 // that is already open further up the chain (A includes A, or A includes B

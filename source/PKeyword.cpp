@@ -186,7 +186,6 @@ bool DirectiveWordKnown(TCodeKind kind, int t) {
     }
 }
 
-// The run's choice of keyword set (none until InitializeKeywords).
 }  // namespace
 
 bool IsReservedWordBP7(std::string_view Word, TCodeKind& Kind) { return IsReservedIn(Word, kBP7, Kind); }
@@ -224,13 +223,13 @@ const TKeywordSet& KeywordSetOf(int TargetOrdinal) {
 
 const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler) { return KeywordSetOf(Ordinal(Compiler)); }
 
-void InitializeKeywords(TCompilerVersion Compiler) { InitializeKeywordsForTarget(Ordinal(Compiler)); }
-
-void InitializeKeywords() {
-    InitializeKeywords(SourceRun != nullptr ? SourceRun->Compiler : kDefaultCompiler);
+void InitializeKeywords(TSourceRun& Run, TCompilerVersion Compiler) {
+    InitializeKeywordsForTarget(Run, Ordinal(Compiler));
 }
 
-void InitializeKeywordsForTarget(int TargetOrdinal) { RunPart<detail::TRunKeywords>().Set = &KeywordSetOf(TargetOrdinal); }
+void InitializeKeywords(TSourceRun& Run) { InitializeKeywords(Run, Run.Compiler); }
+
+void InitializeKeywordsForTarget(TSourceRun& Run, int TargetOrdinal) { Run.SetKeywords(KeywordSetOf(TargetOrdinal)); }
 
 bool IsOperatorKeyword(TCodeKind Kind) {
     switch (Kind) {

@@ -58,32 +58,31 @@ const TKeywordSet& KeywordSetOf(TCompilerVersion Compiler);
 // The set of no target: every word a plain name, target -1.
 inline constexpr TKeywordSet kNoKeywordSet{};
 
-namespace detail {
-// The run's choice of keyword set.
-struct TRunKeywords {
-    const TKeywordSet* Set = &kNoKeywordSet;
-};
-}  // namespace detail
-
-// The set the current run chose; the empty set before it chose one.
-inline const TKeywordSet& RunKeywords() { return *RunPart<detail::TRunKeywords>().Set; }
+// The set the run chose; the empty set before it chose one.
+inline const TKeywordSet& RunKeywords(const TSourceRun& Run) { return Run.Keywords(); }
 
 // Chooses the run's set for its compiler target. Runs once per run, before
 // any text is tokenized.
-void InitializeKeywords(TCompilerVersion Compiler);
-// The same for the target of the current run (the analysis state's Compiler).
-void InitializeKeywords();
+void InitializeKeywords(TSourceRun& Run, TCompilerVersion Compiler);
+// The same for the run's own target (its Compiler).
+void InitializeKeywords(TSourceRun& Run);
 // The same by the target's ordinal (0 = BP7 ... 126); an ordinal outside the
 // list is taken as the newest target.
-void InitializeKeywordsForTarget(int TargetOrdinal);
+void InitializeKeywordsForTarget(TSourceRun& Run, int TargetOrdinal);
 
 // The target of the run's set; -1 before the run chose one.
-inline int KeywordTarget() { return RunKeywords().Target(); }
+inline int KeywordTarget(const TSourceRun& Run) { return RunKeywords(Run).Target(); }
 
 // The verdicts of the run's set (every word a plain name before it chose one).
-inline bool IsReservedWord(std::string_view Word) { return RunKeywords().IsReservedWord(Word); }
-inline TCodeKind GetReservedWordKind(std::string_view Word) { return RunKeywords().GetReservedWordKind(Word); }
-inline TCodeKind GetKeywordKind(std::string_view Word) { return RunKeywords().GetKeywordKind(Word); }
+inline bool IsReservedWord(const TSourceRun& Run, std::string_view Word) {
+    return RunKeywords(Run).IsReservedWord(Word);
+}
+inline TCodeKind GetReservedWordKind(const TSourceRun& Run, std::string_view Word) {
+    return RunKeywords(Run).GetReservedWordKind(Word);
+}
+inline TCodeKind GetKeywordKind(const TSourceRun& Run, std::string_view Word) {
+    return RunKeywords(Run).GetKeywordKind(Word);
+}
 
 // sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.
 bool IsOperatorKeyword(TCodeKind Kind);

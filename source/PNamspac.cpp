@@ -23,7 +23,8 @@ bool ListHolds(const TStringList& list, const std::string& s) {
 
 }  // namespace
 
-TNamespaceHandler::TNamespaceHandler(const TStringList* ModuleList) : FModuleList(ModuleList) {}
+TNamespaceHandler::TNamespaceHandler(const TStringList* ModuleList, const TSourceRun* Run)
+    : FModuleList(ModuleList), FRun(Run) {}
 
 bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
     return ascii::SameText(Symbol, FCurrentUnitDefaultNamespace) ||
@@ -33,7 +34,7 @@ bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
 
 int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
     if (FModuleList != nullptr) return FModuleList->IndexOf(Name);
-    return SourceRun != nullptr ? SourceRun->ModuleIndexOf(Name) : -1;
+    return FRun != nullptr ? FRun->ModuleIndexOf(Name) : -1;
 }
 
 bool TNamespaceHandler::AddCandidate(const std::string& Candidate, const std::string& Requester, bool& Skip,

@@ -9,11 +9,14 @@
 
 namespace orl {
 
+class TSourceRun;
+
 class TNamespaceHandler {
 public:
     // ModuleList names the modules known so far (a module's index is its
-    // position); without it the run's source-module list is asked.
-    explicit TNamespaceHandler(const TStringList* ModuleList = nullptr);
+    // position); without it the source-module list of Run is asked, and
+    // without either no module is known.
+    explicit TNamespaceHandler(const TStringList* ModuleList = nullptr, const TSourceRun* Run = nullptr);
 
     void SetModuleList(const TStringList* ModuleList) { FModuleList = ModuleList; }
 
@@ -49,6 +52,7 @@ private:
     IAutoStringList FPossibleNames = TAutoStringList::Create();
     IAutoStringList FProjectDefaultNamespaces = TAutoStringList::Create();
     const TStringList* FModuleList;
+    const TSourceRun* FRun;
 };
 
 // Whether Name holds a '.'.

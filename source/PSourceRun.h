@@ -1,8 +1,8 @@
 #pragma once
 // The run as the source layer sees it: the settings the line pass and the
 // file lookups read, the run's string tables, and the few services the layers
-// above supply (the run's analysis state is one). Reached through SourceRun,
-// which is set together with the analysis state of the run.
+// above supply (the run's analysis state is one). The objects of the layer
+// are handed the run (or the settings they need) by whoever makes them.
 
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 namespace orl {
 
 class TIncludeFileCache;
+class TKeywordSet;
 
 // Settings of the run, written by the analysis driver before parsing.
 struct TSourceRunSettings {
@@ -28,6 +29,8 @@ struct TSourceRunSettings {
 
 class TSourceRun : public TSourceRunSettings {
 public:
+    // A run of the source layer alone (as in its tests): no include cache, no
+    // modules, duplicates dropped; the layers above override the services.
     TSourceRun();
     virtual ~TSourceRun();
     TSourceRun(const TSourceRun&) = delete;
@@ -40,31 +43,24 @@ public:
     // The per-run state of the layers (see RunPart).
     TRunParts& Parts() { return FParts; }
 
+    // The keyword set the run chose (InitializeKeywords); the empty set, every
+    // word a plain name, before it chose one.
+    const TKeywordSet& Keywords() const { return *FKeywords; }
+    void SetKeywords(const TKeywordSet& Set) { FKeywords = &Set; }
+
     // The run's cache of include files and source-path tests; nil when none.
-    virtual TIncludeFileCache* IncludeFiles() const = 0;
+    virtual TIncludeFileCache* IncludeFiles() const { return nullptr; }
     // Index of the run's module of that name (any case); -1 when none.
-    virtual int ModuleIndexOf(const std::string& name) const = 0;
+    virtual int ModuleIndexOf(const std::string& name) const;
     // Two statements of a module repeat each other: the first lines of the
     // repeating and of the earlier statement.
-    virtual void AddDuplicateLine(int moduleIndex, int line, int previousLine) = 0;
+    virtual void AddDuplicateLine(int moduleIndex, int line, int previousLine);
 
 private:
     std::unique_ptr<TStringTable> FStringTable;
     std::unique_ptr<TStringTable> FStringTableCS;
     TRunParts FParts;
+    const TKeywordSet* FKeywords;
 };
-
-// The current run; nullptr outside a run.
-extern TSourceRun* SourceRun;
-
-// Parts used outside a run (a single layer driven on its own, as in its unit
-// tests); no run reads them.
-TRunParts& DetachedRunParts();
-
-// The part of type T of the current run, made on first use.
-template <class T>
-T& RunPart() {
-    return (SourceRun != nullptr ? SourceRun->Parts() : DetachedRunParts()).Get<T>();
-}
 
 }  // namespace orl

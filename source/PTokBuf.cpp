@@ -39,7 +39,7 @@ std::string TrimmedLower(const std::string& s) {
 
 const std::string TStatementBuf::kEmpty;
 
-TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer) : FTokenizer(Tokenizer) {
+TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer, TSourceRun* Run) : FTokenizer(Tokenizer), FRun(Run) {
     FAssignSourceIndexa.reserve(32);
 }
 
@@ -101,7 +101,7 @@ void TStatementBuf::CheckDuplicate() {
     }
     const int line = FSourceLine[0];
     if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
-    if (SourceRun != nullptr) SourceRun->AddDuplicateLine(FSrcMod->ModuleIndex(), line, FPrevFirstLine);
+    if (FRun != nullptr) FRun->AddDuplicateLine(FSrcMod->ModuleIndex(), line, FPrevFirstLine);
 }
 
 void TStatementBuf::FindAssignment() {
@@ -188,8 +188,8 @@ const std::string& TStatementBuf::PeekNext(TToken& Token) {
 
 int TStatementBuf::PeekNextStringKey(TToken& Token) {
     const std::string& text = PeekNext(Token);
-    if (SourceRun == nullptr) return -1;
-    return SourceRun->StringTable().AddLowerCase(text);
+    if (FRun == nullptr) return -1;
+    return FRun->StringTable().AddLowerCase(text);
 }
 
 void TStatementBuf::PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword) {

@@ -15,6 +15,8 @@
 
 namespace orl {
 
+class TSourceRun;
+
 enum TStatement : std::uint8_t { tsUnknown, tsAssignment, tsCall };
 
 // What the buffer needs of the module whose statements it compares (the
@@ -32,7 +34,9 @@ public:
     // Tokens one fill holds; a longer statement is cut into several fills.
     static constexpr int kCapacity = 4096;
 
-    explicit TStatementBuf(TAnsiTokenizer* Tokenizer);
+    // Run receives the repeated statements and keys the texts; nil for a
+    // buffer outside a run (no keys, repeats not recorded).
+    TStatementBuf(TAnsiTokenizer* Tokenizer, TSourceRun* Run);
     TStatementBuf(const TStatementBuf&) = delete;
     TStatementBuf& operator=(const TStatementBuf&) = delete;
 
@@ -49,7 +53,7 @@ public:
     // The next token without moving (filling when needed).
     const std::string& PeekNext(TToken& Token);
     // The key of the next token's text in lower case in the run's
-    // case-insensitive string table (added when new); -1 outside a run.
+    // case-insensitive string table (added when new); -1 without a run.
     int PeekNextStringKey(TToken& Token);
     void PeekNextKeywordToken(TToken& Token, TCodeKind& Keyword);
     int PeekNextSourceLine();
@@ -119,6 +123,7 @@ private:
     bool FReported = false;
     IDuplicateStatementSink* FSrcMod = nullptr;
     TAnsiTokenizer* FTokenizer;
+    TSourceRun* FRun;
     TStatement FTypeOfStatement = tsUnknown;
 
     // Slots grow with the longest statement seen (up to kCapacity): most

@@ -247,10 +247,10 @@ TEST(ElementUtilities, KnownControlTypesByAncestry) {
     TPascalType* mine = NewPooledType("TMyCaption", TLoc{0, 4}, efInterfaced_Scope, ktClass);
     mine->SetOwner(label);
     TPascalType* plain = NewPooledType("TPlainThing", TLoc{0, 5}, efInterfaced_Scope, ktClass);
-    EXPECT_TRUE(IsKnownControlType(label));
-    EXPECT_TRUE(IsKnownControlType(mine));
-    EXPECT_FALSE(IsKnownControlType(plain));
-    EXPECT_FALSE(IsKnownControlType(nullptr));
+    EXPECT_TRUE(IsKnownControlType(run.Handler->Globals().StringTable(), label));
+    EXPECT_TRUE(IsKnownControlType(run.Handler->Globals().StringTable(), mine));
+    EXPECT_FALSE(IsKnownControlType(run.Handler->Globals().StringTable(), plain));
+    EXPECT_FALSE(IsKnownControlType(run.Handler->Globals().StringTable(), nullptr));
 
     // The form object of a field: same name, same module.
     TIdList& forms = *run.Handler->Globals().AllIds().DfmObjectsList;

@@ -61,7 +61,7 @@ TEST_F(OverloadCandidatesTest, AncestorOverloadsCountDescendantsAndStrangersDoNo
     TPascalStrucProcedure* wrongCount = Method(base, 3);
     TPascalStrucProcedure* withDefault = Method(base, 2, 1);
     std::vector<TAbsSubprog*> found;
-    GetOverloadCandidates(asked, 1, 0, found);
+    GetOverloadCandidates(*FGlobals, asked, 1, 0, found);
     EXPECT_EQ(found, (std::vector<TAbsSubprog*>{inBase, withDefault}));
     EXPECT_EQ(std::count(found.begin(), found.end(), wrongCount), 0);
 }
@@ -75,9 +75,9 @@ TEST_F(OverloadCandidatesTest, FunctionsAndProceduresShareOverloads) {
     FGlobals->AllIds().ProcsList->AddId(p);
     FGlobals->AllIds().ProcsList->AddId(notOverloaded);
     std::vector<TAbsSubprog*> found;
-    CollectOverloadCandidates(f, 1, 0, found);
+    CollectOverloadCandidates(*FGlobals, f, 1, 0, found);
     EXPECT_EQ(found, (std::vector<TAbsSubprog*>{p}));
-    GetOverloadCandidates(f, 2, 0, found);  // appends, never clears
+    GetOverloadCandidates(*FGlobals, f, 2, 0, found);  // appends, never clears
     EXPECT_EQ(found.size(), 1u);
 }
 

@@ -148,8 +148,8 @@ struct TRunSetUp {
 
 TRunSetUp SetUpOfCurrentRun() {
     TRunSetUp s{};
-    s.KeywordTarget = KeywordTarget();
-    s.BeginReserved = IsReservedWord("begin");
+    s.KeywordTarget = KeywordTarget(*AnalysisGlobals);
+    s.BeginReserved = IsReservedWord(*AnalysisGlobals, "begin");
     s.ExitKnown = PredefinedSlots().Exit != nullptr && WellKnownRoutine(*AnalysisGlobals, wrExit) != nullptr;
     s.RootClassKnown = PredefinedSlots().RootClassType != nullptr;
     s.ResultKeyed = KnownNameKeys().Result >= 0;

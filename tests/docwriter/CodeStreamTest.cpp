@@ -144,6 +144,7 @@ TEST(CodeStream, DefCommentKeepsItsLineEndsInOneSpan) {
 #include <random>
 
 #include "docwriter/PSrcList.h"
+#include "source/PKeyword.h"
 
 namespace orl {
 namespace {
@@ -158,7 +159,7 @@ TEST(CodeStream, ArbitraryBytesGiveWellFormedListings) {
         for (std::string& line : lines)
             for (std::size_t n = length(random); n > 0; --n) line.push_back(alphabet[pick(random)]);
         THtmlCodeStream stream(true, true, true, nullptr);
-        WriteCodeSnippet(lines, stream);
+        WriteCodeSnippet(KeywordSetOf(TCompilerVersion::D13Win64), lines, stream);
         const std::string html = stream.TakeText();
         ASSERT_EQ(testing_docwriter::WellFormedError(html), "") << html;
     }

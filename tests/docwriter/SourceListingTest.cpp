@@ -317,7 +317,7 @@ TEST_F(ListingProject, EmptyExcerpts) {
     TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
     EXPECT_EQ(excerpts.GetSourceExcerpt(draw, draw->GetSourceStop(), draw->GetSourceStart(), false, false), "");
     THtmlCodeStream stream(false, false, false, nullptr);
-    WriteCodeSnippet({}, stream);
+    WriteCodeSnippet(kNoKeywordSet, {}, stream);
     EXPECT_EQ(stream.TakeText(), "");
 }
 

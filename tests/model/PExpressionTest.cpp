@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ModelRun::SetUp();
         CreateRunPeriphery(G());
-        InitializeKeywords(TCompilerVersion::D7);
+        InitializeKeywords(G(), TCompilerVersion::D7);
         RegisterEvaluatorNames(G().StringTable());
     }
     void TearDown() override {

@@ -185,12 +185,12 @@ TEST_F(ClassUtilities, InterfaceLookupsThroughTheNameIndex) {
     impl->AddInterface(second);
     impl->AddInterface(first);
     auto* implRun = MakeMethod(impl, "Run", efPublic_Member);
-    EXPECT_EQ(FindImplementedInterfaceMethod(implRun, impl), secondRun);
+    EXPECT_EQ(FindImplementedInterfaceMethod(Ids(), implRun, impl), secondRun);
     EXPECT_EQ(FindInterfaceMemberByName(implRun, impl, *Ids().StrucProcsList), secondRun);
-    EXPECT_EQ(FindImplementedInterfaceMethod(otherRun, other), nullptr);
+    EXPECT_EQ(FindImplementedInterfaceMethod(Ids(), otherRun, other), nullptr);
     // Renamed after listing: the index follows the new name.
     secondRun->SetName("Walk");
-    EXPECT_EQ(FindImplementedInterfaceMethod(implRun, impl), firstRun);
+    EXPECT_EQ(FindImplementedInterfaceMethod(Ids(), implRun, impl), firstRun);
 
     TPascalType* found = nullptr;
     EXPECT_TRUE(FindSoleImplementingClass(first, *Ids().TypesList, found));
@@ -225,7 +225,7 @@ TEST_F(ClassUtilities, InterfacesOverridesAndScopes) {
     TAbsSubprog* method = nullptr;
     EXPECT_TRUE(FindSoleImplementingMethod(intfRun, method));
     EXPECT_EQ(method, implRun);
-    EXPECT_EQ(FindImplementedInterfaceMethod(implRun, impl), intfRun);
+    EXPECT_EQ(FindImplementedInterfaceMethod(Ids(), implRun, impl), intfRun);
     EXPECT_TRUE(ClassTypesCompatible(impl, intf));
 
     TPascalType* second = MakeClass("TSecond");

@@ -154,7 +154,7 @@ TParseRun::TParseRun(TCompilerVersion Target) {
     FGlobals->Compiler = Target;
     FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
     AnalysisGlobals = FGlobals.get();
-    InitializeKeywordsForTarget(Ordinal(Target));
+    InitializeKeywords(*FGlobals);
     RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
     RegisterBufferRoutineNames(*FGlobals);
     LoadPredefinedEnvironment(*FGlobals);

@@ -134,7 +134,7 @@ public:
         FGlobals = std::make_unique<TAnalysisGlobals>();
         FGlobals->Compiler = Target;
         AnalysisGlobals = FGlobals.get();
-        InitializeKeywordsForTarget(Ordinal(Target));
+        InitializeKeywords(*FGlobals);
         RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
         // Every module's symbol table starts from the run's predefined names.
         LoadPredefinedEnvironment(*FGlobals);

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         Old.Compiler = TCompilerVersion::BP7;
         Current.Compiler = TCompilerVersion::D13Win64;
-        InitializeKeywordsForTarget(Ordinal(TCompilerVersion::D13Win64));
+        InitializeKeywords(Old);
+        InitializeKeywords(Current);
     }
     void TearDown() override { AnalysisGlobals = nullptr; }
 

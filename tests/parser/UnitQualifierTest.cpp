@@ -28,7 +28,7 @@ TEST_P(UnitQualifier, NamesTheModule) {
     const TQualifierCase& c = GetParam();
     TParseRun run(TCompilerVersion::DXE2Win32);
     if (c.SystemIsNamespace) {
-        auto* handler = new TNamespaceHandler();
+        auto* handler = new TNamespaceHandler(nullptr, &run.Globals());
         handler->DeclaredNamespaces().Add("System");
         run.Globals().NamespaceHandler.Reset(handler, [](TNamespaceHandler* h) { delete h; });
     }

@@ -27,7 +27,7 @@ const std::string kDir = std::string(ORTOLANE_FIXTURES_DIR) + "/source/lines/";
 // Expands include directives as the analysis driver's source module does.
 class ModuleLoader {
 public:
-    explicit ModuleLoader(ScannedText& t) : T(t) {}
+    explicit ModuleLoader(ScannedText& t) : T(t) { Run.Compiler = t.Lines->Settings().Compiler; }
 
     void LoadMain(const std::string& path) {
         SearchDirs.Add(ExtractFileDir(path));
@@ -42,10 +42,10 @@ private:
         const std::vector<std::string> lines = LoadStringsFromFile(path);
         for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
             std::string text = lines[k], name, before, after, directive;
-            while (SplitIncludeDirective(T.Module.ModuleName, text, name, before, after, directive)) {
+            while (SplitIncludeDirective(Run.Compiler, T.Module.ModuleName, text, name, before, after, directive)) {
                 std::string found;
                 bool excluded = false;
-                if (!FindSourceFile(name, ExtractFileDir(path), SearchDirs, nullptr, found, false,
+                if (!FindSourceFile(Run, name, ExtractFileDir(path), SearchDirs, nullptr, found, false,
                                     ExtractFileExt(name).empty(), excluded))
                     break;  // not found: the directive stays in the text
                 if (!before.empty()) T.Lines->AddLine(before, fileIndex, k, 0);
@@ -59,14 +59,15 @@ private:
     }
 
     ScannedText& T;
+    TSourceRun Run;
     TStringList SearchDirs;
     TIncludeChain Chain;
 };
 
 // Every token of a processed text, each written by Write.
 template <typename TWrite>
-std::string EachToken(const std::string& processed, TWrite Write) {
-    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer();
+std::string EachToken(const TKeywordSet& keywords, const std::string& processed, TWrite Write) {
+    std::unique_ptr<TAnsiTokenizer> tk = CreateTokenizer(keywords);
     tk->Initialize(processed);
     std::ostringstream out;
     TToken t;
@@ -79,16 +80,18 @@ std::string EachToken(const std::string& processed, TWrite Write) {
     return out.str();
 }
 
-std::string Tokens(const std::string& processed) {
-    return EachToken(processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind k, const std::string& s) {
+std::string Tokens(const TKeywordSet& keywords, const std::string& processed) {
+    return EachToken(keywords, processed,
+                     [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind k, const std::string& s) {
         out << "tok " << int(t) << " line " << tk.SourceLine() << (k != sNone ? " kw" : "") << " |"
             << testing_support::Escape(s) << "|\n";
     });
 }
 
 // Tokens with their lines and places in the line.
-std::string PlacedTokens(const std::string& processed) {
-    return EachToken(processed, [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind, const std::string& s) {
+std::string PlacedTokens(const TKeywordSet& keywords, const std::string& processed) {
+    return EachToken(keywords, processed,
+                     [](std::ostream& out, TAnsiTokenizer& tk, TToken t, TCodeKind, const std::string& s) {
         out << int(t) << " " << tk.SourceLine() << ":" << tk.LinePos() << " |" << s << "|\n";
     });
 }
@@ -112,12 +115,12 @@ TEST(CodeLinesParserText, ExcludedLinesAreEmptyAndTokensStay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        InitializeKeywords(c.Target);
+        const TKeywordSet& keywords = KeywordSetOf(c.Target);
         ScannedText t(c.Target, c.Text);
         t.Lines->SetEncoding(TEncoding::Utf8);
         t.Lines->ConcludeAdding();
         EXPECT_EQ(testing_support::Escape(t.Lines->ParserText()), testing_support::Escape(c.Expected));
-        EXPECT_EQ(PlacedTokens(t.Lines->ParserText()), PlacedTokens(t.Lines->SaveToString()));
+        EXPECT_EQ(PlacedTokens(keywords, t.Lines->ParserText()), PlacedTokens(keywords, t.Lines->SaveToString()));
     }
 }
 
@@ -132,16 +135,16 @@ class CodeLinesGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(CodeLinesGolden, MatchesExpectedDump) {
     const GoldenCase& c = GetParam();
-    InitializeKeywords(c.Target);
+    const TKeywordSet& keywords = KeywordSetOf(c.Target);
     ScannedText t(c.Target, "");
     t.Lines->SetEncoding(TEncoding::Utf8);
     std::string dump;
     try {
         ModuleLoader(t).LoadMain(kDir + c.Fixture);
         t.Lines->ConcludeAdding();
-        dump = testing_support::Dump(*t.Lines) + Tokens(t.Lines->SaveToString());
+        dump = testing_support::Dump(*t.Lines) + Tokens(keywords, t.Lines->SaveToString());
         // The parser's text leaves excluded lines empty: the same tokens on the same lines.
-        EXPECT_EQ(PlacedTokens(t.Lines->ParserText()), PlacedTokens(t.Lines->SaveToString()));
+        EXPECT_EQ(PlacedTokens(keywords, t.Lines->ParserText()), PlacedTokens(keywords, t.Lines->SaveToString()));
     } catch (const Exception& e) {
         dump = "error: " + e.Message() + "\n";
         // Paths in messages depend on where the sources lie.

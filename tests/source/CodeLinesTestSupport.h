@@ -57,9 +57,12 @@ struct ScannedText {
     std::unique_ptr<TDirectiveHandler> Handler;
     std::unique_ptr<TCodeLines> Lines;
 
-    ScannedText(TCompilerVersion target, const std::string& text, std::string defines = "")
+    // With a run the lines take its settings; without one the handler's target.
+    ScannedText(TCompilerVersion target, const std::string& text, std::string defines = "",
+                const TSourceRun* run = nullptr)
         : Handler(std::make_unique<TDirectiveHandler>(DirectiveSettings(target, std::move(defines)))),
-          Lines(std::make_unique<TCodeLines>(&Module, Handler.get())) {
+          Lines(run != nullptr ? std::make_unique<TCodeLines>(&Module, Handler.get(), *run)
+                               : std::make_unique<TCodeLines>(&Module, Handler.get())) {
         Module.Lines = Lines.get();
         Lines->LoadFromText(text);
     }

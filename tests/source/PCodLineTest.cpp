@@ -6,7 +6,6 @@
 #include <string>
 
 #include "CodeLinesTestSupport.h"
-#include "model/PAnalysisGlobals.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -246,16 +245,27 @@ TEST(CodeLines, OriginsAndStreams) {
 namespace orl {
 namespace {
 
-TEST(CodeLines, SettingsComeFromTheRun) {
-    TAnalysisGlobals globals;
-    globals.Compiler = TCompilerVersion::BP7;
-    globals.BreakOnMissingInc = true;
-    AnalysisGlobals = &globals;
-    testing_support::ScannedText t(TCompilerVersion::D7, "x; // no comment for BP7\n{$I gone.inc}");
-    AnalysisGlobals = nullptr;
-    EXPECT_EQ(t.Lines->Settings().Compiler, TCompilerVersion::BP7);
-    EXPECT_EQ(ErrorOf(t), "Cannot find gone.inc referenced in Fix");
-    EXPECT_EQ(t.Lines->StatusArray()[0], stCode);
+// Two runs side by side in one process: the lines of each take the settings
+// of their own run (target, missing include files), not of the last made.
+TEST(CodeLines, SettingsComeFromTheirOwnRun) {
+    TSourceRun bp7;
+    bp7.Compiler = TCompilerVersion::BP7;
+    bp7.BreakOnMissingInc = true;
+    TSourceRun d7;
+    d7.Compiler = TCompilerVersion::D7;
+    const std::string text = "x; // no comment for BP7\n{$I gone.inc}";
+    testing_support::ScannedText strict(TCompilerVersion::D7, text, "", &bp7);
+    testing_support::ScannedText lenient(TCompilerVersion::BP7, text, "", &d7);
+    testing_support::ScannedText alone(TCompilerVersion::D7, text);
+    EXPECT_EQ(strict.Lines->Settings().Compiler, TCompilerVersion::BP7);
+    EXPECT_EQ(lenient.Lines->Settings().Compiler, TCompilerVersion::D7);
+    EXPECT_EQ(alone.Lines->Settings().Compiler, TCompilerVersion::D7);
+    EXPECT_EQ(ErrorOf(strict), "Cannot find gone.inc referenced in Fix");
+    EXPECT_EQ(ErrorOf(lenient), "");
+    EXPECT_EQ(ErrorOf(alone), "");
+    EXPECT_EQ(strict.Lines->StatusArray()[0], stCode);
+    EXPECT_EQ(lenient.Lines->StatusArray()[0], alone.Lines->StatusArray()[0]);
+    EXPECT_NE(lenient.Lines->StatusArray()[0], stCode);
 }
 
 }  // namespace

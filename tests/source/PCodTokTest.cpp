@@ -26,8 +26,8 @@ void PrintTo(const Tok& t, std::ostream* os) {
     *os << "{" << int(t.Token) << ", \"" << t.Text << "\", kw " << int(t.Keyword) << "}";
 }
 
-std::vector<Tok> Tokenize(TAnsiTokenizer& tk, const std::string& text) {
-    tk.Initialize(text);
+std::vector<Tok> Tokenize(TAnsiTokenizer& tk, const std::string& text, const TKeywordSet& keywords) {
+    tk.Initialize(text, keywords);
     std::vector<Tok> out;
     for (int guard = 0; guard < 1000000; ++guard) {
         TToken t;
@@ -41,9 +41,8 @@ std::vector<Tok> Tokenize(TAnsiTokenizer& tk, const std::string& text) {
 }
 
 std::vector<Tok> Utf8(const std::string& text, int target = kD11Win32) {
-    InitializeKeywordsForTarget(target);
     TUTF8Tokenizer tk;
-    return Tokenize(tk, text);
+    return Tokenize(tk, text, KeywordSetOf(target));
 }
 
 struct Case {
@@ -97,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Utf8Tokenizer, CountsLinesAndPositions) {
-    InitializeKeywordsForTarget(kD11Win32);
     TUTF8Tokenizer tk;
-    tk.Initialize(std::string("a\r\n  bc { x\n y } d"));
+    tk.Initialize(std::string("a\r\n  bc { x\n y } d"), KeywordSetOf(kD11Win32));
     TToken t;
     TCodeKind k;
     std::string s;
@@ -145,9 +143,8 @@ TEST(Utf8Tokenizer, MultiLineStringsOnlyFromTarget12) {
 }
 
 TEST(Utf8Tokenizer, MultiLineStringLineCountAndQuotesInside) {
-    InitializeKeywordsForTarget(kD12Win32);
     TUTF8Tokenizer tk;
-    tk.Initialize(std::string("'''\na ''' b\n'''\nx"));
+    tk.Initialize(std::string("'''\na ''' b\n'''\nx"), KeywordSetOf(kD12Win32));
     TToken t;
     TCodeKind k;
     std::string s;
@@ -160,10 +157,9 @@ TEST(Utf8Tokenizer, MultiLineStringLineCountAndQuotesInside) {
 }
 
 TEST(AnsiTokenizer, HighBytesAreSingleTokensAndTextIsConverted) {
-    InitializeKeywordsForTarget(kD7);
     TAnsiTokenizer tk;
     // 0xE9 is e-acute and 0x80 the euro sign in Windows-1252.
-    const auto toks = Tokenize(tk, "x\xE9 '\x80'#$20AC '''\n");
+    const auto toks = Tokenize(tk, "x\xE9 '\x80'#$20AC '''\n", KeywordSetOf(kD7));
     ASSERT_EQ(toks.size(), 4u);
     EXPECT_EQ(toks[0], (Tok{toSymbol, "x"}));
     EXPECT_EQ(toks[1], (Tok{toNone, "\xC3\xA9"}));
@@ -172,9 +168,8 @@ TEST(AnsiTokenizer, HighBytesAreSingleTokensAndTextIsConverted) {
 }
 
 TEST(DisplayTokenizer, KeepsExactSourceText) {
-    InitializeKeywordsForTarget(kD11Win32);
     TUTF8DisplayTokenizer tk;
-    const auto toks = Tokenize(tk, "  x := 'a''b'#13; { c } // d\r\n12ab (.");
+    const auto toks = Tokenize(tk, "  x := 'a''b'#13; { c } // d\r\n12ab (.", KeywordSetOf(kD11Win32));
     const std::vector<Tok> expected = {
         {toWhitespace, "  "}, {toSymbol, "x"}, {toWhitespace, " "}, {toAssignment, ":="},
         {toWhitespace, " "}, {toAnsiString, "'a''b'#13"}, {toSemicolon, ";"},
@@ -186,16 +181,14 @@ TEST(DisplayTokenizer, KeepsExactSourceText) {
 }
 
 TEST(DisplayTokenizer, TrailingBlanksAreOneToken) {
-    InitializeKeywordsForTarget(kD11Win32);
     TUTF8DisplayTokenizer tk;
-    EXPECT_EQ(Tokenize(tk, "end \n "), (std::vector<Tok>{{toSymbol, "end", sEnd}, {toWhitespace, " \n "}}));
+    EXPECT_EQ(Tokenize(tk, "end \n ", KeywordSetOf(kD11Win32)),
+              (std::vector<Tok>{{toSymbol, "end", sEnd}, {toWhitespace, " \n "}}));
 }
 
 TEST(CreateTokenizer, FollowsTarget) {
-    InitializeKeywordsForTarget(kD7 + 1);  // D8NET
-    EXPECT_EQ(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer().get()), nullptr);
-    InitializeKeywordsForTarget(kD2005Win);
-    EXPECT_NE(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer().get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer(KeywordSetOf(kD7 + 1)).get()), nullptr);  // D8NET
+    EXPECT_NE(dynamic_cast<TUTF8Tokenizer*>(CreateTokenizer(KeywordSetOf(kD2005Win)).get()), nullptr);
     EXPECT_NE(dynamic_cast<TUTF8DisplayTokenizer*>(CreateDisplayTokenizer().get()), nullptr);
 }
 
@@ -209,6 +202,28 @@ TEST(Tokenizer, NewTokenizerStandsAtTheEndOfAnEmptyText) {
     EXPECT_EQ(s, "");
 }
 
+// A tokenizer reads every text with the keyword set it was last given: none
+// when new, the same set after a plain Initialize.
+TEST(Tokenizer, KeepsItsKeywordSetAcrossTexts) {
+    TUTF8Tokenizer tk;
+    EXPECT_EQ(Tokenize(tk, "begin", kNoKeywordSet), (std::vector<Tok>{{toSymbol, "begin"}}));
+    TUTF8Tokenizer fresh;
+    fresh.Initialize(std::string("begin"));
+    TToken t;
+    TCodeKind k;
+    std::string s;
+    fresh.NextToken(t, k, s);
+    EXPECT_EQ(k, sNone);
+    EXPECT_EQ(Tokenize(tk, "strict", KeywordSetOf(kD7)), (std::vector<Tok>{{toSymbol, "strict"}}));
+    tk.Initialize(std::string("begin end"));
+    tk.NextToken(t, k, s);
+    EXPECT_EQ(k, sBegin);
+    EXPECT_EQ(tk.MultiLineStrings(), false);
+    tk.Initialize(std::string("x"), KeywordSetOf(kD12Win32));
+    tk.Initialize(std::string("x"));
+    EXPECT_TRUE(tk.MultiLineStrings());
+}
+
 TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
     const auto toks = Utf8(std::string("a\0b", 3));
     EXPECT_EQ(toks, (std::vector<Tok>{{toSymbol, "a"}, {toSymbol, "b"}}));
@@ -219,7 +234,7 @@ TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
 // after it must count every feed. Each tokenizer reads the same texts (the
 // display one gives the runs as tokens).
 TEST(Tokenizers, BlankRunsOfEveryLengthKeepLinesAndPositions) {
-    InitializeKeywordsForTarget(kD11Win32);
+    const TKeywordSet& keywords = KeywordSetOf(kD11Win32);
     const char blanks[] = {' ', ' ', ' ', '\t', '\r', '\n', '\x01', '\x1F', '\0'};
     std::uint32_t seed = 7;
     auto next = [&] {
@@ -242,7 +257,7 @@ TEST(Tokenizers, BlankRunsOfEveryLengthKeepLinesAndPositions) {
         TAnsiTokenizer ansi;
         TUTF8Tokenizer utf8;
         for (TAnsiTokenizer* tk : {&ansi, static_cast<TAnsiTokenizer*>(&utf8)}) {
-            tk->Initialize(text);
+            tk->Initialize(text, keywords);
             std::size_t word = 0;
             for (int guard = 0; guard < 1000; ++guard) {
                 TToken t;
@@ -266,7 +281,7 @@ TEST(Tokenizers, BlankRunsOfEveryLengthKeepLinesAndPositions) {
 
         // The display tokenizer gives each run whole, as one token.
         TUTF8DisplayTokenizer display;
-        display.Initialize(text);
+        display.Initialize(text, keywords);
         std::string joined;
         for (int guard = 0; guard < 1000; ++guard) {
             TToken t;

@@ -14,7 +14,6 @@
 namespace orl {
 namespace {
 
-constexpr int kD1 = 1, kD7 = 7;
 
 struct SplitCase {
     const char* Line;
@@ -28,10 +27,10 @@ struct SplitCase {
 class SplitInclude : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitInclude, CutsTheLine) {
-    InitializeKeywordsForTarget(kD7);
     const auto& c = GetParam();
     std::string name, before, after, directive;
-    ASSERT_EQ(SplitIncludeDirective("Unit1", c.Line, name, before, after, directive), c.Found) << c.Line;
+    ASSERT_EQ(SplitIncludeDirective(TCompilerVersion::D7, "Unit1", c.Line, name, before, after, directive), c.Found)
+        << c.Line;
     if (!c.Found) return;
     EXPECT_EQ(name, c.FileName);
     EXPECT_EQ(before, c.Before);
@@ -57,16 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitIncludeDirective, LineCommentsCountFromD2) {
     std::string name, before, after, directive;
-    InitializeKeywordsForTarget(kD1);
-    EXPECT_TRUE(SplitIncludeDirective("U", "x // {$I a.inc}", name, before, after, directive));
+    EXPECT_TRUE(SplitIncludeDirective(TCompilerVersion::D1, "U", "x // {$I a.inc}", name, before, after, directive));
     EXPECT_EQ(name, "a.inc");
+    EXPECT_FALSE(SplitIncludeDirective(TCompilerVersion::D2, "U", "x // {$I a.inc}", name, before, after, directive));
 }
 
 TEST(SplitIncludeDirective, NamelessDirectiveIsBroken) {
-    InitializeKeywordsForTarget(kD7);
     std::string name, before, after, directive;
-    EXPECT_THROW(SplitIncludeDirective("U", "{$I   }", name, before, after, directive), EIncludeBroken);
-    EXPECT_THROW(SplitIncludeDirective("U", "{$INCLUDE  }", name, before, after, directive), EIncludeBroken);
+    EXPECT_THROW(SplitIncludeDirective(TCompilerVersion::D7, "U", "{$I   }", name, before, after, directive),
+                 EIncludeBroken);
+    EXPECT_THROW(SplitIncludeDirective(TCompilerVersion::D7, "U", "{$INCLUDE  }", name, before, after, directive),
+                 EIncludeBroken);
 }
 
 TEST(IsIncludeDirectiveAt, ShortAndLongForms) {
@@ -121,15 +121,16 @@ protected:
         main_ = (root_ / "Main").string();
         lib_ = (root_ / "Lib").string();
         dirs_.Add(main_);
-        InitializeKeywordsForTarget(kD7);
+        run_.Compiler = TCompilerVersion::D7;
     }
     void TearDown() override { fs::remove_all(root_); }
 
     bool Find(const std::string& name, bool pathGiven, bool addPas, const std::string& base = "") {
-        return FindSourceFile(name, base.empty() ? main_ : base, dirs_, &excludedFiles_, found_, pathGiven, addPas,
-                              inExcluded_, &excludedDirs_);
+        return FindSourceFile(run_, name, base.empty() ? main_ : base, dirs_, &excludedFiles_, found_, pathGiven,
+                              addPas, inExcluded_, &excludedDirs_);
     }
 
+    TSourceRun run_;
     fs::path root_;
     std::string main_, lib_, found_;
     bool inExcluded_ = false;
@@ -173,7 +174,7 @@ TEST_F(FindSourceFileTest, ExcludedFoldersAndFiles) {
 
 TEST_F(FindSourceFileTest, Bp7CutsFileNamesToEightCharacters) {
     EXPECT_FALSE(Find("LongUnitName", false, true));
-    InitializeKeywordsForTarget(0);
+    run_.Compiler = TCompilerVersion::BP7;
     EXPECT_TRUE(Find("LongUnitName", false, true));
     EXPECT_TRUE(SameFileName(ExtractFileName(found_), "LongUnit.pas")) << found_;
 }

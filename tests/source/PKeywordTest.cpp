@@ -25,9 +25,10 @@ class ReservedWords : public ::testing::TestWithParam<ReservedCase> {};
 
 TEST_P(ReservedWords, FollowDialect) {
     const auto& c = GetParam();
-    InitializeKeywordsForTarget(c.Target);
-    EXPECT_EQ(GetReservedWordKind(c.Word), c.Expected) << c.Word << " target " << c.Target;
-    EXPECT_EQ(IsReservedWord(c.Word), c.Expected != sNone);
+    TSourceRun run;
+    InitializeKeywordsForTarget(run, c.Target);
+    EXPECT_EQ(GetReservedWordKind(run, c.Word), c.Expected) << c.Word << " target " << c.Target;
+    EXPECT_EQ(IsReservedWord(run, c.Word), c.Expected != sNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,8 +65,9 @@ class DirectiveWords : public ::testing::TestWithParam<DirectiveCase> {};
 
 TEST_P(DirectiveWords, FollowTarget) {
     const auto& c = GetParam();
-    InitializeKeywordsForTarget(c.Target);
-    EXPECT_EQ(GetKeywordKind(c.Word), c.Expected) << c.Word << " target " << c.Target;
+    TSourceRun run;
+    InitializeKeywordsForTarget(run, c.Target);
+    EXPECT_EQ(GetKeywordKind(run, c.Word), c.Expected) << c.Word << " target " << c.Target;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +137,8 @@ std::string Lower(std::string s) {
 TEST(ReservedWordTable, EveryWordInEveryCaseAndNoNearMiss) {
     ASSERT_EQ(std::size(kAllReserved), 66u);
     for (int target : {kBP7, kD1, kD2, kD3, kD2009Win, kD13Win64}) {
-        InitializeKeywordsForTarget(target);
+        TSourceRun run;
+        InitializeKeywordsForTarget(run, target);
         const int dialect = target > kD3 ? kD3 : target;
         for (const AllReserved& r : kAllReserved) {
             const TCodeKind want = dialect >= r.From && dialect <= r.Upto ? r.Kind : sNone;
@@ -143,7 +146,7 @@ TEST(ReservedWordTable, EveryWordInEveryCaseAndNoNearMiss) {
             for (char& c : upper) c = static_cast<char>(c - 32);
             mixed[0] = static_cast<char>(mixed[0] - 32);
             for (const std::string& w : {std::string(r.Word), upper, mixed})
-                EXPECT_EQ(GetReservedWordKind(w), want) << w << " target " << target;
+                EXPECT_EQ(GetReservedWordKind(run, w), want) << w << " target " << target;
 
             std::vector<std::string> misses = {std::string(r.Word) + "s", std::string(r.Word).substr(1),
                                                std::string(r.Word).substr(0, std::strlen(r.Word) - 1)};
@@ -158,7 +161,7 @@ TEST(ReservedWordTable, EveryWordInEveryCaseAndNoNearMiss) {
             }
             for (const std::string& w : misses)
                 if (!IsListedReserved(Lower(w))) {
-                    EXPECT_EQ(GetReservedWordKind(w), sNone) << "'" << w << "' target " << target;
+                    EXPECT_EQ(GetReservedWordKind(run, w), sNone) << "'" << w << "' target " << target;
                 }
         }
     }
@@ -179,16 +182,17 @@ TEST(DirectiveWordTable, EveryWordFoundAndNoNearMiss) {
             if (w == d) return true;
         return false;
     };
-    InitializeKeywordsForTarget(kDXE4iOSDev);  // knows every directive word
+    TSourceRun run;
+    InitializeKeywordsForTarget(run, kDXE4iOSDev);  // knows every directive word
     for (const char* word : words) {
         std::string upper = word;
         for (char& c : upper) c = static_cast<char>(c - 32);
-        EXPECT_NE(GetKeywordKind(word), sNone) << word;
-        EXPECT_EQ(GetKeywordKind(upper), GetKeywordKind(word)) << upper;
+        EXPECT_NE(GetKeywordKind(run, word), sNone) << word;
+        EXPECT_EQ(GetKeywordKind(run, upper), GetKeywordKind(run, word)) << upper;
         for (const std::string& w : {std::string(word) + "x", std::string(word).substr(1),
                                      std::string(word).substr(0, std::strlen(word) - 1)})
             if (!listed(w)) {
-                EXPECT_EQ(GetKeywordKind(w), sNone) << w;
+                EXPECT_EQ(GetKeywordKind(run, w), sNone) << w;
             }
     }
 }

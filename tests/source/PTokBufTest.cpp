@@ -18,10 +18,10 @@ constexpr int kD11Win32 = 96;
 
 class StatementBufTest : public ::testing::Test {
 protected:
-    void Load(const std::string& text) {
-        InitializeKeywordsForTarget(kD11Win32);
-        tokenizer_.Initialize(text);
-        buf_ = std::make_unique<TStatementBuf>(&tokenizer_);
+    // A buffer over the text; without a run unless one is given.
+    void Load(const std::string& text, TSourceRun* run = nullptr) {
+        tokenizer_.Initialize(text, KeywordSetOf(kD11Win32));
+        buf_ = std::make_unique<TStatementBuf>(&tokenizer_, run);
     }
 
     // Texts of the tokens of the next statement.
@@ -260,17 +260,14 @@ public:
     }
 };
 
-// The run's analysis state for the duration of a test.
-class RunState {
-public:
-    RunState() { AnalysisGlobals = &Globals; }
-    ~RunState() { AnalysisGlobals = nullptr; }
+// A run's analysis state, handed to the buffer.
+struct RunState {
     TAnalysisGlobals Globals;
 };
 
-std::vector<std::pair<int, int>> DuplicatePairs() {
+std::vector<std::pair<int, int>> DuplicatePairs(const TAnalysisGlobals& run) {
     std::vector<std::pair<int, int>> out;
-    for (const TDuplicateLine& d : AnalysisGlobals->DuplicateLines) {
+    for (const TDuplicateLine& d : run.DuplicateLines) {
         EXPECT_EQ(d.Loc.Module, 3);
         out.emplace_back(d.Loc.Line, d.PrevLoc.Line);
     }
@@ -301,7 +298,7 @@ TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
     };
     for (const auto& c : cases) {
         RunState run;
-        Load(c.Text);
+        Load(c.Text, &run.Globals);
         FakeSourceModule module;
         if (c.Text[0] == 'f') module.Lines = {{1, " END; "}};
         buf_->SetReported(true);
@@ -311,13 +308,13 @@ TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
         int line;
         do buf_->Next(t, k, line);
         while (t != toEndOfFile);
-        EXPECT_EQ(DuplicatePairs(), c.Expected) << c.Text;
+        EXPECT_EQ(DuplicatePairs(run.Globals), c.Expected) << c.Text;
     }
 }
 
 TEST_F(StatementBufTest, NoDuplicatesWhenNotReported) {
     RunState run;
-    Load("Inc(i);\nInc(i);\n");
+    Load("Inc(i);\nInc(i);\n", &run.Globals);
     FakeSourceModule module;
     buf_->SetSrcMod(&module);
     TToken t;
@@ -325,7 +322,7 @@ TEST_F(StatementBufTest, NoDuplicatesWhenNotReported) {
     int line;
     do buf_->Next(t, k, line);
     while (t != toEndOfFile);
-    EXPECT_TRUE(AnalysisGlobals->DuplicateLines.empty());
+    EXPECT_TRUE(run.Globals.DuplicateLines.empty());
 }
 
 TEST_F(StatementBufTest, StringKeysOfTheRun) {
@@ -333,10 +330,10 @@ TEST_F(StatementBufTest, StringKeysOfTheRun) {
     TToken t;
     EXPECT_EQ(buf_->PeekNextStringKey(t), -1);  // outside a run
     RunState run;
-    Load("Alpha ALPHA");
+    Load("Alpha ALPHA", &run.Globals);
     const int key = buf_->PeekNextStringKey(t);
     EXPECT_EQ(t, toSymbol);
-    EXPECT_EQ(AnalysisGlobals->StringTable().GetString(key), "alpha");
+    EXPECT_EQ(run.Globals.StringTable().GetString(key), "alpha");
     TCodeKind k;
     int line;
     buf_->Next(t, k, line);
