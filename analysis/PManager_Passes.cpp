@@ -95,6 +95,17 @@ void TCodeHandler::AfterParsing() {
     FixDuplicateLines();
     for (int i = 0; i < FModules->Count(); ++i)
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->AfterAllParsing();
+    // References are complete: the room their lists grew into (a quarter of
+    // their memory) goes before the export and the documents.
+    for (TIdList* list : {ids.ConstsList.get(), ids.DfmObjectsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
+                          ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get(),
+                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucFuncsList.get(),
+                          ids.StrucProcsList.get(), ids.OperatorsList.get(), ids.LabelsList.get(), ids.VarsList.get(),
+                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
+                          ids.PropertyInstancesList.get(), ids.ParamsList.get()})
+        for (int i = 0; i < list->NumItems(); ++i)
+            if (TAbsBaseElement* e = Base(list->Item(i)))
+                if (TRefList* refs = e->RefsOrNull()) refs->ReleaseSlack();
 }
 
 // --- Reference completion ---

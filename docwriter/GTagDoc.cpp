@@ -1,5 +1,6 @@
 #include "docwriter/GTagDoc.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/uri.h>
@@ -489,6 +490,130 @@ constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 // kept: a node each, a quarter of the loaded export.
 constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
+// Equal attribute values of the export share one text node: the 460,000
+// attributes of a large library's export hold 40,000 distinct values, and a
+// text node costs more than its attribute. XPath never reaches the text
+// inside an attribute (an attribute has no children on any axis), reading or
+// copying an attribute reads its text through the attribute, and the export
+// is never changed after loading. The one walk that goes on from such a text
+// through its parent (hashing a value shorter than two bytes for a
+// comparison of node sets) must end where it would have ended at the
+// attribute: a shared node's parent is a node of its own, with no parent
+// and no sibling. Freeing the export lets go of the shared nodes first
+// (FreeExportDoc).
+xmlNodePtr SharedValueParent() {
+    static xmlAttr Holder = [] {
+        xmlAttr A{};
+        A.type = XML_ATTRIBUTE_NODE;
+        return A;
+    }();
+    return reinterpret_cast<xmlNodePtr>(&Holder);
+}
+
+class TSharedValues {
+public:
+    // The node to use for the attribute value Text: an earlier node of the
+    // same value, or Text itself, then shared.
+    xmlNodePtr Intern(xmlNodePtr Text) {
+        const std::string_view Value = ContentOf(Text);
+        if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(Value) & Mask;; i = (i + 1) & Mask) {
+            xmlNodePtr& Slot = FSlots[i];
+            if (Slot == nullptr) {
+                Slot = Text;
+                ++FUsed;
+                Text->parent = SharedValueParent();
+                return Text;
+            }
+            if (ContentOf(Slot) == Value) return Slot;
+        }
+    }
+
+    // Gives the new element's attributes the shared nodes of their values.
+    static void StartElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri,
+                             int NumNamespaces, const xmlChar** Namespaces, int NumAttributes, int NumDefaulted,
+                             const xmlChar** Attributes) {
+        xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, NumAttributes, NumDefaulted,
+                              Attributes);
+        auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
+        auto* Self = static_cast<TSharedValues*>(Ctxt->_private);
+        // After an error the element may not be the parser's current node:
+        // then the current one is looked at again, which changes nothing.
+        if (Self == nullptr || NumAttributes == 0 || Ctxt->node == nullptr) return;
+        for (xmlAttrPtr Attr = Ctxt->node->properties; Attr != nullptr; Attr = Attr->next) {
+            xmlNodePtr Text = Attr->children;
+            if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
+                Text->next != nullptr)
+                continue;
+            xmlNodePtr Shared = Self->Intern(Text);
+            if (Shared == Text) continue;
+            Attr->children = Attr->last = Shared;
+            xmlFreeNode(Text);
+        }
+    }
+
+    // Parses with Ctxt share values through this pool until Detach.
+    void Attach(xmlParserCtxtPtr Ctxt) {
+        Ctxt->_private = this;
+        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
+    }
+    static void Detach(xmlParserCtxtPtr Ctxt) {
+        if (Ctxt == nullptr) return;
+        Ctxt->_private = nullptr;
+        if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement)
+            Ctxt->sax->startElementNs = xmlSAX2StartElementNs;
+    }
+
+private:
+    static std::string_view ContentOf(xmlNodePtr Text) {
+        return std::string_view(reinterpret_cast<const char*>(Text->content));
+    }
+    void Grow() {
+        std::vector<xmlNodePtr> Old(std::max<std::size_t>(FSlots.size() * 2, 1024), nullptr);
+        Old.swap(FSlots);
+        FUsed = 0;
+        for (xmlNodePtr Node : Old)
+            if (Node != nullptr) Intern(Node);
+    }
+
+    std::vector<xmlNodePtr> FSlots;
+    std::size_t FUsed = 0;
+};
+
+// Frees an export whose attribute values may be shared: the attributes let
+// go of the shared nodes, which are freed once each while the document's
+// dictionary still holds their texts, then the document.
+void FreeExportDoc(xmlDocPtr Doc) {
+    if (Doc == nullptr) return;
+    std::vector<xmlNodePtr> Shared;
+    xmlNodePtr Node = xmlDocGetRootElement(Doc);
+    while (Node != nullptr) {
+        if (Node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
+                xmlNodePtr Text = Attr->children;
+                if (Text == nullptr) continue;
+                if (Text->parent == SharedValueParent()) {
+                    Text->parent = nullptr;  // met: collected once
+                    Shared.push_back(Text);
+                }
+                if (Text->parent == nullptr) Attr->children = Attr->last = nullptr;
+            }
+            if (Node->children != nullptr) {
+                Node = Node->children;
+                continue;
+            }
+        }
+        while (Node != nullptr && Node->next == nullptr) {
+            Node = Node->parent;
+            if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
+        }
+        if (Node != nullptr) Node = Node->next;
+    }
+    for (xmlNodePtr Text : Shared) xmlFreeNode(Text);
+    xmlFreeDoc(Doc);
+}
+
 std::string FileNameOf(const std::string& Url) {
     auto Slash = Url.find_last_of("/\\");
     return Slash == std::string::npos ? Url : Url.substr(Slash + 1);
@@ -549,7 +674,7 @@ TXmlExportDocument::~TXmlExportDocument() {
             Indexes.erase(It);
         }
     }
-    xmlFreeDoc(static_cast<xmlDocPtr>(FDoc));
+    FreeExportDoc(static_cast<xmlDocPtr>(FDoc));
 }
 
 namespace {
@@ -587,7 +712,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::
         Doc = xmlCtxtReadIO(Ctxt, ReadStoppable, CloseNothing, &Read, Path.c_str(), nullptr, ExportParseOptions);
         std::fclose(File);
         if (Read.WasStopped) {
-            if (Doc) xmlFreeDoc(Doc);
+            FreeExportDoc(Doc);
             xmlFreeParserCtxt(Ctxt);
             return nullptr;
         }
@@ -596,7 +721,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::
     }
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Path + ": " + ParserMessage(Ctxt);
-        if (Doc) xmlFreeDoc(Doc);
+        FreeExportDoc(Doc);
         xmlFreeParserCtxt(Ctxt);
         throw EXsltError(Message);
     }
@@ -613,7 +738,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
                          : nullptr;
     if (!Doc || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + Name + ": " + ParserMessage(Ctxt);
-        if (Doc) xmlFreeDoc(Doc);
+        FreeExportDoc(Doc);
         xmlFreeParserCtxt(Ctxt);
         throw EXsltError(Message);
     }
@@ -629,7 +754,9 @@ TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopp
 TXmlExportLoader::~TXmlExportLoader() {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
-    if (Ctxt->myDoc) xmlFreeDoc(Ctxt->myDoc);
+    FreeExportDoc(Ctxt->myDoc);
+    Ctxt->myDoc = nullptr;
+    TSharedValues::Detach(Ctxt);
     xmlFreeParserCtxt(Ctxt);
 }
 
@@ -665,6 +792,9 @@ void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
         Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
         if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
         xmlCtxtUseOptions(Ctxt, ExportParseOptions);
+        auto Values = std::make_shared<TSharedValues>();
+        Values->Attach(Ctxt);
+        FValues = Values;
         FCtxt = Ctxt;
         const std::string Rest = FStart.substr(static_cast<std::size_t>(Head));
         FStart.clear();
@@ -684,9 +814,11 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
+    TSharedValues::Detach(Ctxt);
+    FValues.reset();
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
-        if (Doc) xmlFreeDoc(Doc);
+        FreeExportDoc(Doc);
         xmlFreeParserCtxt(Ctxt);
         FCtxt = nullptr;
         throw EXsltError(Message);

@@ -178,6 +178,7 @@ private:
     void Parse(std::string_view Bytes, bool Last);
 
     void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
+    std::shared_ptr<void> FValues;  // the attribute values met so far, while parsing
     std::string FName;
     std::function<bool()> FStopped;
     std::string FStart;  // the first bytes, until there are enough to tell the encoding

@@ -81,6 +81,14 @@ void TRefList::Unshare() {
 
 void TRefList::Add(const TRef& r) { Append(r); }
 
+void TRefList::ReleaseSlack() {
+    std::vector<TRef>& own = OwnRefs();
+    const size_t ownCount = static_cast<size_t>(FShare ? FCount - FShare->BaseCount : FCount);
+    if (own.capacity() == ownCount) return;
+    own.resize(ownCount);
+    own.shrink_to_fit();
+}
+
 void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
                                  uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,
                                  TAbsBaseElement* tag3, TAbsBaseElement* tag4) {

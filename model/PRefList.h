@@ -60,6 +60,9 @@ public:
     void SetHasRaise(bool v) { SetFlag(rfHasRaise, v); }
 
     void Add(const TRef& r);
+    // Gives back the room the list grew into while references were added (a
+    // later append grows it again); clones keep what they share.
+    void ReleaseSlack();
     // Appends a reference made from the arguments (see the registration rules).
     void FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
                            uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,

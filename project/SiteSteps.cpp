@@ -14,6 +14,7 @@
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
 #include "foundation/WindowsPath.h"
 
 namespace orl {
@@ -25,19 +26,33 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     Loader = std::make_unique<TXmlExportLoader>(XmlFile, [] { return CancelRequested.load(); });
     TXmlExportLoader& loader = *Loader;
     TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
-    // Without a file to write, each piece is parsed as soon as it is written.
-    if (!keep) writer.AttachSink([&loader](std::string_view bytes) { loader.Feed(bytes); });
+    // Each piece is parsed as soon as it is written, and a kept export goes
+    // to a file of its own beside the last one: the whole text is never
+    // held, and a failed export leaves the last one as it was.
+    const std::string partFile = XmlFile + ".part";
+    if (keep) {
+        std::error_code ec;
+        std::filesystem::remove(partFile, ec);  // a link of that name is not written through
+        writer.AttachFile(partFile);
+    }
+    writer.AttachSink([&loader](std::string_view bytes) { loader.Feed(bytes); });
     const TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
                                       Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
                                       Run.CollectContents};
-    WriteXmlExport(Run.Code, writer, settings, Result);
-    if (keep) {
-        // The file is written whole once the export is complete: a failed
-        // export leaves the last one as it was.
-        writer.SaveToFile(XmlFile);
-        loader.Feed(writer.Text());
-    } else {
+    try {
+        WriteXmlExport(Run.Code, writer, settings, Result);
         writer.CloseFile();
+        if (keep) {
+            std::error_code ec;
+            std::filesystem::rename(partFile, XmlFile, ec);
+            if (ec) throw EFCreateError(XmlFile, ec.message());
+        }
+    } catch (...) {
+        if (keep) {
+            std::error_code ec;
+            std::filesystem::remove(partFile, ec);
+        }
+        throw;
     }
 }
 

@@ -508,3 +508,55 @@ TEST(XmlExportLoader, ABrokenExportFailsAsItsFileAndAStopEndsTheLoading) {
     EXPECT_NE(FedInPieces(Large, Large.size(), "run.xml", [&Never] { return ++Never < 0; })->Finish(), nullptr);
     EXPECT_EQ(Never, 3);
 }
+
+// Equal attribute values of a loaded export share one text node; every way a
+// stylesheet reads, compares, sorts, indexes or copies them gives what the
+// export gives with a node of its own per value. Values of no, one and two
+// bytes are hashed differently when node sets are compared.
+TEST(XmlExportLoader, EqualAttributeValuesShareANodeAndReadAsTheirOwn) {
+    const std::string Export =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n"
+        "  <A v=\"\" w=\"5\"/><A v=\"5\" w=\"55\"/><A v=\"55\" w=\"\"/><A v=\"x&amp;y\" w=\"5\"/>\r\n"
+        "  <B v=\"5\"/><B v=\"55\"/><B v=\"\"/><B v=\"7\"/><B v=\"x&amp;y\"/><B v=\"6\"/><B v=\"\"/>\r\n"
+        "</Items>\r\n";
+    const std::string Text =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"text\"/><xsl:key name=\"k\" match=\"B\" use=\"@v\"/>"
+        "<xsl:template match=\"/\">"
+        "<xsl:for-each select=\"//B\">[<xsl:value-of select=\"@v\"/>:<xsl:value-of "
+        "select=\"count(//A[@v = current()/@v])\"/>,<xsl:value-of select=\"count(//A[@w = current()/@v])\"/>,"
+        "<xsl:value-of select=\"string-length(@v)\"/>,<xsl:value-of select=\"name(@v/..)\"/>]</xsl:for-each>"
+        "|<xsl:value-of select=\"count(//B[@v = //A/@v])\"/>,<xsl:value-of select=\"count(//B[@v != //A/@w])\"/>,"
+        "<xsl:value-of select=\"count(//A[@v = //A/@w])\"/>,<xsl:value-of select=\"count(key('k', //A/@w))\"/>,"
+        "<xsl:value-of select=\"count(//@v | //@w)\"/>,"
+        "<xsl:value-of select=\"generate-id(//A[2]/@v) = generate-id(//B[1]/@v)\"/>|"
+        "<xsl:for-each select=\"//@*\"><xsl:sort select=\".\"/><xsl:value-of select=\".\"/>;</xsl:for-each>"
+        "</xsl:template></xsl:stylesheet>";
+    const std::string Copy =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/><xsl:template match=\"/\">"
+        "<r><xsl:copy-of select=\"//A\"/><xsl:for-each select=\"//B\"><c><xsl:copy-of select=\"@v\"/></c>"
+        "</xsl:for-each></r></xsl:template></xsl:stylesheet>";
+
+    const auto Own = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    for (std::size_t Piece : {std::size_t{7}, Export.size()}) {
+        SCOPED_TRACE(Piece);
+        const auto Shared = FedInPieces(Export, Piece, "run.xml")->Finish();
+        ASSERT_NE(Shared, nullptr);
+        // The second A's "5" is the first A's w and the first B's v.
+        xmlNodePtr A = xmlDocGetRootElement(static_cast<xmlDocPtr>(Shared->Handle()))->children;
+        xmlNodePtr A2 = A->next;
+        xmlNodePtr B = A2->next->next->next;
+        ASSERT_STREQ(reinterpret_cast<const char*>(B->name), "B");
+        EXPECT_EQ(xmlHasProp(A2, BAD_CAST "v")->children, xmlHasProp(A, BAD_CAST "w")->children);
+        EXPECT_EQ(xmlHasProp(B, BAD_CAST "v")->children, xmlHasProp(A, BAD_CAST "w")->children);
+        EXPECT_NE(xmlHasProp(A2, BAD_CAST "w")->children, xmlHasProp(A, BAD_CAST "w")->children);
+
+        EXPECT_EQ(XsltTransform(*Shared, Text, "/tmp/a.xsl"), XsltTransform(*Own, Text, "/tmp/a.xsl"));
+        EXPECT_EQ(XsltTransform(*Shared, Text, "/tmp/a.xsl"),
+                  "[5:1,2,1,B][55:1,1,2,B][:1,1,0,B][7:0,0,1,B][x&y:1,0,3,B][6:0,0,1,B][:1,1,0,B]|5,7,3,4,15,false|"
+                  ";;;;5;5;5;5;55;55;55;6;7;x&y;x&y;");
+        EXPECT_EQ(XsltTransform(*Shared, Copy, "/tmp/c.xsl"), XsltTransform(*Own, Copy, "/tmp/c.xsl"));
+        EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
+    }
+}

@@ -115,6 +115,43 @@ TEST(RefList, GrowthAndSearches) {
     EXPECT_EQ(empty.FirstIndexOfByLoc(seven), -1);
 }
 
+// The room a finished list grew into goes; the list, its clones and the
+// appends after it keep every reference.
+TEST(RefList, ReleasedSlackKeepsEveryReferenceOfTheListAndItsClones) {
+    const auto lines = [](const TRefList& list) {
+        std::vector<int> result;
+        for (const TRef& r : list) result.push_back(r.Loc.Line);
+        return result;
+    };
+    const auto add = [](TRefList& list, std::initializer_list<int> at) {
+        for (int line : at) {
+            TRef r;
+            r.Loc = TLoc{3, line};
+            list.Add(r);
+        }
+    };
+    TRefList source(4, 0);
+    add(source, {1, 2, 3, 4, 5});
+    TRefList clone(4, 0);
+    clone.Clone(source);
+    add(source, {6});
+    add(clone, {10, 11});
+    EXPECT_GT(source.List().capacity(), 6u);
+    for (TRefList* list : {&source, &clone}) list->ReleaseSlack();
+    EXPECT_EQ(source.List().capacity(), 6u);
+    EXPECT_EQ(lines(source), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(lines(clone), (std::vector<int>{1, 2, 3, 4, 5, 10, 11}));
+    add(source, {7});
+    add(clone, {12});
+    EXPECT_EQ(lines(source), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(lines(clone), (std::vector<int>{1, 2, 3, 4, 5, 10, 11, 12}));
+    TRefList empty(4, 0);
+    empty.ReleaseSlack();
+    EXPECT_EQ(empty.Count(), 0);
+    add(empty, {9});
+    EXPECT_EQ(lines(empty), (std::vector<int>{9}));
+}
+
 TEST(RefList, FirstIndexOfByLocStaysInTheReferenceModule) {
     // Module 3 is parsed in two parts with module 4 in between.
     TRefList list(4, 0);

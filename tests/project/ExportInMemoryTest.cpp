@@ -97,6 +97,9 @@ TEST_F(ExportInMemoryTest, TheFileIsWrittenOnlyWhenKeptAndNeverRead) {
         if (!c.KeepXml) {
             EXPECT_FALSE(run.XmlSeenDuringRun);
         }
+        // A kept export is written beside the last one and then put in its
+        // place: nothing of the piece written is left, whatever the outcome.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Xml + ".part")));
         if (!c.Succeeds) {
             // As before: the kept export cannot be written, and the run says where.
             EXPECT_NE(run.Error.find(Xml), std::string::npos) << run.Error;
