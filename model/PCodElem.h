@@ -311,6 +311,10 @@ public:
     // global identifier list, so that a later rename invalidates their name index.
     bool InIdList() const { return FInIdList; }
     void MarkInIdList() { FInIdList = true; }
+    // Set once the element has been put in a type's member list, whose name
+    // keys are copied beside its pointers: a later rename makes such copies stale.
+    bool InMembers() const { return FInMembers; }
+    void MarkInMembers() { FInMembers = true; }
 
 protected:
     explicit TAbsElement(TElementClass c) : FClass(c) {}
@@ -336,6 +340,7 @@ private:
     mutable std::string FCachedName;
     TElementClass FClass;
     bool FInIdList = false;
+    bool FInMembers = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -742,6 +747,11 @@ private:
 // ---------------------------------------------------------------------------
 // The member list of a type: lookups run from the last entry to the first and
 // continue in the same list of the ancestor.
+// Renames of elements that are or were in a member list, counted so that a
+// list knows whether the name keys it copied still hold.
+uint64_t MemberRekeyGeneration();
+void NoteMemberRekeyed();
+
 class TMembers {
 public:
     TMembers(bool isClassMembers, TPascalType* owningType)
@@ -751,18 +761,33 @@ public:
     bool GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
                    bool searchAncestors) const;
     bool ExistsMember(int32_t nameKey) const;
+    // Removes the first member named nameKey, if any.
+    void EraseFirst(int32_t nameKey);
+    // Makes the list hold the members of other.
+    void AssignFrom(const TMembers& other);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TAbsBaseElement* operator[](int i) const { return FItems[static_cast<size_t>(i)]; }
     const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
-    std::vector<TAbsBaseElement*>& MutableItems() { return FItems; }
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        FKeys.clear();
+    }
     bool Empty() const { return FItems.empty(); }
     bool IsClassMembers() const { return FIsClassMembers; }
     TPascalType* OwningType() const { return FOwningType; }
 
 private:
+    // The last member named nameKey that passes the filters, or null.
+    TAbsBaseElement* FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const;
+    static bool Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams);
+    void RefreshKeys();
+
     std::vector<TAbsBaseElement*> FItems;
+    // FKeys[i] is FItems[i]'s name key as of FKeysGeneration; a list whose
+    // copies are older than the last member rename looks at the elements.
+    std::vector<int32_t> FKeys;
+    uint64_t FKeysGeneration = 0;
     bool FIsClassMembers;
     TPascalType* FOwningType;
 };
