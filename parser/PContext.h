@@ -57,8 +57,13 @@ public:
     // --- Token state (set by the parser's token step) ---
     const std::string& CurrTokenString() const { return FCurrTokenString; }
     void SetCurrTokenString(std::string Value) { FCurrTokenString = std::move(Value); }
+    // Copies into the buffer already held: no allocation once it is long enough.
+    void AssignCurrTokenString(std::string_view Value) { FCurrTokenString.assign(Value); }
     const std::string& PrevTokenString() const { return FPrevTokenString; }
     void SetPrevTokenString(std::string Value) { FPrevTokenString = std::move(Value); }
+    // The current token's text becomes the previous one's; the current one is
+    // left with the old previous text until it is assigned.
+    void ShiftTokenStrings() { FPrevTokenString.swap(FCurrTokenString); }
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Value) { FCurrLine = Value; }
     TToken CurrToken() const override { return FCurrToken; }
