@@ -118,6 +118,12 @@ public:
 
     // Name: interned key plus a mask of the upper-case ASCII letters.
     std::string Name() const;
+    // Name()'s text, without a copy once the name is cached; scratch holds it otherwise.
+    std::string_view NameView(std::string& scratch) const {
+        if (!FCachedName.empty()) return FCachedName;
+        scratch = Name();
+        return scratch;
+    }
     void SetName(std::string_view name);
     int32_t NameKey() const { return FNameKey; }
     void SetNameKey(int32_t key);
