@@ -84,7 +84,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     st.CallTarget = CallTarget;
     st.ParamIndex = ParamIndex;
     st.TypecastType = TypecastType;
-    ctx.SetCurrSymbol(ctx.CurrTokenString());
+    ctx.SetCurrSymbolFromToken();
     GetNextToken();
     if (ctx.CurrToken() == toDot) ParseUnitQualifier(st);
 
@@ -117,7 +117,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 done = true;
                 break;
             }
-            const std::string word = ctx.CurrTokenString();
+            const std::string& word = ctx.CurrTokenString();
             const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                          ctx.InMinorDeclType(dtPropStored);
             if (st.FirstName || inPropSpecifier) {
@@ -131,9 +131,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     done = true;
                     break;
                 }
-                ctx.SetCurrSymbol(word);
+                ctx.SetCurrSymbolFromToken();
             } else {
-                ctx.SetCurrSymbol(word);
+                ctx.SetCurrSymbolFromToken();
                 if (afterDot) resolve();
             }
             break;
@@ -370,7 +370,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     } else {
         std::string text = symbol;
         if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
-        found = FSymbolFinder->FindSymbol(KeyOf(FRun, text), isSelf, &FWithStack, St.UnitModIndex, false,
+        // The symbol's key was found as its token was read, unless the
+        // symbol was set otherwise or the table tells letter case apart.
+        const std::int32_t key = GenericArity == 0 && ctx.CurrSymbolKey() != -1 && !FRun.StringTable().CaseSensitive()
+                                     ? ctx.CurrSymbolKey()
+                                     : KeyOf(FRun, text);
+        found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, St.UnitModIndex, false,
                                           St.Kinds.IsTypeOnly());
         if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
             IParserServices* services = ParserServices(FRun);

@@ -31,7 +31,7 @@ void TParserContext::Initiate() {
     FCurrFoundModuleIndex = 0;
     FCurrScope = efNone;
     FCurrSection = psUnknown;
-    FCurrSymbol.clear();
+    ClearCurrSymbol();
     FCurrTokenString.clear();
     FCurrToken = toNone;
     FPrevToken = toNone;

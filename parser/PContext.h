@@ -95,7 +95,21 @@ public:
     TProjectSection CurrSection() const { return FCurrSection; }
     void SetCurrSection(TProjectSection Value) { FCurrSection = Value; }
     const std::string& CurrSymbol() const { return FCurrSymbol; }
-    void SetCurrSymbol(std::string Value) { FCurrSymbol = std::move(Value); }
+    void SetCurrSymbol(std::string Value) {
+        FCurrSymbol = std::move(Value);
+        FCurrSymbolKey = -1;
+    }
+    // The symbol is the current token: it takes the token's text and the
+    // string key found as the token was read (-1 for none).
+    void SetCurrSymbolFromToken() {
+        FCurrSymbol.assign(FCurrTokenString);
+        FCurrSymbolKey = FCurrStringKey;
+    }
+    std::int32_t CurrSymbolKey() const { return FCurrSymbolKey; }
+    void ClearCurrSymbol() {
+        FCurrSymbol.clear();
+        FCurrSymbolKey = -1;
+    }
     bool AnySymbolToResolve() const { return FNumSymbolsToResolve > 0; }
     TModIndex CurrModuleIndex() const { return FCurrFoundModuleIndex; }
     void SetCurrModuleIndex(TModIndex Value) { FCurrFoundModuleIndex = Value; }
@@ -267,6 +281,7 @@ private:
     TProjectSection FCurrSection = psUnknown;
     std::int32_t FCurrStringKey = -1;
     std::string FCurrSymbol;
+    std::int32_t FCurrSymbolKey = -1;
     TToken FCurrToken = toNone;
     std::string FCurrTokenString;
     std::unique_ptr<IExprRecorder> FExprRecorder;

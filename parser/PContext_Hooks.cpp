@@ -127,7 +127,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         break;
     }
 
-    FCurrSymbol.clear();
+    ClearCurrSymbol();
 
     if (Obj != nullptr && Obj != FLastFound && FCurrToken != toSemicolon) {
         const bool typeClosingTypecast = FCurrToken == toRightPar && FLastFound != nullptr && Obj->IsExactlyType();
