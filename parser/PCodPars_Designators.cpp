@@ -361,20 +361,20 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     TParserContext& ctx = *FContext;
     if (ctx.CurrSymbol().empty()) return nullptr;
     ctx.BeforeIdentifierResolved();
-    const std::string symbol = ctx.CurrSymbol();
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
     if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
-        std::string text = symbol;
-        if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
         // The symbol's key was found as its token was read, unless the
         // symbol was set otherwise or the table tells letter case apart.
-        const std::int32_t key = GenericArity == 0 && ctx.CurrSymbolKey() != -1 && !FRun.StringTable().CaseSensitive()
-                                     ? ctx.CurrSymbolKey()
-                                     : KeyOf(FRun, text);
+        std::int32_t key = ctx.CurrSymbolKey();
+        if (GenericArity > 0 || key == -1 || FRun.StringTable().CaseSensitive()) {
+            std::string text = ctx.CurrSymbol();
+            if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
+            key = KeyOf(FRun, text);
+        }
         found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, St.UnitModIndex, false,
                                           St.Kinds.IsTypeOnly());
         if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
