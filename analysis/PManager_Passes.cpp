@@ -353,7 +353,8 @@ bool HoldsDummy(std::string_view name) {
 
 bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
     if (Elem == nullptr) return false;
-    if (HoldsDummy(Elem->Name())) return false;
+    std::string scratch;
+    if (HoldsDummy(Elem->NameView(scratch))) return false;
     if (Elem == PredefinedSlots().Self) return true;
     if (Elem->IsExactlyModule()) return Elem->Declared() && ModuleDeclIsReported(Elem);
     if (Elem->ElemClass() == TElementClass::DfmObject)

@@ -118,6 +118,12 @@ public:
 
     // Name: interned key plus a mask of the upper-case ASCII letters.
     std::string Name() const;
+    // Name()'s text, without a copy once the name is cached; scratch holds it otherwise.
+    std::string_view NameView(std::string& scratch) const {
+        if (!FCachedName.empty()) return FCachedName;
+        scratch = Name();
+        return scratch;
+    }
     void SetName(std::string_view name);
     int32_t NameKey() const { return FNameKey; }
     void SetNameKey(int32_t key);
@@ -311,6 +317,10 @@ public:
     // global identifier list, so that a later rename invalidates their name index.
     bool InIdList() const { return FInIdList; }
     void MarkInIdList() { FInIdList = true; }
+    // Set once the element has been put in a type's member list, whose name
+    // keys are copied beside its pointers: a later rename makes such copies stale.
+    bool InMembers() const { return FInMembers; }
+    void MarkInMembers() { FInMembers = true; }
 
 protected:
     explicit TAbsElement(TElementClass c) : FClass(c) {}
@@ -336,6 +346,7 @@ private:
     mutable std::string FCachedName;
     TElementClass FClass;
     bool FInIdList = false;
+    bool FInMembers = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -742,6 +753,11 @@ private:
 // ---------------------------------------------------------------------------
 // The member list of a type: lookups run from the last entry to the first and
 // continue in the same list of the ancestor.
+// Renames of elements that are or were in a member list, counted so that a
+// list knows whether the name keys it copied still hold.
+uint64_t MemberRekeyGeneration();
+void NoteMemberRekeyed();
+
 class TMembers {
 public:
     TMembers(bool isClassMembers, TPascalType* owningType)
@@ -751,18 +767,33 @@ public:
     bool GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
                    bool searchAncestors) const;
     bool ExistsMember(int32_t nameKey) const;
+    // Removes the first member named nameKey, if any.
+    void EraseFirst(int32_t nameKey);
+    // Makes the list hold the members of other.
+    void AssignFrom(const TMembers& other);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TAbsBaseElement* operator[](int i) const { return FItems[static_cast<size_t>(i)]; }
     const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
-    std::vector<TAbsBaseElement*>& MutableItems() { return FItems; }
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        FKeys.clear();
+    }
     bool Empty() const { return FItems.empty(); }
     bool IsClassMembers() const { return FIsClassMembers; }
     TPascalType* OwningType() const { return FOwningType; }
 
 private:
+    // The last member named nameKey that passes the filters, or null.
+    TAbsBaseElement* FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const;
+    static bool Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams);
+    void RefreshKeys();
+
     std::vector<TAbsBaseElement*> FItems;
+    // FKeys[i] is FItems[i]'s name key as of FKeysGeneration; a list whose
+    // copies are older than the last member rename looks at the elements.
+    std::vector<int32_t> FKeys;
+    uint64_t FKeysGeneration = 0;
     bool FIsClassMembers;
     TPascalType* FOwningType;
 };

@@ -100,6 +100,7 @@ void TAbsElement::SetNameKey(int32_t key) {
         const auto* base = ElemCast<TAbsBaseElement>(this);
         NoteIdListNameKeyChange(this, FNameKey, key, base != nullptr ? base->Owner() : nullptr);
     }
+    if (key != FNameKey && FInMembers) NoteMemberRekeyed();
     if (FClass == TElementClass::PascalType && key != FNameKey) {
         NoteTypeNameKey(key);
         NoteTypeRenamed(static_cast<const TPascalType*>(this), key);
@@ -155,6 +156,7 @@ void TAbsElement::Clear() {
     FDirectives = {};
     FFlags = {};
     FCachedName.clear();
+    if (FNameKey != 0 && FInMembers) NoteMemberRekeyed();
     FNameKey = 0;
     FTag = 0;
     FUpperCasing = 0;

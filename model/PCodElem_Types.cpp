@@ -3,6 +3,10 @@
 #include "model/PCodElem.h"
 
 #include <algorithm>
+#include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_set>
 
 #include "model/PAnalysisGlobals.h"
@@ -14,9 +18,85 @@ namespace orl {
 // ---------------------------------------------------------------------------
 // TMembers
 
+namespace {
+std::atomic<uint64_t> MemberRekeys{0};
+}  // namespace
+
+uint64_t MemberRekeyGeneration() { return MemberRekeys.load(std::memory_order_relaxed); }
+
+void NoteMemberRekeyed() { MemberRekeys.fetch_add(1, std::memory_order_relaxed); }
+
+void TMembers::RefreshKeys() {
+    FKeysGeneration = MemberRekeyGeneration();
+    FKeys.resize(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) FKeys[i] = FItems[i] != nullptr ? FItems[i]->NameKey() : 0;
+}
+
 bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* obj) {
+    if (FKeysGeneration != MemberRekeyGeneration()) RefreshKeys();
     FItems.push_back(obj);
+    FKeys.push_back(obj != nullptr ? obj->NameKey() : 0);
+    if (obj != nullptr) obj->MarkInMembers();
     return false;
+}
+
+void TMembers::EraseFirst(int32_t nameKey) {
+    auto it = std::find_if(FItems.begin(), FItems.end(),
+                           [&](const TAbsBaseElement* e) { return e != nullptr && e->NameKey() == nameKey; });
+    if (it == FItems.end()) return;
+    const auto at = it - FItems.begin();
+    FItems.erase(it);
+    FKeys.erase(FKeys.begin() + at);
+}
+
+void TMembers::AssignFrom(const TMembers& other) {
+    FItems = other.FItems;
+    FKeys = other.FKeys;
+    FKeysGeneration = other.FKeysGeneration;
+}
+
+namespace {
+
+// Index of the last entry of keys[0, end) equal to key, or -1. Wide lists
+// (classes of hundreds of members) are compared four keys at a time.
+std::ptrdiff_t LastKeyAt(const int32_t* keys, std::ptrdiff_t end, int32_t key) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(key);
+    while (end >= 8) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + end - 8));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + end - 4));
+        const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lo, wanted))) |
+                         (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hi, wanted))) << 4);
+        if (hits != 0) return end - 8 + (31 - __builtin_clz(static_cast<unsigned>(hits)));
+        end -= 8;
+    }
+#endif
+    while (end > 0)
+        if (keys[--end] == key) return end;
+    return -1;
+}
+
+}  // namespace
+
+bool TMembers::Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) {
+    if (e == nullptr || e->NameKey() != nameKey) return false;
+    if (forceKind != ikUnknown && GetSubprogIdKind(e) != forceKind) return false;
+    return !(e->IsSubprog() && forceNumCallParams != -1 &&
+             !SubAcceptsNumArgs(static_cast<const TAbsSubprog*>(e), forceNumCallParams));
+}
+
+TAbsBaseElement* TMembers::FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const {
+    // Later members hide earlier ones of the same name.
+    if (FKeysGeneration == MemberRekeyGeneration()) {
+        for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(FKeys.size());
+             (i = LastKeyAt(FKeys.data(), i, nameKey)) >= 0;)
+            if (Accepts(FItems[static_cast<size_t>(i)], nameKey, forceKind, forceNumCallParams))
+                return FItems[static_cast<size_t>(i)];
+        return nullptr;
+    }
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if (Accepts(*it, nameKey, forceKind, forceNumCallParams)) return *it;
+    return nullptr;
 }
 
 bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
@@ -25,16 +105,8 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
     const TMembers* list = this;
     // The ancestor walk stops on a cycle of owners.
     for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
-        for (auto it = list->FItems.rbegin(); it != list->FItems.rend(); ++it) {
-            TAbsBaseElement* e = *it;
-            if (e == nullptr || e->NameKey() != nameKey) continue;
-            if (forceKind != ikUnknown && GetSubprogIdKind(e) != forceKind) continue;
-            if (e->IsSubprog() && forceNumCallParams != -1 &&
-                !SubAcceptsNumArgs(static_cast<TAbsSubprog*>(e), forceNumCallParams))
-                continue;
-            obj = e;
-            return true;
-        }
+        obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
+        if (obj != nullptr) return true;
         if (!searchAncestors || list->FOwningType == nullptr) return false;
         TAbsTypedElement* ancestor = list->FOwningType->Owner();
         if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;
@@ -91,20 +163,11 @@ void TPascalType::AddMember(TAbsBaseElement* elem) {
     (classMember ? FClassMembers : FMembers).AddOrReplace(elem->NameKey(), elem);
 }
 
-namespace {
-void EraseFirstOfKey(TMembers& list, int32_t nameKey) {
-    auto& items = list.MutableItems();
-    auto it = std::find_if(items.begin(), items.end(),
-                           [&](const TAbsBaseElement* e) { return e != nullptr && e->NameKey() == nameKey; });
-    if (it != items.end()) items.erase(it);
-}
-}  // namespace
-
 void TPascalType::RemoveMember(int32_t nameKey) {
     if (FMembers.ExistsMember(nameKey))
-        EraseFirstOfKey(FMembers, nameKey);
+        FMembers.EraseFirst(nameKey);
     else if (FClassMembers.ExistsMember(nameKey))
-        EraseFirstOfKey(FClassMembers, nameKey);
+        FClassMembers.EraseFirst(nameKey);
 }
 
 void TPascalType::SetMembersFromTypeAlias(const TPascalType* typ) {
@@ -112,8 +175,8 @@ void TPascalType::SetMembersFromTypeAlias(const TPascalType* typ) {
     FMembers.Clear();
     FClassMembers.Clear();
     if (typ == nullptr) return;
-    FMembers.MutableItems() = typ->FMembers.Items();
-    FClassMembers.MutableItems() = typ->FClassMembers.Items();
+    FMembers.AssignFrom(typ->FMembers);
+    FClassMembers.AssignFrom(typ->FClassMembers);
 }
 
 void TPascalType::ReplaceMemberType(TPascalType* oldType, TPascalType* newType) {

@@ -36,9 +36,9 @@ void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKin
     TParserContext& ctx = *FContext;
     // &begin is the identifier begin; a lone & and && stay as they are.
     if (Token == toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&')
-        ctx.SetCurrTokenString(Text.substr(1));
+        ctx.AssignCurrTokenString(std::string_view(Text).substr(1));
     else
-        ctx.SetCurrTokenString(Text);
+        ctx.AssignCurrTokenString(Text);
     ctx.SetCurrLine(SourceLine);
     ctx.SetCurrToken(Token);
     ctx.SetCurrKeyword(Keyword);
@@ -46,7 +46,7 @@ void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKin
 
 void TAbstractParser::GetNextToken() {
     TParserContext& ctx = *FContext;
-    ctx.SetPrevTokenString(ctx.CurrTokenString());
+    ctx.ShiftTokenStrings();
     TToken token = toNone;
     TCodeKind keyword = sNone;
     int sourceLine = 0;

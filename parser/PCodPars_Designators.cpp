@@ -84,7 +84,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     st.CallTarget = CallTarget;
     st.ParamIndex = ParamIndex;
     st.TypecastType = TypecastType;
-    ctx.SetCurrSymbol(ctx.CurrTokenString());
+    ctx.SetCurrSymbolFromToken();
     GetNextToken();
     if (ctx.CurrToken() == toDot) ParseUnitQualifier(st);
 
@@ -117,7 +117,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 done = true;
                 break;
             }
-            const std::string word = ctx.CurrTokenString();
+            const std::string& word = ctx.CurrTokenString();
             const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                          ctx.InMinorDeclType(dtPropStored);
             if (st.FirstName || inPropSpecifier) {
@@ -131,9 +131,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     done = true;
                     break;
                 }
-                ctx.SetCurrSymbol(word);
+                ctx.SetCurrSymbolFromToken();
             } else {
-                ctx.SetCurrSymbol(word);
+                ctx.SetCurrSymbolFromToken();
                 if (afterDot) resolve();
             }
             break;
@@ -361,16 +361,21 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     TParserContext& ctx = *FContext;
     if (ctx.CurrSymbol().empty()) return nullptr;
     ctx.BeforeIdentifierResolved();
-    const std::string symbol = ctx.CurrSymbol();
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
     if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
-        std::string text = symbol;
-        if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
-        found = FSymbolFinder->FindSymbol(KeyOf(FRun, text), isSelf, &FWithStack, St.UnitModIndex, false,
+        // The symbol's key was found as its token was read, unless the
+        // symbol was set otherwise or the table tells letter case apart.
+        std::int32_t key = ctx.CurrSymbolKey();
+        if (GenericArity > 0 || key == -1 || FRun.StringTable().CaseSensitive()) {
+            std::string text = ctx.CurrSymbol();
+            if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
+            key = KeyOf(FRun, text);
+        }
+        found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, St.UnitModIndex, false,
                                           St.Kinds.IsTypeOnly());
         if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
             IParserServices* services = ParserServices(FRun);

@@ -31,7 +31,7 @@ void TParserContext::Initiate() {
     FCurrFoundModuleIndex = 0;
     FCurrScope = efNone;
     FCurrSection = psUnknown;
-    FCurrSymbol.clear();
+    ClearCurrSymbol();
     FCurrTokenString.clear();
     FCurrToken = toNone;
     FPrevToken = toNone;
@@ -88,10 +88,16 @@ void TParserContext::SetCurrToken(TToken Value) {
     switch (Value) {
     case toSymbol:
         if (!IsReservedWord(FRun, FCurrTokenString)) FNumSymbolsToResolve = 1;
-        if (SameTextAscii(FCurrTokenString, "Exit") || SameTextAscii(FCurrTokenString, "Halt") ||
-            SameTextAscii(FCurrTokenString, "Break") || SameTextAscii(FCurrTokenString, "Continue"))
-            FCurrSpecialLoc = Location();
-        if (SameTextAscii(FCurrTokenString, "do")) {
+        // Most symbols have none of these lengths: the length alone rules them out.
+        switch (FCurrTokenString.size()) {
+        case 4: case 5: case 8:
+            if (SameTextAscii(FCurrTokenString, "Exit") || SameTextAscii(FCurrTokenString, "Halt") ||
+                SameTextAscii(FCurrTokenString, "Break") || SameTextAscii(FCurrTokenString, "Continue"))
+                FCurrSpecialLoc = Location();
+            break;
+        default: break;
+        }
+        if (FCurrTokenString.size() == 2 && SameTextAscii(FCurrTokenString, "do")) {
             PopMinorCodeType(mtForInit1);
             PopMinorCodeType(mtForInit2);
             PopMinorCodeType(mtForInlineVar);

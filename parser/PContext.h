@@ -57,8 +57,13 @@ public:
     // --- Token state (set by the parser's token step) ---
     const std::string& CurrTokenString() const { return FCurrTokenString; }
     void SetCurrTokenString(std::string Value) { FCurrTokenString = std::move(Value); }
+    // Copies into the buffer already held: no allocation once it is long enough.
+    void AssignCurrTokenString(std::string_view Value) { FCurrTokenString.assign(Value); }
     const std::string& PrevTokenString() const { return FPrevTokenString; }
     void SetPrevTokenString(std::string Value) { FPrevTokenString = std::move(Value); }
+    // The current token's text becomes the previous one's; the current one is
+    // left with the old previous text until it is assigned.
+    void ShiftTokenStrings() { FPrevTokenString.swap(FCurrTokenString); }
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Value) { FCurrLine = Value; }
     TToken CurrToken() const override { return FCurrToken; }
@@ -90,7 +95,21 @@ public:
     TProjectSection CurrSection() const { return FCurrSection; }
     void SetCurrSection(TProjectSection Value) { FCurrSection = Value; }
     const std::string& CurrSymbol() const { return FCurrSymbol; }
-    void SetCurrSymbol(std::string Value) { FCurrSymbol = std::move(Value); }
+    void SetCurrSymbol(std::string Value) {
+        FCurrSymbol = std::move(Value);
+        FCurrSymbolKey = -1;
+    }
+    // The symbol is the current token: it takes the token's text and the
+    // string key found as the token was read (-1 for none).
+    void SetCurrSymbolFromToken() {
+        FCurrSymbol.assign(FCurrTokenString);
+        FCurrSymbolKey = FCurrStringKey;
+    }
+    std::int32_t CurrSymbolKey() const { return FCurrSymbolKey; }
+    void ClearCurrSymbol() {
+        FCurrSymbol.clear();
+        FCurrSymbolKey = -1;
+    }
     bool AnySymbolToResolve() const { return FNumSymbolsToResolve > 0; }
     TModIndex CurrModuleIndex() const { return FCurrFoundModuleIndex; }
     void SetCurrModuleIndex(TModIndex Value) { FCurrFoundModuleIndex = Value; }
@@ -262,6 +281,7 @@ private:
     TProjectSection FCurrSection = psUnknown;
     std::int32_t FCurrStringKey = -1;
     std::string FCurrSymbol;
+    std::int32_t FCurrSymbolKey = -1;
     TToken FCurrToken = toNone;
     std::string FCurrTokenString;
     std::unique_ptr<IExprRecorder> FExprRecorder;

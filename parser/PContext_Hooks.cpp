@@ -27,7 +27,8 @@ bool IsSpecialRoutine(TAnalysisGlobals& Run, const TAbsBaseElement* Obj) {
 
 bool HasAllocatorName(const TAbsBaseElement* Obj) {
     if (Obj->NameKey() == -1) return false;
-    const std::string name = Obj->Name();
+    std::string scratch;
+    const std::string_view name = Obj->NameView(scratch);
     return SameTextAscii(name, "StrAlloc") || SameTextAscii(name, "AnsiStrAlloc") ||
            SameTextAscii(name, "WideStrAlloc");
 }
@@ -126,7 +127,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         break;
     }
 
-    FCurrSymbol.clear();
+    ClearCurrSymbol();
 
     if (Obj != nullptr && Obj != FLastFound && FCurrToken != toSemicolon) {
         const bool typeClosingTypecast = FCurrToken == toRightPar && FLastFound != nullptr && Obj->IsExactlyType();

@@ -267,4 +267,54 @@ TEST_F(MemberLookup, GenericCloneMakesOwnMembersAndParameters) {
 }
 
 }  // namespace
+TEST_F(MemberLookup, WideListsFindTheLastOfEachNameAndFollowRenames) {
+    // Enough members that the keys are compared several blocks at a time,
+    // with the duplicates at block edges and in the short tail.
+    TPascalType* t = MakeClass("TWide");
+    std::vector<TPascalField*> fields;
+    for (int i = 0; i < 21; ++i) fields.push_back(MakeField(t, ("F" + std::to_string(i)).c_str(), efPublic_Member));
+    TPascalField* dupFirst = MakeField(t, "F0", efPublic_Member);   // index 21 hides index 0
+    TPascalField* dupMiddle = MakeField(t, "F7", efPublic_Member);  // index 22 hides index 7
+    struct Case {
+        const char* name;
+        TAbsBaseElement* want;
+    } cases[] = {
+        {"f0", dupFirst}, {"f7", dupMiddle}, {"f1", fields[1]},   {"f8", fields[8]},
+        {"f15", fields[15]}, {"f20", fields[20]}, {"f21", nullptr}, {"twide", nullptr},
+    };
+    for (const Case& c : cases) {
+        TAbsBaseElement* found = nullptr;
+        const int32_t key = G().StringTable().AddString(c.name);
+        EXPECT_EQ(t->Members().GetMember(key, found, ikUnknown, -1, false), c.want != nullptr) << c.name;
+        EXPECT_EQ(found, c.want) << c.name;
+    }
+
+    // A type aliasing the list sees later renames as the list itself does.
+    TPascalType* alias = MakeClass("TAlias");
+    alias->SetMembersFromTypeAlias(t);
+    fields[3]->SetName("Renamed");
+    dupMiddle->SetName("Other");
+    for (TPascalType* owner : {t, alias}) {
+        TAbsBaseElement* found = nullptr;
+        EXPECT_TRUE(owner->Members().GetMember(Key("renamed"), found, ikUnknown, -1, false));
+        EXPECT_EQ(found, fields[3]);
+        EXPECT_FALSE(owner->Members().GetMember(Key("f3"), found, ikUnknown, -1, false));
+        EXPECT_TRUE(owner->Members().GetMember(Key("f7"), found, ikUnknown, -1, false));
+        EXPECT_EQ(found, fields[7]);
+    }
+
+    // Members added after a rename, and removal, keep the list consistent.
+    TPascalField* late = MakeField(t, "Renamed", efPublic_Member);
+    TAbsBaseElement* found = nullptr;
+    EXPECT_TRUE(t->Members().GetMember(Key("renamed"), found, ikUnknown, -1, false));
+    EXPECT_EQ(found, late);
+    t->RemoveMember(Key("f0"));
+    EXPECT_TRUE(t->Members().GetMember(Key("f0"), found, ikUnknown, -1, false));
+    EXPECT_EQ(found, dupFirst);
+    EXPECT_TRUE(t->Members().GetMember(Key("f20"), found, ikUnknown, -1, false));
+    EXPECT_EQ(found, fields[20]);
+    t->RemoveMember(Key("f0"));
+    EXPECT_FALSE(t->Members().GetMember(Key("f0"), found, ikUnknown, -1, false));
+}
+
 }  // namespace orl
