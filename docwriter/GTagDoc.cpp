@@ -367,14 +367,14 @@ void BlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         // The sets the engine hands over are in document order.
         xmlNodePtr First = Given->nodeTab[0];
         std::size_t Left = static_cast<std::size_t>(Count < 1e9 ? Count : 1e9);
-        xmlXPathNodeSetAdd(Set, First);
+        xmlXPathNodeSetAddUnique(Set, First);
         --Left;
         if (First->type == XML_ELEMENT_NODE)
             for (xmlNodePtr N = First->next; N != nullptr && Left > 0; N = N->next)
                 if (N->type == XML_ELEMENT_NODE && xmlStrEqual(N->name, First->name) &&
                     (N->ns == First->ns ||
                      (N->ns != nullptr && First->ns != nullptr && xmlStrEqual(N->ns->href, First->ns->href)))) {
-                    xmlXPathNodeSetAdd(Set, N);
+                    xmlXPathNodeSetAddUnique(Set, N);
                     --Left;
                 }
     }

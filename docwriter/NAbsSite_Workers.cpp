@@ -12,6 +12,7 @@
 //     last document whose XSL pass the worker completed (for the error file,
 //     which the parent writes), after which the worker ends.
 
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -109,6 +110,11 @@ struct TAbsSiteBuilder::TChild {
 
 void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     FInWorkerProcess = true;
+    // A transformation frees the many small nodes of its trees while it
+    // grows its output and node sets: with the allocator's fast bins every
+    // large request then first merges all freed small blocks, a third of the
+    // time of a large index page. The worker's own allocations do without.
+    ::mallopt(M_MXFAST, 0);
     // Captions and counts are the parent's.
     FUpdateProc = nullptr;
     FUpdateCounterProc = nullptr;
