@@ -266,6 +266,17 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
     C.In.erase(0, At);
 }
 
+void TAbsSiteBuilder::ReadReadyAnswers(std::vector<TChild>& Children) {
+    std::vector<pollfd> Polled;
+    for (const TChild& C : Children)
+        if (C.Fd >= 0 && !C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
+    if (Polled.empty() || ::poll(Polled.data(), Polled.size(), 0) <= 0) return;
+    for (const pollfd& P : Polled)
+        if (P.revents != 0)
+            for (TChild& C : Children)
+                if (C.Fd == P.fd) ReadAnswers(C);
+}
+
 bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     std::vector<TChild> Children;
     const pid_t Parent = ::getpid();
@@ -295,7 +306,9 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             Children.push_back(std::move(C));
             // Each worker starts on its first document, one of the heaviest,
             // while the next is forked (a fork of a large process takes a
-            // while).
+            // while). One that has finished already answers and gets the
+            // next: a worker forked early does not wait for the last fork.
+            ReadReadyAnswers(Children);
             DispatchJobs(Children, 1);
         }
         if (Children.empty()) return false;
