@@ -8,6 +8,10 @@
 // parsed and exported once; skips when absent. The time includes loading
 // the export and freeing it.
 //
+// BM_IndexPage: one transformation of an index page of that project (the
+// largest documents of its site) with the default templates, the stylesheet
+// compiled once.
+//
 // BM_TransformOverhead: the cost of one transformation of a small element
 // stylesheet, compiled once as the site builder keeps it, against exports of
 // 1k, 10k and 50k records, with the export's nodes ordered once (the
@@ -200,6 +204,33 @@ void BM_SiteIndyWorkers(benchmark::State& State) {
         benchmark::Counter(static_cast<double>(Documents) * State.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SiteIndyWorkers)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The index pages, each transformed from the Indy export as the site builder
+// does it; the stylesheet compiled once, outside the timing.
+void BM_IndexPage(benchmark::State& State, const char* Template) {
+    TIndySite& S = Indy();
+    if (!S.Error.empty()) {
+        State.SkipWithError(S.Error.c_str());
+        return;
+    }
+    static std::unique_ptr<TXmlExportDocument> Doc = TXmlExportDocument::LoadFromMemory(S.Xml, "Indy.xml");
+    const std::string Dir = S.Options->ProjectOptions().TemplatesDir + "/";
+    std::string Text = ReadFileBytes(Dir + Template);
+    for (std::size_t P = Text.find("{#Extension}"); P != std::string::npos; P = Text.find("{#Extension}", P))
+        Text.replace(P, 12, "htm");
+    const TXslStylesheet::TIncludeFilter Same = [](const std::string& T) { return T; };
+    auto Style = TXslStylesheet::Compile(Text, Dir + Template, &Same);
+    const TXslStylesheet::TParams Params = {{"selfID", ""}, {"selfHasSource", "0"}};
+    std::size_t Bytes = 0;
+    for (auto _ : State) Bytes = Style->Transform(*Doc, Params).size();
+    State.counters["bytes"] = static_cast<double>(Bytes);
+}
+BENCHMARK_CAPTURE(BM_IndexPage, IdentifierIndex, "IdentifierIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, SubprogIndex, "SubprogIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, Index, "Index.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, ClassIndex, "ClassIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, ModuleIndex, "ModuleIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, Overview, "Overview.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

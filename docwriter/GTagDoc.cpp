@@ -349,6 +349,40 @@ void CutFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
 }
 void ModuleRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, true); }
 
+// site:block(node, n): the first node of the set given and the elements of
+// its name that follow it as siblings, n nodes in all at most; what
+// ". | following-sibling::tr[position() < n]" selects for a tr. Long tables
+// are cut into blocks so: the engine's axis walks every following sibling
+// for each block, which grows with the square of the rows.
+void BlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const double Count = xmlXPathPopNumber(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Given = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    if (Given && Given->nodeNr > 0 && Count >= 1) {
+        // The sets the engine hands over are in document order.
+        xmlNodePtr First = Given->nodeTab[0];
+        std::size_t Left = static_cast<std::size_t>(Count < 1e9 ? Count : 1e9);
+        xmlXPathNodeSetAddUnique(Set, First);
+        --Left;
+        if (First->type == XML_ELEMENT_NODE)
+            for (xmlNodePtr N = First->next; N != nullptr && Left > 0; N = N->next)
+                if (N->type == XML_ELEMENT_NODE && xmlStrEqual(N->name, First->name) &&
+                    (N->ns == First->ns ||
+                     (N->ns != nullptr && First->ns != nullptr && xmlStrEqual(N->ns->href, First->ns->href)))) {
+                    xmlXPathNodeSetAddUnique(Set, N);
+                    --Left;
+                }
+    }
+    xmlXPathFreeNodeSet(Given);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
 void ApplyReorderSetting() {
     // libxslt re-orders the whole input document for every new transformation
     // context, but only while no debugger status is set; with a status set and
@@ -454,6 +488,7 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "block", BAD_CAST SiteNamespace, BlockFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

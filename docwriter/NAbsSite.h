@@ -206,6 +206,8 @@ private:
     [[noreturn]] void WorkerProcessMain(int Fd, TWorker& W);
     void DispatchJobs(std::vector<TChild>& Children, int Depth);
     void ReadAnswers(TChild& Child);
+    // The answers the workers have sent, without waiting for more.
+    void ReadReadyAnswers(std::vector<TChild>& Children);
     long long EstimateTimeLeft() const;
     std::uint32_t TickMs() const;
 

@@ -12,6 +12,7 @@
 //     last document whose XSL pass the worker completed (for the error file,
 //     which the parent writes), after which the worker ends.
 
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -109,6 +110,11 @@ struct TAbsSiteBuilder::TChild {
 
 void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     FInWorkerProcess = true;
+    // A transformation frees the many small nodes of its trees while it
+    // grows its output and node sets: with the allocator's fast bins every
+    // large request then first merges all freed small blocks, a third of the
+    // time of a large index page. The worker's own allocations do without.
+    ::mallopt(M_MXFAST, 0);
     // Captions and counts are the parent's.
     FUpdateProc = nullptr;
     FUpdateCounterProc = nullptr;
@@ -260,6 +266,17 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
     C.In.erase(0, At);
 }
 
+void TAbsSiteBuilder::ReadReadyAnswers(std::vector<TChild>& Children) {
+    std::vector<pollfd> Polled;
+    for (const TChild& C : Children)
+        if (C.Fd >= 0 && !C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
+    if (Polled.empty() || ::poll(Polled.data(), Polled.size(), 0) <= 0) return;
+    for (const pollfd& P : Polled)
+        if (P.revents != 0)
+            for (TChild& C : Children)
+                if (C.Fd == P.fd) ReadAnswers(C);
+}
+
 bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     std::vector<TChild> Children;
     const pid_t Parent = ::getpid();
@@ -289,7 +306,9 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             Children.push_back(std::move(C));
             // Each worker starts on its first document, one of the heaviest,
             // while the next is forked (a fork of a large process takes a
-            // while).
+            // while). One that has finished already answers and gets the
+            // next: a worker forked early does not wait for the last fork.
+            ReadReadyAnswers(Children);
             DispatchJobs(Children, 1);
         }
         if (Children.empty()) return false;

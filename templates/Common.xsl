@@ -257,7 +257,7 @@
         <div class="rowblock">
           <table class="list rows">
             <xsl:copy-of select="$cols"/>
-            <tbody><xsl:copy-of select=". | following-sibling::tr[position() &lt; 200]"/></tbody>
+            <tbody><xsl:copy-of select="site:block(., 200)"/></tbody>
           </table>
         </div>
       </xsl:for-each>
@@ -271,7 +271,7 @@
     <xsl:param name="items"/>
     <xsl:param name="class"/>
     <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
-      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select=". | following-sibling::li[position() &lt; 200]"/></ul></div>
+      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:block(., 200)"/></ul></div>
     </xsl:for-each>
   </xsl:template>
 

@@ -560,3 +560,85 @@ TEST(XmlExportLoader, EqualAttributeValuesShareANodeAndReadAsTheirOwn) {
         EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
     }
 }
+
+namespace {
+
+// An export of Count records; every third is followed by a record of
+// another element name, which a block of rows must pass over.
+std::string RowsExport(int Count) {
+    std::string X = "<?xml version=\"1.0\"?><Items><General/>";
+    for (int I = 1; I <= Count; ++I) {
+        X += "<Item id=\"" + std::to_string(I) + "\"/>";
+        if (I % 3 == 0) X += "<Other/>";
+    }
+    return X + "</Items>";
+}
+
+// Rows and list items in blocks of 200, cut with the given expression (the
+// context is a block's first row).
+std::string BlocksSheet(const std::string& Rows, const std::string& Items) {
+    return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+           " xmlns:site=\"urn:ortolane:site\" xmlns:xslt=\"http://xmlsoft.org/XSLT/namespace\""
+           " exclude-result-prefixes=\"site xslt\">"
+           "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"/>"
+           "<xsl:template match=\"/\">"
+           "<xsl:variable name=\"rows\"><xsl:for-each select=\"/Items/*\"><xsl:choose>"
+           "<xsl:when test=\"@id\"><tr><td><xsl:value-of select=\"@id\"/></td></tr></xsl:when>"
+           "<xsl:otherwise><td>x</td></xsl:otherwise></xsl:choose></xsl:for-each></xsl:variable>"
+           "<xsl:variable name=\"items\"><xsl:for-each select=\"/Items/Item\"><li><xsl:value-of select=\"@id\"/></li>"
+           "</xsl:for-each></xsl:variable>"
+           "<xsl:for-each select=\"xslt:node-set($rows)/tr[position() mod 200 = 1]\">"
+           "<div class=\"rowblock\"><table><tbody><xsl:copy-of select=\"" + Rows + "\"/></tbody></table></div>"
+           "</xsl:for-each>"
+           "<xsl:for-each select=\"xslt:node-set($items)/li[position() mod 200 = 1]\">"
+           "<div class=\"rowblock\"><ul><xsl:copy-of select=\"" + Items + "\"/></ul></div>"
+           "</xsl:for-each>"
+           "</xsl:template></xsl:stylesheet>";
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t P = Text.find(Part); P != std::string::npos; P = Text.find(Part, P + 1)) ++N;
+    return N;
+}
+
+}  // namespace
+
+TEST(XsltTransform, SiteBlockCutsRowsAsTheFollowingSiblingAxisDoes) {
+    const auto ByAxis = TXslStylesheet::Compile(
+        BlocksSheet(". | following-sibling::tr[position() &lt; 200]", ". | following-sibling::li[position() &lt; 200]"),
+        "/tmp/Index.xsl");
+    const auto ByBlock = TXslStylesheet::Compile(BlocksSheet("site:block(., 200)", "site:block(., 200)"),
+                                                 "/tmp/Index.xsl");
+    for (int Count : {0, 1, 199, 200, 201, 401}) {
+        SCOPED_TRACE(Count);
+        auto Doc = TXmlExportDocument::LoadFromMemory(RowsExport(Count), "rows.xml");
+        const std::string Expected = ByAxis->Transform(*Doc);
+        EXPECT_EQ(ByBlock->Transform(*Doc), Expected);
+        // Both lists in blocks of 200, every row and item once.
+        EXPECT_EQ(Occurrences(Expected, "rowblock"), 2 * static_cast<std::size_t>((Count + 199) / 200));
+        EXPECT_EQ(Occurrences(Expected, "<tr>"), static_cast<std::size_t>(Count));
+        EXPECT_EQ(Occurrences(Expected, "<li>"), static_cast<std::size_t>(Count));
+        // The last row closes the last block.
+        if (Count > 0) {
+            EXPECT_NE(Expected.find("<td>" + std::to_string(Count) + "</td></tr></tbody>"), std::string::npos);
+        }
+    }
+}
+
+TEST(XsltTransform, SiteBlockOfNothingOrNoRowsIsEmpty) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(RowsExport(3), "rows.xml");
+    auto Count = [&](const std::string& Expr) {
+        return TXslStylesheet::Compile(
+                   "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+                   " xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/>"
+                   "<xsl:template match=\"/\"><xsl:value-of select=\"count(" + Expr + ")\"/></xsl:template></xsl:stylesheet>",
+                   "/tmp/a.xsl")
+            ->Transform(*Doc);
+    };
+    EXPECT_EQ(Count("site:block(/Items/Item, 2)"), "2");
+    EXPECT_EQ(Count("site:block(/Items/Item, 200)"), "3");
+    EXPECT_EQ(Count("site:block(/Items/Item[2], 200)"), "2");
+    EXPECT_EQ(Count("site:block(/Items/Nothing, 200)"), "0");
+    EXPECT_EQ(Count("site:block(/Items/Item, 0)"), "0");
+}
