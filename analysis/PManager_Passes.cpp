@@ -4,6 +4,7 @@
 // needs.
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "analysis/PManager.h"
@@ -24,6 +25,18 @@
 namespace orl {
 
 namespace {
+
+// The element lists the passes after parsing reduce and trim, in the order
+// unaccepted elements are removed from them (all but the third-party ids).
+std::array<TIdList*, 19> CheckedLists(TIdentifierLists& ids) {
+    return {ids.ConstsList.get(),        ids.DfmObjectsList.get(),   ids.ModulesList.get(),
+            ids.TypesList.get(),         ids.ModuleBlocksList.get(), ids.FuncsList.get(),
+            ids.ProcsList.get(),         ids.ConstructorsList.get(), ids.DestructorsList.get(),
+            ids.StrucFuncsList.get(),    ids.StrucProcsList.get(),   ids.OperatorsList.get(),
+            ids.LabelsList.get(),        ids.VarsList.get(),         ids.FieldsList.get(),
+            ids.FieldInstancesList.get(), ids.PropsList.get(),       ids.PropertyInstancesList.get(),
+            ids.ParamsList.get()};
+}
 
 // Positions of the list's entries by name key, in list order.
 std::unordered_map<int32_t, std::vector<int>> GroupByName(const TIdList& List) {
@@ -65,12 +78,7 @@ void TCodeHandler::AfterParsing() {
     CleanAmbiguousUnitRefs();
 
     FPredefinedIdentifiers.clear();
-    for (TIdList* list : {ids.ConstsList.get(), ids.DfmObjectsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
-                          ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get(),
-                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucFuncsList.get(),
-                          ids.StrucProcsList.get(), ids.OperatorsList.get(), ids.LabelsList.get(), ids.VarsList.get(),
-                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
-                          ids.PropertyInstancesList.get(), ids.ParamsList.get()})
+    for (TIdList* list : CheckedLists(ids))
         RemoveUnacceptedIds(*list);
 
     RemoveInterfaceParams();
@@ -97,12 +105,7 @@ void TCodeHandler::AfterParsing() {
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->AfterAllParsing();
     // References are complete: the room their lists grew into (a quarter of
     // their memory) goes before the export and the documents.
-    for (TIdList* list : {ids.ConstsList.get(), ids.DfmObjectsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
-                          ids.ModuleBlocksList.get(), ids.FuncsList.get(), ids.ProcsList.get(),
-                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucFuncsList.get(),
-                          ids.StrucProcsList.get(), ids.OperatorsList.get(), ids.LabelsList.get(), ids.VarsList.get(),
-                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
-                          ids.PropertyInstancesList.get(), ids.ParamsList.get()})
+    for (TIdList* list : CheckedLists(ids))
         for (int i = 0; i < list->NumItems(); ++i)
             if (TAbsBaseElement* e = Base(list->Item(i)))
                 if (TRefList* refs = e->RefsOrNull()) refs->ReleaseSlack();

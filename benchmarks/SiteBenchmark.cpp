@@ -134,6 +134,18 @@ TIndySite& Indy() {
     return Site;
 }
 
+// A builder of the whole Indy site, handed the export as text.
+TSiteBuilderSettings IndySettings(TIndySite& S) {
+    return TSiteBuilderSettings{
+        .CodeHandler = *S.Handler,
+        .Ids = S.Ids,
+        .Documents = S.Documents,
+        .Options = *S.Options,
+        .ProjectName = "Indy",
+        .MainObj = GetModuleElement(S.Handler->Globals(), 0),
+        .Export = TXmlExportLoader::OfText(S.Xml, (S.Root / "Indy" / "Indy.xml").string())};
+}
+
 void BM_SiteIndy(benchmark::State& State) {
     TIndySite& S = Indy();
     if (!S.Error.empty()) {
@@ -145,14 +157,7 @@ void BM_SiteIndy(benchmark::State& State) {
     int Documents = 0;
     const double CpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : State) {
-        TSiteBuilder Builder(TSiteBuilderSettings{
-            .CodeHandler = *S.Handler,
-            .Ids = S.Ids,
-            .Documents = S.Documents,
-            .Options = *S.Options,
-            .ProjectName = "Indy",
-            .MainObj = GetModuleElement(S.Handler->Globals(), 0),
-            .Export = TXmlExportLoader::OfText(S.Xml, (S.Root / "Indy" / "Indy.xml").string())});
+        TSiteBuilder Builder(IndySettings(S));
         Builder.SetNumThreads(Threads);
         Builder.LoadTemplates();
         Builder.BuildSite();
@@ -182,14 +187,7 @@ void BM_SiteIndyWorkers(benchmark::State& State) {
     // machine the wall time says little, the time per document more.
     const double CpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : State) {
-        TSiteBuilder Builder(TSiteBuilderSettings{
-            .CodeHandler = *S.Handler,
-            .Ids = S.Ids,
-            .Documents = S.Documents,
-            .Options = *S.Options,
-            .ProjectName = "Indy",
-            .MainObj = GetModuleElement(S.Handler->Globals(), 0),
-            .Export = TXmlExportLoader::OfText(S.Xml, (S.Root / "Indy" / "Indy.xml").string())});
+        TSiteBuilder Builder(IndySettings(S));
         Builder.SetNumThreads(1);
         Builder.SetNumProcesses(Workers);
         Builder.LoadTemplates();
