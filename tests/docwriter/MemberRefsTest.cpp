@@ -78,13 +78,17 @@ const std::vector<TMemberCase>& MemberCases() {
          {"Main 13 Fill", "Main 14 Fill", "Main 20 Main.main block", "Main 22 Main.main block"},
          {"13", "14", "20", "22", "22"}},
         {"TPoint3.Y", {}, {}},
-        // A class field used inside its own method and through variables,
-        // before and after it in that unit and in another: by line per module.
+        // A class field used inside its own method, through variables before
+        // and after it in that unit and in another (by line per module), and
+        // inside a with statement (once).
         {"TThing.Value",
-         {"Recs 31 Reset", "Recs 36 Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block"},
-         {"31", "36", "36", "41", "20", "21"}},
-        // A property through variables.
-        {"TThing.Count", {"Main 21 Main.main block", "Recs 41 Touch"}, {"21", "41"}},
+         {"Recs 31 Reset", "Recs 36 Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block",
+          "Main 23 Main.main block"},
+         {"31", "36", "36", "41", "20", "21", "23"}},
+        // A property through variables and inside a with statement.
+        {"TThing.Count",
+         {"Main 21 Main.main block", "Main 23 Main.main block", "Recs 41 Touch"},
+         {"21", "23", "41"}},
         // A field of a field: A.B.C uses both B and C.
         {"TOuter.Inner", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
         {"TInner.Z", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
