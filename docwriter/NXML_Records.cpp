@@ -315,9 +315,19 @@ void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRe
     std::stable_sort(FExtraRefs.begin(), FExtraRefs.end(), [](const TRef* a, const TRef* b) {
         return a->Loc.Module != b->Loc.Module ? a->Loc.Module < b->Loc.Module : a->Loc.Line < b->Loc.Line;
     });
-    FExtraRefs.erase(std::unique(FExtraRefs.begin(), FExtraRefs.end(),
-                                 [](const TRef* a, const TRef* b) { return a->Loc == b->Loc && a->Kind == b->Kind; }),
-                     FExtraRefs.end());
+    // Two instances (V.F and W.F on one line) can hold the same use once
+    // each; the uses kept on a line differ in their kinds, so few are compared.
+    std::size_t kept = 0;
+    for (const TRef* ref : FExtraRefs) {
+        bool twice = false;
+        for (std::size_t j = kept; j-- > 0 && FExtraRefs[j]->Loc == ref->Loc;)
+            if (FExtraRefs[j]->Kind == ref->Kind) {
+                twice = true;
+                break;
+            }
+        if (!twice) FExtraRefs[kept++] = ref;
+    }
+    FExtraRefs.resize(kept);
     // Merged into the list by line within each module: a use goes after the
     // last reference of its module whose line is not greater; uses in a
     // module the list does not hold yet come last, by module.

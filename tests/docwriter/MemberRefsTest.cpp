@@ -72,11 +72,13 @@ struct TMemberCase {
 
 const std::vector<TMemberCase>& MemberCases() {
     static const std::vector<TMemberCase> Cases = {
-        // A record field through a global variable, in a routine and in the
-        // main block; a read and a write on one line are two references, one row.
+        // A record field through global variables, in a routine and in the
+        // main block; a read and a write on one line are two references, one
+        // row; reads through two variables on one line are one reference.
         {"TPoint3.X",
-         {"Main 13 Fill", "Main 14 Fill", "Main 20 Main.main block", "Main 22 Main.main block"},
-         {"13", "14", "20", "22", "22"}},
+         {"Main 13 Fill", "Main 14 Fill", "Main 20 Main.main block", "Main 22 Main.main block",
+          "Main 25 Main.main block"},
+         {"13", "14", "20", "22", "22", "25", "25"}},
         {"TPoint3.Y", {}, {}},
         // A class field used inside its own method, through variables before
         // and after it in that unit and in another (by line per module), and
@@ -112,7 +114,7 @@ TEST(MemberRefs, ExportListsUsesThroughVariables) {
     }
     // The variables keep the uses of their members as before.
     EXPECT_EQ(XPathValues(Run.Xml, "/Items/Item[Name='P']/RefBy/Loc/@line"),
-              (std::vector<std::string>{"13", "14", "20", "22", "22"}));
+              (std::vector<std::string>{"13", "14", "20", "22", "22", "25", "25"}));
 }
 
 TEST(MemberRefs, PagesListUsesThroughVariablesOnce) {
