@@ -66,6 +66,9 @@ private:
     // The references of e followed by those of its generic copies that
     // stand elsewhere.
     void CollectRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs);
+    // Adds to a field's or property's references its uses through variables
+    // (those of its field or property instances), by line within each module.
+    void AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs);
     bool Written(const TAbsElement* e, bool localsWritten) const;
     const std::string& IdOf(const TAbsElement* e);
     std::string Entry(const TAbsElement* e);
@@ -105,7 +108,13 @@ private:
     // Generic copies by the declaration they were made from; built on first use.
     std::unordered_map<const TAbsElement*, std::vector<const TAbsBaseElement*>> FGenericCopies;
     bool FGenericCopiesBuilt = false;
+    // Field and property instances by the field or property they stand for;
+    // built on first use.
+    std::unordered_map<const TAbsElement*, std::vector<const TAbsBaseElement*>> FInstances;
+    bool FInstancesBuilt = false;
     std::vector<const TRef*> FRefs;  // scratch
+    std::vector<const TRef*> FExtraRefs;  // scratch
+    std::vector<const TRef*> FMerged;     // scratch
     std::vector<const TAbsSubprog*> FRoutines;  // scratch
     // The routines of FRoutines, or of the list being written: a routine
     // called by (or overridden in) thousands is checked once, not per entry.

@@ -267,15 +267,94 @@ void TXmlExport::CollectRefs(const TAbsBaseElement* e, std::vector<const TRef*>&
                     FGenericCopies[DocumentedElement(x)].push_back(static_cast<const TAbsBaseElement*>(x));
     }
     const auto copies = FGenericCopies.find(e);
-    if (copies == FGenericCopies.end()) return;
-    // A copy starts with the references of its declaration and adds its own:
-    // a location is listed once.
-    std::unordered_set<std::int64_t> seen;
-    for (const TRef* ref : refs) seen.insert(ref->Loc.ModuleLine());
-    for (const TAbsBaseElement* copy : copies->second)
-        if (const TRefList* theirs = copy->RefsOrNull())
+    if (copies != FGenericCopies.end()) {
+        // A copy starts with the references of its declaration and adds its
+        // own: a location is listed once.
+        std::unordered_set<std::int64_t> seen;
+        for (const TRef* ref : refs) seen.insert(ref->Loc.ModuleLine());
+        for (const TAbsBaseElement* copy : copies->second)
+            if (const TRefList* theirs = copy->RefsOrNull())
+                for (const TRef& ref : *theirs)
+                    if (seen.insert(ref.Loc.ModuleLine()).second) refs.push_back(&ref);
+    }
+    if (e->IsExactlyField() || e->IsExactlyProperty()) AddInstanceRefs(e, refs);
+}
+
+void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs) {
+    if (!FInstancesBuilt) {
+        FInstancesBuilt = true;
+        for (const TAbsElement* x : FAllIds.FieldInstancesList->Items())
+            if (x != nullptr && x->IsExactlyFieldInstance())
+                if (const TPascalField* field = static_cast<const TPascalFieldInstance*>(x)->StrucField())
+                    FInstances[DocumentedElement(field)].push_back(static_cast<const TAbsBaseElement*>(x));
+        for (const TAbsElement* x : FAllIds.PropertyInstancesList->Items())
+            if (x != nullptr && x->IsExactlyPropertyInstance())
+                if (const TPascalProperty* prop = static_cast<const TPascalPropertyInstance*>(x)->Prop())
+                    FInstances[DocumentedElement(prop)].push_back(static_cast<const TAbsBaseElement*>(x));
+    }
+    const auto instances = FInstances.find(e);
+    if (instances == FInstances.end()) return;
+    // A use through a variable (V.F) is recorded on the instance standing for
+    // V.F, not on F. Those uses join F's own, once per location and kinds;
+    // implicit ones (F set by an assignment to all of V) name no F.
+    using TPlace = std::pair<std::int64_t, std::uint64_t>;  // location, kinds
+    std::vector<TPlace> present;
+    present.reserve(refs.size());
+    for (const TRef* ref : refs) present.emplace_back(ref->Loc.ModuleLine(), ref->Kind.Bits());
+    std::sort(present.begin(), present.end());
+    const auto isPresent = [&present](const TRef& ref) {
+        return std::binary_search(present.begin(), present.end(), TPlace{ref.Loc.ModuleLine(), ref.Kind.Bits()});
+    };
+    FExtraRefs.clear();
+    for (const TAbsBaseElement* instance : instances->second)
+        if (const TRefList* theirs = instance->RefsOrNull())
             for (const TRef& ref : *theirs)
-                if (seen.insert(ref.Loc.ModuleLine()).second) refs.push_back(&ref);
+                if (!ref.Kind.Has(kfImplicit) && !ref.Loc.IsUndefined() && !isPresent(ref)) FExtraRefs.push_back(&ref);
+    if (FExtraRefs.empty()) return;
+    // By module and line; on one line in the order the instances were made.
+    std::stable_sort(FExtraRefs.begin(), FExtraRefs.end(), [](const TRef* a, const TRef* b) {
+        return a->Loc.Module != b->Loc.Module ? a->Loc.Module < b->Loc.Module : a->Loc.Line < b->Loc.Line;
+    });
+    // Two instances (V.F and W.F on one line) can hold the same use once
+    // each; the uses kept on a line differ in their kinds, so few are compared.
+    std::size_t kept = 0;
+    for (const TRef* ref : FExtraRefs) {
+        bool twice = false;
+        for (std::size_t j = kept; j-- > 0 && FExtraRefs[j]->Loc == ref->Loc;)
+            if (FExtraRefs[j]->Kind == ref->Kind) {
+                twice = true;
+                break;
+            }
+        if (!twice) FExtraRefs[kept++] = ref;
+    }
+    FExtraRefs.resize(kept);
+    // Merged into the list by line within each module: a use goes after the
+    // last reference of its module whose line is not greater; uses in a
+    // module the list does not hold yet come last, by module.
+    std::unordered_map<TModIndex, std::size_t> lastOfModule;
+    for (std::size_t i = 0; i < refs.size(); ++i) lastOfModule[refs[i]->Loc.Module] = i;
+    std::unordered_map<TModIndex, std::size_t> nextExtra;  // first extra of each module not yet placed
+    for (std::size_t i = FExtraRefs.size(); i-- > 0;) nextExtra[FExtraRefs[i]->Loc.Module] = i;
+    FMerged.clear();
+    FMerged.reserve(refs.size() + FExtraRefs.size());
+    const auto placeUpTo = [this, &nextExtra](TModIndex module, bool all, TExpandedLine below) {
+        auto it = nextExtra.find(module);
+        if (it == nextExtra.end()) return;
+        std::size_t& i = it->second;
+        while (i < FExtraRefs.size() && FExtraRefs[i]->Loc.Module == module && (all || FExtraRefs[i]->Loc.Line < below))
+            FMerged.push_back(FExtraRefs[i++]);
+    };
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const TModIndex module = refs[i]->Loc.Module;
+        placeUpTo(module, false, refs[i]->Loc.Line);
+        FMerged.push_back(refs[i]);
+        if (lastOfModule[module] == i) placeUpTo(module, true, 0);
+    }
+    for (std::size_t i = 0; i < FExtraRefs.size(); ++i) {
+        const TModIndex module = FExtraRefs[i]->Loc.Module;
+        if (!lastOfModule.contains(module)) placeUpTo(module, true, 0);
+    }
+    refs.swap(FMerged);
 }
 
 void TXmlExport::BuildContainerIndex() {

@@ -171,7 +171,9 @@
       <table class="list">
         <thead><tr><th>Module</th><th>Line</th><th>In</th></tr></thead>
         <tbody>
-          <xsl:for-each select="$r/RefBy/Loc">
+          <!-- A read and a write on one line are two references but read
+               the same here: one row. -->
+          <xsl:for-each select="$r/RefBy/Loc[not(@modid = preceding-sibling::Loc[1]/@modid and @line = preceding-sibling::Loc[1]/@line and string(Item/@id) = string(preceding-sibling::Loc[1]/Item/@id))]">
             <tr>
               <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
               <td class="num"><xsl:value-of select="@line"/></td>

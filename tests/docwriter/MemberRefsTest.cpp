@@ -1,0 +1,133 @@
+// A field or property used through a variable (V.F, V.P, A.B.C) is recorded
+// on the instance standing for that use; the declared member's "Referenced"
+// table must still list the use, with its module, line and block.
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/docwriter/SiteTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_site::PageHeaded;
+using testing_site::TSiteRun;
+
+const std::string kMain = testing_export::kAnalysisFixtures + "memberrefs/Main.dpr";
+
+// The string values of the nodes an XPath selects in an export.
+std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+    std::vector<std::string> Out;
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (Doc == nullptr) return {"(not parsed)"};
+    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
+    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
+    if (Result != nullptr && Result->nodesetval != nullptr)
+        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
+            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
+            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+            xmlFree(Text);
+        }
+    xmlXPathFreeObject(Result);
+    xmlXPathFreeContext(Context);
+    xmlFreeDoc(Doc);
+    return Out;
+}
+
+// The rows of a page's "Referenced" table as "module line in", tags removed.
+std::vector<std::string> ReferencedRows(const std::string& Page) {
+    std::vector<std::string> Rows;
+    const std::size_t Start = Page.find("<h2>Referenced</h2>");
+    if (Start == std::string::npos) return Rows;
+    const std::size_t Body = Page.find("<tbody>", Start);
+    const std::size_t End = Page.find("</tbody>", Body);
+    if (Body == std::string::npos || End == std::string::npos) return {"(no table body)"};
+    const std::string Table = Page.substr(Body, End - Body);
+    static const std::regex Row("<tr>(.*?)</tr>");
+    static const std::regex Cell("<td[^>]*>(.*?)</td>");
+    static const std::regex Tag("<[^>]*>");
+    for (std::sregex_iterator R(Table.begin(), Table.end(), Row), E; R != E; ++R) {
+        const std::string Cells = (*R)[1];
+        std::string Text;
+        for (std::sregex_iterator C(Cells.begin(), Cells.end(), Cell); C != E; ++C) {
+            if (!Text.empty()) Text += ' ';
+            Text += std::regex_replace((*C)[1].str(), Tag, "");
+        }
+        Rows.push_back(Text);
+    }
+    return Rows;
+}
+
+struct TMemberCase {
+    const char* Heading;             // the member's page heading
+    std::vector<std::string> Rows;   // its "Referenced" table
+    std::vector<std::string> Lines;  // the lines of its exported references
+};
+
+const std::vector<TMemberCase>& MemberCases() {
+    static const std::vector<TMemberCase> Cases = {
+        // A record field through global variables, in a routine and in the
+        // main block; a read and a write on one line are two references, one
+        // row; reads through two variables on one line are one reference.
+        {"TPoint3.X",
+         {"Main 13 Fill", "Main 14 Fill", "Main 20 Main.main block", "Main 22 Main.main block",
+          "Main 25 Main.main block"},
+         {"13", "14", "20", "22", "22", "25", "25"}},
+        {"TPoint3.Y", {}, {}},
+        // A class field used inside its own method, through variables before
+        // and after it in that unit and in another (by line per module), and
+        // inside a with statement (once).
+        {"TThing.Value",
+         {"Recs 31 Reset", "Recs 36 Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block",
+          "Main 23 Main.main block"},
+         {"31", "36", "36", "41", "20", "21", "23"}},
+        // A property through variables and inside a with statement.
+        {"TThing.Count",
+         {"Main 21 Main.main block", "Main 23 Main.main block", "Recs 41 Touch"},
+         {"21", "23", "41"}},
+        // A field of a field: A.B.C uses both B and C.
+        {"TOuter.Inner", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
+        {"TInner.Z", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
+    };
+    return Cases;
+}
+
+TEST(MemberRefs, ExportListsUsesThroughVariables) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    for (const TMemberCase& C : MemberCases()) {
+        const std::string Heading = C.Heading;
+        const std::string Owner = Heading.substr(0, Heading.find('.'));
+        const std::string Member = Heading.substr(Heading.find('.') + 1);
+        const std::string OwnerId = XPathValues(Run.Xml, "/Items/Item[@kind!='Module' and Name='" + Owner + "']/@id").at(0);
+        const std::string Record = "/Items/Item[Name='" + Member + "' and OwnerTypeID='" + OwnerId + "']";
+        ASSERT_EQ(XPathValues(Run.Xml, Record + "/@id").size(), 1u) << Heading;
+        EXPECT_EQ(XPathValues(Run.Xml, Record + "/RefBy/Loc/@line"), C.Lines) << Heading;
+        // Every use names the block it lies in.
+        EXPECT_EQ(XPathValues(Run.Xml, Record + "/RefBy/Loc[not(Item)]/@line"), std::vector<std::string>{}) << Heading;
+    }
+    // The variables keep the uses of their members as before.
+    EXPECT_EQ(XPathValues(Run.Xml, "/Items/Item[Name='P']/RefBy/Loc/@line"),
+              (std::vector<std::string>{"13", "14", "20", "22", "22", "25", "25"}));
+}
+
+TEST(MemberRefs, PagesListUsesThroughVariablesOnce) {
+    TSiteRun S("memberrefs", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const auto Pages = S.Pages();
+    for (const TMemberCase& C : MemberCases()) {
+        const std::string Name = PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty()) << C.Heading;
+        EXPECT_EQ(ReferencedRows(Pages.at(Name)), C.Rows) << C.Heading;
+    }
+}
+
+}  // namespace
+}  // namespace orl
