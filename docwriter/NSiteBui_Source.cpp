@@ -71,6 +71,18 @@ bool IsClassMemberDeclaration(const TAbsElement* Elem) {
     }
 }
 
+// The declared member a field or property instance stands for, followed back
+// to the generic declaration when it is a member of a generic copy; nil for
+// any other element.
+TAbsElement* DeclaredMemberOf(const TAbsElement* Elem) {
+    TAbsElement* member = nullptr;
+    if (Elem->IsExactlyFieldInstance())
+        member = static_cast<const TPascalFieldInstance*>(Elem)->StrucField();
+    else if (Elem->IsExactlyPropertyInstance())
+        member = static_cast<const TPascalPropertyInstance*>(Elem)->Prop();
+    return member != nullptr ? DocumentedElement(member) : nullptr;
+}
+
 }  // namespace
 
 TSiteSourceExcerpts::TSiteSourceExcerpts(TCodeHandler& Handler, const TSourceExcerptOptions& Options,
@@ -396,7 +408,10 @@ auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kM
         ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
         ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
         ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
-        ids.OperatorsList.get(),    ids.ModulesList.get(),
+        // Fields and properties used through variables (V.F, A.B.C): after
+        // every declared element, so they only name what nothing else does.
+        ids.OperatorsList.get(),    ids.FieldInstancesList.get(), ids.PropertyInstancesList.get(),
+        ids.ModulesList.get(),
     };
 }
 
@@ -524,7 +539,7 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
         FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  FOptions.HyperlinkTypes,
         FOptions.HyperlinkVariables, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
-        FOptions.HyperlinkOperators,
+        FOptions.HyperlinkOperators, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
     };
 
     // Each list gives at most its first element found at the location; a
@@ -532,10 +547,24 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     int doneList = -1;
     // True when the search ends with this element.
     auto take = [&](const TCandidate& c) {
+        doneList = c.List;
+        if (c.List >= kFieldInstancesPlace) {
+            // An instance has no page: it links as the member it stands for,
+            // under that member's own option, or stays unknown as before.
+            TAbsElement* member = DeclaredMemberOf(c.Elem);
+            if (member == nullptr) return false;
+            const bool option = member->ElemClass() == TElementClass::PascalProperty ? FOptions.HyperlinkProperties
+                                                                                   : FOptions.HyperlinkFields;
+            if (!option || member->IsLocal() || member == Context || !member->Declared() || member->PreDefined() ||
+                !reported(member))
+                return false;
+            Link = linkTo(member);
+            if (!Link.empty()) Found = member;
+            return !Link.empty();
+        }
         // A generic instance and its members link to their declarations.
         TAbsElement* e = DocumentedElement(c.Elem);
         Found = e;
-        doneList = c.List;
         if (allowed[c.List] && !e->IsLocal() && e != Context && e->Declared() && !e->PreDefined() && reported(e)) {
             Link = linkTo(e);
             // A generic declaration's link stands for the name as written

@@ -129,5 +129,82 @@ TEST(MemberRefs, PagesListUsesThroughVariablesOnce) {
     }
 }
 
+// The text of every listed line numbered Line on a page (a module page lists
+// its main block and its whole source).
+std::vector<std::string> ListedLines(const std::string& Page, int Line) {
+    std::vector<std::string> Out;
+    const std::string Start = "<span id=\"L" + std::to_string(Line) + "\">";
+    for (std::size_t At = Page.find(Start); At != std::string::npos; At = Page.find(Start, At + 1))
+        Out.push_back(Page.substr(At, Page.find('\n', At) - At));
+    return Out;
+}
+
+// Text matched literally in a regular expression.
+std::string Quoted(const std::string& Text) {
+    static const std::regex Special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(Text, Special, R"(\$&)");
+}
+
+struct TListedUse {
+    const char* Module;  // the listing's page heading
+    int Line;
+    const char* Member;  // the declared member's page heading
+    const char* Written;  // the text before the name and the name, as listed
+};
+
+// A member named through a variable (V.F, V.P, A.B.C, inside a with
+// statement) links to the declared member's page, as a member named in its
+// own method does; with the member's option off it stays plain.
+TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
+    const std::vector<TListedUse> Uses = {
+        {"Main", 13, "TPoint3.X", "P</a>.X"},
+        {"Main", 14, "TOuter.Inner", "O</a>.Inner"},
+        {"Main", 14, "TInner.Z", "Inner</a>.Z"},
+        {"Main", 20, "TThing.Value", "T</a>.Value"},
+        {"Main", 21, "TThing.Count", "T</a>.Count"},
+        {"Main", 21, "TThing.Value", "T</a>.Value"},
+        {"Main", 23, "TThing.Value", "do</span> Value"},
+        {"Main", 23, "TThing.Count", ":= Count"},
+        {"Main", 25, "TPoint3.X", "Q</a>.X"},
+        {"Recs", 36, "TThing.Value", ":= Value"},
+        {"Recs", 41, "TThing.Count", "Shared</a>.Count"},
+        {"Recs", 41, "TThing.Value", "Shared</a>.Value"},
+    };
+    for (const bool On : {true, false}) {
+        TSiteRun S(On ? "memberrefs_links" : "memberrefs_plain", kMain);
+        S.OptionsHandler.ProjectOptions().HyperlinkFields = On;
+        S.OptionsHandler.ProjectOptions().HyperlinkProperties = On;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build();
+        const auto Pages = S.Pages();
+        for (const TListedUse& U : Uses) {
+            const std::string Where = std::string(U.Module) + ":" + std::to_string(U.Line) + " " + U.Written +
+                                      (On ? " linked" : " plain");
+            const std::string Module = PageHeaded(Pages, U.Module);
+            ASSERT_FALSE(Module.empty()) << Where;
+            const std::string Written = U.Written;
+            const std::size_t Cut = Written.find_last_of(". ") + 1;
+            const std::string Before = Written.substr(0, Cut), Name = Written.substr(Cut);
+            std::regex Expected;
+            if (On) {
+                const std::string Target = PageHeaded(Pages, U.Member);
+                ASSERT_FALSE(Target.empty()) << Where;
+                Expected = std::regex(Quoted(Before + "<a href=\"" + Target + "\" title=\"Recs." + U.Member + "\">" + Name +
+                                             "</a>"));
+            } else {
+                // An element named where it is declared carries its id.
+                Expected = std::regex(Quoted(Before.substr(Before.size() - 1) + "<span class=\"Id\"") +
+                                      "( ID=\"I[0-9]+\")?>" + Name + "</span>");
+            }
+            const auto Lines = ListedLines(Pages.at(Module), U.Line);
+            ASSERT_FALSE(Lines.empty()) << Where;
+            for (const std::string& Line : Lines) {
+                EXPECT_TRUE(std::regex_search(Line, Expected)) << Where << "\n" << Line;
+                if (!On) EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orl

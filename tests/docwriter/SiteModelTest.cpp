@@ -156,6 +156,10 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Unit;
+    // Through a variable of an instance (B.Value) it links there too.
+    EXPECT_NE(Main.find("B</a>.<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
+              std::string::npos)
+        << Main;
     EXPECT_NE(Pages[ValuePage].find("<dt>Member of</dt><dd><a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a>"),
               std::string::npos)
         << Pages[ValuePage];
