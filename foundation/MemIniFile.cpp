@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -275,6 +276,18 @@ void TMemIniFile::UpdateFile() { SaveLines(FEncoding, true); }
 
 void TMemIniFile::SaveLines(TTextEncoding encoding, bool writeBom) const {
     SaveStringsToFile(FFileName, GetStrings(), encoding, writeBom);
+}
+
+int NumberedKeyIndex(std::string_view key, std::string_view prefix) {
+    if (key.size() <= prefix.size() || !SameTextAscii(key.substr(0, prefix.size()), prefix)) return 0;
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.size() > 9 || digits[0] == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace orl

@@ -9,6 +9,7 @@
 // writes the copy back; nothing else touches the file.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -102,5 +103,9 @@ private:
     std::vector<TSection> FSections;
     std::vector<std::string> FLeadingComments;  // above the first section
 };
+
+// The number n of a numbered key "<prefix>n" (prefix in any letter case, n
+// from 1, digits only, no leading zero); 0 for any other key.
+int NumberedKeyIndex(std::string_view key, std::string_view prefix);
 
 }  // namespace orl

@@ -60,19 +60,6 @@ void WriteBools(TMemIniFile& ini, const TBoolKey (&keys)[N], const O& options) {
     for (const TBoolKey& k : keys) ini.WriteBool(General, k.Key, options.*k.Field);
 }
 
-// The number n of a key "<prefix>n" (n from 1, digits only); 0 for other keys.
-int NumberedKeyIndex(std::string_view key, std::string_view prefix) {
-    if (key.size() <= prefix.size() || !ascii::SameText(key.substr(0, prefix.size()), prefix)) return 0;
-    const std::string_view digits = key.substr(prefix.size());
-    if (digits.size() > 9 || digits[0] == '0') return 0;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 template <typename E>
 E EnumFromOrdinal(int value, int count, E fallback) {
     return value >= 0 && value < count ? static_cast<E>(value) : fallback;

@@ -15,20 +15,6 @@ const std::string SwitchesKey = "Switches";
 
 std::string Trimmed(const std::string& s) { return std::string(ascii::Trim(s)); }
 
-// The number of a key "Switches<n>" (n from 1, no leading zeros); 0 for any other key.
-int SwitchKeyNumber(std::string_view key) {
-    if (key.size() <= SwitchesKey.size() || !ascii::SameText(key.substr(0, SwitchesKey.size()), SwitchesKey))
-        return 0;
-    const std::string_view digits = key.substr(SwitchesKey.size());
-    if (digits.size() > 9 || digits[0] == '0') return 0;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 // Targets no longer offered read as their successors.
 TCompilerVersion ReplaceWithdrawnTarget(TCompilerVersion v) {
     using V = TCompilerVersion;
@@ -109,7 +95,7 @@ void TParserOptions::WriteToIni(TMemIniFile& ini, bool writeMainSourcePath) cons
     }
     // Keys of an earlier, longer list would otherwise come back on reading.
     for (const std::string& key : ini.ReadSection(Parser))
-        if (SwitchKeyNumber(key) > written) ini.DeleteKey(Parser, key);
+        if (NumberedKeyIndex(key, SwitchesKey) > written) ini.DeleteKey(Parser, key);
     ini.WriteString(Parser, "Defines", Trimmed(GlobDefines));
     ini.WriteString(Parser, "IFExpressions", Trimmed(IFExpressions));
     ini.WriteBool(Parser, "AllowMultiByte", AllowMultiByte);

@@ -194,5 +194,19 @@ TEST(IniFile, CommentsStayAndNewKeysGoAmongTheirNeighbours) {
     }
 }
 
+TEST(NumberedKeyIndex, OnlyThePrefixInAnyCaseAndDigitsFromOne) {
+    struct TCase {
+        const char* Key;
+        int Index;
+    };
+    for (const TCase& C : {TCase{"Switches1", 1}, TCase{"switches12", 12}, TCase{"SWITCHES999999999", 999999999},
+                           TCase{"Switches", 0}, TCase{"Switches0", 0}, TCase{"Switches01", 0},
+                           TCase{"Switches1a", 0}, TCase{"Switches-1", 0}, TCase{"Switches1234567890", 0},
+                           TCase{"Switche1", 0}, TCase{"XSwitches1", 0}}) {
+        SCOPED_TRACE(C.Key);
+        EXPECT_EQ(NumberedKeyIndex(C.Key, "Switches"), C.Index);
+    }
+}
+
 }  // namespace
 }  // namespace orl
