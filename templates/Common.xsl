@@ -30,8 +30,6 @@
     <html lang="en">
       <head>
         <meta name="viewport" content="width=device-width, initial-scale=1"/>
-        <meta name="color-scheme" content="light dark"/>
-        <meta name="generator" content="{$general/AppName} {$general/AppVersion}"/>
         <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
         <link rel="stylesheet" href="site.css"/>
       </head>
@@ -295,8 +293,7 @@
         <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
         <xsl:copy-of select="$extra"/>
         <xsl:if test="$hassource = '1'">
-          <h2>Source</h2>
-          <pre class="Code source">{#Source}</pre>
+          <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
         </xsl:if>
         <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       </xsl:with-param>
