@@ -107,6 +107,19 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The same with the name after its type's ("TShape.Paint"): a member
+       named alone does not say whose it is. -->
+  <xsl:template name="qlink">
+    <xsl:param name="id"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:variable name="text"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$text"/></a></xsl:when>
+      <xsl:when test="$r"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>-</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- A link to a record node. -->
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
@@ -175,7 +188,7 @@
             <tr>
               <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
               <td class="num"><xsl:value-of select="@line"/></td>
-              <td><xsl:if test="Item"><xsl:call-template name="link"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+              <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
             </tr>
           </xsl:for-each>
         </tbody>
