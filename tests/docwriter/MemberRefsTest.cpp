@@ -200,7 +200,9 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             ASSERT_FALSE(Lines.empty()) << Where;
             for (const std::string& Line : Lines) {
                 EXPECT_TRUE(std::regex_search(Line, Expected)) << Where << "\n" << Line;
-                if (!On) EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+                if (!On) {
+                    EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+                }
             }
         }
     }
