@@ -408,6 +408,9 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
                 ReplaceText = ExcerptsOf(Sender).GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(),
                                                                   O.SourceLineNumbers, false);
             break;
+        case TPageTag::ListingLink:
+            if (E) ReplaceText = ListingLink(ExcerptsOf(Sender), E);
+            break;
         case TPageTag::Decl:
             if (E) ReplaceText = ExcerptsOf(Sender).GetDeclText(E);
             break;
@@ -497,6 +500,39 @@ std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElemen
     if (BlockKind == efInit_Block && FindModuleBlock(FCodeHandler.Globals(), M, efFinal_Block) != nullptr) Stop.Line -= 1;
     std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
     return IsBlankText(Text) ? "-" : Text;
+}
+
+// Each line of code is listed once on the site: where an element's code
+// stands in its module's main file, which the module's page lists whole, the
+// element's page points at those lines. Code the module's listing does not
+// show (an include file's) is listed on the element's page.
+std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement* E) {
+    const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
+    if (!O.IncludeSourceCode || E->SourceStart().IsUndefined() || E->SourceStop().IsUndefined()) return {};
+    auto Inline = [&] {
+        std::string Text = Excerpts.GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(), O.SourceLineNumbers, false);
+        return Text.empty() ? Text : "<pre class=\"Code source\">" + Text + "</pre>";
+    };
+    const TModIndex M = E->GetModuleIndex();
+    const TSourceModule* Src = M < 0 ? nullptr : FCodeHandler.SrcModules().GetSrcModule(M);
+    if (Src == nullptr || E->IsExactlyModule() || E->IsAbstractMethod()) return Inline();
+    if (E->SourceStart().Line < 0 || E->SourceStop().Line < 0 || Src->CodeLines().GetFileIndex(E->SourceStart().Line) != 0 ||
+        Src->CodeLines().GetFileIndex(E->SourceStop().Line) != 0 || Src->SourcePaths().empty())
+        return Inline();
+    TAbsElement* Module = GetModuleElement(FCodeHandler.Globals(), M);
+    if (Module == nullptr || !IsHyperlinked(Module, O, FCodeHandler)) return Inline();
+    const int First = Src->Line2RealLine(E->SourceStart().Line);
+    const int Last = Src->Line2RealLine(E->SourceStop().Line);
+    if (First < 1 || Last < First) return {};
+    AddToPendingList(Module);
+    std::string File = Src->SourcePaths()[0];
+    const std::size_t Slash = File.find_last_of("/\\");
+    if (Slash != std::string::npos) File.erase(0, Slash + 1);
+    const std::string Lines = First == Last ? "Line " + std::to_string(First)
+                                            : "Lines " + std::to_string(First) + "-" + std::to_string(Last);
+    return "<p class=\"srcref\">" +
+           MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(First), Lines, true, FTarget) +
+           " of " + HtmlEncode(File) + "</p>";
 }
 
 std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {

@@ -113,6 +113,7 @@ private:
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);
+    std::string ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement* E);
     TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
     void AddExcerpts(int Count);
     std::string MarkedUrl(TQsTaggedDocProducer& Sender);

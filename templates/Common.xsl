@@ -30,8 +30,6 @@
     <html lang="en">
       <head>
         <meta name="viewport" content="width=device-width, initial-scale=1"/>
-        <meta name="color-scheme" content="light dark"/>
-        <meta name="generator" content="{$general/AppName} {$general/AppVersion}"/>
         <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
         <link rel="stylesheet" href="site.css"/>
       </head>
@@ -109,6 +107,19 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The same with the name after its type's ("TShape.Paint"): a member
+       named alone does not say whose it is. -->
+  <xsl:template name="qlink">
+    <xsl:param name="id"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:variable name="text"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$text"/></a></xsl:when>
+      <xsl:when test="$r"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>-</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- A link to a record node. -->
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
@@ -177,7 +188,7 @@
             <tr>
               <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
               <td class="num"><xsl:value-of select="@line"/></td>
-              <td><xsl:if test="Item"><xsl:call-template name="link"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+              <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
             </tr>
           </xsl:for-each>
         </tbody>
@@ -295,8 +306,7 @@
         <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
         <xsl:copy-of select="$extra"/>
         <xsl:if test="$hassource = '1'">
-          <h2>Source</h2>
-          <pre class="Code source">{#Source}</pre>
+          <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
         </xsl:if>
         <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       </xsl:with-param>

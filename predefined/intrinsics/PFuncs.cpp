@@ -152,7 +152,7 @@ bool GetIntrinsicArgumentAccess(TAnalysisGlobals& Run, const TAbsElement* routin
     return usage != 0;
 }
 
-bool IsSupportsFunction(TAnalysisGlobals& Run, const TAbsElement* routine) {
+bool IsSupportsFunction(TAnalysisGlobals& /*Run*/, const TAbsElement* routine) {
     if (routine == nullptr || !routine->IsExactlyFunction() || routine->PreDefined()) return false;
     if (!SameTextAscii(routine->Name(), "Supports")) return false;
     const std::string module = routine->ModuleName();

@@ -85,7 +85,9 @@ TEST(RunProgress, TheEngineLeavesTheDisplayValuesToTheFrontEnd) {
         EXPECT_EQ(run.Run(), !broken) << run.Error;
         EXPECT_EQ(ProgressValue.load(), 4242);
         EXPECT_EQ(ProgressTotal.load(), reports >= 2 ? 99999 : -17);
-        if (!broken) EXPECT_EQ(run.Handler->LinesParsed(), c.Lines);
+        if (!broken) {
+            EXPECT_EQ(run.Handler->LinesParsed(), c.Lines);
+        }
     }
     ProgressValue = 0;
     ProgressTotal = 0;

@@ -84,7 +84,7 @@ const std::vector<TMemberCase>& MemberCases() {
         // and after it in that unit and in another (by line per module), and
         // inside a with statement (once).
         {"TThing.Value",
-         {"Recs 31 Reset", "Recs 36 Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block",
+         {"Recs 31 Reset", "Recs 36 TThing.Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block",
           "Main 23 Main.main block"},
          {"31", "36", "36", "41", "20", "21", "23"}},
         // A property through variables and inside a with statement.
@@ -200,7 +200,9 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             ASSERT_FALSE(Lines.empty()) << Where;
             for (const std::string& Line : Lines) {
                 EXPECT_TRUE(std::regex_search(Line, Expected)) << Where << "\n" << Line;
-                if (!On) EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+                if (!On) {
+                    EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+                }
             }
         }
     }

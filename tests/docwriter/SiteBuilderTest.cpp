@@ -123,6 +123,69 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
     EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])));
 }
 
+// A routine's page points at its lines in its module's listing, where the
+// code stands once on the site; code of an include file, which that listing
+// does not show, is listed on the routine's page.
+TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
+    const std::string Project = testing_docwriter::kDocwriterFixtures + "listing/";
+    for (const bool WithSource : {true, false}) {
+        SCOPED_TRACE(WithSource ? "with source" : "without source");
+        TSiteRun S(WithSource ? "srcref" : "srcref_none", Project + "Listing.dpr");
+        S.Export.Driver.Options.SearchDirs = Project + "lib";
+        S.Export.Driver.Options.ExcludedReportDirs = Project + "lib";
+        S.OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build(1);
+        auto Pages = S.Pages();
+        auto PageOf = [&](TAbsElement* E) { return Pages[S.Export.Ids.FindId(E) + ".htm"]; };
+        TAbsElement* Shapes = FindElement(*Ids().ModulesList, "Shapes");
+        ASSERT_NE(Shapes, nullptr);
+        const std::string ModulePage = PageOf(Shapes);
+        const std::string ModuleFile = S.Export.Ids.FindId(Shapes) + ".htm";
+        struct TCase {
+            TIdList* List;
+            const char* Name;
+            int First, Last;  // lines of Shapes.pas; 0: listed on the page
+        };
+        const TCase Cases[] = {
+            {Ids().StrucProcsList.get(), "Draw", 38, 49},
+            {Ids().StrucFuncsList.get(), "Area", 51, 54},
+            {Ids().ProcsList.get(), "Outer", 56, 65},
+            {Ids().ProcsList.get(), "FromInclude", 0, 0},
+        };
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            TAbsElement* E = FindElement(*C.List, C.Name);
+            ASSERT_NE(E, nullptr);
+            const std::string Page = PageOf(E);
+            ASSERT_FALSE(Page.empty());
+            if (!WithSource) {
+                EXPECT_EQ(Page.find("<h2>Source</h2>"), std::string::npos) << Page;
+                EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
+                continue;
+            }
+            if (C.First == 0) {
+                // The include file's own lines, on the page.
+                EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
+                EXPECT_TRUE(std::regex_search(Page, std::regex("<h2>Source</h2><pre class=\"Code source\">\r\n<span id=\"L3\">")))
+                    << Page;
+                continue;
+            }
+            const std::string Line = std::to_string(C.First);
+            EXPECT_NE(Page.find("<h2>Source</h2><p class=\"srcref\"><a href=\"" + ModuleFile + "#L" + Line + "\">Lines " +
+                                Line + "-" + std::to_string(C.Last) + "</a> of Shapes.pas</p>"),
+                      std::string::npos)
+                << Page;
+            EXPECT_EQ(Page.find("class=\"Code source\""), std::string::npos) << Page;
+            // The line pointed at is the routine's heading in the listing.
+            const std::size_t At = ModulePage.find("<span id=\"L" + Line + "\">");
+            ASSERT_NE(At, std::string::npos);
+            const std::string Heading = ModulePage.substr(At, ModulePage.find("\r\n", At) - At);
+            EXPECT_NE(Heading.find(C.Name), std::string::npos) << Heading;
+        }
+    }
+}
+
 TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
     TSiteRun S("threads");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;

@@ -125,9 +125,10 @@ std::size_t Occurrences(const std::string& Text, const std::string& What) {
 }  // namespace
 
 TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
-    // A chain 30 long: every tree shows MaxTreeDepth levels below its root;
-    // the node at the bound says "..." and links to its own document. The
-    // nodes are nested lists: no text repeated per level.
+    // A chain 30 long: a call tree shows MaxCallTreeDepth levels below its
+    // root, a class tree MaxTreeDepth; the node at the bound says "..." and
+    // links to its own document. The nodes are nested lists: no text
+    // repeated per level.
     const std::string Folder = FreshFolder("size_trees_src");
     TSiteRun Calls("size_trees_calls", generated::WriteProject(generated::TShape::CallChain, 30, Folder + "calls"));
     ASSERT_TRUE(Calls.Prepare()) << Calls.Export.Driver.Error;
@@ -142,14 +143,14 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
         std::string Tree, Last, Beyond;
     };
     const std::vector<TCase> CallCases = {
-        {"calls", Down, ">P" + std::to_string(MaxTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxTreeDepth + 1) + "<"},
-        {"called by", Up, ">P" + std::to_string(29 - MaxTreeDepth) + "</a>...</li>",
-         ">P" + std::to_string(28 - MaxTreeDepth) + "<"},
+        {"calls", Down, ">P" + std::to_string(MaxCallTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxCallTreeDepth + 1) + "<"},
+        {"called by", Up, ">P" + std::to_string(29 - MaxCallTreeDepth) + "</a>...</li>",
+         ">P" + std::to_string(28 - MaxCallTreeDepth) + "<"},
     };
     for (const TCase& C : CallCases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << C.Tree;
-        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxTreeDepth)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxCallTreeDepth + 1)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxCallTreeDepth)) << C.Tree;
         EXPECT_NE(C.Tree.find(C.Last), std::string::npos) << C.Tree;
         EXPECT_EQ(C.Tree.find(C.Beyond), std::string::npos) << C.Tree;
         EXPECT_EQ(C.Tree.find("&nbsp;"), std::string::npos) << C.Tree;

@@ -134,7 +134,9 @@ TEST_F(TwoSourceRuns, NamespaceHandlersAskTheirOwnRunsModules) {
         int index = -1;
         c.Names->LoadPossibleNamespaces(c.Unit, skip, index);
         EXPECT_EQ(skip, c.Skip) << c.Unit;
-        if (c.Skip) EXPECT_EQ(index, 0) << c.Unit;
+        if (c.Skip) {
+            EXPECT_EQ(index, 0) << c.Unit;
+        }
     }
 }
 
