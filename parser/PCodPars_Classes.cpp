@@ -234,6 +234,9 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toRightPar || token == toEndOfFile) break;
+        // No ancestor list holds a semicolon: the list was never closed, and
+        // the error belongs here rather than at the end of the file.
+        if (token == toSemicolon) SyntaxError(syntax_error::BadTokenInClass);
         if (token == toComma) {
             if (!AllowInterfaces || !AtLeast(TCompilerVersion::D3)) SyntaxError(syntax_error::NoFurtherAncestor);
             if (TPascalType* intf = ParseReferencedType(ktInterface, false); intf != nullptr && intf != Typ)

@@ -18,6 +18,7 @@ struct TErrorCase {
     TCompilerVersion Target;
     const char* Declarations;  // text between "interface" and "implementation"
     int Error;                 // 0: parsed without error
+    int Row = 0;               // the row the error names; 0: not checked
 };
 
 const TErrorCase kCases[] = {
@@ -43,6 +44,11 @@ const TErrorCase kCases[] = {
     {"TypeOfReservedWord", TCompilerVersion::D7, "type T = type of begin;", 233},
     {"TypeOfInterface", TCompilerVersion::D7, "type T = type of interface;", 0},
     {"BadTokenInConstExpression", TCompilerVersion::D7, "const A = 1 := 2;", 111},
+    // An ancestor list that is never closed is reported where it breaks,
+    // not at the end of the file.
+    {"SemicolonInClassAncestorList", TCompilerVersion::D7, "type\n  T = class(;\n  end;\n  R = record X: Integer; end;", 103, 4},
+    {"SemicolonInInterfaceAncestorList", TCompilerVersion::D7, "type\n  I = interface(IUnknown;\n  end;", 103, 4},
+    {"ClosedAncestorList", TCompilerVersion::D7, "type\n  T = class(TObject)\n  end;", 0},
 };
 
 void PrintTo(const TErrorCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -58,6 +64,9 @@ TEST_P(DeclarationErrors, RaisesTheErrorOfItsTarget) {
     } else {
         EXPECT_NE(run.Error().find("Syntax error type #" + std::to_string(c.Error) + " "), std::string::npos)
             << run.Error();
+        if (c.Row != 0) {
+            EXPECT_NE(run.Error().find("row " + std::to_string(c.Row)), std::string::npos) << run.Error();
+        }
     }
 }
 
