@@ -132,9 +132,13 @@
   <!-- Comma-separated links to the records referred to by Item children. -->
   <xsl:template name="reflist">
     <xsl:param name="items"/>
+    <xsl:param name="qualified" select="false()"/>
     <xsl:for-each select="$items">
       <xsl:if test="position() &gt; 1">, </xsl:if>
-      <xsl:call-template name="link"><xsl:with-param name="id" select="@id"/></xsl:call-template>
+      <xsl:choose>
+        <xsl:when test="$qualified"><xsl:call-template name="qlink"><xsl:with-param name="id" select="@id"/></xsl:call-template></xsl:when>
+        <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="@id"/></xsl:call-template></xsl:otherwise>
+      </xsl:choose>
     </xsl:for-each>
   </xsl:template>
 

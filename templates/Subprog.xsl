@@ -20,11 +20,11 @@
         <dl class="facts">
           <xsl:if test="$self/Overrides/Item">
             <dt>Overrides</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/></xsl:call-template></dd>
+            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
           </xsl:if>
           <xsl:if test="$self/OverriddenBy/Item">
             <dt>Overridden by</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/></xsl:call-template></dd>
+            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
           </xsl:if>
         </dl>
         <div class="two">

@@ -228,6 +228,15 @@ TEST(SiteModel, MemberPagesAreTitledByTheirTypeAndTheirName) {
         EXPECT_NE(Page.find(std::string("<p class=\"kind\">") + C.Kind + "</p>"), std::string::npos);
     }
     EXPECT_TRUE(PageHeaded(Pages, "Paint").empty());
+    // Methods that override one another share its name: each is named after
+    // its type where the other's page lists it.
+    const std::string& Base = Pages.at(PageHeaded(Pages, "TShape.Paint"));
+    EXPECT_TRUE(std::regex_search(Base, std::regex("<dt>Overridden by</dt><dd><a href=\"[0-9A-F]+\\.htm\">TCircle\\.Paint</a>, "
+                                                   "<a href=\"[0-9A-F]+\\.htm\">TSquare\\.Paint</a></dd>")))
+        << Base;
+    const std::string& Derived = Pages.at(PageHeaded(Pages, "TCircle.Paint"));
+    EXPECT_TRUE(std::regex_search(Derived, std::regex("<dt>Overrides</dt><dd><a href=\"[0-9A-F]+\\.htm\">TShape\\.Paint</a></dd>")))
+        << Derived;
 }
 
 TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
