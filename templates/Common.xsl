@@ -142,6 +142,15 @@
     </xsl:for-each>
   </xsl:template>
 
+  <!-- The start of the context record's description for a table row; a
+       description cut short ends in an ellipsis. -->
+  <xsl:template name="shortdesc">
+    <xsl:variable name="whole" select="normalize-space(Info/Comments | Info/summary)"/>
+    <xsl:variable name="start" select="site:cut($whole, 160)"/>
+    <xsl:value-of select="$start"/>
+    <xsl:if test="string-length($start) &lt; string-length($whole)">&#8230;</xsl:if>
+  </xsl:template>
+
   <!-- The comment of a record. -->
   <xsl:template name="info">
     <xsl:param name="r"/>
@@ -258,7 +267,7 @@
           <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
           <td><xsl:value-of select="@kind"/></td>
           <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
-          <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
+          <td class="desc"><xsl:call-template name="shortdesc"/></td>
         </tr>
       </xsl:for-each>
     </xsl:variable>
@@ -332,7 +341,7 @@
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
                 <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
                 <td><xsl:value-of select="ClaScope"/></td>
-                <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
+                <td class="desc"><xsl:call-template name="shortdesc"/></td>
               </tr>
             </xsl:for-each>
           </tbody>

@@ -21,7 +21,7 @@
                 <td class="path"><xsl:value-of select="Path"/></td>
                 <td class="num"><xsl:value-of select="Size"/></td>
                 <td><xsl:value-of select="Modified"/></td>
-                <td class="desc"><xsl:value-of select="site:cut(normalize-space(Info/Comments | Info/summary), 160)"/></td>
+                <td class="desc"><xsl:call-template name="shortdesc"/></td>
               </tr>
             </xsl:for-each>
           </tbody>

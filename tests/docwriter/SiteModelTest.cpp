@@ -285,3 +285,17 @@ TEST(SiteModel, OneNodePerClassWhenUnitsNameAClassNoUnitDeclares) {
         EXPECT_EQ(UpDown, Up) << Name;
     }
 }
+
+TEST(SiteModel, DescriptionsCutShortInTablesEndInAnEllipsis) {
+    const std::string Folder = FreshFolder("model_short_desc_src");
+    const std::string Long(200, 'w');
+    WriteFileBytes(Folder + "Desc.dpr", "program Desc;\n\n{ " + Long + " }\nprocedure Wordy;\nbegin\nend;\n\n"
+                                        "{ Says little. }\nprocedure Brief;\nbegin\nend;\n\nbegin\n  Wordy;\n  Brief;\nend.\n");
+    TSiteRun S("model_short_desc", Folder + "Desc.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Index = S.Pages()["SubprogIndex.htm"];
+    // The first letter upper-cased, as every description is.
+    EXPECT_NE(Index.find("<td class=\"desc\">W" + Long.substr(1, 159) + "\xE2\x80\xA6</td>"), std::string::npos) << Index;
+    EXPECT_NE(Index.find("<td class=\"desc\">Says little.</td>"), std::string::npos) << Index;
+}
