@@ -130,6 +130,11 @@ void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
 }
 
+void TCodeLines::KeepLoadedText(std::shared_ptr<const TLoadedText> Text) {
+    if (Text && (FLoadedTexts.empty() || FLoadedTexts.back() != Text)) FLoadedTexts.push_back(Text);
+    KeepText(std::shared_ptr<const void>(std::move(Text)));
+}
+
 void TCodeLines::AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine) {
     if (Text && Count > 0 && First >= 0 && First + Count <= this->Count() && FileLine >= 0 &&
         FileLine + Count <= static_cast<int>(Text->Lines.size()) &&
@@ -205,19 +210,43 @@ void TCodeLines::FixLineInfo(int FileIndex) {
     }
 }
 
+const TCodeLines::TLineRun* TCodeLines::RunOf(int Index) const {
+    if (Index < 0 || Index >= Count()) return nullptr;
+    const auto it = std::upper_bound(FLineRuns.begin(), FLineRuns.end(), Index,
+                                     [](int line, const TLineRun& r) { return line < r.First; });
+    return it == FLineRuns.begin() ? nullptr : &*(it - 1);
+}
+
 int TCodeLines::GetFileIndex(int Index) const {
+    if (FParseDataReleased) {
+        const TLineRun* r = RunOf(Index);
+        return r != nullptr ? r->FileIndex : -1;
+    }
     return Index >= 0 && Index < static_cast<int>(FFileIndex.size()) ? FFileIndex[Index] : -1;
 }
 
 int TCodeLines::GetLineIndex(int Index) const {
+    if (FParseDataReleased) {
+        const TLineRun* r = RunOf(Index);
+        return r != nullptr ? r->LineIndex + (Index - r->First) : -1;
+    }
     return Index >= 0 && Index < static_cast<int>(FLineIndex.size()) ? FLineIndex[Index] : -1;
 }
 
 int TCodeLines::GetIndent(int Index) const {
-    return Index >= 0 && Index < Count() ? FIndent[Index] : 0;
+    return Index >= 0 && Index < static_cast<int>(FIndent.size()) ? FIndent[Index] : 0;
 }
 
 int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
+    if (FParseDataReleased) {
+        for (std::size_t k = 0; k < FLineRuns.size(); ++k) {
+            const TLineRun& r = FLineRuns[k];
+            const int n = (k + 1 < FLineRuns.size() ? FLineRuns[k + 1].First : Count()) - r.First;
+            if (r.FileIndex == FileIndex && LineIndex >= r.LineIndex && LineIndex - r.LineIndex < n)
+                return r.First + (LineIndex - r.LineIndex);
+        }
+        return -1;
+    }
     for (int i = 0; i < Count(); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
     return -1;
@@ -882,6 +911,39 @@ int TCodeLines::GetNumCommentChars(int Start, int Stop) const {
     int n = 0;
     for (int i = Start; i <= Stop; ++i) n += FNumCommentChars[i];
     return n;
+}
+
+int TCodeLines::TotalChars() const {
+    return FParseDataReleased ? FTotalChars : GetChars(0, Count() - 1);
+}
+
+int TCodeLines::TotalCommentChars() const {
+    return FParseDataReleased ? FTotalCommentChars : GetNumCommentChars(0, Count() - 1);
+}
+
+void TCodeLines::ReleaseParseData() {
+    if (FParseDataReleased) return;
+    FTotalChars = TotalChars();
+    FTotalCommentChars = TotalCommentChars();
+    const int n = std::min({Count(), static_cast<int>(FFileIndex.size()), static_cast<int>(FLineIndex.size())});
+    for (int i = 0; i < n; ++i)
+        if (FLineRuns.empty() || FFileIndex[i] != FLineRuns.back().FileIndex ||
+            FLineIndex[i] != FLineRuns.back().LineIndex + (i - FLineRuns.back().First))
+            FLineRuns.push_back({i, FFileIndex[i], FLineIndex[i]});
+    FLineRuns.shrink_to_fit();
+    std::vector<int>().swap(FFileIndex);
+    std::vector<int>().swap(FLineIndex);
+    FParseDataReleased = true;
+    std::vector<int>().swap(FIndent);
+    std::vector<int>().swap(FNumRawChars);
+    std::vector<int>().swap(FNumCommentChars);
+    TScopedEnumsArray().swap(FScopedEnums);
+    std::vector<TIncludeRun>().swap(FIncludeRuns);
+    // The lines point into the texts themselves, not into their line index,
+    // which every module that read a text has done with once it is parsed.
+    for (const std::shared_ptr<const TLoadedText>& text : FLoadedTexts)
+        const_cast<TLoadedText&>(*text).ReleaseLineIndex();
+    std::vector<std::shared_ptr<const TLoadedText>>().swap(FLoadedTexts);
 }
 
 bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && FStatus[Index] == stBlank; }

@@ -117,6 +117,9 @@ public:
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
+    // The same for a loaded file's text, whose line index ReleaseParseData
+    // drops.
+    void KeepLoadedText(std::shared_ptr<const TLoadedText> Text);
     // The Count lines from First on are the lines of Text from its line
     // FileLine on, each added as one line (the first as a shared one): the
     // pass may take their outcome from an earlier module.
@@ -149,10 +152,23 @@ public:
     const std::vector<TCodeComment>& Comments() const { return FComments; }
 
     // Counts over lines Start..Stop inclusive; 0 when Stop < Start.
+    // GetChars and GetNumCommentChars count nothing once the parse data is
+    // released: TotalChars and TotalCommentChars stay.
     int GetNumCommentLines(int Start, int Stop) const;
     int GetLOC(int Start, int Stop) const;
     int GetChars(int Start, int Stop) const;
     int GetNumCommentChars(int Start, int Stop) const;
+    // GetChars and GetNumCommentChars over all lines.
+    int TotalChars() const;
+    int TotalCommentChars() const;
+
+    // Once the module is parsed: lets go of what only the line pass and the
+    // parser read (indents, per-line character counts, scoped-enumeration
+    // flags, the include runs and the line index of every loaded text).
+    // Texts, statuses, file and line indexes (as runs), comments and
+    // suppression markers stay. Adding lines or a pass afterwards is not
+    // allowed.
+    void ReleaseParseData();
 
     bool IsBlankLine(int Index) const;
     bool IsBlankOrCommentLine(int Index) const;
@@ -254,6 +270,21 @@ private:
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
     std::vector<TIncludeRun> FIncludeRuns;
+    std::vector<std::shared_ptr<const TLoadedText>> FLoadedTexts;
+    // Once the parse data is released, the file and line indexes are held as
+    // runs of consecutive lines of one file (a module has a few per file it
+    // includes) instead of two numbers per line.
+    struct TLineRun {
+        int First = 0;      // the run's first (expanded) line
+        int FileIndex = 0;
+        int LineIndex = 0;  // the file's line at First
+    };
+    std::vector<TLineRun> FLineRuns;
+    const TLineRun* RunOf(int Index) const;
+    // Set by ReleaseParseData: the counts the released arrays summed up.
+    bool FParseDataReleased = false;
+    int FTotalChars = 0;
+    int FTotalCommentChars = 0;
     // A directive of the scanned include run named a file for the module:
     // the run's outcome is not the same for every module.
     bool FPassSpoiled = false;
