@@ -159,6 +159,11 @@ void TCodeHandler::ReleaseParseData() {
     *FDirReports = TDirectiveReports();
 }
 
+void TCodeHandler::ReleaseComments() {
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->CodeLines().ReleaseComments();
+}
+
 void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
     FExprSelectedReports = Value;
     if (TExprManager* m = FGlobals->ExprManager.Get()) m->SetSelectedReports(Value);

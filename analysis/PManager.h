@@ -97,6 +97,9 @@ public:
     // data of the line pass, see TCodeLines::ReleaseParseData, and the
     // directive reports).
     void ReleaseParseData();
+    // Once the export is written: the comments of the source lines, which
+    // only the export reads (the listings read the files again), go.
+    void ReleaseComments();
     const IAllSourceObjects& AllSourceObjects() const { return FAllSourceObjects; }
     TCodeStructures& Structures() { return FStructures; }
     const TCodeStructures& Structures() const { return FStructures; }

@@ -150,6 +150,9 @@ public:
     // The text of the first comment that starts on the line.
     std::string GetComment(int Index) const;
     const std::vector<TCodeComment>& Comments() const { return FComments; }
+    // Once the comments are written where they are read (the export): their
+    // texts go, and the lines have no comments any more.
+    void ReleaseComments() { std::vector<TCodeComment>().swap(FComments); }
 
     // Counts over lines Start..Stop inclusive; 0 when Stop < Start.
     // GetChars and GetNumCommentChars count nothing once the parse data is
