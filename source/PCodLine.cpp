@@ -253,10 +253,71 @@ int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
 }
 
 std::string TCodeLines::GetComment(int Index) const {
+    if (FCommentsReleased) return {};
     // Comments are recorded in the order of their first lines.
-    auto it = std::lower_bound(FComments.begin(), FComments.end(), Index,
+    const std::vector<TCodeComment>* comments = &FComments;
+    if (FSharedLineCount != 0)
+        if (const TTakenPass* t = TakenPassBefore(Index); t != nullptr && Index < t->First + t->Count) {
+            comments = &t->Pass->Comments;
+            Index -= t->First;
+        }
+    auto it = std::lower_bound(comments->begin(), comments->end(), Index,
                                [](const TCodeComment& c, int line) { return c.Line < line; });
-    return it != FComments.end() && it->Line == Index ? it->Text : std::string();
+    return it != comments->end() && it->Line == Index ? it->Text : std::string();
+}
+
+std::vector<TCodeComment> TCodeLines::Comments() const {
+    if (FCommentsReleased) return {};
+    if (FSharedLineCount == 0) return FComments;
+    std::vector<TCodeComment> all;
+    auto own = FComments.begin();
+    for (const TTakenPass& t : FTakenPasses) {
+        if (t.Pass == nullptr) continue;
+        for (; own != FComments.end() && own->Line < t.First; ++own) all.push_back(*own);
+        for (const TCodeComment& c : t.Pass->Comments) all.push_back({c.Line + t.First, c.Text});
+    }
+    all.insert(all.end(), own, FComments.end());
+    return all;
+}
+
+void TCodeLines::ReleaseComments() {
+    std::vector<TCodeComment>().swap(FComments);
+    FCommentsReleased = true;
+}
+
+const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
+    const auto it = std::upper_bound(FTakenPasses.begin(), FTakenPasses.end(), Index,
+                                     [](int line, const TTakenPass& t) { return line < t.First; });
+    return it == FTakenPasses.begin() ? nullptr : &*(it - 1);
+}
+
+std::string_view TCodeLines::SharedOrOwnLine(int i) const {
+    int own = i;
+    if (const TTakenPass* t = TakenPassBefore(i)) {
+        if (i < t->First + t->Count) return t->Pass->Lines[static_cast<std::size_t>(i - t->First)];
+        own = i - t->SharedUpTo;
+    }
+    const TLineRef& r = FLines[static_cast<std::size_t>(own)];
+    return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
+}
+
+bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
+    const TIncludePass& pass = *Taken.Pass;
+    if (Taken.First < 0 || Taken.Count != static_cast<int>(pass.Lines.size()) ||
+        Taken.First + Taken.Count > static_cast<int>(FLines.size()))
+        return false;
+    for (int k = 0; k < Taken.Count; ++k) {
+        const TLineRef& r = FLines[static_cast<std::size_t>(Taken.First + k)];
+        const std::string_view p = pass.Lines[static_cast<std::size_t>(k)];
+        if (r.Owned || r.Text != p.data() || r.Size != p.size()) return false;
+    }
+    auto it = std::lower_bound(FComments.begin(), FComments.end(), Taken.First,
+                               [](const TCodeComment& c, int line) { return c.Line < line; });
+    for (const TCodeComment& c : pass.Comments) {
+        if (it == FComments.end() || it->Line != c.Line + Taken.First || it->Text != c.Text) return false;
+        ++it;
+    }
+    return it == FComments.end() || it->Line >= Taken.First + Taken.Count;
 }
 
 // ---------------------------------------------------------------------------
@@ -529,6 +590,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
+            FTakenPasses.push_back({first, n, 0, pass});
             cache.CountReuse();
             return true;
         }
@@ -934,6 +996,34 @@ void TCodeLines::ReleaseParseData() {
     std::vector<int>().swap(FFileIndex);
     std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
+
+    // Stretches taken from a pass: their lines and comments are the pass's.
+    std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });
+    if (!FTakenPasses.empty()) {
+        std::vector<TLineRef> lines;
+        std::vector<TCodeComment> comments;
+        lines.reserve(FLines.size());
+        int next = 0, shared = 0;
+        auto comment = FComments.begin();
+        const auto keepUpTo = [&](int end) {
+            for (; next < end; ++next) lines.push_back(FLines[static_cast<std::size_t>(next)]);
+            for (; comment != FComments.end() && comment->Line < end; ++comment) comments.push_back(std::move(*comment));
+        };
+        for (TTakenPass& t : FTakenPasses) {
+            keepUpTo(t.First);
+            next = t.First + t.Count;
+            while (comment != FComments.end() && comment->Line < next) ++comment;
+            shared += t.Count;
+            t.SharedUpTo = shared;
+        }
+        keepUpTo(static_cast<int>(FLines.size()));
+        lines.shrink_to_fit();
+        comments.shrink_to_fit();
+        FLines.swap(lines);
+        FComments.swap(comments);
+        FSharedLineCount = shared;
+    }
+    FTakenPasses.shrink_to_fit();
     std::vector<int>().swap(FIndent);
     std::vector<int>().swap(FNumRawChars);
     std::vector<int>().swap(FNumCommentChars);

@@ -31,6 +31,7 @@ class TDirectiveHandler;
 class TIncludeFileCache;
 class TSourceRun;
 struct TLoadedText;
+struct TIncludePass;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -132,7 +133,7 @@ public:
     void ConvertAnsiToUtf8() {}
     void FixLineInfo(int FileIndex);
 
-    int Count() const { return static_cast<int>(FLines.size()); }
+    int Count() const { return static_cast<int>(FLines.size()) + FSharedLineCount; }
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
     const TCodeLineStatusArray& StatusArray() const { return FStatus; }
@@ -149,10 +150,11 @@ public:
     }
     // The text of the first comment that starts on the line.
     std::string GetComment(int Index) const;
-    const std::vector<TCodeComment>& Comments() const { return FComments; }
+    // All comments in the order of their lines.
+    std::vector<TCodeComment> Comments() const;
     // Once the comments are written where they are read (the export): their
     // texts go, and the lines have no comments any more.
-    void ReleaseComments() { std::vector<TCodeComment>().swap(FComments); }
+    void ReleaseComments();
 
     // Counts over lines Start..Stop inclusive; 0 when Stop < Start.
     // GetChars and GetNumCommentChars count nothing once the parse data is
@@ -169,8 +171,10 @@ public:
     // parser read (indents, per-line character counts, scoped-enumeration
     // flags, the include runs and the line index of every loaded text).
     // Texts, statuses, file and line indexes (as runs), comments and
-    // suppression markers stay. Adding lines or a pass afterwards is not
-    // allowed.
+    // suppression markers stay; the texts and comments of a stretch whose
+    // pass was taken from an earlier module are read from that pass, which
+    // every module that took it shares, instead of a copy each. Adding lines
+    // or a pass afterwards is not allowed.
     void ReleaseParseData();
 
     bool IsBlankLine(int Index) const;
@@ -215,6 +219,7 @@ private:
         bool Owned = false;
     };
     std::string_view Line(int i) const {
+        if (FSharedLineCount != 0) return SharedOrOwnLine(i);
         const TLineRef& r = FLines[static_cast<std::size_t>(i)];
         return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
     }
@@ -284,6 +289,23 @@ private:
     };
     std::vector<TLineRun> FLineRuns;
     const TLineRun* RunOf(int Index) const;
+    // The stretches whose pass was taken from an earlier module, in line
+    // order. Once the parse data is released, FLines and FComments hold only
+    // the other lines and comments (FSharedLineCount lines fewer) and a
+    // stretch's lines and comments are the pass's.
+    struct TTakenPass {
+        int First = 0;
+        int Count = 0;
+        int SharedUpTo = 0;  // lines of the stretches up to this one's end, once released
+        std::shared_ptr<const TIncludePass> Pass;
+    };
+    std::vector<TTakenPass> FTakenPasses;
+    int FSharedLineCount = 0;
+    bool FCommentsReleased = false;
+    const TTakenPass* TakenPassBefore(int Index) const;
+    std::string_view SharedOrOwnLine(int i) const;
+    // Whether the stretch's lines and comments are still those of its pass.
+    bool SameAsPass(const TTakenPass& Taken) const;
     // Set by ReleaseParseData: the counts the released arrays summed up.
     bool FParseDataReleased = false;
     int FTotalChars = 0;
