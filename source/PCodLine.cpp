@@ -291,7 +291,19 @@ const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
     return it == FTakenPasses.begin() ? nullptr : &*(it - 1);
 }
 
+int TCodeLines::LineSize(int Index) const {
+    if (Index < 0 || Index >= Count()) return 0;
+    if (!FTextsReleased) return static_cast<int>(Line(Index).size());
+    int own = Index;
+    if (const TTakenPass* t = TakenPassBefore(Index)) {
+        if (Index < t->First + t->Count) return static_cast<int>(t->Pass->Lines[static_cast<std::size_t>(Index - t->First)].size());
+        own = Index - t->SharedUpTo;
+    }
+    return static_cast<int>(FOwnSizes[static_cast<std::size_t>(own)]);
+}
+
 std::string_view TCodeLines::SharedOrOwnLine(int i) const {
+    if (FTextsReleased) return {};
     int own = i;
     if (const TTakenPass* t = TakenPassBefore(i)) {
         if (i < t->First + t->Count) return t->Pass->Lines[static_cast<std::size_t>(i - t->First)];
@@ -1021,9 +1033,19 @@ void TCodeLines::ReleaseParseData() {
         comments.shrink_to_fit();
         FLines.swap(lines);
         FComments.swap(comments);
-        FSharedLineCount = shared;
+        FSharedLineCount = FLinesElsewhere = shared;
     }
     FTakenPasses.shrink_to_fit();
+
+    // The texts: only their lengths are read from now on. What stays of the
+    // passes is kept by the stretches taken from them.
+    FOwnSizes.reserve(FLines.size());
+    for (const TLineRef& r : FLines) FOwnSizes.push_back(r.Owned ? static_cast<std::uint32_t>(r.Own->size()) : r.Size);
+    FLinesElsewhere += static_cast<int>(FLines.size());
+    FTextsReleased = true;
+    std::vector<TLineRef>().swap(FLines);
+    std::deque<std::string>().swap(FOwnedStore);
+    std::vector<std::shared_ptr<const void>>().swap(FTexts);
     std::vector<int>().swap(FIndent);
     std::vector<int>().swap(FNumRawChars);
     std::vector<int>().swap(FNumCommentChars);

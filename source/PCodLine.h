@@ -133,7 +133,7 @@ public:
     void ConvertAnsiToUtf8() {}
     void FixLineInfo(int FileIndex);
 
-    int Count() const { return static_cast<int>(FLines.size()) + FSharedLineCount; }
+    int Count() const { return static_cast<int>(FLines.size()) + FLinesElsewhere; }
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
     const TCodeLineStatusArray& StatusArray() const { return FStatus; }
@@ -143,11 +143,14 @@ public:
     int GetIndent(int Index) const;
     // The first line that came from that file and line; -1 when none.
     int IndexOf(int FileIndex, int LineIndex) const;
-    // The processed text of a line; empty out of range.
+    // The processed text of a line; empty out of range and once the parse
+    // data is released (LineSize stays).
     std::string GetSourceLine(int Index) const { return std::string(LineView(Index)); }
     std::string_view LineView(int Index) const {
-        return Index >= 0 && Index < Count() ? Line(Index) : std::string_view();
+        return Index >= 0 && Index < Count() && !FTextsReleased ? Line(Index) : std::string_view();
     }
+    // The length in bytes of a line's processed text; 0 out of range.
+    int LineSize(int Index) const;
     // The text of the first comment that starts on the line.
     std::string GetComment(int Index) const;
     // All comments in the order of their lines.
@@ -168,13 +171,14 @@ public:
     int TotalCommentChars() const;
 
     // Once the module is parsed: lets go of what only the line pass and the
-    // parser read (indents, per-line character counts, scoped-enumeration
-    // flags, the include runs and the line index of every loaded text).
-    // Texts, statuses, file and line indexes (as runs), comments and
-    // suppression markers stay; the texts and comments of a stretch whose
-    // pass was taken from an earlier module are read from that pass, which
-    // every module that took it shares, instead of a copy each. Adding lines
-    // or a pass afterwards is not allowed.
+    // parser read: indents, per-line character counts, scoped-enumeration
+    // flags, the include runs, the line index of every loaded text and the
+    // processed texts themselves (the listings read the files again; their
+    // lengths stay). Statuses, file and line indexes (as runs), comments and
+    // suppression markers stay; the comments of a stretch whose pass was
+    // taken from an earlier module are read from that pass, which every
+    // module that took it shares, instead of a copy each. Adding lines or a
+    // pass afterwards is not allowed.
     void ReleaseParseData();
 
     bool IsBlankLine(int Index) const;
@@ -219,7 +223,7 @@ private:
         bool Owned = false;
     };
     std::string_view Line(int i) const {
-        if (FSharedLineCount != 0) return SharedOrOwnLine(i);
+        if (FLinesElsewhere != 0) return SharedOrOwnLine(i);
         const TLineRef& r = FLines[static_cast<std::size_t>(i)];
         return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
     }
@@ -301,6 +305,11 @@ private:
     };
     std::vector<TTakenPass> FTakenPasses;
     int FSharedLineCount = 0;
+    // Lines not in FLines: those of the shared stretches, and all others
+    // once their texts are released (then FOwnSizes holds their lengths).
+    int FLinesElsewhere = 0;
+    bool FTextsReleased = false;
+    std::vector<std::uint32_t> FOwnSizes;
     bool FCommentsReleased = false;
     const TTakenPass* TakenPassBefore(int Index) const;
     std::string_view SharedOrOwnLine(int i) const;

@@ -92,8 +92,8 @@ std::string SiteView(const TSourceModule& M) {
     const TCodeLines& lines = M.CodeLines();
     std::ostringstream out;
     for (int i = -1; i <= lines.Count(); ++i)
-        out << i << " f" << lines.GetFileIndex(i) << ":" << lines.GetLineIndex(i) << " |"
-            << lines.GetSourceLine(i) << "| " << lines.GetComment(i) << " loc" << lines.GetLOC(i, i) << "\n";
+        out << i << " f" << lines.GetFileIndex(i) << ":" << lines.GetLineIndex(i) << " size" << lines.LineSize(i)
+            << " " << lines.GetComment(i) << " loc" << lines.GetLOC(i, i) << "\n";
     for (const TCodeComment& c : lines.Comments()) out << "comment " << c.Line << " |" << c.Text << "|\n";
     for (int file = 0; file <= 2; ++file)
         for (int row = 0; row <= 8; ++row) out << "at " << file << ":" << row << " " << lines.IndexOf(file, row) << "\n";
@@ -101,8 +101,9 @@ std::string SiteView(const TSourceModule& M) {
     return out.str();
 }
 
-// Units that took a stretch from an earlier unit read its lines and comments
-// from the shared pass once the parse data is released, and read the same.
+// Units that took a stretch from an earlier unit read its comments (and the
+// lengths of its lines) from the shared pass once the parse data is
+// released, and read the same.
 TEST(IncludeStretchReuse, ReleasedUnitsReadTheSharedStretchAsBefore) {
     TempFolder dir;
     dir.Write("Defs.inc",
@@ -133,17 +134,18 @@ TEST(IncludeStretchReuse, ReleasedUnitsReadTheSharedStretchAsBefore) {
     ASSERT_GE(shared, 0);
     EXPECT_EQ(three.CodeLines().GetComment(shared), " after a3");
 
-    all.Handler->ReleaseParseData();
-    for (int u = 0; u < 4; ++u) EXPECT_EQ(SiteView(*all.Module(units[u])), seen[static_cast<std::size_t>(u)]) << units[u];
     // The stretch UThree took from UOne is UOne's text, not a copy.
     const TSourceModule& one = *all.Module("UOne");
     EXPECT_EQ(three.CodeLines().LineView(shared).data(), one.CodeLines().LineView(LineOf(one, 1, 1)).data());
+    all.Handler->ReleaseParseData();
+    for (int u = 0; u < 4; ++u) EXPECT_EQ(SiteView(*all.Module(units[u])), seen[static_cast<std::size_t>(u)]) << units[u];
 
     // Once the export has them, the comments go, the lines stay.
     all.Handler->ReleaseComments();
     EXPECT_TRUE(three.CodeLines().Comments().empty());
     EXPECT_EQ(three.CodeLines().GetComment(shared), "");
-    EXPECT_EQ(three.CodeLines().GetSourceLine(shared), one.CodeLines().GetSourceLine(LineOf(one, 1, 1)));
+    EXPECT_EQ(three.CodeLines().LineSize(shared), one.CodeLines().LineSize(LineOf(one, 1, 1)));
+    EXPECT_GT(three.CodeLines().LineSize(shared), 0);
 }
 
 }  // namespace

@@ -241,9 +241,10 @@ TEST(CodeLines, OriginsAndStreams) {
 }
 
 // After the release of the parse data the export and the listings read the
-// same origins, texts, statuses, comments and totals as before: lines of a
-// main file around two stretches of an include file (the second re-entered
-// at an earlier line), an excluded stretch and comments.
+// same origins, line lengths, statuses, comments and totals as before (the
+// texts themselves go): lines of a main file around two stretches of an
+// include file (the second re-entered at an earlier line), an excluded
+// stretch and comments.
 TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
     const struct {
         const char* Text;
@@ -262,8 +263,8 @@ TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
     ASSERT_EQ(n, static_cast<int>(std::size(lines)));
 
     struct TSeen {
-        std::vector<int> Files, Rows, Found;
-        std::vector<std::string> Texts, Comments;
+        std::vector<int> Files, Rows, Found, Sizes;
+        std::vector<std::string> Comments;
         std::vector<bool> Excluded;
         int Chars, CommentChars, Loc, CommentLines;
         bool operator==(const TSeen&) const = default;
@@ -273,7 +274,7 @@ TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
         for (int i = -1; i <= n; ++i) {
             s.Files.push_back(L.GetFileIndex(i));
             s.Rows.push_back(L.GetLineIndex(i));
-            s.Texts.push_back(std::string(L.LineView(i)));
+            s.Sizes.push_back(L.LineSize(i));
             s.Comments.push_back(L.GetComment(i));
             s.Excluded.push_back(L.IsBlankLine(i) || L.IsCommentLine(i));
         }
@@ -289,8 +290,11 @@ TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
     EXPECT_EQ(before.Chars, L.GetChars(0, n - 1));
     EXPECT_EQ(before.CommentChars, L.GetNumCommentChars(0, n - 1));
     EXPECT_EQ(L.IndexOf(1, 1), 2);  // the first line of that row, not its re-entry
+    for (int i = 0; i < n; ++i) EXPECT_EQ(L.LineSize(i), static_cast<int>(L.LineView(i).size())) << i;
+    EXPECT_EQ(L.GetSourceLine(7), " c;");
     t.Lines->ReleaseParseData();
     EXPECT_EQ(seen(), before);
+    EXPECT_EQ(L.GetSourceLine(7), "");
     EXPECT_EQ(L.GetIndent(3), 0);  // released: no indent, and no read out of range
     t.Lines->ReleaseParseData();   // twice changes nothing
     EXPECT_EQ(seen(), before);
