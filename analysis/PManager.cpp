@@ -153,6 +153,17 @@ void TCodeHandler::Parse() {
     FGlobals->AfterParsing = true;
 }
 
+void TCodeHandler::ReleaseParseData() {
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->ReleaseParseData();
+    *FDirReports = TDirectiveReports();
+}
+
+void TCodeHandler::ReleaseComments() {
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->CodeLines().ReleaseComments();
+}
+
 void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {
     FExprSelectedReports = Value;
     if (TExprManager* m = FGlobals->ExprManager.Get()) m->SetSelectedReports(Value);

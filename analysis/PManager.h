@@ -92,6 +92,14 @@ public:
     const IAutoStringList& EnvVarsFromBat() const { return FEnvVarsFromBat; }
     const IAutoStringList& EnvVarResults() const { return FEnvVarResults; }
     const TDirectiveReports& DirectiveReports() const { return *FDirReports; }
+    // For a run that goes on to write its site from the parsed model: what
+    // only the parse and a report of the directives read goes (the per-line
+    // data of the line pass, see TCodeLines::ReleaseParseData, and the
+    // directive reports).
+    void ReleaseParseData();
+    // Once the export is written: the comments of the source lines, which
+    // only the export reads (the listings read the files again), go.
+    void ReleaseComments();
     const IAllSourceObjects& AllSourceObjects() const { return FAllSourceObjects; }
     TCodeStructures& Structures() { return FStructures; }
     const TCodeStructures& Structures() const { return FStructures; }

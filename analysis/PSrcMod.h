@@ -122,6 +122,9 @@ public:
     const IDynPointerArray& StatusUsesIntf() const;
     const IDynPointerArray& StatusUsesImpl() const;
 
+    // Every module is parsed: the export and the documents read the lines'
+    // texts, statuses and comments, not what the line pass kept for the parser.
+    void ReleaseParseData() { FCodeLines.ReleaseParseData(); }
     TCodeLines& CodeLines() { return FCodeLines; }
     const TCodeLines& CodeLines() const { return FCodeLines; }
     const TCodeLines& FormLines() const { return FFormLines; }
@@ -160,10 +163,10 @@ public:
         return FCodeLines.ReportSectionIsSuppressed(Line, Report, Section);
     }
     int GetLOC(int Start, int Stop) const { return FCodeLines.GetLOC(Start, Stop); }
-    int GetNumChars() const { return FCodeLines.GetChars(0, FCodeLines.Count() - 1); }
+    int GetNumChars() const { return FCodeLines.TotalChars(); }
     int GetNumCommentLinesAll() const { return FCodeLines.GetNumCommentLines(0, FCodeLines.Count() - 1); }
     int GetLOCAll() const { return FCodeLines.GetLOC(0, FCodeLines.Count() - 1); }
-    int GetNumCommentCharsAll() const { return FCodeLines.GetNumCommentChars(0, FCodeLines.Count() - 1); }
+    int GetNumCommentCharsAll() const { return FCodeLines.TotalCommentChars(); }
     // The name of the module file's format ("ANSI", "UTF8" ...).
     std::string EncodingName() const;
     TEncoding ModuleEncoding() const { return FModuleEncoding; }

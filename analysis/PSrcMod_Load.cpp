@@ -120,7 +120,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
     const bool shared = IsInclude;
-    FCodeLines.KeepText(text);
+    FCodeLines.KeepLoadedText(text);
     const std::vector<std::string_view>& lines = text->Lines;
     const TEncoding E = text->Encoding;
     const int N = static_cast<int>(lines.size());

@@ -330,7 +330,7 @@ bool TSiteSourceExcerpts::DeclarationIsLong(const TAbsElement* Elem) {
     if (srcModule == nullptr || Start.Line < 0 || Stop.Line < Start.Line) return false;
     std::size_t chars = 0;
     for (TExpandedLine line = Start.Line; line <= Stop.Line && chars <= kLongDeclaration; ++line)
-        chars += srcModule->CodeLines().LineView(line).size();
+        chars += static_cast<std::size_t>(srcModule->CodeLines().LineSize(line));
     return chars > kLongDeclaration;
 }
 

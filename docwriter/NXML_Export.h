@@ -99,9 +99,14 @@ private:
     std::unordered_map<const TAbsElement*, std::vector<const TPascalType*>> FChildClasses;
     // Form objects by name key and module, the first of each.
     std::unordered_map<std::uint64_t, const TAbsElement*> FFormObjects;
-    // Per module and expanded line the containing element's rank (index
-    // into FContainers); built on first use.
-    std::vector<std::vector<std::uint32_t>> FContainerRanks;
+    // Per module the containing element's rank (index into FContainers) of
+    // its expanded lines, as runs of lines of one rank: a run lasts until the
+    // next one starts (the last one holds no rank). Built on first use.
+    struct TRankRun {
+        TExpandedLine First;
+        std::uint32_t Rank;
+    };
+    std::vector<std::vector<TRankRun>> FContainerRanks;
     std::vector<const TAbsElement*> FContainers;
     std::vector<std::string> FContainerItems;  // per rank: the attribute text of its reference, made on first use
     bool FContainerIndexBuilt = false;

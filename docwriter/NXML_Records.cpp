@@ -360,11 +360,12 @@ void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRe
 void TXmlExport::BuildContainerIndex() {
     FContainerIndexBuilt = true;
     const TIdentifierLists& l = FAllIds;
-    FContainerRanks.resize(static_cast<std::size_t>(std::max(FModules.Count(), 0)));
-    const auto mark = [this](TModIndex module, TExpandedLine first, TExpandedLine last, std::uint32_t rank) {
-        if (module < 0 || module >= static_cast<TModIndex>(FContainerRanks.size()) || first < 0 || last < first)
+    // A rank per line while the index is built, then runs of lines.
+    std::vector<std::vector<std::uint32_t>> lineRanks(static_cast<std::size_t>(std::max(FModules.Count(), 0)));
+    const auto mark = [&lineRanks](TModIndex module, TExpandedLine first, TExpandedLine last, std::uint32_t rank) {
+        if (module < 0 || module >= static_cast<TModIndex>(lineRanks.size()) || first < 0 || last < first)
             return;
-        std::vector<std::uint32_t>& ranks = FContainerRanks[static_cast<std::size_t>(module)];
+        std::vector<std::uint32_t>& ranks = lineRanks[static_cast<std::size_t>(module)];
         if (ranks.size() <= static_cast<std::size_t>(last)) ranks.resize(static_cast<std::size_t>(last) + 1, NoRank);
         for (TExpandedLine line = first; line <= last; ++line)
             if (ranks[static_cast<std::size_t>(line)] == NoRank) ranks[static_cast<std::size_t>(line)] = rank;
@@ -391,14 +392,27 @@ void TXmlExport::BuildContainerIndex() {
             }
         }
     }
+    FContainerRanks.resize(lineRanks.size());
+    for (std::size_t module = 0; module < lineRanks.size(); ++module) {
+        std::vector<std::uint32_t>& ranks = lineRanks[module];
+        std::vector<TRankRun>& runs = FContainerRanks[module];
+        for (std::size_t line = 0; line < ranks.size(); ++line)
+            if (runs.empty() || runs.back().Rank != ranks[line])
+                runs.push_back({static_cast<TExpandedLine>(line), ranks[line]});
+        if (!runs.empty() && runs.back().Rank != NoRank)
+            runs.push_back({static_cast<TExpandedLine>(ranks.size()), NoRank});
+        runs.shrink_to_fit();
+        std::vector<std::uint32_t>().swap(ranks);
+    }
 }
 
 std::uint32_t TXmlExport::ContainerRankOf(const TLoc& loc) {
     if (!FContainerIndexBuilt) BuildContainerIndex();
     if (loc.Module < 0 || loc.Module >= static_cast<TModIndex>(FContainerRanks.size()) || loc.Line < 0) return NoRank;
-    const std::vector<std::uint32_t>& ranks = FContainerRanks[static_cast<std::size_t>(loc.Module)];
-    if (static_cast<std::size_t>(loc.Line) >= ranks.size()) return NoRank;
-    return ranks[static_cast<std::size_t>(loc.Line)];
+    const std::vector<TRankRun>& runs = FContainerRanks[static_cast<std::size_t>(loc.Module)];
+    const auto it = std::upper_bound(runs.begin(), runs.end(), loc.Line,
+                                     [](TExpandedLine line, const TRankRun& run) { return line < run.First; });
+    return it == runs.begin() ? NoRank : (it - 1)->Rank;
 }
 
 void TXmlExport::WriteLoc(const TRef& ref) {

@@ -165,6 +165,8 @@ void TQsProjectHandler::Parse() {
 
     PrepareOutputFolder();
     FCodeHandler->Parse();
+    // The site and the status report are made from the model alone.
+    FCodeHandler->ReleaseParseData();
     FNumLinesParsed = FCodeHandler->LinesParsed();
     FParseTime = FCodeHandler->ParseTime();
     FParseSpeed = FCodeHandler->ParseSpeed();

@@ -85,6 +85,8 @@ void TQsProjectHandler::WriteSite() {
                            FDocumentProcesses,
                            chm};
         ExportModelXml(run, xmlFile, result, parts->ParsedExport);
+        // The documents read the comments from the export.
+        FCodeHandler->ReleaseComments();
         exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;

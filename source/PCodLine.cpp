@@ -130,6 +130,11 @@ void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
 }
 
+void TCodeLines::KeepLoadedText(std::shared_ptr<const TLoadedText> Text) {
+    if (Text && (FLoadedTexts.empty() || FLoadedTexts.back() != Text)) FLoadedTexts.push_back(Text);
+    KeepText(std::shared_ptr<const void>(std::move(Text)));
+}
+
 void TCodeLines::AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine) {
     if (Text && Count > 0 && First >= 0 && First + Count <= this->Count() && FileLine >= 0 &&
         FileLine + Count <= static_cast<int>(Text->Lines.size()) &&
@@ -205,29 +210,126 @@ void TCodeLines::FixLineInfo(int FileIndex) {
     }
 }
 
+const TCodeLines::TLineRun* TCodeLines::RunOf(int Index) const {
+    if (Index < 0 || Index >= Count()) return nullptr;
+    const auto it = std::upper_bound(FLineRuns.begin(), FLineRuns.end(), Index,
+                                     [](int line, const TLineRun& r) { return line < r.First; });
+    return it == FLineRuns.begin() ? nullptr : &*(it - 1);
+}
+
 int TCodeLines::GetFileIndex(int Index) const {
+    if (FParseDataReleased) {
+        const TLineRun* r = RunOf(Index);
+        return r != nullptr ? r->FileIndex : -1;
+    }
     return Index >= 0 && Index < static_cast<int>(FFileIndex.size()) ? FFileIndex[Index] : -1;
 }
 
 int TCodeLines::GetLineIndex(int Index) const {
+    if (FParseDataReleased) {
+        const TLineRun* r = RunOf(Index);
+        return r != nullptr ? r->LineIndex + (Index - r->First) : -1;
+    }
     return Index >= 0 && Index < static_cast<int>(FLineIndex.size()) ? FLineIndex[Index] : -1;
 }
 
 int TCodeLines::GetIndent(int Index) const {
-    return Index >= 0 && Index < Count() ? FIndent[Index] : 0;
+    return Index >= 0 && Index < static_cast<int>(FIndent.size()) ? FIndent[Index] : 0;
 }
 
 int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
+    if (FParseDataReleased) {
+        for (std::size_t k = 0; k < FLineRuns.size(); ++k) {
+            const TLineRun& r = FLineRuns[k];
+            const int n = (k + 1 < FLineRuns.size() ? FLineRuns[k + 1].First : Count()) - r.First;
+            if (r.FileIndex == FileIndex && LineIndex >= r.LineIndex && LineIndex - r.LineIndex < n)
+                return r.First + (LineIndex - r.LineIndex);
+        }
+        return -1;
+    }
     for (int i = 0; i < Count(); ++i)
         if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
     return -1;
 }
 
 std::string TCodeLines::GetComment(int Index) const {
+    if (FCommentsReleased) return {};
     // Comments are recorded in the order of their first lines.
-    auto it = std::lower_bound(FComments.begin(), FComments.end(), Index,
+    const std::vector<TCodeComment>* comments = &FComments;
+    if (FSharedLineCount != 0)
+        if (const TTakenPass* t = TakenPassBefore(Index); t != nullptr && Index < t->First + t->Count) {
+            comments = &t->Pass->Comments;
+            Index -= t->First;
+        }
+    auto it = std::lower_bound(comments->begin(), comments->end(), Index,
                                [](const TCodeComment& c, int line) { return c.Line < line; });
-    return it != FComments.end() && it->Line == Index ? it->Text : std::string();
+    return it != comments->end() && it->Line == Index ? it->Text : std::string();
+}
+
+std::vector<TCodeComment> TCodeLines::Comments() const {
+    if (FCommentsReleased) return {};
+    if (FSharedLineCount == 0) return FComments;
+    std::vector<TCodeComment> all;
+    auto own = FComments.begin();
+    for (const TTakenPass& t : FTakenPasses) {
+        if (t.Pass == nullptr) continue;
+        for (; own != FComments.end() && own->Line < t.First; ++own) all.push_back(*own);
+        for (const TCodeComment& c : t.Pass->Comments) all.push_back({c.Line + t.First, c.Text});
+    }
+    all.insert(all.end(), own, FComments.end());
+    return all;
+}
+
+void TCodeLines::ReleaseComments() {
+    std::vector<TCodeComment>().swap(FComments);
+    FCommentsReleased = true;
+}
+
+const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
+    const auto it = std::upper_bound(FTakenPasses.begin(), FTakenPasses.end(), Index,
+                                     [](int line, const TTakenPass& t) { return line < t.First; });
+    return it == FTakenPasses.begin() ? nullptr : &*(it - 1);
+}
+
+int TCodeLines::LineSize(int Index) const {
+    if (Index < 0 || Index >= Count()) return 0;
+    if (!FTextsReleased) return static_cast<int>(Line(Index).size());
+    int own = Index;
+    if (const TTakenPass* t = TakenPassBefore(Index)) {
+        if (Index < t->First + t->Count) return static_cast<int>(t->Pass->Lines[static_cast<std::size_t>(Index - t->First)].size());
+        own = Index - t->SharedUpTo;
+    }
+    return static_cast<int>(FOwnSizes[static_cast<std::size_t>(own)]);
+}
+
+std::string_view TCodeLines::SharedOrOwnLine(int i) const {
+    if (FTextsReleased) return {};
+    int own = i;
+    if (const TTakenPass* t = TakenPassBefore(i)) {
+        if (i < t->First + t->Count) return t->Pass->Lines[static_cast<std::size_t>(i - t->First)];
+        own = i - t->SharedUpTo;
+    }
+    const TLineRef& r = FLines[static_cast<std::size_t>(own)];
+    return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
+}
+
+bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
+    const TIncludePass& pass = *Taken.Pass;
+    if (Taken.First < 0 || Taken.Count != static_cast<int>(pass.Lines.size()) ||
+        Taken.First + Taken.Count > static_cast<int>(FLines.size()))
+        return false;
+    for (int k = 0; k < Taken.Count; ++k) {
+        const TLineRef& r = FLines[static_cast<std::size_t>(Taken.First + k)];
+        const std::string_view p = pass.Lines[static_cast<std::size_t>(k)];
+        if (r.Owned || r.Text != p.data() || r.Size != p.size()) return false;
+    }
+    auto it = std::lower_bound(FComments.begin(), FComments.end(), Taken.First,
+                               [](const TCodeComment& c, int line) { return c.Line < line; });
+    for (const TCodeComment& c : pass.Comments) {
+        if (it == FComments.end() || it->Line != c.Line + Taken.First || it->Text != c.Text) return false;
+        ++it;
+    }
+    return it == FComments.end() || it->Line >= Taken.First + Taken.Count;
 }
 
 // ---------------------------------------------------------------------------
@@ -500,6 +602,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
+            FTakenPasses.push_back({first, n, 0, pass});
             cache.CountReuse();
             return true;
         }
@@ -882,6 +985,77 @@ int TCodeLines::GetNumCommentChars(int Start, int Stop) const {
     int n = 0;
     for (int i = Start; i <= Stop; ++i) n += FNumCommentChars[i];
     return n;
+}
+
+int TCodeLines::TotalChars() const {
+    return FParseDataReleased ? FTotalChars : GetChars(0, Count() - 1);
+}
+
+int TCodeLines::TotalCommentChars() const {
+    return FParseDataReleased ? FTotalCommentChars : GetNumCommentChars(0, Count() - 1);
+}
+
+void TCodeLines::ReleaseParseData() {
+    if (FParseDataReleased) return;
+    FTotalChars = TotalChars();
+    FTotalCommentChars = TotalCommentChars();
+    const int n = std::min({Count(), static_cast<int>(FFileIndex.size()), static_cast<int>(FLineIndex.size())});
+    for (int i = 0; i < n; ++i)
+        if (FLineRuns.empty() || FFileIndex[i] != FLineRuns.back().FileIndex ||
+            FLineIndex[i] != FLineRuns.back().LineIndex + (i - FLineRuns.back().First))
+            FLineRuns.push_back({i, FFileIndex[i], FLineIndex[i]});
+    FLineRuns.shrink_to_fit();
+    std::vector<int>().swap(FFileIndex);
+    std::vector<int>().swap(FLineIndex);
+    FParseDataReleased = true;
+
+    // Stretches taken from a pass: their lines and comments are the pass's.
+    std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });
+    if (!FTakenPasses.empty()) {
+        std::vector<TLineRef> lines;
+        std::vector<TCodeComment> comments;
+        lines.reserve(FLines.size());
+        int next = 0, shared = 0;
+        auto comment = FComments.begin();
+        const auto keepUpTo = [&](int end) {
+            for (; next < end; ++next) lines.push_back(FLines[static_cast<std::size_t>(next)]);
+            for (; comment != FComments.end() && comment->Line < end; ++comment) comments.push_back(std::move(*comment));
+        };
+        for (TTakenPass& t : FTakenPasses) {
+            keepUpTo(t.First);
+            next = t.First + t.Count;
+            while (comment != FComments.end() && comment->Line < next) ++comment;
+            shared += t.Count;
+            t.SharedUpTo = shared;
+        }
+        keepUpTo(static_cast<int>(FLines.size()));
+        lines.shrink_to_fit();
+        comments.shrink_to_fit();
+        FLines.swap(lines);
+        FComments.swap(comments);
+        FSharedLineCount = FLinesElsewhere = shared;
+    }
+    FTakenPasses.shrink_to_fit();
+
+    // The texts: only their lengths are read from now on. What stays of the
+    // passes is kept by the stretches taken from them.
+    FOwnSizes.reserve(FLines.size());
+    for (const TLineRef& r : FLines) FOwnSizes.push_back(r.Owned ? static_cast<std::uint32_t>(r.Own->size()) : r.Size);
+    FLinesElsewhere += static_cast<int>(FLines.size());
+    FTextsReleased = true;
+    std::vector<TLineRef>().swap(FLines);
+    std::deque<std::string>().swap(FOwnedStore);
+    std::vector<std::shared_ptr<const void>>().swap(FTexts);
+    std::vector<int>().swap(FIndent);
+    std::vector<int>().swap(FNumRawChars);
+    std::vector<int>().swap(FNumCommentChars);
+    TScopedEnumsArray().swap(FScopedEnums);
+    std::vector<TIncludeRun>().swap(FIncludeRuns);
+    // The lines point into the texts themselves, not into their line index,
+    // which every module that read a text has done with once it is parsed.
+    for (const std::shared_ptr<const TLoadedText>& text : FLoadedTexts)
+        const_cast<TLoadedText&>(*text).ReleaseLineIndex();
+    std::vector<std::shared_ptr<const TLoadedText>>().swap(FLoadedTexts);
 }
 
 bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && FStatus[Index] == stBlank; }

@@ -31,6 +31,7 @@ class TDirectiveHandler;
 class TIncludeFileCache;
 class TSourceRun;
 struct TLoadedText;
+struct TIncludePass;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -117,6 +118,9 @@ public:
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
+    // The same for a loaded file's text, whose line index ReleaseParseData
+    // drops.
+    void KeepLoadedText(std::shared_ptr<const TLoadedText> Text);
     // The Count lines from First on are the lines of Text from its line
     // FileLine on, each added as one line (the first as a shared one): the
     // pass may take their outcome from an earlier module.
@@ -129,7 +133,7 @@ public:
     void ConvertAnsiToUtf8() {}
     void FixLineInfo(int FileIndex);
 
-    int Count() const { return static_cast<int>(FLines.size()); }
+    int Count() const { return static_cast<int>(FLines.size()) + FLinesElsewhere; }
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
     const TCodeLineStatusArray& StatusArray() const { return FStatus; }
@@ -139,20 +143,43 @@ public:
     int GetIndent(int Index) const;
     // The first line that came from that file and line; -1 when none.
     int IndexOf(int FileIndex, int LineIndex) const;
-    // The processed text of a line; empty out of range.
+    // The processed text of a line; empty out of range and once the parse
+    // data is released (LineSize stays).
     std::string GetSourceLine(int Index) const { return std::string(LineView(Index)); }
     std::string_view LineView(int Index) const {
-        return Index >= 0 && Index < Count() ? Line(Index) : std::string_view();
+        return Index >= 0 && Index < Count() && !FTextsReleased ? Line(Index) : std::string_view();
     }
+    // The length in bytes of a line's processed text; 0 out of range.
+    int LineSize(int Index) const;
     // The text of the first comment that starts on the line.
     std::string GetComment(int Index) const;
-    const std::vector<TCodeComment>& Comments() const { return FComments; }
+    // All comments in the order of their lines.
+    std::vector<TCodeComment> Comments() const;
+    // Once the comments are written where they are read (the export): their
+    // texts go, and the lines have no comments any more.
+    void ReleaseComments();
 
     // Counts over lines Start..Stop inclusive; 0 when Stop < Start.
+    // GetChars and GetNumCommentChars count nothing once the parse data is
+    // released: TotalChars and TotalCommentChars stay.
     int GetNumCommentLines(int Start, int Stop) const;
     int GetLOC(int Start, int Stop) const;
     int GetChars(int Start, int Stop) const;
     int GetNumCommentChars(int Start, int Stop) const;
+    // GetChars and GetNumCommentChars over all lines.
+    int TotalChars() const;
+    int TotalCommentChars() const;
+
+    // Once the module is parsed: lets go of what only the line pass and the
+    // parser read: indents, per-line character counts, scoped-enumeration
+    // flags, the include runs, the line index of every loaded text and the
+    // processed texts themselves (the listings read the files again; their
+    // lengths stay). Statuses, file and line indexes (as runs), comments and
+    // suppression markers stay; the comments of a stretch whose pass was
+    // taken from an earlier module are read from that pass, which every
+    // module that took it shares, instead of a copy each. Adding lines or a
+    // pass afterwards is not allowed.
+    void ReleaseParseData();
 
     bool IsBlankLine(int Index) const;
     bool IsBlankOrCommentLine(int Index) const;
@@ -196,6 +223,7 @@ private:
         bool Owned = false;
     };
     std::string_view Line(int i) const {
+        if (FLinesElsewhere != 0) return SharedOrOwnLine(i);
         const TLineRef& r = FLines[static_cast<std::size_t>(i)];
         return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
     }
@@ -254,6 +282,43 @@ private:
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
     std::vector<TIncludeRun> FIncludeRuns;
+    std::vector<std::shared_ptr<const TLoadedText>> FLoadedTexts;
+    // Once the parse data is released, the file and line indexes are held as
+    // runs of consecutive lines of one file (a module has a few per file it
+    // includes) instead of two numbers per line.
+    struct TLineRun {
+        int First = 0;      // the run's first (expanded) line
+        int FileIndex = 0;
+        int LineIndex = 0;  // the file's line at First
+    };
+    std::vector<TLineRun> FLineRuns;
+    const TLineRun* RunOf(int Index) const;
+    // The stretches whose pass was taken from an earlier module, in line
+    // order. Once the parse data is released, FLines and FComments hold only
+    // the other lines and comments (FSharedLineCount lines fewer) and a
+    // stretch's lines and comments are the pass's.
+    struct TTakenPass {
+        int First = 0;
+        int Count = 0;
+        int SharedUpTo = 0;  // lines of the stretches up to this one's end, once released
+        std::shared_ptr<const TIncludePass> Pass;
+    };
+    std::vector<TTakenPass> FTakenPasses;
+    int FSharedLineCount = 0;
+    // Lines not in FLines: those of the shared stretches, and all others
+    // once their texts are released (then FOwnSizes holds their lengths).
+    int FLinesElsewhere = 0;
+    bool FTextsReleased = false;
+    std::vector<std::uint32_t> FOwnSizes;
+    bool FCommentsReleased = false;
+    const TTakenPass* TakenPassBefore(int Index) const;
+    std::string_view SharedOrOwnLine(int i) const;
+    // Whether the stretch's lines and comments are still those of its pass.
+    bool SameAsPass(const TTakenPass& Taken) const;
+    // Set by ReleaseParseData: the counts the released arrays summed up.
+    bool FParseDataReleased = false;
+    int FTotalChars = 0;
+    int FTotalCommentChars = 0;
     // A directive of the scanned include run named a file for the module:
     // the run's outcome is not the same for every module.
     bool FPassSpoiled = false;

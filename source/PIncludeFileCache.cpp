@@ -26,6 +26,11 @@ void TLoadedText::SetLines(const std::vector<std::string>& Lines) {
     }
 }
 
+void TLoadedText::ReleaseLineIndex() {
+    std::vector<std::string_view>().swap(Lines);
+    std::vector<TLineFacts>().swap(Facts);
+}
+
 int TIncludeFileCache::SlotOf(const std::string& Path) const {
     for (int i = 0; i < kSlots; ++i)
         if (!FPaths[i].empty() && ascii::SameText(FPaths[i], Path)) return i;

@@ -25,7 +25,8 @@
 namespace orl {
 
 // The lines of one loaded file, as UTF-8, and the file's encoding. Never
-// changed once made, so it may be shared by every module that reads it.
+// changed once made (but for the release of its line index after the parse),
+// so it may be shared by every module that reads it.
 // The lines are views into the one text the file was read as.
 struct TLoadedText {
     TLoadedText() = default;
@@ -35,6 +36,9 @@ struct TLoadedText {
     void SetText(std::string Text);
     // Takes the lines one by one (joined into one text).
     void SetLines(const std::vector<std::string>& Lines);
+    // Drops Lines and Facts, the text staying: once every module that reads
+    // the text is parsed, only views into the text itself are left.
+    void ReleaseLineIndex();
 
     // What the loader asks of every line, found once per file rather than
     // once per module that includes it.

@@ -7,7 +7,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/foundation/TempFolder.h"
@@ -83,6 +85,67 @@ TEST(IncludeStretchReuse, UnitsInTheSameStateShareTheOutcomeAndMatchTheirOwnRuns
     const int tailOne = LineOf(one, 1, 5), tailThree = LineOf(three, 1, 5);
     ASSERT_GE(tailOne, 0);
     EXPECT_EQ(one.CodeLines().LineView(tailOne).data(), three.CodeLines().LineView(tailThree).data());
+}
+
+// What the export and the listings read of a module's lines.
+std::string SiteView(const TSourceModule& M) {
+    const TCodeLines& lines = M.CodeLines();
+    std::ostringstream out;
+    for (int i = -1; i <= lines.Count(); ++i)
+        out << i << " f" << lines.GetFileIndex(i) << ":" << lines.GetLineIndex(i) << " size" << lines.LineSize(i)
+            << " " << lines.GetComment(i) << " loc" << lines.GetLOC(i, i) << "\n";
+    for (const TCodeComment& c : lines.Comments()) out << "comment " << c.Line << " |" << c.Text << "|\n";
+    for (int file = 0; file <= 2; ++file)
+        for (int row = 0; row <= 8; ++row) out << "at " << file << ":" << row << " " << lines.IndexOf(file, row) << "\n";
+    out << "chars " << lines.TotalChars() << " comment chars " << lines.TotalCommentChars() << "\n";
+    return out.str();
+}
+
+// Units that took a stretch from an earlier unit read its comments (and the
+// lengths of its lines) from the shared pass once the parse data is
+// released, and read the same.
+TEST(IncludeStretchReuse, ReleasedUnitsReadTheSharedStretchAsBefore) {
+    TempFolder dir;
+    dir.Write("Defs.inc",
+              "{ shared definitions }\n"
+              "a1 = 1; {$IFDEF EXTRA} a2 = 2; {$ENDIF} a3 = 3; // after a3\n"
+              "{$I Nested.inc}\n"
+              "(* last\n"
+              "   of two lines *) z = 0;\n");
+    dir.Write("Nested.inc", "{ nested } n0 = 0;\n");
+    const char* units[] = {"UOne", "UTwo", "UThree", "UFour"};
+    const char* before[] = {"", "{$DEFINE EXTRA}\n", "", "{ own }\n"};
+    for (int u = 0; u < 4; ++u)
+        dir.Write(std::string(units[u]) + ".pas",
+                  std::string("unit ") + units[u] + ";\n" + before[u] +
+                      "interface\nconst\n{$I Defs.inc}\n{ between } b = 1;\n{$I Defs.inc}\n"
+                      "implementation\n// own\nend.\n");
+    dir.Write("Main.dpr", "program Main;\nuses\n  UOne, UTwo, UThree, UFour;\nbegin\nend.\n");
+
+    TDriverRun all((dir.Path() / "Main.dpr").string());
+    ASSERT_TRUE(all.Run()) << all.Error;
+    std::vector<std::string> seen;
+    for (const char* unit : units) {
+        ASSERT_NE(all.Module(unit), nullptr) << unit;
+        seen.push_back(SiteView(*all.Module(unit)));
+    }
+    const TSourceModule& three = *all.Module("UThree");
+    const int shared = LineOf(three, 1, 1);
+    ASSERT_GE(shared, 0);
+    EXPECT_EQ(three.CodeLines().GetComment(shared), " after a3");
+
+    // The stretch UThree took from UOne is UOne's text, not a copy.
+    const TSourceModule& one = *all.Module("UOne");
+    EXPECT_EQ(three.CodeLines().LineView(shared).data(), one.CodeLines().LineView(LineOf(one, 1, 1)).data());
+    all.Handler->ReleaseParseData();
+    for (int u = 0; u < 4; ++u) EXPECT_EQ(SiteView(*all.Module(units[u])), seen[static_cast<std::size_t>(u)]) << units[u];
+
+    // Once the export has them, the comments go, the lines stay.
+    all.Handler->ReleaseComments();
+    EXPECT_TRUE(three.CodeLines().Comments().empty());
+    EXPECT_EQ(three.CodeLines().GetComment(shared), "");
+    EXPECT_EQ(three.CodeLines().LineSize(shared), one.CodeLines().LineSize(LineOf(one, 1, 1)));
+    EXPECT_GT(three.CodeLines().LineSize(shared), 0);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ protected:
         Run->Options.SearchDirs = kProject + "lib";
         Run->Options.ExcludedReportDirs = kProject + "lib";
         ASSERT_TRUE(Run->Run()) << Run->Error;
+        // As the project run does before it writes the site.
+        Run->Handler->ReleaseParseData();
     }
     static void TearDownTestSuite() {
         delete Run;

@@ -8,6 +8,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
+#include "analysis/PSrcMod.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -265,6 +266,36 @@ TEST_F(NavHandTest, TheStepHookIsToldOfEveryStepInOrderAndOfTheEndOfAFailedOne) 
                            << "/Missing.dpr\n";
     EXPECT_EQ(RunWithStepHook(missing, compiler),
               (std::vector<std::string>{"+parse", "-parse", "failed", "+release", "-release"}));
+}
+
+// The per-line data of the parse goes before the site is written and the
+// comments once the export holds them: the export keeps the comments,
+// the pages show them, and the status report is written.
+TEST_F(NavHandTest, TheSiteShowsTheCommentsTheModelLetGoOf) {
+    std::ofstream(Project, std::ios::app) << "[General]\nKeepXML=1\n";
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    h->WriteSite();
+    h->WriteStatusReport(std::string());
+    const TSourceModuleList& modules = h->CodeHandler()->SrcModules();
+    for (int i = 0; i < modules.Count(); ++i)
+        if (const TSourceModule* m = modules.GetSrcModule(i); m != nullptr && m->CodeLoaded()) {
+            EXPECT_TRUE(m->CodeLines().Comments().empty()) << m->Name();
+            EXPECT_GT(m->CodeLines().Count(), 0) << m->Name();
+        }
+    h->PostAnalysis();
+
+    const std::string site = Dir + "/Out/Sample/";
+    const std::string xml = ReadFileBytes(site + "Sample.xml");
+    std::string pages;
+    for (const auto& entry : fs::directory_iterator(site))
+        if (entry.path().extension() == ".htm") pages += ReadFileBytes(entry.path().string());
+    for (const char* text : {"A point in the plane.", "Appends an item at the end.", "The distance from A to B"}) {
+        EXPECT_NE(xml.find(text), std::string::npos) << text;
+        EXPECT_NE(pages.find(text), std::string::npos) << text;
+    }
+    EXPECT_NE(ReadFileBytes(site + "_Status.txt").find("Status Report"), std::string::npos);
 }
 
 }  // namespace

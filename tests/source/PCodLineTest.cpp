@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CodeLinesTestSupport.h"
 #include "source/PKeyword.h"
@@ -237,6 +238,66 @@ TEST(CodeLines, OriginsAndStreams) {
     form.LoadFromStream(in);
     EXPECT_EQ(form.Count(), 2);
     EXPECT_EQ(form.GetLineIndex(1), 1);
+}
+
+// After the release of the parse data the export and the listings read the
+// same origins, line lengths, statuses, comments and totals as before (the
+// texts themselves go): lines of a main file around two stretches of an
+// include file (the second re-entered at an earlier line), an excluded
+// stretch and comments.
+TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
+    const struct {
+        const char* Text;
+        int File, Line;
+    } lines[] = {
+        {"unit Fix; { main }", 0, 0},  {"{$IFDEF NEVER}", 1, 0},  {"  a := '\xC3\xA9';", 1, 1},
+        {"{$ENDIF}", 1, 2},              {"  // note", 1, 3},        {"interface", 0, 1},
+        {"  b; (* two", 0, 2},           {"  lines *) c;", 0, 3},    {"  d;", 1, 1},
+        {"  e;", 1, 2},                  {"implementation", 0, 5},   {"end.", 0, 6},
+    };
+    ScannedText t(V::D13Win64, "");
+    for (const auto& l : lines) t.Lines->AddLine(l.Text, l.File, l.Line, 2);
+    t.Lines->ConcludeAdding();
+    const TCodeLines& L = *t.Lines;
+    const int n = L.Count();
+    ASSERT_EQ(n, static_cast<int>(std::size(lines)));
+
+    struct TSeen {
+        std::vector<int> Files, Rows, Found, Sizes;
+        std::vector<std::string> Comments;
+        std::vector<bool> Excluded;
+        int Chars, CommentChars, Loc, CommentLines;
+        bool operator==(const TSeen&) const = default;
+    };
+    const auto seen = [&] {
+        TSeen s{};
+        for (int i = -1; i <= n; ++i) {
+            s.Files.push_back(L.GetFileIndex(i));
+            s.Rows.push_back(L.GetLineIndex(i));
+            s.Sizes.push_back(L.LineSize(i));
+            s.Comments.push_back(L.GetComment(i));
+            s.Excluded.push_back(L.IsBlankLine(i) || L.IsCommentLine(i));
+        }
+        for (int file = -1; file <= 2; ++file)
+            for (int row = -1; row <= 7; ++row) s.Found.push_back(L.IndexOf(file, row));
+        s.Chars = L.TotalChars();
+        s.CommentChars = L.TotalCommentChars();
+        s.Loc = L.GetLOC(0, n - 1);
+        s.CommentLines = L.GetNumCommentLines(0, n - 1);
+        return s;
+    };
+    const TSeen before = seen();
+    EXPECT_EQ(before.Chars, L.GetChars(0, n - 1));
+    EXPECT_EQ(before.CommentChars, L.GetNumCommentChars(0, n - 1));
+    EXPECT_EQ(L.IndexOf(1, 1), 2);  // the first line of that row, not its re-entry
+    for (int i = 0; i < n; ++i) EXPECT_EQ(L.LineSize(i), static_cast<int>(L.LineView(i).size())) << i;
+    EXPECT_EQ(L.GetSourceLine(7), " c;");
+    t.Lines->ReleaseParseData();
+    EXPECT_EQ(seen(), before);
+    EXPECT_EQ(L.GetSourceLine(7), "");
+    EXPECT_EQ(L.GetIndent(3), 0);  // released: no indent, and no read out of range
+    t.Lines->ReleaseParseData();   // twice changes nothing
+    EXPECT_EQ(seen(), before);
 }
 
 }  // namespace
