@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,10 +36,17 @@ namespace orl {
 
 namespace {
 
-// Documents handed to one worker and not yet answered: one to make and one
-// to start on while its answer crosses. More would queue documents behind a
-// long one while another worker waits for work.
-constexpr std::size_t kDocsInFlight = 2;
+// Documents handed to one worker and not yet answered. Most take a
+// millisecond or two, and the parent, sharing the cores with its workers, is
+// at times not run for ten or twenty: documents in hand keep a worker busy
+// meanwhile. No worker holds more than its share of what is left, so that
+// none is left with a queue while the others have run out. A module page may
+// take longer and waits behind one document at most; an index page of the
+// whole model (the longest of all) goes only to a worker with nothing else
+// to do.
+constexpr std::size_t kMinDocsInFlight = 2;
+constexpr std::size_t kMaxDocsInFlight = 16;
+constexpr std::size_t kHeavyDocsInFlight = 2;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
@@ -181,8 +189,11 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         // The worker with the fewest documents under way gets the next one:
         // the first documents, the heaviest (see Process), go to different
         // workers, and none waits behind another's long document while a
-        // worker is idle. A heavy one waits for a worker with nothing to do.
-        const std::size_t Limit = FJobs[FNextJob].Heavy ? 1 : static_cast<std::size_t>(Depth);
+        // worker is idle.
+        const TJob& Next = FJobs[FNextJob];
+        const std::size_t Limit = !Next.Heavy               ? static_cast<std::size_t>(Depth)
+                                  : Next.Obj == nullptr     ? 1
+                                                            : std::min<std::size_t>(kHeavyDocsInFlight, Depth);
         TChild* Idlest = nullptr;
         for (TChild& C : Children)
             if (C.Fd >= 0 && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
@@ -319,7 +330,8 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                 FIsCancelled = true;
                 throw ECancelled();
             }
-            DispatchJobs(Children, kDocsInFlight);
+            const std::size_t Share = (FJobs.size() - FNextJob) / Children.size();
+            DispatchJobs(Children, static_cast<int>(std::clamp(Share, kMinDocsInFlight, kMaxDocsInFlight)));
             Polled.clear();
             for (const TChild& C : Children)
                 if (!C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
