@@ -22,6 +22,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <shared_mutex>
 #include <unordered_map>
 #include <vector>
@@ -675,16 +679,25 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc),
     auto* D = static_cast<xmlDocPtr>(FDoc);
     auto Index = std::make_unique<TRecordIndex>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
-    if (Root) {
-        // Only the records themselves: references inside records carry the
-        // same ids.
-        for (xmlNodePtr Node = Root->children; Node; Node = Node->next) {
-            if (Node->type != XML_ELEMENT_NODE || !xmlStrEqual(Node->name, BAD_CAST "Item")) continue;
+    // Only the records themselves: references inside records carry the same
+    // ids.
+    auto EachRecord = [Root](auto&& Visit) {
+        if (!Root) return;
+        for (xmlNodePtr Node = Root->children; Node; Node = Node->next)
+            if (Node->type == XML_ELEMENT_NODE && xmlStrEqual(Node->name, BAD_CAST "Item")) Visit(Node);
+    };
+    const std::function<void()> RegisterIds = [&] {
+        EachRecord([&](xmlNodePtr Node) {
             xmlAttrPtr Attr = xmlHasProp(Node, BAD_CAST "id");
-            if (!Attr) continue;
+            if (!Attr) return;
             xmlChar* Value = xmlNodeListGetString(D, Attr->children, 1);
             if (Value && xmlAddID(nullptr, D, Value, Attr)) ++FNumIds;
             xmlFree(Value);
+        });
+    };
+    const std::function<void()> IndexRecords = [&] {
+        EachRecord([&](xmlNodePtr Node) {
+            if (!xmlHasProp(Node, BAD_CAST "id")) return;
             if (AttrText(Node, "kind") != "Module") Index->ModuleRecords[AttrText(Node, "modid")].push_back(Node);
             for (xmlNodePtr Child = Node->children; Child; Child = Child->next) {
                 if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
@@ -693,9 +706,39 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc),
                 xmlFree(Owner);
                 break;
             }
+        });
+    };
+    const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
+    // Each pass over a large export takes a while, and they change different
+    // things (the id attributes and the document's id table; nothing; each
+    // element's content field, which holds its position): they run at once.
+    std::exception_ptr Failures[2];
+    std::vector<std::thread> Helpers;
+    for (std::size_t I = 0; I < 2; ++I) {
+        const std::function<void()>& Pass = I == 0 ? IndexRecords : Order;
+        auto Run = [&Pass, &Failure = Failures[I]] {
+            try {
+                Pass();
+            } catch (...) {
+                Failure = std::current_exception();
+            }
+        };
+        try {
+            Helpers.emplace_back(Run);
+        } catch (const std::system_error&) {
+            Run();  // no thread to be had: one after the other
         }
     }
-    xmlXPathOrderDocElems(D);
+    std::exception_ptr Failure;
+    try {
+        RegisterIds();
+    } catch (...) {
+        Failure = std::current_exception();
+    }
+    for (std::thread& T : Helpers) T.join();
+    for (const std::exception_ptr& F : Failures)
+        if (!Failure) Failure = F;
+    if (Failure) std::rethrow_exception(Failure);
     std::unique_lock Lock(IndexLock);
     Indexes[FDoc] = Index.release();
 }

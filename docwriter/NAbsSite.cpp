@@ -14,6 +14,7 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <thread>
 
 #include "analysis/PProgress.h"
@@ -144,7 +145,11 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
     });
 }
 
-TAbsSiteBuilder::~TAbsSiteBuilder() = default;
+TAbsSiteBuilder::~TAbsSiteBuilder() { EndXmlLoading(); }
+
+void TAbsSiteBuilder::EndXmlLoading() {
+    if (FXmlLoading.joinable()) FXmlLoading.join();
+}
 
 std::uint32_t TAbsSiteBuilder::TickMs() const {
     using namespace std::chrono;
@@ -178,22 +183,49 @@ void TAbsSiteBuilder::TestCancel() {
 }
 
 void TAbsSiteBuilder::LoadXml() {
+    StartLoadXml();
+    WaitForXml();
+}
+
+void TAbsSiteBuilder::StartLoadXml() {
     if (!FXmlExport) throw Exception("The site builder was given no XML export");
-    try {
-        FXMLDocument = FXmlExport->Finish();
-        FXmlExport.reset();
-        if (!FXMLDocument) {
-            // A Stop ended the loading.
-            TestCancel();
-            FIsCancelled = true;
-            throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
-        }
-    } catch (const EXsltError& E) {
+    if (FXmlLoading.joinable()) return;
+    // Nothing else touches the export or these two until WaitForXml.
+    auto Load = [this] {
         try {
-            WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
-        } catch (const Exception&) {
+            FLoadedXml = FXmlExport->Finish();
+            FXmlExport.reset();
+        } catch (...) {
+            FXmlFailure = std::current_exception();
         }
-        throw;
+    };
+    try {
+        FXmlLoading = std::thread(Load);
+    } catch (const std::system_error&) {
+        Load();  // no thread to be had: loaded here
+    }
+}
+
+void TAbsSiteBuilder::WaitForXml() {
+    EndXmlLoading();
+    if (FXMLDocument) return;
+    if (std::exception_ptr Failure = std::exchange(FXmlFailure, nullptr)) {
+        try {
+            std::rethrow_exception(Failure);
+        } catch (const EXsltError& E) {
+            try {
+                WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+            } catch (const Exception&) {
+            }
+            throw;
+        }
+    }
+    FXMLDocument = std::move(FLoadedXml);
+    if (!FXMLDocument) {
+        // A Stop ended the loading.
+        TestCancel();
+        FIsCancelled = true;
+        throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
     }
 }
 
@@ -329,6 +361,13 @@ void TAbsSiteBuilder::Process() {
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
+    try {
+        // Made ready while the export was loaded, if it still is.
+        WaitForXml();
+    } catch (...) {
+        AfterParallelDocuments();
+        throw;
+    }
     std::vector<std::unique_ptr<TWorker>> Workers;
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -80,6 +81,15 @@ public:
     // export with libxml2's message; the message also goes to
     // "_ErrorPars.txt" in the output folder.
     void LoadXml();
+    // LoadXml in two halves: the document is taken on a thread of its own
+    // while the caller goes on, and WaitForXml ends as LoadXml would. A
+    // builder that started loading waits for it before anything else
+    // (Process, its destruction).
+    void StartLoadXml();
+    void WaitForXml();
+    // Waits for StartLoadXml's thread and leaves its outcome unread (after
+    // another failure).
+    void EndXmlLoading();
     // Loads every "*.xsl" of the templates folder with its load-time tags
     // expanded. Raises EOwnHandledError "No XSL templates found in <folder>".
     void LoadTemplates();
@@ -228,6 +238,10 @@ private:
     bool FUseDefaultPrimaryTemplates;
     std::unique_ptr<TXmlExportLoader> FXmlExport;
     std::unique_ptr<TXmlExportDocument> FXMLDocument;
+    // While StartLoadXml's thread runs: what it took, or how it failed.
+    std::thread FXmlLoading;
+    std::unique_ptr<TXmlExportDocument> FLoadedXml;
+    std::exception_ptr FXmlFailure;
     int FNumThreads = 0;
     int FNumProcesses = 0;
     // In a worker process: the elements the current document queued that

@@ -2,7 +2,15 @@
 // out one document at a time; each worker, forked once the export is loaded
 // and the model prepared, makes it and answers with the elements it queued.
 //
+// The workers are forked in rounds: the parent forks some, and each worker,
+// before its first document, forks others, which are the parent's children
+// too (CLONE_PARENT). A fork of a large process takes a while and the
+// parent shares the cores with the workers it already has: sixteen forks
+// one after another kept the last worker waiting a third of a second or
+// more; in rounds it is five forks' time.
+//
 // Messages on each worker's socket (native byte order, one machine):
+//   worker to parent, first: 'P' and its process id (4 bytes);
 //   parent to worker: 'J', element (8 bytes, an address valid in both
 //     processes, which share the model copy-on-write), length of the primary
 //     template's name (4 bytes) and the name;
@@ -14,17 +22,21 @@
 
 #include <malloc.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 #include "analysis/PProgress.h"
@@ -35,10 +47,17 @@ namespace orl {
 
 namespace {
 
-// Documents handed to one worker and not yet answered: one to make and one
-// to start on while its answer crosses. More would queue documents behind a
-// long one while another worker waits for work.
-constexpr std::size_t kDocsInFlight = 2;
+// Documents handed to one worker and not yet answered. Most take a
+// millisecond or two, and the parent, sharing the cores with its workers, is
+// at times not run for ten or twenty: documents in hand keep a worker busy
+// meanwhile. No worker holds more than its share of what is left, so that
+// none is left with a queue while the others have run out. A module page may
+// take longer and waits behind one document at most; an index page of the
+// whole model (the longest of all) goes only to a worker with nothing else
+// to do.
+constexpr std::size_t kMinDocsInFlight = 2;
+constexpr std::size_t kMaxDocsInFlight = 16;
+constexpr std::size_t kHeavyDocsInFlight = 2;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
@@ -88,6 +107,38 @@ std::exception_ptr FailureOf(unsigned char Kind, const std::string& Message) {
     }
 }
 
+// The workers as a tree of nodes: node 0 is the parent, node I (1..N) the
+// worker of slot I - 1. Node K forks node K + 2^M for every 2^M above K, in
+// that order: in each round every node made before it forks one more.
+std::vector<int> NodesForkedBy(int Node, int N) {
+    std::vector<int> Result;
+    for (long long Step = 1; Node + Step <= N; Step *= 2)
+        if (Step > Node) Result.push_back(static_cast<int>(Node + Step));
+    return Result;
+}
+
+// The node and every node forked below it.
+void AddSubtree(int Node, int N, std::vector<int>& Out) {
+    Out.push_back(Node);
+    for (int T : NodesForkedBy(Node, N)) AddSubtree(T, N, Out);
+}
+
+std::vector<int> Subtree(int Node, int N) {
+    std::vector<int> Result;
+    AddSubtree(Node, N, Result);
+    return Result;
+}
+
+void CloseFd(int& Fd) {
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
+}
+
+// fork() for a process of one thread, whose child is its parent's child.
+pid_t ForkSibling() {
+    return static_cast<pid_t>(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+}
+
 std::string HowItEnded(int Status) {
     if (WIFSIGNALED(Status)) {
         const int Signal = WTERMSIG(Status);
@@ -103,6 +154,9 @@ std::string HowItEnded(int Status) {
 struct TAbsSiteBuilder::TChild {
     pid_t Pid = -1;
     int Fd = -1;
+    // Its first message came: it exists and takes documents. A slot whose
+    // socket ends before that had no worker (its fork failed).
+    bool Started = false;
     std::deque<TJob> Sent;
     std::deque<std::string> Paths;  // the documents of Sent
     std::string In;
@@ -181,11 +235,14 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         // The worker with the fewest documents under way gets the next one:
         // the first documents, the heaviest (see Process), go to different
         // workers, and none waits behind another's long document while a
-        // worker is idle. A heavy one waits for a worker with nothing to do.
-        const std::size_t Limit = FJobs[FNextJob].Heavy ? 1 : static_cast<std::size_t>(Depth);
+        // worker is idle.
+        const TJob& Next = FJobs[FNextJob];
+        const std::size_t Limit = !Next.Heavy               ? static_cast<std::size_t>(Depth)
+                                  : Next.Obj == nullptr     ? 1
+                                                            : std::min<std::size_t>(kHeavyDocsInFlight, Depth);
         TChild* Idlest = nullptr;
         for (TChild& C : Children)
-            if (C.Fd >= 0 && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
+            if (C.Fd >= 0 && C.Started && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
                 Idlest = &C;
         if (Idlest == nullptr) return;
         TChild& C = *Idlest;
@@ -217,6 +274,11 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
 
 void TAbsSiteBuilder::ReadAnswers(TChild& C) {
     if (!Receive(C.Fd, C.In)) {
+        if (!C.Started && C.Pid <= 0) {
+            // Its fork failed: the run goes on with the others.
+            CloseFd(C.Fd);
+            return;
+        }
         // A worker ends only when told to: this one failed without a word.
         int Status = 0;
         while (::waitpid(C.Pid, &Status, 0) < 0 && errno == EINTR) {
@@ -229,8 +291,15 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
         throw Exception(Message + ".");
     }
     std::size_t At = 0;
-    while (C.In.size() - At >= 5 && !C.Sent.empty()) {
+    while (C.In.size() - At >= 5) {
         const char Kind = C.In[At];
+        if (Kind == 'P') {
+            C.Pid = static_cast<pid_t>(Get<std::int32_t>(C.In, At + 1));
+            C.Started = true;
+            At += 5;
+            continue;
+        }
+        if (C.Sent.empty()) break;
         if (Kind == 'D') {
             const std::uint32_t Count = Get<std::uint32_t>(C.In, At + 1);
             if (C.In.size() - At - 5 < std::size_t{Count} * 8) break;
@@ -269,7 +338,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
 void TAbsSiteBuilder::ReadReadyAnswers(std::vector<TChild>& Children) {
     std::vector<pollfd> Polled;
     for (const TChild& C : Children)
-        if (C.Fd >= 0 && !C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
+        if (C.Fd >= 0 && (!C.Sent.empty() || !C.Started)) Polled.push_back({C.Fd, POLLIN, 0});
     if (Polled.empty() || ::poll(Polled.data(), Polled.size(), 0) <= 0) return;
     for (const pollfd& P : Polled)
         if (P.revents != 0)
@@ -281,37 +350,67 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     std::vector<TChild> Children;
     const pid_t Parent = ::getpid();
     bool Kill = false;
+    // Both ends of every slot's socket, made before the first fork; each
+    // process closes those that are neither its own nor its subtree's.
+    // (Plain numbers, copied with the memory: a process knows what it
+    // closed.)
+    std::vector<int> ParentEnds, WorkerEnds;
+    for (int I = 0; I < Count; ++I) {
+        int Ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
+        ParentEnds.push_back(Ends[0]);
+        WorkerEnds.push_back(Ends[1]);
+    }
+    const int N = static_cast<int>(ParentEnds.size());
+    auto CloseSubtree = [&WorkerEnds, N](int Node) {
+        for (int S : Subtree(Node, N)) CloseFd(WorkerEnds[S - 1]);
+    };
+    // In a new worker: it says who it is, forks its part of the tree, then
+    // makes documents.
+    std::function<void(int)> StartWorker = [&](int Node) {
+        // A worker does not outlive the run that started it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != Parent) ::_exit(0);
+        for (int& Fd : ParentEnds) CloseFd(Fd);
+        const std::vector<int> Mine = Subtree(Node, N);
+        for (int S = 1; S <= N; ++S)
+            if (std::find(Mine.begin(), Mine.end(), S) == Mine.end()) CloseFd(WorkerEnds[S - 1]);
+        const int Fd = WorkerEnds[Node - 1];
+        std::string Hello;
+        Put(Hello, 'P');
+        Put(Hello, static_cast<std::int32_t>(::getpid()));
+        if (!SendAll(Fd, Hello)) ::_exit(0);
+        for (int T : NodesForkedBy(Node, N)) {
+            if (ForkSibling() == 0) StartWorker(T);
+            // Forked or not, those sockets are not this worker's.
+            CloseSubtree(T);
+        }
+        WorkerProcessMain(Fd, W);
+    };
     try {
-        for (int I = 0; I < Count; ++I) {
-            int Ends[2];
-            if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
-            const pid_t Pid = ::fork();
-            if (Pid < 0) {
-                ::close(Ends[0]);
-                ::close(Ends[1]);
-                break;
-            }
-            if (Pid == 0) {
-                ::close(Ends[0]);
-                for (const TChild& C : Children) ::close(C.Fd);
-                // A worker does not outlive the run that started it.
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (::getppid() != Parent) ::_exit(0);
-                WorkerProcessMain(Ends[1], W);
-            }
-            ::close(Ends[1]);
+        for (int I = 0; I < N; ++I) {
             TChild C;
-            C.Pid = Pid;
-            C.Fd = Ends[0];
+            C.Fd = ParentEnds[I];
             Children.push_back(std::move(C));
-            // Each worker starts on its first document, one of the heaviest,
+        }
+        for (int T : NodesForkedBy(0, N)) {
+            const pid_t Pid = ::fork();
+            if (Pid == 0) StartWorker(T);
+            CloseSubtree(T);
+            if (Pid < 0) {
+                // No worker there, nor below it.
+                for (int S : Subtree(T, N)) CloseFd(Children[S - 1].Fd);
+                continue;
+            }
+            Children[T - 1].Pid = Pid;
+            // The workers start on their first documents, the heaviest,
             // while the next is forked (a fork of a large process takes a
             // while). One that has finished already answers and gets the
             // next: a worker forked early does not wait for the last fork.
             ReadReadyAnswers(Children);
             DispatchJobs(Children, 1);
         }
-        if (Children.empty()) return false;
+        if (std::none_of(Children.begin(), Children.end(), [](const TChild& C) { return C.Fd >= 0; })) return false;
 
         std::vector<pollfd> Polled;
         for (;;) {
@@ -319,11 +418,13 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                 FIsCancelled = true;
                 throw ECancelled();
             }
-            DispatchJobs(Children, kDocsInFlight);
+            const std::size_t Share = (FJobs.size() - FNextJob) / Children.size();
+            DispatchJobs(Children, static_cast<int>(std::clamp(Share, kMinDocsInFlight, kMaxDocsInFlight)));
             Polled.clear();
             for (const TChild& C : Children)
-                if (!C.Sent.empty()) Polled.push_back({C.Fd, POLLIN, 0});
-            // Nothing queued and nothing being made: every document is done.
+                if (C.Fd >= 0 && (!C.Sent.empty() || !C.Started)) Polled.push_back({C.Fd, POLLIN, 0});
+            // Nothing queued, nothing being made and no worker still to
+            // come: every document is done.
             if (Polled.empty()) break;
             // Awake now and then for the cancel flag.
             const int Ready = ::poll(Polled.data(), Polled.size(), 50);
@@ -360,6 +461,18 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                 }
             }
     }
+    // A worker still being forked says who it is (to be waited for, or
+    // killed), or its socket ends: it was never made. (Forks left undone
+    // after a failure leave their sockets to nobody.)
+    for (int& Fd : WorkerEnds) CloseFd(Fd);
+    for (TChild& C : Children)
+        while (C.Fd >= 0 && !C.Started) {
+            try {
+                ReadAnswers(C);
+            } catch (...) {
+                break;
+            }
+        }
     if (FFailure.Error && FLastStylesheet.empty() && (FLastDone.Obj != nullptr || !FLastDone.FileName.empty())) {
         // The worker failed before an XSL pass of its own (a missing template
         // at its first document): the error file gets the stylesheet of the

@@ -141,16 +141,22 @@ TSiteSourceExcerpts& TSiteBuilder::ExcerptsOf(const TQsTaggedDocProducer& Sender
 }
 
 void TSiteBuilder::BuildSite() {
-    Caption("Preloading class hierarchy");
-    PreloadClassTree();
-    TestCancel();
-    Caption("Building documents");
-    std::error_code Ec;
-    std::filesystem::create_directories(OutputDir(), Ec);
-    CopyTemplateFiles(TemplateDir(), OutputDir(), FOrlOptionsHandler.ProjectOptions().CopyFilesInSubDirs);
-    TestCancel();
-    LoadXml();
-    TestCancel();
+    // The export is loaded while the rest is made ready; the documents wait
+    // for it (Process).
+    StartLoadXml();
+    try {
+        Caption("Preloading class hierarchy");
+        PreloadClassTree();
+        TestCancel();
+        Caption("Building documents");
+        std::error_code Ec;
+        std::filesystem::create_directories(OutputDir(), Ec);
+        CopyTemplateFiles(TemplateDir(), OutputDir(), FOrlOptionsHandler.ProjectOptions().CopyFilesInSubDirs);
+        TestCancel();
+    } catch (...) {
+        EndXmlLoading();
+        throw;
+    }
     Process();
 }
 

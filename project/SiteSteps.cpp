@@ -13,6 +13,7 @@
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
+#include "project/ExportFeed.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
 #include "foundation/WindowsPath.h"
@@ -35,13 +36,16 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
         std::filesystem::remove(partFile, ec);  // a link of that name is not written through
         writer.AttachFile(partFile);
     }
-    writer.AttachSink([&loader](std::string_view bytes) { loader.Feed(bytes); });
+    // Parsed on another thread while the next pieces are written.
+    TExportFeedThread feed(loader);
+    writer.AttachSink([&feed](std::string_view bytes) { feed.Feed(bytes); });
     const TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
                                       Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
                                       Run.CollectContents};
     try {
         WriteXmlExport(Run.Code, writer, settings, Result);
         writer.CloseFile();
+        feed.Finish();
         if (keep) {
             std::error_code ec;
             std::filesystem::rename(partFile, XmlFile, ec);

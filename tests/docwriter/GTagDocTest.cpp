@@ -642,3 +642,51 @@ TEST(XsltTransform, SiteBlockOfNothingOrNoRowsIsEmpty) {
     EXPECT_EQ(Count("site:block(/Items/Nothing, 200)"), "0");
     EXPECT_EQ(Count("site:block(/Items/Item, 0)"), "0");
 }
+
+TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsInOrder) {
+    // Records enough that loading registers the ids, indexes the records and
+    // orders the nodes at the same time: 40 modules of 10 classes of 8
+    // fields each.
+    std::string Text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n";
+    for (int M = 0; M < 40; ++M) {
+        const std::string Mod = "m" + std::to_string(M);
+        Text += "  <Item kind=\"Module\" id=\"" + Mod + "\" modid=\"" + Mod + "\"><Name>" + Mod + "</Name></Item>\r\n";
+        for (int C = 0; C < 10; ++C) {
+            const std::string Cls = "c" + std::to_string(M) + "_" + std::to_string(C);
+            Text += "  <Item kind=\"Class\" id=\"" + Cls + "\" modid=\"" + Mod + "\"><Name>" + Cls + "</Name></Item>\r\n";
+            for (int F = 0; F < 8; ++F) {
+                const std::string Fld = "f" + std::to_string(M) + "_" + std::to_string(C) + "_" + std::to_string(F);
+                Text += "  <Item kind=\"Field\" id=\"" + Fld + "\" modid=\"" + Mod + "\"><Name>" + Fld +
+                        "</Name><OwnerTypeID>" + Cls + "</OwnerTypeID></Item>\r\n";
+            }
+        }
+    }
+    Text += "</Items>\r\n";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+    EXPECT_EQ(Doc->NumIds(), 40u * (1 + 10 * (1 + 8)));
+    struct TCase {
+        const char* Select;  // an XPath expression giving nodes with a Name
+        const char* Names;   // their names, in document order
+    };
+    for (const TCase& C : {
+             TCase{"id('m0') | id('c39_9') | id('f17_4_6')", "m0,f17_4_6,c39_9,"},
+             TCase{"site:members('c23_7')", "f23_7_0,f23_7_1,f23_7_2,f23_7_3,f23_7_4,f23_7_5,f23_7_6,f23_7_7,"},
+             TCase{"site:members('f23_7_0') | site:members('m5')", ""},
+             TCase{"site:module-records('m31')[position() &lt; 3 or position() = last()]", "c31_0,f31_0_0,f31_9_7,"},
+             TCase{"(id('f39_9_7') | id('f0_0_0') | id('c20_0'))[2]", "c20_0,"},
+         }) {
+        SCOPED_TRACE(C.Select);
+        const std::string Sheet =
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+            "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+            "<xsl:for-each select=\"" +
+            std::string(C.Select) +
+            "\"><xsl:value-of select=\"Name\"/>,</xsl:for-each></xsl:template></xsl:stylesheet>";
+        EXPECT_EQ(XsltTransform(*Doc, Sheet, "/tmp/a.xsl"), C.Names);
+    }
+    const std::string Count =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:value-of select=\"count(site:module-records('m31'))\"/></xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(XsltTransform(*Doc, Count, "/tmp/a.xsl"), "90");
+}

@@ -357,11 +357,15 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
         EXPECT_TRUE(S.Builder->IsCancelled());
         EXPECT_FALSE(CancelRequested);
     }
-    {
-        TSiteRun S("broken_export");
+    // The export is loaded while the documents are made ready, for threads
+    // as for worker processes: its failure ends the run before any document.
+    for (int Processes : {0, 4}) {
+        SCOPED_TRACE(Processes);
+        TSiteRun S("broken_export_" + std::to_string(Processes));
         ASSERT_TRUE(S.Prepare());
         S.Export.Xml = "<Items><Item id=\"1\"></Items>";
         S.MakeBuilder();
+        S.Builder->SetNumProcesses(Processes);
         S.Builder->LoadTemplates();
         try {
             S.Builder->BuildSite();

@@ -71,18 +71,26 @@ TEST(SiteWorkers, AWorkerThatDiesFailsTheRunNamingItsDocument) {
         int Signal;
         int ExitCode;
         const char* Said;
+        const char* Template;  // the template whose documents end their worker
+        int Processes;
     };
-    for (const TCase& C : {TCase{"killed", SIGKILL, 0, "was killed by signal 9 (Killed)"},
-                           TCase{"segmentation fault", SIGSEGV, 0, "was killed by signal 11 (Segmentation fault)"},
-                           TCase{"exit without answer", 0, 3, "ended with exit code 3"}}) {
+    for (const TCase& C :
+         {TCase{"killed", SIGKILL, 0, "was killed by signal 9 (Killed)", "Class.xsl", 4},
+          TCase{"segmentation fault", SIGSEGV, 0, "was killed by signal 11 (Segmentation fault)", "Class.xsl", 4},
+          TCase{"exit without answer", 0, 3, "ended with exit code 3", "Class.xsl", 4},
+          // The first document, while the other workers are being forked,
+          // some by the worker that dies.
+          TCase{"killed while others are forked", SIGKILL, 0, "was killed by signal 9 (Killed)", "Home.xsl", 16},
+          TCase{"exit while others are forked", 0, 5, "ended with exit code 5", "Home.xsl", 16}}) {
         SCOPED_TRACE(C.Name);
-        TSiteRun S(std::string("worker_dies_") + std::to_string(C.Signal) + "_" + std::to_string(C.ExitCode));
+        TSiteRun S(std::string("worker_dies_") + std::to_string(C.Signal) + "_" + std::to_string(C.ExitCode) + "_" +
+                   std::to_string(C.Processes));
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
-        AddToTemplate(S.Templates + "Class.xsl", "{#EndWorker}");
+        AddToTemplate(S.Templates + C.Template, "{#EndWorker}");
         auto B = EndingBuilder(S);
         B->Signal = C.Signal;
         B->ExitCode = C.ExitCode;
-        B->SetNumProcesses(4);
+        B->SetNumProcesses(C.Processes);
         B->LoadTemplates();
         try {
             B->BuildSite();
@@ -154,17 +162,19 @@ TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
     struct TCase {
         const char* Name;
         int StopAfter;  // documents; 0: before the first
+        int Processes;
     };
-    for (const TCase& C : {TCase{"before the first document", 0}, TCase{"after three documents", 3}}) {
+    for (const TCase& C : {TCase{"before the first document", 0, 4}, TCase{"after three documents", 3, 4},
+                           TCase{"after the first document, while workers are forked", 1, 16}}) {
         SCOPED_TRACE(C.Name);
-        TSiteRun S(std::string("worker_stop_") + std::to_string(C.StopAfter));
+        TSiteRun S(std::string("worker_stop_") + std::to_string(C.StopAfter) + "_" + std::to_string(C.Processes));
         ASSERT_TRUE(S.Prepare());
         TSiteBuilderSettings Settings = S.Settings();
         Settings.UpdateCounter = [&C](int Produced, int, int) {
             if (Produced == C.StopAfter) CancelRequested = true;
         };
         S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
-        S.Builder->SetNumProcesses(4);
+        S.Builder->SetNumProcesses(C.Processes);
         S.Builder->LoadTemplates();
         CancelRequested = C.StopAfter == 0;
         try {
