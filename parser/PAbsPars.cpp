@@ -28,8 +28,7 @@ TAbstractParser::~TAbstractParser() {
 }
 
 void TAbstractParser::StartSource(std::string_view Source) {
-    FTokenizer->InitializeCopy(Source, RunKeywords(FRun));
-    FStatementBuf->Clear();
+    FStatementBuf->Clear(FTokenizer->InitializeCopy(Source, RunKeywords(FRun)));
 }
 
 void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {

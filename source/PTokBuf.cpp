@@ -65,6 +65,9 @@ void TStatementBuf::Fill() {
         FPrevNumLoaded = FNumLoaded;
         FPrevFirstLine = FNumLoaded > 0 ? FSourceLine[0] : -1;
     }
+    const int lastLine = FNumLoaded > 0 ? FSourceLine[FNumLoaded - 1] : FCurrLine;
+    const TAnsiTokenizer::TPosition start = FTokenizer->Position();
+    bool markHere = false;
     FNumLoaded = FNumRemaining = 0;
     FAssignIndex = FAssignedSymbolIndex = -1;
     FAssignSourceIndexa.clear();
@@ -78,6 +81,13 @@ void TStatementBuf::Fill() {
         FSourceLine[i] = FTokenizer->SourceLine();
         ++FNumLoaded;
         if (FTokens[i] == toAssignment) FTypeOfStatement = tsAssignment;
+        if (FKeywords[i] == sImplementation && !FImplMark.Known) {
+            FImplMark.Known = markHere = true;
+            FImplMark.Index = i;
+            FImplMark.PrevLine = i > 0 ? FSourceLine[i - 1] : lastLine;
+            FImplMark.Start = start;
+            FImplMark.Reported = FReported;
+        }
         if (EndsStatement(FTokens[i], FKeywords[i])) break;
     }
     FNumRemaining = FNumLoaded;
@@ -87,6 +97,7 @@ void TStatementBuf::Fill() {
     }
     FCurrIndex = -1;
     if (FReported) CheckDuplicate();
+    if (markHere) FImplMark.Usable = FDuplicatesInPass == 0;
 }
 
 void TStatementBuf::CheckDuplicate() {
@@ -101,6 +112,7 @@ void TStatementBuf::CheckDuplicate() {
     }
     const int line = FSourceLine[0];
     if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
+    ++FDuplicatesInPass;
     if (FRun != nullptr) FRun->AddDuplicateLine(FSrcMod->ModuleIndex(), line, FPrevFirstLine);
 }
 
@@ -229,6 +241,20 @@ bool TStatementBuf::GotoImplementation() {
     TToken t;
     TCodeKind k;
     int line;
+    if (FImplMark.Known && FImplMark.Usable && FImplMark.Reported == FReported &&
+        FTokenizer->Position().Source <= FImplMark.Start.Source) {
+        // Only statements before the keyword's are passed over. The one just
+        // before it cannot equal it (it would hold the keyword too), so no
+        // repeat is missed by leaving it out.
+        FTokenizer->Seek(FImplMark.Start);
+        Fill();
+        FPrevNumLoaded = 0;
+        FCurrIndex = FImplMark.Index - 1;
+        FNumRemaining = FNumLoaded - FImplMark.Index;
+        FCurrLine = FImplMark.PrevLine;
+        Next(t, k, line);
+        return true;
+    }
     for (;;) {
         Next(t, k, line);
         if (k == sImplementation) return true;
