@@ -78,6 +78,9 @@ public:
         FSourceLine = Pos.SourceLine;
     }
 
+    // The keyword set the text is read with.
+    const TKeywordSet& Keywords() const { return *FKeywords; }
+
     const std::string& ModuleName() const { return FModuleName; }
     void SetModuleName(std::string Name) { FModuleName = std::move(Name); }
 
