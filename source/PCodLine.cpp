@@ -227,7 +227,7 @@ std::string TCodeLines::GetComment(int Index) const {
     // Comments are recorded in the order of their first lines.
     auto it = std::lower_bound(FComments.begin(), FComments.end(), Index,
                                [](const TCodeComment& c, int line) { return c.Line < line; });
-    return it != FComments.end() && it->Line == Index ? it->Text : std::string();
+    return it != FComments.end() && it->Line == Index ? std::string(it->Text) : std::string();
 }
 
 // ---------------------------------------------------------------------------
@@ -549,7 +549,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.ScopedEnums.push_back(FScopedEnums[line]);
     }
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
-        pass.Comments.push_back({FComments[k].Line - Rec.First, FComments[k].Text});
+        pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
@@ -613,7 +613,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
     FNumCommentChars[i] += Utf8CharCount(text) + 2;
-    FComments.push_back({i, std::move(text)});
+    AddComment(i, std::move(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
     while (e > 0 && IsBlank(line[e - 1])) --e;
@@ -716,7 +716,7 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;
-    if (!text.empty()) FComments.push_back({start, std::move(text)});
+    if (!text.empty()) AddComment(start, std::move(text));
     resumeLine = endLine;
 }
 

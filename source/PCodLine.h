@@ -66,7 +66,9 @@ using TSuppressedLineInfoArray = std::vector<TSuppressedLineInfo>;
 // with CR LF) and the line where it starts.
 struct TCodeComment {
     int Line = 0;
-    std::string Text;
+    // Held by the lines, or by a recorded include pass they keep: modules
+    // that take the same pass share its comments' texts.
+    std::string_view Text;
 };
 
 // What the line pass needs of the module that owns the lines.
@@ -237,6 +239,8 @@ private:
     int CountStatus(int Start, int Stop, Pred pred) const;
 
     std::vector<TCodeComment> FComments;
+    std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
+    void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
     ICodeLinesModule* FSrcModule;
     TDirectiveHandler* FDirHandler;
     TCodeLinesSettings FSettings;
