@@ -126,6 +126,19 @@ void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex,
     FIndent.push_back(Indent);
 }
 
+void TCodeLines::ReserveLines(int More) {
+    const std::size_t cap = FLines.capacity();
+    if (More <= 0 || FLines.size() + static_cast<std::size_t>(More) <= cap) return;
+    // Room for the whole of a first file; an included one grows the arrays
+    // at least twofold, as appends would.
+    const std::size_t n = std::max(cap + static_cast<std::size_t>(More), 2 * cap);
+    FLines.reserve(n);
+    FFileIndex.reserve(n);
+    FLineIndex.reserve(n);
+    FIndent.reserve(n);
+    FNumRawChars.reserve(n);
+}
+
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
 }

@@ -117,6 +117,10 @@ public:
     // Adds a line that points into a text the lines keep (see KeepText).
     // Chars is the line's count of characters when known (see Utf8CharCount).
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
+    // Makes room for More lines beyond those the arrays have room for: a
+    // file about to be added, whose lines come on top of the rest of the
+    // file that includes it.
+    void ReserveLines(int More);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
     // The Count lines from First on are the lines of Text from its line
