@@ -46,21 +46,21 @@ TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer, TSourceRun* Run) : FToke
 void TStatementBuf::GrowSlots() {
     const std::size_t size = std::min<std::size_t>(kCapacity, std::max<std::size_t>(64, FTokens.size() * 2));
     FTokens.resize(size, toNone);
+    FStrings.resize(size);
     FKeywords.resize(size, sNone);
     FLinePos.resize(size, 0);
     FSourceLine.resize(size, 0);
-    FStrings.resize(size);
 }
 
 void TStatementBuf::Fill() {
     if (FReported) {
-        if (FPrevTokens.size() < FTokens.size()) {
-            FPrevTokens.resize(FTokens.size(), toNone);
-            FPrevStrings.resize(FTokens.size());
-        }
-        for (int i = 0; i < FNumLoaded; ++i) {
-            FPrevTokens[i] = FTokens[i];
-            std::swap(FPrevStrings[i], FStrings[i]);
+        // The buffered statement becomes the previous one by a swap of the
+        // arrays; the other arrays' size is the slots' count.
+        FTokens.swap(FPrevTokens);
+        FStrings.swap(FPrevStrings);
+        if (FTokens.size() != FKeywords.size()) {
+            FTokens.resize(FKeywords.size(), toNone);
+            FStrings.resize(FKeywords.size());
         }
         FPrevNumLoaded = FNumLoaded;
         FPrevFirstLine = FNumLoaded > 0 ? FSourceLine[0] : -1;
