@@ -31,6 +31,11 @@ void TAbstractParser::StartSource(std::string_view Source) {
     FStatementBuf->Clear(FTokenizer->InitializeCopy(Source, RunKeywords(FRun)));
 }
 
+void TAbstractParser::HoldSource(std::string Text) {
+    FTokenizer->Initialize(std::move(Text), RunKeywords(FRun));
+    FStatementBuf->Clear();
+}
+
 void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {
     TParserContext& ctx = *FContext;
     // &begin is the identifier begin; a lone & and && stay as they are.

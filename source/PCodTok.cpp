@@ -460,7 +460,7 @@ bool TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Ke
     // A parser goes over its module's text several times: the text already
     // held (zero bytes blanked) is kept, and so is its buffer.
     if (FKeywords == &Keywords && FText.size() == Text.size() + 1 &&
-        std::memcmp(FText.data(), Text.data(), Text.size()) == 0) {
+        (FText.data() == Text.data() || std::memcmp(FText.data(), Text.data(), Text.size()) == 0)) {
         FMultiLineStrings = Keywords.Target() >= kFirstMultiLineStringTargetOrdinal;
         Reset();
         return true;

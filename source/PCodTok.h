@@ -51,6 +51,9 @@ public:
     // text every call gives toEndOfFile.
     virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string& S);
 
+    // The text being tokenized (without its end mark).
+    std::string_view Text() const { return {FBegin, static_cast<std::size_t>(FEnd - FBegin)}; }
+
     // Line feeds read so far: the 0-based line of the position after the
     // last token.
     int SourceLine() const { return FSourceLine; }
