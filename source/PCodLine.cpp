@@ -978,16 +978,15 @@ std::string TCodeLines::ParserText() const {
     auto excluded = [&](int i, std::string_view line) {
         return InRange(i) && FStatus[i] == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
     };
-    std::string out;
+    const int n = Count();
+    // Room for every line; excluded lines leave part of it unused.
     std::size_t total = 0;
-    for (int i = 0; i < Count(); ++i) {
-        const std::string_view line = Line(i);
-        total += (excluded(i, line) ? 0 : line.size()) + 2;
-    }
+    for (int i = 0; i < n; ++i) total += Line(i).size() + 2;
+    std::string out;
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
     out.resize(total);
     char* w = out.data();
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const std::string_view line = Line(i);
         if (!line.empty() && !excluded(i, line)) {
             std::memcpy(w, line.data(), line.size());
@@ -995,6 +994,14 @@ std::string TCodeLines::ParserText() const {
         }
         *w++ = '\r';
         *w++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    if (total - out.size() > out.size() / 4) {
+        // Much excluded text: the text gets a buffer of its own size.
+        std::string exact;
+        exact.reserve(out.size() + 1);
+        exact.assign(out);
+        out.swap(exact);
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
     return out;
