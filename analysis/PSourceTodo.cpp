@@ -31,12 +31,12 @@ std::string TodoCandidate(std::string_view text) {
     return rest;
 }
 
-std::vector<std::string> SplitCrLf(const std::string& text) {
+std::vector<std::string> SplitCrLf(std::string_view text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
-        parts.push_back(text.substr(start, p - start));
-    parts.push_back(text.substr(start));
+    for (std::size_t p; (p = text.find("\r\n", start)) != std::string_view::npos; start = p + 2)
+        parts.emplace_back(text.substr(start, p - start));
+    parts.emplace_back(text.substr(start));
     return parts;
 }
 

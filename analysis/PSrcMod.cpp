@@ -187,12 +187,13 @@ void TSourceModule::DecideReported() {
     FReported = true;
 }
 
-const std::string& TSourceModule::ParserText() const {
+std::string_view TSourceModule::ParserText() {
+    // Made once; the parser keeps it for all its passes.
     if (!FParserTextValid) {
-        FParserText = FCodeLines.ParserText();
+        FCodeParser->HoldSource(FCodeLines.ParserText());
         FParserTextValid = true;
     }
-    return FParserText;
+    return FCodeParser->HeldSource();
 }
 
 template <class F>
@@ -475,9 +476,7 @@ void TSourceModule::Examine() {
 }
 
 void TSourceModule::DropParser() {
-    FCodeParser.reset();
-    // The text only served the parser.
-    std::string().swap(FParserText);
+    FCodeParser.reset();  // and with it the text it was given
     FParserTextValid = false;
 }
 
@@ -488,7 +487,7 @@ void TSourceModule::ParseIntfUses() {
         FUsesImplDone = true;
     }
     if (FUsesIntfDone || FCodeLines.Count() == 0) return;
-    const std::string& text = ParserText();
+    const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
     FUsesIntfDone = true;
     if (IsProgramLike()) {
@@ -503,7 +502,7 @@ void TSourceModule::ParseImplUses() {
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
     const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
     if (!(early || FIntfDone) || FUsesImplDone || FCodeLines.Count() == 0) return;
-    const std::string& text = ParserText();
+    const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
     if (FModuleIndex == 0)
@@ -541,7 +540,7 @@ void TSourceModule::ParseInterfacePart() {
         used->ParseInterfacePart();
     }
     if (FIntfDone) return;
-    const std::string& text = ParserText();
+    const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
     FRun.OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
     FIntfDone = true;
@@ -576,7 +575,7 @@ void TSourceModule::ParseImplementationPart() {
     if (FImplDone) return;
     Caption("Parsing unit implementation: ", FName);
     Counter(0, 0);
-    const std::string& text = ParserText();
+    const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseImplementation(text); });
     FImplementationLine = FCodeParser->ImplementationLine();
     ReleaseParserEarly();

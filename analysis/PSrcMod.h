@@ -198,7 +198,8 @@ private:
     TSourceModule* CreateAndExamine(const std::string& UnitName);
     void ReplaceUsesName(const std::string& OldName, const std::string& NewName);
     bool LocateFile(std::string& Found);
-    const std::string& ParserText() const;
+    // The processed text for the parser passes, held by the parser.
+    std::string_view ParserText();
     void DropParser();
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>
@@ -268,9 +269,8 @@ private:
     TIncludeChain FIncludeChain;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
-    // Cached processed text for the parser passes (made after loading).
-    mutable std::string FParserText;
-    mutable bool FParserTextValid = false;
+    // The parser holds the processed text (made after loading).
+    bool FParserTextValid = false;
 };
 
 // The run's modules in creation order; the position is the module index.

@@ -124,6 +124,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     const std::vector<std::string_view>& lines = text->Lines;
     const TEncoding E = text->Encoding;
     const int N = static_cast<int>(lines.size());
+    FCodeLines.ReserveLines(N);
     FSourceEncodings.push_back(E);
     Caption("Loading ", ExtractFileName(Path));
     const int F = FNumFiles - 1;

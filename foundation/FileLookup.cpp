@@ -1,5 +1,9 @@
 #include "foundation/FileLookup.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -32,24 +36,57 @@ bool KindMatches(const fs::path& p, TPathKind kind) {
     return true;
 }
 
+// What one status call (links followed) tells of a path.
+struct TStatus {
+    bool Exists = false;
+    bool Directory = false;
+    std::int64_t Stamp = 0;  // modification time in nanoseconds
+};
+
+TStatus StatusOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, S_ISDIR(st.st_mode),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool KindMatches(const TStatus& st, TPathKind kind) {
+    if (!st.Exists) return false;
+    switch (kind) {
+        case TPathKind::File:
+            return !st.Directory;
+        case TPathKind::Directory:
+            return st.Directory;
+        case TPathKind::Any:
+            break;
+    }
+    return true;
+}
+
 // Folded names of a folder's entries, refreshed when the folder's time stamp
 // changes: source lookups probe the same few folders for many names, and a
 // case mismatch would otherwise list the folder each time.
 struct TFolderListing {
-    fs::file_time_type Stamp;
+    std::int64_t Stamp = 0;
     std::unordered_map<std::string, std::string> ByFoldedName;  // first spelling in byte order
 };
 
 std::mutex CacheMutex;
 std::unordered_map<std::string, TFolderListing> Listings;
 
-std::string MatchInFolder(const fs::path& folder, std::string_view name) {
+// Stamp: the folder's modification time when the caller has it (an existing
+// folder's, from StatusOf), else -1.
+std::string MatchInFolder(const fs::path& folder, std::string_view name, std::int64_t stamp = -1) {
     std::error_code ec;
     const fs::path where = folder.empty() ? fs::path(".") : folder;
-    const std::string key = fs::absolute(where, ec).string();  // the current folder may change
+    // The current folder may change: a relative folder is keyed absolute.
+    const std::string key = where.is_absolute() ? where.string() : fs::absolute(where, ec).string();
     if (ec) return {};
-    const auto stamp = fs::last_write_time(where, ec);
-    if (ec) return {};
+    if (stamp < 0) {
+        const TStatus st = StatusOf(where.string());
+        if (!st.Exists) return {};
+        stamp = st.Stamp;
+    }
     std::lock_guard lock(CacheMutex);
     auto it = Listings.find(key);
     if (it == Listings.end() || it->second.Stamp != stamp) {
@@ -75,7 +112,8 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name) {
 // done here directly. False when the path is not of that plain form (relative,
 // "." or ".." parts, doubled or trailing delimiters) or its folder does not
 // exist as spelled; then the walk decides.
-bool FindInExistingFolder(const std::string& native, TPathKind kind, std::string& found) {
+// Status: the path's own, already asked for.
+bool FindInExistingFolder(const std::string& native, const TStatus& status, TPathKind kind, std::string& found) {
     if (native.size() < 2 || native[0] != '/' || native.back() == '/') return false;
     if (native.find("//") != std::string::npos || native.find("/./") != std::string::npos ||
         native.find("/../") != std::string::npos)
@@ -83,16 +121,15 @@ bool FindInExistingFolder(const std::string& native, TPathKind kind, std::string
     const std::size_t slash = native.rfind('/');
     const std::string_view name = std::string_view(native).substr(slash + 1);
     if (slash == 0 || name == "." || name == "..") return false;
-    const fs::path folder = native.substr(0, slash);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    fs::path candidate = folder / std::string(name);
-    if (!fs::exists(candidate, ec)) {
-        const std::string spelled = MatchInFolder(folder, name);
-        if (spelled.empty()) return true;  // found stays empty: no such entry
-        candidate = folder / spelled;
-    }
-    if (KindMatches(candidate, kind)) found = candidate.string();
+    const std::string folder = native.substr(0, slash);
+    const TStatus folderStatus = StatusOf(folder);
+    if (!folderStatus.Exists || !folderStatus.Directory) return false;
+    // Found as spelled, but of the other kind: no other spelling is looked for.
+    if (status.Exists) return true;
+    const std::string spelled = MatchInFolder(folder, name, folderStatus.Stamp);
+    if (spelled.empty()) return true;  // found stays empty: no such entry
+    const std::string candidate = folder + "/" + spelled;
+    if (KindMatches(StatusOf(candidate), kind)) found = candidate;
     return true;
 }
 
@@ -101,8 +138,9 @@ bool FindInExistingFolder(const std::string& native, TPathKind kind, std::string
 std::string FindExistingPath(std::string_view path, TPathKind kind) {
     const std::string native = ToNativePath(path);
     if (native.empty()) return {};
-    if (KindMatches(native, kind)) return native;
-    if (std::string found; FindInExistingFolder(native, kind, found)) return found;
+    const TStatus status = StatusOf(native);
+    if (KindMatches(status, kind)) return native;
+    if (std::string found; FindInExistingFolder(native, status, kind, found)) return found;
 
     fs::path current;
     std::size_t pos = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -124,6 +125,14 @@ std::string ReadFileBytes(const std::string& fileName) {
     std::string opened;
     FilePtr f = OpenForReading(fileName, opened);
     std::string bytes;
+    // A regular file is read straight into a string of its size; whatever
+    // it holds beyond that (it grew meanwhile), or a stream of unknown size,
+    // comes in pieces.
+    struct stat st {};
+    if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    }
     char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);

@@ -34,6 +34,14 @@ std::int64_t TVirList::AddUnique(void* P) {
 
 void TVirList::Clear() {
     FCount = 0;
+    // Lists cleared over and over keep their storage when it already has the
+    // size a cleared list starts with.
+    const std::int64_t c = FInitialCapacity;
+    const std::int64_t fresh = c + (c < 8 ? 4 : c <= 128 ? 16 : 0);
+    if (c <= 128 && Capacity() == fresh) {
+        std::fill(FList.begin(), FList.end(), nullptr);
+        return;
+    }
     FList.clear();
     FList.shrink_to_fit();
     Grow();

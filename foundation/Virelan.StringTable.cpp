@@ -7,19 +7,41 @@
 
 namespace orl {
 
-std::size_t TStringTable::THash::operator()(std::string_view s) const noexcept {
-    return CaseSensitive ? std::hash<std::string_view>{}(s) : HashTextAscii(s);
+std::size_t TStringTable::HashOf(std::string_view S) const noexcept {
+    return FCaseSensitive ? std::hash<std::string_view>{}(S) : HashTextAscii(S);
 }
 
-bool TStringTable::TEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return CaseSensitive ? a == b : SameTextAscii(a, b);
+bool TStringTable::Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept {
+    if (Slot.Hash != Hash || Slot.Size != S.size()) return false;
+    const std::string_view stored(Slot.Data, Slot.Size);
+    return FCaseSensitive ? stored == S : SameTextAscii(stored, S);
+}
+
+std::size_t TStringTable::Probe(std::string_view S, std::size_t Hash) const noexcept {
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
+        const TSlot& slot = FSlots[i];
+        if (slot.Key < 0 || Same(slot, S, Hash)) return i;
+    }
+}
+
+void TStringTable::Grow() {
+    std::vector<TSlot> old(FSlots.size() * 2);
+    old.swap(FSlots);
+    const std::size_t mask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Key < 0) continue;
+        std::size_t i = slot.Hash & mask;
+        while (FSlots[i].Key >= 0) i = (i + 1) & mask;
+        FSlots[i] = slot;
+    }
 }
 
 TStringTable::TStringTable(bool CaseSensitive)
     : FCaseSensitive(CaseSensitive),
-      // Room for the predefined names; the map grows with the run's own, so
-      // a small run does not pay for clearing a large bucket array.
-      FKeys(8192, THash{CaseSensitive}, TEqual{CaseSensitive}) {
+      // Room for the predefined names; the index grows with the run's own, so
+      // a small run does not pay for clearing a large array.
+      FSlots(8192) {
     AddNewString("");
 }
 
@@ -28,28 +50,32 @@ void TStringTable::KeyError(std::int32_t Key) {
 }
 
 std::int32_t TStringTable::AddString(std::string_view S) {
-    const auto it = FKeys.find(S);
-    if (it != FKeys.end()) return it->second;
+    const std::size_t hash = HashOf(S);
+    const TSlot& slot = FSlots[Probe(S, hash)];
+    if (slot.Key >= 0) return slot.Key;
     return AddNewString(S);
 }
 
 std::int32_t TStringTable::AddNewString(std::string_view S) {
     const auto key = static_cast<std::int32_t>(FStrings.size());
     const std::string& stored = FStrings.emplace_back(S);
-    // try_emplace keeps an existing entry: the first key of a text wins.
-    FKeys.try_emplace(std::string_view(stored), key);
+    const std::size_t hash = HashOf(stored);
+    TSlot& slot = FSlots[Probe(stored, hash)];
+    // A text already entered keeps its first key.
+    if (slot.Key >= 0) return key;
+    slot = TSlot{stored.data(), hash, static_cast<std::uint32_t>(stored.size()), key};
+    if (++FUsed * 2 > FSlots.size()) Grow();
     return key;
 }
 
 std::int32_t TStringTable::GetKey(std::string_view S) const {
-    const auto it = FKeys.find(S);
-    return it == FKeys.end() ? NoKey : it->second;
+    return FSlots[Probe(S, HashOf(S))].Key;
 }
 
 std::int32_t TStringTable::AddLowerCase(std::string_view S) {
     if (!FCaseSensitive) {
-        auto it = FKeys.find(S);
-        if (it != FKeys.end()) return it->second;
+        const TSlot& slot = FSlots[Probe(S, HashOf(S))];
+        if (slot.Key >= 0) return slot.Key;
     }
     return AddString(AsciiLowerCase(S));
 }

@@ -8,7 +8,6 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orl {
@@ -66,20 +65,31 @@ public:
 private:
     [[noreturn]] static void KeyError(std::int32_t Key);
 
-    struct THash {
-        bool CaseSensitive;
-        std::size_t operator()(std::string_view s) const noexcept;
+    // One slot of the open-addressed index: the text's view (into FStrings),
+    // its hash and its key; Key < 0 marks a free slot. Lookups compare the
+    // hash and size held here before they touch the text, so most probes
+    // read only the slot array.
+    struct TSlot {
+        const char* Data = nullptr;
+        std::size_t Hash = 0;
+        std::uint32_t Size = 0;
+        std::int32_t Key = NoKey;
     };
-    struct TEqual {
-        bool CaseSensitive;
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
+
+    std::size_t HashOf(std::string_view S) const noexcept;
+    bool Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept;
+    // The slot holding S, else the free slot where it would go.
+    std::size_t Probe(std::string_view S, std::size_t Hash) const noexcept;
+    void Grow();
 
     bool FCaseSensitive;
     // Key -> text. A deque keeps every stored text at a fixed address, so the
-    // map below can key on views into it.
+    // index below can hold views into it.
     std::deque<std::string> FStrings;
-    std::unordered_map<std::string_view, std::int32_t, THash, TEqual> FKeys;
+    // Linear probing over a power-of-two array at most half full. A text is
+    // entered once (with its first key), and nothing is ever removed.
+    std::vector<TSlot> FSlots;
+    std::size_t FUsed = 0;
     mutable std::shared_mutex FLock;
 };
 

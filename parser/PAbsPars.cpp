@@ -28,19 +28,29 @@ TAbstractParser::~TAbstractParser() {
 }
 
 void TAbstractParser::StartSource(std::string_view Source) {
-    FTokenizer->InitializeCopy(Source, RunKeywords(FRun));
+    FStatementBuf->Clear(FTokenizer->InitializeCopy(Source, RunKeywords(FRun)));
+}
+
+void TAbstractParser::HoldSource(std::string Text) {
+    FTokenizer->Initialize(std::move(Text), RunKeywords(FRun));
     FStatementBuf->Clear();
 }
 
 void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {
     TParserContext& ctx = *FContext;
     // &begin is the identifier begin; a lone & and && stay as they are.
-    if (Token == toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&')
+    const bool escaped = Token == toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&';
+    if (escaped)
         ctx.AssignCurrTokenString(std::string_view(Text).substr(1));
     else
         ctx.AssignCurrTokenString(Text);
     ctx.SetCurrLine(SourceLine);
-    ctx.SetCurrToken(Token);
+    // The tokenizer gave every symbol as written its reserved-word kind in
+    // its set; only a text it did not look up is looked up here.
+    if (Token == toSymbol && !escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
+        ctx.SetCurrToken(Token, Keyword != sNone);
+    else
+        ctx.SetCurrToken(Token);
     ctx.SetCurrKeyword(Keyword);
 }
 

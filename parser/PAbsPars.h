@@ -59,6 +59,10 @@ public:
     // Starts a pass over the module text: the tokenizer begins at its start
     // and the statement buffer is emptied.
     void StartSource(std::string_view Source);
+    // Takes Text, without a copy, as the text of the passes to come: a pass
+    // given HeldSource() starts on it at once.
+    void HoldSource(std::string Text);
+    std::string_view HeldSource() const { return FTokenizer->Text(); }
     // Advances one token and feeds it to the context.
     void GetNextToken();
     // Loads the statement buffer's current token without advancing (after

@@ -40,14 +40,16 @@ TModIndex TCodeParser::FindUnitInUsesList(const IAutoStringList& List, const std
     for (int i = 0; i < List->Count(); ++i) {
         const TModIndex index = ObjectToModIndex(List->GetObject(i));
         std::string full;
-        std::string last;
+        std::string_view last;
         if (index == -1) {
             last = "System";
         } else {
             IParserSourceModule* module = services != nullptr ? services->GetSrcModuleByIndex(index) : nullptr;
             if (module == nullptr || !module->CodeLoaded()) continue;
             full = module->Name();
-            last = AfterLastChar('.', full);
+            // The part after the last dot (the whole name without one).
+            last = full;
+            if (const std::size_t dot = last.rfind('.'); dot != std::string_view::npos) last.remove_prefix(dot + 1);
         }
         const bool sameLast = SameTextAscii(Text, last);
         if ((sameLast && full.empty()) ||

@@ -74,6 +74,10 @@ void TParserContext::StopSkipRecording() {
 // --- Token reactions ---
 
 void TParserContext::SetCurrToken(TToken Value) {
+    SetCurrToken(Value, Value == toSymbol && IsReservedWord(FRun, FCurrTokenString));
+}
+
+void TParserContext::SetCurrToken(TToken Value, bool Reserved) {
     FPrev2Token = FPrevToken;
     FPrevToken = FCurrToken;
     FCurrToken = Value;
@@ -87,7 +91,7 @@ void TParserContext::SetCurrToken(TToken Value) {
 
     switch (Value) {
     case toSymbol:
-        if (!IsReservedWord(FRun, FCurrTokenString)) FNumSymbolsToResolve = 1;
+        if (!Reserved) FNumSymbolsToResolve = 1;
         // Most symbols have none of these lengths: the length alone rules them out.
         switch (FCurrTokenString.size()) {
         case 4: case 5: case 8:

@@ -68,6 +68,9 @@ public:
     void SetCurrLine(TExpandedLine Value) { FCurrLine = Value; }
     TToken CurrToken() const override { return FCurrToken; }
     void SetCurrToken(TToken Value);
+    // The same when the caller knows whether the current text, a symbol, is
+    // a reserved word of the run.
+    void SetCurrToken(TToken Value, bool Reserved);
     // Stores the token kind only (restoring a saved token).
     void SimpleSetCurrToken(TToken Value) { FCurrToken = Value; }
     TCodeKind CurrKeyword() const override { return FCurrKeyword; }

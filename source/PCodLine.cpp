@@ -126,6 +126,19 @@ void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex,
     FIndent.push_back(Indent);
 }
 
+void TCodeLines::ReserveLines(int More) {
+    const std::size_t cap = FLines.capacity();
+    if (More <= 0 || FLines.size() + static_cast<std::size_t>(More) <= cap) return;
+    // Room for the whole of a first file; an included one grows the arrays
+    // at least twofold, as appends would.
+    const std::size_t n = std::max(cap + static_cast<std::size_t>(More), 2 * cap);
+    FLines.reserve(n);
+    FFileIndex.reserve(n);
+    FLineIndex.reserve(n);
+    FIndent.reserve(n);
+    FNumRawChars.reserve(n);
+}
+
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
     if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
 }
@@ -263,7 +276,7 @@ std::string TCodeLines::GetComment(int Index) const {
         }
     auto it = std::lower_bound(comments->begin(), comments->end(), Index,
                                [](const TCodeComment& c, int line) { return c.Line < line; });
-    return it != comments->end() && it->Line == Index ? it->Text : std::string();
+    return it != comments->end() && it->Line == Index ? std::string(it->Text) : std::string();
 }
 
 std::vector<TCodeComment> TCodeLines::Comments() const {
@@ -282,6 +295,7 @@ std::vector<TCodeComment> TCodeLines::Comments() const {
 
 void TCodeLines::ReleaseComments() {
     std::vector<TCodeComment>().swap(FComments);
+    std::deque<std::string>().swap(FCommentTexts);
     FCommentsReleased = true;
 }
 
@@ -652,7 +666,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.ScopedEnums.push_back(FScopedEnums[line]);
     }
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
-        pass.Comments.push_back({FComments[k].Line - Rec.First, FComments[k].Text});
+        pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
@@ -716,7 +730,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
     FNumCommentChars[i] += Utf8CharCount(text) + 2;
-    FComments.push_back({i, std::move(text)});
+    AddComment(i, std::move(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
     while (e > 0 && IsBlank(line[e - 1])) --e;
@@ -819,7 +833,7 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;
-    if (!text.empty()) FComments.push_back({start, std::move(text)});
+    if (!text.empty()) AddComment(start, std::move(text));
     resumeLine = endLine;
 }
 
@@ -1139,16 +1153,15 @@ std::string TCodeLines::ParserText() const {
     auto excluded = [&](int i, std::string_view line) {
         return InRange(i) && FStatus[i] == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
     };
-    std::string out;
+    const int n = Count();
+    // Room for every line; excluded lines leave part of it unused.
     std::size_t total = 0;
-    for (int i = 0; i < Count(); ++i) {
-        const std::string_view line = Line(i);
-        total += (excluded(i, line) ? 0 : line.size()) + 2;
-    }
+    for (int i = 0; i < n; ++i) total += Line(i).size() + 2;
+    std::string out;
     out.reserve(total + 1);  // room for the zero byte a tokenizer puts behind the text
     out.resize(total);
     char* w = out.data();
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const std::string_view line = Line(i);
         if (!line.empty() && !excluded(i, line)) {
             std::memcpy(w, line.data(), line.size());
@@ -1156,6 +1169,14 @@ std::string TCodeLines::ParserText() const {
         }
         *w++ = '\r';
         *w++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    if (total - out.size() > out.size() / 4) {
+        // Much excluded text: the text gets a buffer of its own size.
+        std::string exact;
+        exact.reserve(out.size() + 1);
+        exact.assign(out);
+        out.swap(exact);
     }
     if (FEncoding == TEncoding::Ansi) return Utf8ToAnsi(out);
     return out;

@@ -67,7 +67,9 @@ using TSuppressedLineInfoArray = std::vector<TSuppressedLineInfo>;
 // with CR LF) and the line where it starts.
 struct TCodeComment {
     int Line = 0;
-    std::string Text;
+    // Held by the lines, or by a recorded include pass they keep: modules
+    // that take the same pass share its comments' texts.
+    std::string_view Text;
 };
 
 // What the line pass needs of the module that owns the lines.
@@ -116,6 +118,10 @@ public:
     // Adds a line that points into a text the lines keep (see KeepText).
     // Chars is the line's count of characters when known (see Utf8CharCount).
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
+    // Makes room for More lines beyond those the arrays have room for: a
+    // file about to be added, whose lines come on top of the rest of the
+    // file that includes it.
+    void ReserveLines(int More);
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
     // The same for a loaded file's text, whose line index ReleaseParseData
@@ -265,6 +271,8 @@ private:
     int CountStatus(int Start, int Stop, Pred pred) const;
 
     std::vector<TCodeComment> FComments;
+    std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
+    void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
     ICodeLinesModule* FSrcModule;
     TDirectiveHandler* FDirHandler;
     TCodeLinesSettings FSettings;

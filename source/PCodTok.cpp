@@ -456,11 +456,19 @@ TAnsiTokenizer::TAnsiTokenizer() { Initialize(std::string(), kNoKeywordSet); }
 
 void TAnsiTokenizer::Initialize(std::string Text) { Initialize(std::move(Text), *FKeywords); }
 
-void TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Keywords) {
-    std::string copy;
-    copy.reserve(Text.size() + 1);
-    copy.assign(Text);
-    Initialize(std::move(copy), Keywords);
+bool TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Keywords) {
+    // A parser goes over its module's text several times: the text already
+    // held (zero bytes blanked) is kept, and so is its buffer.
+    if (FKeywords == &Keywords && FText.size() == Text.size() + 1 &&
+        (FText.data() == Text.data() || std::memcmp(FText.data(), Text.data(), Text.size()) == 0)) {
+        FMultiLineStrings = Keywords.Target() >= kFirstMultiLineStringTargetOrdinal;
+        Reset();
+        return true;
+    }
+    FText.reserve(Text.size() + 1);
+    FText.assign(Text);
+    Initialize(std::move(FText), Keywords);
+    return false;
 }
 
 void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {

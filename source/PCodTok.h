@@ -40,7 +40,9 @@ public:
     // The same with the keyword set it was last initialized with.
     void Initialize(std::string Text);
     // The same for a text the tokenizer copies once, with room for its end mark.
-    void InitializeCopy(std::string_view Text, const TKeywordSet& Keywords);
+    // True when the tokenizer held that very text with that keyword set
+    // already: nothing is copied, and positions taken before stay valid.
+    bool InitializeCopy(std::string_view Text, const TKeywordSet& Keywords);
     // Reads the whole stream and starts on its text (keyword set kept).
     void Initialize(std::istream& St);
 
@@ -48,6 +50,9 @@ public:
     // their reserved-word kind in the current dialect. At the end of the
     // text every call gives toEndOfFile.
     virtual void NextToken(TToken& Token, TCodeKind& Keyword, std::string& S);
+
+    // The text being tokenized (without its end mark).
+    std::string_view Text() const { return {FBegin, static_cast<std::size_t>(FEnd - FBegin)}; }
 
     // Line feeds read so far: the 0-based line of the position after the
     // last token.
@@ -59,6 +64,25 @@ public:
     std::int64_t CurrentStreamOffset() const { return FSourcePtr - FBegin; }
     // Offset of the start of the last token.
     std::int64_t TokenOffset() const { return FTokenPtr - FBegin; }
+
+    // Where the scan stands: restoring it makes the tokenizer go on exactly
+    // as from the moment it was taken (same text).
+    struct TPosition {
+        std::int64_t Source = 0;
+        std::int64_t Line = 0;
+        std::int64_t Token = 0;
+        int SourceLine = 0;
+    };
+    TPosition Position() const { return {FSourcePtr - FBegin, FLinePtr - FBegin, FTokenPtr - FBegin, FSourceLine}; }
+    void Seek(const TPosition& Pos) {
+        FSourcePtr = FBegin + Pos.Source;
+        FLinePtr = FBegin + Pos.Line;
+        FTokenPtr = FBegin + Pos.Token;
+        FSourceLine = Pos.SourceLine;
+    }
+
+    // The keyword set the text is read with.
+    const TKeywordSet& Keywords() const { return *FKeywords; }
 
     const std::string& ModuleName() const { return FModuleName; }
     void SetModuleName(std::string Name) { FModuleName = std::move(Name); }

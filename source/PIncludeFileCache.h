@@ -77,7 +77,8 @@ struct TIncludePass {
     std::vector<TCodeLineStatus> Status;
     std::vector<int> CommentChars;
     std::vector<bool> ScopedEnums;
-    // Comments and suppression markers, lines counted from the stretch's first.
+    // Comments (their texts in Own) and suppression markers, lines counted
+    // from the stretch's first.
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
     // What the directives added to the reports (lines counted from the stretch's first).

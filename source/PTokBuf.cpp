@@ -46,25 +46,28 @@ TStatementBuf::TStatementBuf(TAnsiTokenizer* Tokenizer, TSourceRun* Run) : FToke
 void TStatementBuf::GrowSlots() {
     const std::size_t size = std::min<std::size_t>(kCapacity, std::max<std::size_t>(64, FTokens.size() * 2));
     FTokens.resize(size, toNone);
+    FStrings.resize(size);
     FKeywords.resize(size, sNone);
     FLinePos.resize(size, 0);
     FSourceLine.resize(size, 0);
-    FStrings.resize(size);
 }
 
 void TStatementBuf::Fill() {
     if (FReported) {
-        if (FPrevTokens.size() < FTokens.size()) {
-            FPrevTokens.resize(FTokens.size(), toNone);
-            FPrevStrings.resize(FTokens.size());
-        }
-        for (int i = 0; i < FNumLoaded; ++i) {
-            FPrevTokens[i] = FTokens[i];
-            std::swap(FPrevStrings[i], FStrings[i]);
+        // The buffered statement becomes the previous one by a swap of the
+        // arrays; the other arrays' size is the slots' count.
+        FTokens.swap(FPrevTokens);
+        FStrings.swap(FPrevStrings);
+        if (FTokens.size() != FKeywords.size()) {
+            FTokens.resize(FKeywords.size(), toNone);
+            FStrings.resize(FKeywords.size());
         }
         FPrevNumLoaded = FNumLoaded;
         FPrevFirstLine = FNumLoaded > 0 ? FSourceLine[0] : -1;
     }
+    const int lastLine = FNumLoaded > 0 ? FSourceLine[FNumLoaded - 1] : FCurrLine;
+    const TAnsiTokenizer::TPosition start = FTokenizer->Position();
+    bool markHere = false;
     FNumLoaded = FNumRemaining = 0;
     FAssignIndex = FAssignedSymbolIndex = -1;
     FAssignSourceIndexa.clear();
@@ -78,6 +81,13 @@ void TStatementBuf::Fill() {
         FSourceLine[i] = FTokenizer->SourceLine();
         ++FNumLoaded;
         if (FTokens[i] == toAssignment) FTypeOfStatement = tsAssignment;
+        if (FKeywords[i] == sImplementation && !FImplMark.Known) {
+            FImplMark.Known = markHere = true;
+            FImplMark.Index = i;
+            FImplMark.PrevLine = i > 0 ? FSourceLine[i - 1] : lastLine;
+            FImplMark.Start = start;
+            FImplMark.Reported = FReported;
+        }
         if (EndsStatement(FTokens[i], FKeywords[i])) break;
     }
     FNumRemaining = FNumLoaded;
@@ -87,6 +97,7 @@ void TStatementBuf::Fill() {
     }
     FCurrIndex = -1;
     if (FReported) CheckDuplicate();
+    if (markHere) FImplMark.Usable = FDuplicatesInPass == 0;
 }
 
 void TStatementBuf::CheckDuplicate() {
@@ -101,6 +112,7 @@ void TStatementBuf::CheckDuplicate() {
     }
     const int line = FSourceLine[0];
     if (TrimmedLower(FSrcMod->GetSourceLine(line)) == "end;") return;
+    ++FDuplicatesInPass;
     if (FRun != nullptr) FRun->AddDuplicateLine(FSrcMod->ModuleIndex(), line, FPrevFirstLine);
 }
 
@@ -229,6 +241,20 @@ bool TStatementBuf::GotoImplementation() {
     TToken t;
     TCodeKind k;
     int line;
+    if (FImplMark.Known && FImplMark.Usable && FImplMark.Reported == FReported &&
+        FTokenizer->Position().Source <= FImplMark.Start.Source) {
+        // Only statements before the keyword's are passed over. The one just
+        // before it cannot equal it (it would hold the keyword too), so no
+        // repeat is missed by leaving it out.
+        FTokenizer->Seek(FImplMark.Start);
+        Fill();
+        FPrevNumLoaded = 0;
+        FCurrIndex = FImplMark.Index - 1;
+        FNumRemaining = FNumLoaded - FImplMark.Index;
+        FCurrLine = FImplMark.PrevLine;
+        Next(t, k, line);
+        return true;
+    }
     for (;;) {
         Next(t, k, line);
         if (k == sImplementation) return true;

@@ -43,7 +43,14 @@ public:
     // Reads the next statement.
     void Fill();
     bool NeedsFilling() const { return FNumRemaining == 0; }
-    void Clear() { FNumRemaining = FNumLoaded = 0; }
+    // Empties the buffer for a new pass. SameText: the tokenizer starts over
+    // on the text of the pass before, so where that pass met the keyword
+    // implementation still holds.
+    void Clear(bool SameText = false) {
+        FNumRemaining = FNumLoaded = 0;
+        FDuplicatesInPass = 0;
+        if (!SameText) FImplMark = TImplementationMark{};
+    }
 
     // Advances to the next token (filling when needed) and returns its text.
     const std::string& Next(TToken& Token, TCodeKind& Keyword, int& SourceLine);
@@ -139,6 +146,21 @@ private:
     int FPrevFirstLine = -1;
     std::vector<TToken> FPrevTokens;
     std::vector<std::string> FPrevStrings;
+
+    // Where a pass first met the keyword implementation: the tokenizer at the
+    // start of that statement and the keyword's place in it. Passes after the
+    // first over the same text go there at once, unless a repeated statement
+    // was noted on the way (a jump would not note it again).
+    struct TImplementationMark {
+        bool Known = false;
+        bool Usable = false;
+        bool Reported = false;
+        int Index = 0;
+        int PrevLine = -1;
+        TAnsiTokenizer::TPosition Start;
+    };
+    TImplementationMark FImplMark;
+    int FDuplicatesInPass = 0;
 
     bool InBuffer(int Idx) const { return Idx >= 0 && Idx < FNumLoaded; }
     void GrowSlots();

@@ -131,15 +131,25 @@ bool TSwitchList::operator==(const TSwitchList& other) const {
     return true;
 }
 
+namespace {
+
+// The tables are walked for every switch directive: most names differ in
+// length, which rules them out without a call.
+inline bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ascii::SameText(a, b);
+}
+
+}  // namespace
+
 std::string Xlat2ShortSwitch(std::string_view name) {
     for (std::size_t i = 0; i < LongSwitchNames.size(); ++i)
-        if (ascii::SameText(LongSwitchNames[i], name)) return std::string(ShortSwitchNames[i]);
+        if (SameName(LongSwitchNames[i], name)) return std::string(ShortSwitchNames[i]);
     return std::string(name);
 }
 
 bool IsLongSwitchName(std::string_view name) {
     return std::any_of(LongSwitchNames.begin(), LongSwitchNames.end(),
-                       [&](std::string_view n) { return ascii::SameText(n, name); });
+                       [&](std::string_view n) { return SameName(n, name); });
 }
 
 namespace {
@@ -164,7 +174,7 @@ void Toggle(TSwitchList& switches, const std::string& shortName, bool on) {
 bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_view value) {
     const std::string requested = Xlat2ShortSwitch(ascii::Trim(name));
     const auto known = std::find_if(ShortSwitchNames.begin(), ShortSwitchNames.end(),
-                                    [&](std::string_view k) { return ascii::SameText(k, requested); });
+                                    [&](std::string_view k) { return SameName(k, requested); });
     if (known == ShortSwitchNames.end()) return false;
     const std::string shortName(*known);
     value = ascii::Trim(value);

@@ -67,6 +67,13 @@ TEST(VirList, EditingOperations) {
     l->Clear();
     EXPECT_FALSE(l->AnyItems());
     EXPECT_EQ(l->Capacity(), 6);  // initial capacity 2 plus one step of 4
+    // Cleared again, with the storage of that size kept: no old item shows.
+    l->Add(P(1));
+    l->SetListValue(5, P(7));
+    l->Clear();
+    EXPECT_EQ(l->Capacity(), 6);
+    l->SetCount(6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(l->GetListValue(i), nullptr) << i;
 }
 
 TEST(AutoList, OwningListFreesEachItemOnceAndOthersNone) {

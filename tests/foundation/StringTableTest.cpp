@@ -122,6 +122,30 @@ TEST(StringTable, ManyKeysKeepTheirTextsAcrossGrowth) {
     EXPECT_EQ(*refs.back(), "id" + std::to_string(1 + 9999 * (static_cast<int>(refs.size()) - 1)));
 }
 
+// The index is rebuilt as it grows: every text must stay found under its
+// first key, texts never added must stay unfound, in both letter-case modes.
+TEST(StringTable, LookupsAgreeBeforeAndAfterTheIndexGrows) {
+    for (const bool caseSensitive : {false, true}) {
+        TStringTable t(caseSensitive);
+        const int dup = t.AddNewString("Twice");
+        EXPECT_EQ(t.AddNewString("Twice"), dup + 1);
+        std::vector<int> keys;
+        for (int i = 0; i < 40000; ++i) {
+            keys.push_back(t.AddString("n" + std::to_string(i)));
+            if (i % 5000 == 0) {
+                SCOPED_TRACE(testing::Message() << "case sensitive " << caseSensitive << " at " << i);
+                EXPECT_EQ(t.GetKey("Twice"), dup);
+                EXPECT_EQ(t.GetKey("twice"), caseSensitive ? TStringTable::NoKey : dup);
+                EXPECT_EQ(t.GetKey("n" + std::to_string(i + 1)), TStringTable::NoKey);
+                for (int j = 0; j <= i; j += 611) EXPECT_EQ(t.GetKey("n" + std::to_string(j)), keys[j]);
+            }
+        }
+        EXPECT_EQ(t.AddLowerCase("N17"), keys[17]);
+        EXPECT_EQ(t.GetKey(""), 0);
+        EXPECT_EQ(t.Count(), 40003);
+    }
+}
+
 TEST(StringTable, KeysNeverHandedOutRaise) {
     TStringTable t(false);
     t.AddString("a");

@@ -94,7 +94,7 @@ inline std::string Dump(const TCodeLines& lines) {
         out << i << " " << StatusName(lines.StatusArray()[i]) << " c" << lines.GetNumCommentChars(i, i)
             << (lines.ScopedEnums(i) ? " scoped" : "") << " |" << lines.GetSourceLine(i) << "|\n";
     }
-    for (const TCodeComment& c : lines.Comments()) out << "comment " << c.Line << " |" << Escape(c.Text) << "|\n";
+    for (const TCodeComment& c : lines.Comments()) out << "comment " << c.Line << " |" << Escape(std::string(c.Text)) << "|\n";
     const int last = lines.Count() - 1;
     out << "loc " << lines.GetLOC(0, last) << " commentlines " << lines.GetNumCommentLines(0, last) << " chars "
         << lines.GetChars(0, last) << "\n";

@@ -312,6 +312,87 @@ TEST_F(StatementBufTest, DuplicateStatementsOfReportedModules) {
     }
 }
 
+// A pass over a text the tokenizer already holds goes straight to where the
+// pass before met implementation; what it hands out from there, and the
+// repeated statements it notes, must be those of a pass that reads every
+// token.
+TEST_F(StatementBufTest, LaterPassesReachImplementationAsTheFirstDid) {
+    struct Seen {
+        bool Found = false;
+        std::vector<std::string> Texts;  // from implementation to the end
+        std::vector<int> Lines;
+        int PrevLine = -2;
+        std::vector<std::pair<int, int>> Duplicates;  // noted during the pass
+    };
+    const std::string kDup = "x;\nx;\n";
+    const std::vector<std::string> texts = {
+        "unit u;\ninterface\nprocedure p;\nimplementation\nuses a;\nend.",
+        "unit u; interface const c = 1\n\nimplementation end.",  // inside a statement
+        "unit u;\ninterface\nuses a;\n" + kDup + "implementation\nuses b;\n" + kDup + "end.",  // repeats before it
+        "unit u;\ninterface\nimplementation\nuses b;\n" + kDup + "end.",  // repeats only after it
+        "unit u; interface end.",  // none at all
+    };
+    const TKeywordSet& keywords = KeywordSetOf(kD11Win32);
+    for (const bool reported : {false, true}) {
+        for (const std::string& text : texts) {
+            RunState run;
+            Load(std::string(), &run.Globals);
+            FakeSourceModule module;
+            buf_->SetReported(reported);
+            buf_->SetSrcMod(&module);
+            // As a parser starts a pass: the text, its first token, then the skip.
+            const auto pass = [&](bool expectSameText) {
+                Seen seen;
+                const std::size_t before = run.Globals.DuplicateLines.size();
+                const bool same = tokenizer_.InitializeCopy(text, keywords);
+                EXPECT_EQ(same, expectSameText);
+                buf_->Clear(same);
+                TToken t;
+                TCodeKind k;
+                int line;
+                buf_->Next(t, k, line);
+                seen.Found = buf_->GotoImplementation();
+                if (seen.Found) {
+                    seen.PrevLine = buf_->PrevLine();
+                    seen.Texts.push_back(buf_->Current(t, k, line));
+                    seen.Lines.push_back(line);
+                    while (t != toEndOfFile) {
+                        seen.Texts.push_back(buf_->Next(t, k, line));
+                        seen.Lines.push_back(line);
+                    }
+                }
+                for (std::size_t i = before; i < run.Globals.DuplicateLines.size(); ++i)
+                    seen.Duplicates.emplace_back(run.Globals.DuplicateLines[i].Loc.Line,
+                                                 run.Globals.DuplicateLines[i].PrevLoc.Line);
+                return seen;
+            };
+            const Seen first = pass(false);
+            const Seen second = pass(true);
+            EXPECT_EQ(second.Found, first.Found) << text;
+            EXPECT_EQ(second.Texts, first.Texts) << text;
+            EXPECT_EQ(second.Lines, first.Lines) << text;
+            EXPECT_EQ(second.PrevLine, first.PrevLine) << text;
+            EXPECT_EQ(second.Duplicates, first.Duplicates) << text << " reported " << reported;
+            if (reported && text.find(kDup) != std::string::npos) EXPECT_FALSE(first.Duplicates.empty()) << text;
+        }
+    }
+    // Another text in the same buffer: nothing of the first text's pass holds.
+    Load(std::string());
+    tokenizer_.InitializeCopy("unit u;\ninterface\nimplementation\nend.", keywords);
+    buf_->Clear(false);
+    EXPECT_TRUE(buf_->GotoImplementation());
+    EXPECT_FALSE(tokenizer_.InitializeCopy("unit u; interface\n\n\nprocedure p;\nimplementation end.", keywords));
+    buf_->Clear(false);
+    TToken t;
+    TCodeKind k;
+    int line;
+    buf_->Next(t, k, line);
+    EXPECT_TRUE(buf_->GotoImplementation());
+    EXPECT_EQ(buf_->Current(t, k, line), "implementation");
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(buf_->PrevLine(), 3);
+}
+
 TEST_F(StatementBufTest, NoDuplicatesWhenNotReported) {
     RunState run;
     Load("Inc(i);\nInc(i);\n", &run.Globals);
