@@ -2,10 +2,13 @@
 // Runs the analysis driver over a fixture project and writes its XML export,
 // as the project handler does: sort, export into a UTF-8 writer with prolog.
 
+#include <libxml/tree.h>
+
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "docwriter/GTagDoc.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NXML.h"
 #include "tests/analysis/DriverTestSupport.h"
@@ -65,6 +68,16 @@ inline std::string Masked(std::string xml) {
     for (std::size_t p = xml.find(folder); p != std::string::npos; p = xml.find(folder, p))
         xml.replace(p, folder.size(), "(fixtures)/");
     return xml;
+}
+
+// A loaded export written back as text: two loadings compare by it.
+inline std::string Serialised(const TXmlExportDocument& Doc) {
+    xmlChar* Bytes = nullptr;
+    int Size = 0;
+    xmlDocDumpMemory(static_cast<xmlDocPtr>(Doc.Handle()), &Bytes, &Size);
+    std::string Text(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
+    xmlFree(Bytes);
+    return Text;
 }
 
 }  // namespace orl::testing_export

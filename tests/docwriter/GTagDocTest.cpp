@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "tests/docwriter/ExportTestSupport.h"
 
 using namespace orl;
+using testing_export::Serialised;
 
 namespace {
 
@@ -415,15 +417,6 @@ std::string LargeExport() {
         Text += "  <Item kind=\"Class\" id=\"" + std::to_string(I) + "\" modid=\"1\" link=\"1\"><Name>T\xC3\x9C" +
                 std::to_string(I) + " &amp; more</Name><OwnerTypeID>1</OwnerTypeID></Item>\r\n";
     return Text + "</Items>\r\n";
-}
-
-std::string Serialised(const TXmlExportDocument& Doc) {
-    xmlChar* Bytes = nullptr;
-    int Size = 0;
-    xmlDocDumpMemory(static_cast<xmlDocPtr>(Doc.Handle()), &Bytes, &Size);
-    std::string Text(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
-    xmlFree(Bytes);
-    return Text;
 }
 
 std::unique_ptr<TXmlExportLoader> FedInPieces(const std::string& Text, std::size_t Piece, const std::string& Name,

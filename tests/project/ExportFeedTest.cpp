@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 const std::string kSample = testing_export::kAnalysisFixtures + "sample/SampleApp.dpr";
 
-std::string Dump(const TXmlExportDocument& Doc) {
-    xmlChar* Bytes = nullptr;
-    int Size = 0;
-    xmlDocDumpMemory(static_cast<xmlDocPtr>(Doc.Handle()), &Bytes, &Size);
-    std::string Text(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
-    xmlFree(Bytes);
-    return Text;
-}
-
 // The text cut at line ends into pieces of about Size bytes, as the writer
 // hands them on.
 std::vector<std::string> Pieces(std::string_view Text, std::size_t Size) {
@@ -62,7 +53,7 @@ TOutcome Load(TXmlExportLoader& Loader) {
     try {
         const std::unique_ptr<TXmlExportDocument> Doc = Loader.Finish();
         if (!Doc) Result.Stopped = true;
-        else Result.Tree = Dump(*Doc), Result.Ids = Doc->NumIds();
+        else Result.Tree = testing_export::Serialised(*Doc), Result.Ids = Doc->NumIds();
     } catch (const EXsltError& E) {
         Result.Error = E.what();
     }
