@@ -48,6 +48,7 @@
 #include "console/ConsoleRun.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ProcessHeap.h"
 
 using namespace orl;
 namespace fs = std::filesystem;
@@ -203,6 +204,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::ShareOneHeapAcrossThreads();
     TArgs args;
     if (!ParseArgs(argc, argv, args)) {
         Usage();

@@ -12,6 +12,7 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ProcessHeap.h"
 
 using namespace orl;
 
@@ -56,6 +57,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::ShareOneHeapAcrossThreads();
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);

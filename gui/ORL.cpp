@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 
 int main(int argc, char** argv) {
+    orl::ShareOneHeapAcrossThreads();
     orl::InitializeAppFolders("Virelan", "Ortolane", "Projects");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
