@@ -18,6 +18,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -531,14 +532,11 @@ std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement
     const int Last = Src->Line2RealLine(E->SourceStop().Line);
     if (First < 1 || Last < First) return {};
     AddToPendingList(Module);
-    std::string File = Src->SourcePaths()[0];
-    const std::size_t Slash = File.find_last_of("/\\");
-    if (Slash != std::string::npos) File.erase(0, Slash + 1);
     const std::string Lines = First == Last ? "Line " + std::to_string(First)
                                             : "Lines " + std::to_string(First) + "-" + std::to_string(Last);
     return "<p class=\"srcref\">" +
            MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(First), Lines, true, FTarget) +
-           " of " + HtmlEncode(File) + "</p>";
+           " of " + HtmlEncode(ExtractFileName(Src->SourcePaths()[0])) + "</p>";
 }
 
 std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
