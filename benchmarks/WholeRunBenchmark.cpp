@@ -4,9 +4,12 @@
 // for them, status report and the release of the model; with the wall time,
 // processor time and peak memory of each step.
 //
-//   bench_run [--runs N] <project.orp>
-//   bench_run [--runs N] <main file> [search folders "a;b"] [compiler code] [defines]
-//   bench_run [--runs N] --indy <Indy folder>
+//   bench_run [--runs N] [--workers N] <project.orp>
+//   bench_run [--runs N] [--workers N] <main file> [search folders "a;b"] [compiler code] [defines]
+//   bench_run [--runs N] [--workers N] --indy <Indy folder>
+//
+// "--workers" sets the number of document processes (the console makes one
+// per core).
 //
 // A project file runs as it is: its output folder, its templates. For a main
 // file the benchmark writes a project into a work folder of its own (output
@@ -57,15 +60,16 @@ namespace {
 
 struct TArgs {
     int Runs = 1;
+    int Workers = 0;  // document processes; 0: one per core, as the console
     bool Indy = false;
     std::vector<std::string> Positional;
 };
 
 void Usage() {
     std::printf(
-        "usage: bench_run [--runs N] <project.orp>\n"
-        "       bench_run [--runs N] <main file> [search folders \"a;b\"] [compiler code] [defines]\n"
-        "       bench_run [--runs N] --indy <Indy folder>\n"
+        "usage: bench_run [--runs N] [--workers N] <project.orp>\n"
+        "       bench_run [--runs N] [--workers N] <main file> [search folders \"a;b\"] [compiler code] [defines]\n"
+        "       bench_run [--runs N] [--workers N] --indy <Indy folder>\n"
         "The Indy library: the IndySockets/Indy repository on GitHub.\n");
 }
 
@@ -76,6 +80,9 @@ bool ParseArgs(int argc, char** argv, TArgs& Args) {
         if (a == "--runs" && i + 1 < argc) {
             Args.Runs = std::atoi(argv[++i]);
             if (Args.Runs < 1) return false;
+        } else if (a == "--workers" && i + 1 < argc) {
+            Args.Workers = std::atoi(argv[++i]);
+            if (Args.Workers < 1) return false;
         } else if (a == "--indy")
             Args.Indy = true;
         else if (a.starts_with("--"))
@@ -213,6 +220,7 @@ int main(int argc, char** argv) {
     try {
         InitializeConsoleFolders();
         TConsoleSwitches switches;
+        switches.DocumentProcesses = args.Workers;
         std::string project;
         const fs::path work = fs::temp_directory_path() / "ortolane_bench_run";
         if (args.Indy) {
@@ -244,6 +252,7 @@ int main(int argc, char** argv) {
         std::map<TRunStep, std::vector<TFigures>> steps;
         std::vector<TFigures> wholes;
         std::string lastLines;
+        long documentCount = 0;
         for (int run = 0; run < args.Runs; ++run) {
             TFigures start;
             const auto hook = [&](TRunStep step, bool done) {
@@ -279,6 +288,8 @@ int main(int argc, char** argv) {
             size_t p = text.size();
             for (int lines = 0; lines < 4 && p > 0; ++lines) p = text.rfind('\n', p - 1);
             lastLines = text.substr(p == std::string::npos ? 0 : p + 1);
+            if (const size_t at = text.rfind("Build speed: "); at != std::string::npos)
+                documentCount = std::atol(text.c_str() + at + 13);
         }
 
         std::printf("\nproject: %s\n%s", project.c_str(), lastLines.c_str());
@@ -314,6 +325,15 @@ int main(int argc, char** argv) {
         if (args.Runs > 1 && release != steps.end() && !release->second.empty())
             std::printf("release of the last run, its model left to the process's end as by the console: %.3f s\n",
                         release->second.back().Wall);
+        if (const auto docs = steps.find(TRunStep::Documents); docs != steps.end() && documentCount > 0) {
+            std::vector<double> wall;
+            for (const TFigures& f : docs->second) wall.push_back(f.Wall);
+            const double w = Median(wall);
+            const unsigned workers =
+                args.Workers > 0 ? static_cast<unsigned>(args.Workers) : std::thread::hardware_concurrency();
+            std::printf("documents: %ld in %.3f s, %.0f per second on %u worker process%s\n", documentCount, w,
+                        w > 0 ? documentCount / w : 0.0, workers, workers == 1 ? "" : "es");
+        }
         const auto parse = steps.find(TRunStep::Parse);
         if (parse != steps.end()) {
             std::vector<double> ratio;

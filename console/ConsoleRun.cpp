@@ -70,7 +70,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.
-    project->SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
+    project->SetDocumentProcesses(Switches.DocumentProcesses > 0
+                                      ? Switches.DocumentProcesses
+                                      : static_cast<int>(std::thread::hardware_concurrency()));
     project->SetStepHook(StepHook);
     project->SetLeaveRunToExit(LeaveRunToExit);
 

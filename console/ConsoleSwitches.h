@@ -23,6 +23,9 @@ struct TConsoleSwitches {
     bool BuildConfigGiven = false;
     // The last "/PRIO=" value; applied by the caller, not handed to the run.
     std::optional<std::int32_t> Priority;
+    // Worker processes for the documents; 0 makes one per core. No switch
+    // sets it: the benchmarks compare counts through it.
+    int DocumentProcesses = 0;
 };
 
 // Parses Args[1..] in order (Args[0] is the project or source path); an

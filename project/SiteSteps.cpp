@@ -80,8 +80,11 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
     // creates and frees dictionaries and result trees under one process-wide
     // lock of libxml2, so on a library of a million lines four to eight
     // threads wrote the documents faster than sixteen.
-    builder.SetNumThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
-    // Processes do not share that lock.
+    // Processes do not share that lock. One process asked for is one worker:
+    // the documents are then made on this thread alone.
+    builder.SetNumThreads(Run.DocumentProcesses == 1
+                              ? 1
+                              : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     builder.SetNumProcesses(Run.DocumentProcesses);
     try {
         builder.LoadTemplates();
