@@ -55,6 +55,14 @@ constexpr auto kScanClass = MakeScanClasses();
 
 inline std::uint8_t ScanClass(char c) { return kScanClass[static_cast<unsigned char>(c)]; }
 
+// The word "string" (any letter case) at Pos, ending there or before a
+// character that is no part of an identifier.
+bool IsStringWordAt(std::string_view line, int pos) {
+    const auto at = static_cast<std::size_t>(pos);
+    return at + 6 <= line.size() && ascii::SameText(line.substr(at, 6), "string") &&
+           (at + 6 == line.size() || !IsIdentChar(line[at + 6]));
+}
+
 // A cheap first test before the exact ones: SCOPEDENUMS is rare.
 bool IsScopedEnumsDirective(std::string_view trimmed) {
     return trimmed.size() >= 11 && (trimmed[0] == 'S' || trimmed[0] == 's') &&
@@ -453,14 +461,19 @@ void TCodeLines::ScanLines() {
                 }
             } else {
                 // Active code: ordinary characters mark the line as code;
-                // blanks, and letters s and S inside a word, do nothing.
+                // blanks, letters s and S other than the start of the word
+                // "string", and ) ; = [ ] while no string type waits for its
+                // length, do nothing.
                 bool code = false;
                 while (pos < len) {
                     const char ch = line[pos];
                     if (!(ScanClass(ch) & kSpecial)) {
                         code = true;
                     } else if (ch == 's' || ch == 'S') {
-                        if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1]))) break;
+                        if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1])) && IsStringWordAt(line, pos))
+                            break;
+                    } else if (ch == ')' || ch == ';' || ch == '=' || ch == '[' || ch == ']') {
+                        if (st.PendingLine >= 0) break;
                     } else if (!IsBlank(ch)) {
                         break;
                     }
