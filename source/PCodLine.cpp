@@ -39,16 +39,19 @@ std::string_view Trim(std::string_view s) {
 constexpr std::uint8_t kIdent = 1;     // letters, digits, '_'
 constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
 constexpr std::uint8_t kInactive = 4;  // characters that act in excluded code too
+constexpr std::uint8_t kBlankClass = 8;  // IsBlank
+constexpr std::uint8_t kEndsWait = 16;   // ) ; = [ ]: end a string type's wait for a length
 
 constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) {
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') t[c] |= kIdent;
-        if (c <= ' ') t[c] |= kSpecial;
+        if (c <= ' ') t[c] |= kSpecial | kBlankClass;
     }
     for (char c : {'\'', '(', ')', ';', '=', '[', ']', '{', '/', '.', 's', 'S'})
         t[static_cast<unsigned char>(c)] |= kSpecial;
     for (char c : {'\'', '(', '{', '/'}) t[static_cast<unsigned char>(c)] |= kInactive;
+    for (char c : {')', ';', '=', '[', ']'}) t[static_cast<unsigned char>(c)] |= kEndsWait;
     return t;
 }
 constexpr auto kScanClass = MakeScanClasses();
@@ -467,14 +470,17 @@ void TCodeLines::ScanLines() {
                 bool code = false;
                 while (pos < len) {
                     const char ch = line[pos];
-                    if (!(ScanClass(ch) & kSpecial)) {
+                    const std::uint8_t cls = ScanClass(ch);
+                    if (!(cls & kSpecial)) {
                         code = true;
+                    } else if (cls & kBlankClass) {
+                        // nothing
+                    } else if (cls & kEndsWait) {
+                        if (st.PendingLine >= 0) break;
                     } else if (ch == 's' || ch == 'S') {
                         if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1])) && IsStringWordAt(line, pos))
                             break;
-                    } else if (ch == ')' || ch == ';' || ch == '=' || ch == '[' || ch == ']') {
-                        if (st.PendingLine >= 0) break;
-                    } else if (!IsBlank(ch)) {
+                    } else {
                         break;
                     }
                     ++pos;
