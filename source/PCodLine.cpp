@@ -630,7 +630,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
-                FDirHandler->AddReports(pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
+                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
+                                        pass->Reports);
             FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
@@ -653,7 +654,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->Suppressed = FSuppressedLineInfoArray.size();
     FPassSpoiled = false;
     FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
-    if (FDirHandler->Reported()) FDirHandler->SetReportTrace(&Rec->Pass->Reports);
+    if (FDirHandler->Reported()) FDirHandler->SetReportTrace(Rec->Pass->Reports.get());
     return false;
 }
 
@@ -689,7 +690,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
-    for (auto* list : {&pass.Reports.AlreadyDEFINE, &pass.Reports.AlreadyIFDEF})
+    for (auto* list : {&pass.Reports->AlreadyDEFINE, &pass.Reports->AlreadyIFDEF})
         for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
     pass.End = FDirHandler->SaveState();
     pass.EndActive = st.Active;
