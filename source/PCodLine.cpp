@@ -619,13 +619,10 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
                 return FDirHandler->IsDeclared(q.first) == q.second;
             });
             if (!same) continue;
-            for (int k = 0; k < n; ++k) {
-                const int line = first + k;
-                SetView(line, pass->Lines[static_cast<std::size_t>(k)]);
-                FStatus[line] = pass->Status[static_cast<std::size_t>(k)];
-                FNumCommentChars[line] = pass->CommentChars[static_cast<std::size_t>(k)];
-                FScopedEnums[line] = pass->ScopedEnums[static_cast<std::size_t>(k)];
-            }
+            for (int k = 0; k < n; ++k) SetView(first + k, pass->Lines[static_cast<std::size_t>(k)]);
+            std::copy(pass->Status.begin(), pass->Status.end(), FStatus.begin() + first);
+            std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), FNumCommentChars.begin() + first);
+            std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
