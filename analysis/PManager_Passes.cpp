@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 #include "analysis/PManager.h"
@@ -119,12 +120,14 @@ void TCodeHandler::CopyClassRefsToDescendants() {
     for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
                           ids.StrucFuncsList.get(), ids.OperatorsList.get(), ids.PropsList.get(),
                           ids.FieldsList.get()}) {
-        const auto groups = GroupByName(*list);
+        // Made at the first member that needs it: most lists have none.
+        std::optional<std::unordered_map<int32_t, std::vector<int>>> groups;
         for (int m = 0; m < list->NumItems(); ++m) {
             TAbsBaseElement* M = Base(list->Item(m));
             if (M == nullptr || M->Owner() == nullptr || !M->AnyRefThruClassRef() || M->NumRefs() == 0) continue;
             const std::vector<TRef> refs = RefsOf(M);
-            for (int d : groups.at(M->NameKey())) {
+            if (!groups) groups = GroupByName(*list);
+            for (int d : groups->at(M->NameKey())) {
                 TAbsBaseElement* D = Base(list->Item(d));
                 if (d == m || D == nullptr || D->Owner() == nullptr || !IsAncestorOf(M->Owner(), D->Owner())) continue;
                 const TElementFlags scope = D->ClassScope();
@@ -157,7 +160,7 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
     TIdentifierLists& ids = FGlobals->AllIds();
     for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
                           ids.StrucFuncsList.get()}) {
-        const auto groups = GroupByName(*list);
+        std::optional<std::unordered_map<int32_t, std::vector<int>>> groups;  // made when first needed
         for (int v = 0; v < list->NumItems(); ++v) {
             TAbsBaseElement* V = Base(list->Item(v));
             if (V == nullptr) continue;
@@ -178,14 +181,16 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
                         break;
                     }
                 }
-                if (!inside.empty())
-                    for (int o : groups.at(V->NameKey())) {
+                if (!inside.empty()) {
+                    if (!groups) groups = GroupByName(*list);
+                    for (int o : groups->at(V->NameKey())) {
                         TAbsBaseElement* O = Base(list->Item(o));
                         if (O == nullptr || O == V || !O->IsOverriding() || O->Owner() == V->Owner() ||
                             !O->IsSubprog() || !owner->IsMethodOfMeOrDescendant(static_cast<TAbsSubprog*>(O)))
                             continue;
                         for (const TRef& R : inside) O->AddRef(R.Loc, R.Kind, nullptr);
                     }
+                }
             }
             if (V->IsAbstractMethod()) V->ClearRefs();
         }

@@ -15,7 +15,7 @@ public:
     explicit TParserView(TSourceModule& Module) : M(Module) {}
 
     TModIndex ModuleIndex() const override { return M.FModuleIndex; }
-    std::string Name() const override { return M.FName; }
+    const std::string& Name() const override { return M.FName; }
     bool CodeLoaded() const override { return M.FCodeLoaded; }
     bool ScopedEnums(TExpandedLine Line) const override { return M.ScopedEnums(Line); }
     IDynPointerArray InterfacedIds() override { return M.FInterfacedIds; }

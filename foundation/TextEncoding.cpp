@@ -1,6 +1,7 @@
 #include "foundation/TextEncoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,19 +26,34 @@ std::size_t AsciiRunLength(std::string_view s) noexcept {
 
 // Every source line is counted, nearly all of it ASCII: eight such bytes are
 // taken at once.
+namespace {
+
+// Continuation bytes (10xxxxxx) among the eight bytes of W.
+inline int ContinuationBytes(std::uint64_t w) noexcept {
+    const std::uint64_t marks = w & ~(w << 1) & 0x8080808080808080ull;  // bit 7 set, bit 6 clear
+    return static_cast<int>(((marks >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
 int Utf8CharCount(std::string_view s) noexcept {
-    int n = 0;
+    // Every byte but a continuation byte starts a character; eight at a time,
+    // the last bytes from the word that ends with them.
+    const std::size_t size = s.size();
+    int n = static_cast<int>(size);
     std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
-        if ((word & 0x8080808080808080ull) == 0) {
-            n += 8;
-            continue;
-        }
-        for (std::size_t k = i; k < i + 8; ++k) n += (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80;
+        if ((word & 0x8080808080808080ull) != 0) n -= ContinuationBytes(word);
     }
-    for (; i < s.size(); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    if (i == size) return n;
+    if (std::endian::native == std::endian::little && size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + size - 8, 8);
+        return n - ContinuationBytes(word >> (8 * (8 - (size - i))) << (8 * (8 - (size - i))));
+    }
+    for (; i < size; ++i) n -= (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
     return n;
 }
 

@@ -119,11 +119,7 @@ public:
     // Name: interned key plus a mask of the upper-case ASCII letters.
     std::string Name() const;
     // Name()'s text, without a copy once the name is cached; scratch holds it otherwise.
-    std::string_view NameView(std::string& scratch) const {
-        if (!FCachedName.empty()) return FCachedName;
-        scratch = Name();
-        return scratch;
-    }
+    std::string_view NameView(std::string& scratch) const;
     void SetName(std::string_view name);
     int32_t NameKey() const { return FNameKey; }
     void SetNameKey(int32_t key);
@@ -335,6 +331,8 @@ private:
         return IsAnyVariableKind() && (TypeKind() == a || TypeKind() == b);
     }
     bool OwnerKindIs(TPascalKindOfType k) const;
+    // Name()'s text into Out; true when it may be cached.
+    bool BuildName(std::string& Out) const;
 
     TLoc FDeclarationBeginsLoc = UndefinedLoc;
     TExpandedLine FDeclarationEndsLine = -1;

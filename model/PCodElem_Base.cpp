@@ -127,26 +127,41 @@ void TAbsElement::SetName(std::string_view name) {
 
 std::string TAbsElement::Name() const {
     if (!FCachedName.empty()) return FCachedName;
-    if (FNameKey == 0) return {};
+    std::string s;
+    if (BuildName(s)) FCachedName = s;
+    return s;
+}
+
+std::string_view TAbsElement::NameView(std::string& scratch) const {
+    if (!FCachedName.empty()) return FCachedName;
+    scratch.clear();
+    if (!BuildName(scratch)) return scratch;
+    FCachedName = std::move(scratch);
+    return FCachedName;
+}
+
+bool TAbsElement::BuildName(std::string& out) const {
+    if (FNameKey == 0) return false;
     TStringTable* table = NameTable();
-    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return {};
-    std::string s = table->GetString(FNameKey);
+    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return false;
+    out = table->GetString(FNameKey);
     // Only stored lower-case ASCII letters are raised: the table keeps the
     // first spelling of a name, which other callers may have added in capitals.
-    const size_t n = s.size() < 64 ? s.size() : 64;
+    const size_t n = out.size() < 64 ? out.size() : 64;
     for (size_t i = 0; i < n; ++i)
-        if ((FUpperCasing >> i) & 1u && s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - ('a' - 'A'));
+        if ((FUpperCasing >> i) & 1u && out[i] >= 'a' && out[i] <= 'z')
+            out[i] = static_cast<char>(out[i] - ('a' - 'A'));
     const auto* base = ElemCast<TAbsBaseElement>(this);
     if (base != nullptr && base->GenericParams() != nullptr) {
-        std::string result(BeforeChevron(s));
+        std::string result(BeforeChevron(out));
         if (AnalysisGlobals != nullptr && AnalysisGlobals->AfterParsing)
             result += base->GetGenericDeclaredParams();
         else
             result += "<" + std::to_string(base->NumGenericParams()) + ">";
-        return result;
+        out = std::move(result);
+        return false;
     }
-    if (base == nullptr || base->GenericArgs() == nullptr) FCachedName = s;
-    return s;
+    return base == nullptr || base->GenericArgs() == nullptr;
 }
 
 void TAbsElement::Clear() {
@@ -224,11 +239,7 @@ bool TAbsElement::AnyRefs() const {
 bool TAbsElement::WarnIsBadNameCase(std::string_view checkedName) const {
     // Asked for every reference: the cached name is compared without a copy.
     std::string made;
-    std::string_view name = FCachedName;
-    if (name.empty()) {
-        made = Name();
-        name = made;
-    }
+    const std::string_view name = NameView(made);
     if (name.empty() || name.size() != checkedName.size()) return false;
     return name != checkedName && SameTextAscii(name, checkedName);
 }

@@ -58,12 +58,6 @@ bool KindIsParamPass(TKindSet kinds) { return kinds.HasAny(ParamPassKinds); }
 bool KindHasMemberAccess(TKindSet kinds) { return kinds.Has(kfAlsoMemberAccess); }
 bool KindIsTypecasted(TKindSet kinds) { return kinds.Has(kfTypecasted); }
 
-bool TRef::Equal(const TRef& o) const {
-    return IndexInList == o.IndexInList && Loc == o.Loc && Kind == o.Kind && Tag1 == o.Tag1 && Tag2 == o.Tag2 &&
-           Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 && Expression2 == o.Expression2 &&
-           Expression3 == o.Expression3;
-}
-
 bool TRef::Compatible(const TRef& other) const {
     if (other.Equal(EmptyRef)) return true;
     if (Kind.Has(kfForInit1) && other.Kind.Has(kfForInit2)) return false;

@@ -94,7 +94,12 @@ struct TRef {
     uint16_t IndexInList = 0;
 
     bool Compatible(const TRef& other) const;
-    bool Equal(const TRef& other) const;
+    // Field by field; the location first, where references mostly differ.
+    bool Equal(const TRef& o) const {
+        return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Tag1 == o.Tag1 && Tag2 == o.Tag2 &&
+               Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 && Expression2 == o.Expression2 &&
+               Expression3 == o.Expression3;
+    }
     std::string DebugDisplayAsString() const;
 
     bool InAssignLeftSide() const { return Kind.Has(kfInAssignLeftSide); }

@@ -243,13 +243,22 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
     // at: the ancestors as IsAncestorOf walks them, each once.
     const TAbsTypedElement* self = member->Owner();
     if (self == nullptr) return;
-    // A set, not a search of the list: a long class chain would make every
-    // method's walk quadratic in its depth.
+    // A short chain is searched for a repeat; a long one goes into a set, as
+    // a search would make every method's walk quadratic in its depth.
+    constexpr std::size_t kSearched = 32;
     std::vector<const TAbsTypedElement*> ancestors;
-    std::unordered_set<const TAbsTypedElement*> seen{self};
+    std::unordered_set<const TAbsTypedElement*> seen;
     int guard = 0;
     for (const TAbsTypedElement* o = self->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
-        if (!seen.insert(o).second) break;
+        if (ancestors.size() < kSearched) {
+            if (o == self || std::find(ancestors.begin(), ancestors.end(), o) != ancestors.end()) break;
+        } else {
+            if (seen.empty()) {
+                seen.insert(self);
+                seen.insert(ancestors.begin(), ancestors.end());
+            }
+            if (!seen.insert(o).second) break;
+        }
         ancestors.push_back(o);
     }
     std::vector<int> positions;

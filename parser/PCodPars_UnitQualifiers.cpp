@@ -39,7 +39,7 @@ TModIndex TCodeParser::FindUnitInUsesList(const IAutoStringList& List, const std
     IParserServices* services = ParserServices(FRun);
     for (int i = 0; i < List->Count(); ++i) {
         const TModIndex index = ObjectToModIndex(List->GetObject(i));
-        std::string full;
+        std::string_view full;
         std::string_view last;
         if (index == -1) {
             last = "System";
@@ -53,7 +53,7 @@ TModIndex TCodeParser::FindUnitInUsesList(const IAutoStringList& List, const std
         }
         const bool sameLast = SameTextAscii(Text, last);
         if ((sameLast && full.empty()) ||
-            (sameLast && full.find('.') != std::string::npos && IsKnownNamespace(FRun, BeforeLastChar('.', full))) ||
+            (sameLast && full.find('.') != std::string_view::npos && IsKnownNamespace(FRun, BeforeLastChar('.', full))) ||
             (!Rest.empty() && SameTextAscii(Rest, last)) || (!full.empty() && SameTextAscii(Text, full)))
             return index;
     }

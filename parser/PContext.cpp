@@ -93,10 +93,21 @@ void TParserContext::SetCurrToken(TToken Value, bool Reserved) {
     case toSymbol:
         if (!Reserved) FNumSymbolsToResolve = 1;
         // Most symbols have none of these lengths: the length alone rules them out.
+        // Each length has one or two candidates, told apart by the first letter.
         switch (FCurrTokenString.size()) {
-        case 4: case 5: case 8:
-            if (SameTextAscii(FCurrTokenString, "Exit") || SameTextAscii(FCurrTokenString, "Halt") ||
-                SameTextAscii(FCurrTokenString, "Break") || SameTextAscii(FCurrTokenString, "Continue"))
+        case 4: {
+            const char first = static_cast<char>(FCurrTokenString[0] | 0x20);
+            if ((first == 'e' && SameTextAscii(FCurrTokenString, "Exit")) ||
+                (first == 'h' && SameTextAscii(FCurrTokenString, "Halt")))
+                FCurrSpecialLoc = Location();
+            break;
+        }
+        case 5:
+            if ((FCurrTokenString[0] | 0x20) == 'b' && SameTextAscii(FCurrTokenString, "Break"))
+                FCurrSpecialLoc = Location();
+            break;
+        case 8:
+            if ((FCurrTokenString[0] | 0x20) == 'c' && SameTextAscii(FCurrTokenString, "Continue"))
                 FCurrSpecialLoc = Location();
             break;
         default: break;

@@ -40,6 +40,7 @@ void TMinorCodeTypeStack::PushMinorCodeType(TMinorCodeType Typ) {
 }
 
 void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
+    if (!Exists(Typ)) return;
     const int index = TopmostIndexOf(Typ);
     if (index < 0) return;
     if (Typ == mtIfCondition && Exists(mtInInherited)) {
@@ -51,6 +52,7 @@ void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
 }
 
 void TMinorCodeTypeStack::PopAllMinorCodeType(TMinorCodeType Typ) {
+    if (!Exists(Typ)) return;
     CutAt(static_cast<std::size_t>(std::find(FStack.begin(), FStack.end(), Typ) - FStack.begin()));
 }
 

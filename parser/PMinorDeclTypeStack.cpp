@@ -8,22 +8,27 @@ int TMinorDeclTypeStack::TopmostIndexOf(TMinorDeclType Typ) const {
     return -1;
 }
 
-bool TMinorDeclTypeStack::Exists(TMinorDeclType Typ) const { return TopmostIndexOf(Typ) >= 0; }
-
 void TMinorDeclTypeStack::PushMinorDeclType(TMinorDeclType Typ) {
     const bool noRepeat = Typ == dtClassMemberDeclaration || Typ == dtConstDeclaration;
     if (noRepeat && !FStack.empty() && FStack.back() == Typ) return;
     FStack.push_back(Typ);
+    ++FCount[Typ];
 }
 
 void TMinorDeclTypeStack::PopMinorDeclType(TMinorDeclType Typ) {
+    if (!Exists(Typ)) return;
     const int index = TopmostIndexOf(Typ);
-    if (index >= 0) FStack.resize(static_cast<std::size_t>(index));
+    if (index < 0) return;
+    for (std::size_t i = static_cast<std::size_t>(index); i < FStack.size(); ++i) --FCount[FStack[i]];
+    FStack.resize(static_cast<std::size_t>(index));
 }
 
 void TMinorDeclTypeStack::RemoveMinorDeclType(TMinorDeclType Typ) {
+    if (!Exists(Typ)) return;
     const int index = TopmostIndexOf(Typ);
-    if (index >= 0) FStack.erase(FStack.begin() + index);
+    if (index < 0) return;
+    --FCount[Typ];
+    FStack.erase(FStack.begin() + index);
 }
 
 }  // namespace orl

@@ -1,8 +1,10 @@
 #pragma once
 // The minor declaration kinds that enclose the current token (a constant
 // declaration, a parameter list, a property's read specifier ...), bottom
-// first. Grows instead of overflowing, like the code kind stack.
+// first. Grows instead of overflowing, like the code kind stack, and like it
+// answers Exists, asked for nearly every reference, from a count per kind.
 
+#include <array>
 #include <vector>
 
 #include "model/PGlobals_Model.h"
@@ -13,8 +15,11 @@ class TMinorDeclTypeStack {
 public:
     TMinorDeclTypeStack() { FStack.reserve(256); }
 
-    void Clear() { FStack.clear(); }
-    bool Exists(TMinorDeclType Typ) const;
+    void Clear() {
+        FStack.clear();
+        FCount.fill(0);
+    }
+    bool Exists(TMinorDeclType Typ) const { return FCount[Typ] > 0; }
     int Count() const { return static_cast<int>(FStack.size()); }
     int GetCount() const { return Count(); }
     TMinorDeclType Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
@@ -31,6 +36,7 @@ public:
 private:
     int TopmostIndexOf(TMinorDeclType Typ) const;
     std::vector<TMinorDeclType> FStack;
+    std::array<int, 256> FCount{};  // entries of each kind in FStack
 };
 
 }  // namespace orl

@@ -32,7 +32,7 @@ public:
 
     virtual TModIndex ModuleIndex() const = 0;
     // The full unit name the module was created for.
-    virtual std::string Name() const = 0;
+    virtual const std::string& Name() const = 0;
     // Whether the module's text was found and loaded (a used unit without
     // source has a module index but no code).
     virtual bool CodeLoaded() const { return true; }

@@ -24,8 +24,7 @@ void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
     if (page >= FPages.size()) FPages.resize(page + 1);
     std::unique_ptr<TPage>& entries = FPages[page];
     if (!entries) {
-        entries = std::make_unique<TPage>();
-        entries->fill(nullptr);
+        entries = std::make_unique<TPage>();  // all null
         const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
         const std::size_t first = page << kPageBits;
         for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)

@@ -8,6 +8,47 @@
 
 namespace orl {
 
+const std::string& TReportTexts::const_iterator::operator*() const {
+    const TPart& part = FList->FParts[FPart];
+    return FList->SourceOf(part)[part.Begin + FAt];
+}
+
+TReportTexts::const_iterator& TReportTexts::const_iterator::operator++() {
+    const TPart& part = FList->FParts[FPart];
+    if (++FAt == part.End - part.Begin) {
+        ++FPart;
+        FAt = 0;
+    }
+    return *this;
+}
+
+void TReportTexts::push_back(std::string text) {
+    if (FParts.empty() || FParts.back().Source != nullptr) FParts.push_back({nullptr, FOwn.size(), FOwn.size(), {}});
+    FOwn.push_back(std::move(text));
+    ++FParts.back().End;
+    ++FSize;
+}
+
+void TReportTexts::AppendShared(const TReportTexts& texts, std::shared_ptr<const void> keep) {
+    for (const TPart& part : texts.FParts) {
+        if (part.Source != nullptr)
+            FParts.push_back(part);
+        else
+            FParts.push_back({&texts.FOwn, part.Begin, part.End, keep});
+        FSize += part.End - part.Begin;
+    }
+}
+
+void TReportTexts::clear() {
+    FOwn.clear();
+    FParts.clear();
+    FSize = 0;
+}
+
+bool TReportTexts::operator==(const std::vector<std::string>& other) const {
+    return FSize == other.size() && std::equal(begin(), end(), other.begin());
+}
+
 void TDirectiveReports::Clear() {
     DefinedAsTrue.clear();
     DefinedAsFalse.clear();
@@ -212,11 +253,16 @@ void TDirectiveHandler::ReportLocation(TLocationList list, std::string caption) 
     AddUnique(reports_.get()->*list, std::move(location));
 }
 
-void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset) {
+void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
+                                   std::shared_ptr<const void> keep) {
     for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
                              &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines}) {
-        const std::vector<std::string>& items = trace.*list;
-        (reports_.get()->*list).insert((reports_.get()->*list).end(), items.begin(), items.end());
+        const TReportTexts& items = trace.*list;
+        TReportTexts& into = reports_.get()->*list;
+        if (keep)
+            into.AppendShared(items, keep);
+        else
+            for (const std::string& item : items) into.push_back(item);
     }
     for (TLocationList list : {&TDirectiveReports::AlreadyDEFINE, &TDirectiveReports::AlreadyIFDEF})
         for (const TDirectiveLocation& l : trace.*list)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,13 +50,71 @@ struct TDirectiveLocation {
     bool operator==(const TDirectiveLocation&) const = default;
 };
 
+// The texts of one report list, in order. Texts that a reused include pass
+// recorded are not copied: the list refers to the pass's own, which the pass
+// keeps unchanged and alive for as long as the list refers to them.
+class TReportTexts {
+    struct TPart {
+        const std::vector<std::string>* Source = nullptr;  // null: this list's own texts
+        std::size_t Begin = 0, End = 0;
+        std::shared_ptr<const void> Keep;
+    };
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::string*;
+        using reference = const std::string&;
+        const_iterator(const TReportTexts* list, std::size_t part, std::size_t at)
+            : FList(list), FPart(part), FAt(at) {}
+        reference operator*() const;
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++();
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return FPart == o.FPart && FAt == o.FAt; }
+        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+    private:
+        const TReportTexts* FList;
+        std::size_t FPart, FAt;  // FAt counts within the part
+    };
+    using iterator = const_iterator;
+    using value_type = std::string;
+
+    void push_back(std::string text);
+    // Appends Texts' texts without copying them; Keep holds their owner alive.
+    void AppendShared(const TReportTexts& texts, std::shared_ptr<const void> keep);
+    void clear();
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const { return const_iterator(this, FParts.size(), 0); }
+    std::vector<std::string> ToVector() const { return {begin(), end()}; }
+    bool operator==(const std::vector<std::string>& other) const;
+
+private:
+    const std::vector<std::string>& SourceOf(const TPart& part) const {
+        return part.Source != nullptr ? *part.Source : FOwn;
+    }
+    std::vector<std::string> FOwn;
+    std::vector<TPart> FParts;
+    std::size_t FSize = 0;
+};
+
 // What the directives of the documented modules did, for the reports. Filled
 // only while the handler's Reported flag is on; the driver owns and clears it.
 struct TDirectiveReports {
-    std::vector<std::string> DefinedAsTrue;     // symbols of included $DEFINEs
-    std::vector<std::string> DefinedAsFalse;    // symbols of included $UNDEFs
-    std::vector<std::string> EvalTrueDefines;   // symbols found defined, $IF expressions found true
-    std::vector<std::string> EvalFalseDefines;  // symbols found undefined, $IF expressions found false
+    TReportTexts DefinedAsTrue;     // symbols of included $DEFINEs
+    TReportTexts DefinedAsFalse;    // symbols of included $UNDEFs
+    TReportTexts EvalTrueDefines;   // symbols found defined, $IF expressions found true
+    TReportTexts EvalFalseDefines;  // symbols found undefined, $IF expressions found false
     std::vector<TDirectiveLocation> AlreadyDEFINE;  // $DEFINE/$UNDEF of a symbol already defined
     std::vector<TDirectiveLocation> AlreadyIFDEF;   // $IFDEF repeating an open test with the same outcome
     void Clear();
@@ -128,7 +187,10 @@ public:
     void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
     // Adds a trace to the reports as the directives would, their lines
     // moved by LineOffset and their module being ModuleIndex.
-    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset);
+    // Keep, when given, owns Trace and keeps it unchanged: its texts are
+    // referred to instead of copied.
+    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
+                    std::shared_ptr<const void> keep = nullptr);
 
 private:
     enum Kind : std::uint8_t {
@@ -155,7 +217,7 @@ private:
     TCheckResult PopAndAnswer();
     TDirectiveLocation Location(std::string caption) const;
     void AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const;
-    using TReportList = std::vector<std::string> TDirectiveReports::*;
+    using TReportList = TReportTexts TDirectiveReports::*;
     using TLocationList = std::vector<TDirectiveLocation> TDirectiveReports::*;
     void Report(TReportList list, std::string item);
     void ReportLocation(TLocationList list, std::string caption);

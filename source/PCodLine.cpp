@@ -39,21 +39,32 @@ std::string_view Trim(std::string_view s) {
 constexpr std::uint8_t kIdent = 1;     // letters, digits, '_'
 constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
 constexpr std::uint8_t kInactive = 4;  // characters that act in excluded code too
+constexpr std::uint8_t kBlankClass = 8;  // IsBlank
+constexpr std::uint8_t kEndsWait = 16;   // ) ; = [ ]: end a string type's wait for a length
 
 constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) {
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') t[c] |= kIdent;
-        if (c <= ' ') t[c] |= kSpecial;
+        if (c <= ' ') t[c] |= kSpecial | kBlankClass;
     }
     for (char c : {'\'', '(', ')', ';', '=', '[', ']', '{', '/', '.', 's', 'S'})
         t[static_cast<unsigned char>(c)] |= kSpecial;
     for (char c : {'\'', '(', '{', '/'}) t[static_cast<unsigned char>(c)] |= kInactive;
+    for (char c : {')', ';', '=', '[', ']'}) t[static_cast<unsigned char>(c)] |= kEndsWait;
     return t;
 }
 constexpr auto kScanClass = MakeScanClasses();
 
 inline std::uint8_t ScanClass(char c) { return kScanClass[static_cast<unsigned char>(c)]; }
+
+// The word "string" (any letter case) at Pos, ending there or before a
+// character that is no part of an identifier.
+bool IsStringWordAt(std::string_view line, int pos) {
+    const auto at = static_cast<std::size_t>(pos);
+    return at + 6 <= line.size() && ascii::SameText(line.substr(at, 6), "string") &&
+           (at + 6 == line.size() || !IsIdentChar(line[at + 6]));
+}
 
 // A cheap first test before the exact ones: SCOPEDENUMS is rare.
 bool IsScopedEnumsDirective(std::string_view trimmed) {
@@ -453,15 +464,23 @@ void TCodeLines::ScanLines() {
                 }
             } else {
                 // Active code: ordinary characters mark the line as code;
-                // blanks, and letters s and S inside a word, do nothing.
+                // blanks, letters s and S other than the start of the word
+                // "string", and ) ; = [ ] while no string type waits for its
+                // length, do nothing.
                 bool code = false;
                 while (pos < len) {
                     const char ch = line[pos];
-                    if (!(ScanClass(ch) & kSpecial)) {
+                    const std::uint8_t cls = ScanClass(ch);
+                    if (!(cls & kSpecial)) {
                         code = true;
+                    } else if (cls & kBlankClass) {
+                        // nothing
+                    } else if (cls & kEndsWait) {
+                        if (st.PendingLine >= 0) break;
                     } else if (ch == 's' || ch == 'S') {
-                        if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1]))) break;
-                    } else if (!IsBlank(ch)) {
+                        if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1])) && IsStringWordAt(line, pos))
+                            break;
+                    } else {
                         break;
                     }
                     ++pos;
@@ -600,18 +619,16 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
                 return FDirHandler->IsDeclared(q.first) == q.second;
             });
             if (!same) continue;
-            for (int k = 0; k < n; ++k) {
-                const int line = first + k;
-                SetView(line, pass->Lines[static_cast<std::size_t>(k)]);
-                FStatus[line] = pass->Status[static_cast<std::size_t>(k)];
-                FNumCommentChars[line] = pass->CommentChars[static_cast<std::size_t>(k)];
-                FScopedEnums[line] = pass->ScopedEnums[static_cast<std::size_t>(k)];
-            }
+            for (int k = 0; k < n; ++k) SetView(first + k, pass->Lines[static_cast<std::size_t>(k)]);
+            std::copy(pass->Status.begin(), pass->Status.end(), FStatus.begin() + first);
+            std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), FNumCommentChars.begin() + first);
+            std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
-                FDirHandler->AddReports(pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
+                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
+                                        pass->Reports);
             FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
@@ -634,7 +651,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->Suppressed = FSuppressedLineInfoArray.size();
     FPassSpoiled = false;
     FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
-    if (FDirHandler->Reported()) FDirHandler->SetReportTrace(&Rec->Pass->Reports);
+    if (FDirHandler->Reported()) FDirHandler->SetReportTrace(Rec->Pass->Reports.get());
     return false;
 }
 
@@ -670,7 +687,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
-    for (auto* list : {&pass.Reports.AlreadyDEFINE, &pass.Reports.AlreadyIFDEF})
+    for (auto* list : {&pass.Reports->AlreadyDEFINE, &pass.Reports->AlreadyIFDEF})
         for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
     pass.End = FDirHandler->SaveState();
     pass.EndActive = st.Active;

@@ -108,7 +108,16 @@ bool PassesExclusions(const std::string& found, const TStringList* excludedFiles
 }  // namespace
 
 bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TIncludeFileCache* Cache) {
-    if (IsRelative(Path)) Path = CombinePath(BaseFolder, Path);
+    const bool fromBase = IsRelative(Path);
+    if (fromBase) Path = CombinePath(BaseFolder, Path);
+    // A relative name placed in a rooted base folder is that one file: it is
+    // not looked for again below the base folder or on its drive, which would
+    // only repeat the folder's own path inside itself.
+    if (fromBase && BeginsWithDelimiter(Path)) {
+        if (!SourceFileExists(Cache, Path)) return false;
+        Path = AddDriveToPath(Path);
+        return true;
+    }
     if (Path.find(':') != std::string::npos || BeginsWithDelimiter(Path)) {
         if (BeginsWithDelimiter(Path)) {
             const bool unc = Path.size() >= 2 && IsDelimiter(Path[1]);

@@ -123,6 +123,19 @@ TEST(TextEncoding, CountsUtf8Characters) {
         {"procedure P; // \xF0\x9F\x98\x80 ok", 20},   // a four-byte character
     };
     for (const auto& [text, chars] : cases) EXPECT_EQ(Utf8CharCount(text), chars) << text;
+    // Every length of text, with a two-byte character starting at every place
+    // and a three-byte one at its end: the words and the tail count alike.
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t at = 0; at + 1 < length; ++at) {
+            std::string text(length, 'x');
+            text[at] = '\xC3';
+            text[at + 1] = '\xA9';
+            EXPECT_EQ(Utf8CharCount(text), static_cast<int>(length) - 1) << length << " " << at;
+            if (at + 4 < length) {
+                text.replace(length - 3, 3, "\xE2\x82\xAC");
+                EXPECT_EQ(Utf8CharCount(text), static_cast<int>(length) - 3) << length << " " << at;
+            }
+        }
 }
 
 }  // namespace

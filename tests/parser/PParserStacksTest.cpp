@@ -120,6 +120,33 @@ TEST(MinorDeclTypeStack, PushPopAndRemove) {
     EXPECT_EQ(popped.Items(), (D{dtPropDeclaration}));
 }
 
+// The declaration kind stack answers Exists from counts as well.
+TEST(MinorDeclTypeStack, ExistsAgreesWithTheEntriesAfterEveryStep) {
+    const TMinorDeclType kinds[] = {dtConstDeclaration, dtClassMemberDeclaration, dtPropRead, dtParameterBlock,
+                                    dtForLoopHeader, dtTypedConstDeclaration};
+    constexpr int kKinds = static_cast<int>(std::size(kinds));
+    TMinorDeclTypeStack stack;
+    std::uint32_t seed = 54321;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) & 0x7fff);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const TMinorDeclType k = kinds[next() % kKinds];
+        switch (next() % 7) {
+            case 0: case 1: case 2: stack.PushMinorDeclType(k); break;
+            case 3: case 4: stack.PopMinorDeclType(k); break;
+            case 5: stack.RemoveMinorDeclType(k); break;
+            default: if (next() % 50 == 0) stack.Clear(); break;
+        }
+        for (TMinorDeclType q : kinds) {
+            bool held = false;
+            for (int i = 0; i < stack.Count(); ++i) held = held || stack.Item(i) == q;
+            ASSERT_EQ(stack.Exists(q), held) << "kind " << int(q) << " step " << step;
+        }
+    }
+}
+
 TEST(SteerTypeStack, ClearsKeepOrDropWithBlockItems) {
     auto* t1 = reinterpret_cast<TPascalType*>(0x10);
     auto* t2 = reinterpret_cast<TPascalType*>(0x20);

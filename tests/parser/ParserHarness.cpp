@@ -103,7 +103,7 @@ public:
     std::unique_ptr<TCodeParser> Parser;
 
     TModIndex ModuleIndex() const override { return Index; }
-    std::string Name() const override { return FName; }
+    const std::string& Name() const override { return FName; }
     bool CodeLoaded() const override { return HasCode; }
     // The last {$SCOPEDENUMS ...} switch at or before the line decides.
     bool ScopedEnums(TExpandedLine Line) const override {

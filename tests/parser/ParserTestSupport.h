@@ -59,7 +59,7 @@ public:
     std::vector<std::string> AmbiguousWith;
 
     TModIndex ModuleIndex() const override { return Index; }
-    std::string Name() const override { return ModuleName; }
+    const std::string& Name() const override { return ModuleName; }
     bool ScopedEnums(TExpandedLine) const override { return ScopedEnumsOn; }
     IDynPointerArray InterfacedIds() override { return Interfaced; }
     std::vector<TExpandedLine>& SubCodeBegins() override { return Begins; }

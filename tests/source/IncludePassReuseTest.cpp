@@ -59,7 +59,7 @@ struct Case {
 
 std::string DescribeReports(const TDirectiveReports& r) {
     std::ostringstream out;
-    auto list = [&](const char* name, const std::vector<std::string>& items) {
+    auto list = [&](const char* name, const TReportTexts& items) {
         out << name << ":";
         for (const std::string& s : items) out << " " << s;
         out << "\n";

@@ -286,6 +286,36 @@ TEST(DirectiveHandler, DefineAndEvaluationReports) {
     EXPECT_EQ(r.EvalFalseDefines, (std::vector<std::string>{"C", "Defined(C)", "Defined(D)", "NONE"}));
 }
 
+// Texts added as shared keep their place among the list's own and stay
+// readable after their owner is gone from everywhere else.
+TEST(ReportTexts, SharedTextsKeepTheirOrderAndOwner) {
+    TReportTexts list;
+    list.push_back("A");
+    {
+        auto pass = std::make_shared<TDirectiveReports>();
+        pass->EvalTrueDefines.push_back("B");
+        pass->EvalTrueDefines.push_back("Defined(C)");
+        list.AppendShared(pass->EvalTrueDefines, pass);
+        list.push_back("D");
+        list.AppendShared(pass->EvalTrueDefines, pass);
+        TReportTexts empty;
+        list.AppendShared(empty, pass);
+    }
+    const std::vector<std::string> expected = {"A", "B", "Defined(C)", "D", "B", "Defined(C)"};
+    EXPECT_EQ(list.ToVector(), expected);
+    EXPECT_TRUE(list == expected);
+    EXPECT_EQ(list.size(), expected.size());
+    // A list made of another's shared parts reads the same texts.
+    TReportTexts again;
+    again.AppendShared(list, nullptr);
+    EXPECT_EQ(again.ToVector(), expected);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+    list.push_back("E");
+    EXPECT_EQ(list.ToVector(), std::vector<std::string>{"E"});
+}
+
 // A location is reported once however often its directive is met, also
 // when a module's reports are added again; once the driver clears the
 // reports, a location counts as new.

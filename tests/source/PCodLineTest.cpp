@@ -91,6 +91,11 @@ TEST(CodeLines, ShortStringRuleCases) {
         {V::D7, "{$H-} function F: string\n;", "  function F: ShortString"},  // resolved on a later line
         {V::D7, "{$H-} x := 'string';", "  x := 'string';"},
         {V::D7, "{$H-} p: string { c } ;", "  p: ShortString   ;"},
+        // Words starting with s, and ) ; = [ ] with no string type waiting,
+        // pass without ending a waiting one early.
+        {V::D7, "{$H-} procedure P(s: sInt; t: STRING); var u: string = Sx;", "  procedure P(s: sInt; t: ShortString); var u: ShortString = Sx;"},
+        {V::D7, "{$H-} a: array[0..1] of string; b: string[8];", "  a: array[0..1] of ShortString; b: string[8];"},
+        {V::D7, "{$H-} Sub(s) ; x := string(y)", "  Sub(s) ; x := ShortString(y)"},
     };
     for (const Case& c : cases) {
         ScannedText t(c.Target, c.Text);

@@ -194,5 +194,22 @@ TEST(ResolveSourcePath, RelativeAndRootedPaths) {
     fs::remove_all(root);
 }
 
+// A relative name in a rooted folder means the file in that folder, never a
+// copy of the folder's own path nested inside it.
+TEST(ResolveSourcePath, RelativeNameIsNotLookedForInsideTheFolderPathRepeated) {
+    const fs::path root = fs::temp_directory_path() / ("orl_repeat_" + std::to_string(::getpid()));
+    const std::string base = (root / "lib").string();
+    const fs::path nested = fs::path(base + "/" + base.substr(1)) / "f.inc";
+    fs::create_directories(nested.parent_path());
+    std::ofstream(nested) << "x";
+    std::string p = "f.inc";
+    EXPECT_FALSE(ResolveSourcePath(p, base));
+    std::ofstream(root / "lib" / "f.inc") << "x";
+    p = "F.INC";
+    ASSERT_TRUE(ResolveSourcePath(p, base));
+    EXPECT_TRUE(SameFileName(p, base + "/f.inc")) << p;
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace orl
