@@ -373,7 +373,9 @@ TEST_F(StatementBufTest, LaterPassesReachImplementationAsTheFirstDid) {
             EXPECT_EQ(second.Lines, first.Lines) << text;
             EXPECT_EQ(second.PrevLine, first.PrevLine) << text;
             EXPECT_EQ(second.Duplicates, first.Duplicates) << text << " reported " << reported;
-            if (reported && text.find(kDup) != std::string::npos) EXPECT_FALSE(first.Duplicates.empty()) << text;
+            if (reported && text.find(kDup) != std::string::npos) {
+                EXPECT_FALSE(first.Duplicates.empty()) << text;
+            }
         }
     }
     // Another text in the same buffer: nothing of the first text's pass holds.
