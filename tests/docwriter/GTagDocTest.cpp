@@ -21,6 +21,7 @@
 
 using namespace orl;
 using testing_export::Serialised;
+using testing_export::TreeFacts;
 
 namespace {
 
@@ -450,6 +451,7 @@ TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
         EXPECT_EQ(Loaded->Name(), Dir + "run.xml");
         EXPECT_EQ(Loaded->NumIds(), FromFile->NumIds());
         EXPECT_EQ(Serialised(*Loaded), Serialised(*FromFile));
+        EXPECT_EQ(TreeFacts(*Loaded), TreeFacts(*FromFile));
         const auto* Url = static_cast<xmlDocPtr>(Loaded->Handle())->URL;
         const auto* FileUrl = static_cast<xmlDocPtr>(FromFile->Handle())->URL;
         ASSERT_NE(Url, nullptr);
@@ -551,6 +553,7 @@ TEST(XmlExportLoader, EqualAttributeValuesShareANodeAndReadAsTheirOwn) {
                   ";;;;5;5;5;5;55;55;55;6;7;x&y;x&y;");
         EXPECT_EQ(XsltTransform(*Shared, Copy, "/tmp/c.xsl"), XsltTransform(*Own, Copy, "/tmp/c.xsl"));
         EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
+        EXPECT_EQ(TreeFacts(*Shared), TreeFacts(*Own));
     }
 }
 
@@ -655,7 +658,14 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
         }
     }
     Text += "</Items>\r\n";
-    auto Doc = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+    // Read whole, or parsed piece by piece while it is written, which does
+    // the same work as each record comes.
+    const auto Whole = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+    const auto Fed = FedInPieces(Text, 1000, "run.xml")->Finish();
+    ASSERT_NE(Fed, nullptr);
+    EXPECT_EQ(TreeFacts(*Fed), TreeFacts(*Whole));
+    for (const TXmlExportDocument* Doc : {Whole.get(), Fed.get()}) {
+    SCOPED_TRACE(Doc == Fed.get() ? "fed" : "whole");
     EXPECT_EQ(Doc->NumIds(), 40u * (1 + 10 * (1 + 8)));
     struct TCase {
         const char* Select;  // an XPath expression giving nodes with a Name
@@ -682,4 +692,5 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
         "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
         "<xsl:value-of select=\"count(site:module-records('m31'))\"/></xsl:template></xsl:stylesheet>";
     EXPECT_EQ(XsltTransform(*Doc, Count, "/tmp/a.xsl"), "90");
+    }
 }
