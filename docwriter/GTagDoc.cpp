@@ -707,7 +707,9 @@ private:
 
     // The slot of Value, or the empty slot where it would go.
     TSlot& Find(std::string_view Value, const TKey& Key) {
-        if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+        // Three quarters full at most: a probe mostly ends at its first or
+        // second slot, and the table is no larger than the attribute values.
+        if ((FUsed + 1) * 4 > FSlots.size() * 3) Grow();
         const std::size_t Mask = FSlots.size() - 1;
         for (std::size_t I = Key.Hash & Mask;; I = (I + 1) & Mask) {
             TSlot& Slot = FSlots[I];
