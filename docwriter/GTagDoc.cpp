@@ -592,18 +592,14 @@ void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
     }
 }
 
-bool IsTopLevelRecord(xmlNodePtr Node) {
-    return Node != nullptr && Node->type == XML_ELEMENT_NODE && Node->parent != nullptr &&
-           Node->parent->parent != nullptr && Node->parent->parent->type == XML_DOCUMENT_NODE &&
-           xmlStrEqual(Node->name, BAD_CAST "Item");
-}
-
 // Builds the export's tree while it is parsed, beyond what the parser's own
 // tree builder does: equal attribute values get one shared text node (made
-// once, never made and freed again), each element is stamped with its place
-// in document order as it is made (what xmlXPathOrderDocElems stamps after
-// loading), ids are registered as each record starts and the record index
-// grows as each record ends. The tree is the one the parser alone builds.
+// once, never made and freed again), and each element is stamped with its
+// place in document order as it is made (what xmlXPathOrderDocElems stamps
+// after loading). The tree is the one the parser alone builds. (The ids and
+// the record index are made after the parse, on two threads: made while
+// parsing they lengthened the loader's thread, and they took memory while
+// the parser's buffers were still held.)
 class TExportBuilder {
 public:
     // The node for attribute value Text: an earlier node of the same value,
@@ -640,35 +636,19 @@ public:
         else
             Self->ShareValues(Node);
         Node->content = reinterpret_cast<xmlChar*>(-(++Self->FNumElements));
-        if (IsTopLevelRecord(Node)) RegisterRecordId(Ctxt->myDoc, Node, Self->FNumIds);
-    }
-
-    static void EndElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri) {
-        auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
-        auto* Self = static_cast<TExportBuilder*>(Ctxt->_private);
-        if (Self != nullptr && IsTopLevelRecord(Ctxt->node)) IndexRecord(*Self->FIndex, Ctxt->node);
-        xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
     }
 
     // Parses with Ctxt build through this builder until Detach.
     void Attach(xmlParserCtxtPtr Ctxt) {
         Ctxt->_private = this;
-        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) {
-            Ctxt->sax->startElementNs = StartElement;
-            Ctxt->sax->endElementNs = EndElement;
-        }
+        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
     }
     static void Detach(xmlParserCtxtPtr Ctxt) {
         if (Ctxt == nullptr) return;
         Ctxt->_private = nullptr;
-        if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement) {
+        if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement)
             Ctxt->sax->startElementNs = xmlSAX2StartElementNs;
-            Ctxt->sax->endElementNs = xmlSAX2EndElementNs;
-        }
     }
-
-    std::size_t NumIds() const { return FNumIds; }
-    std::unique_ptr<TRecordIndex> TakeIndex() { return std::move(FIndex); }
 
 private:
     // A value's hash and its first 8 bytes, zero-padded (no XML text holds a
@@ -847,8 +827,6 @@ private:
     std::size_t FUsed = 0;
     TLast FLast[8];
     std::ptrdiff_t FNumElements = 0;
-    std::size_t FNumIds = 0;
-    std::unique_ptr<TRecordIndex> FIndex = std::make_unique<TRecordIndex>();
 };
 
 // Frees an export whose attribute values may be shared: the attributes let
@@ -898,20 +876,12 @@ void SetXsltReorderEachTransformation(bool Value) {
 }
 
 struct TXmlExportDocument::TParsedFacts {
-    std::size_t NumIds = 0;
-    std::unique_ptr<TRecordIndex> Index;
+    bool Ordered = false;  // the elements stamped with their place in document order
 };
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FName(std::move(Name)) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
-    if (Facts != nullptr) {
-        // Gathered while the document was parsed.
-        FNumIds = Facts->NumIds;
-        std::unique_lock Lock(IndexLock);
-        Indexes[FDoc] = Facts->Index.release();
-        return;
-    }
     auto Index = std::make_unique<TRecordIndex>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
     // Only the records themselves: references inside records carry the same
@@ -931,10 +901,12 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     // Each pass over a large export takes a while, and they change different
     // things (the id attributes and the document's id table; nothing; each
     // element's content field, which holds its position): they run at once.
+    std::vector<const std::function<void()>*> Passes{&IndexRecords};
+    if (Facts == nullptr || !Facts->Ordered) Passes.push_back(&Order);
     std::exception_ptr Failures[2];
     std::vector<std::thread> Helpers;
-    for (std::size_t I = 0; I < 2; ++I) {
-        const std::function<void()>& Pass = I == 0 ? IndexRecords : Order;
+    for (std::size_t I = 0; I < Passes.size(); ++I) {
+        const std::function<void()>& Pass = *Passes[I];
         auto Run = [&Pass, &Failure = Failures[I]] {
             try {
                 Pass();
@@ -1112,7 +1084,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
-    auto Builder = std::static_pointer_cast<TExportBuilder>(std::move(FBuilder));
+    FBuilder.reset();
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
         FreeExportDoc(Doc);
@@ -1122,7 +1094,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     }
     xmlFreeParserCtxt(Ctxt);
     FCtxt = nullptr;
-    TXmlExportDocument::TParsedFacts Facts{Builder->NumIds(), Builder->TakeIndex()};
+    TXmlExportDocument::TParsedFacts Facts{.Ordered = true};
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName, &Facts));
 }
 

@@ -658,8 +658,8 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
         }
     }
     Text += "</Items>\r\n";
-    // Read whole, or parsed piece by piece while it is written, which does
-    // the same work as each record comes.
+    // Read whole, or parsed piece by piece while it is written, which orders
+    // the nodes as it parses.
     const auto Whole = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
     const auto Fed = FedInPieces(Text, 1000, "run.xml")->Finish();
     ASSERT_NE(Fed, nullptr);
