@@ -558,11 +558,17 @@ void RegisterRecordId(xmlDocPtr Doc, xmlNodePtr Record, std::size_t& NumIds) {
     xmlAttrPtr Attr = xmlHasProp(Record, BAD_CAST "id");
     if (!Attr) return;
     // The id table keeps its own copies of the ids rather than putting them
-    // in the document's dictionary, which the parser looks every name up in:
+    // in the document's dictionary, which transformations look names up in:
     // the dictionary stops growing at a few thousand chains, and tens of
     // thousands of ids made every lookup walk a long chain. The table starts
     // at the size of a mid-size library's: each time it grows it is rebuilt.
     if (Doc->ids == nullptr) Doc->ids = xmlHashCreate(16384);
+    xmlNodePtr Only = Attr->children;
+    if (Only != nullptr && Only == Attr->last && Only->type == XML_TEXT_NODE && Only->content != nullptr) {
+        // A value of one text, as the loaded export's are: read in place.
+        if (xmlAddID(nullptr, Doc, Only->content, Attr)) ++NumIds;
+        return;
+    }
     xmlChar* Value = xmlNodeListGetString(Doc, Attr->children, 1);
     if (Value && xmlAddID(nullptr, Doc, Value, Attr)) ++NumIds;
     xmlFree(Value);
@@ -636,7 +642,12 @@ public:
         else
             Self->ShareValues(Node);
         Node->content = reinterpret_cast<xmlChar*>(-(++Self->FNumElements));
+        if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
+            xmlStrEqual(Node->name, BAD_CAST "Item"))
+            ++Self->FNumRecords;
     }
+
+    std::size_t NumRecords() const { return FNumRecords; }
 
     // Parses with Ctxt build through this builder until Detach.
     void Attach(xmlParserCtxtPtr Ctxt) {
@@ -827,6 +838,7 @@ private:
     std::size_t FUsed = 0;
     TLast FLast[8];
     std::ptrdiff_t FNumElements = 0;
+    std::size_t FNumRecords = 0;
 };
 
 // Frees an export whose attribute values may be shared: the attributes let
@@ -877,11 +889,15 @@ void SetXsltReorderEachTransformation(bool Value) {
 
 struct TXmlExportDocument::TParsedFacts {
     bool Ordered = false;  // the elements stamped with their place in document order
+    std::size_t NumRecords = 0;  // the top-level "Item" elements
 };
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FName(std::move(Name)) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
+    // An id table of a bucket per record: it is never rebuilt on the way.
+    if (Facts != nullptr && D->ids == nullptr && Facts->NumRecords > 0)
+        D->ids = xmlHashCreate(static_cast<int>(std::max<std::size_t>(Facts->NumRecords, 256)));
     auto Index = std::make_unique<TRecordIndex>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
     // Only the records themselves: references inside records carry the same
@@ -1084,6 +1100,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
+    const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
     FBuilder.reset();
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
@@ -1094,7 +1111,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     }
     xmlFreeParserCtxt(Ctxt);
     FCtxt = nullptr;
-    TXmlExportDocument::TParsedFacts Facts{.Ordered = true};
+    TXmlExportDocument::TParsedFacts Facts{.Ordered = true, .NumRecords = NumRecords};
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName, &Facts));
 }
 
