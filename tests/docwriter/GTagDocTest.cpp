@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <string>
 #include <vector>
@@ -554,6 +555,68 @@ TEST(XmlExportLoader, EqualAttributeValuesShareANodeAndReadAsTheirOwn) {
         EXPECT_EQ(XsltTransform(*Shared, Copy, "/tmp/c.xsl"), XsltTransform(*Own, Copy, "/tmp/c.xsl"));
         EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
         EXPECT_EQ(TreeFacts(*Shared), TreeFacts(*Own));
+    }
+}
+
+// Values of every length share their node only with equal values, however
+// long the part they have in common, and the tree reads as the parser's own:
+// the values the parser has to rewrite (references, blanks it normalises,
+// characters beyond ASCII) as well as plain ones.
+TEST(XmlExportLoader, ValuesOfAnyLengthShareOnlyWithEqualValues) {
+    const std::vector<std::string> Values = {"",
+                                             "7",
+                                             "abcdefg",
+                                             "abcdefgh",
+                                             "abcdefgh1",
+                                             "abcdefgh2",
+                                             "abcdefghijklmno",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnopq",
+                                             "abcdefghijklmnopr",
+                                             std::string(40, 'z'),
+                                             std::string(40, 'z') + "!",
+                                             "T\xC3\x9C",
+                                             "a&amp;b",
+                                             "tab\there"};
+    // Many values alike in their first bytes, so that looking one up passes
+    // over others.
+    std::vector<std::string> Alike;
+    for (int I = 0; I < 3000; ++I) Alike.push_back("abcdefgh" + std::to_string(I));
+    std::string Export = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n";
+    for (const std::string& V : Values) Export += "  <A v=\"" + V + "\" n=\"1\"/>\r\n";
+    for (const std::string& V : Values) Export += "  <B n=\"1\" w=\"" + V + "\"/>\r\n";
+    for (const std::string& V : Alike) Export += "  <C u=\"" + V + "\"/><C u=\"" + V + "\"/>\r\n";
+    Export += "</Items>\r\n";
+    const auto Own = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    for (std::size_t Piece : {std::size_t{5}, Export.size()}) {
+        SCOPED_TRACE(Piece);
+        const auto Shared = FedInPieces(Export, Piece, "run.xml")->Finish();
+        ASSERT_NE(Shared, nullptr);
+        EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
+        EXPECT_EQ(TreeFacts(*Shared), TreeFacts(*Own));
+        std::vector<xmlNodePtr> As, Bs, Cs;
+        for (xmlNodePtr N = xmlDocGetRootElement(static_cast<xmlDocPtr>(Shared->Handle()))->children; N; N = N->next)
+            (xmlStrEqual(N->name, BAD_CAST "A") ? As : xmlStrEqual(N->name, BAD_CAST "B") ? Bs : Cs).push_back(N);
+        ASSERT_EQ(Cs.size(), 2 * Alike.size());
+        std::set<xmlNodePtr> AlikeNodes;
+        for (std::size_t I = 0; I < Alike.size(); ++I) {
+            const xmlNodePtr U = xmlHasProp(Cs[2 * I], BAD_CAST "u")->children;
+            EXPECT_EQ(U, xmlHasProp(Cs[2 * I + 1], BAD_CAST "u")->children);
+            ASSERT_STREQ(reinterpret_cast<const char*>(U->content), Alike[I].c_str());
+            AlikeNodes.insert(U);
+        }
+        EXPECT_EQ(AlikeNodes.size(), Alike.size());
+        ASSERT_EQ(As.size(), Values.size());
+        ASSERT_EQ(Bs.size(), Values.size());
+        for (std::size_t I = 0; I < Values.size(); ++I) {
+            SCOPED_TRACE(Values[I]);
+            const xmlNodePtr V = xmlHasProp(As[I], BAD_CAST "v")->children;
+            EXPECT_EQ(V, xmlHasProp(Bs[I], BAD_CAST "w")->children);
+            for (std::size_t J = 0; J < Values.size(); ++J) {
+                if (J == I) continue;
+                EXPECT_NE(V, xmlHasProp(Bs[J], BAD_CAST "w")->children) << Values[J];
+            }
+        }
     }
 }
 
