@@ -304,8 +304,20 @@ void CollectMessage(void*, const char* Format, ...) {
 // the records of a type's members and of a module's declarations, each in
 // document order. Filled once at load; read by any number of transformations.
 struct TRecordIndex {
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> Members;
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> ModuleRecords;
+    // Looked up by any string type, without making a string of the key.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
+    };
+    using TMap = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
+    TMap Members;
+    TMap ModuleRecords;
+
+    static void Add(TMap& Map, std::string_view Key, xmlNodePtr Record) {
+        auto It = Map.find(Key);
+        if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
+        It->second.push_back(Record);
+    }
 };
 std::shared_mutex IndexLock;
 std::unordered_map<const void*, const TRecordIndex*> Indexes;
@@ -574,26 +586,33 @@ void RegisterRecordId(xmlDocPtr Doc, xmlNodePtr Record, std::size_t& NumIds) {
     xmlFree(Value);
 }
 
-std::string AttrText(xmlNodePtr Node, const char* Name) {
-    xmlAttrPtr Attr = xmlHasProp(Node, BAD_CAST Name);
-    if (Attr == nullptr) return {};
-    xmlNodePtr Only = Attr->children;
-    if (Only != nullptr && Only == Attr->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
-        return reinterpret_cast<const char*>(Only->content);  // as the loaded export's attributes are
-    xmlChar* Value = xmlGetProp(Node, BAD_CAST Name);
-    std::string Text = Value ? reinterpret_cast<const char*>(Value) : "";
-    xmlFree(Value);
-    return Text;
+// The text of a node whose only child is one text node, as the loaded
+// export's attributes and value elements are, read in place; otherwise
+// gathered into Scratch.
+std::string_view TextOf(xmlNodePtr Node, std::string& Scratch) {
+    xmlNodePtr Only = Node->children;
+    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
+        return reinterpret_cast<const char*>(Only->content);
+    xmlChar* Text = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
+                                                     : xmlNodeGetContent(Node);
+    Scratch = Text ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Scratch;
 }
 
 void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
     if (!xmlHasProp(Record, BAD_CAST "id")) return;
-    if (AttrText(Record, "kind") != "Module") Index.ModuleRecords[AttrText(Record, "modid")].push_back(Record);
+    std::string Scratch;
+    xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
+    if (Kind == nullptr || TextOf(reinterpret_cast<xmlNodePtr>(Kind), Scratch) != "Module") {
+        xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
+        TRecordIndex::Add(Index.ModuleRecords,
+                          Module != nullptr ? TextOf(reinterpret_cast<xmlNodePtr>(Module), Scratch) : std::string_view(),
+                          Record);
+    }
     for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
         if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
-        xmlChar* Owner = xmlNodeGetContent(Child);
-        if (Owner) Index.Members[reinterpret_cast<const char*>(Owner)].push_back(Record);
-        xmlFree(Owner);
+        TRecordIndex::Add(Index.Members, TextOf(Child, Scratch), Record);
         break;
     }
 }
