@@ -1,6 +1,9 @@
 // Speed of the XML export: a whole library is parsed once through the
 // analysis driver, then its export is written again and again into memory.
-// Reports MB/s of XML and the export's share of the parse time.
+// Reports MB/s of XML and the export's share of the parse time. The load
+// benchmarks time what the run does with the text: the export written and
+// parsed into the tree at once (the run's export step), and the tree loaded
+// from the text alone.
 //
 //   bench_export [google benchmark flags]
 //
@@ -22,9 +25,12 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "docwriter/GTagDoc.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NXML.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ProcessHeap.h"
+#include "project/ExportFeed.h"
 
 using namespace orl;
 namespace fs = std::filesystem;
@@ -127,6 +133,71 @@ void BM_ExportIndy(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportIndy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The export step of a run: written, handed on piece by piece to the loader
+// on its own thread, and the loaded document made ready for the documents.
+void BM_ExportAndLoadIndy(benchmark::State& state) {
+    TParsedLibrary* lib = ParsedIndy();
+    if (!lib->Handler || !lib->Error.empty()) {
+        state.SkipWithError(lib->Error.c_str());
+        return;
+    }
+    TQsProjectOptions options;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TXmlExportLoader loader("/tmp/out/IndyAll.xml");
+        TXmlStreamWriter writer(true, true);
+        {
+            TExportFeedThread feed(loader);
+            writer.AttachSink([&feed](std::string_view piece) { feed.Feed(piece); });
+            TXmlExportResult result;
+            WriteXmlExport(*lib->Handler, writer,
+                           TXmlExportSettings{"IndyAll", "", "", "", "/tmp/out", options, true}, result);
+            writer.CloseFile();
+            feed.Finish();
+        }
+        bytes = writer.Size();
+        std::unique_ptr<TXmlExportDocument> doc = loader.Finish();
+        benchmark::DoNotOptimize(doc->Handle());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_ExportAndLoadIndy)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The loader alone, from the whole text.
+void BM_LoadIndy(benchmark::State& state) {
+    TParsedLibrary* lib = ParsedIndy();
+    if (!lib->Handler || !lib->Error.empty()) {
+        state.SkipWithError(lib->Error.c_str());
+        return;
+    }
+    TQsProjectOptions options;
+    TXmlStreamWriter writer(true, true);
+    TXmlExportResult result;
+    WriteXmlExport(*lib->Handler, writer, TXmlExportSettings{"IndyAll", "", "", "", "/tmp/out", options, true},
+                   result);
+    const std::string text = writer.Bytes();
+    for (auto _ : state) {
+        std::unique_ptr<TXmlExportDocument> doc = TXmlExportLoader::OfText(text, "/tmp/out/IndyAll.xml")->Finish();
+        benchmark::DoNotOptimize(doc->Handle());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_LoadIndy)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The heap as the programs have it: the writer and the loader share it.
+    orl::ShareOneHeapAcrossThreads();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

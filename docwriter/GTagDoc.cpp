@@ -30,7 +30,10 @@
 #include <unordered_map>
 #include <vector>
 #include <cstdarg>
+#include <climits>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "foundation/Virelan.FileUtils.h"
@@ -301,8 +304,20 @@ void CollectMessage(void*, const char* Format, ...) {
 // the records of a type's members and of a module's declarations, each in
 // document order. Filled once at load; read by any number of transformations.
 struct TRecordIndex {
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> Members;
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> ModuleRecords;
+    // Looked up by any string type, without making a string of the key.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
+    };
+    using TMap = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
+    TMap Members;
+    TMap ModuleRecords;
+
+    static void Add(TMap& Map, std::string_view Key, xmlNodePtr Record) {
+        auto It = Map.find(Key);
+        if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
+        It->second.push_back(Record);
+    }
 };
 std::shared_mutex IndexLock;
 std::unordered_map<const void*, const TRecordIndex*> Indexes;
@@ -549,50 +564,111 @@ xmlNodePtr SharedValueParent() {
     return reinterpret_cast<xmlNodePtr>(&Holder);
 }
 
-class TSharedValues {
+// The facts the documents read beside the tree: each top-level "Item"
+// record's id registered as an XML id, and the record index.
+void RegisterRecordId(xmlDocPtr Doc, xmlNodePtr Record, std::size_t& NumIds) {
+    xmlAttrPtr Attr = xmlHasProp(Record, BAD_CAST "id");
+    if (!Attr) return;
+    // The id table keeps its own copies of the ids rather than putting them
+    // in the document's dictionary, which transformations look names up in:
+    // the dictionary stops growing at a few thousand chains, and tens of
+    // thousands of ids made every lookup walk a long chain. The table starts
+    // at the size of a mid-size library's: each time it grows it is rebuilt.
+    if (Doc->ids == nullptr) Doc->ids = xmlHashCreate(16384);
+    xmlNodePtr Only = Attr->children;
+    if (Only != nullptr && Only == Attr->last && Only->type == XML_TEXT_NODE && Only->content != nullptr) {
+        // A value of one text, as the loaded export's are: read in place.
+        if (xmlAddID(nullptr, Doc, Only->content, Attr)) ++NumIds;
+        return;
+    }
+    xmlChar* Value = xmlNodeListGetString(Doc, Attr->children, 1);
+    if (Value && xmlAddID(nullptr, Doc, Value, Attr)) ++NumIds;
+    xmlFree(Value);
+}
+
+// The text of a node whose only child is one text node, as the loaded
+// export's attributes and value elements are, read in place; otherwise
+// gathered into Scratch.
+std::string_view TextOf(xmlNodePtr Node, std::string& Scratch) {
+    xmlNodePtr Only = Node->children;
+    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
+        return reinterpret_cast<const char*>(Only->content);
+    xmlChar* Text = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
+                                                     : xmlNodeGetContent(Node);
+    Scratch = Text ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Scratch;
+}
+
+void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
+    if (!xmlHasProp(Record, BAD_CAST "id")) return;
+    std::string Scratch;
+    xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
+    if (Kind == nullptr || TextOf(reinterpret_cast<xmlNodePtr>(Kind), Scratch) != "Module") {
+        xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
+        TRecordIndex::Add(Index.ModuleRecords,
+                          Module != nullptr ? TextOf(reinterpret_cast<xmlNodePtr>(Module), Scratch) : std::string_view(),
+                          Record);
+    }
+    for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
+        if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
+        TRecordIndex::Add(Index.Members, TextOf(Child, Scratch), Record);
+        break;
+    }
+}
+
+// Builds the export's tree while it is parsed, beyond what the parser's own
+// tree builder does: equal attribute values get one shared text node (made
+// once, never made and freed again), and each element is stamped with its
+// place in document order as it is made (what xmlXPathOrderDocElems stamps
+// after loading). The tree is the one the parser alone builds. (The ids and
+// the record index are made after the parse, on two threads: made while
+// parsing they lengthened the loader's thread, and they took memory while
+// the parser's buffers were still held.)
+class TExportBuilder {
 public:
-    // The node to use for the attribute value Text: an earlier node of the
-    // same value, or Text itself, then shared.
+    // The node for attribute value Text: an earlier node of the same value,
+    // or Text itself, then shared.
     xmlNodePtr Intern(xmlNodePtr Text) {
         const std::string_view Value = ContentOf(Text);
-        if ((FUsed + 1) * 2 > FSlots.size()) Grow();
-        const std::size_t Mask = FSlots.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(Value) & Mask;; i = (i + 1) & Mask) {
-            xmlNodePtr& Slot = FSlots[i];
-            if (Slot == nullptr) {
-                Slot = Text;
-                ++FUsed;
-                Text->parent = SharedValueParent();
-                return Text;
-            }
-            if (ContentOf(Slot) == Value) return Slot;
-        }
+        const TKey Key(Value);
+        TSlot& Slot = Find(Value, Key);
+        if (Slot.Node != nullptr) return Slot.Node;
+        Add(Slot, Text, Key);
+        return Text;
     }
 
-    // Gives the new element's attributes the shared nodes of their values.
     static void StartElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri,
                              int NumNamespaces, const xmlChar** Namespaces, int NumAttributes, int NumDefaulted,
                              const xmlChar** Attributes) {
-        xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, NumAttributes, NumDefaulted,
-                              Attributes);
         auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
-        auto* Self = static_cast<TSharedValues*>(Ctxt->_private);
-        // After an error the element may not be the parser's current node:
-        // then the current one is looked at again, which changes nothing.
-        if (Self == nullptr || NumAttributes == 0 || Ctxt->node == nullptr) return;
-        for (xmlAttrPtr Attr = Ctxt->node->properties; Attr != nullptr; Attr = Attr->next) {
-            xmlNodePtr Text = Attr->children;
-            if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
-                Text->next != nullptr)
-                continue;
-            xmlNodePtr Shared = Self->Intern(Text);
-            if (Shared == Text) continue;
-            Attr->children = Attr->last = Shared;
-            xmlFreeNode(Text);
+        auto* Self = static_cast<TExportBuilder*>(Ctxt->_private);
+        const xmlNodePtr Parent = Ctxt->node;
+        if (Self == nullptr) {
+            xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, NumAttributes, NumDefaulted,
+                                  Attributes);
+            return;
         }
+        const bool Direct = Self->CanMakeAttributes(Ctxt, NumAttributes, NumDefaulted, Attributes);
+        xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, Direct ? 0 : NumAttributes,
+                              Direct ? 0 : NumDefaulted, Direct ? nullptr : Attributes);
+        // After an error the element may not be the parser's current node:
+        // then nothing more is done (the parse fails).
+        xmlNodePtr Node = Ctxt->node;
+        if (Node == nullptr || Node == Parent || Node->type != XML_ELEMENT_NODE) return;
+        if (Direct)
+            Self->MakeAttributes(Ctxt, Node, NumAttributes, Attributes);
+        else
+            Self->ShareValues(Node);
+        Node->content = reinterpret_cast<xmlChar*>(-(++Self->FNumElements));
+        if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
+            xmlStrEqual(Node->name, BAD_CAST "Item"))
+            ++Self->FNumRecords;
     }
 
-    // Parses with Ctxt share values through this pool until Detach.
+    std::size_t NumRecords() const { return FNumRecords; }
+
+    // Parses with Ctxt build through this builder until Detach.
     void Attach(xmlParserCtxtPtr Ctxt) {
         Ctxt->_private = this;
         if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
@@ -605,19 +681,183 @@ public:
     }
 
 private:
+    // A value's hash and its first 8 bytes, zero-padded (no XML text holds a
+    // zero byte): a value shorter than that, as most are, is told by its key
+    // alone, so that a lookup rarely reads a node of its own.
+    struct TKey {
+        explicit TKey(std::string_view Value) : Size(Value.size()) {
+            std::memcpy(&Head, Value.data(), std::min(Value.size(), sizeof Head));
+            if (Short()) {
+                const std::uint64_t H = Head * 0x9E3779B97F4A7C15ull;
+                Hash = static_cast<std::size_t>(H ^ (H >> 31));
+            } else {
+                Hash = std::hash<std::string_view>{}(Value);
+            }
+        }
+        bool Short() const { return Size < sizeof Head; }
+        std::uint64_t Head = 0;
+        std::size_t Size;
+        std::size_t Hash;
+    };
+    struct TSlot {
+        std::uint64_t Head = 0;
+        xmlNodePtr Node = nullptr;
+    };
+    // The last value of one attribute name and its node: records in a row
+    // mostly repeat their kind, module and link.
+    struct TLast {
+        const xmlChar* Name = nullptr;
+        std::uint64_t Head = 0;
+        xmlNodePtr Node = nullptr;
+    };
+
     static std::string_view ContentOf(xmlNodePtr Text) {
         return std::string_view(reinterpret_cast<const char*>(Text->content));
     }
+
+    // The slot of Value, or the empty slot where it would go.
+    TSlot& Find(std::string_view Value, const TKey& Key) {
+        // Three quarters full at most: a probe mostly ends at its first or
+        // second slot, and the table is no larger than the attribute values.
+        if ((FUsed + 1) * 4 > FSlots.size() * 3) Grow();
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t I = Key.Hash & Mask;; I = (I + 1) & Mask) {
+            TSlot& Slot = FSlots[I];
+            if (Slot.Node == nullptr) return Slot;
+            if (Slot.Head == Key.Head && (Key.Short() || ContentOf(Slot.Node) == Value)) return Slot;
+        }
+    }
+    void Add(TSlot& Slot, xmlNodePtr Text, const TKey& Key) {
+        Slot.Node = Text;
+        Slot.Head = Key.Head;
+        ++FUsed;
+        Text->parent = SharedValueParent();
+    }
     void Grow() {
-        std::vector<xmlNodePtr> Old(std::max<std::size_t>(FSlots.size() * 2, 1024), nullptr);
+        std::vector<TSlot> Old(std::max<std::size_t>(FSlots.size() * 2, 1024));
         Old.swap(FSlots);
-        FUsed = 0;
-        for (xmlNodePtr Node : Old)
-            if (Node != nullptr) Intern(Node);
+        const std::size_t Mask = FSlots.size() - 1;
+        for (const TSlot& S : Old) {
+            if (S.Node == nullptr) continue;
+            std::size_t I = TKey(ContentOf(S.Node)).Hash & Mask;
+            while (FSlots[I].Node != nullptr) I = (I + 1) & Mask;
+            FSlots[I] = S;
+        }
     }
 
-    std::vector<xmlNodePtr> FSlots;
+    // The shared node of a value of the attribute Name.
+    xmlNodePtr SharedNode(xmlParserCtxtPtr Ctxt, const xmlChar* Name, std::string_view Value, xmlDocPtr Doc) {
+        const TKey Key(Value);
+        TLast* Last = nullptr;
+        if (Key.Short()) {
+            for (TLast& L : FLast) {
+                if (L.Name == Name || L.Name == nullptr) {
+                    Last = &L;
+                    break;
+                }
+            }
+            if (Last != nullptr && Last->Name == Name && Last->Head == Key.Head) return Last->Node;
+        }
+        TSlot& Slot = Find(Value, Key);
+        xmlNodePtr Text = Slot.Node;
+        if (Text == nullptr) {
+            Text = NewValueNode(Ctxt, Value);
+            if (Text == nullptr) return nullptr;
+            Text->doc = Doc;
+            Add(Slot, Text, Key);
+        }
+        if (Last != nullptr) *Last = TLast{Name, Key.Head, Text};
+        return Text;
+    }
+
+    // Whether the attributes can be made here as the parser's tree builder
+    // makes them: plain values (no reference the parser had to expand), no
+    // prefixes, no DTD to consult and no node callbacks.
+    static bool CanMakeAttributes(xmlParserCtxtPtr Ctxt, int NumAttributes, int NumDefaulted,
+                                  const xmlChar** Attributes) {
+        if (NumAttributes == 0) return false;
+        if (NumDefaulted != 0 || !Ctxt->dictNames || (Ctxt->options & XML_PARSE_COMPACT) == 0 ||
+            Ctxt->replaceEntities != 0 || Ctxt->html != 0 || Ctxt->validate != 0 || Ctxt->myDoc == nullptr ||
+            Ctxt->myDoc->intSubset != nullptr || Ctxt->myDoc->extSubset != nullptr ||
+            Ctxt->myDoc->dict != Ctxt->dict || xmlRegisterNodeDefaultValue != nullptr)
+            return false;
+        for (int I = 0; I < NumAttributes; ++I) {
+            const xmlChar** A = Attributes + 5 * I;
+            if (A[1] != nullptr || *A[4] == 0) return false;
+        }
+        return true;
+    }
+
+    // What the parser's tree builder makes of each attribute, with the value
+    // node shared: the attribute last in the element's list, and a text node
+    // whose text is kept inside the node when short or copied otherwise,
+    // dated with the parser's line.
+    void MakeAttributes(xmlParserCtxtPtr Ctxt, xmlNodePtr Node, int NumAttributes, const xmlChar** Attributes) {
+        for (int I = 0; I < NumAttributes; ++I) {
+            const xmlChar** A = Attributes + 5 * I;
+            xmlAttrPtr Attr = xmlNewNsPropEatName(Node, nullptr, const_cast<xmlChar*>(A[0]), nullptr);
+            if (Attr == nullptr) return OutOfMemory(Ctxt);
+            const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
+            xmlNodePtr Text = SharedNode(Ctxt, A[0], Value, Attr->doc);
+            if (Text == nullptr) return OutOfMemory(Ctxt);
+            Attr->children = Attr->last = Text;
+        }
+    }
+
+    static void OutOfMemory(xmlParserCtxtPtr Ctxt) {
+        xmlStopParser(Ctxt);
+        Ctxt->wellFormed = 0;
+    }
+
+    static xmlNodePtr NewValueNode(xmlParserCtxtPtr Ctxt, std::string_view Value) {
+        auto* Text = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+        if (Text == nullptr) return nullptr;
+        std::memset(Text, 0, sizeof(xmlNode));
+        if (Value.size() < 2 * sizeof(void*)) {
+            auto* Inside = reinterpret_cast<xmlChar*>(&Text->properties);
+            std::memcpy(Inside, Value.data(), Value.size());
+            Inside[Value.size()] = 0;
+            Text->content = Inside;
+        } else {
+            Text->content = xmlStrndup(reinterpret_cast<const xmlChar*>(Value.data()), static_cast<int>(Value.size()));
+            if (Text->content == nullptr) {
+                xmlFree(Text);
+                return nullptr;
+            }
+        }
+        Text->type = XML_TEXT_NODE;
+        Text->name = xmlStringText;
+        if (Ctxt->linenumbers && Ctxt->input != nullptr) {
+            if (Ctxt->input->line < USHRT_MAX) {
+                Text->line = static_cast<unsigned short>(Ctxt->input->line);
+            } else {
+                Text->line = USHRT_MAX;
+                if (Ctxt->options & XML_PARSE_BIG_LINES)
+                    Text->psvi = reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(Ctxt->input->line));
+            }
+        }
+        return Text;
+    }
+
+    // The attributes the parser made, given the shared nodes of their values.
+    void ShareValues(xmlNodePtr Node) {
+        for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
+            xmlNodePtr Text = Attr->children;
+            if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
+                Text->next != nullptr)
+                continue;
+            xmlNodePtr Shared = Intern(Text);
+            if (Shared == Text) continue;
+            Attr->children = Attr->last = Shared;
+            xmlFreeNode(Text);
+        }
+    }
+
+    std::vector<TSlot> FSlots;
     std::size_t FUsed = 0;
+    TLast FLast[8];
+    std::ptrdiff_t FNumElements = 0;
+    std::size_t FNumRecords = 0;
 };
 
 // Frees an export whose attribute values may be shared: the attributes let
@@ -666,17 +906,17 @@ void SetXsltReorderEachTransformation(bool Value) {
     ApplyReorderSetting();
 }
 
-namespace {
-std::string AttrText(xmlNodePtr Node, const char* Name) {
-    xmlChar* Value = xmlGetProp(Node, BAD_CAST Name);
-    std::string Text = Value ? reinterpret_cast<const char*>(Value) : "";
-    xmlFree(Value);
-    return Text;
-}
-}  // namespace
+struct TXmlExportDocument::TParsedFacts {
+    bool Ordered = false;  // the elements stamped with their place in document order
+    std::size_t NumRecords = 0;  // the top-level "Item" elements
+};
 
-TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc), FName(std::move(Name)) {
+TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
+    : FDoc(Doc), FName(std::move(Name)) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
+    // An id table of a bucket per record: it is never rebuilt on the way.
+    if (Facts != nullptr && D->ids == nullptr && Facts->NumRecords > 0)
+        D->ids = xmlHashCreate(static_cast<int>(std::max<std::size_t>(Facts->NumRecords, 256)));
     auto Index = std::make_unique<TRecordIndex>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
     // Only the records themselves: references inside records carry the same
@@ -687,35 +927,21 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name) : FDoc(Doc),
             if (Node->type == XML_ELEMENT_NODE && xmlStrEqual(Node->name, BAD_CAST "Item")) Visit(Node);
     };
     const std::function<void()> RegisterIds = [&] {
-        EachRecord([&](xmlNodePtr Node) {
-            xmlAttrPtr Attr = xmlHasProp(Node, BAD_CAST "id");
-            if (!Attr) return;
-            xmlChar* Value = xmlNodeListGetString(D, Attr->children, 1);
-            if (Value && xmlAddID(nullptr, D, Value, Attr)) ++FNumIds;
-            xmlFree(Value);
-        });
+        EachRecord([&](xmlNodePtr Node) { RegisterRecordId(D, Node, FNumIds); });
     };
     const std::function<void()> IndexRecords = [&] {
-        EachRecord([&](xmlNodePtr Node) {
-            if (!xmlHasProp(Node, BAD_CAST "id")) return;
-            if (AttrText(Node, "kind") != "Module") Index->ModuleRecords[AttrText(Node, "modid")].push_back(Node);
-            for (xmlNodePtr Child = Node->children; Child; Child = Child->next) {
-                if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
-                xmlChar* Owner = xmlNodeGetContent(Child);
-                if (Owner) Index->Members[reinterpret_cast<const char*>(Owner)].push_back(Node);
-                xmlFree(Owner);
-                break;
-            }
-        });
+        EachRecord([&](xmlNodePtr Node) { IndexRecord(*Index, Node); });
     };
     const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
     // Each pass over a large export takes a while, and they change different
     // things (the id attributes and the document's id table; nothing; each
     // element's content field, which holds its position): they run at once.
+    std::vector<const std::function<void()>*> Passes{&IndexRecords};
+    if (Facts == nullptr || !Facts->Ordered) Passes.push_back(&Order);
     std::exception_ptr Failures[2];
     std::vector<std::thread> Helpers;
-    for (std::size_t I = 0; I < 2; ++I) {
-        const std::function<void()>& Pass = I == 0 ? IndexRecords : Order;
+    for (std::size_t I = 0; I < Passes.size(); ++I) {
+        const std::function<void()>& Pass = *Passes[I];
         auto Run = [&Pass, &Failure = Failures[I]] {
             try {
                 Pass();
@@ -834,7 +1060,7 @@ TXmlExportLoader::~TXmlExportLoader() {
     if (Ctxt == nullptr) return;
     FreeExportDoc(Ctxt->myDoc);
     Ctxt->myDoc = nullptr;
-    TSharedValues::Detach(Ctxt);
+    TExportBuilder::Detach(Ctxt);
     xmlFreeParserCtxt(Ctxt);
 }
 
@@ -870,9 +1096,9 @@ void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
         Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
         if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
         xmlCtxtUseOptions(Ctxt, ExportParseOptions);
-        auto Values = std::make_shared<TSharedValues>();
-        Values->Attach(Ctxt);
-        FValues = Values;
+        auto Builder = std::make_shared<TExportBuilder>();
+        Builder->Attach(Ctxt);
+        FBuilder = Builder;
         FCtxt = Ctxt;
         const std::string Rest = FStart.substr(static_cast<std::size_t>(Head));
         FStart.clear();
@@ -892,8 +1118,9 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
-    TSharedValues::Detach(Ctxt);
-    FValues.reset();
+    TExportBuilder::Detach(Ctxt);
+    const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
+    FBuilder.reset();
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
         FreeExportDoc(Doc);
@@ -903,7 +1130,8 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     }
     xmlFreeParserCtxt(Ctxt);
     FCtxt = nullptr;
-    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName));
+    TXmlExportDocument::TParsedFacts Facts{.Ordered = true, .NumRecords = NumRecords};
+    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName, &Facts));
 }
 
 std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,

@@ -144,7 +144,10 @@ public:
 
 private:
     friend class TXmlExportLoader;
-    TXmlExportDocument(void* Doc, std::string Name);
+    // What a loader gathered while parsing; without it the constructor
+    // gathers it from the tree.
+    struct TParsedFacts;
+    TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts = nullptr);
     void* FDoc;
     std::string FName;
     std::size_t FNumIds = 0;
@@ -178,7 +181,7 @@ private:
     void Parse(std::string_view Bytes, bool Last);
 
     void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
-    std::shared_ptr<void> FValues;  // the attribute values met so far, while parsing
+    std::shared_ptr<void> FBuilder;  // what builds the tree beside the parser, while parsing
     std::string FName;
     std::function<bool()> FStopped;
     std::string FStart;  // the first bytes, until there are enough to tell the encoding

@@ -269,11 +269,14 @@ void TXmlStreamWriter::Written() {
 
 void TXmlStreamWriter::HandOn() {
     // Every write ends a line, so the buffer never ends inside a character.
-    std::string bytes = EncodeFor(FEncoding, FBuffer);
+    // UTF-8 goes on as it is, without a copy of the piece.
+    std::string encoded;
+    if (FEncoding != TTextEncoding::Utf8) encoded = EncodeFor(FEncoding, FBuffer);
     if (!FPreamble.empty()) {
-        bytes.insert(0, FPreamble);
+        encoded = FPreamble + (FEncoding == TTextEncoding::Utf8 ? FBuffer : encoded);
         FPreamble.clear();
     }
+    const std::string_view bytes = encoded.empty() ? std::string_view(FBuffer) : std::string_view(encoded);
     if (FFile != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
         throw EFCreateError(FFilePath, std::strerror(errno));
     if (FSink) FSink(bytes);

@@ -45,10 +45,24 @@ std::string UserTimeLocaleName() {
 
 std::string FormatLocalDateTime(const std::tm& local, const std::string& localeName) {
     // Date format and character set of one locale; the process locale is
-    // left alone, so runs on other threads are not disturbed.
-    locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
-    if (loc == static_cast<locale_t>(nullptr))
-        loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+    // left alone, so runs on other threads are not disturbed. Made once per
+    // thread and locale name: the export writes a date per source file.
+    struct TLocaleCache {
+        std::string Name;
+        locale_t Loc = static_cast<locale_t>(nullptr);
+        ~TLocaleCache() {
+            if (Loc != static_cast<locale_t>(nullptr)) freelocale(Loc);
+        }
+    };
+    thread_local TLocaleCache cache;
+    if (cache.Loc == static_cast<locale_t>(nullptr) || cache.Name != localeName) {
+        if (cache.Loc != static_cast<locale_t>(nullptr)) freelocale(cache.Loc);
+        cache.Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
+        if (cache.Loc == static_cast<locale_t>(nullptr))
+            cache.Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+        cache.Name = localeName;
+    }
+    const locale_t loc = cache.Loc;
     if (loc == static_cast<locale_t>(nullptr)) return {};
     std::string format = nl_langinfo_l(D_FMT, loc);
     if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {
@@ -58,7 +72,6 @@ std::string FormatLocalDateTime(const std::tm& local, const std::string& localeN
     char text[256];
     const std::size_t length = strftime_l(text, sizeof text, format.c_str(), &local, loc);
     const std::string codeset = nl_langinfo_l(CODESET, loc);
-    freelocale(loc);
     std::string result(text, length);
     if (IsValidUtf8(result) || codeset == "UTF-8") return result;
     // A locale in another character set: its names of the day halves and

@@ -123,7 +123,13 @@ private:
     std::vector<const TAbsSubprog*> FRoutines;  // scratch
     // The routines of FRoutines, or of the list being written: a routine
     // called by (or overridden in) thousands is checked once, not per entry.
+    // Most lists are short: they are searched in FRoutinesSeenFew, without
+    // an allocation per routine, and only a long one fills the set.
+    std::vector<const TAbsSubprog*> FRoutinesSeenFew;
     std::unordered_set<const TAbsSubprog*> FRoutinesSeen;
+    void ForgetRoutinesSeen();
+    // True the first time a routine is met since ForgetRoutinesSeen.
+    bool FirstSight(const TAbsSubprog* s);
     std::unordered_set<const TAbsElement*> FFormRefOwners;
     bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements

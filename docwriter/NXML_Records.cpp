@@ -229,24 +229,40 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     CollectOverridingMethods(method, *list, overriding);
     if (overriding.empty()) return;
     FWriter.BeginElement("OverriddenBy");
-    FRoutinesSeen.clear();
+    ForgetRoutinesSeen();
     for (const TAbsSubprog* m : overriding) {
         // The overriding methods of generic instances are those of their
         // generic types: each is listed once.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));
-        if (!Documented(shown) || !FRoutinesSeen.insert(shown).second) continue;
+        if (!Documented(shown) || !FirstSight(shown)) continue;
         WriteItemRef(shown);
     }
     FWriter.EndElement();
 }
 
+void TXmlExport::ForgetRoutinesSeen() {
+    FRoutinesSeenFew.clear();
+    if (!FRoutinesSeen.empty()) FRoutinesSeen.clear();
+}
+
+bool TXmlExport::FirstSight(const TAbsSubprog* s) {
+    constexpr std::size_t Few = 32;
+    if (FRoutinesSeenFew.size() < Few) {
+        if (std::find(FRoutinesSeenFew.begin(), FRoutinesSeenFew.end(), s) != FRoutinesSeenFew.end()) return false;
+        FRoutinesSeenFew.push_back(s);
+        return true;
+    }
+    if (FRoutinesSeen.empty()) FRoutinesSeen.insert(FRoutinesSeenFew.begin(), FRoutinesSeenFew.end());
+    return FRoutinesSeen.insert(s).second;
+}
+
 void TXmlExport::WriteCalls(const char* name, const std::vector<TAbsSubprog*>& routines) {
     FRoutines.clear();
-    FRoutinesSeen.clear();
+    ForgetRoutinesSeen();
     for (const TAbsSubprog* s : routines) {
         // A call of a generic instance's routine is a call of the generic one.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(s));
-        if (!Documented(shown) || !FRoutinesSeen.insert(shown).second) continue;
+        if (!Documented(shown) || !FirstSight(shown)) continue;
         FRoutines.push_back(shown);
     }
     if (FRoutines.empty()) return;

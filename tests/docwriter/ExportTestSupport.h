@@ -3,6 +3,7 @@
 // as the project handler does: sort, export into a UTF-8 writer with prolog.
 
 #include <libxml/tree.h>
+#include <libxml/valid.h>
 
 #include <regex>
 #include <string>
@@ -78,6 +79,43 @@ inline std::string Serialised(const TXmlExportDocument& Doc) {
     std::string Text(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
     xmlFree(Bytes);
     return Text;
+}
+
+// What a stylesheet and the documents can tell of a loaded export beyond its
+// text: each node's kind, name and line, each element's place in document
+// order (stamped on loading), each attribute's type and value, and whether
+// the id table gives back the very attribute of each id. A line per node.
+inline std::string TreeFacts(const TXmlExportDocument& Doc) {
+    auto* D = static_cast<xmlDocPtr>(Doc.Handle());
+    std::string Out;
+    std::size_t Ids = 0;
+    const auto Walk = [&](auto&& Self, xmlNodePtr Node, int Depth) -> void {
+        for (; Node != nullptr; Node = Node->next) {
+            Out.append(static_cast<std::size_t>(Depth), ' ');
+            Out += std::to_string(Node->type) + " " + (Node->name ? reinterpret_cast<const char*>(Node->name) : "") +
+                   " line " + std::to_string(xmlGetLineNo(Node));
+            if (Node->type == XML_ELEMENT_NODE) {
+                Out += " order " + std::to_string(-reinterpret_cast<std::ptrdiff_t>(Node->content));
+                for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) {
+                    xmlChar* V = xmlNodeListGetString(D, A->children, 1);
+                    const std::string Value = V ? reinterpret_cast<const char*>(V) : "";
+                    xmlFree(V);
+                    Out += std::string(" @") + reinterpret_cast<const char*>(A->name) + "=" + Value + " type " +
+                           std::to_string(A->atype);
+                    if (A->atype == XML_ATTRIBUTE_ID) {
+                        ++Ids;
+                        Out += xmlGetID(D, BAD_CAST Value.c_str()) == A ? " (its id)" : " (id of another)";
+                    }
+                }
+            } else if (Node->content != nullptr) {
+                Out += " \"" + std::string(reinterpret_cast<const char*>(Node->content)) + "\"";
+            }
+            Out += "\n";
+            if (Node->type == XML_ELEMENT_NODE) Self(Self, Node->children, Depth + 1);
+        }
+    };
+    Walk(Walk, D->children, 0);
+    return Out + std::to_string(Ids) + " ids, " + std::to_string(Doc.NumIds()) + " registered\n";
 }
 
 }  // namespace orl::testing_export

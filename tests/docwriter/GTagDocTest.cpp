@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 
 using namespace orl;
 using testing_export::Serialised;
+using testing_export::TreeFacts;
 
 namespace {
 
@@ -450,6 +452,7 @@ TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
         EXPECT_EQ(Loaded->Name(), Dir + "run.xml");
         EXPECT_EQ(Loaded->NumIds(), FromFile->NumIds());
         EXPECT_EQ(Serialised(*Loaded), Serialised(*FromFile));
+        EXPECT_EQ(TreeFacts(*Loaded), TreeFacts(*FromFile));
         const auto* Url = static_cast<xmlDocPtr>(Loaded->Handle())->URL;
         const auto* FileUrl = static_cast<xmlDocPtr>(FromFile->Handle())->URL;
         ASSERT_NE(Url, nullptr);
@@ -551,6 +554,69 @@ TEST(XmlExportLoader, EqualAttributeValuesShareANodeAndReadAsTheirOwn) {
                   ";;;;5;5;5;5;55;55;55;6;7;x&y;x&y;");
         EXPECT_EQ(XsltTransform(*Shared, Copy, "/tmp/c.xsl"), XsltTransform(*Own, Copy, "/tmp/c.xsl"));
         EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
+        EXPECT_EQ(TreeFacts(*Shared), TreeFacts(*Own));
+    }
+}
+
+// Values of every length share their node only with equal values, however
+// long the part they have in common, and the tree reads as the parser's own:
+// the values the parser has to rewrite (references, blanks it normalises,
+// characters beyond ASCII) as well as plain ones.
+TEST(XmlExportLoader, ValuesOfAnyLengthShareOnlyWithEqualValues) {
+    const std::vector<std::string> Values = {"",
+                                             "7",
+                                             "abcdefg",
+                                             "abcdefgh",
+                                             "abcdefgh1",
+                                             "abcdefgh2",
+                                             "abcdefghijklmno",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnopq",
+                                             "abcdefghijklmnopr",
+                                             std::string(40, 'z'),
+                                             std::string(40, 'z') + "!",
+                                             "T\xC3\x9C",
+                                             "a&amp;b",
+                                             "tab\there"};
+    // Many values alike in their first bytes, so that looking one up passes
+    // over others.
+    std::vector<std::string> Alike;
+    for (int I = 0; I < 3000; ++I) Alike.push_back("abcdefgh" + std::to_string(I));
+    std::string Export = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n";
+    for (const std::string& V : Values) Export += "  <A v=\"" + V + "\" n=\"1\"/>\r\n";
+    for (const std::string& V : Values) Export += "  <B n=\"1\" w=\"" + V + "\"/>\r\n";
+    for (const std::string& V : Alike) Export += "  <C u=\"" + V + "\"/><C u=\"" + V + "\"/>\r\n";
+    Export += "</Items>\r\n";
+    const auto Own = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    for (std::size_t Piece : {std::size_t{5}, Export.size()}) {
+        SCOPED_TRACE(Piece);
+        const auto Shared = FedInPieces(Export, Piece, "run.xml")->Finish();
+        ASSERT_NE(Shared, nullptr);
+        EXPECT_EQ(Serialised(*Shared), Serialised(*Own));
+        EXPECT_EQ(TreeFacts(*Shared), TreeFacts(*Own));
+        std::vector<xmlNodePtr> As, Bs, Cs;
+        for (xmlNodePtr N = xmlDocGetRootElement(static_cast<xmlDocPtr>(Shared->Handle()))->children; N; N = N->next)
+            (xmlStrEqual(N->name, BAD_CAST "A") ? As : xmlStrEqual(N->name, BAD_CAST "B") ? Bs : Cs).push_back(N);
+        ASSERT_EQ(Cs.size(), 2 * Alike.size());
+        std::set<xmlNodePtr> AlikeNodes;
+        for (std::size_t I = 0; I < Alike.size(); ++I) {
+            const xmlNodePtr U = xmlHasProp(Cs[2 * I], BAD_CAST "u")->children;
+            EXPECT_EQ(U, xmlHasProp(Cs[2 * I + 1], BAD_CAST "u")->children);
+            ASSERT_STREQ(reinterpret_cast<const char*>(U->content), Alike[I].c_str());
+            AlikeNodes.insert(U);
+        }
+        EXPECT_EQ(AlikeNodes.size(), Alike.size());
+        ASSERT_EQ(As.size(), Values.size());
+        ASSERT_EQ(Bs.size(), Values.size());
+        for (std::size_t I = 0; I < Values.size(); ++I) {
+            SCOPED_TRACE(Values[I]);
+            const xmlNodePtr V = xmlHasProp(As[I], BAD_CAST "v")->children;
+            EXPECT_EQ(V, xmlHasProp(Bs[I], BAD_CAST "w")->children);
+            for (std::size_t J = 0; J < Values.size(); ++J) {
+                if (J == I) continue;
+                EXPECT_NE(V, xmlHasProp(Bs[J], BAD_CAST "w")->children) << Values[J];
+            }
+        }
     }
 }
 
@@ -655,7 +721,14 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
         }
     }
     Text += "</Items>\r\n";
-    auto Doc = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+    // Read whole, or parsed piece by piece while it is written, which orders
+    // the nodes as it parses.
+    const auto Whole = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+    const auto Fed = FedInPieces(Text, 1000, "run.xml")->Finish();
+    ASSERT_NE(Fed, nullptr);
+    EXPECT_EQ(TreeFacts(*Fed), TreeFacts(*Whole));
+    for (const TXmlExportDocument* Doc : {Whole.get(), Fed.get()}) {
+    SCOPED_TRACE(Doc == Fed.get() ? "fed" : "whole");
     EXPECT_EQ(Doc->NumIds(), 40u * (1 + 10 * (1 + 8)));
     struct TCase {
         const char* Select;  // an XPath expression giving nodes with a Name
@@ -682,4 +755,5 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
         "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
         "<xsl:value-of select=\"count(site:module-records('m31'))\"/></xsl:template></xsl:stylesheet>";
     EXPECT_EQ(XsltTransform(*Doc, Count, "/tmp/a.xsl"), "90");
+    }
 }

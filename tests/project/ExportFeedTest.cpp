@@ -53,7 +53,8 @@ TOutcome Load(TXmlExportLoader& Loader) {
     try {
         const std::unique_ptr<TXmlExportDocument> Doc = Loader.Finish();
         if (!Doc) Result.Stopped = true;
-        else Result.Tree = testing_export::Serialised(*Doc), Result.Ids = Doc->NumIds();
+        else
+            Result.Tree = testing_export::Serialised(*Doc) + testing_export::TreeFacts(*Doc), Result.Ids = Doc->NumIds();
     } catch (const EXsltError& E) {
         Result.Error = E.what();
     }
