@@ -344,6 +344,21 @@ void TAbsSiteBuilder::Process() {
         }
     }
     {
+        // The indexes of the whole model are the longest documents of all: the
+        // longest of the fixed ones start first (measured on large libraries;
+        // other names keep their place before them).
+        static constexpr const char* LongestFirst[] = {"IdentifierIndex.xsl", "Index.xsl",    "SubprogIndex.xsl",
+                                                       "Contents.xsl",        "Overview.xsl", "ClassIndex.xsl",
+                                                       "ModuleIndex.xsl",     "Home.xsl",     "Settings.xsl"};
+        auto Rank = [](const TJob& Job) {
+            for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
+                if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;
+            return std::size_t{0};
+        };
+        std::stable_sort(Primary.begin(), Primary.end(),
+                         [&Rank](const TJob& A, const TJob& B) { return Rank(A) < Rank(B); });
+    }
+    {
         // Heaviest first; the rest keep their order. The primary documents
         // (indexes of the whole model) come before them all.
         std::vector<std::pair<std::int64_t, TJob>> Weighed;

@@ -255,6 +255,23 @@ TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
     }
 }
 
+TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
+    // The indexes of the whole model are the longest documents: the largest
+    // start before the others, and before every element's document.
+    TSiteRun S("longest_index_first");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build(1);
+    std::vector<std::string> Started;
+    for (const std::string& C : S.Captions)
+        if (C.rfind("Creating ", 0) == 0 && C != "Creating documents" && C.rfind("Creating XML", 0) != 0)
+            Started.push_back(C.find(" for ") == std::string::npos ? C.substr(9) : std::string("element"));
+    const std::vector<std::string> Expected = {"IdentifierIndex.htm", "Index.htm",       "SubprogIndex.htm",
+                                               "Contents.htm",        "Overview.htm",    "ClassIndex.htm",
+                                               "ModuleIndex.htm",     "Home.htm",        "Settings.htm"};
+    ASSERT_GT(Started.size(), Expected.size());
+    EXPECT_EQ(std::vector<std::string>(Started.begin(), Started.begin() + Expected.size()), Expected);
+}
+
 TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
     {
         TSiteRun S("no_templates");
