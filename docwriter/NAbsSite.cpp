@@ -319,12 +319,15 @@ void TAbsSiteBuilder::Process() {
     static constexpr const char* DefaultPrimary[] = {"Home.xsl",        "Contents.xsl",     "Index.xsl",
                                                      "Overview.xsl",    "ClassIndex.xsl",   "IdentifierIndex.xsl",
                                                      "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
+    // The fixed list (not one the user gave, whose order is kept).
+    bool Fixed = FUseDefaultPrimaryTemplates;
     if (FUseDefaultPrimaryTemplates) {
         for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
         for (const std::string& Name : FPrimaryTemplates)
             if (!Name.empty()) Primary.push_back({nullptr, Name});
         if (Primary.empty()) {
+            Fixed = true;
             // Every page links to Home and the indexes: with no primary
             // template listed, those of the fixed ones that the templates
             // folder has are made, and the caption says what is missing.
@@ -343,17 +346,17 @@ void TAbsSiteBuilder::Process() {
                         (Missing.empty() ? std::string() : "; missing: " + Missing));
         }
     }
-    {
-        // The indexes of the whole model are the longest documents of all: the
-        // longest of the fixed ones start first (measured on large libraries;
-        // other names keep their place before them).
+    if (Fixed) {
+        // The indexes of the whole model are the longest documents of all:
+        // the longest of the fixed ones start first (as measured on large
+        // libraries).
         static constexpr const char* LongestFirst[] = {"IdentifierIndex.xsl", "Index.xsl",    "SubprogIndex.xsl",
                                                        "Contents.xsl",        "Overview.xsl", "ClassIndex.xsl",
                                                        "ModuleIndex.xsl",     "Home.xsl",     "Settings.xsl"};
         auto Rank = [](const TJob& Job) {
             for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
                 if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;
-            return std::size_t{0};
+            return std::size(LongestFirst);
         };
         std::stable_sort(Primary.begin(), Primary.end(),
                          [&Rank](const TJob& A, const TJob& B) { return Rank(A) < Rank(B); });

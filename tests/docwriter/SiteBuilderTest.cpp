@@ -257,8 +257,11 @@ TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
 
 TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
     // The indexes of the whole model are the longest documents: the largest
-    // start before the others, and before every element's document.
+    // of the fixed ones start before the others, and before every element's
+    // document. (A list the user gave keeps its order: see
+    // FailuresGiveTheirMessagesAndErrorFiles.)
     TSiteRun S("longest_index_first");
+    S.OptionsHandler.ProjectOptions().PrimaryTemplates.clear();
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build(1);
     std::vector<std::string> Started;
