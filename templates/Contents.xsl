@@ -23,7 +23,7 @@
                 <xsl:for-each select="site:module-records(@id)[@link = '1' and not(OwnerTypeID)]">
                   <xsl:sort select="@kind"/>
                   <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a></li>
+                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
                 </xsl:for-each>
               </xsl:with-param>
             </xsl:call-template>
