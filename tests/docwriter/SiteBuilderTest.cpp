@@ -569,6 +569,15 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     EXPECT_EQ(UsedBy.find("&nbsp;"), std::string::npos) << UsedBy;
     EXPECT_NE(UsedBy.find("Shapes"), std::string::npos) << UsedBy;
     EXPECT_EQ(WriteModuleUsedByHierarchy(Main, 0, nullptr, H), "-");
+    // With the users gathered once, as the documents have them, every
+    // module's tree reads the same, its marks of modules used elsewhere too.
+    const TModuleUsers Users = CollectModuleUsers(H);
+    for (TAbsElement* M : Ids().ModulesList->Items())
+        for (const int Depth : {0, 1, 2})
+            if (M != nullptr)
+                EXPECT_EQ(WriteModuleUsedByHierarchy(M, Depth, nullptr, H, &Users),
+                          WriteModuleUsedByHierarchy(M, Depth, nullptr, H))
+                    << M->Name() << " " << Depth;
     // Links go through the link function.
     std::string Linked = WriteModuleUsesHierarchy(Shapes, 0, [](TAbsElement* E) { return "[" + E->Name() + "]"; }, H);
     EXPECT_NE(Linked.find("[Utils]"), std::string::npos) << Linked;
