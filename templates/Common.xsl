@@ -114,10 +114,9 @@
   <xsl:template name="qlink">
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
-    <xsl:variable name="text"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$text"/></a></xsl:when>
-      <xsl:when test="$r"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -199,12 +198,15 @@
         <tbody>
           <!-- A read and a write on one line are two references but read
                the same here: one row. -->
-          <xsl:for-each select="$r/RefBy/Loc[not(@modid = preceding-sibling::Loc[1]/@modid and @line = preceding-sibling::Loc[1]/@line and string(Item/@id) = string(preceding-sibling::Loc[1]/Item/@id))]">
-            <tr>
-              <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
-              <td class="num"><xsl:value-of select="@line"/></td>
-              <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
-            </tr>
+          <xsl:for-each select="$r/RefBy/Loc">
+            <xsl:variable name="p" select="preceding-sibling::Loc[1]"/>
+            <xsl:if test="not(@modid = $p/@modid and @line = $p/@line and string(Item/@id) = string($p/Item/@id))">
+              <tr>
+                <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
+                <td class="num"><xsl:value-of select="@line"/></td>
+                <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+              </tr>
+            </xsl:if>
           </xsl:for-each>
         </tbody>
       </table>
