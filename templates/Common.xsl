@@ -76,7 +76,8 @@
   </xsl:template>
 
   <!-- The name of a record as readers know it: as declared (TItemList<T>)
-       where the export's name carries a generic count (TItemList<1>). -->
+       where the export's name carries a generic count (TItemList<1>). The
+       templates of links below write it out: they run for every link. -->
   <xsl:template name="name">
     <xsl:param name="r"/>
     <xsl:choose>
@@ -91,10 +92,10 @@
     <xsl:param name="r"/>
     <xsl:variable name="o" select="id($r/OwnerTypeID)"/>
     <xsl:choose>
-      <xsl:when test="$o"><xsl:call-template name="name"><xsl:with-param name="r" select="$o"/></xsl:call-template>.</xsl:when>
+      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
       <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
     </xsl:choose>
-    <xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
   </xsl:template>
 
   <!-- A link to the record with the given id: an anchor when the record gets a
@@ -103,8 +104,8 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
-      <xsl:when test="$r"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -125,8 +126,8 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
-      <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
