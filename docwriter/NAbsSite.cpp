@@ -508,11 +508,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // read the code model.
     P.SetObj(Obj);
     const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
-    auto Kept = W.SameForAll.find(Template);
-    if (Kept != W.SameForAll.end() && Kept->second.BaseUrl != BaseUrl) {
-        W.SameForAll.erase(Kept);
-        Kept = W.SameForAll.end();
-    }
+    auto Kept = W.SameForAll.find({Template, BaseUrl});
     const std::string* Stylesheet = nullptr;
     std::shared_ptr<const TXslStylesheet> Style;
     if (Kept != W.SameForAll.end()) {
@@ -534,12 +530,10 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         P.LastStylesheet = P.GetContent();
         Stylesheet = &P.LastStylesheet;
         if (!ElementBound) {
-            auto& Same = W.SameForAll[Template];
-            Same.BaseUrl = BaseUrl;
-            Same.Stylesheet = std::move(P.LastStylesheet);
+            Kept = W.SameForAll.try_emplace({Template, BaseUrl}).first;
+            Kept->second.Stylesheet = std::move(P.LastStylesheet);
             P.LastStylesheet.clear();
-            Stylesheet = &Same.Stylesheet;
-            Kept = W.SameForAll.find(Template);
+            Stylesheet = &Kept->second.Stylesheet;
         }
     }
     {

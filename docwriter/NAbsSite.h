@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -187,12 +188,13 @@ private:
         // Templates whose XSL pass wrote every tag back unchanged: the text
         // is the same for every element, and is kept with its compiled
         // stylesheet rather than made, copied and looked up per document.
+        // By template and base URL; never removed, so a kept text stays
+        // where it is.
         struct TSameForAll {
-            std::string BaseUrl;
             std::string Stylesheet;
             std::shared_ptr<const TXslStylesheet> Style;
         };
-        std::unordered_map<const std::string*, TSameForAll> SameForAll;
+        std::map<std::pair<const std::string*, std::string>, TSameForAll> SameForAll;
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);

@@ -255,6 +255,32 @@ TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
     }
 }
 
+TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
+    // A template may take its element through a tag of the XSL pass as well
+    // as through the parameters: its text then differs per document, and
+    // no document gets another's.
+    for (const int Threads : {1, 3}) {
+        TSiteRun S("self_tag_" + std::to_string(Threads));
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        std::string T = ReadFileBytes(S.Templates + "Class.xsl");
+        const std::string Anchor = "<dl class=\"facts\">";
+        const std::size_t At = T.find(Anchor);
+        ASSERT_NE(At, std::string::npos);
+        T.insert(At + Anchor.size(), "<dt>Self</dt><dd class=\"selftag\">{#selfID}</dd>");
+        WriteFileBytes(S.Templates + "Class.xsl", T);
+        S.Build(Threads);
+        int Tagged = 0;
+        for (const auto& [Name, Page] : S.Pages()) {
+            const std::size_t P = Page.find("<dd class=\"selftag\">");
+            if (P == std::string::npos) continue;
+            ++Tagged;
+            const std::size_t From = P + std::string("<dd class=\"selftag\">").size();
+            EXPECT_EQ(Page.substr(From, Page.find('<', From) - From) + ".htm", Name);
+        }
+        EXPECT_GE(Tagged, 2) << Threads;
+    }
+}
+
 TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
     // The indexes of the whole model are the longest documents: the largest
     // of the fixed ones start before the others, and before every element's
