@@ -229,6 +229,8 @@ BENCHMARK_CAPTURE(BM_IndexPage, Index, "Index.xsl")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_IndexPage, ClassIndex, "ClassIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_IndexPage, ModuleIndex, "ModuleIndex.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_IndexPage, Overview, "Overview.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, Contents, "Contents.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IndexPage, Home, "Home.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

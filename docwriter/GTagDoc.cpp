@@ -318,6 +318,14 @@ struct TRecordIndex {
         if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
         It->second.push_back(Record);
     }
+    // The records of /Items/Item by their kind attribute; the routines and
+    // the other identifiers as the index pages list them (see
+    // RoutinesFunction). A test of an attribute's value costs about a
+    // microsecond per record in the engine: a page that picked them by a
+    // scan of a large export took a tenth of a second per test.
+    std::unordered_map<std::string, std::vector<xmlNodePtr>> Kinds;
+    std::vector<xmlNodePtr> Routines;
+    std::vector<xmlNodePtr> Identifiers;
 };
 std::shared_mutex IndexLock;
 std::unordered_map<const void*, const TRecordIndex*> Indexes;
@@ -350,6 +358,55 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
 }
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
+
+const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
+    auto It = Indexes.find(Doc);
+    return It == Indexes.end() ? nullptr : It->second;
+}
+
+void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    if (Nodes)
+        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
+// site:kind-records(kind): what /Items/Item[@kind = kind] selects.
+void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Kind = xmlXPathPopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    std::shared_lock Lock(IndexLock);
+    const std::vector<xmlNodePtr>* Nodes = nullptr;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Kind) {
+        auto Found = Index->Kinds.find(reinterpret_cast<const char*>(Kind));
+        if (Found != Index->Kinds.end()) Nodes = &Found->second;
+    }
+    xmlFree(Kind);
+    PushNodes(Ctxt, Nodes);
+}
+
+// site:routines(): what /Items/Item[Calls or CalledBy or @kind = 'Procedure'
+// or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or
+// @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or
+// @kind = 'Finalization'] selects; site:identifiers(): the records with a
+// kind other than 'Module' that are none of these.
+void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
+    if (NArgs != 0) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    std::shared_lock Lock(IndexLock);
+    const TRecordIndex* Index = IndexOf(Ctxt);
+    PushNodes(Ctxt, Index ? (Routines ? &Index->Routines : &Index->Identifiers) : nullptr);
+}
+void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
+void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
 
 // site:cut(text, n): the first n characters of a text, as substring() gives
 // them, but never ending inside a tag of the comment markup or between the
@@ -508,6 +565,9 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "block", BAD_CAST SiteNamespace, BlockFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "kind-records", BAD_CAST SiteNamespace, KindRecordsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "routines", BAD_CAST SiteNamespace, RoutinesFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;
@@ -911,6 +971,36 @@ struct TXmlExportDocument::TParsedFacts {
     std::size_t NumRecords = 0;  // the top-level "Item" elements
 };
 
+namespace {
+// Adds a record to the lists by kind, of routines and of identifiers, with
+// the tests of the paths they stand for: attributes and children without a
+// namespace, values compared as they are.
+void ListRecord(TRecordIndex& Index, xmlNodePtr Node) {
+    bool HasKind = false;
+    std::string Kind;
+    for (xmlAttrPtr Attr = Node->properties; Attr; Attr = Attr->next)
+        if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
+            HasKind = true;
+            xmlChar* Value = xmlNodeListGetString(Node->doc, Attr->children, 1);
+            if (Value) Kind = reinterpret_cast<const char*>(Value);
+            xmlFree(Value);
+            break;
+        }
+    bool Routine = false;
+    for (xmlNodePtr Child = Node->children; Child && !Routine; Child = Child->next)
+        Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
+                  (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
+    if (HasKind) {
+        Index.Kinds[Kind].push_back(Node);
+        static const char* const RoutineKinds[] = {"Procedure", "Function",       "Constructor",  "Destructor",
+                                                   "",          "Main Block",     "Initialization", "Finalization"};
+        for (const char* K : RoutineKinds) Routine = Routine || Kind == K;
+    }
+    if (Routine) Index.Routines.push_back(Node);
+    else if (HasKind && Kind != "Module") Index.Identifiers.push_back(Node);
+}
+}  // namespace
+
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FName(std::move(Name)) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
@@ -929,8 +1019,14 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     const std::function<void()> RegisterIds = [&] {
         EachRecord([&](xmlNodePtr Node) { RegisterRecordId(D, Node, FNumIds); });
     };
+    // What the index pages select by a path from the root: only children
+    // named Item, without a namespace, of a root named Items.
+    const bool ItemsRoot = Root && Root->ns == nullptr && xmlStrEqual(Root->name, BAD_CAST "Items");
     const std::function<void()> IndexRecords = [&] {
-        EachRecord([&](xmlNodePtr Node) { IndexRecord(*Index, Node); });
+        EachRecord([&](xmlNodePtr Node) {
+            if (ItemsRoot && Node->ns == nullptr) ListRecord(*Index, Node);
+            IndexRecord(*Index, Node);
+        });
     };
     const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
     // Each pass over a large export takes a while, and they change different

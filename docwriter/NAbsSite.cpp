@@ -51,15 +51,21 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
     int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0)
         Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    std::FILE* F = Fd < 0 ? nullptr : fdopen(Fd, "wb");
-    if (F == nullptr) {
-        const int Error = errno;
-        if (Fd >= 0) close(Fd);
-        throw EFCreateError(Path, std::strerror(Error));
+    if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
+    // The whole document in one call as a rule: no stream buffer between.
+    std::size_t Done = 0;
+    int Error = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            Error = N < 0 ? errno : EIO;
+            break;
+        }
+        Done += static_cast<std::size_t>(N);
     }
-    const bool Ok = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
-    const bool Closed = std::fclose(F) == 0;
-    if (!Ok || !Closed) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(errno));
+    if (close(Fd) != 0 && Error == 0) Error = errno;
+    if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
 }
 
 // The failure again, of the same class, with its message extended.
@@ -313,12 +319,15 @@ void TAbsSiteBuilder::Process() {
     static constexpr const char* DefaultPrimary[] = {"Home.xsl",        "Contents.xsl",     "Index.xsl",
                                                      "Overview.xsl",    "ClassIndex.xsl",   "IdentifierIndex.xsl",
                                                      "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
+    // The fixed list (not one the user gave, whose order is kept).
+    bool Fixed = FUseDefaultPrimaryTemplates;
     if (FUseDefaultPrimaryTemplates) {
         for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
         for (const std::string& Name : FPrimaryTemplates)
             if (!Name.empty()) Primary.push_back({nullptr, Name});
         if (Primary.empty()) {
+            Fixed = true;
             // Every page links to Home and the indexes: with no primary
             // template listed, those of the fixed ones that the templates
             // folder has are made, and the caption says what is missing.
@@ -336,6 +345,21 @@ void TAbsSiteBuilder::Process() {
                 Caption("No primary templates are listed: made from " + FTemplateDir + ": " + Made +
                         (Missing.empty() ? std::string() : "; missing: " + Missing));
         }
+    }
+    if (Fixed) {
+        // The indexes of the whole model are the longest documents of all:
+        // the longest of the fixed ones start first (as measured on large
+        // libraries).
+        static constexpr const char* LongestFirst[] = {"IdentifierIndex.xsl", "Index.xsl",    "SubprogIndex.xsl",
+                                                       "Contents.xsl",        "Overview.xsl", "ClassIndex.xsl",
+                                                       "ModuleIndex.xsl",     "Home.xsl",     "Settings.xsl"};
+        auto Rank = [](const TJob& Job) {
+            for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
+                if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;
+            return std::size(LongestFirst);
+        };
+        std::stable_sort(Primary.begin(), Primary.end(),
+                         [&Rank](const TJob& A, const TJob& B) { return Rank(A) < Rank(B); });
     }
     {
         // Heaviest first; the rest keep their order. The primary documents
@@ -357,6 +381,7 @@ void TAbsSiteBuilder::Process() {
     FAbandonDocuments = false;
     FFailure = {};
     FLastStylesheet.clear();
+    FLastStylesheetFrom = nullptr;
     FLastDone = {nullptr, {}};
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
@@ -482,16 +507,40 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // The passes and their tag handlers run on this thread; the handlers only
     // read the code model.
     P.SetObj(Obj);
-    P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-        TestStopInDocument(W);
-        DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
-    });
-    P.SetDoc(Template);
-    P.SetTagMark({});
-    P.LastStylesheet = P.GetContent();
+    const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
+    auto Kept = W.SameForAll.find({Template, BaseUrl});
+    const std::string* Stylesheet = nullptr;
+    std::shared_ptr<const TXslStylesheet> Style;
+    if (Kept != W.SameForAll.end()) {
+        Stylesheet = &Kept->second.Stylesheet;
+        Style = Kept->second.Style;
+    } else {
+        // Whether a tag gave anything but itself with the mark.
+        bool ElementBound = false;
+        P.SetOnTag([this, &W, &ElementBound](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+            TestStopInDocument(W);
+            DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+            if (!ElementBound)
+                ElementBound = R.size() != T.size() + FTagMark.size() + 3 || R.compare(0, 2, "{#") != 0 ||
+                               R.compare(2, FTagMark.size(), FTagMark) != 0 ||
+                               R.compare(2 + FTagMark.size(), T.size(), T) != 0 || R.back() != '}';
+        });
+        P.SetDoc(Template);
+        P.SetTagMark({});
+        P.LastStylesheet = P.GetContent();
+        Stylesheet = &P.LastStylesheet;
+        if (!ElementBound) {
+            Kept = W.SameForAll.try_emplace({Template, BaseUrl}).first;
+            Kept->second.Stylesheet = std::move(P.LastStylesheet);
+            P.LastStylesheet.clear();
+            Stylesheet = &Kept->second.Stylesheet;
+        }
+    }
     {
         std::lock_guard Guard(FLock);
-        FLastStylesheet = P.LastStylesheet;
+        const std::string* From = Kept != W.SameForAll.end() ? Stylesheet : nullptr;
+        if (From == nullptr || From != FLastStylesheetFrom) FLastStylesheet = *Stylesheet;
+        FLastStylesheetFrom = From;
     }
     // The same values as stylesheet parameters: templates that take them so
     // instead of through tags read the same text for every document, and are
@@ -503,19 +552,20 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         Params.emplace_back(Name, Value);
     }
     // The transformation reads only the export, which is shared read-only.
-    const std::string BaseUrl = FTemplateDir + (Obj ? GetTemplateFileName(Obj, FileName) : FileName);
-    const std::string Key = BaseUrl + '\n' + P.LastStylesheet;
-    std::shared_ptr<const TXslStylesheet> Style;
-    {
-        std::lock_guard Guard(FStyleLock);
-        auto It = FStyles.find(Key);
-        if (It != FStyles.end()) Style = It->second;
-    }
     if (!Style) {
-        Style = TXslStylesheet::Compile(P.LastStylesheet, BaseUrl, &FIncludeFilter);
-        std::lock_guard Guard(FStyleLock);
-        // Texts that differ per document are not kept.
-        if (FStyles.size() < 64) FStyles.emplace(Key, Style);
+        const std::string Key = BaseUrl + '\n' + *Stylesheet;
+        {
+            std::lock_guard Guard(FStyleLock);
+            auto It = FStyles.find(Key);
+            if (It != FStyles.end()) Style = It->second;
+        }
+        if (!Style) {
+            Style = TXslStylesheet::Compile(*Stylesheet, BaseUrl, &FIncludeFilter);
+            std::lock_guard Guard(FStyleLock);
+            // Texts that differ per document are not kept.
+            if (FStyles.size() < 64) FStyles.emplace(Key, Style);
+        }
+        if (Kept != W.SameForAll.end()) Kept->second.Style = Style;
     }
     std::string Transformed;
     if (FExclusiveTransforms) {

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -184,6 +185,16 @@ private:
         std::string CurrentDocPath;
         // Tags expanded since the last stop test.
         int TagsSinceStopTest = 0;
+        // Templates whose XSL pass wrote every tag back unchanged: the text
+        // is the same for every element, and is kept with its compiled
+        // stylesheet rather than made, copied and looked up per document.
+        // By template and base URL; never removed, so a kept text stays
+        // where it is.
+        struct TSameForAll {
+            std::string Stylesheet;
+            std::shared_ptr<const TXslStylesheet> Style;
+        };
+        std::map<std::pair<const std::string*, std::string>, TSameForAll> SameForAll;
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
@@ -272,6 +283,9 @@ private:
     // The stylesheet of the last document whose XSL pass completed, for the
     // error file.
     std::string FLastStylesheet;
+    // A thread's kept text that FLastStylesheet holds a copy of (nil: none):
+    // the same text is not copied again.
+    const std::string* FLastStylesheetFrom = nullptr;
     std::string FTagMark;
     TXslStylesheet::TIncludeFilter FIncludeFilter;
     // Set with the first failure: the documents in progress are given up.

@@ -326,7 +326,10 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             if (C.In.size() - At - 10 - Length < StyleLength) break;
             // The first failure's stylesheet goes to the error file, and the
             // count of documents is added, once every worker has ended.
-            if (!FFailure.Error) FLastStylesheet = C.In.substr(At + 10 + Length, StyleLength);
+            if (!FFailure.Error) {
+                FLastStylesheet = C.In.substr(At + 10 + Length, StyleLength);
+                FLastStylesheetFrom = nullptr;
+            }
             std::exception_ptr Failure = FailureOf(Class, C.In.substr(At + 6, Length));
             C.In.erase(0, At);  // what was counted is not read again
             std::rethrow_exception(Failure);
@@ -488,6 +491,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             P.SetDoc(Template);
             P.SetTagMark({});
             FLastStylesheet = P.GetContent();
+            FLastStylesheetFrom = nullptr;
         } catch (...) {
             // No error file then; the message says the rest.
         }

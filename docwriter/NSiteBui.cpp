@@ -115,6 +115,9 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     PrepareModelForConcurrentReads(&FCodeHandler.Globals().AllIds());
     FModuleUsers = CollectModuleUsers(FCodeHandler);
     AddExcerpts(NumWorkers);
+    // Made once here rather than by every thread or worker process.
+    FExcerpts[0]->PrepareNameIndex();
+    for (std::size_t I = 1; I < FExcerpts.size(); ++I) FExcerpts[I]->ShareNameIndex(*FExcerpts[0]);
     FIds.BeginConcurrentUse();
 }
 

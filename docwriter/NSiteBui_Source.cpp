@@ -415,23 +415,50 @@ auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kM
     };
 }
 
-const std::vector<TSiteSourceExcerpts::TCandidate>* TSiteSourceExcerpts::GenericsNamed(const std::string& LowerName) {
-    if (!FGenericsBuilt) {
-        FGenericsBuilt = true;
-        const auto lists = SearchedLists();
-        for (int place = 0; place < kModulesPlace; ++place) {
-            if (lists[static_cast<std::size_t>(place)] == nullptr) continue;
-            for (TAbsElement* e : lists[static_cast<std::size_t>(place)]->Items()) {
-                const auto* base = ElemCast<TAbsBaseElement>(e);
-                if (base == nullptr || base->NumGenericParams() == 0 || IsGenericCopy(e)) continue;
-                std::string name = e->Name();
-                name.erase(std::min(name.find('<'), name.size()));
-                FGenericsByName[AsciiLowerCase(name)].push_back({e, place});
-            }
+void TSiteSourceExcerpts::PrepareNameIndex() { NameIndex(); }
+
+void TSiteSourceExcerpts::ShareNameIndex(const TSiteSourceExcerpts& From) { FNameIndex = From.FNameIndex; }
+
+const TSiteSourceExcerpts::TNameIndex& TSiteSourceExcerpts::NameIndex() {
+    if (FNameIndex) return *FNameIndex;
+    auto index = std::make_shared<TNameIndex>();
+    struct TEntry {
+        std::int32_t Key;
+        TCandidate Candidate;
+    };
+    std::vector<TEntry> all;
+    const auto lists = SearchedLists();
+    for (int place = 0; place <= kModulesPlace; ++place) {
+        const TIdList* list = lists[static_cast<std::size_t>(place)];
+        if (list == nullptr) continue;
+        for (TAbsElement* e : list->Items()) {
+            if (e == nullptr) continue;
+            if (e->NameKey() != -1) all.push_back({e->NameKey(), {e, place}});
+            if (place == kModulesPlace) continue;
+            const auto* base = ElemCast<TAbsBaseElement>(e);
+            if (base == nullptr || base->NumGenericParams() == 0 || IsGenericCopy(e)) continue;
+            std::string name = e->Name();
+            name.erase(std::min(name.find('<'), name.size()));
+            index->GenericsByName[AsciiLowerCase(name)].push_back({e, place});
         }
     }
-    const auto found = FGenericsByName.find(LowerName);
-    return found == FGenericsByName.end() ? nullptr : &found->second;
+    // By key; each key's in list order, and in each list in its order.
+    std::stable_sort(all.begin(), all.end(), [](const TEntry& A, const TEntry& B) { return A.Key < B.Key; });
+    index->ByKey.reserve(all.size());
+    for (std::size_t i = 0; i < all.size();) {
+        const std::int32_t key = all[i].Key;
+        const auto begin = static_cast<std::uint32_t>(index->ByKey.size());
+        for (; i < all.size() && all[i].Key == key; ++i) index->ByKey.push_back(all[i].Candidate);
+        index->Ranges.emplace(key, std::pair(begin, static_cast<std::uint32_t>(index->ByKey.size())));
+    }
+    FNameIndex = std::move(index);
+    return *FNameIndex;
+}
+
+const std::vector<TSiteSourceExcerpts::TCandidate>* TSiteSourceExcerpts::GenericsNamed(const std::string& LowerName) {
+    const TNameIndex& index = NameIndex();
+    const auto found = index.GenericsByName.find(LowerName);
+    return found == index.GenericsByName.end() ? nullptr : &found->second;
 }
 
 const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key,
@@ -441,16 +468,18 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
     if (found != FCandidates.end()) return found->second;
     if (Key == -1)
         if (auto other = FGenericCandidates.find(LowerName); other != FGenericCandidates.end()) return other->second;
-    const auto lists = SearchedLists();
+    const TNameIndex& index = NameIndex();
+    std::size_t next = 0, end = 0;
+    if (Key != -1)
+        if (const auto range = index.Ranges.find(Key); range != index.Ranges.end()) {
+            next = range->second.first;
+            end = range->second.second;
+        }
     TKeyCandidates k;
     for (int place = 0; place <= kModulesPlace; ++place) {
         if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
         if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
-        const TIdList* list = lists[static_cast<std::size_t>(place)];
-        const std::vector<int>* positions = list != nullptr && Key != -1 ? list->PositionsWithKey(Key) : nullptr;
-        if (positions != nullptr)
-            for (const int pos : *positions)
-                if (TAbsElement* e = list->Item(pos); e != nullptr && e->NameKey() == Key) k.List.push_back({e, place});
+        for (; next < end && index.ByKey[next].List == place; ++next) k.List.push_back(index.ByKey[next]);
         // A generic declaration is named in code without its parameters
         // (TBox in TBox<Integer>): it is found by that name too.
         if (Generics != nullptr)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,6 +98,12 @@ public:
     // Asked by the listings as they go (see TListingOptions::Stopped).
     void SetStopped(std::function<bool()> Stopped) { FStopped = std::move(Stopped); }
 
+    // Makes now what the answers for identifiers look names up in (else it
+    // is made on first use), or takes From's: it is only read, and the same
+    // for every excerpts object of a run.
+    void PrepareNameIndex();
+    void ShareNameIndex(const TSiteSourceExcerpts& From);
+
     // Excerpts served from the cache and read from disk.
     int FoundInCache() const { return FFoundInCache; }
     int NotFoundInCache() const { return FNotFoundInCache; }
@@ -146,6 +153,16 @@ private:
     const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
                                        const std::string& LowerName);
     const std::vector<TCandidate>* GenericsNamed(const std::string& LowerName);
+    // The elements of the searched lists by name key, each key's in search
+    // order (ByKey[Ranges[key]]), and the generic declarations by their
+    // lower-case name without parameters: one look-up per name instead of
+    // one per list.
+    struct TNameIndex {
+        std::unordered_map<std::int32_t, std::pair<std::uint32_t, std::uint32_t>> Ranges;
+        std::vector<TCandidate> ByKey;
+        std::unordered_map<std::string, std::vector<TCandidate>> GenericsByName;
+    };
+    const TNameIndex& NameIndex();
     std::array<const TIdList*, kModulesPlace + 1> SearchedLists() const;
     // IsAtLocation, with the references of an element that has many looked
     // up in a sorted copy instead of one by one.
@@ -176,9 +193,7 @@ private:
     const std::vector<TLocalRoutine>& LocalRoutinesOf(std::int32_t ModuleIndex);
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
     std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
-    // Generic declarations by their lower-case name without parameters.
-    std::unordered_map<std::string, std::vector<TCandidate>> FGenericsByName;
-    bool FGenericsBuilt = false;
+    std::shared_ptr<const TNameIndex> FNameIndex;
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;

@@ -25,6 +25,17 @@ std::uint8_t StatusAt(const IDynPointerArray& Status, int I) {
     return static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(Status->GetListValue(I)) & 0xFF);
 }
 
+// ModuleUsedByReported, from the users gathered once when there are any:
+// asked for every node of a used-by tree, it walks every module's uses.
+bool UsedByReported(const TSourceModuleList& Modules, const TAbsElement* E, const TModuleUsers* Users) {
+    if (Users == nullptr || E == nullptr) return ModuleUsedByReported(Modules, E);
+    const auto Found = Users->UsersOf.find(E->ModuleIndex());
+    if (Found == Users->UsersOf.end()) return false;
+    for (const TSourceModule* S : Found->second)
+        if (S->Reported()) return true;
+    return false;
+}
+
 bool ReallyUses(const TSourceModule& S, TModIndex M) {
     for (int I = 0; I < S.UsesIntf()->Count(); ++I)
         if (StatusAt(S.StatusUsesIntf(), I) != 0 && IndexOfEntry(S.UsesIntf(), I) == M) return true;
@@ -306,7 +317,7 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
                 AnyOther = true;
                 Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
             }
-            if (N.Cut || (N.Done && ModuleUsedByReported(Handler.SrcModules(), N.Elem))) Text += "...";
+            if (N.Cut || (N.Done && UsedByReported(Handler.SrcModules(), N.Elem, Users))) Text += "...";
             return Text;
         },
         true);

@@ -187,8 +187,11 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         FirstExpandedLine >= 0 ? FirstExpandedLine : (Elem != nullptr ? Elem->GetSourceStart().Line : -1);
     const TCodeLineStatusArray* status = SrcModule != nullptr ? &SrcModule->LineStatusArray() : nullptr;
     const TExpandedLine implementationLine = SrcModule != nullptr ? SrcModule->ImplementationLine() : -1;
-    // Whether an interfaced element may be used by modules that were not parsed.
-    const bool single = Options.FilesParsed == TFilesParsed::fpOnlyMainFile || Handler.SrcModules().NumLoaded() == 1;
+    // Whether an interfaced element may be used by modules that were not
+    // parsed. Asked only for unused names: counting the loaded modules walks
+    // them all, a cost per listing and declaration.
+    const bool single = Options.HiLiUnused && (Options.FilesParsed == TFilesParsed::fpOnlyMainFile ||
+                                               Handler.SrcModules().NumLoaded() == 1);
 
     // The report checks of an element, asked once per listing: bit 2n says
     // check n was made, bit 2n+1 its answer.

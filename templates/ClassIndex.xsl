@@ -15,7 +15,7 @@
         <div class="tree">{#TotalHier}</div>
         <h2>Classes and interfaces</h2>
         <xsl:call-template name="recordtable">
-          <xsl:with-param name="records" select="/Items/Item[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface']"/>
+          <xsl:with-param name="records" select="site:kind-records('Class') | site:kind-records('Interface') | site:kind-records('Dispinterface')"/>
           <xsl:with-param name="withmodule" select="true()"/>
         </xsl:call-template>
       </xsl:with-param>

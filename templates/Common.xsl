@@ -36,16 +36,18 @@
       <body>
         <div class="top" role="banner">
           <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
+          <!-- Written out rather than through "navlink": a call with its
+               parameters costs more than the rest of a small page. -->
           <div class="nav" role="navigation" aria-label="Site">
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Home'"/><xsl:with-param name="text" select="'Home'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Contents'"/><xsl:with-param name="text" select="'Contents'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Overview'"/><xsl:with-param name="text" select="'Overview'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'ModuleIndex'"/><xsl:with-param name="text" select="'Modules'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'ClassIndex'"/><xsl:with-param name="text" select="'Classes'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'SubprogIndex'"/><xsl:with-param name="text" select="'Routines'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'IdentifierIndex'"/><xsl:with-param name="text" select="'Identifiers'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Index'"/><xsl:with-param name="text" select="'A-Z'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
-            <xsl:call-template name="navlink"><xsl:with-param name="doc" select="'Settings'"/><xsl:with-param name="text" select="'Settings'"/><xsl:with-param name="current" select="$current"/></xsl:call-template>
+            <a href="Home.{$ext}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+            <a href="Contents.{$ext}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+            <a href="Overview.{$ext}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+            <a href="ModuleIndex.{$ext}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+            <a href="ClassIndex.{$ext}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+            <a href="SubprogIndex.{$ext}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+            <a href="IdentifierIndex.{$ext}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+            <a href="Index.{$ext}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+            <a href="Settings.{$ext}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
           </div>
         </div>
         <div class="main" role="main">
@@ -74,7 +76,8 @@
   </xsl:template>
 
   <!-- The name of a record as readers know it: as declared (TItemList<T>)
-       where the export's name carries a generic count (TItemList<1>). -->
+       where the export's name carries a generic count (TItemList<1>). The
+       templates of links below write it out: they run for every link. -->
   <xsl:template name="name">
     <xsl:param name="r"/>
     <xsl:choose>
@@ -89,10 +92,10 @@
     <xsl:param name="r"/>
     <xsl:variable name="o" select="id($r/OwnerTypeID)"/>
     <xsl:choose>
-      <xsl:when test="$o"><xsl:call-template name="name"><xsl:with-param name="r" select="$o"/></xsl:call-template>.</xsl:when>
+      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
       <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
     </xsl:choose>
-    <xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
   </xsl:template>
 
   <!-- A link to the record with the given id: an anchor when the record gets a
@@ -101,8 +104,8 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
-      <xsl:when test="$r"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -112,10 +115,9 @@
   <xsl:template name="qlink">
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
-    <xsl:variable name="text"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:value-of select="$text"/></a></xsl:when>
-      <xsl:when test="$r"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -124,8 +126,8 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
-      <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -197,12 +199,15 @@
         <tbody>
           <!-- A read and a write on one line are two references but read
                the same here: one row. -->
-          <xsl:for-each select="$r/RefBy/Loc[not(@modid = preceding-sibling::Loc[1]/@modid and @line = preceding-sibling::Loc[1]/@line and string(Item/@id) = string(preceding-sibling::Loc[1]/Item/@id))]">
-            <tr>
-              <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
-              <td class="num"><xsl:value-of select="@line"/></td>
-              <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
-            </tr>
+          <xsl:for-each select="$r/RefBy/Loc">
+            <xsl:variable name="p" select="preceding-sibling::Loc[1]"/>
+            <xsl:if test="not(@modid = $p/@modid and @line = $p/@line and string(Item/@id) = string($p/Item/@id))">
+              <tr>
+                <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
+                <td class="num"><xsl:value-of select="@line"/></td>
+                <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+              </tr>
+            </xsl:if>
           </xsl:for-each>
         </tbody>
       </table>
@@ -263,10 +268,23 @@
       <xsl:for-each select="$records">
         <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
         <xsl:sort select="@id" data-type="number"/>
+        <!-- "recordlink" and "link" written out: the calls took half the
+             time of a large table. -->
         <tr>
-          <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+          <td><xsl:choose>
+            <xsl:when test="@link = '1'"><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+            <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
+          </xsl:choose></td>
           <td><xsl:value-of select="@kind"/></td>
-          <xsl:if test="$withmodule"><td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td></xsl:if>
+          <xsl:if test="$withmodule">
+            <xsl:variable name="m" select="id(@modid)"/>
+            <td><xsl:choose>
+              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$ext}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+              <xsl:when test="$m"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+              <xsl:otherwise>-</xsl:otherwise>
+            </xsl:choose></td>
+          </xsl:if>
           <td class="desc"><xsl:call-template name="shortdesc"/></td>
         </tr>
       </xsl:for-each>

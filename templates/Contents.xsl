@@ -6,24 +6,24 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:key name="bymodule" match="/Items/Item[@kind != 'Module']" use="@modid"/>
+  <!-- A module's records come from the export's index. -->
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Contents'"/>
       <xsl:with-param name="current" select="'Contents'"/>
       <xsl:with-param name="content">
-        <xsl:for-each select="/Items/Item[@kind = 'Module']">
+        <xsl:for-each select="site:kind-records('Module')">
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
           <div class="module" id="M{@id}">
             <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
-              <span class="count"><xsl:value-of select="count(key('bymodule', @id)[@link = '1'])"/></span></h2>
+              <span class="count"><xsl:value-of select="count(site:module-records(@id)[@link = '1'])"/></span></h2>
             <xsl:call-template name="listblocks">
               <xsl:with-param name="class" select="'members'"/>
               <xsl:with-param name="items">
-                <xsl:for-each select="key('bymodule', @id)[@link = '1' and not(OwnerTypeID)]">
+                <xsl:for-each select="site:module-records(@id)[@link = '1' and not(OwnerTypeID)]">
                   <xsl:sort select="@kind"/>
                   <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a></li>
+                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
                 </xsl:for-each>
               </xsl:with-param>
             </xsl:call-template>

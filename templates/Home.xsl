@@ -14,16 +14,18 @@
         <xsl:if test="$general/Description">
           <p class="lead"><xsl:value-of select="$general/Description"/></p>
         </xsl:if>
-        <xsl:variable name="main" select="/Items/Item[@kind = 'Module' and MainFile = '1']"/>
+        <!-- The records of a kind and the routines come from the export's index:
+             a test of every record's kind takes long on a large export. -->
+        <xsl:variable name="main" select="site:kind-records('Module')[MainFile = '1']"/>
         <dl class="facts">
           <xsl:if test="$main">
             <dt>Main file</dt>
             <dd><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$main[1]"/></xsl:call-template></dd>
           </xsl:if>
           <xsl:if test="$general/Compiler"><dt>Compiler</dt><dd><xsl:value-of select="$general/Compiler"/></dd></xsl:if>
-          <dt>Modules</dt><dd><xsl:value-of select="count(/Items/Item[@kind = 'Module'])"/></dd>
-          <dt>Classes</dt><dd><xsl:value-of select="count(/Items/Item[@kind = 'Class'])"/></dd>
-          <dt>Routines</dt><dd><xsl:value-of select="count(/Items/Item[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor'])"/></dd>
+          <dt>Modules</dt><dd><xsl:value-of select="count(site:kind-records('Module'))"/></dd>
+          <dt>Classes</dt><dd><xsl:value-of select="count(site:kind-records('Class'))"/></dd>
+          <dt>Routines</dt><dd><xsl:value-of select="count(site:routines()[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor'])"/></dd>
         </dl>
         <div class="cards">
           <a class="card" href="Contents.{$ext}"><strong>Contents</strong><span>Every module with what it declares</span></a>

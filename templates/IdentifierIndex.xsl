@@ -13,7 +13,8 @@
       <xsl:with-param name="content">
         <p class="filter-hint">Constants, variables, types, fields and properties.</p>
         <xsl:call-template name="recordtable">
-          <xsl:with-param name="records" select="/Items/Item[@kind != 'Module' and not(Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization')]"/>
+          <!-- Every record but modules and routines, from the export's index. -->
+          <xsl:with-param name="records" select="site:identifiers()"/>
           <xsl:with-param name="withmodule" select="true()"/>
         </xsl:call-template>
       </xsl:with-param>

@@ -35,7 +35,7 @@
         <xsl:for-each select="$records">
           <xsl:sort select="translate(Name, $lower, $upper)"/>
           <xsl:sort select="@id" data-type="number"/>
-          <li><a href="{@id}.{$ext}"><xsl:call-template name="name"><xsl:with-param name="r" select="."/></xsl:call-template></a>
+          <li><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
             <span class="kindtag"><xsl:value-of select="@kind"/></span>
             <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
         </xsl:for-each>

@@ -14,7 +14,7 @@
         <table class="list filterable">
           <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
           <tbody>
-            <xsl:for-each select="/Items/Item[@kind = 'Module']">
+            <xsl:for-each select="site:kind-records('Module')">
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
               <tr>
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>

@@ -6,13 +6,12 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:key name="bykind" match="/Items/Item" use="@kind"/>
-  <!-- One row per kind that occurs; a fixed list, since grouping the records
-       by kind through the key would copy a kind's records once per record. -->
+  <!-- One row per kind that occurs; a fixed list. The records of a kind come
+       from the export's index. -->
   <xsl:template name="figure">
     <xsl:param name="kind"/>
     <xsl:param name="label"/>
-    <xsl:variable name="n" select="count(key('bykind', $kind))"/>
+    <xsl:variable name="n" select="count(site:kind-records($kind))"/>
     <xsl:if test="$n &gt; 0">
       <tr><td><xsl:value-of select="$label"/></td><td class="num"><xsl:value-of select="$n"/></td></tr>
     </xsl:if>

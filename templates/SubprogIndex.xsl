@@ -12,7 +12,9 @@
       <xsl:with-param name="current" select="'SubprogIndex'"/>
       <xsl:with-param name="content">
         <xsl:call-template name="recordtable">
-          <xsl:with-param name="records" select="/Items/Item[@link = '1' and (Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization')]"/>
+          <!-- Procedures, functions, methods, operators and module blocks, and
+               whatever calls or is called, from the export's index. -->
+          <xsl:with-param name="records" select="site:routines()[@link = '1']"/>
           <xsl:with-param name="withmodule" select="true()"/>
         </xsl:call-template>
       </xsl:with-param>

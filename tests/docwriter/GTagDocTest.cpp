@@ -702,6 +702,75 @@ TEST(XsltTransform, SiteBlockOfNothingOrNoRowsIsEmpty) {
     EXPECT_EQ(Count("site:block(/Items/Item, 0)"), "0");
 }
 
+TEST(XsltTransform, IndexedRecordListsSelectWhatTheirPathsSelect) {
+    // Records of every routine kind, with and without calls, without a kind,
+    // with an empty kind, with the attribute or a child in another
+    // namespace, and an element of another name: each list holds what the
+    // scan it replaces finds, in document order.
+    const std::string Text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items xmlns:o=\"urn:other\">"
+        "<General><Name>g</Name></General>"
+        "<Item kind=\"Module\" id=\"1\"><Name>m1</Name><Calls/></Item>"
+        "<Item kind=\"Constant\" id=\"2\"><Name>c2</Name></Item>"
+        "<Item kind=\"Procedure\" id=\"3\"><Name>p3</Name></Item>"
+        "<Item kind=\"Function\" id=\"4\"><Name>f4</Name><CalledBy/></Item>"
+        "<Item kind=\"\" id=\"5\"><Name>o5</Name></Item>"
+        "<Item id=\"6\"><Name>n6</Name></Item>"
+        "<Item id=\"7\"><Name>n7</Name><Calls/></Item>"
+        "<Item kind=\"Property\" id=\"8\"><Name>y8</Name><Calls/></Item>"
+        "<Item kind=\"Main Block\" id=\"9\"><Name>b9</Name></Item>"
+        "<Item kind=\"Constructor\" id=\"10\"><Name>k10</Name></Item>"
+        "<Item kind=\"Destructor\" id=\"11\"><Name>d11</Name></Item>"
+        "<Item kind=\"Initialization\" id=\"12\"><Name>i12</Name></Item>"
+        "<Item kind=\"Finalization\" id=\"13\"><Name>z13</Name></Item>"
+        "<Item o:kind=\"Class\" id=\"14\"><Name>x14</Name></Item>"
+        "<Item kind=\"Field\" id=\"15\"><Name>e15</Name><o:Calls/></Item>"
+        "<Item kind=\"module\" id=\"16\"><Name>l16</Name></Item>"
+        "<o:Item kind=\"Class\" id=\"17\"><Name>q17</Name></o:Item>"
+        "<Record kind=\"Class\" id=\"18\"><Name>r18</Name></Record>"
+        "<Item kind=\"Class\" id=\"19\"><Name>t19</Name></Item>"
+        "</Items>\r\n";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Text, "lists.xml");
+    const std::string Routine =
+        "Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or "
+        "@kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or "
+        "@kind = 'Finalization'";
+    auto Names = [&](const std::string& Select) {
+        return XsltTransform(*Doc,
+                             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                             "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                             "<xsl:for-each select=\"" + Select + "\"><xsl:value-of select=\"Name\"/>,</xsl:for-each>"
+                             "</xsl:template></xsl:stylesheet>",
+                             "/tmp/a.xsl");
+    };
+    struct TCase {
+        std::string Indexed, Scan, Expected;
+    };
+    for (const TCase& C : {
+             TCase{"site:routines()", "/Items/Item[" + Routine + "]", "m1,p3,f4,o5,n7,y8,b9,k10,d11,i12,z13,"},
+             TCase{"site:identifiers()", "/Items/Item[@kind != 'Module' and not(" + Routine + ")]", "c2,e15,l16,t19,"},
+             TCase{"site:kind-records('Class')", "/Items/Item[@kind = 'Class']", "t19,"},
+             TCase{"site:kind-records('Module')", "/Items/Item[@kind = 'Module']", "m1,"},
+             TCase{"site:kind-records('')", "/Items/Item[@kind = '']", "o5,"},
+             TCase{"site:kind-records('None')", "/Items/Item[@kind = 'None']", ""},
+             TCase{"site:kind-records('Class') | site:kind-records('Constant') | site:kind-records('Procedure')",
+                   "/Items/Item[@kind = 'Class' or @kind = 'Constant' or @kind = 'Procedure']", "c2,p3,t19,"},
+         }) {
+        SCOPED_TRACE(C.Indexed);
+        EXPECT_EQ(Names(C.Scan), C.Expected);
+        EXPECT_EQ(Names(C.Indexed), C.Expected);
+    }
+    // A document without the index (not an export) gives empty lists.
+    auto Other = TXmlExportDocument::LoadFromMemory("<?xml version=\"1.0\"?><Other><Item kind=\"Class\"/></Other>",
+                                                    "other.xml");
+    const std::string CountSheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:value-of select=\"count(site:kind-records('Class') | site:routines() | site:identifiers())\"/>"
+        "</xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(XsltTransform(*Other, CountSheet, "/tmp/a.xsl"), "0");
+}
+
 TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsInOrder) {
     // Records enough that loading registers the ids, indexes the records and
     // orders the nodes at the same time: 40 modules of 10 classes of 8

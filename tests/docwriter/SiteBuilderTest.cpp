@@ -255,6 +255,52 @@ TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
     }
 }
 
+TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
+    // A template may take its element through a tag of the XSL pass as well
+    // as through the parameters: its text then differs per document, and
+    // no document gets another's.
+    for (const int Threads : {1, 3}) {
+        TSiteRun S("self_tag_" + std::to_string(Threads));
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        std::string T = ReadFileBytes(S.Templates + "Class.xsl");
+        const std::string Anchor = "<dl class=\"facts\">";
+        const std::size_t At = T.find(Anchor);
+        ASSERT_NE(At, std::string::npos);
+        T.insert(At + Anchor.size(), "<dt>Self</dt><dd class=\"selftag\">{#selfID}</dd>");
+        WriteFileBytes(S.Templates + "Class.xsl", T);
+        S.Build(Threads);
+        int Tagged = 0;
+        for (const auto& [Name, Page] : S.Pages()) {
+            const std::size_t P = Page.find("<dd class=\"selftag\">");
+            if (P == std::string::npos) continue;
+            ++Tagged;
+            const std::size_t From = P + std::string("<dd class=\"selftag\">").size();
+            EXPECT_EQ(Page.substr(From, Page.find('<', From) - From) + ".htm", Name);
+        }
+        EXPECT_GE(Tagged, 2) << Threads;
+    }
+}
+
+TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
+    // The indexes of the whole model are the longest documents: the largest
+    // of the fixed ones start before the others, and before every element's
+    // document. (A list the user gave keeps its order: see
+    // FailuresGiveTheirMessagesAndErrorFiles.)
+    TSiteRun S("longest_index_first");
+    S.OptionsHandler.ProjectOptions().PrimaryTemplates.clear();
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build(1);
+    std::vector<std::string> Started;
+    for (const std::string& C : S.Captions)
+        if (C.rfind("Creating ", 0) == 0 && C != "Creating documents" && C.rfind("Creating XML", 0) != 0)
+            Started.push_back(C.find(" for ") == std::string::npos ? C.substr(9) : std::string("element"));
+    const std::vector<std::string> Expected = {"IdentifierIndex.htm", "Index.htm",       "SubprogIndex.htm",
+                                               "Contents.htm",        "Overview.htm",    "ClassIndex.htm",
+                                               "ModuleIndex.htm",     "Home.htm",        "Settings.htm"};
+    ASSERT_GT(Started.size(), Expected.size());
+    EXPECT_EQ(std::vector<std::string>(Started.begin(), Started.begin() + Expected.size()), Expected);
+}
+
 TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
     {
         TSiteRun S("no_templates");
@@ -549,6 +595,17 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     EXPECT_EQ(UsedBy.find("&nbsp;"), std::string::npos) << UsedBy;
     EXPECT_NE(UsedBy.find("Shapes"), std::string::npos) << UsedBy;
     EXPECT_EQ(WriteModuleUsedByHierarchy(Main, 0, nullptr, H), "-");
+    // With the users gathered once, as the documents have them, every
+    // module's tree reads the same, its marks of modules used elsewhere too.
+    const TModuleUsers Users = CollectModuleUsers(H);
+    for (TAbsElement* M : Ids().ModulesList->Items()) {
+        if (M == nullptr) continue;
+        for (const int Depth : {0, 1, 2}) {
+            EXPECT_EQ(WriteModuleUsedByHierarchy(M, Depth, nullptr, H, &Users),
+                      WriteModuleUsedByHierarchy(M, Depth, nullptr, H))
+                << M->Name() << " " << Depth;
+        }
+    }
     // Links go through the link function.
     std::string Linked = WriteModuleUsesHierarchy(Shapes, 0, [](TAbsElement* E) { return "[" + E->Name() + "]"; }, H);
     EXPECT_NE(Linked.find("[Utils]"), std::string::npos) << Linked;
