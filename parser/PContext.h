@@ -228,6 +228,7 @@ public:
     bool NextIsExternalSymbol() const;
     bool NextIsLeftPar() const;
     bool NextIsTrueFalse() const override;
+    TRefQuestions RefQuestions() const override;
     TTokenLineStatus CurrTokenLineStatus() const;
 
     // --- Identifier hooks (called around each resolution) ---
