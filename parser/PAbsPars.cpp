@@ -70,8 +70,9 @@ void TAbstractParser::GetNextToken() {
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
         ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
 
-    if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))
+    // The recorder first: it is one load, and most runs have none.
+    if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))
+        if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
             clones->AddToken(FModIndex, ctx.CurrLine(), ctx.CurrSubProg(), token, keyword);
 }
 
