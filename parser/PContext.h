@@ -6,6 +6,7 @@
 // to every token by itself (SetCurrToken, SetCurrKeyword) and answers the
 // questions the code model asks while it records a reference.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -284,6 +285,8 @@ private:
     TElementFlags FCurrScope = efNone;
     TProjectSection FCurrSection = psUnknown;
     std::int32_t FCurrStringKey = -1;
+    // The keys of exit, break, continue and halt once found (-1 before).
+    std::array<std::int32_t, 4> FSpecialRoutineKeys{-1, -1, -1, -1};
     std::string FCurrSymbol;
     std::int32_t FCurrSymbolKey = -1;
     TToken FCurrToken = toNone;
