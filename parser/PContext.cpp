@@ -446,7 +446,8 @@ TRefQuestions TParserContext::RefQuestions() const {
     TToken next = toNone;
     const std::string& nextText = FStatBuf->PeekNextNoFill(next, 0);
     q.Next = next;
-    q.NextIsTrueFalse = next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False"));
+    q.NextIsTrueFalse = next == toSymbol && (nextText.size() == 4 || nextText.size() == 5) &&
+                        (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False"));
     const TMinorCodeTypeStack& codes = FMinorCodeTypeStack;
     const TMinorDeclTypeStack& decls = FMinorDeclTypeStack;
     q.InAnonymousCode = codes.Exists(mtInAnonymous);
@@ -472,8 +473,11 @@ TRefQuestions TParserContext::RefQuestions() const {
         if (s->IsForStructure() || s->IsRepeatStructure() || s->IsWhileStructure()) q.InLoop = true;
         if (q.InConditionalCode && q.InLoop) break;
     }
-    q.InIfMain = TParserContext::InIfMain();
-    q.InIfElse = TParserContext::InIfElse();
+    if (const TStructure* top = CurrStructure(); top != nullptr && top->IsIfStructure()) {
+        const bool hasElse = top->HasElseBlock();
+        q.InIfMain = !hasElse;
+        q.InIfElse = hasElse;
+    }
     return q;
 }
 
