@@ -60,6 +60,8 @@ public:
     void SetCurrTokenString(std::string Value) { FCurrTokenString = std::move(Value); }
     // Copies into the buffer already held: no allocation once it is long enough.
     void AssignCurrTokenString(std::string_view Value) { FCurrTokenString.assign(Value); }
+    // A copy from a string needs no overlap check and copies one byte inline.
+    void AssignCurrTokenString(const std::string& Value) { FCurrTokenString = Value; }
     const std::string& PrevTokenString() const { return FPrevTokenString; }
     void SetPrevTokenString(std::string Value) { FPrevTokenString = std::move(Value); }
     // The current token's text becomes the previous one's; the current one is
