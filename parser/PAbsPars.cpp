@@ -47,7 +47,9 @@ void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKin
     ctx.SetCurrLine(SourceLine);
     // The tokenizer gave every symbol as written its reserved-word kind in
     // its set; only a text it did not look up is looked up here.
-    if (Token == toSymbol && !escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
+    if (Token != toSymbol)
+        ctx.SetCurrToken(Token, false);
+    else if (!escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
         ctx.SetCurrToken(Token, Keyword != sNone);
     else
         ctx.SetCurrToken(Token);
