@@ -66,7 +66,8 @@ void TAbstractParser::GetNextToken() {
     CurrTokenSourceLine = sourceLine;
     StoreToken(text, token, keyword, sourceLine);
 
-    if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(Location());
+    // Location() of a name: its line is the current one, never the end of the text.
+    if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(TLoc{FModIndex, sourceLine});
 
     ctx.SetCurrStringKey(-1);
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
