@@ -42,6 +42,8 @@ struct TRefQuestions {
     bool NextIsTrueFalse = false;
     bool InIfMain = false;
     bool InIfElse = false;
+
+    bool operator==(const TRefQuestions&) const = default;
 };
 
 class IParserContext {
