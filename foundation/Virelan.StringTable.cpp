@@ -73,11 +73,19 @@ std::int32_t TStringTable::GetKey(std::string_view S) const {
 }
 
 std::int32_t TStringTable::AddLowerCase(std::string_view S) {
-    if (!FCaseSensitive) {
-        const TSlot& slot = FSlots[Probe(S, HashOf(S))];
-        if (slot.Key >= 0) return slot.Key;
-    }
-    return AddString(AsciiLowerCase(S));
+    if (FCaseSensitive) return AddString(AsciiLowerCase(S));
+    // The folding hash and comparison make S and its lower-case form one
+    // entry: a miss enters the lower-case text in the slot the probe ended
+    // on, with the hash already made.
+    const std::size_t hash = HashTextAscii(S);
+    TSlot& slot = FSlots[Probe(S, hash)];
+    if (slot.Key >= 0) return slot.Key;
+    const auto key = static_cast<std::int32_t>(FStrings.size());
+    std::string& stored = FStrings.emplace_back(S);
+    for (char& c : stored) c = AsciiLowerChar(c);
+    slot = TSlot{stored.data(), hash, static_cast<std::uint32_t>(stored.size()), key};
+    if (++FUsed * 2 > FSlots.size()) Grow();
+    return key;
 }
 
 std::int32_t TStringTable::AddStringLock(std::string_view S) {

@@ -112,15 +112,13 @@ void TAbsElement::SetName(std::string_view name) {
     if (name.empty()) return;
     TStringTable* table = NameTable();
     if (table == nullptr) throw Exception("An element was named outside an analysis run");
-    std::string lower(name);
     uint64_t mask = 0;
-    for (size_t i = 0; i < lower.size(); ++i) {
-        char c = lower[i];
-        if (c < 'A' || c > 'Z') continue;
-        lower[i] = static_cast<char>(c + ('a' - 'A'));
-        if (i < 64) mask |= uint64_t{1} << i;
-    }
-    SetNameKey(table->AddString(lower));
+    const size_t n = name.size() < 64 ? name.size() : 64;
+    for (size_t i = 0; i < n; ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z') mask |= uint64_t{1} << i;
+    // The key of the lower-case text, without a lower-case copy when the
+    // name is known already.
+    SetNameKey(table->AddLowerCase(name));
     FUpperCasing = mask;
     FCachedName.clear();  // a renamed element must not answer with its old name
 }

@@ -127,23 +127,22 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
     TAbsBaseElement* tag1 = nullptr;
     TAbsBaseElement* tag3 = nullptr;
     TAbsBaseElement* tag4 = nullptr;
+    TRefQuestions q;
     if (context != nullptr) {
-        const TToken curr = context->CurrToken();
-        if (curr == toLeftBrack ||
-            (curr == toSymbol && context->PeekNextTokenNoFill2(0) == toLeftBrack))
-            kind.Include(kfElementFollows);
-        if (curr == toCaret ||
-            (curr != toAssignment && context->NextToken() == toCaret)) {
+        q = context->RefQuestions();
+        const TToken curr = q.Curr;
+        if (curr == toLeftBrack || (curr == toSymbol && q.Next == toLeftBrack)) kind.Include(kfElementFollows);
+        if (curr == toCaret || (curr != toAssignment && q.Next == toCaret)) {
             if (!(curr == toRightPar && kind.Has(kfTypecasted))) kind.Include(kfDereferenced);
             kind.Exclude(kfSet).Include(kfRead);
         }
-        if (context->InLoop()) kind.Include(kfInLoop);
-        if (context->InAnonymousCode()) kind.Include(kfInAnonymousCode);
-        if (context->InConditionalCode()) kind.Include(kfInConditionalCode);
-        if (context->InIfCondition()) kind.Include(kfInIfCondition);
-        if (context->InPropertyDeclaration()) kind.Include(kfPropDeclaration);
-        if (context->InRepeatCondition()) kind.Include(kfInRepeatCondition);
-        if (context->InWhileCondition()) kind.Include(kfInWhileCondition);
+        if (q.InLoop) kind.Include(kfInLoop);
+        if (q.InAnonymousCode) kind.Include(kfInAnonymousCode);
+        if (q.InConditionalCode) kind.Include(kfInConditionalCode);
+        if (q.InIfCondition) kind.Include(kfInIfCondition);
+        if (q.InPropertyDeclaration) kind.Include(kfPropDeclaration);
+        if (q.InRepeatCondition) kind.Include(kfInRepeatCondition);
+        if (q.InWhileCondition) kind.Include(kfInWhileCondition);
 
         TAbsSubprog* currSub = context->CurrSubProg();
         if (IsStrucMember() && currSub != nullptr && currSub->Owner() == FOwner && context->AnySteerType()) {
@@ -159,47 +158,46 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
                 // A record read for a member access is safe only once it has been set.
                 safe = !IsRecord() || (FRefs && FRefs->IsSetNoted());
             } else {
-                safe = context->InMinorCodeType(mtInSafeRef) || context->InMinorCodeType(mtAfterAt) ||
-                       context->InMinorCodeType(mtWithHeader) || context->InMinorDeclType(dtTypedConstDeclaration);
+                safe = q.InSafeRef || q.AfterAt || q.InWithHeader || q.InTypedConstDeclaration;
             }
             if (!safe && IsClassOrObjectVariable(this) &&
                 (curr == toEquals || curr == toLeftChevron ||
                  curr == toRightChevron))
                 safe = true;
         }
-        if (context->InMinorCodeType(mtAfterAt)) {
+        if (q.AfterAt) {
             kind.Include(kfAfterAt);
             safe = true;
         }
-        if (context->InMinorCodeType(mtAfterAtBeforeBrackets)) {
+        if (q.AfterAtBeforeBrackets) {
             kind.Include(kfAfterAtBeforeBrackets);
             safe = true;
         }
         if (safe) kind.Include(kfSafeRead);
 
-        if (context->InMinorCodeType(mtForInit1))
+        if (q.InForInit1)
             kind.Include(kfForInit1);
-        else if (context->InMinorCodeType(mtForInit2))
+        else if (q.InForInit2)
             kind.Include(kfForInit2);
-        if (context->InMinorCodeType(mtInExcept)) kind.Include(kfInExcept);
+        if (q.InExcept) kind.Include(kfInExcept);
 
         if (kind.Has(kfRead)) {
             if (kind.Has(kfAssignSource)) {
                 tag4 = TagAssignmentTarget(this, context);
-            } else if (!IsExactlyConstructor() && !IsExactlyType() && context->InAssignmentRight() &&
+            } else if (!IsExactlyConstructor() && !IsExactlyType() && q.InAssignmentRight &&
                        context->NumPendingCalls() == 0) {
                 kind.Include(kfAssignSource);
                 tag4 = TagAssignmentTarget(this, context);
             }
         }
-        if (context->InMinorCodeType(mtInBrackets) || curr == toRightBrack) kind.Include(kfInBrackets);
-        if (context->InAssignmentLeft()) {
+        if (q.InBrackets || curr == toRightBrack) kind.Include(kfInBrackets);
+        if (q.InAssignmentLeft) {
             kind.Include(kfInAssignLeftSide);
             if (kind.Has(kfRead) && kind.Has(kfTypecasted) && !kind.Has(kfAlsoMemberAccess))
                 kind.Exclude(kfRead).Include(kfSet);
         }
         if (kind.Has(kfSet)) kind.Include(kfAssignTarget);
-        if (context->NextIsTrueFalse()) kind.Include(kfBool);
+        if (q.NextIsTrueFalse) kind.Include(kfBool);
         if (KindIsParamPass(kind) && !kind.Has(kfAlsoMemberAccess)) {
             tag3 = context->CurrParam();
             if (IsExactlyVariable())
@@ -211,11 +209,11 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
     }
     if (IsSubprog()) kind.Exclude(kfAssignTarget);
     if (context != nullptr) {
-        if (context->InIfMain())
+        if (q.InIfMain)
             kind.Include(kfInIfMain);
-        else if (context->InIfElse())
+        else if (q.InIfElse)
             kind.Include(kfInIfElse);
-        if (context->CurrToken() == toDot) kind.Include(kfAlsoMemberAccess);
+        if (q.Curr == toDot) kind.Include(kfAlsoMemberAccess);
     }
     Refs().FinalAddReference(this, context, loc, AdjustKindsToParamMode(kind), 0, tag1, nullptr, tag3, tag4);
 }

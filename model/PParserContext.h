@@ -16,6 +16,36 @@ class TAbsSubprog;
 class TPascalParameter;
 class TPascalType;
 
+// The context's answers that registering one reference asks for, gathered by
+// one call instead of a virtual call per question.
+struct TRefQuestions {
+    TToken Curr = toNone;
+    TToken Next = toNone;  // the next token, not consumed, without refilling
+    bool InLoop = false;
+    bool InAnonymousCode = false;
+    bool InConditionalCode = false;
+    bool InIfCondition = false;
+    bool InPropertyDeclaration = false;
+    bool InRepeatCondition = false;
+    bool InWhileCondition = false;
+    bool InSafeRef = false;
+    bool AfterAt = false;
+    bool InWithHeader = false;
+    bool InTypedConstDeclaration = false;
+    bool AfterAtBeforeBrackets = false;
+    bool InForInit1 = false;
+    bool InForInit2 = false;
+    bool InExcept = false;
+    bool InBrackets = false;
+    bool InAssignmentLeft = false;
+    bool InAssignmentRight = false;
+    bool NextIsTrueFalse = false;
+    bool InIfMain = false;
+    bool InIfElse = false;
+
+    bool operator==(const TRefQuestions&) const = default;
+};
+
 class IParserContext {
 public:
     virtual ~IParserContext() = default;
@@ -59,6 +89,36 @@ public:
     bool InPropertyDeclaration() const {
         return InMinorDeclType(dtPropDeclaration) || InMinorDeclType(dtPropRead) ||
                InMinorDeclType(dtPropWrite) || InMinorDeclType(dtPropStored);
+    }
+
+    // Every answer of TRefQuestions; a context may give them more cheaply
+    // than by asking each question in turn, as this one does.
+    virtual TRefQuestions RefQuestions() const {
+        TRefQuestions q;
+        q.Curr = CurrToken();
+        q.Next = PeekNextTokenNoFill2(0);
+        q.InLoop = InLoop();
+        q.InAnonymousCode = InAnonymousCode();
+        q.InConditionalCode = InConditionalCode();
+        q.InIfCondition = InIfCondition();
+        q.InPropertyDeclaration = InPropertyDeclaration();
+        q.InRepeatCondition = InRepeatCondition();
+        q.InWhileCondition = InWhileCondition();
+        q.InSafeRef = InMinorCodeType(mtInSafeRef);
+        q.AfterAt = InMinorCodeType(mtAfterAt);
+        q.InWithHeader = InMinorCodeType(mtWithHeader);
+        q.InTypedConstDeclaration = InMinorDeclType(dtTypedConstDeclaration);
+        q.AfterAtBeforeBrackets = InMinorCodeType(mtAfterAtBeforeBrackets);
+        q.InForInit1 = InMinorCodeType(mtForInit1);
+        q.InForInit2 = InMinorCodeType(mtForInit2);
+        q.InExcept = InMinorCodeType(mtInExcept);
+        q.InBrackets = InMinorCodeType(mtInBrackets);
+        q.InAssignmentLeft = InAssignmentLeft();
+        q.InAssignmentRight = InAssignmentRight();
+        q.NextIsTrueFalse = NextIsTrueFalse();
+        q.InIfMain = InIfMain();
+        q.InIfElse = InIfElse();
+        return q;
     }
 };
 

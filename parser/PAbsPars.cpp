@@ -47,7 +47,9 @@ void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKin
     ctx.SetCurrLine(SourceLine);
     // The tokenizer gave every symbol as written its reserved-word kind in
     // its set; only a text it did not look up is looked up here.
-    if (Token == toSymbol && !escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
+    if (Token != toSymbol)
+        ctx.SetCurrToken(Token, false);
+    else if (!escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
         ctx.SetCurrToken(Token, Keyword != sNone);
     else
         ctx.SetCurrToken(Token);
@@ -64,14 +66,16 @@ void TAbstractParser::GetNextToken() {
     CurrTokenSourceLine = sourceLine;
     StoreToken(text, token, keyword, sourceLine);
 
-    if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(Location());
+    // Location() of a name: its line is the current one, never the end of the text.
+    if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(TLoc{FModIndex, sourceLine});
 
     ctx.SetCurrStringKey(-1);
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
         ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
 
-    if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
-        if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))
+    // The recorder first: it is one load, and most runs have none.
+    if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))
+        if (ctx.MajorCodeType() == ctCode && ctx.Reported() && ctx.CurrSubProg() != nullptr)
             clones->AddToken(FModIndex, ctx.CurrLine(), ctx.CurrSubProg(), token, keyword);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PStructure.h"
 #include "parser/PAbsPars.h"
 #include "parser/PStackError.h"
 #include "parser/PSymbolFinder.h"
@@ -437,6 +438,47 @@ bool TParserContext::NextIsTrueFalse() const {
     TToken token = toNone;
     const std::string& text = FStatBuf->PeekNextNoFill(token, 0);
     return token == toSymbol && (SameTextAscii(text, "True") || SameTextAscii(text, "False"));
+}
+
+TRefQuestions TParserContext::RefQuestions() const {
+    TRefQuestions q;
+    q.Curr = FCurrToken;
+    TToken next = toNone;
+    const std::string& nextText = FStatBuf->PeekNextNoFill(next, 0);
+    q.Next = next;
+    q.NextIsTrueFalse = next == toSymbol && (nextText.size() == 4 || nextText.size() == 5) &&
+                        (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False"));
+    const TMinorCodeTypeStack& codes = FMinorCodeTypeStack;
+    const TMinorDeclTypeStack& decls = FMinorDeclTypeStack;
+    q.InAnonymousCode = codes.Exists(mtInAnonymous);
+    q.InIfCondition = codes.Exists(mtIfCondition);
+    q.InRepeatCondition = codes.Exists(mtRepeatCondition);
+    q.InWhileCondition = codes.Exists(mtWhileCondition);
+    q.InPropertyDeclaration = decls.Exists(dtPropDeclaration) || decls.Exists(dtPropRead) ||
+                              decls.Exists(dtPropWrite) || decls.Exists(dtPropStored);
+    q.InSafeRef = codes.Exists(mtInSafeRef);
+    q.AfterAt = codes.Exists(mtAfterAt);
+    q.InWithHeader = codes.Exists(mtWithHeader);
+    q.InTypedConstDeclaration = decls.Exists(dtTypedConstDeclaration);
+    q.AfterAtBeforeBrackets = codes.Exists(mtAfterAtBeforeBrackets);
+    q.InForInit1 = codes.Exists(mtForInit1);
+    q.InForInit2 = codes.Exists(mtForInit2);
+    q.InExcept = codes.Exists(mtInExcept);
+    q.InBrackets = codes.Exists(mtInBrackets);
+    q.InAssignmentLeft = FStatBuf->InAssignmentLeft();
+    q.InAssignmentRight = FStatBuf->InAssignmentRight();
+    // One walk of the structure stack answers both of its questions.
+    for (const TStructure* s : FStructureStack) {
+        if (s->IsIfStructure() || s->IsCaseStructure()) q.InConditionalCode = true;
+        if (s->IsForStructure() || s->IsRepeatStructure() || s->IsWhileStructure()) q.InLoop = true;
+        if (q.InConditionalCode && q.InLoop) break;
+    }
+    if (const TStructure* top = CurrStructure(); top != nullptr && top->IsIfStructure()) {
+        const bool hasElse = top->HasElseBlock();
+        q.InIfMain = !hasElse;
+        q.InIfElse = hasElse;
+    }
+    return q;
 }
 
 TTokenLineStatus TParserContext::CurrTokenLineStatus() const {

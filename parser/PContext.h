@@ -6,6 +6,7 @@
 // to every token by itself (SetCurrToken, SetCurrKeyword) and answers the
 // questions the code model asks while it records a reference.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ public:
     void SetCurrTokenString(std::string Value) { FCurrTokenString = std::move(Value); }
     // Copies into the buffer already held: no allocation once it is long enough.
     void AssignCurrTokenString(std::string_view Value) { FCurrTokenString.assign(Value); }
+    // A copy from a string needs no overlap check and copies one byte inline.
+    void AssignCurrTokenString(const std::string& Value) { FCurrTokenString = Value; }
     const std::string& PrevTokenString() const { return FPrevTokenString; }
     void SetPrevTokenString(std::string Value) { FPrevTokenString = std::move(Value); }
     // The current token's text becomes the previous one's; the current one is
@@ -228,6 +231,7 @@ public:
     bool NextIsExternalSymbol() const;
     bool NextIsLeftPar() const;
     bool NextIsTrueFalse() const override;
+    TRefQuestions RefQuestions() const override;
     TTokenLineStatus CurrTokenLineStatus() const;
 
     // --- Identifier hooks (called around each resolution) ---
@@ -283,6 +287,8 @@ private:
     TElementFlags FCurrScope = efNone;
     TProjectSection FCurrSection = psUnknown;
     std::int32_t FCurrStringKey = -1;
+    // The keys of exit, break, continue and halt once found (-1 before).
+    std::array<std::int32_t, 4> FSpecialRoutineKeys{-1, -1, -1, -1};
     std::string FCurrSymbol;
     std::int32_t FCurrSymbolKey = -1;
     TToken FCurrToken = toNone;

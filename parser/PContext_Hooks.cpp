@@ -2,6 +2,9 @@
 // context learns around each identifier resolution, and the types that
 // decide how the next identifier is looked up.
 
+#include <array>
+#include <string_view>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -16,19 +19,27 @@
 namespace orl {
 namespace {
 
-bool IsSpecialRoutine(TAnalysisGlobals& Run, const TAbsBaseElement* Obj) {
+// Keys holds the keys of the four names as far as found: a text once in the
+// table keeps its key, so only a name not entered yet is looked up again.
+bool IsSpecialRoutine(TAnalysisGlobals& Run, const TAbsBaseElement* Obj, std::array<std::int32_t, 4>& Keys) {
     if (Obj == nullptr || !Obj->IsSubprog() || !Obj->PreDefined()) return false;
     if (Obj == PredefinedSlots(Run).Exit) return true;
-    const TStringTable& names = Run.StringTable();
     const std::int32_t key = Obj->NameKey();
-    return key >= 0 && (key == names.GetKey("exit") || key == names.GetKey("break") ||
-                         key == names.GetKey("continue") || key == names.GetKey("halt"));
+    if (key < 0) return false;
+    static constexpr std::array<std::string_view, 4> kNames{"exit", "break", "continue", "halt"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (Keys[i] < 0) Keys[i] = Run.StringTable().GetKey(kNames[i]);
+        if (key == Keys[i]) return true;
+    }
+    return false;
 }
 
 bool HasAllocatorName(const TAbsBaseElement* Obj) {
     if (Obj->NameKey() == -1) return false;
     std::string scratch;
     const std::string_view name = Obj->NameView(scratch);
+    // The three names are 8 or 12 long: other lengths need no comparison.
+    if (name.size() != 8 && name.size() != 12) return false;
     return SameTextAscii(name, "StrAlloc") || SameTextAscii(name, "AnsiStrAlloc") ||
            SameTextAscii(name, "WideStrAlloc");
 }
@@ -49,7 +60,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
     if (FReported && Obj != nullptr) {
-        if (IsSpecialRoutine(FRun, Obj)) {
+        if (IsSpecialRoutine(FRun, Obj, FSpecialRoutineKeys)) {
             AddSpecialRoutineRef(Obj);
         } else if (HasAllocatorName(Obj) && FCurrToken == toLeftPar && ContainsNoCase(Obj->ModuleName(), "SysUtils") &&
                    FLastFound != nullptr && FLastFound->NumRefs() > 0) {
@@ -63,7 +74,8 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
 
     if (Obj != nullptr && FExprRecorder) FExprRecorder->UpdateAfterIdResolved(Obj);
 
-    if (Obj != nullptr && FCurrToken == toSymbol && SameTextAscii(FCurrTokenString, "is") && Obj->NumRefs() > 0) {
+    if (Obj != nullptr && FCurrToken == toSymbol && FCurrTokenString.size() == 2 &&
+        SameTextAscii(FCurrTokenString, "is") && Obj->NumRefs() > 0) {
         TRef last = Obj->LastRef();
         last.Kind.Include(kfIs).Include(kfSafeRead);
         Obj->SetLastRef(last);

@@ -151,6 +151,17 @@ void TRefRegistrator::AddSetRef(const TLoc& Loc, TAbsBaseElement* Element, const
     FlagMemberAccess(Element);
 }
 
+// The unit name follows from the place of the declaration alone.
+const std::string& TRefRegistrator::RoutineUnitName(const TAbsSubprog* Routine) {
+    const TLoc& loc = Routine->DeclarationBeginsLoc();
+    if (!FRoutineUnitKnown || !(loc == FRoutineUnitLoc)) {
+        FRoutineUnitName = Routine->ModuleNameWithoutUnitScope();
+        FRoutineUnitLoc = loc;
+        FRoutineUnitKnown = true;
+    }
+    return FRoutineUnitName;
+}
+
 void TRefRegistrator::AddParamRef(const TLoc& Loc, TAbsBaseElement* Arg, TPascalParameter* Param,
                                   const std::string& Name, int ParamNum) {
     FContext.SetCurrParam(Param);
@@ -160,7 +171,7 @@ void TRefRegistrator::AddParamRef(const TLoc& Loc, TAbsBaseElement* Arg, TPascal
     const TArgumentKnowledge& knowledge = ArgumentKnowledge(FContext.Run());
     const TAbsSubprog* routine = Param != nullptr ? Param->SubProgOwner() : nullptr;
     const bool buffer =
-        routine != nullptr && IsBufferRoutineArgument(FContext.Run(), routine->ModuleNameWithoutUnitScope(),
+        routine != nullptr && IsBufferRoutineArgument(FContext.Run(), RoutineUnitName(routine),
                                                       routine->NameKey(), ParamNum, winApiInfo);
     const TElementFlags mode = Param != nullptr ? Param->ParamType() : efNone;
     if (Param == nullptr) {

@@ -83,6 +83,7 @@ private:
     void FlagMemberAccess(TAbsBaseElement* Element);
     void FlagTypecast(TAbsBaseElement*& Element, TKindSet& Kinds);
     void ClassRefStep(TAbsBaseElement* LatestFound);
+    const std::string& RoutineUnitName(const TAbsSubprog* Routine);
     static void SetStatus(const IDynPointerArray& Status, int Index, std::intptr_t Value);
     static std::intptr_t GetStatus(const IDynPointerArray& Status, int Index);
 
@@ -95,6 +96,11 @@ private:
     IDynPointerArray FStatusUsesIntf;
     IAutoStringList FUsesImpl;
     IAutoStringList FUsesIntf;
+    // The last answer of RoutineUnitName and the declaration place it was
+    // made for: a call's arguments ask for the same routine one after another.
+    bool FRoutineUnitKnown = false;
+    TLoc FRoutineUnitLoc{};
+    std::string FRoutineUnitName;
 };
 
 }  // namespace orl

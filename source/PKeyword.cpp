@@ -240,8 +240,4 @@ bool IsOperatorKeyword(TCodeKind Kind) {
     }
 }
 
-bool IsKeywordExceptAsInIsOn(TCodeKind Kind) {
-    return Kind != sNone && Kind != sAs && Kind != sIn && Kind != sIs && Kind != sOn;
-}
-
 }  // namespace orl

@@ -88,6 +88,9 @@ inline TCodeKind GetKeywordKind(const TSourceRun& Run, std::string_view Word) {
 bool IsOperatorKeyword(TCodeKind Kind);
 
 // False for sNone, sAs, sIn, sIs and sOn: symbols of these kinds can be names.
-bool IsKeywordExceptAsInIsOn(TCodeKind Kind);
+// Asked for every token handed to the parser, hence inline.
+inline bool IsKeywordExceptAsInIsOn(TCodeKind Kind) {
+    return Kind != sNone && Kind != sAs && Kind != sIn && Kind != sIs && Kind != sOn;
+}
 
 }  // namespace orl

@@ -280,5 +280,50 @@ TEST_F(ContextTest, StructureStackAnswersWhereTheCodeIs) {
     EXPECT_THROW(Ctx().SetCurrStructure(nullptr), EUnbalancedStack);
 }
 
+// The context answers a reference's questions in one call; each answer must be
+// what the questions asked one by one (the interface's own composition) give.
+TEST_F(ContextTest, RefQuestionsAgreeWithTheQuestionsAskedOneByOne) {
+    const auto expectSame = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(Ctx().RefQuestions(), Ctx().IParserContext::RefQuestions());
+    };
+    // Every token of a statement: assignment sides, the next token, True/False ahead.
+    Start("a[i] := b + True; c(d, False); e := f^ <> nil;");
+    do {
+        Parser->GetNextToken();
+        expectSame("token " + Ctx().CurrTokenString());
+    } while (Ctx().CurrToken() != toEndOfFile);
+
+    Start("x y");
+    Parser->GetNextToken();
+    for (int code = mtUnknown; code <= mtWithBlock; ++code) {
+        Ctx().PushMinorCodeType(static_cast<TMinorCodeType>(code));
+        expectSame("code kind " + std::to_string(code));
+        Ctx().PopMinorCodeType(static_cast<TMinorCodeType>(code));
+    }
+    for (int decl = dtUnknown; decl <= dtTypeSpecification; ++decl) {
+        Ctx().PushMinorDeclType(static_cast<TMinorDeclType>(decl));
+        expectSame("declaration kind " + std::to_string(decl));
+        Ctx().PopMinorDeclType(static_cast<TMinorDeclType>(decl));
+    }
+
+    // Structures: an if without and with else, a loop inside it, a case.
+    TIfStructure branch(TLoc{0, 1}, nullptr);
+    TWhileStructure loop(TLoc{0, 2}, &branch);
+    TCaseStructure choice(TLoc{0, 3}, &loop);
+    Ctx().SetCurrStructure(&branch);
+    expectSame("if");
+    Ctx().SetCurrStructure(&loop);
+    expectSame("while in if");
+    Ctx().SetCurrStructure(&choice);
+    expectSame("case in while");
+    Ctx().SetCurrStructure(nullptr);
+    Ctx().SetCurrStructure(nullptr);
+    branch.CreateElseBlock(TLoc{0, 4}, tsAlone);
+    expectSame("if with else");
+    Ctx().SetCurrStructure(nullptr);
+    expectSame("no structure");
+}
+
 }  // namespace
 }  // namespace orl::testing_parser
