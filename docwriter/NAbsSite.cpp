@@ -19,6 +19,7 @@
 
 #include "analysis/PProgress.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -41,31 +42,6 @@ std::string WithSlash(std::string Folder) {
 std::string FileNameOf(const std::string& Path) {
     auto Slash = Path.find_last_of('/');
     return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
-// Documents are written under the exact names the builder made: no
-// case-insensitive lookup, which would list the output folder per document.
-void WriteDocument(const std::string& Path, const std::string& Bytes) {
-    // A link of that name in the output folder is replaced, never written
-    // through.
-    int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0)
-        Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
-    // The whole document in one call as a rule: no stream buffer between.
-    std::size_t Done = 0;
-    int Error = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) {
-            Error = N < 0 ? errno : EIO;
-            break;
-        }
-        Done += static_cast<std::size_t>(N);
-    }
-    if (close(Fd) != 0 && Error == 0) Error = errno;
-    if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
 }
 
 // The failure again, of the same class, with its message extended.
@@ -384,6 +360,20 @@ void TAbsSiteBuilder::Process() {
     FLastStylesheetFrom = nullptr;
     FLastDone = {nullptr, {}};
 
+    // The files of the documents known now are made ahead, while the export
+    // may still be loading; a document given up leaves none behind.
+    std::vector<std::string> Paths;
+    Paths.reserve(FJobs.size() - FNextJob);
+    for (std::size_t I = FNextJob; I < FJobs.size(); ++I)
+        if (FJobs[I].Obj != nullptr || !FJobs[I].FileName.empty())
+            Paths.push_back(GetDocPath(FJobs[I].Obj, FJobs[I].FileName));
+    TDocumentFilesAhead FilesAhead(std::move(Paths));
+    auto EndFilesAhead = [this, &FilesAhead](bool Failed) {
+        FilesAhead.Finish();
+        std::sort(FProducedDocs.begin(), FProducedDocs.end());
+        if (Failed || FFailure.Error || FIsCancelled) FilesAhead.RemoveUnwritten(FProducedDocs);
+    };
+
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
     try {
@@ -391,6 +381,7 @@ void TAbsSiteBuilder::Process() {
         WaitForXml();
     } catch (...) {
         AfterParallelDocuments();
+        EndFilesAhead(true);
         throw;
     }
     std::vector<std::unique_ptr<TWorker>> Workers;
@@ -403,7 +394,8 @@ void TAbsSiteBuilder::Process() {
     // while the documents are written on threads, a watcher ends the ones in
     // progress as soon as the user stops or a document fails. Worker
     // processes need none (the parent stops them), and a process forks only
-    // while it has no other thread.
+    // while it has no other thread that could hold a lock the workers need
+    // (the thread making files ahead holds none).
     std::atomic<bool> Finished{false};
     std::thread Watcher;
     auto StartWatcher = [this, &Finished, &Watcher] {
@@ -438,7 +430,7 @@ void TAbsSiteBuilder::Process() {
     Finished = true;
     if (Watcher.joinable()) Watcher.join();
     AfterParallelDocuments();
-    std::sort(FProducedDocs.begin(), FProducedDocs.end());
+    EndFilesAhead(false);
     FBuildTimeMs = TickMs() - FStartTimeMs;
     if (FFailure.Error) std::rethrow_exception(ExtendFailure(FFailure));
     if (!FIsCancelled) Caption("All documents processed");

@@ -194,3 +194,61 @@ TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
         EXPECT_TRUE(NoChildLeft());
     }
 }
+
+// The files of the documents are made ahead of them: a run that stops or
+// fails leaves no file of a document it did not write, and a file that was
+// there before keeps what it held.
+TEST(SiteWorkers, DocumentsGivenUpLeaveNoFileOfTheirOwn) {
+    struct TCase {
+        const char* Name;
+        int StopAfter;  // documents; -1: a template is missing instead
+        int Threads;
+        int Processes;
+    };
+    for (const TCase& C : {TCase{"stop before the first, processes", 0, 0, 4},
+                           TCase{"stop after three, processes", 3, 0, 4},
+                           TCase{"stop after three, threads", 3, 2, 0},
+                           TCase{"stop after three, one thread", 3, 1, 0},
+                           TCase{"missing template, processes", -1, 0, 3},
+                           TCase{"missing template, threads", -1, 2, 0}}) {
+        SCOPED_TRACE(C.Name);
+        TSiteRun S(std::string("files_ahead_") + std::to_string(C.StopAfter) + "_" + std::to_string(C.Threads) + "_" +
+                   std::to_string(C.Processes));
+        ASSERT_TRUE(S.Prepare());
+        if (C.StopAfter < 0) fs::remove(S.Templates + "Class.xsl");
+        TSiteBuilderSettings Settings = S.Settings();
+        Settings.UpdateCounter = [&C](int Produced, int, int) {
+            if (Produced == C.StopAfter) CancelRequested = true;
+        };
+        S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
+        S.Builder->SetNumThreads(C.Threads);
+        S.Builder->SetNumProcesses(C.Processes);
+        S.Builder->LoadTemplates();
+        CancelRequested = C.StopAfter == 0;
+        EXPECT_THROW(S.Builder->BuildSite(), Exception);
+        CancelRequested = false;
+        const std::map<std::string, std::string> Pages = S.Pages();
+        EXPECT_EQ(Pages.size(), static_cast<std::size_t>(S.Builder->NumProduced()));
+        for (const auto& [Name, Text] : Pages) EXPECT_FALSE(Text.empty()) << Name;
+        EXPECT_TRUE(NoChildLeft());
+    }
+
+    // Writing into a site that is there: a stop before the first document
+    // leaves every old page as it was.
+    TSiteRun S("files_ahead_old_site");
+    ASSERT_TRUE(S.Prepare());
+    S.Build(0, 4);
+    std::map<std::string, std::string> Old = S.Pages();
+    ASSERT_GT(Old.size(), 10u);
+    for (auto& [Name, Text] : Old) {
+        Text = "old " + Name;
+        WriteFileBytes(S.Site + Name, Text);
+    }
+    S.MakeBuilder();
+    S.Builder->SetNumProcesses(4);
+    S.Builder->LoadTemplates();
+    CancelRequested = true;
+    EXPECT_THROW(S.Builder->BuildSite(), ECancelled);
+    CancelRequested = false;
+    EXPECT_EQ(S.Pages(), Old);
+}

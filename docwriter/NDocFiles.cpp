@@ -1,0 +1,92 @@
+#include "docwriter/NDocFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "foundation/FileErrors.h"
+
+namespace orl {
+
+namespace {
+
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+void WriteDocument(const std::string& Path, const std::string& Bytes) {
+    // A file that is there already is opened without asking to create it:
+    // that takes no lock of the folder. It is cut only when it holds
+    // something: the file system writes a file cut to nothing out to disk
+    // as soon as it is closed (to keep it when the power fails), which for
+    // every document kept the disk busy long after the run.
+    int Fd = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd >= 0) {
+        struct stat Info {};
+        if (fstat(Fd, &Info) != 0 || (Info.st_size != 0 && ftruncate(Fd, 0) != 0)) {
+            const int Error = errno;
+            close(Fd);
+            throw EFCreateError(Path, std::strerror(Error));
+        }
+    } else if (errno == ENOENT) {
+        Fd = open(Path.c_str(), kNewFileFlags, 0644);
+    }
+    // A link of that name in the output folder is replaced, never written
+    // through.
+    if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0) Fd = open(Path.c_str(), kNewFileFlags, 0644);
+    if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
+    // The whole document in one call as a rule: no stream buffer between.
+    std::size_t Done = 0;
+    int Error = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            Error = N < 0 ? errno : EIO;
+            break;
+        }
+        Done += static_cast<std::size_t>(N);
+    }
+    if (close(Fd) != 0 && Error == 0) Error = errno;
+    if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
+}
+
+TDocumentFilesAhead::TDocumentFilesAhead(std::vector<std::string> Paths)
+    : FPaths(std::move(Paths)), FMade(FPaths.size(), 0) {
+    try {
+        FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // The documents create their files themselves.
+    }
+}
+
+TDocumentFilesAhead::~TDocumentFilesAhead() { Finish(); }
+
+void TDocumentFilesAhead::Finish() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+}
+
+// The thread only makes system calls on the list it was given: it holds no
+// lock that a process forked meanwhile could find taken.
+void TDocumentFilesAhead::Run() {
+    for (std::size_t I = 0; I < FPaths.size() && !FStop.load(std::memory_order_relaxed); ++I) {
+        // Never through a link, never over a file that is there.
+        const int Fd = open(FPaths[I].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (Fd < 0) continue;  // the document reports what is wrong, if anything
+        close(Fd);
+        FMade[I] = 1;
+    }
+}
+
+void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) {
+    for (std::size_t I = 0; I < FPaths.size(); ++I)
+        if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths[I])) unlink(FPaths[I].c_str());
+}
+
+}  // namespace orl

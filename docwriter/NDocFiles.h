@@ -1,0 +1,46 @@
+#pragma once
+// The files of the documents. Every new file of a folder takes that folder's
+// lock in the file system while it is entered: workers that each create
+// their own documents spend a fifth of their time waiting for one another
+// there. The files of the documents known before the first one is made are
+// created ahead, in the order they are handed out, on a thread of their
+// own; a document then opens a file that is already there.
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orl {
+
+// Writes a document under its exact path (no case-insensitive lookup, which
+// would list the folder per document). A link of that name is replaced,
+// never written through. Raises EFCreateError or EFileError naming the path.
+void WriteDocument(const std::string& Path, const std::string& Bytes);
+
+class TDocumentFilesAhead {
+public:
+    // Starts creating the files of Paths, in that order (a file that exists
+    // already is left as it is). Without a thread to be had nothing is made
+    // ahead.
+    explicit TDocumentFilesAhead(std::vector<std::string> Paths);
+    ~TDocumentFilesAhead();
+    TDocumentFilesAhead(const TDocumentFilesAhead&) = delete;
+    TDocumentFilesAhead& operator=(const TDocumentFilesAhead&) = delete;
+
+    // Stops creating and waits for the thread.
+    void Finish();
+    // After Finish: removes the files made here that are not in Written
+    // (sorted), documents never made because the run stopped or failed.
+    void RemoveUnwritten(const std::vector<std::string>& Written);
+
+private:
+    void Run();
+
+    std::vector<std::string> FPaths;
+    std::vector<char> FMade;  // per path: created here
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+}  // namespace orl
