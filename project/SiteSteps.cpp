@@ -11,6 +11,7 @@
 #include "docwriter/GTagDoc.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
 #include "project/ExportFeed.h"
@@ -45,6 +46,9 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     try {
         WriteXmlExport(Run.Code, writer, settings, Result);
         writer.CloseFile();
+        // While the last pieces are parsed: what the documents would make
+        // ready before their first one (the writer reads the model no more).
+        PrepareModelForConcurrentReads(&Run.Code.Globals().AllIds());
         feed.Finish();
         if (keep) {
             std::error_code ec;
