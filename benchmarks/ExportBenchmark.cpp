@@ -8,11 +8,13 @@
 //   bench_export [google benchmark flags]
 //
 // The library is Indy (System, Core and Protocols) under the folder named by
-// ORTOLANE_BENCH_INDY (default /work/libs/Indy): a program that uses every
+// ORTOLANE_INDY_DIR (a clone of the IndySockets/Indy repository): a program that uses every
 // unit of those folders is written to a temporary folder and documented.
 // Without the library the benchmark is skipped.
 
 #include <benchmark/benchmark.h>
+
+#include "benchmarks/IndyLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,8 +58,12 @@ TParsedLibrary* ParsedIndy() {
     static TParsedLibrary* parsed = nullptr;
     if (parsed != nullptr) return parsed;
     parsed = new TParsedLibrary();
-    const char* root = std::getenv("ORTOLANE_BENCH_INDY");
-    const fs::path lib = fs::path(root != nullptr ? root : "/work/libs/Indy") / "Lib";
+    const std::string root = bench::IndyDir();
+    if (root.empty()) {
+        parsed->Error = bench::kNoIndyDir;
+        return parsed;
+    }
+    const fs::path lib = fs::path(root) / "Lib";
     std::vector<std::string> folders, units;
     for (const char* sub : {"System", "Core", "Protocols"}) {
         const fs::path folder = lib / sub;

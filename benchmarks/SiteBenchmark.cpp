@@ -4,7 +4,7 @@
 // default templates, on one thread, on eight (as the windowed program) and on
 // every core; BM_SiteIndyWorkers: on 1, 8 and 16 worker processes (the
 // console makes one per core). The project is Indy's System, Core and Protocols units
-// (/work/libs/Indy, or ORTOLANE_INDY_DIR) used from one generated program,
+// (a clone of the IndySockets/Indy repository, named by ORTOLANE_INDY_DIR) used from one generated program,
 // parsed and exported once; skips when absent. The time includes loading
 // the export and freeing it.
 //
@@ -18,6 +18,8 @@
 // default) and, for comparison, re-ordered by every transformation.
 
 #include <benchmark/benchmark.h>
+
+#include "benchmarks/IndyLibrary.h"
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -62,15 +64,15 @@ double CpuSeconds(int Who) {
            static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
 }
 
-fs::path IndyDir() {
-    if (const char* Dir = std::getenv("ORTOLANE_INDY_DIR")) return Dir;
-    return "/work/libs/Indy";
-}
 
 TIndySite& Indy() {
     static TIndySite Site = [] {
         TIndySite S;
-        const fs::path Lib = IndyDir() / "Lib";
+        if (bench::IndyDir().empty()) {
+            S.Error = bench::kNoIndyDir;
+            return S;
+        }
+        const fs::path Lib = fs::path(bench::IndyDir()) / "Lib";
         std::vector<std::string> Units;
         std::string SearchDirs;
         for (const char* Sub : {"System", "Core", "Protocols"}) {

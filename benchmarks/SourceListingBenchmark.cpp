@@ -1,8 +1,8 @@
 // Speed of the source listings: every module of a large real project listed
 // as a document's "Source" would list it (highlighted, every identifier
 // looked up and linked), after one parse of the project. The project is
-// Indy's System, Core and Protocols units (/work/libs/Indy, or the Indy
-// folder in ORTOLANE_INDY_DIR; all but the .NET stack) used from one
+// Indy's System, Core and Protocols units (a clone of the IndySockets/Indy
+// repository, named by ORTOLANE_INDY_DIR; all but the .NET stack) used from one
 // generated program; skips when absent. Reports source bytes and lines listed per second and the HTML
 // bytes written per second.
 //
@@ -10,6 +10,8 @@
 // written there (<module>.html) once, for checking the pages themselves.
 
 #include <benchmark/benchmark.h>
+
+#include "benchmarks/IndyLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,17 +42,17 @@ struct ParsedProject {
     std::string Error;
 };
 
-fs::path IndyDir() {
-    if (const char* dir = std::getenv("ORTOLANE_INDY_DIR")) return dir;
-    return "/work/libs/Indy";
-}
 
 void DumpListings(ParsedProject& P, const fs::path& Folder);
 
 ParsedProject& Project() {
     static ParsedProject project = [] {
         ParsedProject p;
-        const fs::path lib = IndyDir() / "Lib";
+        if (bench::IndyDir().empty()) {
+            p.Error = bench::kNoIndyDir;
+            return p;
+        }
+        const fs::path lib = fs::path(bench::IndyDir()) / "Lib";
         const std::vector<fs::path> folders = {lib / "System", lib / "Core", lib / "Protocols"};
         std::vector<std::string> units;
         std::string searchDirs;
