@@ -158,16 +158,18 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         // The line stays a view into the text unless it must change: a tab
         // is expanded, or an include directive splits it.
         std::string_view S = lines[static_cast<size_t>(i)];
-        if (!text->Facts.empty()) {
-            const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
-            if (facts.Plain) {
-                if (runs && runFirst < 0) {
-                    runFirst = FCodeLines.Count();
-                    runFileLine = i;
-                }
-                FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
-                continue;
+        if (!text->Facts.empty() && text->Facts[static_cast<size_t>(i)].Plain) {
+            // The plain lines from here on are added in one go.
+            int end = i + 1;
+            while (end < N && text->Facts[static_cast<size_t>(end)].Plain) ++end;
+            if (runs && runFirst < 0) {
+                runFirst = FCodeLines.Count();
+                runFileLine = i;
             }
+            FCodeLines.AddSharedLines(*text, i, end - i, F);
+            CurrLine += end - 1 - i;
+            i = end - 1;
+            continue;
         }
         // A line with tabs gets them expanded alike in every module; one that
         // may include a file ends the stretch.
