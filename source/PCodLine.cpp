@@ -643,7 +643,10 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (int k = 0; k < n; ++k) SetView(first + k, pass->Lines[static_cast<std::size_t>(k)]);
             std::copy(pass->Status.begin(), pass->Status.end(), FStatus.begin() + first);
             std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), FNumCommentChars.begin() + first);
-            std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
+            if (pass->ScopedEnumsMixed)
+                std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
+            else if (n > 0)
+                std::fill(FScopedEnums.begin() + first, FScopedEnums.begin() + first + n, pass->ScopedEnums.front());
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
@@ -702,6 +705,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.Status.push_back(FStatus[line]);
         pass.CommentChars.push_back(FNumCommentChars[line]);
         pass.ScopedEnums.push_back(FScopedEnums[line]);
+        if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
         pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});
