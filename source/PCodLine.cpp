@@ -41,6 +41,7 @@ constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
 constexpr std::uint8_t kInactive = 4;  // characters that act in excluded code too
 constexpr std::uint8_t kBlankClass = 8;  // IsBlank
 constexpr std::uint8_t kEndsWait = 16;   // ) ; = [ ]: end a string type's wait for a length
+constexpr std::uint8_t kOrdinary = 32;   // characters with no rule of their own
 
 constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
     std::array<std::uint8_t, 256> t{};
@@ -52,6 +53,8 @@ constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
         t[static_cast<unsigned char>(c)] |= kSpecial;
     for (char c : {'\'', '(', '{', '/'}) t[static_cast<unsigned char>(c)] |= kInactive;
     for (char c : {')', ';', '=', '[', ']'}) t[static_cast<unsigned char>(c)] |= kEndsWait;
+    for (int c = 0; c < 256; ++c)
+        if (!(t[c] & kSpecial)) t[c] |= kOrdinary;
     return t;
 }
 constexpr auto kScanClass = MakeScanClasses();
@@ -488,15 +491,17 @@ void TCodeLines::ScanLines() {
                 // blanks, letters s and S other than the start of the word
                 // "string", and ) ; = [ ] while no string type waits for its
                 // length, do nothing.
-                bool code = false;
+                std::uint8_t seen = 0;  // the classes of the characters passed
                 while (pos < len) {
+                    // A run of ordinary characters and blanks in a loop of its own.
+                    std::uint8_t cls = 0;
+                    while (pos < len && ((cls = ScanClass(line[pos])) & (kOrdinary | kBlankClass))) {
+                        seen |= cls;
+                        ++pos;
+                    }
+                    if (pos >= len) break;
                     const char ch = line[pos];
-                    const std::uint8_t cls = ScanClass(ch);
-                    if (!(cls & kSpecial)) {
-                        code = true;
-                    } else if (cls & kBlankClass) {
-                        // nothing
-                    } else if (cls & kEndsWait) {
+                    if (cls & kEndsWait) {
                         if (st.PendingLine >= 0) break;
                     } else if (ch == 's' || ch == 'S') {
                         if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1])) && IsStringWordAt(line, pos))
@@ -506,7 +511,7 @@ void TCodeLines::ScanLines() {
                     }
                     ++pos;
                 }
-                if (code) MarkCode(i);
+                if (seen & kOrdinary) MarkCode(i);
                 if (pos >= len) continue;
             }
         }
