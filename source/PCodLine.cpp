@@ -242,11 +242,17 @@ void TCodeLines::Blank(int i, std::size_t From, std::size_t To) {
 }
 
 void TCodeLines::ReleaseBlankLines() {
-    for (int i = 0; i < Count(); ++i) {
-        TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    // Over the array itself: most lines are views, passed in a tight loop.
+    TLineRef* lines = FLines.data();
+    const std::size_t n = FLines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        TLineRef& r = lines[i];
         if (!r.Owned || r.Own->size() > kBlankRun || r.Own->find_first_not_of(' ') != std::string::npos) continue;
         std::string* own = r.Own;
-        SetView(i, std::string_view(BlankRun()).substr(0, own->size()));
+        const std::string_view blanks = std::string_view(BlankRun()).substr(0, own->size());
+        r.Text = blanks.data();
+        r.Size = static_cast<std::uint32_t>(blanks.size());
+        r.Owned = false;
         std::string().swap(*own);
     }
 }
