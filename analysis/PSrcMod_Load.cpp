@@ -88,6 +88,20 @@ void DescribeLines(TLoadedText& Text, TCompilerVersion Compiler) {
     }
 }
 
+// The facts of the lines of a module's own file, which no other module
+// reads: a line with a tab or with what may be an include directive is left
+// to the loader's closer look.
+void DescribeOwnLines(TLoadedText& Text) {
+    Text.Facts.resize(Text.Lines.size());
+    for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
+        const std::string_view S = Text.Lines[i];
+        TLoadedText::TLineFacts& f = Text.Facts[i];
+        f.Indent = IndentOf(S);
+        f.Chars = Utf8CharCount(S);
+        f.Plain = S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
+    }
+}
+
 // Age (seconds since the epoch) and size of a file, each -1 when it is
 // missing; one lookup of the spelling on disk and one stat for both.
 void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size) {
@@ -115,7 +129,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!text) {
         ownText = std::make_shared<TLoadedText>();
         ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
-        if (IsInclude) DescribeLines(*ownText, FRun.Compiler);
+        if (IsInclude)
+            DescribeLines(*ownText, FRun.Compiler);
+        else
+            DescribeOwnLines(*ownText);  // for the plain lines to be added in one go
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
@@ -236,6 +253,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
     }
     if (runs) endRun();
+    if (!IsInclude) std::vector<TLoadedText::TLineFacts>().swap(ownText->Facts);  // wanted by no other module
     FCodeLoaded = true;
     if (!IsInclude) FIncludeChain.Leave();
 }
