@@ -171,7 +171,7 @@ void TCodeLines::ReserveLines(int More) {
     FFileIndex.reserve(n);
     FLineIndex.reserve(n);
     FIndent.reserve(n);
-    FNumRawChars.reserve(n);
+    FNumRawChars.reserve(n + kSpareLines);  // the pass's spare entries fit without a move
 }
 
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
@@ -391,7 +391,7 @@ bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
 // The pass
 
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FLines.size() + 5;
+    const std::size_t size = FLines.size() + kSpareLines;
     FStatus.assign(size, stBlank);
     FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
     FNumCommentChars.assign(size, 0);

@@ -125,6 +125,8 @@ public:
     // file about to be added, whose lines come on top of the rest of the
     // file that includes it.
     void ReserveLines(int More);
+    // The per-line arrays of the pass have this many entries beyond the lines.
+    static constexpr std::size_t kSpareLines = 5;
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
     // The same for a loaded file's text, whose line index ReleaseParseData
