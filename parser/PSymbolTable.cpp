@@ -27,8 +27,10 @@ void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
         entries = std::make_unique<TPage>();  // all null
         const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
         const std::size_t first = page << kPageBits;
-        for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)
-            (*entries)[i - first] = predefined[i];
+        if (first < predefined.size()) {
+            const std::size_t n = std::min(kPageSize, predefined.size() - first);
+            std::copy_n(predefined.begin() + static_cast<std::ptrdiff_t>(first), n, entries->begin());
+        }
     }
     (*entries)[index & (kPageSize - 1)] = Obj;
     FSize = std::max(FSize, index + 1);
