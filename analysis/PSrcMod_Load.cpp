@@ -88,6 +88,20 @@ void DescribeLines(TLoadedText& Text, TCompilerVersion Compiler) {
     }
 }
 
+// The facts of the lines of a module's own file, which no other module
+// reads: a line with a tab or with what may be an include directive is left
+// to the loader's closer look.
+void DescribeOwnLines(TLoadedText& Text) {
+    Text.Facts.resize(Text.Lines.size());
+    for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
+        const std::string_view S = Text.Lines[i];
+        TLoadedText::TLineFacts& f = Text.Facts[i];
+        f.Indent = IndentOf(S);
+        f.Chars = Utf8CharCount(S);
+        f.Plain = S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
+    }
+}
+
 // Age (seconds since the epoch) and size of a file, each -1 when it is
 // missing; one lookup of the spelling on disk and one stat for both.
 void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size) {
@@ -115,7 +129,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!text) {
         ownText = std::make_shared<TLoadedText>();
         ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
-        if (IsInclude) DescribeLines(*ownText, FRun.Compiler);
+        if (IsInclude)
+            DescribeLines(*ownText, FRun.Compiler);
+        else
+            DescribeOwnLines(*ownText);  // for the plain lines to be added in one go
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }
@@ -158,16 +175,18 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         // The line stays a view into the text unless it must change: a tab
         // is expanded, or an include directive splits it.
         std::string_view S = lines[static_cast<size_t>(i)];
-        if (!text->Facts.empty()) {
-            const TLoadedText::TLineFacts& facts = text->Facts[static_cast<size_t>(i)];
-            if (facts.Plain) {
-                if (runs && runFirst < 0) {
-                    runFirst = FCodeLines.Count();
-                    runFileLine = i;
-                }
-                FCodeLines.AddSharedLine(S, F, i, facts.Indent, facts.Chars);
-                continue;
+        if (!text->Facts.empty() && text->Facts[static_cast<size_t>(i)].Plain) {
+            // The plain lines from here on are added in one go.
+            int end = i + 1;
+            while (end < N && text->Facts[static_cast<size_t>(end)].Plain) ++end;
+            if (runs && runFirst < 0) {
+                runFirst = FCodeLines.Count();
+                runFileLine = i;
             }
+            FCodeLines.AddSharedLines(*text, i, end - i, F);
+            CurrLine += end - 1 - i;
+            i = end - 1;
+            continue;
         }
         // A line with tabs gets them expanded alike in every module; one that
         // may include a file ends the stretch.
@@ -234,6 +253,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
     }
     if (runs) endRun();
+    if (!IsInclude) std::vector<TLoadedText::TLineFacts>().swap(ownText->Facts);  // wanted by no other module
     FCodeLoaded = true;
     if (!IsInclude) FIncludeChain.Leave();
 }

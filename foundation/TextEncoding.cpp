@@ -198,6 +198,29 @@ std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
     return AnsiToUtf8(body);
 }
 
+std::string DecodeText(std::string&& bytes, TTextEncoding& encoding) {
+    std::size_t bom = 0;
+    encoding = DetectEncoding(bytes, bom);
+    const std::string_view body = std::string_view(bytes).substr(bom);
+    switch (encoding) {
+        case TTextEncoding::Utf8:
+            if (!IsValidUtf8(body)) throw EEncodingError("Invalid UTF-8 byte sequence");
+            break;
+        case TTextEncoding::Utf16LE:
+            return Utf16ToUtf8(body, false);
+        case TTextEncoding::Utf16BE:
+            return Utf16ToUtf8(body, true);
+        case TTextEncoding::Ansi:
+            // ASCII reads the same in Windows-1252 and in UTF-8.
+            if (!HasNonAscii(body)) break;
+            if (!IsValidUtf8(body)) return AnsiToUtf8(body);
+            encoding = TTextEncoding::Utf8;
+            break;
+    }
+    bytes.erase(0, bom);
+    return std::move(bytes);
+}
+
 std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom) {
     switch (encoding) {
         case TTextEncoding::Utf8:

@@ -30,6 +30,9 @@ TTextEncoding DetectEncoding(std::string_view bytes, std::size_t& bomLength);
 // that is valid UTF-8 is read as UTF-8, anything else as Windows-1252.
 // Raises EEncodingError when the bytes are not valid in that encoding.
 std::string DecodeText(std::string_view bytes, TTextEncoding& encoding);
+// The same for bytes the caller gives up: text that reads as it is (ASCII,
+// UTF-8) keeps their buffer rather than being copied.
+std::string DecodeText(std::string&& bytes, TTextEncoding& encoding);
 
 // `text` (UTF-8) in the given encoding, with its byte-order mark in front when
 // `writeBom` is set and the encoding has one. Characters that Windows-1252

@@ -776,6 +776,7 @@ public:
     void Clear() {
         FItems.clear();
         FKeys.clear();
+        FKeyBits.clear();
     }
     bool Empty() const { return FItems.empty(); }
     bool IsClassMembers() const { return FIsClassMembers; }
@@ -786,11 +787,25 @@ private:
     TAbsBaseElement* FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const;
     static bool Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams);
     void RefreshKeys();
+    // Lists this long rule out most names they lack by a bit per key before
+    // they scan the keys (lookups walk a class's ancestors, mostly missing).
+    static constexpr std::size_t kKeyBitsFrom = 16;
+    void NoteKey(int32_t key);
+    void RebuildKeyBits();
+    bool MayHoldKey(int32_t key) const {
+        if (FKeyBits.empty()) return true;
+        const std::size_t bit = static_cast<uint32_t>(key) & (FKeyBits.size() * 64 - 1);
+        return (FKeyBits[bit >> 6] >> (bit & 63)) & 1u;
+    }
 
     std::vector<TAbsBaseElement*> FItems;
     // FKeys[i] is FItems[i]'s name key as of FKeysGeneration; a list whose
     // copies are older than the last member rename looks at the elements.
     std::vector<int32_t> FKeys;
+    // Bit k mod (64 * size) set for every key k in FKeys (an erased member's
+    // bit stays: a set bit says only that the key may be there); empty for a
+    // short list.
+    std::vector<uint64_t> FKeyBits;
     uint64_t FKeysGeneration = 0;
     bool FIsClassMembers;
     TPascalType* FOwningType;

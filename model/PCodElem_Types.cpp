@@ -30,12 +30,39 @@ void TMembers::RefreshKeys() {
     FKeysGeneration = MemberRekeyGeneration();
     FKeys.resize(FItems.size());
     for (size_t i = 0; i < FItems.size(); ++i) FKeys[i] = FItems[i] != nullptr ? FItems[i]->NameKey() : 0;
+    if (FKeys.size() >= kKeyBitsFrom)
+        RebuildKeyBits();
+    else
+        FKeyBits.clear();
+}
+
+void TMembers::RebuildKeyBits() {
+    // Sixteen bits per key when made, remade at eight: few false hits.
+    std::size_t words = 4;
+    while (words * 64 < FKeys.size() * 16) words *= 2;
+    FKeyBits.assign(words, 0);
+    const std::size_t mask = words * 64 - 1;
+    for (const int32_t key : FKeys) {
+        const std::size_t bit = static_cast<uint32_t>(key) & mask;
+        FKeyBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+}
+
+void TMembers::NoteKey(int32_t key) {
+    if (FKeys.size() < kKeyBitsFrom) return;
+    if (FKeyBits.size() * 64 < FKeys.size() * 8) {
+        RebuildKeyBits();
+        return;
+    }
+    const std::size_t bit = static_cast<uint32_t>(key) & (FKeyBits.size() * 64 - 1);
+    FKeyBits[bit >> 6] |= uint64_t{1} << (bit & 63);
 }
 
 bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* obj) {
     if (FKeysGeneration != MemberRekeyGeneration()) RefreshKeys();
     FItems.push_back(obj);
     FKeys.push_back(obj != nullptr ? obj->NameKey() : 0);
+    NoteKey(FKeys.back());
     if (obj != nullptr) obj->MarkInMembers();
     return false;
 }
@@ -52,6 +79,7 @@ void TMembers::EraseFirst(int32_t nameKey) {
 void TMembers::AssignFrom(const TMembers& other) {
     FItems = other.FItems;
     FKeys = other.FKeys;
+    FKeyBits = other.FKeyBits;
     FKeysGeneration = other.FKeysGeneration;
 }
 
@@ -88,6 +116,7 @@ bool TMembers::Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind 
 TAbsBaseElement* TMembers::FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const {
     // Later members hide earlier ones of the same name.
     if (FKeysGeneration == MemberRekeyGeneration()) {
+        if (!MayHoldKey(nameKey)) return nullptr;
         for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(FKeys.size());
              (i = LastKeyAt(FKeys.data(), i, nameKey)) >= 0;)
             if (Accepts(FItems[static_cast<size_t>(i)], nameKey, forceKind, forceNumCallParams))

@@ -18,20 +18,26 @@ TSymbolTable::TSymbolTable(TAnalysisGlobals& Run) : FRun(Run) {}
 
 int TSymbolTable::Count() const { return static_cast<int>(std::max(FSize, PredefinedByNameKey(FRun).size())); }
 
+TAbsElement** TSymbolTable::NewPage(std::size_t Page) {
+    if (Page >= FPages.size()) FPages.resize(Page + 1);
+    std::unique_ptr<TPage>& entries = FPages[Page];
+    entries = std::make_unique<TPage>();  // all null
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
+    const std::size_t first = Page << kPageBits;
+    if (first < predefined.size()) {
+        const std::size_t n = std::min(kPageSize, predefined.size() - first);
+        std::copy_n(predefined.begin() + static_cast<std::ptrdiff_t>(first), n, entries->begin());
+    }
+    return entries->data();
+}
+
 void TSymbolTable::SetEntry(std::int32_t Key, TAbsElement* Obj) {
     const auto index = static_cast<std::size_t>(Key);
     const std::size_t page = index >> kPageBits;
-    if (page >= FPages.size()) FPages.resize(page + 1);
-    std::unique_ptr<TPage>& entries = FPages[page];
-    if (!entries) {
-        entries = std::make_unique<TPage>();  // all null
-        const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
-        const std::size_t first = page << kPageBits;
-        for (std::size_t i = first; i < predefined.size() && i < first + kPageSize; ++i)
-            (*entries)[i - first] = predefined[i];
-    }
-    (*entries)[index & (kPageSize - 1)] = Obj;
-    FSize = std::max(FSize, index + 1);
+    // Pages are made seldom: the common path only stores.
+    TAbsElement** entries = page < FPages.size() && FPages[page] ? FPages[page]->data() : NewPage(page);
+    entries[index & (kPageSize - 1)] = Obj;
+    if (index >= FSize) FSize = index + 1;
 }
 
 TAbsElement* TSymbolTable::GetSymbol(std::int32_t NameKey) const {

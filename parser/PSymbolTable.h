@@ -51,6 +51,8 @@ public:
 private:
     TAnalysisGlobals& FRun;
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
+    // The page of entries for keys from Page << kPageBits on, made once.
+    TAbsElement** NewPage(std::size_t Page);
 
     static constexpr std::size_t kPageBits = 9;
     static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;

@@ -41,6 +41,7 @@ constexpr std::uint8_t kSpecial = 2;   // characters with rules of their own
 constexpr std::uint8_t kInactive = 4;  // characters that act in excluded code too
 constexpr std::uint8_t kBlankClass = 8;  // IsBlank
 constexpr std::uint8_t kEndsWait = 16;   // ) ; = [ ]: end a string type's wait for a length
+constexpr std::uint8_t kOrdinary = 32;   // characters with no rule of their own
 
 constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
     std::array<std::uint8_t, 256> t{};
@@ -52,6 +53,8 @@ constexpr std::array<std::uint8_t, 256> MakeScanClasses() {
         t[static_cast<unsigned char>(c)] |= kSpecial;
     for (char c : {'\'', '(', '{', '/'}) t[static_cast<unsigned char>(c)] |= kInactive;
     for (char c : {')', ';', '=', '[', ']'}) t[static_cast<unsigned char>(c)] |= kEndsWait;
+    for (int c = 0; c < 256; ++c)
+        if (!(t[c] & kSpecial)) t[c] |= kOrdinary;
     return t;
 }
 constexpr auto kScanClass = MakeScanClasses();
@@ -137,6 +140,27 @@ void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex,
     FIndent.push_back(Indent);
 }
 
+void TCodeLines::AddSharedLines(const TLoadedText& Text, int First, int N, int FileIndex) {
+    if (N <= 0) return;
+    const std::size_t at = FLines.size();
+    const std::size_t n = static_cast<std::size_t>(N);
+    FLines.resize(at + n);
+    FFileIndex.resize(at + n, FileIndex);
+    FLineIndex.resize(at + n);
+    FIndent.resize(at + n);
+    FNumRawChars.resize(at + n);
+    const std::string_view* lines = Text.Lines.data() + First;
+    const TLoadedText::TLineFacts* facts = Text.Facts.data() + First;
+    for (std::size_t k = 0; k < n; ++k) {
+        TLineRef& r = FLines[at + k];
+        r.Text = lines[k].data();
+        r.Size = static_cast<std::uint32_t>(lines[k].size());
+        FLineIndex[at + k] = First + static_cast<int>(k);
+        FIndent[at + k] = facts[k].Indent;
+        FNumRawChars[at + k] = facts[k].Chars;
+    }
+}
+
 void TCodeLines::ReserveLines(int More) {
     const std::size_t cap = FLines.capacity();
     if (More <= 0 || FLines.size() + static_cast<std::size_t>(More) <= cap) return;
@@ -147,7 +171,7 @@ void TCodeLines::ReserveLines(int More) {
     FFileIndex.reserve(n);
     FLineIndex.reserve(n);
     FIndent.reserve(n);
-    FNumRawChars.reserve(n);
+    FNumRawChars.reserve(n + kSpareLines);  // the pass's spare entries fit without a move
 }
 
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
@@ -218,11 +242,17 @@ void TCodeLines::Blank(int i, std::size_t From, std::size_t To) {
 }
 
 void TCodeLines::ReleaseBlankLines() {
-    for (int i = 0; i < Count(); ++i) {
-        TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    // Over the array itself: most lines are views, passed in a tight loop.
+    TLineRef* lines = FLines.data();
+    const std::size_t n = FLines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        TLineRef& r = lines[i];
         if (!r.Owned || r.Own->size() > kBlankRun || r.Own->find_first_not_of(' ') != std::string::npos) continue;
         std::string* own = r.Own;
-        SetView(i, std::string_view(BlankRun()).substr(0, own->size()));
+        const std::string_view blanks = std::string_view(BlankRun()).substr(0, own->size());
+        r.Text = blanks.data();
+        r.Size = static_cast<std::uint32_t>(blanks.size());
+        r.Owned = false;
         std::string().swap(*own);
     }
 }
@@ -361,7 +391,7 @@ bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
 // The pass
 
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FLines.size() + 5;
+    const std::size_t size = FLines.size() + kSpareLines;
     FStatus.assign(size, stBlank);
     FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
     FNumCommentChars.assign(size, 0);
@@ -467,15 +497,17 @@ void TCodeLines::ScanLines() {
                 // blanks, letters s and S other than the start of the word
                 // "string", and ) ; = [ ] while no string type waits for its
                 // length, do nothing.
-                bool code = false;
+                std::uint8_t seen = 0;  // the classes of the characters passed
                 while (pos < len) {
+                    // A run of ordinary characters and blanks in a loop of its own.
+                    std::uint8_t cls = 0;
+                    while (pos < len && ((cls = ScanClass(line[pos])) & (kOrdinary | kBlankClass))) {
+                        seen |= cls;
+                        ++pos;
+                    }
+                    if (pos >= len) break;
                     const char ch = line[pos];
-                    const std::uint8_t cls = ScanClass(ch);
-                    if (!(cls & kSpecial)) {
-                        code = true;
-                    } else if (cls & kBlankClass) {
-                        // nothing
-                    } else if (cls & kEndsWait) {
+                    if (cls & kEndsWait) {
                         if (st.PendingLine >= 0) break;
                     } else if (ch == 's' || ch == 'S') {
                         if (stringRule && (pos == 0 || !IsIdentChar(line[pos - 1])) && IsStringWordAt(line, pos))
@@ -485,7 +517,7 @@ void TCodeLines::ScanLines() {
                     }
                     ++pos;
                 }
-                if (code) MarkCode(i);
+                if (seen & kOrdinary) MarkCode(i);
                 if (pos >= len) continue;
             }
         }
@@ -622,7 +654,10 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (int k = 0; k < n; ++k) SetView(first + k, pass->Lines[static_cast<std::size_t>(k)]);
             std::copy(pass->Status.begin(), pass->Status.end(), FStatus.begin() + first);
             std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), FNumCommentChars.begin() + first);
-            std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
+            if (pass->ScopedEnumsMixed)
+                std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
+            else if (n > 0)
+                std::fill(FScopedEnums.begin() + first, FScopedEnums.begin() + first + n, pass->ScopedEnums.front());
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
@@ -681,6 +716,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.Status.push_back(FStatus[line]);
         pass.CommentChars.push_back(FNumCommentChars[line]);
         pass.ScopedEnums.push_back(FScopedEnums[line]);
+        if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
         pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});

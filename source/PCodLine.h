@@ -118,10 +118,15 @@ public:
     // Adds a line that points into a text the lines keep (see KeepText).
     // Chars is the line's count of characters when known (see Utf8CharCount).
     void AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars = -1);
+    // Adds the lines [First, First + N) of Text, whose facts are known, each
+    // as a shared line of file FileIndex: the arrays grow once for all of them.
+    void AddSharedLines(const TLoadedText& Text, int First, int N, int FileIndex);
     // Makes room for More lines beyond those the arrays have room for: a
     // file about to be added, whose lines come on top of the rest of the
     // file that includes it.
     void ReserveLines(int More);
+    // The per-line arrays of the pass have this many entries beyond the lines.
+    static constexpr std::size_t kSpareLines = 5;
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
     // The same for a loaded file's text, whose line index ReleaseParseData

@@ -227,12 +227,19 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
     State st{t.FSourcePtr, t.FLinePtr, t.FSourceLine};
     const char* p = st.p;
 
-    // Blanks and line breaks (bytes 1 to 32).
+    // Blanks and line breaks (bytes 1 to 32). Excluded code leaves runs of
+    // empty lines: after a line break, each CR LF is passed in one step.
     const char* blankStart = p;
     while (static_cast<unsigned char>(*p - 1) < 32) {
         if (*p == '\n') {
+            ++p;
             ++st.line;
-            st.linePtr = p + 1;
+            while (p[0] == '\r' && p[1] == '\n') {  // a CR is never the text's last byte
+                p += 2;
+                ++st.line;
+            }
+            st.linePtr = p;
+            continue;
         }
         ++p;
     }

@@ -77,6 +77,9 @@ struct TIncludePass {
     std::vector<TCodeLineStatus> Status;
     std::vector<int> CommentChars;
     std::vector<bool> ScopedEnums;
+    // Whether ScopedEnums holds both values; most stretches have one only,
+    // and a taken pass fills that one in rather than copying bit by bit.
+    bool ScopedEnumsMixed = false;
     // Comments (their texts in Own) and suppression markers, lines counted
     // from the stretch's first.
     std::vector<TCodeComment> Comments;

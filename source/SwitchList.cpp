@@ -1,6 +1,7 @@
 #include "source/SwitchList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace orl {
 
@@ -139,6 +140,24 @@ inline bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ascii::SameText(a, b);
 }
 
+// For each length, the first letters (upper case, the low six bits) of the
+// long and short names that long. Most directives that reach the switches
+// name none ($EXTERNALSYM, $HPPEMIT): their length and first letter rule
+// them out before the tables are walked.
+constexpr std::size_t kLongestName = 32;
+constexpr std::array<std::uint64_t, kLongestName> MakeFirstLetters() {
+    std::array<std::uint64_t, kLongestName> t{};
+    for (const auto* names : {&LongSwitchNames, &ShortSwitchNames})
+        for (std::string_view n : *names)
+            if (!n.empty() && n.size() < kLongestName) t[n.size()] |= std::uint64_t{1} << (ascii::Upper(n[0]) & 63);
+    return t;
+}
+constexpr auto kFirstLetters = MakeFirstLetters();
+
+bool MayBeSwitchName(std::string_view name) {
+    return !name.empty() && name.size() < kLongestName && ((kFirstLetters[name.size()] >> (ascii::Upper(name[0]) & 63)) & 1u);
+}
+
 }  // namespace
 
 std::string Xlat2ShortSwitch(std::string_view name) {
@@ -172,6 +191,7 @@ void Toggle(TSwitchList& switches, const std::string& shortName, bool on) {
 }  // namespace
 
 bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_view value) {
+    if (!MayBeSwitchName(ascii::Trim(name))) return false;
     const std::string requested = Xlat2ShortSwitch(ascii::Trim(name));
     const auto known = std::find_if(ShortSwitchNames.begin(), ShortSwitchNames.end(),
                                     [&](std::string_view k) { return SameName(k, requested); });

@@ -38,6 +38,10 @@ TEST(TextEncoding, DecodesByByteOrderMark) {
         TTextEncoding enc;
         EXPECT_EQ(DecodeText(c.bytes, enc), c.text) << c.name;
         EXPECT_EQ(enc, c.encoding) << c.name;
+        // Bytes given up decode alike, whether their buffer is kept or not.
+        TTextEncoding given;
+        EXPECT_EQ(DecodeText(std::string(c.bytes), given), c.text) << c.name;
+        EXPECT_EQ(given, c.encoding) << c.name;
     }
 }
 
@@ -51,6 +55,7 @@ TEST(TextEncoding, RejectsBrokenUtf8AfterBom) {
     for (const auto& bytes : broken) {
         TTextEncoding enc;
         EXPECT_THROW(DecodeText(bytes, enc), EEncodingError) << bytes;
+        EXPECT_THROW(DecodeText(std::string(bytes), enc), EEncodingError) << bytes;
     }
 }
 
@@ -108,6 +113,10 @@ TEST(TextEncoding, NonAsciiFoundAtEveryPosition) {
             EXPECT_EQ(DecodeText(ansi, enc), utf8) << where;
             EXPECT_EQ(enc, TTextEncoding::Ansi) << where;
             EXPECT_EQ(DecodeText(utf8, enc), utf8) << where;
+            EXPECT_EQ(enc, TTextEncoding::Utf8) << where;
+            EXPECT_EQ(DecodeText(std::string(ansi), enc), utf8) << where;
+            EXPECT_EQ(enc, TTextEncoding::Ansi) << where;
+            EXPECT_EQ(DecodeText(std::string(utf8), enc), utf8) << where;
             EXPECT_EQ(enc, TTextEncoding::Utf8) << where;
         }
 }

@@ -34,6 +34,52 @@ TEST_F(MemberLookup, AncestorsAnswerAfterTheTypeItself) {
     EXPECT_EQ(derived->GetTypeMember(Key("run"), nullptr, nullptr, true, -1, false), baseRun);
 }
 
+// Long lists rule names out by a bit per key: at every length, across the
+// points where the bits are made and remade, and after a rename, a removal
+// and a copy, a list finds what it holds and nothing else.
+TEST_F(MemberLookup, LongListsFindTheirMembersAndNoOthers) {
+    TPascalType* t = MakeClass("TWide");
+    std::vector<TPascalField*> fields;
+    std::vector<int32_t> absent;
+    for (int i = 0; i < 200; ++i) absent.push_back(G().StringTable().AddLowerCase("absent" + std::to_string(i)));
+    auto expectHolds = [&](const TMembers& members, const std::vector<TPascalField*>& held) {
+        TAbsBaseElement* found = nullptr;
+        for (TPascalField* f : held) {
+            EXPECT_TRUE(members.GetMember(f->NameKey(), found, ikUnknown, -1, false)) << f->Name();
+            EXPECT_EQ(found, f) << f->Name();
+        }
+        for (int32_t key : absent) EXPECT_FALSE(members.GetMember(key, found, ikUnknown, -1, false)) << key;
+    };
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i + 1);
+        fields.push_back(MakeField(t, "F" + std::to_string(i), efPublic_Member));
+        expectHolds(t->Members(), fields);
+    }
+
+    TPascalField* renamed = fields[17];
+    const int32_t oldKey = renamed->NameKey();
+    renamed->SetName("absent3");
+    TAbsBaseElement* found = nullptr;
+    EXPECT_FALSE(t->Members().GetMember(oldKey, found, ikUnknown, -1, false));
+    EXPECT_TRUE(t->Members().GetMember(absent[3], found, ikUnknown, -1, false));
+    fields.push_back(MakeField(t, "Late", efPublic_Member));  // the keys are made anew
+    EXPECT_FALSE(t->Members().GetMember(oldKey, found, ikUnknown, -1, false));
+    EXPECT_TRUE(t->Members().GetMember(absent[3], found, ikUnknown, -1, false));
+    EXPECT_EQ(found, renamed);
+    renamed->SetName("F17");
+    fields.push_back(MakeField(t, "Later", efPublic_Member));
+    expectHolds(t->Members(), fields);
+
+    t->RemoveMember(fields[40]->NameKey());
+    EXPECT_FALSE(t->Members().GetMember(fields[40]->NameKey(), found, ikUnknown, -1, false));
+    fields.erase(fields.begin() + 40);
+    expectHolds(t->Members(), fields);
+
+    TPascalType* alias = NewPooledType("TWideAlias", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
+    alias->SetPasType(t);
+    expectHolds(alias->Members(), fields);
+}
+
 TEST_F(MemberLookup, OverloadsByArgumentCountAndKindFilter) {
     TPascalType* t = MakeClass("TT");
     auto* one = MakeMethod(t, "Add", efPublic_Member);

@@ -148,6 +148,28 @@ TEST(SwitchList, SetSwitchValue) {
     }
 }
 
+// Names are ruled out by their length and first letter before the tables are
+// walked: every listed name, in either letter case, is still taken, and
+// other directive names are not.
+TEST(SwitchList, EveryListedNameIsASwitchAndOthersAreNot) {
+    auto lower = [](std::string_view n) {
+        std::string s(n);
+        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return s;
+    };
+    for (const auto* names : {&LongSwitchNames, &ShortSwitchNames})
+        for (std::string_view name : *names)
+            for (const std::string& spelled : {std::string(name), lower(name), " " + std::string(name) + " "}) {
+                TSwitchList list = DefaultSwitches();
+                EXPECT_TRUE(SetSwitchValue(list, spelled, "ON")) << spelled;
+            }
+    for (const char* other : {"EXTERNALSYM", "HPPEMIT", "NODEFINE", "", " ", "_", "RANGECHECKSX", "XRANGECHECKS",
+                              "Q0", "NATIVE_CPP_INTERFACES_AND_MORE_THAN_THIRTY_TWO"}) {
+        TSwitchList list = DefaultSwitches();
+        EXPECT_FALSE(SetSwitchValue(list, other, "ON")) << other;
+    }
+}
+
 TEST(SwitchList, OnOffChangesOnlyTheOppositeState) {
     TSwitchList list;
     list.Assign({"A4", "CODEALIGN 8"});
