@@ -28,41 +28,56 @@
     <xsl:param name="content"/>
     <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
     <html lang="en">
-      <head>
-        <meta name="viewport" content="width=device-width, initial-scale=1"/>
-        <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-        <link rel="stylesheet" href="site.css"/>
-      </head>
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
       <body>
-        <div class="top" role="banner">
-          <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
-          <!-- Written out rather than through "navlink": a call with its
-               parameters costs more than the rest of a small page. -->
-          <div class="nav" role="navigation" aria-label="Site">
-            <a href="Home.{$ext}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
-            <a href="Contents.{$ext}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
-            <a href="Overview.{$ext}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
-            <a href="ModuleIndex.{$ext}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
-            <a href="ClassIndex.{$ext}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
-            <a href="SubprogIndex.{$ext}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
-            <a href="IdentifierIndex.{$ext}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
-            <a href="Index.{$ext}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
-            <a href="Settings.{$ext}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
-          </div>
-        </div>
+        <xsl:call-template name="pagetop"><xsl:with-param name="current" select="$current"/></xsl:call-template>
         <div class="main" role="main">
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
           <xsl:copy-of select="$content"/>
         </div>
-        <div class="foot" role="contentinfo">
-          <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
-          <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
-          <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
-        </div>
-        <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+        <xsl:call-template name="pagefoot"/>
       </body>
     </html>
+  </xsl:template>
+
+  <!-- The parts of the page around its main part. -->
+  <xsl:template name="pagehead">
+    <xsl:param name="title"/>
+    <head>
+      <meta name="viewport" content="width=device-width, initial-scale=1"/>
+      <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
+      <link rel="stylesheet" href="site.css"/>
+    </head>
+  </xsl:template>
+
+  <xsl:template name="pagetop">
+    <xsl:param name="current"/>
+    <div class="top" role="banner">
+      <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
+      <!-- Written out rather than through "navlink": a call with its
+           parameters costs more than the rest of a small page. -->
+      <div class="nav" role="navigation" aria-label="Site">
+        <a href="Home.{$ext}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+        <a href="Contents.{$ext}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+        <a href="Overview.{$ext}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+        <a href="ModuleIndex.{$ext}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+        <a href="ClassIndex.{$ext}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+        <a href="SubprogIndex.{$ext}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+        <a href="IdentifierIndex.{$ext}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+        <a href="Index.{$ext}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+        <a href="Settings.{$ext}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
+      </div>
+    </div>
+  </xsl:template>
+
+  <xsl:template name="pagefoot">
+    <div class="foot" role="contentinfo">
+      <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
+      <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
+      <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
+    </div>
+    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
   </xsl:template>
 
   <xsl:template name="navlink">
@@ -327,21 +342,31 @@
     <xsl:param name="kind"/>
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
-    <xsl:call-template name="page">
-      <xsl:with-param name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:with-param>
-      <xsl:with-param name="kind" select="$kind"/>
-      <xsl:with-param name="content">
-        <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        <h2>Declaration</h2>
-        <pre class="Code decl">{#Decl}</pre>
-        <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        <xsl:copy-of select="$extra"/>
-        <xsl:if test="$hassource = '1'">
-          <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
-        </xsl:if>
-        <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-      </xsl:with-param>
-    </xsl:call-template>
+    <!-- The page as "page" makes it, with the parts below written in place:
+         handed to "page" as its content they would be made as a tree of
+         their own first and then copied into the page. -->
+    <xsl:variable name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
+    <html lang="en">
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
+      <body>
+        <xsl:call-template name="pagetop"/>
+        <div class="main" role="main">
+          <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
+          <h1><xsl:value-of select="$title"/></h1>
+          <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+          <h2>Declaration</h2>
+          <pre class="Code decl">{#Decl}</pre>
+          <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+          <xsl:copy-of select="$extra"/>
+          <xsl:if test="$hassource = '1'">
+            <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
+          </xsl:if>
+          <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+        </div>
+        <xsl:call-template name="pagefoot"/>
+      </body>
+    </html>
   </xsl:template>
 
   <!-- Members of a structured type, by visibility order of appearance. -->
