@@ -117,6 +117,7 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     AddExcerpts(NumWorkers);
     // Made once here rather than by every thread or worker process.
     FExcerpts[0]->PrepareNameIndex();
+    FExcerpts[0]->PrepareCandidates();
     for (std::size_t I = 1; I < FExcerpts.size(); ++I) FExcerpts[I]->ShareNameIndex(*FExcerpts[0]);
     FIds.BeginConcurrentUse();
 }
