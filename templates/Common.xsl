@@ -10,6 +10,10 @@
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
+  <!-- The extension as a string: each link reads it, and a tree fragment
+       would be turned into its text again for every one. -->
+  <xsl:variable name="extension" select="string($ext)"/>
+
   <!-- The first child of the root, taken by position: a test by name would
        visit every record of the export in every document. -->
   <xsl:variable name="general" select="/Items/*[1]"/>
@@ -54,19 +58,19 @@
   <xsl:template name="pagetop">
     <xsl:param name="current"/>
     <div class="top" role="banner">
-      <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
+      <a class="brand" href="Home.{$extension}"><xsl:value-of select="$project"/></a>
       <!-- Written out rather than through "navlink": a call with its
            parameters costs more than the rest of a small page. -->
       <div class="nav" role="navigation" aria-label="Site">
-        <a href="Home.{$ext}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
-        <a href="Contents.{$ext}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
-        <a href="Overview.{$ext}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
-        <a href="ModuleIndex.{$ext}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
-        <a href="ClassIndex.{$ext}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
-        <a href="SubprogIndex.{$ext}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
-        <a href="IdentifierIndex.{$ext}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
-        <a href="Index.{$ext}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
-        <a href="Settings.{$ext}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
+        <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+        <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+        <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+        <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+        <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+        <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+        <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+        <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+        <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
       </div>
     </div>
   </xsl:template>
@@ -84,7 +88,7 @@
     <xsl:param name="doc"/>
     <xsl:param name="text"/>
     <xsl:param name="current"/>
-    <a href="{$doc}.{$ext}">
+    <a href="{$doc}.{$extension}">
       <xsl:if test="$doc = $current"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>
       <xsl:value-of select="$text"/>
     </a>
@@ -119,7 +123,7 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
       <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
@@ -131,7 +135,7 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
       <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
@@ -141,7 +145,7 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
       <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -287,7 +291,7 @@
              time of a large table. -->
         <tr>
           <td><xsl:choose>
-            <xsl:when test="@link = '1'"><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
             <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
             <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
           </xsl:choose></td>
@@ -295,7 +299,7 @@
           <xsl:if test="$withmodule">
             <xsl:variable name="m" select="id(@modid)"/>
             <td><xsl:choose>
-              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$ext}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$extension}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
               <xsl:when test="$m"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></xsl:when>
               <xsl:otherwise>-</xsl:otherwise>
             </xsl:choose></td>
