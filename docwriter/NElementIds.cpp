@@ -92,6 +92,12 @@ std::string TElementIds::FindId(const TAbsElement* Elem) const {
     return Late == 0 ? std::string("0") : HexText(Late);
 }
 
+std::uint32_t TElementIds::NumberOf(const TAbsElement* Elem) const {
+    if (Elem == nullptr || FSlots.empty()) return 0;
+    const TSlot& Slot = FSlots[FindSlot(Elem)];
+    return Slot.Elem != nullptr ? Slot.Number : 0;
+}
+
 TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
     if (Id.empty() || Id.size() > 8) return nullptr;
     std::uint32_t Number = 0;

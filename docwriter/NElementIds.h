@@ -37,6 +37,9 @@ public:
     const std::string& IdOf(const TAbsElement* Elem);
     // The element's id when it has one, else "0".
     std::string FindId(const TAbsElement* Elem) const;
+    // The number of the element's id when it got it outside concurrent use
+    // (1 .. Count() then), else 0; never gives one.
+    std::uint32_t NumberOf(const TAbsElement* Elem) const;
     // The element an id stands for; nullptr for "0", an unknown id or text
     // that is no id at all.
     TAbsElement* ElementOf(std::string_view Id) const;

@@ -117,7 +117,9 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     AddExcerpts(NumWorkers);
     // Made once here rather than by every thread or worker process.
     FExcerpts[0]->PrepareNameIndex();
+    FExcerpts[0]->PrepareCandidates();
     for (std::size_t I = 1; I < FExcerpts.size(); ++I) FExcerpts[I]->ShareNameIndex(*FExcerpts[0]);
+    FLinkedQueued.Reset(FIds.Count());
     FIds.BeginConcurrentUse();
 }
 
@@ -572,6 +574,14 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
 // ---------------------------------------------------------------------------
 // Links
 
+// Documents link to the same elements again and again: an element whose
+// link this process queued already is not handed to the queue again, which
+// would only find it known. (An element without an id of its own, or given
+// one while the documents are made, always is.)
+void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
+    if (FLinkedQueued.FirstTime(FIds.NumberOf(Elem))) AddToPendingList(Elem);
+}
+
 // Links name elements as declared (TItemList<T>); a generic instance or a
 // member copied into one links to the generic declaration.
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
@@ -582,7 +592,7 @@ std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
         return HtmlEncode(Named->Name());
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
                                FCodeHandler.GetTitle(Elem));
-    AddToPendingList(Elem);
+    QueueLinked(Elem);
     return A;
 }
 
@@ -594,7 +604,7 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget,
                                FCodeHandler.GetTitle(Elem));
-    AddToPendingList(Elem);
+    QueueLinked(Elem);
     return A;
 }
 
@@ -617,7 +627,7 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler)) {
             Result = Anchor(Owner, OwnerName) + "." + (Linked ? Anchor(Elem, Name) : HtmlEncode(Name));
-            AddToPendingList(Owner);
+            QueueLinked(Owner);
         } else {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
         }
@@ -625,7 +635,7 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         const std::string Name = Elem->Name();
         Result = Linked ? Anchor(Elem, Name) : HtmlEncode(Name);
     }
-    if (Linked) AddToPendingList(Elem);
+    if (Linked) QueueLinked(Elem);
     return Result;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "docwriter/NAbsSite.h"
+#include "docwriter/NElementBits.h"
 #include "docwriter/NUtils.h"
 #include "docwriter/PHier.h"
 
@@ -125,6 +126,9 @@ private:
     // One per thread: each keeps its own cached file and name lookups.
     std::vector<std::unique_ptr<TSiteSourceExcerpts>> FExcerpts;
     TModuleUsers FModuleUsers;  // made before the documents
+    // The elements this process's links have queued (see QueueLinked).
+    TElementBits FLinkedQueued;
+    void QueueLinked(TAbsElement* Elem);
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     std::vector<int> FClassParents;  // index of each class's parent node, -1 for a root

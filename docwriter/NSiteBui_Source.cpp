@@ -417,7 +417,26 @@ auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kM
 
 void TSiteSourceExcerpts::PrepareNameIndex() { NameIndex(); }
 
-void TSiteSourceExcerpts::ShareNameIndex(const TSiteSourceExcerpts& From) { FNameIndex = From.FNameIndex; }
+void TSiteSourceExcerpts::ShareNameIndex(const TSiteSourceExcerpts& From) {
+    FNameIndex = From.FNameIndex;
+    FSharedCandidates = From.FSharedCandidates;
+}
+
+void TSiteSourceExcerpts::PrepareCandidates() {
+    const TNameIndex& index = NameIndex();
+    const TStringTable& names = FHandler.Globals().StringTable();
+    auto shared = std::make_shared<std::unordered_map<std::int32_t, TKeyCandidates>>();
+    for (const auto& [key, range] : index.Ranges) {
+        // A name is looked up with the generic declarations of its text in
+        // lower case, the same for every spelling the key stands for.
+        const auto generics = index.GenericsByName.find(AsciiLowerCase(names.GetString(key)));
+        TKeyCandidates k =
+            MakeCandidates(index, key, generics == index.GenericsByName.end() ? nullptr : &generics->second);
+        // The others are few and quickly made where they are asked for.
+        if (k.Indexed) shared->emplace(key, std::move(k));
+    }
+    FSharedCandidates = std::move(shared);
+}
 
 const TSiteSourceExcerpts::TNameIndex& TSiteSourceExcerpts::NameIndex() {
     if (FNameIndex) return *FNameIndex;
@@ -464,11 +483,19 @@ const std::vector<TSiteSourceExcerpts::TCandidate>* TSiteSourceExcerpts::Generic
 const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key,
                                                                            const std::vector<TCandidate>* Generics,
                                                                            const std::string& LowerName) {
+    if (Key != -1 && FSharedCandidates)
+        if (auto shared = FSharedCandidates->find(Key); shared != FSharedCandidates->end()) return shared->second;
     auto found = Key != -1 ? FCandidates.find(Key) : FCandidates.end();
     if (found != FCandidates.end()) return found->second;
     if (Key == -1)
         if (auto other = FGenericCandidates.find(LowerName); other != FGenericCandidates.end()) return other->second;
-    const TNameIndex& index = NameIndex();
+    TKeyCandidates k = MakeCandidates(NameIndex(), Key, Generics);
+    if (Key == -1) return FGenericCandidates.emplace(LowerName, std::move(k)).first->second;
+    return FCandidates.emplace(Key, std::move(k)).first->second;
+}
+
+auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t Key,
+                                         const std::vector<TCandidate>* Generics) -> TKeyCandidates {
     std::size_t next = 0, end = 0;
     if (Key != -1)
         if (const auto range = index.Ranges.find(Key); range != index.Ranges.end()) {
@@ -517,8 +544,7 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
         k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
         std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
     }
-    if (Key == -1) return FGenericCandidates.emplace(LowerName, std::move(k)).first->second;
-    return FCandidates.emplace(Key, std::move(k)).first->second;
+    return k;
 }
 
 bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {

@@ -103,6 +103,10 @@ public:
     // for every excerpts object of a run.
     void PrepareNameIndex();
     void ShareNameIndex(const TSiteSourceExcerpts& From);
+    // Makes now, for every name with many elements, what the answers for it
+    // search (else each excerpts object, and each worker process, makes its
+    // own on first use); shared as the name index is.
+    void PrepareCandidates();
 
     // Excerpts served from the cache and read from disk.
     int FoundInCache() const { return FFoundInCache; }
@@ -148,11 +152,6 @@ private:
         std::vector<TParamRange> ParamRanges;  // sorted
         TExpandedLine LongestParamRange = 0;
     };
-    // The candidates of a name key (-1: a name only generic declarations
-    // have) together with the generic declarations of that name.
-    const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
-                                       const std::string& LowerName);
-    const std::vector<TCandidate>* GenericsNamed(const std::string& LowerName);
     // The elements of the searched lists by name key, each key's in search
     // order (ByKey[Ranges[key]]), and the generic declarations by their
     // lower-case name without parameters: one look-up per name instead of
@@ -162,6 +161,13 @@ private:
         std::vector<TCandidate> ByKey;
         std::unordered_map<std::string, std::vector<TCandidate>> GenericsByName;
     };
+    // The candidates of a name key (-1: a name only generic declarations
+    // have) together with the generic declarations of that name.
+    const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
+                                       const std::string& LowerName);
+    static TKeyCandidates MakeCandidates(const TNameIndex& Index, std::int32_t Key,
+                                         const std::vector<TCandidate>* Generics);
+    const std::vector<TCandidate>* GenericsNamed(const std::string& LowerName);
     const TNameIndex& NameIndex();
     std::array<const TIdList*, kModulesPlace + 1> SearchedLists() const;
     // IsAtLocation, with the references of an element that has many looked
@@ -194,6 +200,8 @@ private:
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
     std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
     std::shared_ptr<const TNameIndex> FNameIndex;
+    // Made by PrepareCandidates: the names with many elements, by key.
+    std::shared_ptr<const std::unordered_map<std::int32_t, TKeyCandidates>> FSharedCandidates;
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;

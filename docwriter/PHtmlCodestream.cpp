@@ -38,20 +38,7 @@ TExpandedLine TExpandedLineCursor::Find(int LineIndex) {
 }
 
 TExpandedLine TExpandedLineCursor::Scan(int LineIndex) {
-    const int n = FLines->Count();
-    for (int i = std::max(FCursor, LineIndex); i < n; ++i) {
-        if (FLines->GetFileIndex(i) != FFileIndex) continue;
-        const int line = FLines->GetLineIndex(i);
-        if (line == LineIndex) {
-            FCursor = i;
-            return i;
-        }
-        if (line > LineIndex) {
-            FCursor = i;
-            return -1;
-        }
-    }
-    return -1;
+    return FLines->FindFrom(std::max(FCursor, LineIndex), FFileIndex, LineIndex, FCursor);
 }
 
 void THtmlCodeStream::UpdateLineExcluded() {

@@ -291,6 +291,41 @@ int TCodeLines::GetIndent(int Index) const {
     return Index >= 0 && Index < static_cast<int>(FIndent.size()) ? FIndent[Index] : 0;
 }
 
+int TCodeLines::FindFrom(int From, int FileIndex, int LineIndex, int& Stop) const {
+    const int n = Count();
+    if (From < 0) From = 0;
+    if (!FParseDataReleased) {
+        const int held = std::min(n, static_cast<int>(std::min(FFileIndex.size(), FLineIndex.size())));
+        for (int i = From; i < held; ++i) {
+            if (FFileIndex[i] != FileIndex) continue;
+            if (FLineIndex[i] >= LineIndex) {
+                Stop = i;
+                return FLineIndex[i] == LineIndex ? i : -1;
+            }
+        }
+        return -1;
+    }
+    // Within a run the line indexes go up one by one: a run answers at once.
+    const TLineRun* r = RunOf(From);
+    if (r == nullptr) return -1;
+    for (std::size_t k = static_cast<std::size_t>(r - FLineRuns.data()); k < FLineRuns.size(); ++k) {
+        const TLineRun& run = FLineRuns[k];
+        if (run.FileIndex != FileIndex) continue;
+        const int begin = std::max(From, run.First);
+        const int end = k + 1 < FLineRuns.size() ? FLineRuns[k + 1].First : n;
+        const int first = run.LineIndex + (begin - run.First);
+        if (first >= LineIndex) {
+            Stop = begin;
+            return first == LineIndex ? begin : -1;
+        }
+        if (LineIndex - first < end - begin) {
+            Stop = begin + (LineIndex - first);
+            return Stop;
+        }
+    }
+    return -1;
+}
+
 int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
     if (FParseDataReleased) {
         for (std::size_t k = 0; k < FLineRuns.size(); ++k) {

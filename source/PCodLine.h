@@ -154,6 +154,10 @@ public:
     int GetIndent(int Index) const;
     // The first line that came from that file and line; -1 when none.
     int IndexOf(int FileIndex, int LineIndex) const;
+    // From line From on, the first line of that file whose line index is
+    // LineIndex or more: Stop is set to it (left as it is when there is
+    // none), and it is returned when its line index is LineIndex, else -1.
+    int FindFrom(int From, int FileIndex, int LineIndex, int& Stop) const;
     // The processed text of a line; empty out of range and once the parse
     // data is released (LineSize stays).
     std::string GetSourceLine(int Index) const { return std::string(LineView(Index)); }

@@ -10,6 +10,10 @@
 
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
 
+  <!-- The extension as a string: each link reads it, and a tree fragment
+       would be turned into its text again for every one. -->
+  <xsl:variable name="extension" select="string($ext)"/>
+
   <!-- The first child of the root, taken by position: a test by name would
        visit every record of the export in every document. -->
   <xsl:variable name="general" select="/Items/*[1]"/>
@@ -28,48 +32,63 @@
     <xsl:param name="content"/>
     <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
     <html lang="en">
-      <head>
-        <meta name="viewport" content="width=device-width, initial-scale=1"/>
-        <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-        <link rel="stylesheet" href="site.css"/>
-      </head>
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
       <body>
-        <div class="top" role="banner">
-          <a class="brand" href="Home.{$ext}"><xsl:value-of select="$project"/></a>
-          <!-- Written out rather than through "navlink": a call with its
-               parameters costs more than the rest of a small page. -->
-          <div class="nav" role="navigation" aria-label="Site">
-            <a href="Home.{$ext}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
-            <a href="Contents.{$ext}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
-            <a href="Overview.{$ext}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
-            <a href="ModuleIndex.{$ext}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
-            <a href="ClassIndex.{$ext}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
-            <a href="SubprogIndex.{$ext}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
-            <a href="IdentifierIndex.{$ext}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
-            <a href="Index.{$ext}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
-            <a href="Settings.{$ext}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
-          </div>
-        </div>
+        <xsl:call-template name="pagetop"><xsl:with-param name="current" select="$current"/></xsl:call-template>
         <div class="main" role="main">
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
           <xsl:copy-of select="$content"/>
         </div>
-        <div class="foot" role="contentinfo">
-          <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
-          <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
-          <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
-        </div>
-        <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+        <xsl:call-template name="pagefoot"/>
       </body>
     </html>
+  </xsl:template>
+
+  <!-- The parts of the page around its main part. -->
+  <xsl:template name="pagehead">
+    <xsl:param name="title"/>
+    <head>
+      <meta name="viewport" content="width=device-width, initial-scale=1"/>
+      <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
+      <link rel="stylesheet" href="site.css"/>
+    </head>
+  </xsl:template>
+
+  <xsl:template name="pagetop">
+    <xsl:param name="current"/>
+    <div class="top" role="banner">
+      <a class="brand" href="Home.{$extension}"><xsl:value-of select="$project"/></a>
+      <!-- Written out rather than through "navlink": a call with its
+           parameters costs more than the rest of a small page. -->
+      <div class="nav" role="navigation" aria-label="Site">
+        <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+        <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+        <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+        <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+        <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+        <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+        <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+        <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+        <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
+      </div>
+    </div>
+  </xsl:template>
+
+  <xsl:template name="pagefoot">
+    <div class="foot" role="contentinfo">
+      <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
+      <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
+      <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
+    </div>
+    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
   </xsl:template>
 
   <xsl:template name="navlink">
     <xsl:param name="doc"/>
     <xsl:param name="text"/>
     <xsl:param name="current"/>
-    <a href="{$doc}.{$ext}">
+    <a href="{$doc}.{$extension}">
       <xsl:if test="$doc = $current"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>
       <xsl:value-of select="$text"/>
     </a>
@@ -104,7 +123,7 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
       <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
@@ -116,7 +135,7 @@
     <xsl:param name="id"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
       <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
       <xsl:otherwise>-</xsl:otherwise>
     </xsl:choose>
@@ -126,7 +145,7 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$ext}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
       <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -272,7 +291,7 @@
              time of a large table. -->
         <tr>
           <td><xsl:choose>
-            <xsl:when test="@link = '1'"><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
             <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
             <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
           </xsl:choose></td>
@@ -280,7 +299,7 @@
           <xsl:if test="$withmodule">
             <xsl:variable name="m" select="id(@modid)"/>
             <td><xsl:choose>
-              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$ext}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$extension}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
               <xsl:when test="$m"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></xsl:when>
               <xsl:otherwise>-</xsl:otherwise>
             </xsl:choose></td>
@@ -327,21 +346,31 @@
     <xsl:param name="kind"/>
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
-    <xsl:call-template name="page">
-      <xsl:with-param name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:with-param>
-      <xsl:with-param name="kind" select="$kind"/>
-      <xsl:with-param name="content">
-        <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        <h2>Declaration</h2>
-        <pre class="Code decl">{#Decl}</pre>
-        <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        <xsl:copy-of select="$extra"/>
-        <xsl:if test="$hassource = '1'">
-          <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
-        </xsl:if>
-        <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-      </xsl:with-param>
-    </xsl:call-template>
+    <!-- The page as "page" makes it, with the parts below written in place:
+         handed to "page" as its content they would be made as a tree of
+         their own first and then copied into the page. -->
+    <xsl:variable name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
+    <html lang="en">
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
+      <body>
+        <xsl:call-template name="pagetop"/>
+        <div class="main" role="main">
+          <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
+          <h1><xsl:value-of select="$title"/></h1>
+          <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+          <h2>Declaration</h2>
+          <pre class="Code decl">{#Decl}</pre>
+          <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+          <xsl:copy-of select="$extra"/>
+          <xsl:if test="$hassource = '1'">
+            <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
+          </xsl:if>
+          <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+        </div>
+        <xsl:call-template name="pagefoot"/>
+      </body>
+    </html>
   </xsl:template>
 
   <!-- Members of a structured type, by visibility order of appearance. -->

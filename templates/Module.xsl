@@ -9,80 +9,89 @@
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
   <xsl:variable name="self" select="id($selfID)"/>
+  <!-- The page as "page" makes it, with its main part written in place (a
+       module's tables are large: as the content of "page" they would be made
+       as a tree of their own first and then copied into the page). -->
   <xsl:template match="/">
-    <xsl:call-template name="page">
-      <xsl:with-param name="title" select="$self/Name"/>
-      <xsl:with-param name="kind" select="'Module'"/>
-      <xsl:with-param name="content">
-        <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-        <dl class="facts">
-          <dt>File</dt><dd class="path"><xsl:value-of select="$self/Path"/></dd>
-          <xsl:if test="$self/Size"><dt>Size</dt><dd><xsl:value-of select="$self/Size"/> bytes</dd></xsl:if>
-          <xsl:if test="$self/Modified"><dt>Modified</dt><dd><xsl:value-of select="$self/Modified"/></dd></xsl:if>
-          <xsl:if test="$self/MainFile = '1'"><dt>Main file</dt><dd>yes</dd></xsl:if>
-          <xsl:if test="$self/IsForm = '1'"><dt>Form</dt><dd>yes</dd></xsl:if>
-          <xsl:if test="$self/Directives/Item">
-            <dt>Directives</dt>
-            <dd><xsl:for-each select="$self/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
-          </xsl:if>
-          <xsl:if test="$self/Used/Item[@interface = '1']">
-            <dt>Uses in interface</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '1']"/></xsl:call-template></dd>
-          </xsl:if>
-          <xsl:if test="$self/Used/Item[@interface = '0']">
-            <dt>Uses in implementation</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '0']"/></xsl:call-template></dd>
-          </xsl:if>
-        </dl>
-        <div class="two">
-          <div>
-            <h2>Uses</h2>
-            <div class="tree">{#ModCallsHier2}</div>
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
+    <html lang="en">
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$self/Name"/></xsl:call-template>
+      <body>
+        <xsl:call-template name="pagetop"/>
+        <div class="main" role="main">
+          <p class="kind">Module</p>
+          <h1><xsl:value-of select="$self/Name"/></h1>
+          <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+          <dl class="facts">
+            <dt>File</dt><dd class="path"><xsl:value-of select="$self/Path"/></dd>
+            <xsl:if test="$self/Size"><dt>Size</dt><dd><xsl:value-of select="$self/Size"/> bytes</dd></xsl:if>
+            <xsl:if test="$self/Modified"><dt>Modified</dt><dd><xsl:value-of select="$self/Modified"/></dd></xsl:if>
+            <xsl:if test="$self/MainFile = '1'"><dt>Main file</dt><dd>yes</dd></xsl:if>
+            <xsl:if test="$self/IsForm = '1'"><dt>Form</dt><dd>yes</dd></xsl:if>
+            <xsl:if test="$self/Directives/Item">
+              <dt>Directives</dt>
+              <dd><xsl:for-each select="$self/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
+            </xsl:if>
+            <xsl:if test="$self/Used/Item[@interface = '1']">
+              <dt>Uses in interface</dt>
+              <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '1']"/></xsl:call-template></dd>
+            </xsl:if>
+            <xsl:if test="$self/Used/Item[@interface = '0']">
+              <dt>Uses in implementation</dt>
+              <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '0']"/></xsl:call-template></dd>
+            </xsl:if>
+          </dl>
+          <div class="two">
+            <div>
+              <h2>Uses</h2>
+              <div class="tree">{#ModCallsHier2}</div>
+            </div>
+            <div>
+              <h2>Used by</h2>
+              <div class="tree">{#ModCalledByHier2}</div>
+            </div>
           </div>
-          <div>
-            <h2>Used by</h2>
-            <div class="tree">{#ModCalledByHier2}</div>
-          </div>
+          <xsl:if test="$self/IsForm = '1'">
+            <h2>Form</h2>
+            <div class="tree">{#DfmHier}</div>
+          </xsl:if>
+          <xsl:variable name="decls" select="site:module-records(string($self/@id))[@link = '1' and not(OwnerTypeID)]"/>
+          <h2>Declarations</h2>
+          <xsl:choose>
+            <xsl:when test="$decls">
+              <xsl:call-template name="recordtable"><xsl:with-param name="records" select="$decls"/></xsl:call-template>
+            </xsl:when>
+            <xsl:otherwise><p class="none">No documented declarations.</p></xsl:otherwise>
+          </xsl:choose>
+          <xsl:if test="$self/HasMain = '1'">
+            <h2>Main block</h2>
+            <pre class="Code">{#MainCode}</pre>
+          </xsl:if>
+          <xsl:if test="$self/HasIni = '1'">
+            <h2>Initialization</h2>
+            <pre class="Code">{#Init}</pre>
+          </xsl:if>
+          <xsl:if test="$self/HasFin = '1'">
+            <h2>Finalization</h2>
+            <pre class="Code">{#Fin}</pre>
+          </xsl:if>
+          <xsl:if test="$self/Todos/Todo">
+            <h2>Tasks</h2>
+            <ul class="todos">
+              <xsl:for-each select="$self/Todos/Todo">
+                <li><xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
+                  <span class="line">line <xsl:value-of select="@line"/></span><xsl:text> </xsl:text><xsl:value-of select="Text"/>
+                  <xsl:if test="Owner"> (<xsl:value-of select="Owner"/>)</xsl:if></li>
+              </xsl:for-each>
+            </ul>
+          </xsl:if>
+          <xsl:if test="$selfHasSource = '1'">
+            <h2>Source</h2>
+            <pre class="Code source">{#Source}</pre>
+          </xsl:if>
         </div>
-        <xsl:if test="$self/IsForm = '1'">
-          <h2>Form</h2>
-          <div class="tree">{#DfmHier}</div>
-        </xsl:if>
-        <xsl:variable name="decls" select="site:module-records(string($self/@id))[@link = '1' and not(OwnerTypeID)]"/>
-        <h2>Declarations</h2>
-        <xsl:choose>
-          <xsl:when test="$decls">
-            <xsl:call-template name="recordtable"><xsl:with-param name="records" select="$decls"/></xsl:call-template>
-          </xsl:when>
-          <xsl:otherwise><p class="none">No documented declarations.</p></xsl:otherwise>
-        </xsl:choose>
-        <xsl:if test="$self/HasMain = '1'">
-          <h2>Main block</h2>
-          <pre class="Code">{#MainCode}</pre>
-        </xsl:if>
-        <xsl:if test="$self/HasIni = '1'">
-          <h2>Initialization</h2>
-          <pre class="Code">{#Init}</pre>
-        </xsl:if>
-        <xsl:if test="$self/HasFin = '1'">
-          <h2>Finalization</h2>
-          <pre class="Code">{#Fin}</pre>
-        </xsl:if>
-        <xsl:if test="$self/Todos/Todo">
-          <h2>Tasks</h2>
-          <ul class="todos">
-            <xsl:for-each select="$self/Todos/Todo">
-              <li><xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
-                <span class="line">line <xsl:value-of select="@line"/></span><xsl:text> </xsl:text><xsl:value-of select="Text"/>
-                <xsl:if test="Owner"> (<xsl:value-of select="Owner"/>)</xsl:if></li>
-            </xsl:for-each>
-          </ul>
-        </xsl:if>
-        <xsl:if test="$selfHasSource = '1'">
-          <h2>Source</h2>
-          <pre class="Code source">{#Source}</pre>
-        </xsl:if>
-      </xsl:with-param>
-    </xsl:call-template>
+        <xsl:call-template name="pagefoot"/>
+      </body>
+    </html>
   </xsl:template>
 </xsl:stylesheet>

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "docwriter/NElementBits.h"
 #include "docwriter/NElementIds.h"
 #include "model/PCodElem.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -68,6 +69,44 @@ TEST(ElementIds, SequentialUpperCaseHexResolvedBackToTheirElements) {
     EXPECT_EQ(ids.Count(), 5000u);
     ids.Clear();
     EXPECT_EQ(ids.IdOf(elem(4999)), "1");
+}
+
+// The numbers of ids given before concurrent use, and 0 for any other; the
+// bits of those numbers, each set once by whichever thread comes first.
+TEST(ElementIds, NumbersAndTheirBitsForTheIdsGivenBefore) {
+    std::vector<char> pool(200);
+    const auto elem = [&](int i) { return reinterpret_cast<const TAbsElement*>(&pool[static_cast<std::size_t>(i)]); };
+    TElementIds ids;
+    EXPECT_EQ(ids.NumberOf(elem(0)), 0u);  // none given yet
+    for (int i = 0; i < 130; ++i) ids.IdOf(elem(i));
+    TElementBits bits;
+    bits.Reset(ids.Count());
+    ids.BeginConcurrentUse();
+    ids.IdOf(elem(150));  // given late: no number of its own here
+    const struct {
+        const TAbsElement* Elem;
+        std::uint32_t Number;
+    } cases[] = {{elem(0), 1}, {elem(63), 64}, {elem(64), 65}, {elem(127), 128}, {elem(129), 130},
+                 {elem(150), 0}, {elem(199), 0}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ids.NumberOf(c.Elem), c.Number);
+        EXPECT_TRUE(bits.FirstTime(ids.NumberOf(c.Elem))) << c.Number;
+        // Numbers without a bit are new every time.
+        EXPECT_EQ(bits.FirstTime(ids.NumberOf(c.Elem)), c.Number == 0) << c.Number;
+    }
+    EXPECT_TRUE(bits.FirstTime(131));  // above the count
+    EXPECT_TRUE(bits.FirstTime(131));
+    ids.EndConcurrentUse();
+
+    std::vector<std::thread> threads;
+    std::vector<int> first(4, 0);
+    bits.Reset(130);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (std::uint32_t n = 1; n <= 130; ++n) first[static_cast<std::size_t>(t)] += bits.FirstTime(n);
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(first[0] + first[1] + first[2] + first[3], 130);
 }
 
 TEST(ElementIds, ThreadsReadTheGivenIdsAndNewOnesFollowThemInOrder) {

@@ -413,5 +413,56 @@ TEST(ListingParameters, ManyReferencesAndTheHeadingFindTheRoutinesOwnParameter) 
     }
 }
 
+
+// The candidates made ahead for the names with many elements (one parameter
+// name in many routines, also a generic type's name, spelt in several ways)
+// and shared by every excerpts object give the listings and links of those
+// each object makes on first use.
+TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
+    TempFolder dir;
+    std::string text = "unit Many;\r\ninterface\r\ntype\r\n  Item<T> = record V: T; end;\r\n";
+    for (int i = 0; i < 12; ++i) text += "procedure P" + std::to_string(i) + "(Item: Integer);\r\n";
+    text += "var\r\n  G: Integer;\r\n  B: Item<Integer>;\r\nimplementation\r\n";
+    for (int i = 0; i < 12; ++i) {
+        text += "procedure P" + std::to_string(i) + "(Item: Integer);\r\nbegin\r\n";
+        for (int j = 0; j < 20; ++j) text += j % 3 == 0 ? "  G := G + ITEM;\r\n" : "  G := G + Item;\r\n";
+        text += "  P" + std::to_string((i + 1) % 12) + "(item);\r\nend;\r\n";
+    }
+    text += "end.\r\n";
+    const std::string unit = dir.Write("Many.pas", text);
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("Many");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    struct TSeen {
+        std::string Html;
+        std::vector<TAbsElement*> Linked;
+    };
+    const auto list = [&](int How) {
+        TSeen seen;
+        auto link = [&](TAbsElement* E) {
+            seen.Linked.push_back(E);
+            return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>";
+        };
+        TSiteSourceExcerpts made(*run.Handler, TSourceExcerptOptions{}, link, &ids);
+        TSiteSourceExcerpts shared(*run.Handler, TSourceExcerptOptions{}, link, &ids);
+        if (How > 0) made.PrepareCandidates();
+        if (How > 1) shared.ShareNameIndex(made);
+        TSiteSourceExcerpts& used = How > 1 ? shared : made;
+        seen.Html = used.GetSourceExcerpt(module, {}, {}, true, false);
+        return seen;
+    };
+    const TSeen onFirstUse = list(0);
+    ASSERT_NE(onFirstUse.Html.find("ITEM"), std::string::npos);
+    EXPECT_GT(onFirstUse.Linked.size(), 24u);
+    for (int how : {1, 2}) {
+        const TSeen seen = list(how);
+        EXPECT_TRUE(seen.Html == onFirstUse.Html) << how;
+        EXPECT_EQ(seen.Linked, onFirstUse.Linked) << how;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,7 +285,24 @@ TEST(CodeLines, ReleasedParseDataKeepsWhatTheSiteReads) {
             s.Excluded.push_back(L.IsBlankLine(i) || L.IsCommentLine(i));
         }
         for (int file = -1; file <= 2; ++file)
-            for (int row = -1; row <= 7; ++row) s.Found.push_back(L.IndexOf(file, row));
+            for (int row = -1; row <= 7; ++row) {
+                s.Found.push_back(L.IndexOf(file, row));
+                for (int from = -1; from <= n; ++from) {
+                    // What a walk over the lines from there finds.
+                    int expected = -1, expectedStop = -2;
+                    for (int i = std::max(from, 0); i < n; ++i)
+                        if (L.GetFileIndex(i) == file && L.GetLineIndex(i) >= row) {
+                            expectedStop = i;
+                            if (L.GetLineIndex(i) == row) expected = i;
+                            break;
+                        }
+                    int stop = -2;
+                    const int found = L.FindFrom(from, file, row, stop);
+                    EXPECT_EQ(found, expected) << from << ' ' << file << ' ' << row;
+                    EXPECT_EQ(stop, expectedStop) << from << ' ' << file << ' ' << row;
+                    s.Found.push_back(found);
+                }
+            }
         s.Chars = L.TotalChars();
         s.CommentChars = L.TotalCommentChars();
         s.Loc = L.GetLOC(0, n - 1);
