@@ -66,40 +66,43 @@ int IndentOf(std::string_view S) {
     return indent == S.size() ? 0 : static_cast<int>(indent);
 }
 
-// The facts of every line of an include file, found once for the run (of
-// target Compiler).
-void DescribeLines(TLoadedText& Text, TCompilerVersion Compiler) {
+// Each line's indent and characters, and whether it is plain (IsPlain).
+template <class TIsPlain>
+void DescribeEachLine(TLoadedText& Text, TIsPlain IsPlain) {
     Text.Facts.resize(Text.Lines.size());
     for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
         const std::string_view S = Text.Lines[i];
         TLoadedText::TLineFacts& f = Text.Facts[i];
         f.Indent = IndentOf(S);
         f.Chars = Utf8CharCount(S);
-        f.Plain = S.find('\t') == std::string_view::npos;
-        if (!f.Plain || !MayHoldIncludeDirective(S)) continue;
+        f.Plain = IsPlain(S);
+    }
+}
+
+// The facts of every line of an include file, found once for the run (of
+// target Compiler).
+void DescribeLines(TLoadedText& Text, TCompilerVersion Compiler) {
+    DescribeEachLine(Text, [Compiler](std::string_view S) {
+        if (S.find('\t') != std::string_view::npos) return false;
+        if (!MayHoldIncludeDirective(S)) return true;
         // Most such lines are $IF, $IFDEF or $IFNDEF: whether a line holds an
         // include directive does not depend on the module that reads it.
         std::string fileName, before, after, directive;
         try {
-            f.Plain = !SplitIncludeDirective(Compiler, std::string_view(), S, fileName, before, after, directive);
+            return !SplitIncludeDirective(Compiler, std::string_view(), S, fileName, before, after, directive);
         } catch (const EIncludeBroken&) {
-            f.Plain = false;  // each module reports it
+            return false;  // each module reports it
         }
-    }
+    });
 }
 
 // The facts of the lines of a module's own file, which no other module
 // reads: a line with a tab or with what may be an include directive is left
 // to the loader's closer look.
 void DescribeOwnLines(TLoadedText& Text) {
-    Text.Facts.resize(Text.Lines.size());
-    for (std::size_t i = 0; i < Text.Lines.size(); ++i) {
-        const std::string_view S = Text.Lines[i];
-        TLoadedText::TLineFacts& f = Text.Facts[i];
-        f.Indent = IndentOf(S);
-        f.Chars = Utf8CharCount(S);
-        f.Plain = S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
-    }
+    DescribeEachLine(Text, [](std::string_view S) {
+        return S.find('\t') == std::string_view::npos && !MayHoldIncludeDirective(S);
+    });
 }
 
 // Age (seconds since the epoch) and size of a file, each -1 when it is
