@@ -14,7 +14,7 @@ inline std::string IndyDir() {
     return {};
 }
 
-inline const char* kNoIndyDir =
+inline constexpr const char* kNoIndyDir =
     "no Indy library: set ORTOLANE_INDY_DIR to a clone of the IndySockets/Indy repository";
 
 }  // namespace orl::bench

@@ -367,12 +367,19 @@ void TAbsSiteBuilder::Process() {
     for (std::size_t I = FNextJob; I < FJobs.size(); ++I)
         if (FJobs[I].Obj != nullptr || !FJobs[I].FileName.empty())
             Paths.push_back(GetDocPath(FJobs[I].Obj, FJobs[I].FileName));
-    TDocumentFilesAhead FilesAhead(std::move(Paths));
-    auto EndFilesAhead = [this, &FilesAhead](bool Failed) {
-        FilesAhead.Finish();
-        std::sort(FProducedDocs.begin(), FProducedDocs.end());
-        if (Failed || FFailure.Error || FIsCancelled) FilesAhead.RemoveUnwritten(FProducedDocs);
-    };
+    // However the step ends, the documents made are listed in order and the
+    // files of those never made are gone.
+    struct TEndFilesAhead {
+        TAbsSiteBuilder& Builder;
+        TDocumentFilesAhead Files;
+        const int Unwinding = std::uncaught_exceptions();
+        ~TEndFilesAhead() {
+            Files.Finish();
+            std::sort(Builder.FProducedDocs.begin(), Builder.FProducedDocs.end());
+            if (std::uncaught_exceptions() > Unwinding || Builder.FFailure.Error || Builder.FIsCancelled)
+                Files.RemoveUnwritten(Builder.FProducedDocs);
+        }
+    } FilesAhead{*this, TDocumentFilesAhead(std::move(Paths))};
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
@@ -381,7 +388,6 @@ void TAbsSiteBuilder::Process() {
         WaitForXml();
     } catch (...) {
         AfterParallelDocuments();
-        EndFilesAhead(true);
         throw;
     }
     std::vector<std::unique_ptr<TWorker>> Workers;
@@ -430,7 +436,6 @@ void TAbsSiteBuilder::Process() {
     Finished = true;
     if (Watcher.joinable()) Watcher.join();
     AfterParallelDocuments();
-    EndFilesAhead(false);
     FBuildTimeMs = TickMs() - FStartTimeMs;
     if (FFailure.Error) std::rethrow_exception(ExtendFailure(FFailure));
     if (!FIsCancelled) Caption("All documents processed");

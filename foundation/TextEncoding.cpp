@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace orl {
 
@@ -174,14 +175,15 @@ namespace {
 bool HasNonAscii(std::string_view text) { return AsciiRunLength(text) < text.size(); }
 }  // namespace
 
-std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
-    std::size_t bom = 0;
-    encoding = DetectEncoding(bytes, bom);
-    const std::string_view body = bytes.substr(bom);
+namespace {
+
+// The body's text in UTF-8 when it must be converted; nothing when it reads
+// as it is (UTF-8, or ASCII, which reads the same in Windows-1252).
+std::optional<std::string> ConvertedBody(std::string_view body, TTextEncoding& encoding) {
     switch (encoding) {
         case TTextEncoding::Utf8:
             if (!IsValidUtf8(body)) throw EEncodingError("Invalid UTF-8 byte sequence");
-            return std::string(body);
+            return std::nullopt;
         case TTextEncoding::Utf16LE:
             return Utf16ToUtf8(body, false);
         case TTextEncoding::Utf16BE:
@@ -189,34 +191,31 @@ std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
         case TTextEncoding::Ansi:
             break;
     }
+    if (!HasNonAscii(body)) return std::nullopt;
     // Many sources are UTF-8 without a mark. Non-ASCII text that is valid
     // UTF-8 is practically never meant as Windows-1252, so read it as UTF-8.
-    if (HasNonAscii(body) && IsValidUtf8(body)) {
+    if (IsValidUtf8(body)) {
         encoding = TTextEncoding::Utf8;
-        return std::string(body);
+        return std::nullopt;
     }
     return AnsiToUtf8(body);
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view bytes, TTextEncoding& encoding) {
+    std::size_t bom = 0;
+    encoding = DetectEncoding(bytes, bom);
+    const std::string_view body = bytes.substr(bom);
+    if (std::optional<std::string> converted = ConvertedBody(body, encoding)) return std::move(*converted);
+    return std::string(body);
 }
 
 std::string DecodeText(std::string&& bytes, TTextEncoding& encoding) {
     std::size_t bom = 0;
     encoding = DetectEncoding(bytes, bom);
-    const std::string_view body = std::string_view(bytes).substr(bom);
-    switch (encoding) {
-        case TTextEncoding::Utf8:
-            if (!IsValidUtf8(body)) throw EEncodingError("Invalid UTF-8 byte sequence");
-            break;
-        case TTextEncoding::Utf16LE:
-            return Utf16ToUtf8(body, false);
-        case TTextEncoding::Utf16BE:
-            return Utf16ToUtf8(body, true);
-        case TTextEncoding::Ansi:
-            // ASCII reads the same in Windows-1252 and in UTF-8.
-            if (!HasNonAscii(body)) break;
-            if (!IsValidUtf8(body)) return AnsiToUtf8(body);
-            encoding = TTextEncoding::Utf8;
-            break;
-    }
+    if (std::optional<std::string> converted = ConvertedBody(std::string_view(bytes).substr(bom), encoding))
+        return std::move(*converted);
     bytes.erase(0, bom);
     return std::move(bytes);
 }

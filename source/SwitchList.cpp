@@ -149,7 +149,8 @@ constexpr std::array<std::uint64_t, kLongestName> MakeFirstLetters() {
     std::array<std::uint64_t, kLongestName> t{};
     for (const auto* names : {&LongSwitchNames, &ShortSwitchNames})
         for (std::string_view n : *names)
-            if (!n.empty() && n.size() < kLongestName) t[n.size()] |= std::uint64_t{1} << (ascii::Upper(n[0]) & 63);
+            if (n.size() >= kLongestName) throw "a switch name is longer than the table allows";  // fails the build
+            else if (!n.empty()) t[n.size()] |= std::uint64_t{1} << (ascii::Upper(n[0]) & 63);
     return t;
 }
 constexpr auto kFirstLetters = MakeFirstLetters();
