@@ -6,6 +6,8 @@
 // lists, instance lists, member lists, parameter and call lists and, for a
 // function, its result variable.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,8 +85,35 @@ enum class TElementClass : uint8_t {
     PascalDestructor,
 };
 
-// The last class of the family rooted at c (pre-order numbering).
-TElementClass LastOfFamily(TElementClass c);
+// The last class of the family rooted at c (pre-order numbering). Inline:
+// every ElemCast asks it, mostly for a constant class, which then folds.
+inline constexpr std::array<TElementClass, 24> kFamilyEnds = {
+    TElementClass::PascalDestructor,        // AbsElement
+    TElementClass::DfmObject,               // DfmObject
+    TElementClass::Module,                  // Module
+    TElementClass::PascalDestructor,        // AbsBaseElement
+    TElementClass::JumpLabel,               // JumpLabel
+    TElementClass::PascalConstant,          // AbsTypedElement
+    TElementClass::PascalType,              // PascalType
+    TElementClass::PascalConstant,          // AbsPascalVariable
+    TElementClass::PascalPropertyInstance,  // PascalVariable
+    TElementClass::PascalFieldInstance,     // PascalFieldInstance
+    TElementClass::PascalPropertyInstance,  // PascalPropertyInstance
+    TElementClass::PascalProperty,          // PascalField
+    TElementClass::PascalProperty,          // PascalProperty
+    TElementClass::PascalParameter,         // PascalParameter
+    TElementClass::PascalConstant,          // PascalConstant
+    TElementClass::PascalDestructor,        // AbsSubprog
+    TElementClass::ModuleBlock,             // ModuleBlock
+    TElementClass::PascalStrucProcedure,    // PascalProcedure
+    TElementClass::PascalStrucProcedure,    // PascalStrucProcedure
+    TElementClass::PascalConstructor,       // PascalFunction
+    TElementClass::PascalOperator,          // PascalStrucFunction
+    TElementClass::PascalOperator,          // PascalOperator
+    TElementClass::PascalConstructor,       // PascalConstructor
+    TElementClass::PascalDestructor,        // PascalDestructor
+};
+constexpr TElementClass LastOfFamily(TElementClass c) { return kFamilyEnds[static_cast<std::size_t>(c)]; }
 const char* ElementClassName(TElementClass c);
 
 // Conversion of an element to a class it does not belong to.

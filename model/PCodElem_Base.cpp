@@ -16,33 +16,6 @@ namespace orl {
 
 namespace {
 
-constexpr std::array<TElementClass, 24> FamilyEnds = {
-    TElementClass::PascalDestructor,        // AbsElement
-    TElementClass::DfmObject,               // DfmObject
-    TElementClass::Module,                  // Module
-    TElementClass::PascalDestructor,        // AbsBaseElement
-    TElementClass::JumpLabel,               // JumpLabel
-    TElementClass::PascalConstant,          // AbsTypedElement
-    TElementClass::PascalType,              // PascalType
-    TElementClass::PascalConstant,          // AbsPascalVariable
-    TElementClass::PascalPropertyInstance,  // PascalVariable
-    TElementClass::PascalFieldInstance,     // PascalFieldInstance
-    TElementClass::PascalPropertyInstance,  // PascalPropertyInstance
-    TElementClass::PascalProperty,          // PascalField
-    TElementClass::PascalProperty,          // PascalProperty
-    TElementClass::PascalParameter,         // PascalParameter
-    TElementClass::PascalConstant,          // PascalConstant
-    TElementClass::PascalDestructor,        // AbsSubprog
-    TElementClass::ModuleBlock,             // ModuleBlock
-    TElementClass::PascalStrucProcedure,    // PascalProcedure
-    TElementClass::PascalStrucProcedure,    // PascalStrucProcedure
-    TElementClass::PascalConstructor,       // PascalFunction
-    TElementClass::PascalOperator,          // PascalStrucFunction
-    TElementClass::PascalOperator,          // PascalOperator
-    TElementClass::PascalConstructor,       // PascalConstructor
-    TElementClass::PascalDestructor,        // PascalDestructor
-};
-
 constexpr std::array<const char*, 24> ClassNames = {
     "TAbsElement",        "TDfmObject",          "TModule",
     "TAbsBaseElement",    "TJumpLabel",          "TAbsTypedElement",
@@ -64,7 +37,6 @@ std::string_view BeforeChevron(std::string_view s) {
 
 }  // namespace
 
-TElementClass LastOfFamily(TElementClass c) { return FamilyEnds[static_cast<size_t>(c)]; }
 const char* ElementClassName(TElementClass c) { return ClassNames[static_cast<size_t>(c)]; }
 
 // ---------------------------------------------------------------------------
