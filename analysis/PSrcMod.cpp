@@ -651,11 +651,6 @@ int TSourceModuleList::IndexOf(const std::string& Name) const {
     return it != FIndexByName.end() ? it->second : -1;
 }
 
-TSourceModule* TSourceModuleList::GetSrcModule(TModIndex Index) const {
-    if (Index < 0 || Index >= static_cast<TModIndex>(FModules.size())) return nullptr;
-    return FModules[static_cast<size_t>(Index)].get();
-}
-
 bool TSourceModuleList::GetSrcModuleLoaded(TModIndex Index) const {
     const TSourceModule* m = GetSrcModule(Index);
     return m != nullptr && m->CodeLoaded();

@@ -286,7 +286,10 @@ public:
     TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module);
     // Index of the first module created under Name (letter case ignored); -1.
     int IndexOf(const std::string& Name) const;
-    TSourceModule* GetSrcModule(TModIndex Index) const;
+    TSourceModule* GetSrcModule(TModIndex Index) const {
+        if (Index < 0 || Index >= static_cast<TModIndex>(FModules.size())) return nullptr;
+        return FModules[static_cast<size_t>(Index)].get();
+    }
     bool GetSrcModuleLoaded(TModIndex Index) const;
     const std::string& GetCodeName(TModIndex Index) const { return FNames.Get(Index); }
     const TStringList& Names() const { return FNames; }

@@ -122,11 +122,6 @@ void TStringList::Put(int Index, std::string_view S) {
     FItems[static_cast<std::size_t>(Index)].Str = S;
 }
 
-void* TStringList::GetObject(int Index) const {
-    CheckIndex(Index);
-    return FItems[static_cast<std::size_t>(Index)].Obj;
-}
-
 void TStringList::PutObject(int Index, void* Obj) {
     CheckIndex(Index);
     FItems[static_cast<std::size_t>(Index)].Obj = Obj;

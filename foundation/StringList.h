@@ -53,7 +53,10 @@ public:
     const std::string& operator[](int Index) const { return Get(Index); }
     // Replaces the text of a line, keeping its object. Not allowed on a sorted list.
     void Put(int Index, std::string_view S);
-    void* GetObject(int Index) const;
+    void* GetObject(int Index) const {
+        CheckIndex(Index);
+        return FItems[static_cast<std::size_t>(Index)].Obj;
+    }
     void PutObject(int Index, void* Obj);
 
     // Appends (unsorted) or inserts at the sorted place; returns the index.

@@ -307,11 +307,32 @@ public:
         return IsExactlyType() && (TypeKind() == ktDispInterface || TypeKind() == ktInterface);
     }
 
-    // Class groups.
-    bool IsAnyFunction() const;
-    bool IsMethod() const;
-    bool IsStrucMember() const;
-    bool IsMember() const;
+    // Class groups (asked at every reference, so defined here).
+    bool IsAnyFunction() const {
+        return FClass == TElementClass::PascalFunction || FClass == TElementClass::PascalStrucFunction ||
+               FClass == TElementClass::PascalOperator;
+    }
+    bool IsMethod() const {
+        switch (FClass) {
+            case TElementClass::PascalStrucProcedure: case TElementClass::PascalStrucFunction:
+            case TElementClass::PascalConstructor: case TElementClass::PascalDestructor:
+            case TElementClass::PascalOperator: return true;
+            default: return false;
+        }
+    }
+    bool IsStrucMember() const {
+        switch (FClass) {
+            case TElementClass::PascalField: case TElementClass::PascalFieldInstance:
+            case TElementClass::PascalStrucProcedure: case TElementClass::PascalStrucFunction:
+            case TElementClass::PascalConstructor: case TElementClass::PascalDestructor:
+            case TElementClass::PascalOperator: case TElementClass::PascalProperty: return true;
+            default: return false;
+        }
+    }
+    bool IsMember() const {
+        return IsExactlyField() || IsExactlyFieldInstance() || IsExactlyProperty() || IsExactlyPropertyInstance() ||
+               IsMethod();
+    }
 
     // Owner and member tests.
     bool IsClassField() const;
@@ -1304,6 +1325,11 @@ template <class T>
 T* ElemCast(TAbsElement* e) {
     if (e == nullptr || !e->IsOfFamily(FamilyOf<T>())) return nullptr;
     return static_cast<T*>(e);
+}
+
+inline TPascalKindOfType TAbsElement::TypeKind() const {
+    const auto* typed = ElemCast<TAbsTypedElement>(this);
+    return typed != nullptr ? typed->PasTypeKind() : ktUnknown;
 }
 
 // A cast that must succeed: raises EInvalidCast otherwise (Clone of a foreign class).

@@ -175,11 +175,6 @@ std::string TAbsElement::ModuleNameWithoutUnitScope() const {
     return p == std::string::npos ? name : name.substr(p + 1);
 }
 
-TPascalKindOfType TAbsElement::TypeKind() const {
-    const auto* typed = ElemCast<TAbsTypedElement>(this);
-    return typed != nullptr ? typed->PasTypeKind() : ktUnknown;
-}
-
 bool TAbsElement::HasOwner() const {
     const auto* base = ElemCast<TAbsBaseElement>(this);
     return base != nullptr && base->Owner() != nullptr;

@@ -13,35 +13,6 @@ bool TAbsElement::OwnerKindIs(TPascalKindOfType k) const {
     return base != nullptr && base->Owner() != nullptr && base->Owner()->PasTypeKind() == k;
 }
 
-bool TAbsElement::IsAnyFunction() const {
-    return FClass == TElementClass::PascalFunction || FClass == TElementClass::PascalStrucFunction ||
-           FClass == TElementClass::PascalOperator;
-}
-
-bool TAbsElement::IsMethod() const {
-    switch (FClass) {
-        case TElementClass::PascalStrucProcedure: case TElementClass::PascalStrucFunction:
-        case TElementClass::PascalConstructor: case TElementClass::PascalDestructor:
-        case TElementClass::PascalOperator: return true;
-        default: return false;
-    }
-}
-
-bool TAbsElement::IsStrucMember() const {
-    switch (FClass) {
-        case TElementClass::PascalField: case TElementClass::PascalFieldInstance:
-        case TElementClass::PascalStrucProcedure: case TElementClass::PascalStrucFunction:
-        case TElementClass::PascalConstructor: case TElementClass::PascalDestructor:
-        case TElementClass::PascalOperator: case TElementClass::PascalProperty: return true;
-        default: return false;
-    }
-}
-
-bool TAbsElement::IsMember() const {
-    return IsExactlyField() || IsExactlyFieldInstance() || IsExactlyProperty() || IsExactlyPropertyInstance() ||
-           IsMethod();
-}
-
 bool TAbsElement::IsClassField() const { return IsExactlyField() && OwnerKindIs(ktClass); }
 
 bool TAbsElement::IsMemberOfRecord() const {

@@ -39,8 +39,7 @@ void TMinorCodeTypeStack::PushMinorCodeType(TMinorCodeType Typ) {
     ++FCount[Typ];
 }
 
-void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
-    if (!Exists(Typ)) return;
+void TMinorCodeTypeStack::PopPresent(TMinorCodeType Typ) {
     const int index = TopmostIndexOf(Typ);
     if (index < 0) return;
     if (Typ == mtIfCondition && Exists(mtInInherited)) {
@@ -51,8 +50,7 @@ void TMinorCodeTypeStack::PopMinorCodeType(TMinorCodeType Typ) {
     CutAt(static_cast<std::size_t>(index));
 }
 
-void TMinorCodeTypeStack::PopAllMinorCodeType(TMinorCodeType Typ) {
-    if (!Exists(Typ)) return;
+void TMinorCodeTypeStack::PopAllPresent(TMinorCodeType Typ) {
     CutAt(static_cast<std::size_t>(std::find(FStack.begin(), FStack.end(), Typ) - FStack.begin()));
 }
 

@@ -36,11 +36,19 @@ public:
     void PushMinorCodeType(TMinorCodeType Typ);
     // Removes the topmost entry of the kind and everything above it; an
     // mtIfCondition inside an inherited call is removed alone.
-    void PopMinorCodeType(TMinorCodeType Typ);
+    // Both are asked at every token, mostly for a kind not on the stack:
+    // that answer costs no call.
+    void PopMinorCodeType(TMinorCodeType Typ) {
+        if (Exists(Typ)) PopPresent(Typ);
+    }
     // Cuts the stack below its lowest entry of the kind.
-    void PopAllMinorCodeType(TMinorCodeType Typ);
+    void PopAllMinorCodeType(TMinorCodeType Typ) {
+        if (Exists(Typ)) PopAllPresent(Typ);
+    }
 
 private:
+    void PopPresent(TMinorCodeType Typ);
+    void PopAllPresent(TMinorCodeType Typ);
     int TopmostIndexOf(TMinorCodeType Typ) const;
     // Drops the entries from Index on.
     void CutAt(std::size_t Index);

@@ -262,14 +262,6 @@ bool TStatementBuf::GotoImplementation() {
     }
 }
 
-bool TStatementBuf::InAssignmentLeft() const {
-    return FAssignIndex >= 0 && FAssignIndex >= FCurrIndex;
-}
-
-bool TStatementBuf::InAssignmentRight() const {
-    return FAssignIndex >= 0 && FCurrIndex > FAssignIndex;
-}
-
 bool TStatementBuf::LastSymbolIsAssigned() const {
     int i = FCurrIndex < FNumLoaded ? FCurrIndex : FNumLoaded - 1;
     while (i >= 0 && FTokens[i] != toSymbol) --i;

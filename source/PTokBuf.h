@@ -78,8 +78,8 @@ public:
     bool GotoImplementation();
 
     // Statement questions.
-    bool InAssignmentLeft() const;
-    bool InAssignmentRight() const;
+    bool InAssignmentLeft() const { return FAssignIndex >= 0 && FAssignIndex >= FCurrIndex; }
+    bool InAssignmentRight() const { return FAssignIndex >= 0 && FCurrIndex > FAssignIndex; }
     bool LastSymbolIsAssigned() const;
     // When the statement from the current token on is a compound assignment
     // to a qualified or indexed name (P.X += 1, A[I] -= 1), the index of the
