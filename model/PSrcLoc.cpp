@@ -34,13 +34,6 @@ TKindSet ReplaceKind(TKindSet kinds, TKindType remove, TKindType add) {
     return kinds.Exclude(remove).Include(add);
 }
 
-TKindSet AdjustKindsToParamMode(TKindSet kinds) {
-    if (kinds.Has(kfValParam) || kinds.Has(kfConstParam) || kinds.Has(kfUnkParam))
-        kinds.Exclude(kfSet).Include(kfRead);
-    if (kinds.Has(kfOutParam)) kinds.Exclude(kfRead).Include(kfSet);
-    return kinds;
-}
-
 TKindType ParamModeCharToKind(char c) {
     switch (c) {
         case '.': return kfValParam;
@@ -53,10 +46,6 @@ TKindType ParamModeCharToKind(char c) {
         default: return kfUnkParam;
     }
 }
-
-bool KindIsParamPass(TKindSet kinds) { return kinds.HasAny(ParamPassKinds); }
-bool KindHasMemberAccess(TKindSet kinds) { return kinds.Has(kfAlsoMemberAccess); }
-bool KindIsTypecasted(TKindSet kinds) { return kinds.Has(kfTypecasted); }
 
 bool TRef::Compatible(const TRef& other) const {
     if (other.Equal(EmptyRef)) return true;

@@ -137,11 +137,18 @@ bool LocInSubprogCode(const TLoc& loc, const TAbsSubprog* sub);
 // Kind routines.
 void IncludeKind(TKindSet& kinds, TKindType kind);
 TKindSet ReplaceKind(TKindSet kinds, TKindType remove, TKindType add);
-TKindSet AdjustKindsToParamMode(TKindSet kinds);
+// The kinds of a parameter pass: a value, const or unknown parameter is read, an
+// out parameter set. Inline, as every reference asks them.
+inline TKindSet AdjustKindsToParamMode(TKindSet kinds) {
+    if (kinds.Has(kfValParam) || kinds.Has(kfConstParam) || kinds.Has(kfUnkParam))
+        kinds.Exclude(kfSet).Include(kfRead);
+    if (kinds.Has(kfOutParam)) kinds.Exclude(kfRead).Include(kfSet);
+    return kinds;
+}
 TKindType ParamModeCharToKind(char c);
-bool KindIsParamPass(TKindSet kinds);
-bool KindHasMemberAccess(TKindSet kinds);
-bool KindIsTypecasted(TKindSet kinds);
+inline bool KindIsParamPass(TKindSet kinds) { return kinds.HasAny(ParamPassKinds); }
+inline bool KindHasMemberAccess(TKindSet kinds) { return kinds.Has(kfAlsoMemberAccess); }
+inline bool KindIsTypecasted(TKindSet kinds) { return kinds.Has(kfTypecasted); }
 
 // Display order of locations: unit name (letter case ignored), then line.
 struct TLocComparer {

@@ -158,12 +158,6 @@ std::string TAbstractParser::ReadParenText() {
     return ReadEnclosedText(toLeftPar, toRightPar, syntax_error::EofInParens);
 }
 
-TLoc TAbstractParser::Location() const {
-    TExpandedLine line = FContext->CurrLine();
-    if (FContext->CurrToken() == toEndOfFile) --line;
-    return TLoc{FModIndex, line};
-}
-
 void TAbstractParser::ReleaseEarly() { FStatementBuf.reset(); }
 
 ESyntaxError::TDetails TAbstractParser::SyntaxErrorDetails(int ErrorType) const {

@@ -87,7 +87,11 @@ public:
     std::string ReadParenText();
 
     // The module and the current line; at the end of the text the line before.
-    TLoc Location() const;
+    TLoc Location() const {
+        TExpandedLine line = FContext->CurrLine();
+        if (FContext->CurrToken() == toEndOfFile) --line;
+        return TLoc{FModIndex, line};
+    }
 
     // Frees the statement buffer once the module is parsed; no token
     // operation may follow.

@@ -308,12 +308,6 @@ void TParserContext::NewStatement(TMajorCodeType MajorCodeType) {
 
 // --- Elements found and assigned ---
 
-void TParserContext::SetLastFound(TAbsBaseElement* Value) {
-    if (Value == FLastFound) return;
-    FPrevLastFound = FLastFound;
-    FLastFound = Value;
-}
-
 void TParserContext::SetLastAssigned(TAbsBaseElement* Value) {
     if (Value == FLastAssigned) return;
     if (FCurrToken == toRightBrack && FLastFound != nullptr && FLastFound->IsArray())

@@ -40,7 +40,7 @@ class TStructure;
 class TSymbolFinder;
 class TWithStack;
 
-class TParserContext : public IParserContext {
+class TParserContext final : public IParserContext {
 public:
     TParserContext(TAbstractParser* Parser, TStatementBuf* StatBuf, TAnalysisGlobals& Run);
     ~TParserContext() override;
@@ -134,7 +134,11 @@ public:
 
     // --- Elements found and assigned ---
     TAbsBaseElement* LastFound() const override { return FLastFound; }
-    void SetLastFound(TAbsBaseElement* Value);
+    void SetLastFound(TAbsBaseElement* Value) {
+        if (Value == FLastFound) return;
+        FPrevLastFound = FLastFound;
+        FLastFound = Value;
+    }
     TAbsBaseElement* PrevLastFound() const { return FPrevLastFound; }
     TAbsBaseElement* LastAssigned() const override { return FLastAssigned; }
     void SetLastAssigned(TAbsBaseElement* Value);

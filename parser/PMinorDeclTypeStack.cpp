@@ -15,8 +15,7 @@ void TMinorDeclTypeStack::PushMinorDeclType(TMinorDeclType Typ) {
     ++FCount[Typ];
 }
 
-void TMinorDeclTypeStack::PopMinorDeclType(TMinorDeclType Typ) {
-    if (!Exists(Typ)) return;
+void TMinorDeclTypeStack::PopPresent(TMinorDeclType Typ) {
     const int index = TopmostIndexOf(Typ);
     if (index < 0) return;
     for (std::size_t i = static_cast<std::size_t>(index); i < FStack.size(); ++i) --FCount[FStack[i]];

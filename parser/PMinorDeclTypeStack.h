@@ -28,12 +28,16 @@ public:
     // dtClassMemberDeclaration and dtConstDeclaration are not pushed on top
     // of themselves; every other push appends.
     void PushMinorDeclType(TMinorDeclType Typ);
-    // Removes the topmost entry of the kind and everything above it.
-    void PopMinorDeclType(TMinorDeclType Typ);
+    // Removes the topmost entry of the kind and everything above it; most
+    // calls find no entry, which costs no call.
+    void PopMinorDeclType(TMinorDeclType Typ) {
+        if (Exists(Typ)) PopPresent(Typ);
+    }
     // Removes only the topmost entry of the kind; the ones above move down.
     void RemoveMinorDeclType(TMinorDeclType Typ);
 
 private:
+    void PopPresent(TMinorDeclType Typ);
     int TopmostIndexOf(TMinorDeclType Typ) const;
     std::vector<TMinorDeclType> FStack;
     std::array<int, 256> FCount{};  // entries of each kind in FStack
