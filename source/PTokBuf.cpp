@@ -167,18 +167,6 @@ void TStatementBuf::CollectAssignSources() {
     }
 }
 
-const std::string& TStatementBuf::Next(TToken& Token, TCodeKind& Keyword, int& SourceLine) {
-    if (FNumRemaining == 0) Fill();
-    ++FCurrIndex;
-    --FNumRemaining;
-    FPrevLine = FCurrLine;
-    FCurrLine = FSourceLine[FCurrIndex];
-    Token = FTokens[FCurrIndex];
-    Keyword = FKeywords[FCurrIndex];
-    SourceLine = FCurrLine;
-    return FStrings[FCurrIndex];
-}
-
 const std::string& TStatementBuf::Current(TToken& Token, TCodeKind& Keyword, int& SourceLine) const {
     if (!InBuffer(FCurrIndex)) {
         Token = toNone;

@@ -53,7 +53,18 @@ public:
     }
 
     // Advances to the next token (filling when needed) and returns its text.
-    const std::string& Next(TToken& Token, TCodeKind& Keyword, int& SourceLine);
+    // Inline: the parser takes every token through here.
+    const std::string& Next(TToken& Token, TCodeKind& Keyword, int& SourceLine) {
+        if (FNumRemaining == 0) Fill();
+        ++FCurrIndex;
+        --FNumRemaining;
+        FPrevLine = FCurrLine;
+        FCurrLine = FSourceLine[FCurrIndex];
+        Token = FTokens[FCurrIndex];
+        Keyword = FKeywords[FCurrIndex];
+        SourceLine = FCurrLine;
+        return FStrings[FCurrIndex];
+    }
     // The current token again; toNone and an empty text before the first.
     const std::string& Current(TToken& Token, TCodeKind& Keyword, int& SourceLine) const;
 
