@@ -198,9 +198,7 @@ void TParserContext::SetCurrToken(TToken Value, bool Reserved) {
     }
 }
 
-void TParserContext::SetCurrKeyword(TCodeKind Value) {
-    FPrevKeyword = FCurrKeyword;
-    FCurrKeyword = Value;
+void TParserContext::ReactToKeyword(TCodeKind Value) {
     switch (Value) {
     case sAnd:
     case sOr:

@@ -77,7 +77,12 @@ public:
     // Stores the token kind only (restoring a saved token).
     void SimpleSetCurrToken(TToken Value) { FCurrToken = Value; }
     TCodeKind CurrKeyword() const override { return FCurrKeyword; }
-    void SetCurrKeyword(TCodeKind Value);
+    // Every token passes here; most are no keyword, which needs no reaction.
+    void SetCurrKeyword(TCodeKind Value) {
+        FPrevKeyword = FCurrKeyword;
+        FCurrKeyword = Value;
+        if (Value != sNone) ReactToKeyword(Value);
+    }
     TToken PrevToken() const override { return FPrevToken; }
     void SetPrevToken(TToken Value) { FPrevToken = Value; }
     TToken Prev2Token() const { return FPrev2Token; }
@@ -271,6 +276,8 @@ public:
     TTypecastStack& TypecastStack() { return FTypecastStack; }
 
 private:
+    // What a keyword token sets off (SetCurrKeyword).
+    void ReactToKeyword(TCodeKind Value);
     void StartExprRecording(TExprType Typ);
     void StopExprRecording();
     bool Recording() const { return FExprRecorder && FExprRecorder->IsRecording(); }
