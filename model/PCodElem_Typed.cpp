@@ -322,12 +322,14 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
         }
     }
     for (int i = ownerRefs.Count() - 1; i >= from; --i) {
-        TRef r = ownerRefs.GetLocation(i);
-        if (!r.Kind.Has(kfSet) || r.Loc.Module != loc.Module) continue;
-        if (r.Loc.Line > loc.Line) {
-            skipped = std::min(skipped, r.Loc.Line);
+        // Most of the owner's references are passed over: only a copied one is copied.
+        const TRef& held = ownerRefs.GetLocation(i);
+        if (!held.Kind.Has(kfSet) || held.Loc.Module != loc.Module) continue;
+        if (held.Loc.Line > loc.Line) {
+            skipped = std::min(skipped, held.Loc.Line);
             continue;
         }
+        TRef r = held;
         r.Kind.Include(kfImplicit).Exclude(kfCreated).Exclude(kfInTypecast).Exclude(kfTypecasted);
         r.Tag2 = nullptr;
         if (NumRefs() > 0 && !HasCopyOf(Refs(), r)) Refs().InsertFirst(r);
