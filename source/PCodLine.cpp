@@ -535,11 +535,17 @@ void TCodeLines::ScanLines() {
                 std::uint8_t seen = 0;  // the classes of the characters passed
                 while (pos < len) {
                     // A run of ordinary characters and blanks in a loop of its own.
+                    // Over a pointer, which is all the loop keeps in step.
                     std::uint8_t cls = 0;
-                    while (pos < len && ((cls = ScanClass(line[pos])) & (kOrdinary | kBlankClass))) {
+                    const char* const from = line.data();
+                    const char* const end = from + len;
+                    const char* q = from + pos;
+                    for (; q != end; ++q) {
+                        cls = ScanClass(*q);
+                        if (!(cls & (kOrdinary | kBlankClass))) break;
                         seen |= cls;
-                        ++pos;
                     }
+                    pos = static_cast<int>(q - from);
                     if (pos >= len) break;
                     const char ch = line[pos];
                     if (cls & kEndsWait) {
