@@ -260,13 +260,16 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
     st.p = p;
     const char c = *p;
     const auto uc = static_cast<unsigned char>(c);
-    auto single = [&](TToken kind, int len, const char* text) {
+    // A token of fixed text at the token's start; gives the position after it.
+    // The scan position is not captured: taken by reference it would live in
+    // memory, and every loop of the scan would store it.
+    auto single = [&token, &s, textStart](TToken kind, int len, const char* text) {
         token = kind;
         if constexpr (M == Mode::Display)
-            s.assign(p, len);
+            s.assign(textStart, len);
         else
             s.assign(text, text[1] == 0 ? 1 : 2);  // fixed texts of one or two characters
-        p += len;
+        return textStart + len;
     };
 
     if (uc >= 0x80 && M != Mode::Ansi) goto symbol;
@@ -344,24 +347,24 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
                 else
                     AppendText<M>(s, from, textEnd, HasHighByte(from, textEnd));
             } else if (p[1] == '.') {
-                single(toLeftBrack, 2, "[");
+                p = single(toLeftBrack, 2, "[");
                 if constexpr (M == Mode::Display) s.assign("[");
             } else {
-                single(toLeftPar, 1, "(");
+                p = single(toLeftPar, 1, "(");
             }
             break;
-        case ')': single(toRightPar, 1, ")"); break;
-        case '*': single(toMultiply, 1, "*"); break;
-        case '+': single(toPlus, 1, "+"); break;
-        case ',': single(toComma, 1, ","); break;
-        case '-': single(toMinus, 1, "-"); break;
+        case ')': p = single(toRightPar, 1, ")"); break;
+        case '*': p = single(toMultiply, 1, "*"); break;
+        case '+': p = single(toPlus, 1, "+"); break;
+        case ',': p = single(toComma, 1, ","); break;
+        case '-': p = single(toMinus, 1, "-"); break;
         case '.':
             if (p[1] == '.')
-                single(toDoubleDot, 2, "..");
+                p = single(toDoubleDot, 2, "..");
             else if (p[1] == ')')
-                single(toRightBrack, 2, "]");
+                p = single(toRightBrack, 2, "]");
             else
-                single(toDot, 1, ".");
+                p = single(toDot, 1, ".");
             break;
         case '/':
             if (p[1] == '/') {
@@ -381,24 +384,24 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
                 else
                     AppendText<M>(s, from, textEnd, HasHighByte(from, textEnd));
             } else {
-                single(toDiv, 1, "/");
+                p = single(toDiv, 1, "/");
             }
             break;
         case ':':
             if (p[1] == '=')
-                single(toAssignment, 2, ":=");
+                p = single(toAssignment, 2, ":=");
             else
-                single(toColon, 1, ":");
+                p = single(toColon, 1, ":");
             break;
-        case ';': single(toSemicolon, 1, ";"); break;
-        case '<': single(toLeftChevron, 1, "<"); break;
-        case '=': single(toEquals, 1, "="); break;
-        case '>': single(toRightChevron, 1, ">"); break;
-        case '@': single(toAt, 1, "@"); break;
-        case '[': single(toLeftBrack, 1, "["); break;
-        case '\\': single(toBackslash, 1, "\\"); break;
-        case ']': single(toRightBrack, 1, "]"); break;
-        case '^': single(toCaret, 1, "^"); break;
+        case ';': p = single(toSemicolon, 1, ";"); break;
+        case '<': p = single(toLeftChevron, 1, "<"); break;
+        case '=': p = single(toEquals, 1, "="); break;
+        case '>': p = single(toRightChevron, 1, ">"); break;
+        case '@': p = single(toAt, 1, "@"); break;
+        case '[': p = single(toLeftBrack, 1, "["); break;
+        case '\\': p = single(toBackslash, 1, "\\"); break;
+        case ']': p = single(toRightBrack, 1, "]"); break;
+        case '^': p = single(toCaret, 1, "^"); break;
         case '{': {
             const char* from = p + 1;
             const char* close = static_cast<const char*>(std::memchr(from, '}', t.FEnd - from));
