@@ -36,7 +36,8 @@ void TAbstractParser::HoldSource(std::string Text) {
     FStatementBuf->Clear();
 }
 
-void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {
+// Inline in both callers: every token passes here.
+inline void TAbstractParser::StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine) {
     TParserContext& ctx = *FContext;
     // &begin is the identifier begin; a lone & and && stay as they are.
     const bool escaped = Token == toSymbol && Text.size() >= 2 && Text[0] == '&' && Text[1] != '&';
