@@ -53,13 +53,9 @@ inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w) noexcept {
 
 }  // namespace
 
-bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
+bool SameTextAsciiOfLength(const char* p, const char* q, std::size_t n) noexcept {
     // Eight bytes at a time: names are compared for every hash lookup, most
     // often with the same spelling or with letter case alone differing.
-    const char* p = a.data();
-    const char* q = b.data();
-    std::size_t n = a.size();
     for (; n >= 8; p += 8, q += 8, n -= 8) {
         std::uint64_t x, y;
         std::memcpy(&x, p, 8);

@@ -21,8 +21,14 @@ constexpr char AsciiLowerChar(char c) noexcept {
 std::string AsciiUpperCase(std::string_view s);
 std::string AsciiLowerCase(std::string_view s);
 
-// True when a and b are equal with ASCII letter case folded.
-bool SameTextAscii(std::string_view a, std::string_view b) noexcept;
+// SameTextAscii for texts of one length.
+bool SameTextAsciiOfLength(const char* a, const char* b, std::size_t n) noexcept;
+
+// True when a and b are equal with ASCII letter case folded. The lengths are
+// told apart inline: most names compared with a given one differ in length.
+inline bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && SameTextAsciiOfLength(a.data(), b.data(), a.size());
+}
 
 // Three-way comparison (<0, 0, >0) with ASCII letter case folded; other bytes
 // compare as unsigned values.
