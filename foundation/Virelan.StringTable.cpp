@@ -11,13 +11,14 @@ std::size_t TStringTable::HashOf(std::string_view S) const noexcept {
     return FCaseSensitive ? std::hash<std::string_view>{}(S) : HashTextAscii(S);
 }
 
-bool TStringTable::Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept {
+inline bool TStringTable::Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept {
     if (Slot.Hash != Hash || Slot.Size != S.size()) return false;
     const std::string_view stored(Slot.Data, Slot.Size);
     return FCaseSensitive ? stored == S : SameTextAscii(stored, S);
 }
 
-std::size_t TStringTable::Probe(std::string_view S, std::size_t Hash) const noexcept {
+// Inline in its callers: every name read is looked up.
+inline std::size_t TStringTable::Probe(std::string_view S, std::size_t Hash) const noexcept {
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = FSlots[i];
