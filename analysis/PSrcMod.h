@@ -335,7 +335,10 @@ public:
     TModIndex FindModuleIndex(const std::string& Name) const;
     // "System" for 1, empty for -1, else the module's name.
     std::string GetModuleNameByIndex(TModIndex Index) const;
-    bool ModuleIsReported(TModIndex Index) const;
+    bool ModuleIsReported(TModIndex Index) const {
+        const TSourceModule* m = GetSrcModule(Index);
+        return m != nullptr && m->Reported();
+    }
     // The location lies in a reported module on a line not totally suppressed.
     bool LocIsReported(const TLoc& Loc) const;
     std::string Loc2Path(const TLoc& Loc) const;

@@ -231,11 +231,6 @@ std::string TSourceModuleList::GetModuleNameByIndex(TModIndex Index) const {
     return m != nullptr ? m->Name() : std::string();
 }
 
-bool TSourceModuleList::ModuleIsReported(TModIndex Index) const {
-    const TSourceModule* m = GetSrcModule(Index);
-    return m != nullptr && m->Reported();
-}
-
 bool TSourceModuleList::LocIsReported(const TLoc& Loc) const {
     if (Loc.IsUndefined() || Loc.Module == 1) return false;
     const TSourceModule* m = GetSrcModule(Loc.Module);

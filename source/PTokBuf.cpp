@@ -208,16 +208,6 @@ TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
     return FKeywords[FCurrIndex + 1];
 }
 
-const std::string& TStatementBuf::PeekNextNoFill(TToken& Token, int NumAhead) const {
-    const int idx = FCurrIndex + 1 + NumAhead;
-    if (NumAhead < 0 || !InBuffer(idx) || FTokens[idx] == toEndOfFile) {
-        Token = toNone;
-        return kEmpty;
-    }
-    Token = FTokens[idx];
-    return FStrings[idx];
-}
-
 void TStatementBuf::MoveTo(int Idx) {
     TToken t;
     TCodeKind k;

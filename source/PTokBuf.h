@@ -79,7 +79,15 @@ public:
     TCodeKind PeekNextKeywordNoFill() const;
     // The token NumAhead places after the next one (0 = the next) when it is
     // still in the buffer and is not the end of the text; else toNone and "".
-    const std::string& PeekNextNoFill(TToken& Token, int NumAhead) const;
+    const std::string& PeekNextNoFill(TToken& Token, int NumAhead) const {
+        const int idx = FCurrIndex + 1 + NumAhead;
+        if (NumAhead < 0 || !InBuffer(idx) || FTokens[idx] == toEndOfFile) {
+            Token = toNone;
+            return kEmpty;
+        }
+        Token = FTokens[idx];
+        return FStrings[idx];
+    }
 
     // Hands out tokens up to the given index of the buffered statement; never
     // refills, so an index beyond the statement stops at its last token.
