@@ -1299,6 +1299,45 @@ void TTransformStop::Leave(void* Context) {
     FContexts.erase(std::find(FContexts.begin(), FContexts.end(), Context));
 }
 
+namespace {
+
+// The engine's cache of XPath objects, kept on each thread from one
+// transformation to the next: each transformation context makes one and
+// frees the hundreds of objects it gathered, a tenth of a small document's
+// time, to make them again in the next. The cache holds only emptied objects
+// (no node, no text of any document) and is made by the engine for every
+// context alike.
+class TKeptXPathCache {
+public:
+    ~TKeptXPathCache() {
+        if (FCache == nullptr) return;
+        if (xmlXPathContextPtr Holder = xmlXPathNewContext(nullptr)) {
+            xmlXPathContextSetCache(Holder, 0, -1, 0);
+            Holder->cache = FCache;
+            xmlXPathFreeContext(Holder);  // frees the cache
+        }
+    }
+    // The kept cache in place of the one the context was made with.
+    void Lend(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr || Ctxt->xpathCtxt == nullptr) return;
+        xmlXPathContextSetCache(Ctxt->xpathCtxt, 0, -1, 0);
+        Ctxt->xpathCtxt->cache = std::exchange(FCache, nullptr);
+    }
+    // The context's cache kept, then the context freed.
+    void FreeContext(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr && Ctxt->xpathCtxt != nullptr)
+            FCache = std::exchange(Ctxt->xpathCtxt->cache, nullptr);
+        xsltFreeTransformContext(Ctxt);
+    }
+
+private:
+    void* FCache = nullptr;
+};
+
+thread_local TKeptXPathCache KeptXPathCache;
+
+}  // namespace
+
 std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params,
                                       TTransformStop* Stop) const {
     InitEngine();
@@ -1306,6 +1345,8 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
+    if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
+    KeptXPathCache.Lend(Ctxt);
     xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
@@ -1325,7 +1366,7 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     }
     if (Cancelled) {
         if (Result) xmlFreeDoc(Result);
-        xsltFreeTransformContext(Ctxt);
+        KeptXPathCache.FreeContext(Ctxt);
         xsltFreeSecurityPrefs(Sec);
         throw ECancelled();
     }
@@ -1343,7 +1384,7 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     }
     std::string Details = Trimmed(EngineMessages);
     if (Result) xmlFreeDoc(Result);
-    xsltFreeTransformContext(Ctxt);
+    KeptXPathCache.FreeContext(Ctxt);
     xsltFreeSecurityPrefs(Sec);
     if (Failed)
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +

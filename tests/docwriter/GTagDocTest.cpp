@@ -306,6 +306,49 @@ TEST(XsltTransform, ACompiledStylesheetServesManyDocumentsThroughItsParameters) 
               "<p>Alpha</p>\n");
 }
 
+// A thread keeps the engine's XPath objects from one transformation to the
+// next: whatever the transformations before it left there (node sets,
+// texts, numbers, tree fragments, a failure), each gives what it gives on a
+// thread of its own.
+TEST(XsltTransform, TransformationsOneAfterTheOtherGiveWhatEachGivesAlone) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    const std::string Head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                             "<xsl:output method=\"text\"/><xsl:param name=\"selfID\"/>";
+    const std::vector<std::shared_ptr<const TXslStylesheet>> Styles = {
+        TXslStylesheet::Compile(Head + "<xsl:template match=\"/\"><xsl:for-each select=\"//Item[@id = $selfID] | //Name\">"
+                                       "<xsl:value-of select=\"concat(name(), ':', string(.), ';')\"/></xsl:for-each>"
+                                       "<xsl:value-of select=\"count(//*) * 2 + string-length(//Name)\"/>"
+                                       "</xsl:template></xsl:stylesheet>",
+                                "/tmp/a.xsl"),
+        TXslStylesheet::Compile(Head + "<xsl:variable name=\"t\"><b>x<xsl:value-of select=\"id($selfID)/Name\"/></b></xsl:variable>"
+                                       "<xsl:template match=\"/\"><xsl:value-of select=\"$t\"/>|"
+                                       "<xsl:value-of select=\"boolean(id($selfID)/Used) and not(//Nothing)\"/>|"
+                                       "<xsl:for-each select=\"id('1 2')\"><xsl:sort select=\"Name\" order=\"descending\"/>"
+                                       "<xsl:value-of select=\"@kind\"/>,</xsl:for-each></xsl:template></xsl:stylesheet>",
+                                "/tmp/b.xsl"),
+        TXslStylesheet::Compile(Head + "<xsl:template match=\"/\"><xsl:value-of select=\"id($selfID)/Name\"/>"
+                                       "<xsl:message terminate=\"yes\">stop</xsl:message></xsl:template></xsl:stylesheet>",
+                                "/tmp/c.xsl")};
+    auto Outcome = [&](std::size_t Style, const std::string& Id) {
+        try {
+            return Styles[Style]->Transform(*Doc, {{"selfID", Id}});
+        } catch (const EXsltError&) {
+            return std::string("failed");
+        }
+    };
+    std::vector<std::string> Alone;
+    for (std::size_t S = 0; S < Styles.size(); ++S)
+        for (const char* Id : {"1", "2"}) std::thread([&] { Alone.push_back(Outcome(S, Id)); }).join();
+    EXPECT_EQ(Alone[0], "Item:Alpha;Name:Alpha;Name:TÜber<1>;23");
+    EXPECT_EQ(Alone[3], "xTÜber<1>|false|Class,Module,");
+    EXPECT_EQ(Alone[4], "failed");
+    for (int Round = 0; Round < 3; ++Round)
+        for (std::size_t I = 0; I < Alone.size(); ++I) {
+            const std::size_t K = Round == 1 ? Alone.size() - 1 - I : I;
+            EXPECT_EQ(Outcome(K / 2, K % 2 == 0 ? "1" : "2"), Alone[K]) << Round << " " << K;
+        }
+}
+
 namespace {
 
 // An HTTP server on 127.0.0.1 that counts the requests it gets and answers
