@@ -17,6 +17,9 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- Every task, selected once: the path visits every record. -->
+  <xsl:variable name="todos" select="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo"/>
+
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Overview'"/>
@@ -49,11 +52,11 @@
         </table>
         <h2>Tasks</h2>
         <xsl:choose>
-          <xsl:when test="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo">
+          <xsl:when test="$todos">
             <table class="list filterable">
               <thead><tr><th>Task</th><th>Where</th><th class="num">Priority</th><th>Owner</th><th>Category</th><th>Done</th></tr></thead>
               <tbody>
-                <xsl:for-each select="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo">
+                <xsl:for-each select="$todos">
                   <tr>
                     <xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
                     <td><xsl:value-of select="Text"/></td>
