@@ -348,12 +348,15 @@
 
   <!-- The parts of an element document that all element templates share:
        declaration, description, facts; then what the caller adds; then the
-       source and where the element is referenced. -->
+       source and where the element is referenced. What the caller adds is
+       "extra", or with "inplace" true what the including stylesheet's
+       template of mode "extra" writes for the root, in place (see "page"). -->
   <xsl:template name="element">
     <xsl:param name="r"/>
     <xsl:param name="kind"/>
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
+    <xsl:param name="inplace" select="false()"/>
     <!-- The page as "page" makes it, with the parts below written in place:
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
@@ -370,7 +373,10 @@
           <h2>Declaration</h2>
           <pre class="Code decl">{#Decl}</pre>
           <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-          <xsl:copy-of select="$extra"/>
+          <xsl:choose>
+            <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
+            <xsl:otherwise><xsl:copy-of select="$extra"/></xsl:otherwise>
+          </xsl:choose>
           <xsl:if test="$hassource = '1'">
             <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
           </xsl:if>
