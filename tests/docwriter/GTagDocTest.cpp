@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/NDefaultTemplates.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/docwriter/ExportTestSupport.h"
 
@@ -347,6 +348,39 @@ TEST(XsltTransform, TransformationsOneAfterTheOtherGiveWhatEachGivesAlone) {
             const std::size_t K = Round == 1 ? Alone.size() - 1 - I : I;
             EXPECT_EQ(Outcome(K / 2, K % 2 == 0 ? "1" : "2"), Alone[K]) << Round << " " << K;
         }
+}
+
+// The page and element frames of the default templates write their main
+// part either from a tree handed over or in place, through the including
+// stylesheet's template of a mode for the root: the same page both ways.
+TEST(XsltTransform, DefaultFramesWriteTheSamePageInPlaceAsHandedOver) {
+    const std::string Dir = TempDir();
+    ASSERT_TRUE(InstallDefaultTemplates(Dir));
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    const std::string Part = "text<p>one</p><xsl:call-template name=\"link\"><xsl:with-param name=\"id\" "
+                             "select=\"'2'\"/></xsl:call-template>more";
+    auto Page = [&](const std::string& Frame, const std::string& Given, const std::string& Mode) {
+        const std::string Call = "<xsl:call-template name=\"" + Frame +
+                                 "\"><xsl:with-param name=\"title\" select=\"'T'\"/>"
+                                 "<xsl:with-param name=\"r\" select=\"id('2')\"/>" + Given + "</xsl:call-template>";
+        const std::string Modal = Mode.empty() ? "" : "<xsl:template match=\"/\" mode=\"" + Mode + "\">" + Part + "</xsl:template>";
+        return XsltTransform(*Doc,
+                             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                             "<xsl:include href=\"Common.xsl\"/><xsl:variable name=\"ext\">htm</xsl:variable>"
+                             "<xsl:template match=\"/\">" + Call + "</xsl:template>" + Modal + "</xsl:stylesheet>",
+                             Dir + "Test.xsl");
+    };
+    const std::string InPlace = "<xsl:with-param name=\"inplace\" select=\"true()\"/>";
+    for (const auto& [Frame, Param] : {std::pair{"page", "content"}, std::pair{"element", "extra"}}) {
+        SCOPED_TRACE(Frame);
+        const std::string Handed = Page(Frame, "<xsl:with-param name=\"" + std::string(Param) + "\">" + Part + "</xsl:with-param>", "");
+        EXPECT_NE(Handed.find("text<p>one</p><a href=\"2.htm\">TÜber&lt;1&gt;</a>more"), std::string::npos) << Handed;
+        const std::string Mode = Param;
+        EXPECT_EQ(Page(Frame, InPlace, Mode), Handed);
+        // Not in place, the template of the mode is not asked.
+        const std::string Other = "<xsl:with-param name=\"" + std::string(Param) + "\">x</xsl:with-param>";
+        EXPECT_EQ(Page(Frame, Other, Mode), Page(Frame, Other, ""));
+    }
 }
 
 namespace {
