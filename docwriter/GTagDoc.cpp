@@ -332,6 +332,22 @@ std::unordered_map<const void*, const TRecordIndex*> Indexes;
 
 const char* const SiteNamespace = "urn:ortolane:site";
 
+const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
+    auto It = Indexes.find(Doc);
+    return It == Indexes.end() ? nullptr : It->second;
+}
+
+// The index's lists hold each record once: the nodes go in without the
+// engine's test for a duplicate, which reads the whole set for each node.
+void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    if (Nodes)
+        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
 // site:members(id) and site:module-records(id): node sets taken from the
 // index, so that a type's or a module's document never scans the export.
 void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords) {
@@ -340,38 +356,18 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
         return;
     }
     xmlChar* Id = xmlXPathPopString(Ctxt);
-    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
-    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
-    {
-        std::shared_lock Lock(IndexLock);
-        auto It = Indexes.find(Doc);
-        if (It != Indexes.end() && Id) {
-            const auto& Map = ModuleRecords ? It->second->ModuleRecords : It->second->Members;
-            auto Found = Map.find(reinterpret_cast<const char*>(Id));
-            if (Found != Map.end())
-                for (xmlNodePtr Node : Found->second) xmlXPathNodeSetAdd(Set, Node);
-        }
+    std::shared_lock Lock(IndexLock);
+    const std::vector<xmlNodePtr>* Nodes = nullptr;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Id) {
+        const auto& Map = ModuleRecords ? Index->ModuleRecords : Index->Members;
+        auto Found = Map.find(reinterpret_cast<const char*>(Id));
+        if (Found != Map.end()) Nodes = &Found->second;
     }
     xmlFree(Id);
-    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+    PushNodes(Ctxt, Nodes);
 }
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
-
-const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
-    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
-    auto It = Indexes.find(Doc);
-    return It == Indexes.end() ? nullptr : It->second;
-}
-
-void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
-    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
-    if (Nodes)
-        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
-    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
-}
 
 // site:kind-records(kind): what /Items/Item[@kind = kind] selects.
 void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
