@@ -332,6 +332,22 @@ std::unordered_map<const void*, const TRecordIndex*> Indexes;
 
 const char* const SiteNamespace = "urn:ortolane:site";
 
+const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
+    auto It = Indexes.find(Doc);
+    return It == Indexes.end() ? nullptr : It->second;
+}
+
+// The index's lists hold each record once: the nodes go in without the
+// engine's test for a duplicate, which reads the whole set for each node.
+void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    if (Nodes)
+        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
 // site:members(id) and site:module-records(id): node sets taken from the
 // index, so that a type's or a module's document never scans the export.
 void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords) {
@@ -340,38 +356,18 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
         return;
     }
     xmlChar* Id = xmlXPathPopString(Ctxt);
-    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
-    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
-    {
-        std::shared_lock Lock(IndexLock);
-        auto It = Indexes.find(Doc);
-        if (It != Indexes.end() && Id) {
-            const auto& Map = ModuleRecords ? It->second->ModuleRecords : It->second->Members;
-            auto Found = Map.find(reinterpret_cast<const char*>(Id));
-            if (Found != Map.end())
-                for (xmlNodePtr Node : Found->second) xmlXPathNodeSetAdd(Set, Node);
-        }
+    std::shared_lock Lock(IndexLock);
+    const std::vector<xmlNodePtr>* Nodes = nullptr;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Id) {
+        const auto& Map = ModuleRecords ? Index->ModuleRecords : Index->Members;
+        auto Found = Map.find(reinterpret_cast<const char*>(Id));
+        if (Found != Map.end()) Nodes = &Found->second;
     }
     xmlFree(Id);
-    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+    PushNodes(Ctxt, Nodes);
 }
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
-
-const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
-    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
-    auto It = Indexes.find(Doc);
-    return It == Indexes.end() ? nullptr : It->second;
-}
-
-void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
-    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
-    if (Nodes)
-        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
-    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
-}
 
 // site:kind-records(kind): what /Items/Item[@kind = kind] selects.
 void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
@@ -1299,6 +1295,45 @@ void TTransformStop::Leave(void* Context) {
     FContexts.erase(std::find(FContexts.begin(), FContexts.end(), Context));
 }
 
+namespace {
+
+// The engine's cache of XPath objects, kept on each thread from one
+// transformation to the next: each transformation context makes one and
+// frees the hundreds of objects it gathered, a tenth of a small document's
+// time, to make them again in the next. The cache holds only emptied objects
+// (no node, no text of any document) and is made by the engine for every
+// context alike.
+class TKeptXPathCache {
+public:
+    ~TKeptXPathCache() {
+        if (FCache == nullptr) return;
+        if (xmlXPathContextPtr Holder = xmlXPathNewContext(nullptr)) {
+            xmlXPathContextSetCache(Holder, 0, -1, 0);
+            Holder->cache = FCache;
+            xmlXPathFreeContext(Holder);  // frees the cache
+        }
+    }
+    // The kept cache in place of the one the context was made with.
+    void Lend(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr || Ctxt->xpathCtxt == nullptr) return;
+        xmlXPathContextSetCache(Ctxt->xpathCtxt, 0, -1, 0);
+        Ctxt->xpathCtxt->cache = std::exchange(FCache, nullptr);
+    }
+    // The context's cache kept, then the context freed.
+    void FreeContext(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr && Ctxt->xpathCtxt != nullptr)
+            FCache = std::exchange(Ctxt->xpathCtxt->cache, nullptr);
+        xsltFreeTransformContext(Ctxt);
+    }
+
+private:
+    void* FCache = nullptr;
+};
+
+thread_local TKeptXPathCache KeptXPathCache;
+
+}  // namespace
+
 std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params,
                                       TTransformStop* Stop) const {
     InitEngine();
@@ -1306,6 +1341,8 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
+    if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
+    KeptXPathCache.Lend(Ctxt);
     xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
@@ -1325,7 +1362,7 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     }
     if (Cancelled) {
         if (Result) xmlFreeDoc(Result);
-        xsltFreeTransformContext(Ctxt);
+        KeptXPathCache.FreeContext(Ctxt);
         xsltFreeSecurityPrefs(Sec);
         throw ECancelled();
     }
@@ -1343,7 +1380,7 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     }
     std::string Details = Trimmed(EngineMessages);
     if (Result) xmlFreeDoc(Result);
-    xsltFreeTransformContext(Ctxt);
+    KeptXPathCache.FreeContext(Ctxt);
     xsltFreeSecurityPrefs(Sec);
     if (Failed)
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +

@@ -20,7 +20,6 @@
 //     last document whose XSL pass the worker completed (for the error file,
 //     which the parent writes), after which the worker ends.
 
-#include <malloc.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -42,6 +41,7 @@
 #include "analysis/PProgress.h"
 #include "docwriter/NAbsSite.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ProcessHeap.h"
 
 namespace orl {
 
@@ -164,11 +164,9 @@ struct TAbsSiteBuilder::TChild {
 
 void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     FInWorkerProcess = true;
-    // A transformation frees the many small nodes of its trees while it
-    // grows its output and node sets: with the allocator's fast bins every
-    // large request then first merges all freed small blocks, a third of the
-    // time of a large index page. The worker's own allocations do without.
-    ::mallopt(M_MXFAST, 0);
+    // Fast bins cost a third of the time of a large index page (see
+    // UseFastBins); the worker's own allocations do without.
+    UseFastBins(false);
     // Captions and counts are the parent's.
     FUpdateProc = nullptr;
     FUpdateCounterProc = nullptr;

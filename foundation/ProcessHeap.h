@@ -11,4 +11,19 @@ namespace orl {
 // is started.
 void ShareOneHeapAcrossThreads();
 
+// Turns the heap's fast bins off (or on again, as the process started). A
+// transformation frees the many small nodes of its trees while it grows its
+// output and node sets: with fast bins every large request then first merges
+// all freed small blocks. The setting is the process's, for every thread.
+void UseFastBins(bool On);
+
+// Fast bins off while it lives, on again after.
+class TWithoutFastBins {
+public:
+    TWithoutFastBins() { UseFastBins(false); }
+    ~TWithoutFastBins() { UseFastBins(true); }
+    TWithoutFastBins(const TWithoutFastBins&) = delete;
+    TWithoutFastBins& operator=(const TWithoutFastBins&) = delete;
+};
+
 }  // namespace orl

@@ -16,31 +16,34 @@
         <xsl:choose><xsl:when test="$self/IsFormClass = '1'">Form class</xsl:when><xsl:otherwise>Class</xsl:otherwise></xsl:choose>
       </xsl:with-param>
       <xsl:with-param name="hassource" select="'0'"/>
-      <xsl:with-param name="extra">
-        <dl class="facts">
-          <dt>Inherits from</dt>
-          <dd><xsl:choose>
-            <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
-            <xsl:when test="$self/InheritsName"><xsl:value-of select="$self/InheritsName"/></xsl:when>
-            <xsl:otherwise>-</xsl:otherwise>
-          </xsl:choose></dd>
-          <xsl:if test="$self/InheritedBy/Item">
-            <dt>Inherited by</dt>
-            <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
-          </xsl:if>
-        </dl>
-        <div class="two">
-          <div>
-            <h2>Ancestors</h2>
-            <div class="tree">{#UpHier}</div>
-          </div>
-          <div>
-            <h2>Descendants</h2>
-            <div class="tree">{#DownHier}</div>
-          </div>
-        </div>
-        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- What the element template writes after the facts, in place. -->
+  <xsl:template match="/" mode="extra">
+    <dl class="facts">
+      <dt>Inherits from</dt>
+      <dd><xsl:choose>
+        <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+        <xsl:when test="$self/InheritsName"><xsl:value-of select="$self/InheritsName"/></xsl:when>
+        <xsl:otherwise>-</xsl:otherwise>
+      </xsl:choose></dd>
+      <xsl:if test="$self/InheritedBy/Item">
+        <dt>Inherited by</dt>
+        <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
+      </xsl:if>
+    </dl>
+    <div class="two">
+      <div>
+        <h2>Ancestors</h2>
+        <div class="tree">{#UpHier}</div>
+      </div>
+      <div>
+        <h2>Descendants</h2>
+        <div class="tree">{#DownHier}</div>
+      </div>
+    </div>
+    <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>

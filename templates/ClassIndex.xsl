@@ -10,15 +10,18 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Classes'"/>
       <xsl:with-param name="current" select="'ClassIndex'"/>
-      <xsl:with-param name="content">
-        <h2>Hierarchy</h2>
-        <div class="tree">{#TotalHier}</div>
-        <h2>Classes and interfaces</h2>
-        <xsl:call-template name="recordtable">
-          <xsl:with-param name="records" select="site:kind-records('Class') | site:kind-records('Interface') | site:kind-records('Dispinterface')"/>
-          <xsl:with-param name="withmodule" select="true()"/>
-        </xsl:call-template>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <h2>Hierarchy</h2>
+    <div class="tree">{#TotalHier}</div>
+    <h2>Classes and interfaces</h2>
+    <xsl:call-template name="recordtable">
+      <xsl:with-param name="records" select="site:kind-records('Class') | site:kind-records('Interface') | site:kind-records('Dispinterface')"/>
+      <xsl:with-param name="withmodule" select="true()"/>
     </xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>

@@ -24,12 +24,17 @@
     </xsl:choose>
   </xsl:variable>
 
-  <!-- The whole page: head, navigation, the content given, footer. -->
+  <!-- The whole page: head, navigation, the content given, footer. With
+       "inplace" true the content is rather what the including stylesheet's
+       template of mode "content" writes for the root, in place: a large
+       content handed over would be made as a tree of its own first and then
+       copied into the page. -->
   <xsl:template name="page">
     <xsl:param name="title"/>
     <xsl:param name="kind"/>
     <xsl:param name="current"/>
     <xsl:param name="content"/>
+    <xsl:param name="inplace" select="false()"/>
     <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
     <html lang="en">
       <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
@@ -38,7 +43,10 @@
         <div class="main" role="main">
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
-          <xsl:copy-of select="$content"/>
+          <xsl:choose>
+            <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="content"/></xsl:when>
+            <xsl:otherwise><xsl:copy-of select="$content"/></xsl:otherwise>
+          </xsl:choose>
         </div>
         <xsl:call-template name="pagefoot"/>
       </body>
@@ -340,12 +348,15 @@
 
   <!-- The parts of an element document that all element templates share:
        declaration, description, facts; then what the caller adds; then the
-       source and where the element is referenced. -->
+       source and where the element is referenced. What the caller adds is
+       "extra", or with "inplace" true what the including stylesheet's
+       template of mode "extra" writes for the root, in place (see "page"). -->
   <xsl:template name="element">
     <xsl:param name="r"/>
     <xsl:param name="kind"/>
     <xsl:param name="hassource"/>
     <xsl:param name="extra"/>
+    <xsl:param name="inplace" select="false()"/>
     <!-- The page as "page" makes it, with the parts below written in place:
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
@@ -362,7 +373,10 @@
           <h2>Declaration</h2>
           <pre class="Code decl">{#Decl}</pre>
           <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-          <xsl:copy-of select="$extra"/>
+          <xsl:choose>
+            <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
+            <xsl:otherwise><xsl:copy-of select="$extra"/></xsl:otherwise>
+          </xsl:choose>
           <xsl:if test="$hassource = '1'">
             <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
           </xsl:if>

@@ -11,25 +11,28 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Contents'"/>
       <xsl:with-param name="current" select="'Contents'"/>
-      <xsl:with-param name="content">
-        <xsl:for-each select="site:kind-records('Module')">
-          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-          <div class="module" id="M{@id}">
-            <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
-              <span class="count"><xsl:value-of select="count(site:module-records(@id)[@link = '1'])"/></span></h2>
-            <xsl:call-template name="listblocks">
-              <xsl:with-param name="class" select="'members'"/>
-              <xsl:with-param name="items">
-                <xsl:for-each select="site:module-records(@id)[@link = '1' and not(OwnerTypeID)]">
-                  <xsl:sort select="@kind"/>
-                  <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-                  <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
-                </xsl:for-each>
-              </xsl:with-param>
-            </xsl:call-template>
-          </div>
-        </xsl:for-each>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <xsl:for-each select="site:kind-records('Module')">
+      <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+      <div class="module" id="M{@id}">
+        <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
+          <span class="count"><xsl:value-of select="count(site:module-records(@id)[@link = '1'])"/></span></h2>
+        <xsl:call-template name="listblocks">
+          <xsl:with-param name="class" select="'members'"/>
+          <xsl:with-param name="items">
+            <xsl:for-each select="site:module-records(@id)[@link = '1' and not(OwnerTypeID)]">
+              <xsl:sort select="@kind"/>
+              <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+              <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
+            </xsl:for-each>
+          </xsl:with-param>
+        </xsl:call-template>
+      </div>
+    </xsl:for-each>
   </xsl:template>
 </xsl:stylesheet>

@@ -10,14 +10,17 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Identifiers'"/>
       <xsl:with-param name="current" select="'IdentifierIndex'"/>
-      <xsl:with-param name="content">
-        <p class="filter-hint">Constants, variables, types, fields and properties.</p>
-        <xsl:call-template name="recordtable">
-          <!-- Every record but modules and routines, from the export's index. -->
-          <xsl:with-param name="records" select="site:identifiers()"/>
-          <xsl:with-param name="withmodule" select="true()"/>
-        </xsl:call-template>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <p class="filter-hint">Constants, variables, types, fields and properties.</p>
+    <xsl:call-template name="recordtable">
+      <!-- Every record but modules and routines, from the export's index. -->
+      <xsl:with-param name="records" select="site:identifiers()"/>
+      <xsl:with-param name="withmodule" select="true()"/>
     </xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>

@@ -60,17 +60,20 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Index'"/>
       <xsl:with-param name="current" select="'Index'"/>
-      <xsl:with-param name="content">
-        <p class="letters">
-          <xsl:call-template name="nav"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
-          <xsl:if test="$others"><a href="#L-other">Other</a></xsl:if>
-        </p>
-        <xsl:call-template name="sections"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
-        <xsl:if test="$others">
-          <h2 id="L-other">Other</h2>
-          <xsl:call-template name="entries"><xsl:with-param name="records" select="$others"/></xsl:call-template>
-        </xsl:if>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <p class="letters">
+      <xsl:call-template name="nav"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
+      <xsl:if test="$others"><a href="#L-other">Other</a></xsl:if>
+    </p>
+    <xsl:call-template name="sections"><xsl:with-param name="rest" select="$letters"/></xsl:call-template>
+    <xsl:if test="$others">
+      <h2 id="L-other">Other</h2>
+      <xsl:call-template name="entries"><xsl:with-param name="records" select="$others"/></xsl:call-template>
+    </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

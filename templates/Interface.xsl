@@ -14,18 +14,21 @@
       <xsl:with-param name="r" select="$self"/>
       <xsl:with-param name="kind" select="$self/@kind"/>
       <xsl:with-param name="hassource" select="'0'"/>
-      <xsl:with-param name="extra">
-        <xsl:if test="$self/InheritsID | $self/InheritsName">
-          <dl class="facts">
-            <dt>Inherits from</dt>
-            <dd><xsl:choose>
-              <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
-              <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
-            </xsl:choose></dd>
-          </dl>
-        </xsl:if>
-        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- What the element template writes after the facts, in place. -->
+  <xsl:template match="/" mode="extra">
+    <xsl:if test="$self/InheritsID | $self/InheritsName">
+      <dl class="facts">
+        <dt>Inherits from</dt>
+        <dd><xsl:choose>
+          <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
+        </xsl:choose></dd>
+      </dl>
+    </xsl:if>
+    <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>

@@ -10,25 +10,28 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Modules'"/>
       <xsl:with-param name="current" select="'ModuleIndex'"/>
-      <xsl:with-param name="content">
-        <table class="list filterable">
-          <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
-          <tbody>
-            <xsl:for-each select="site:kind-records('Module')">
-              <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-              <tr>
-                <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
-                <td class="path"><xsl:value-of select="Path"/></td>
-                <td class="num"><xsl:value-of select="Size"/></td>
-                <td><xsl:value-of select="Modified"/></td>
-                <td class="desc"><xsl:call-template name="shortdesc"/></td>
-              </tr>
-            </xsl:for-each>
-          </tbody>
-        </table>
-        <h2>Uses of the main file</h2>
-        <div class="tree">{#AllModCallsHier}</div>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <table class="list filterable">
+      <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
+      <tbody>
+        <xsl:for-each select="site:kind-records('Module')">
+          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+          <tr>
+            <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+            <td class="path"><xsl:value-of select="Path"/></td>
+            <td class="num"><xsl:value-of select="Size"/></td>
+            <td><xsl:value-of select="Modified"/></td>
+            <td class="desc"><xsl:call-template name="shortdesc"/></td>
+          </tr>
+        </xsl:for-each>
+      </tbody>
+    </table>
+    <h2>Uses of the main file</h2>
+    <div class="tree">{#AllModCallsHier}</div>
   </xsl:template>
 </xsl:stylesheet>

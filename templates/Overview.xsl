@@ -17,61 +17,67 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- Every task, selected once: the path visits every record. -->
+  <xsl:variable name="todos" select="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo"/>
+
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Overview'"/>
       <xsl:with-param name="current" select="'Overview'"/>
-      <xsl:with-param name="content">
-        <h2>Figures</h2>
-        <table class="list">
-          <thead><tr><th>Kind</th><th class="num">Count</th></tr></thead>
+      <xsl:with-param name="inplace" select="true()"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <h2>Figures</h2>
+    <table class="list">
+      <thead><tr><th>Kind</th><th class="num">Count</th></tr></thead>
+      <tbody>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Module'"/><xsl:with-param name="label" select="'Modules'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Class'"/><xsl:with-param name="label" select="'Classes'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Interface'"/><xsl:with-param name="label" select="'Interfaces'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Dispinterface'"/><xsl:with-param name="label" select="'Dispatch interfaces'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Type'"/><xsl:with-param name="label" select="'Other types'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constant'"/><xsl:with-param name="label" select="'Constants'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Typed Constant'"/><xsl:with-param name="label" select="'Typed constants'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Resourcestring'"/><xsl:with-param name="label" select="'Resource strings'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Variable'"/><xsl:with-param name="label" select="'Variables'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Field'"/><xsl:with-param name="label" select="'Fields'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Property'"/><xsl:with-param name="label" select="'Properties'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Procedure'"/><xsl:with-param name="label" select="'Procedures'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Function'"/><xsl:with-param name="label" select="'Functions'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constructor'"/><xsl:with-param name="label" select="'Constructors'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Destructor'"/><xsl:with-param name="label" select="'Destructors'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="''"/><xsl:with-param name="label" select="'Operators'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Main Block'"/><xsl:with-param name="label" select="'Main blocks'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Initialization'"/><xsl:with-param name="label" select="'Initialization sections'"/></xsl:call-template>
+        <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Finalization'"/><xsl:with-param name="label" select="'Finalization sections'"/></xsl:call-template>
+      </tbody>
+    </table>
+    <h2>Tasks</h2>
+    <xsl:choose>
+      <xsl:when test="$todos">
+        <table class="list filterable">
+          <thead><tr><th>Task</th><th>Where</th><th class="num">Priority</th><th>Owner</th><th>Category</th><th>Done</th></tr></thead>
           <tbody>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Module'"/><xsl:with-param name="label" select="'Modules'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Class'"/><xsl:with-param name="label" select="'Classes'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Interface'"/><xsl:with-param name="label" select="'Interfaces'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Dispinterface'"/><xsl:with-param name="label" select="'Dispatch interfaces'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Type'"/><xsl:with-param name="label" select="'Other types'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constant'"/><xsl:with-param name="label" select="'Constants'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Typed Constant'"/><xsl:with-param name="label" select="'Typed constants'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Resourcestring'"/><xsl:with-param name="label" select="'Resource strings'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Variable'"/><xsl:with-param name="label" select="'Variables'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Field'"/><xsl:with-param name="label" select="'Fields'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Property'"/><xsl:with-param name="label" select="'Properties'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Procedure'"/><xsl:with-param name="label" select="'Procedures'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Function'"/><xsl:with-param name="label" select="'Functions'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Constructor'"/><xsl:with-param name="label" select="'Constructors'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Destructor'"/><xsl:with-param name="label" select="'Destructors'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="''"/><xsl:with-param name="label" select="'Operators'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Main Block'"/><xsl:with-param name="label" select="'Main blocks'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Initialization'"/><xsl:with-param name="label" select="'Initialization sections'"/></xsl:call-template>
-            <xsl:call-template name="figure"><xsl:with-param name="kind" select="'Finalization'"/><xsl:with-param name="label" select="'Finalization sections'"/></xsl:call-template>
+            <xsl:for-each select="$todos">
+              <tr>
+                <xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
+                <td><xsl:value-of select="Text"/></td>
+                <td><xsl:choose>
+                  <xsl:when test="@modid"><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template>, line <xsl:value-of select="@line"/></xsl:when>
+                  <xsl:otherwise>Task file</xsl:otherwise></xsl:choose></td>
+                <td class="num"><xsl:value-of select="Priority"/></td>
+                <td><xsl:value-of select="Owner"/></td>
+                <td><xsl:value-of select="Category"/></td>
+                <td><xsl:if test="@done = '1'">yes</xsl:if></td>
+              </tr>
+            </xsl:for-each>
           </tbody>
         </table>
-        <h2>Tasks</h2>
-        <xsl:choose>
-          <xsl:when test="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo">
-            <table class="list filterable">
-              <thead><tr><th>Task</th><th>Where</th><th class="num">Priority</th><th>Owner</th><th>Category</th><th>Done</th></tr></thead>
-              <tbody>
-                <xsl:for-each select="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo">
-                  <tr>
-                    <xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
-                    <td><xsl:value-of select="Text"/></td>
-                    <td><xsl:choose>
-                      <xsl:when test="@modid"><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template>, line <xsl:value-of select="@line"/></xsl:when>
-                      <xsl:otherwise>Task file</xsl:otherwise></xsl:choose></td>
-                    <td class="num"><xsl:value-of select="Priority"/></td>
-                    <td><xsl:value-of select="Owner"/></td>
-                    <td><xsl:value-of select="Category"/></td>
-                    <td><xsl:if test="@done = '1'">yes</xsl:if></td>
-                  </tr>
-                </xsl:for-each>
-              </tbody>
-            </table>
-          </xsl:when>
-          <xsl:otherwise><p class="none">No tasks.</p></xsl:otherwise>
-        </xsl:choose>
-      </xsl:with-param>
-    </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><p class="none">No tasks.</p></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>

@@ -16,28 +16,31 @@
         <xsl:choose><xsl:when test="$self/@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="$self/@kind"/></xsl:otherwise></xsl:choose>
       </xsl:with-param>
       <xsl:with-param name="hassource" select="$selfHasSource"/>
-      <xsl:with-param name="extra">
-        <dl class="facts">
-          <xsl:if test="$self/Overrides/Item">
-            <dt>Overrides</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
-          </xsl:if>
-          <xsl:if test="$self/OverriddenBy/Item">
-            <dt>Overridden by</dt>
-            <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
-          </xsl:if>
-        </dl>
-        <div class="two">
-          <div>
-            <h2>Calls</h2>
-            <div class="tree">{#CallsHier}</div>
-          </div>
-          <div>
-            <h2>Called by</h2>
-            <div class="tree">{#CalledByHier}</div>
-          </div>
-        </div>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- What the element template writes after the facts, in place. -->
+  <xsl:template match="/" mode="extra">
+    <dl class="facts">
+      <xsl:if test="$self/Overrides/Item">
+        <dt>Overrides</dt>
+        <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
+      </xsl:if>
+      <xsl:if test="$self/OverriddenBy/Item">
+        <dt>Overridden by</dt>
+        <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
+      </xsl:if>
+    </dl>
+    <div class="two">
+      <div>
+        <h2>Calls</h2>
+        <div class="tree">{#CallsHier}</div>
+      </div>
+      <div>
+        <h2>Called by</h2>
+        <div class="tree">{#CalledByHier}</div>
+      </div>
+    </div>
   </xsl:template>
 </xsl:stylesheet>

@@ -10,14 +10,17 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Routines'"/>
       <xsl:with-param name="current" select="'SubprogIndex'"/>
-      <xsl:with-param name="content">
-        <xsl:call-template name="recordtable">
-          <!-- Procedures, functions, methods, operators and module blocks, and
-               whatever calls or is called, from the export's index. -->
-          <xsl:with-param name="records" select="site:routines()[@link = '1']"/>
-          <xsl:with-param name="withmodule" select="true()"/>
-        </xsl:call-template>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- The main part, written in place by "page". -->
+  <xsl:template match="/" mode="content">
+    <xsl:call-template name="recordtable">
+      <!-- Procedures, functions, methods, operators and module blocks, and
+           whatever calls or is called, from the export's index. -->
+      <xsl:with-param name="records" select="site:routines()[@link = '1']"/>
+      <xsl:with-param name="withmodule" select="true()"/>
     </xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>

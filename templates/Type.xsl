@@ -14,11 +14,14 @@
       <xsl:with-param name="r" select="$self"/>
       <xsl:with-param name="kind" select="'Type'"/>
       <xsl:with-param name="hassource" select="'0'"/>
-      <xsl:with-param name="extra">
-        <xsl:if test="site:members(string($self/@id))">
-          <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-        </xsl:if>
-      </xsl:with-param>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- What the element template writes after the facts, in place. -->
+  <xsl:template match="/" mode="extra">
+    <xsl:if test="site:members(string($self/@id))">
+      <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+    </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/NDefaultTemplates.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/docwriter/ExportTestSupport.h"
 
@@ -304,6 +305,82 @@ TEST(XsltTransform, ACompiledStylesheetServesManyDocumentsThroughItsParameters) 
     // A stylesheet without the parameters ignores them.
     EXPECT_EQ(TXslStylesheet::Compile(Stylesheet("1"), "/tmp/Module.xsl")->Transform(*Doc, {{"selfID", "2"}}),
               "<p>Alpha</p>\n");
+}
+
+// A thread keeps the engine's XPath objects from one transformation to the
+// next: whatever the transformations before it left there (node sets,
+// texts, numbers, tree fragments, a failure), each gives what it gives on a
+// thread of its own.
+TEST(XsltTransform, TransformationsOneAfterTheOtherGiveWhatEachGivesAlone) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    const std::string Head = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                             "<xsl:output method=\"text\"/><xsl:param name=\"selfID\"/>";
+    const std::vector<std::shared_ptr<const TXslStylesheet>> Styles = {
+        TXslStylesheet::Compile(Head + "<xsl:template match=\"/\"><xsl:for-each select=\"//Item[@id = $selfID] | //Name\">"
+                                       "<xsl:value-of select=\"concat(name(), ':', string(.), ';')\"/></xsl:for-each>"
+                                       "<xsl:value-of select=\"count(//*) * 2 + string-length(//Name)\"/>"
+                                       "</xsl:template></xsl:stylesheet>",
+                                "/tmp/a.xsl"),
+        TXslStylesheet::Compile(Head + "<xsl:variable name=\"t\"><b>x<xsl:value-of select=\"id($selfID)/Name\"/></b></xsl:variable>"
+                                       "<xsl:template match=\"/\"><xsl:value-of select=\"$t\"/>|"
+                                       "<xsl:value-of select=\"boolean(id($selfID)/Used) and not(//Nothing)\"/>|"
+                                       "<xsl:for-each select=\"id('1 2')\"><xsl:sort select=\"Name\" order=\"descending\"/>"
+                                       "<xsl:value-of select=\"@kind\"/>,</xsl:for-each></xsl:template></xsl:stylesheet>",
+                                "/tmp/b.xsl"),
+        TXslStylesheet::Compile(Head + "<xsl:template match=\"/\"><xsl:value-of select=\"id($selfID)/Name\"/>"
+                                       "<xsl:message terminate=\"yes\">stop</xsl:message></xsl:template></xsl:stylesheet>",
+                                "/tmp/c.xsl")};
+    auto Outcome = [&](std::size_t Style, const std::string& Id) {
+        try {
+            return Styles[Style]->Transform(*Doc, {{"selfID", Id}});
+        } catch (const EXsltError&) {
+            return std::string("failed");
+        }
+    };
+    std::vector<std::string> Alone;
+    for (std::size_t S = 0; S < Styles.size(); ++S)
+        for (const char* Id : {"1", "2"}) std::thread([&] { Alone.push_back(Outcome(S, Id)); }).join();
+    EXPECT_EQ(Alone[0], "Item:Alpha;Name:Alpha;Name:TÜber<1>;23");
+    EXPECT_EQ(Alone[3], "xTÜber<1>|false|Class,Module,");
+    EXPECT_EQ(Alone[4], "failed");
+    for (int Round = 0; Round < 3; ++Round)
+        for (std::size_t I = 0; I < Alone.size(); ++I) {
+            const std::size_t K = Round == 1 ? Alone.size() - 1 - I : I;
+            EXPECT_EQ(Outcome(K / 2, K % 2 == 0 ? "1" : "2"), Alone[K]) << Round << " " << K;
+        }
+}
+
+// The page and element frames of the default templates write their main
+// part either from a tree handed over or in place, through the including
+// stylesheet's template of a mode for the root: the same page both ways.
+TEST(XsltTransform, DefaultFramesWriteTheSamePageInPlaceAsHandedOver) {
+    const std::string Dir = TempDir();
+    ASSERT_TRUE(InstallDefaultTemplates(Dir));
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    const std::string Part = "text<p>one</p><xsl:call-template name=\"link\"><xsl:with-param name=\"id\" "
+                             "select=\"'2'\"/></xsl:call-template>more";
+    auto Page = [&](const std::string& Frame, const std::string& Given, const std::string& Mode) {
+        const std::string Call = "<xsl:call-template name=\"" + Frame +
+                                 "\"><xsl:with-param name=\"title\" select=\"'T'\"/>"
+                                 "<xsl:with-param name=\"r\" select=\"id('2')\"/>" + Given + "</xsl:call-template>";
+        const std::string Modal = Mode.empty() ? "" : "<xsl:template match=\"/\" mode=\"" + Mode + "\">" + Part + "</xsl:template>";
+        return XsltTransform(*Doc,
+                             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                             "<xsl:include href=\"Common.xsl\"/><xsl:variable name=\"ext\">htm</xsl:variable>"
+                             "<xsl:template match=\"/\">" + Call + "</xsl:template>" + Modal + "</xsl:stylesheet>",
+                             Dir + "Test.xsl");
+    };
+    const std::string InPlace = "<xsl:with-param name=\"inplace\" select=\"true()\"/>";
+    for (const auto& [Frame, Param] : {std::pair{"page", "content"}, std::pair{"element", "extra"}}) {
+        SCOPED_TRACE(Frame);
+        const std::string Handed = Page(Frame, "<xsl:with-param name=\"" + std::string(Param) + "\">" + Part + "</xsl:with-param>", "");
+        EXPECT_NE(Handed.find("text<p>one</p><a href=\"2.htm\">TÜber&lt;1&gt;</a>more"), std::string::npos) << Handed;
+        const std::string Mode = Param;
+        EXPECT_EQ(Page(Frame, InPlace, Mode), Handed);
+        // Not in place, the template of the mode is not asked.
+        const std::string Other = "<xsl:with-param name=\"" + std::string(Param) + "\">x</xsl:with-param>";
+        EXPECT_EQ(Page(Frame, Other, Mode), Page(Frame, Other, ""));
+    }
 }
 
 namespace {

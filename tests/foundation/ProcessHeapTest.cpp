@@ -61,3 +61,29 @@ TEST(ProcessHeap, ANewThreadTakesNoArenaOfItsOwn) {
     EXPECT_EQ(ArenasAThreadAdds(false), 1);
     EXPECT_EQ(ArenasAThreadAdds(true), 0);
 }
+
+namespace {
+
+// The bytes that small blocks just freed leave in the heap's fast bins (more
+// blocks than the thread's own cache takes).
+std::size_t FastBinBytesAfterFreeing() {
+    std::vector<void*> Blocks;
+    for (int I = 0; I < 200; ++I) Blocks.push_back(std::malloc(40));
+    for (void* B : Blocks) std::free(B);
+    return mallinfo2().fsmblks;
+}
+
+}  // namespace
+
+TEST(ProcessHeap, FastBinsGoOffAndComeBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator has no fast bins";
+#endif
+    orl::UseFastBins(true);
+    EXPECT_GT(FastBinBytesAfterFreeing(), 0u);
+    {
+        orl::TWithoutFastBins Off;
+        EXPECT_EQ(FastBinBytesAfterFreeing(), 0u);
+    }
+    EXPECT_GT(FastBinBytesAfterFreeing(), 0u);
+}
