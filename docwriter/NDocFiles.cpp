@@ -61,27 +61,33 @@ TDocumentFilesAhead::TDocumentFilesAhead(std::vector<std::string> Paths)
     try {
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-        // The documents create their files themselves.
+        return;  // the documents create their files themselves
     }
+    FStarted.wait(0);
 }
 
 TDocumentFilesAhead::~TDocumentFilesAhead() { Finish(); }
 
 void TDocumentFilesAhead::Finish() {
-    FStop = true;
+    FStop = 1;
+    FStop.notify_one();
     if (FThread.joinable()) FThread.join();
 }
 
-// The thread only makes system calls on the list it was given: it holds no
-// lock that a process forked meanwhile could find taken.
+// Between its start and Finish the thread only makes system calls on the
+// list it was given: it holds no lock that a process forked meanwhile could
+// find taken.
 void TDocumentFilesAhead::Run() {
-    for (std::size_t I = 0; I < FPaths.size() && !FStop.load(std::memory_order_relaxed); ++I) {
+    FStarted = 1;
+    FStarted.notify_one();
+    for (std::size_t I = 0; I < FPaths.size() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
         // Never through a link, never over a file that is there.
         const int Fd = open(FPaths[I].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (Fd < 0) continue;  // the document reports what is wrong, if anything
         close(Fd);
         FMade[I] = 1;
     }
+    FStop.wait(0);  // ending now could meet a fork
 }
 
 void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) {

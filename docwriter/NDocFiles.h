@@ -5,6 +5,12 @@
 // there. The files of the documents known before the first one is made are
 // created ahead, in the order they are handed out, on a thread of their
 // own; a document then opens a file that is already there.
+//
+// The workers are forked while that thread runs. A fork copies the locks of
+// the heap as they are at that moment, and a thread takes them as it starts
+// and as it ends (its own cache of blocks is handed back): the thread is
+// running before the constructor returns and ends only in Finish, after the
+// forks, having made no more than system calls in between.
 
 #include <atomic>
 #include <string>
@@ -39,7 +45,9 @@ private:
 
     std::vector<std::string> FPaths;
     std::vector<char> FMade;  // per path: created here
-    std::atomic<bool> FStop{false};
+    // Ints, for they are waited on directly (a futex, no lock of a table).
+    std::atomic<int> FStarted{0};
+    std::atomic<int> FStop{0};
     std::thread FThread;
 };
 
