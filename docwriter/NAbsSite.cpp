@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cmath>
-#include <optional>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -419,29 +418,21 @@ void TAbsSiteBuilder::Process() {
             }
         });
     };
-    // Documents made in this process do without the heap's fast bins, as
-    // the worker processes' do (see UseFastBins).
-    std::optional<TWithoutFastBins> NoFastBins;
-    if (FNumProcesses > 1) {
-        // Without a single worker process (no fork allowed) this thread
-        // makes them all.
-        if (!ProcessInWorkers(FNumProcesses, *Workers[0])) {
-            NoFastBins.emplace();
-            StartWatcher();
+    // Without a single worker process (no fork allowed) this thread makes
+    // them all.
+    if (FNumProcesses <= 1 || !ProcessInWorkers(FNumProcesses, *Workers[0])) {
+        // Documents made in this process do without the heap's fast bins, as
+        // the worker processes' do (see UseFastBins).
+        const TWithoutFastBins NoFastBins;
+        StartWatcher();
+        if (Count == 1) {
             WorkerLoop(*Workers[0]);
+        } else {
+            std::vector<std::thread> Threads;
+            for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
+            for (auto& T : Threads) T.join();
         }
-    } else if (Count == 1) {
-        NoFastBins.emplace();
-        StartWatcher();
-        WorkerLoop(*Workers[0]);
-    } else {
-        NoFastBins.emplace();
-        StartWatcher();
-        std::vector<std::thread> Threads;
-        for (auto& W : Workers) Threads.emplace_back([this, &W] { WorkerLoop(*W); });
-        for (auto& T : Threads) T.join();
     }
-    NoFastBins.reset();
     Finished = true;
     if (Watcher.joinable()) Watcher.join();
     AfterParallelDocuments();

@@ -192,8 +192,9 @@ void Toggle(TSwitchList& switches, const std::string& shortName, bool on) {
 }  // namespace
 
 bool SetSwitchValue(TSwitchList& switches, std::string_view name, std::string_view value) {
-    if (!MayBeSwitchName(ascii::Trim(name))) return false;
-    const std::string requested = Xlat2ShortSwitch(ascii::Trim(name));
+    const std::string_view trimmed = ascii::Trim(name);
+    if (!MayBeSwitchName(trimmed)) return false;
+    const std::string requested = Xlat2ShortSwitch(trimmed);
     const auto known = std::find_if(ShortSwitchNames.begin(), ShortSwitchNames.end(),
                                     [&](std::string_view k) { return SameName(k, requested); });
     if (known == ShortSwitchNames.end()) return false;
