@@ -36,6 +36,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "docwriter/GSiteRows.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -564,6 +565,8 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "kind-records", BAD_CAST SiteNamespace, KindRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "routines", BAD_CAST SiteNamespace, RoutinesFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

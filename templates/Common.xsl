@@ -291,31 +291,12 @@
   <xsl:template name="recordtable">
     <xsl:param name="records"/>
     <xsl:param name="withmodule" select="false()"/>
-    <xsl:variable name="rows">
-      <xsl:for-each select="$records">
-        <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-        <xsl:sort select="@id" data-type="number"/>
-        <!-- "recordlink" and "link" written out: the calls took half the
-             time of a large table. -->
-        <tr>
-          <td><xsl:choose>
-            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
-            <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
-          </xsl:choose></td>
-          <td><xsl:value-of select="@kind"/></td>
-          <xsl:if test="$withmodule">
-            <xsl:variable name="m" select="id(@modid)"/>
-            <td><xsl:choose>
-              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$extension}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
-              <xsl:when test="$m"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></xsl:when>
-              <xsl:otherwise>-</xsl:otherwise>
-            </xsl:choose></td>
-          </xsl:if>
-          <td class="desc"><xsl:call-template name="shortdesc"/></td>
-        </tr>
-      </xsl:for-each>
-    </xsl:variable>
+    <!-- The rows, sorted by name (the letters a-z as A-Z) and then by id:
+         the name, linked when the record has a document; the kind; with
+         "withmodule" the module; the short description ("shortdesc"). Made
+         by the site function, which on the indexes of a large library takes
+         a tenth of the time of this stylesheet's own loop. -->
+    <xsl:variable name="rows" select="site:record-rows($records, $withmodule, $extension)"/>
     <xsl:variable name="cols">
       <colgroup><col class="c-name"/><col class="c-kind"/><xsl:if test="$withmodule"><col class="c-module"/></xsl:if><col/></colgroup>
     </xsl:variable>
@@ -324,7 +305,7 @@
         <xsl:copy-of select="$cols"/>
         <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
       </table>
-      <xsl:for-each select="xslt:node-set($rows)/tr[position() mod 200 = 1]">
+      <xsl:for-each select="$rows/tr[position() mod 200 = 1]">
         <div class="rowblock">
           <table class="list rows">
             <xsl:copy-of select="$cols"/>

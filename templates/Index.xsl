@@ -31,15 +31,9 @@
     <xsl:param name="records"/>
     <xsl:call-template name="listblocks">
       <xsl:with-param name="class" select="'index'"/>
-      <xsl:with-param name="items">
-        <xsl:for-each select="$records">
-          <xsl:sort select="translate(Name, $lower, $upper)"/>
-          <xsl:sort select="@id" data-type="number"/>
-          <li><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
-            <span class="kindtag"><xsl:value-of select="@kind"/></span>
-            <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
-        </xsl:for-each>
-      </xsl:with-param>
+      <!-- Sorted by name and id: the linked name, the kind and, but for a
+           module, the module that holds it (made by the site function). -->
+      <xsl:with-param name="items" select="site:index-items($records, $extension)"/>
     </xsl:call-template>
   </xsl:template>
 

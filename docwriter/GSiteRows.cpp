@@ -1,0 +1,310 @@
+#include "docwriter/GSiteRows.h"
+
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxslt/extensions.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xsltInternals.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docwriter/GTagDoc.h"
+
+namespace orl {
+
+namespace {
+
+// What the templates' XPath reads of a record, with the same meaning.
+
+bool IsChildElement(const xmlNode* N, const char* Name) {
+    return N->type == XML_ELEMENT_NODE && N->ns == nullptr && xmlStrEqual(N->name, BAD_CAST Name);
+}
+
+// The first child element of that name (child::Name).
+const xmlNode* Child(const xmlNode* E, const char* Name) {
+    for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+        if (IsChildElement(N, Name)) return N;
+    return nullptr;
+}
+
+// The string value of a node (string()).
+std::string StringOf(const xmlNode* N) {
+    if (N == nullptr) return {};
+    xmlChar* Text = xmlNodeGetContent(N);
+    std::string Result = Text ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Result;
+}
+
+// The value of an attribute, and whether it is there.
+bool Attribute(const xmlNode* E, const char* Name, std::string& Value) {
+    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
+        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) {
+            Value = StringOf(reinterpret_cast<const xmlNode*>(A));
+            return true;
+        }
+    return false;
+}
+
+std::string AttributeOr(const xmlNode* E, const char* Name) {
+    std::string Value;
+    Attribute(E, Name, Value);
+    return Value;
+}
+
+bool LinkIsOne(const xmlNode* E) {
+    std::string Value;
+    return Attribute(E, "link", Value) && Value == "1";
+}
+
+// DisplayName when the record has one, else Name.
+std::string Title(const xmlNode* E) {
+    if (const xmlNode* D = Child(E, "DisplayName")) return StringOf(D);
+    return StringOf(Child(E, "Name"));
+}
+
+// id(@modid): the elements of the ids the attribute lists, in document order.
+std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
+    std::vector<const xmlNode*> Result;
+    std::string Ids;
+    if (!Attribute(E, "modid", Ids) || E->doc == nullptr) return Result;
+    const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
+    // As the engine's id() reads the list: its first id keeps the blanks
+    // before it (and so matches no id), the others are split at blanks.
+    std::size_t First = 0;
+    while (First < Ids.size() && Blank(Ids[First])) ++First;
+    for (std::size_t I = 0; First < Ids.size() && I < Ids.size();) {
+        std::size_t End = I == 0 ? First : I;
+        while (End < Ids.size() && !Blank(Ids[End])) ++End;
+        if (End > I) {
+            const std::string Id = Ids.substr(I, End - I);
+            if (xmlAttrPtr A = xmlGetID(E->doc, BAD_CAST Id.c_str())) {
+                const xmlNode* Element = A->type == XML_ATTRIBUTE_NODE ? A->parent
+                                         : A->type == XML_ELEMENT_NODE ? reinterpret_cast<const xmlNode*>(A)
+                                                                       : nullptr;
+                if (Element != nullptr && std::find(Result.begin(), Result.end(), Element) == Result.end())
+                    Result.push_back(Element);
+            }
+        }
+        I = End;
+        while (I < Ids.size() && Blank(Ids[I])) ++I;
+    }
+    if (Result.size() > 1)
+        std::stable_sort(Result.begin(), Result.end(), [](const xmlNode* A, const xmlNode* B) {
+            return xmlXPathCmpNodes(const_cast<xmlNode*>(A), const_cast<xmlNode*>(B)) == 1;
+        });
+    return Result;
+}
+
+// $m/Name and the like: the first such child of the set's elements.
+const xmlNode* FirstChildOf(const std::vector<const xmlNode*>& Set, const char* Name) {
+    for (const xmlNode* E : Set)
+        if (const xmlNode* C = Child(E, Name)) return C;
+    return nullptr;
+}
+
+std::string TitleOf(const std::vector<const xmlNode*>& Set) {
+    if (const xmlNode* D = FirstChildOf(Set, "DisplayName")) return StringOf(D);
+    return StringOf(FirstChildOf(Set, "Name"));
+}
+
+// normalize-space()
+std::string NormalizedSpace(std::string_view Text) {
+    std::string Result;
+    bool Blank = false;
+    for (const char C : Text) {
+        if (C == ' ' || C == '\t' || C == '\n' || C == '\r') {
+            Blank = !Result.empty();
+            continue;
+        }
+        if (Blank) Result += ' ';
+        Blank = false;
+        Result += C;
+    }
+    return Result;
+}
+
+std::size_t Utf8Length(std::string_view Text) {
+    return static_cast<std::size_t>(
+        std::count_if(Text.begin(), Text.end(), [](char C) { return (static_cast<unsigned char>(C) & 0xC0) != 0x80; }));
+}
+
+// The template "shortdesc": the first Info/Comments or Info/summary, its
+// blanks normalised, cut at 160 characters with an ellipsis.
+std::string ShortDescription(const xmlNode* E) {
+    const xmlNode* Found = nullptr;
+    for (const xmlNode* Info = E->children; Info != nullptr && Found == nullptr; Info = Info->next)
+        if (IsChildElement(Info, "Info"))
+            for (const xmlNode* N = Info->children; N != nullptr; N = N->next)
+                if (IsChildElement(N, "Comments") || IsChildElement(N, "summary")) {
+                    Found = N;
+                    break;
+                }
+    const std::string Whole = NormalizedSpace(StringOf(Found));
+    std::string Start = CutOutsideTagPairs(Whole, 160);
+    if (Utf8Length(Start) < Utf8Length(Whole)) Start += "\xE2\x80\xA6";
+    return Start;
+}
+
+// The records in the order of the templates' xsl:sort on
+// translate(Name, 'a..z', 'A..Z') and then on @id as a number.
+std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
+    std::vector<const xmlNode*> Nodes;
+    if (Records == nullptr) return Nodes;
+    // In document order first, as the templates' loop would take them.
+    xmlXPathNodeSetSort(Records);
+    struct TKey {
+        std::string Name;
+        double Id;
+    };
+    std::vector<TKey> Keys;
+    for (int I = 0; I < Records->nodeNr; ++I) {
+        const xmlNode* N = Records->nodeTab[I];
+        std::string Name = N->type == XML_ELEMENT_NODE ? StringOf(Child(N, "Name")) : std::string();
+        for (char& C : Name)
+            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+        std::string Id;
+        if (N->type == XML_ELEMENT_NODE) Attribute(N, "id", Id);
+        Keys.push_back({std::move(Name), xmlXPathCastStringToNumber(BAD_CAST Id.c_str())});
+        Nodes.push_back(N);
+    }
+    std::vector<std::size_t> Order(Nodes.size());
+    std::iota(Order.begin(), Order.end(), std::size_t{0});
+    std::stable_sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) {
+        if (const int C = Keys[A].Name.compare(Keys[B].Name); C != 0) return C < 0;
+        const double X = Keys[A].Id, Y = Keys[B].Id;
+        if (std::isnan(X) || std::isnan(Y)) return std::isnan(X) && !std::isnan(Y);
+        return X < Y;
+    });
+    std::vector<const xmlNode*> Sorted;
+    Sorted.reserve(Nodes.size());
+    for (const std::size_t I : Order) Sorted.push_back(Nodes[I]);
+    return Sorted;
+}
+
+// Builds result nodes in a fragment the transformation owns.
+class TFragment {
+public:
+    explicit TFragment(xmlXPathParserContextPtr Ctxt) {
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        if (T == nullptr) return;
+        FDoc = xsltCreateRVT(T);
+        if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
+    }
+    bool Ok() const { return FDoc != nullptr; }
+
+    xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Class = nullptr) {
+        xmlNodePtr E = xmlNewDocNode(FDoc, nullptr, BAD_CAST Name, nullptr);
+        if (Class != nullptr) xmlNewNsProp(E, nullptr, BAD_CAST "class", BAD_CAST Class);
+        xmlAddChild(Parent != nullptr ? Parent : reinterpret_cast<xmlNodePtr>(FDoc), E);
+        return E;
+    }
+    // As xsl:value-of: nothing for an empty text.
+    void Text(xmlNodePtr Parent, const std::string& Value) {
+        if (!Value.empty())
+            xmlAddChild(Parent, xmlNewDocTextLen(FDoc, BAD_CAST Value.data(), static_cast<int>(Value.size())));
+    }
+    // <a href="{id}.{extension}">title</a>
+    void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title) {
+        xmlNodePtr A = Element(Parent, "a");
+        xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(Id + "." + Extension).c_str());
+        Text(A, Title);
+    }
+    // The fragment's elements are ordered once, as the export's are, so that
+    // sets of its rows are put in document order without walking siblings.
+    // Then the fragment as the one node of a set (none without a fragment).
+    void Push(xmlXPathParserContextPtr Ctxt) {
+        if (FDoc != nullptr) xmlXPathOrderDocElems(FDoc);
+        valuePush(Ctxt, xmlXPathNewNodeSet(reinterpret_cast<xmlNodePtr>(FDoc)));
+    }
+
+private:
+    xmlDocPtr FDoc = nullptr;
+};
+
+// Pops (records, ..., extension); false after an error.
+bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
+                  std::string& Extension, bool* WithModule) {
+    if (NArgs != Expected) {
+        xmlXPathSetArityError(Ctxt);
+        return false;
+    }
+    xmlChar* Ext = xmlXPathPopString(Ctxt);
+    Extension = Ext ? reinterpret_cast<const char*>(Ext) : "";
+    xmlFree(Ext);
+    if (WithModule != nullptr) *WithModule = xmlXPathPopBoolean(Ctxt) != 0;
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return false;
+    Records = xmlXPathPopNodeSet(Ctxt);
+    return Ctxt->error == XPATH_EXPRESSION_OK;
+}
+
+
+}  // namespace
+
+void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    xmlNodeSetPtr Records = nullptr;
+    std::string Extension;
+    bool WithModule = false;
+    if (!PopArguments(Ctxt, NArgs, 3, Records, Extension, &WithModule)) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) {
+        for (const xmlNode* R : SortedByName(Records)) {
+            xmlNodePtr Tr = F.Element(nullptr, "tr");
+            const bool Element = R->type == XML_ELEMENT_NODE;
+            xmlNodePtr Td = F.Element(Tr, "td");
+            if (Element && LinkIsOne(R))
+                F.Link(Td, AttributeOr(R, "id"), Extension, Title(R));
+            else if (Element)
+                F.Text(Td, Title(R));
+            F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
+            if (WithModule) {
+                Td = F.Element(Tr, "td");
+                const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
+                if (std::any_of(M.begin(), M.end(), LinkIsOne)) {
+                    std::string Id;
+                    for (const xmlNode* E : M)
+                        if (Attribute(E, "id", Id)) break;
+                    F.Link(Td, Id, Extension, TitleOf(M));
+                } else if (!M.empty()) {
+                    F.Text(Td, TitleOf(M));
+                } else {
+                    F.Text(Td, "-");
+                }
+            }
+            F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
+        }
+    }
+    xmlXPathFreeNodeSet(Records);
+    F.Push(Ctxt);
+}
+
+void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    xmlNodeSetPtr Records = nullptr;
+    std::string Extension;
+    if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) {
+        for (const xmlNode* R : SortedByName(Records)) {
+            xmlNodePtr Li = F.Element(nullptr, "li");
+            const bool Element = R->type == XML_ELEMENT_NODE;
+            F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Extension,
+                   Element ? Title(R) : std::string());
+            std::string Kind;
+            const bool HasKind = Element && Attribute(R, "kind", Kind);
+            F.Text(F.Element(Li, "span", "kindtag"), Kind);
+            // @kind != 'Module' is false without the attribute.
+            if (HasKind && Kind != "Module")
+                F.Text(F.Element(Li, "span", "where"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+        }
+    }
+    xmlXPathFreeNodeSet(Records);
+    F.Push(Ctxt);
+}
+
+}  // namespace orl

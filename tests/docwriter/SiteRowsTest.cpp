@@ -1,0 +1,148 @@
+// The rows and index items made by the site functions against the
+// stylesheet loops they replace in the default templates: the same bytes for
+// every shape of record.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docwriter/GTagDoc.h"
+
+using namespace orl;
+
+namespace {
+
+// Records of every shape the loops tell apart: names that sort only by their
+// case, by their id (numerically, or missing), past ASCII, empty or missing;
+// with and without DisplayName (also empty), link, kind and module (linked,
+// not linked, unknown, two ids); descriptions long, short, with markup,
+// with runs of blanks, in summary or in a second Info; an element of another
+// name among them; text that must stay text.
+const char* const TrickyExport = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items>
+<Item kind="Module" id="1" link="1"><Name>UMain</Name></Item>
+<Item kind="Module" id="2"><Name>UHidden</Name><DisplayName>Hidden unit</DisplayName></Item>
+<Item kind="Class" id="10" link="1" modid="1"><Name>alpha</Name><Info><Comments>  The   first
+	class.  </Comments></Info></Item>
+<Item kind="Class" id="9" link="1" modid="2"><Name>Alpha</Name><Info><summary>Summary only &amp; more</summary></Info></Item>
+<Item kind="Variable" link="0" modid="1"><Name>ALPHA</Name></Item>
+<Item kind="Constant" id="4" modid="77"><Name>beta</Name><DisplayName></DisplayName></Item>
+<Item kind="Type" id="5" link="1" modid="2 1"><Name>&#196;rger</Name><DisplayName>&#196;rger&lt;T&gt;</DisplayName>
+<Info><Comments>A long description that goes on and on, with CODEON code CODEOFF inside and more words after it so that it is cut somewhere past the first one hundred and sixty characters of the whole text.</Comments></Info></Item>
+<Item id="6" link="1"><Name>_under</Name><Info/><Info><summary>Second info</summary><Comments>Not this</Comments></Info></Item>
+<Other id="7"><Name>other</Name></Other>
+<Item kind="Field" id="8" link="1" modid="1"></Item>
+<Item kind="Property" id="11" modid=" 1 "><Name>zeta &lt;b&gt; &amp; x</Name><Info><Comments>Exactly short.</Comments></Info></Item>
+<Item kind="Module" id="12"><Name>Zulu</Name></Item>
+</Items>)X";
+
+std::string Sheet(const std::string& Body) {
+    return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" xmlns:xslt="http://xmlsoft.org/XSLT/namespace"
+    exclude-result-prefixes="site xslt">
+  <xsl:output method="html" encoding="UTF-8" indent="no"/>
+  <xsl:variable name="extension" select="'htm'"/>
+  <xsl:template name="shortdesc">
+    <xsl:variable name="whole" select="normalize-space(Info/Comments | Info/summary)"/>
+    <xsl:variable name="start" select="site:cut($whole, 160)"/>
+    <xsl:value-of select="$start"/>
+    <xsl:if test="string-length($start) &lt; string-length($whole)">&#8230;</xsl:if>
+  </xsl:template>
+  <xsl:template match="/">)X" +
+           Body + "</xsl:template></xsl:stylesheet>";
+}
+
+// The loop of the template "recordtable" as it was.
+std::string LoopRows(const std::string& Records, bool WithModule) {
+    const std::string W = WithModule ? "true()" : "false()";
+    return R"X(<xsl:variable name="withmodule" select=")X" + W + R"X("/>
+    <xsl:variable name="rows">
+      <xsl:for-each select=")X" + Records + R"X(">
+        <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+        <xsl:sort select="@id" data-type="number"/>
+        <tr>
+          <td><xsl:choose>
+            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+            <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
+          </xsl:choose></td>
+          <td><xsl:value-of select="@kind"/></td>
+          <xsl:if test="$withmodule">
+            <xsl:variable name="m" select="id(@modid)"/>
+            <td><xsl:choose>
+              <xsl:when test="$m/@link = '1'"><a href="{$m/@id}.{$extension}"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+              <xsl:when test="$m"><xsl:choose><xsl:when test="$m/DisplayName"><xsl:value-of select="$m/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$m/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+              <xsl:otherwise>-</xsl:otherwise>
+            </xsl:choose></td>
+          </xsl:if>
+          <td class="desc"><xsl:call-template name="shortdesc"/></td>
+        </tr>
+      </xsl:for-each>
+    </xsl:variable>
+    <table><xsl:copy-of select="xslt:node-set($rows)/tr"/></table>)X";
+}
+
+std::string FunctionRows(const std::string& Records, bool WithModule) {
+    return R"X(<xsl:variable name="rows" select="site:record-rows()X" + Records + ", " +
+           (WithModule ? "true()" : "false()") + R"X(, $extension)"/>
+    <table><xsl:copy-of select="$rows/tr"/></table>)X";
+}
+
+// The loop of the index page's entries as it was.
+std::string LoopItems(const std::string& Records) {
+    return R"X(<xsl:variable name="items">
+      <xsl:for-each select=")X" + Records + R"X(">
+        <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+        <xsl:sort select="@id" data-type="number"/>
+        <li><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
+          <span class="kindtag"><xsl:value-of select="@kind"/></span>
+          <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
+      </xsl:for-each>
+    </xsl:variable>
+    <ul><xsl:copy-of select="xslt:node-set($items)/li"/></ul>)X";
+}
+
+std::string FunctionItems(const std::string& Records) {
+    return R"X(<xsl:variable name="items" select="site:index-items()X" + Records + R"X(, $extension)"/>
+    <ul><xsl:copy-of select="xslt:node-set($items)/li"/></ul>)X";
+}
+
+std::string Transformed(const std::string& Body) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    return TXslStylesheet::Compile(Sheet(Body), "/tmp/Index.xsl")->Transform(*Doc);
+}
+
+}  // namespace
+
+TEST(SiteRows, RecordRowsAreTheRowsOfTheStylesheetLoop) {
+    for (const char* Records : {"/Items/*", "/Items/Item[@kind != 'Module']", "/Items/Item[@link = '1'] | /Items/Other",
+                                "/Items/Nothing"}) {
+        for (bool WithModule : {false, true}) {
+            SCOPED_TRACE(std::string(Records) + (WithModule ? " with module" : ""));
+            const std::string Expected = Transformed(LoopRows(Records, WithModule));
+            EXPECT_EQ(Transformed(FunctionRows(Records, WithModule)), Expected);
+            if (std::string(Records) == "/Items/*") {
+                // The cases are there: a row of each record, sorted, the
+                // long text cut, markup kept as text.
+                EXPECT_NE(Expected.find("<a href=\"9.htm\">Alpha</a>"), std::string::npos);
+                EXPECT_LT(Expected.find("9.htm"), Expected.find("10.htm"));
+                EXPECT_NE(Expected.find("\xE2\x80\xA6"), std::string::npos);
+                EXPECT_NE(Expected.find("zeta &lt;b&gt; &amp; x"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(SiteRows, IndexItemsAreTheItemsOfTheStylesheetLoop) {
+    for (const char* Records : {"/Items/*", "/Items/Item[@link = '1']", "/Items/Nothing"}) {
+        SCOPED_TRACE(Records);
+        const std::string Expected = Transformed(LoopItems(Records));
+        EXPECT_EQ(Transformed(FunctionItems(Records)), Expected);
+    }
+    EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<span class=\"where\">UMain</span>"), std::string::npos);
+}
+
+TEST(SiteRows, AWrongCallFailsTheTransformation) {
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:record-rows(/Items/Item)"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-items('text', 'htm')"/>)X"), EXsltError);
+}
