@@ -69,36 +69,46 @@ std::string Title(const xmlNode* E) {
     return StringOf(Child(E, "Name"));
 }
 
-// id(@modid): the elements of the ids the attribute lists, in document order.
-std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
-    std::vector<const xmlNode*> Result;
-    std::string Ids;
-    if (!Attribute(E, "modid", Ids) || E->doc == nullptr) return Result;
+// The elements of the ids a text lists, added to Set once each: as the
+// engine's id() reads the list, its first id keeps the blanks before it (and
+// so matches no id), the others are split at blanks.
+void AddElementsByIds(xmlDocPtr Doc, std::string_view Ids, std::vector<const xmlNode*>& Set) {
+    if (Doc == nullptr) return;
     const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
-    // As the engine's id() reads the list: its first id keeps the blanks
-    // before it (and so matches no id), the others are split at blanks.
     std::size_t First = 0;
     while (First < Ids.size() && Blank(Ids[First])) ++First;
     for (std::size_t I = 0; First < Ids.size() && I < Ids.size();) {
         std::size_t End = I == 0 ? First : I;
         while (End < Ids.size() && !Blank(Ids[End])) ++End;
         if (End > I) {
-            const std::string Id = Ids.substr(I, End - I);
-            if (xmlAttrPtr A = xmlGetID(E->doc, BAD_CAST Id.c_str())) {
+            const std::string Id(Ids.substr(I, End - I));
+            if (xmlAttrPtr A = xmlGetID(Doc, BAD_CAST Id.c_str())) {
                 const xmlNode* Element = A->type == XML_ATTRIBUTE_NODE ? A->parent
                                          : A->type == XML_ELEMENT_NODE ? reinterpret_cast<const xmlNode*>(A)
                                                                        : nullptr;
-                if (Element != nullptr && std::find(Result.begin(), Result.end(), Element) == Result.end())
-                    Result.push_back(Element);
+                if (Element != nullptr && std::find(Set.begin(), Set.end(), Element) == Set.end())
+                    Set.push_back(Element);
             }
         }
         I = End;
         while (I < Ids.size() && Blank(Ids[I])) ++I;
     }
-    if (Result.size() > 1)
-        std::stable_sort(Result.begin(), Result.end(), [](const xmlNode* A, const xmlNode* B) {
+}
+
+void InDocumentOrder(std::vector<const xmlNode*>& Set) {
+    if (Set.size() > 1)
+        std::stable_sort(Set.begin(), Set.end(), [](const xmlNode* A, const xmlNode* B) {
             return xmlXPathCmpNodes(const_cast<xmlNode*>(A), const_cast<xmlNode*>(B)) == 1;
         });
+}
+
+// id(@modid): the elements of the ids the attribute lists, in document order.
+std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
+    std::vector<const xmlNode*> Result;
+    std::string Ids;
+    if (!Attribute(E, "modid", Ids)) return Result;
+    AddElementsByIds(E->doc, Ids, Result);
+    InDocumentOrder(Result);
     return Result;
 }
 
@@ -112,6 +122,41 @@ const xmlNode* FirstChildOf(const std::vector<const xmlNode*>& Set, const char* 
 std::string TitleOf(const std::vector<const xmlNode*>& Set) {
     if (const xmlNode* D = FirstChildOf(Set, "DisplayName")) return StringOf(D);
     return StringOf(FirstChildOf(Set, "Name"));
+}
+
+// id(Arg): for a node set the elements of the ids in each node's text,
+// otherwise those of the argument as a text; in document order.
+std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPathObjectPtr Arg) {
+    std::vector<const xmlNode*> Set;
+    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
+    if (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) {
+        if (Arg->nodesetval != nullptr)
+            for (int I = 0; I < Arg->nodesetval->nodeNr; ++I)
+                AddElementsByIds(Doc, StringOf(Arg->nodesetval->nodeTab[I]), Set);
+    } else {
+        xmlChar* Text = xmlXPathCastToString(Arg);
+        AddElementsByIds(Doc, Text ? reinterpret_cast<const char*>(Text) : "", Set);
+        xmlFree(Text);
+    }
+    InDocumentOrder(Set);
+    return Set;
+}
+
+// The template "qualname" for the set: the owner type's name and a dot
+// (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
+std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+    std::string Result;
+    std::vector<const xmlNode*> Owner;
+    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
+    for (const xmlNode* E : Set)
+        for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+            if (IsChildElement(N, "OwnerTypeID")) AddElementsByIds(Doc, StringOf(N), Owner);
+    InDocumentOrder(Owner);
+    if (!Owner.empty())
+        Result = TitleOf(Owner) + ".";
+    else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
+        Result = StringOf(Name) + ".";
+    return Result + TitleOf(Set);
 }
 
 // normalize-space()
@@ -198,6 +243,7 @@ public:
         if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
     }
     bool Ok() const { return FDoc != nullptr; }
+    xmlNodePtr Root() const { return reinterpret_cast<xmlNodePtr>(FDoc); }
 
     xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Class = nullptr) {
         xmlNodePtr E = xmlNewDocNode(FDoc, nullptr, BAD_CAST Name, nullptr);
@@ -306,5 +352,38 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }
+
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Ext = xmlXPathPopString(Ctxt);
+    const std::string Extension = Ext ? reinterpret_cast<const char*>(Ext) : "";
+    xmlFree(Ext);
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return;
+    }
+    const std::vector<const xmlNode*> Set = ElementsById(Ctxt, Arg);
+    xmlXPathFreeObject(Arg);
+    TFragment F(Ctxt);
+    if (F.Ok()) {
+        const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
+        if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
+            std::string Id;
+            for (const xmlNode* E : Set)
+                if (Attribute(E, "id", Id)) break;
+            F.Link(F.Root(), Id, Extension, Title());
+        } else {
+            F.Text(F.Root(), Set.empty() ? std::string("-") : Title());
+        }
+    }
+    F.Push(Ctxt);
+}
+
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, false); }
+void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, true); }
 
 }  // namespace orl

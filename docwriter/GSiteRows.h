@@ -23,4 +23,12 @@ void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // for a module, the name of the module that holds it; as a fragment of them.
 void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:link(id, extension): what the template "link" writes for the record
+// of that id (as id() finds it): a link to its document when its @link is
+// '1', else its name, or "-" for no record; as a fragment. site:qlink the
+// same with the name after its type's (the template "qlink"). The links of
+// every element page's facts and references are made so.
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

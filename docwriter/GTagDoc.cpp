@@ -567,6 +567,8 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

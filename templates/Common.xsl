@@ -126,27 +126,19 @@
   </xsl:template>
 
   <!-- A link to the record with the given id: an anchor when the record gets a
-       document of its own, else its name; "-" for an unknown record. -->
+       document of its own, else its name; "-" for an unknown record. Made by
+       the site function: the links of an element page's facts and references
+       took a seventh of all the documents' time as a template. -->
   <xsl:template name="link">
     <xsl:param name="id"/>
-    <xsl:variable name="r" select="id($id)"/>
-    <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
-      <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
-      <xsl:otherwise>-</xsl:otherwise>
-    </xsl:choose>
+    <xsl:copy-of select="site:link($id, $extension)/node()"/>
   </xsl:template>
 
-  <!-- The same with the name after its type's ("TShape.Paint"): a member
-       named alone does not say whose it is. -->
+  <!-- The same with the name after its type's ("TShape.Paint", as "qualname"
+       writes it): a member named alone does not say whose it is. -->
   <xsl:template name="qlink">
     <xsl:param name="id"/>
-    <xsl:variable name="r" select="id($id)"/>
-    <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
-      <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
-      <xsl:otherwise>-</xsl:otherwise>
-    </xsl:choose>
+    <xsl:copy-of select="site:qlink($id, $extension)/node()"/>
   </xsl:template>
 
   <!-- A link to a record node. -->

@@ -34,6 +34,10 @@ const char* const TrickyExport = R"X(<?xml version="1.0" encoding="utf-8"?>
 <Item kind="Field" id="8" link="1" modid="1"></Item>
 <Item kind="Property" id="11" modid=" 1 "><Name>zeta &lt;b&gt; &amp; x</Name><Info><Comments>Exactly short.</Comments></Info></Item>
 <Item kind="Module" id="12"><Name>Zulu</Name></Item>
+<Item kind="Procedure" id="13" link="1" modid="1"><Name>Paint</Name><OwnerTypeID>9</OwnerTypeID></Item>
+<Item kind="Procedure" id="14" modid="1"><Name>Draw</Name><OwnerTypeName>TExternal</OwnerTypeName></Item>
+<Item kind="Procedure" id="15" link="1"><Name>Loose</Name><OwnerTypeID>404</OwnerTypeID><OwnerTypeName>TNamed</OwnerTypeName></Item>
+<Item kind="Procedure" id="16" link="1"><Name>Twice</Name><OwnerTypeID>2</OwnerTypeID><OwnerTypeID>9</OwnerTypeID></Item>
 </Items>)X";
 
 std::string Sheet(const std::string& Body) {
@@ -107,6 +111,57 @@ std::string FunctionItems(const std::string& Records) {
     <ul><xsl:copy-of select="xslt:node-set($items)/li"/></ul>)X";
 }
 
+// The templates "link", "qlink" and "qualname" as they were.
+const char* const LoopLinks = R"X(
+  <xsl:template name="link">
+    <xsl:param name="id"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:when test="$r"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+      <xsl:otherwise>-</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="qlink">
+    <xsl:param name="id"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:when>
+      <xsl:otherwise>-</xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="qualname">
+    <xsl:param name="r"/>
+    <xsl:variable name="o" select="id($r/OwnerTypeID)"/>
+    <xsl:choose>
+      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
+      <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
+    </xsl:choose>
+    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
+  </xsl:template>)X";
+
+const char* const FunctionLinks = R"X(
+  <xsl:template name="link">
+    <xsl:param name="id"/>
+    <xsl:copy-of select="site:link($id, $extension)/node()"/>
+  </xsl:template>
+  <xsl:template name="qlink">
+    <xsl:param name="id"/>
+    <xsl:copy-of select="site:qlink($id, $extension)/node()"/>
+  </xsl:template>)X";
+
+// Both links of every record for each of the ids given (paths from the
+// record, or texts).
+std::string LinksBody(const std::vector<std::string>& Ids) {
+    std::string Body = "<ul><xsl:for-each select=\"/Items/*\"><li>";
+    for (const std::string& Id : Ids)
+        for (const char* Name : {"link", "qlink"})
+            Body += std::string("<i><xsl:call-template name=\"") + Name + "\"><xsl:with-param name=\"id\" select=\"" + Id +
+                    "\"/></xsl:call-template></i>";
+    return Body + "</li></xsl:for-each></ul></xsl:template>";
+}
+
 std::string Transformed(const std::string& Body) {
     auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
     return TXslStylesheet::Compile(Sheet(Body), "/tmp/Index.xsl")->Transform(*Doc);
@@ -142,7 +197,28 @@ TEST(SiteRows, IndexItemsAreTheItemsOfTheStylesheetLoop) {
     EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<span class=\"where\">UMain</span>"), std::string::npos);
 }
 
+TEST(SiteRows, LinksAreThoseOfTheTemplates) {
+    const std::vector<std::string> Ids = {"@modid", "@id", "OwnerTypeID", "Name", "'1'", "' 1 '", "'2 1'", "''",
+                                          "'77'", "/Items/Item/@id", "/Items/Item[@kind = 'Module']/Name", "0"};
+    auto Sheet = [&](const char* Links) {
+        // The body closes the root's template; the links follow as templates
+        // of their own.
+        std::string Text = ::Sheet(LinksBody(Ids) + Links + "<xsl:template name=\"unused\">");
+        return Text;
+    };
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    const std::string Expected = TXslStylesheet::Compile(Sheet(LoopLinks), "/tmp/Index.xsl")->Transform(*Doc);
+    EXPECT_EQ(TXslStylesheet::Compile(Sheet(FunctionLinks), "/tmp/Index.xsl")->Transform(*Doc), Expected);
+    // The cases are there: a linked owner, an owner by name, a record
+    // without a document, no record.
+    EXPECT_NE(Expected.find("<a href=\"13.htm\">Alpha.Paint</a>"), std::string::npos);
+    EXPECT_NE(Expected.find("TExternal.Draw"), std::string::npos);
+    EXPECT_NE(Expected.find("<i>Hidden unit</i>"), std::string::npos);
+    EXPECT_NE(Expected.find("<i>-</i>"), std::string::npos);
+}
+
 TEST(SiteRows, AWrongCallFailsTheTransformation) {
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:record-rows(/Items/Item)"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-items('text', 'htm')"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:link('1')"/>)X"), EXsltError);
 }
