@@ -275,8 +275,9 @@ private:
 };
 
 // Pops (records, ..., extension); false after an error.
-bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
-                  std::string& Extension, bool* WithModule) {
+// Checks the count of arguments and pops the last, the extension; false
+// after an error.
+bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::string& Extension) {
     if (NArgs != Expected) {
         xmlXPathSetArityError(Ctxt);
         return false;
@@ -284,12 +285,17 @@ bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNod
     xmlChar* Ext = xmlXPathPopString(Ctxt);
     Extension = Ext ? reinterpret_cast<const char*>(Ext) : "";
     xmlFree(Ext);
+    return Ctxt->error == XPATH_EXPRESSION_OK;
+}
+
+bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
+                  std::string& Extension, bool* WithModule) {
+    if (!PopExtension(Ctxt, NArgs, Expected, Extension)) return false;
     if (WithModule != nullptr) *WithModule = xmlXPathPopBoolean(Ctxt) != 0;
     if (Ctxt->error != XPATH_EXPRESSION_OK) return false;
     Records = xmlXPathPopNodeSet(Ctxt);
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
-
 
 }  // namespace
 
@@ -353,14 +359,41 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     F.Push(Ctxt);
 }
 
-void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
-    if (NArgs != 2) {
-        xmlXPathSetArityError(Ctxt);
-        return;
+namespace {
+
+// What the templates "link" and "qlink" write for the records of Set.
+void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
+             const std::string& Extension, bool Qualified) {
+    const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
+    if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
+        std::string Id;
+        for (const xmlNode* E : Set)
+            if (Attribute(E, "id", Id)) break;
+        F.Link(Parent, Id, Extension, Title());
+    } else {
+        F.Text(Parent, Set.empty() ? std::string("-") : Title());
     }
-    xmlChar* Ext = xmlXPathPopString(Ctxt);
-    const std::string Extension = Ext ? reinterpret_cast<const char*>(Ext) : "";
-    xmlFree(Ext);
+}
+
+// The elements of the ids in the texts of these nodes, in document order.
+std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, const std::vector<const xmlNode*>& Nodes) {
+    std::vector<const xmlNode*> Set;
+    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
+    InDocumentOrder(Set);
+    return Set;
+}
+
+const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
+    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
+        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) return reinterpret_cast<const xmlNode*>(A);
+    return nullptr;
+}
+
+}  // namespace
+
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
+    std::string Extension;
+    if (!PopExtension(Ctxt, NArgs, 2, Extension)) return;
     xmlXPathObjectPtr Arg = valuePop(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
         xmlXPathFreeObject(Arg);
@@ -369,17 +402,55 @@ void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
     const std::vector<const xmlNode*> Set = ElementsById(Ctxt, Arg);
     xmlXPathFreeObject(Arg);
     TFragment F(Ctxt);
-    if (F.Ok()) {
-        const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
-        if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
-            std::string Id;
-            for (const xmlNode* E : Set)
-                if (Attribute(E, "id", Id)) break;
-            F.Link(F.Root(), Id, Extension, Title());
-        } else {
-            F.Text(F.Root(), Set.empty() ? std::string("-") : Title());
+    if (F.Ok()) AddLink(F, F.Root(), Ctxt, Set, Extension, Qualified);
+    F.Push(Ctxt);
+}
+
+void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    xmlNodeSetPtr Records = nullptr;
+    std::string Extension;
+    if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
+    if (Records != nullptr) xmlXPathNodeSetSort(Records);
+    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
+    TFragment F(Ctxt);
+    for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
+        for (const xmlNode* RefBy = Records->nodeTab[I]->children; RefBy != nullptr; RefBy = RefBy->next) {
+            if (!IsChildElement(RefBy, "RefBy")) continue;
+            const xmlNode* Previous = nullptr;  // preceding-sibling::Loc[1]
+            for (const xmlNode* Loc = RefBy->children; Loc != nullptr; Loc = Loc->next) {
+                if (!IsChildElement(Loc, "Loc")) continue;
+                // Item/@id of a reference: the first Item's that has one.
+                const auto ItemIds = [](const xmlNode* L) {
+                    std::vector<const xmlNode*> Ids;
+                    for (const xmlNode* N = L->children; N != nullptr; N = N->next)
+                        if (IsChildElement(N, "Item"))
+                            if (const xmlNode* A = AttributeNode(N, "id")) Ids.push_back(A);
+                    return Ids;
+                };
+                const std::vector<const xmlNode*> Ids = ItemIds(Loc);
+                // A read and a write on one line are two references that
+                // read the same: one row.
+                bool Same = false;
+                if (Previous != nullptr) {
+                    std::string A, B;
+                    const std::vector<const xmlNode*> PreviousIds = ItemIds(Previous);
+                    Same = Attribute(Loc, "modid", A) && Attribute(Previous, "modid", B) && A == B &&
+                           Attribute(Loc, "line", A) && Attribute(Previous, "line", B) && A == B &&
+                           (Ids.empty() ? std::string() : StringOf(Ids.front())) ==
+                               (PreviousIds.empty() ? std::string() : StringOf(PreviousIds.front()));
+                }
+                Previous = Loc;
+                if (Same) continue;
+                xmlNodePtr Tr = F.Element(nullptr, "tr");
+                std::vector<const xmlNode*> Module;
+                if (const xmlNode* ModId = AttributeNode(Loc, "modid")) Module.push_back(ModId);
+                AddLink(F, F.Element(Tr, "td"), Ctxt, ElementsByIdsOf(Doc, Module), Extension, false);
+                F.Text(F.Element(Tr, "td", "num"), AttributeOr(Loc, "line"));
+                xmlNodePtr In = F.Element(Tr, "td");
+                if (Child(Loc, "Item") != nullptr) AddLink(F, In, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true);
+            }
         }
-    }
+    xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }
 

@@ -31,4 +31,11 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:refby-rows(record, extension): the rows of the template "refby", one
+// "tr" a reference (RefBy/Loc) but for one that repeats the module, line and
+// referring element of the reference before it: the module's link, the
+// line, and the qualified link of the element the reference is in; as a
+// fragment of them.
+void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

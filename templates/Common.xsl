@@ -215,19 +215,12 @@
       <h2>Referenced</h2>
       <table class="list">
         <thead><tr><th>Module</th><th>Line</th><th>In</th></tr></thead>
+        <!-- A row a reference: the module, the line and the element the
+             reference is in; a read and a write on one line are two
+             references but read the same here: one row (made by the site
+             function: as a loop here a tenth of the documents' time). -->
         <tbody>
-          <!-- A read and a write on one line are two references but read
-               the same here: one row. -->
-          <xsl:for-each select="$r/RefBy/Loc">
-            <xsl:variable name="p" select="preceding-sibling::Loc[1]"/>
-            <xsl:if test="not(@modid = $p/@modid and @line = $p/@line and string(Item/@id) = string($p/Item/@id))">
-              <tr>
-                <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
-                <td class="num"><xsl:value-of select="@line"/></td>
-                <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
-              </tr>
-            </xsl:if>
-          </xsl:for-each>
+          <xsl:copy-of select="site:refby-rows($r, $extension)/tr"/>
         </tbody>
       </table>
     </xsl:if>

@@ -24,7 +24,11 @@ const char* const TrickyExport = R"X(<?xml version="1.0" encoding="utf-8"?>
 <Item kind="Module" id="2"><Name>UHidden</Name><DisplayName>Hidden unit</DisplayName></Item>
 <Item kind="Class" id="10" link="1" modid="1"><Name>alpha</Name><Info><Comments>  The   first
 	class.  </Comments></Info></Item>
-<Item kind="Class" id="9" link="1" modid="2"><Name>Alpha</Name><Info><summary>Summary only &amp; more</summary></Info></Item>
+<Item kind="Class" id="9" link="1" modid="2"><Name>Alpha</Name><Info><summary>Summary only &amp; more</summary></Info>
+<RefBy><Loc modid="1" line="10"><Item id="13"/></Loc><Loc modid="1" line="10"><Item id="13"/></Loc><Loc modid="1" line="10"><Item id="14"/></Loc>
+<Loc modid="2" line="10"/><Loc line="11"/><Loc line="11"/><Loc modid="77" line="12"><Item id="404"/></Loc><Other/>
+<Loc modid="1" line="12"><Item/><Item id="16"/></Loc><Loc modid="1" line="12"><Item id="16"/></Loc><Loc modid="1 2" line="13"/></RefBy>
+<RefBy><Loc modid="1" line="13"/></RefBy></Item>
 <Item kind="Variable" link="0" modid="1"><Name>ALPHA</Name></Item>
 <Item kind="Constant" id="4" modid="77"><Name>beta</Name><DisplayName></DisplayName></Item>
 <Item kind="Type" id="5" link="1" modid="2 1"><Name>&#196;rger</Name><DisplayName>&#196;rger&lt;T&gt;</DisplayName>
@@ -151,6 +155,28 @@ const char* const FunctionLinks = R"X(
     <xsl:copy-of select="site:qlink($id, $extension)/node()"/>
   </xsl:template>)X";
 
+// The template "refby" as it was, and as it is.
+const char* const LoopRefBy = R"X(
+  <xsl:template name="refby">
+    <xsl:param name="r"/>
+    <xsl:for-each select="$r/RefBy/Loc">
+      <xsl:variable name="p" select="preceding-sibling::Loc[1]"/>
+      <xsl:if test="not(@modid = $p/@modid and @line = $p/@line and string(Item/@id) = string($p/Item/@id))">
+        <tr>
+          <td><xsl:call-template name="link"><xsl:with-param name="id" select="@modid"/></xsl:call-template></td>
+          <td class="num"><xsl:value-of select="@line"/></td>
+          <td><xsl:if test="Item"><xsl:call-template name="qlink"><xsl:with-param name="id" select="Item/@id"/></xsl:call-template></xsl:if></td>
+        </tr>
+      </xsl:if>
+    </xsl:for-each>
+  </xsl:template>)X";
+
+const char* const FunctionRefBy = R"X(
+  <xsl:template name="refby">
+    <xsl:param name="r"/>
+    <xsl:copy-of select="site:refby-rows($r, $extension)/tr"/>
+  </xsl:template>)X";
+
 // Both links of every record for each of the ids given (paths from the
 // record, or texts).
 std::string LinksBody(const std::vector<std::string>& Ids) {
@@ -160,6 +186,12 @@ std::string LinksBody(const std::vector<std::string>& Ids) {
             Body += std::string("<i><xsl:call-template name=\"") + Name + "\"><xsl:with-param name=\"id\" select=\"" + Id +
                     "\"/></xsl:call-template></i>";
     return Body + "</li></xsl:for-each></ul></xsl:template>";
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t P = Text.find(Part); P != std::string::npos; P = Text.find(Part, P + 1)) ++N;
+    return N;
 }
 
 std::string Transformed(const std::string& Body) {
@@ -217,8 +249,31 @@ TEST(SiteRows, LinksAreThoseOfTheTemplates) {
     EXPECT_NE(Expected.find("<i>-</i>"), std::string::npos);
 }
 
+TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplate) {
+    const std::string Body =
+        "<table><xsl:for-each select=\"/Items/*\"><xsl:call-template name=\"refby\">"
+        "<xsl:with-param name=\"r\" select=\".\"/></xsl:call-template></xsl:for-each>"
+        "<xsl:call-template name=\"refby\"><xsl:with-param name=\"r\" select=\"/Items/Item\"/></xsl:call-template>"
+        "</table></xsl:template>";
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    auto Run = [&](const std::string& Templates) {
+        return TXslStylesheet::Compile(Sheet(Body + Templates + "<xsl:template name=\"unused\">"), "/tmp/Index.xsl")
+            ->Transform(*Doc);
+    };
+    const std::string Expected = Run(std::string(LoopRefBy) + LoopLinks);
+    EXPECT_EQ(Run(std::string(FunctionRefBy) + FunctionLinks), Expected);
+    // Repeated references are one row; a line without a module and an
+    // unknown module read "-"; the referring element is linked by its
+    // qualified name.
+    EXPECT_EQ(Occurrences(Expected, "<tr>"), 2u * 9u);
+    EXPECT_NE(Expected.find("<td><a href=\"1.htm\">UMain</a></td><td class=\"num\">10</td><td><a href=\"13.htm\">Alpha.Paint</a></td>"),
+              std::string::npos);
+    EXPECT_NE(Expected.find("<td>-</td><td class=\"num\">11</td><td></td>"), std::string::npos);
+}
+
 TEST(SiteRows, AWrongCallFailsTheTransformation) {
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:record-rows(/Items/Item)"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-items('text', 'htm')"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:link('1')"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:refby-rows('1', 'htm')"/>)X"), EXsltError);
 }
