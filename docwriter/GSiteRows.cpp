@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +43,18 @@ std::string StringOf(const xmlNode* N) {
     return Result;
 }
 
+// The attribute of that name (attribute::Name).
+const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
+    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
+        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) return reinterpret_cast<const xmlNode*>(A);
+    return nullptr;
+}
+
 // The value of an attribute, and whether it is there.
 bool Attribute(const xmlNode* E, const char* Name, std::string& Value) {
-    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
-        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) {
-            Value = StringOf(reinterpret_cast<const xmlNode*>(A));
-            return true;
-        }
-    return false;
+    const xmlNode* A = AttributeNode(E, Name);
+    if (A != nullptr) Value = StringOf(A);
+    return A != nullptr;
 }
 
 std::string AttributeOr(const xmlNode* E, const char* Name) {
@@ -61,12 +66,6 @@ std::string AttributeOr(const xmlNode* E, const char* Name) {
 bool LinkIsOne(const xmlNode* E) {
     std::string Value;
     return Attribute(E, "link", Value) && Value == "1";
-}
-
-// DisplayName when the record has one, else Name.
-std::string Title(const xmlNode* E) {
-    if (const xmlNode* D = Child(E, "DisplayName")) return StringOf(D);
-    return StringOf(Child(E, "Name"));
 }
 
 // The elements of the ids a text lists, added to Set once each: as the
@@ -102,56 +101,68 @@ void InDocumentOrder(std::vector<const xmlNode*>& Set) {
         });
 }
 
-// id(@modid): the elements of the ids the attribute lists, in document order.
+// id(Nodes): the elements of the ids in the texts of these nodes, in
+// document order.
+std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes) {
+    std::vector<const xmlNode*> Set;
+    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
+    InDocumentOrder(Set);
+    return Set;
+}
+
+// id(@modid)
 std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
-    std::vector<const xmlNode*> Result;
-    std::string Ids;
-    if (!Attribute(E, "modid", Ids)) return Result;
-    AddElementsByIds(E->doc, Ids, Result);
-    InDocumentOrder(Result);
-    return Result;
+    const xmlNode* ModId = AttributeNode(E, "modid");
+    return ModId != nullptr ? ElementsByIdsOf(E->doc, {&ModId, 1}) : std::vector<const xmlNode*>();
 }
 
 // $m/Name and the like: the first such child of the set's elements.
-const xmlNode* FirstChildOf(const std::vector<const xmlNode*>& Set, const char* Name) {
+const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name) {
     for (const xmlNode* E : Set)
         if (const xmlNode* C = Child(E, Name)) return C;
     return nullptr;
 }
 
-std::string TitleOf(const std::vector<const xmlNode*>& Set) {
+// DisplayName when the records have one, else Name.
+std::string TitleOf(std::span<const xmlNode* const> Set) {
     if (const xmlNode* D = FirstChildOf(Set, "DisplayName")) return StringOf(D);
     return StringOf(FirstChildOf(Set, "Name"));
 }
 
+std::string Title(const xmlNode* E) { return TitleOf({&E, 1}); }
+
+xmlDocPtr DocumentOf(xmlXPathParserContextPtr Ctxt) { return Ctxt->context != nullptr ? Ctxt->context->doc : nullptr; }
+
 // id(Arg): for a node set the elements of the ids in each node's text,
 // otherwise those of the argument as a text; in document order.
 std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPathObjectPtr Arg) {
-    std::vector<const xmlNode*> Set;
-    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
     if (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) {
-        if (Arg->nodesetval != nullptr)
-            for (int I = 0; I < Arg->nodesetval->nodeNr; ++I)
-                AddElementsByIds(Doc, StringOf(Arg->nodesetval->nodeTab[I]), Set);
-    } else {
-        xmlChar* Text = xmlXPathCastToString(Arg);
-        AddElementsByIds(Doc, Text ? reinterpret_cast<const char*>(Text) : "", Set);
-        xmlFree(Text);
+        if (Arg->nodesetval == nullptr) return {};
+        return ElementsByIdsOf(DocumentOf(Ctxt),
+                               {Arg->nodesetval->nodeTab, static_cast<std::size_t>(Arg->nodesetval->nodeNr)});
     }
+    std::vector<const xmlNode*> Set;
+    xmlChar* Text = xmlXPathCastToString(Arg);
+    AddElementsByIds(DocumentOf(Ctxt), Text ? reinterpret_cast<const char*>(Text) : "", Set);
+    xmlFree(Text);
     InDocumentOrder(Set);
     return Set;
+}
+
+// The child elements of that name of the set's elements, in order.
+std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, const char* Name) {
+    std::vector<const xmlNode*> Children;
+    for (const xmlNode* E : Set)
+        for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+            if (IsChildElement(N, Name)) Children.push_back(N);
+    return Children;
 }
 
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
 std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
     std::string Result;
-    std::vector<const xmlNode*> Owner;
-    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
-    for (const xmlNode* E : Set)
-        for (const xmlNode* N = E->children; N != nullptr; N = N->next)
-            if (IsChildElement(N, "OwnerTypeID")) AddElementsByIds(Doc, StringOf(N), Owner);
-    InDocumentOrder(Owner);
+    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(DocumentOf(Ctxt), ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())
         Result = TitleOf(Owner) + ".";
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
@@ -274,7 +285,6 @@ private:
     xmlDocPtr FDoc = nullptr;
 };
 
-// Pops (records, ..., extension); false after an error.
 // Checks the count of arguments and pops the last, the extension; false
 // after an error.
 bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::string& Extension) {
@@ -288,6 +298,7 @@ bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::s
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
 
+// Pops (records, [withmodule,] extension); false after an error.
 bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
                   std::string& Extension, bool* WithModule) {
     if (!PopExtension(Ctxt, NArgs, Expected, Extension)) return false;
@@ -295,6 +306,20 @@ bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNod
     if (Ctxt->error != XPATH_EXPRESSION_OK) return false;
     Records = xmlXPathPopNodeSet(Ctxt);
     return Ctxt->error == XPATH_EXPRESSION_OK;
+}
+
+// What the templates "link" and "qlink" write for the records of Set.
+void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
+             const std::string& Extension, bool Qualified) {
+    const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
+    if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
+        std::string Id;
+        for (const xmlNode* E : Set)
+            if (Attribute(E, "id", Id)) break;
+        F.Link(Parent, Id, Extension, Title());
+    } else {
+        F.Text(Parent, Set.empty() ? std::string("-") : Title());
+    }
 }
 
 }  // namespace
@@ -316,18 +341,8 @@ void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 F.Text(Td, Title(R));
             F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
             if (WithModule) {
-                Td = F.Element(Tr, "td");
                 const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
-                if (std::any_of(M.begin(), M.end(), LinkIsOne)) {
-                    std::string Id;
-                    for (const xmlNode* E : M)
-                        if (Attribute(E, "id", Id)) break;
-                    F.Link(Td, Id, Extension, TitleOf(M));
-                } else if (!M.empty()) {
-                    F.Text(Td, TitleOf(M));
-                } else {
-                    F.Text(Td, "-");
-                }
+                AddLink(F, F.Element(Tr, "td"), Ctxt, M, Extension, false);
             }
             F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
         }
@@ -359,38 +374,6 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     F.Push(Ctxt);
 }
 
-namespace {
-
-// What the templates "link" and "qlink" write for the records of Set.
-void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
-             const std::string& Extension, bool Qualified) {
-    const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
-    if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
-        std::string Id;
-        for (const xmlNode* E : Set)
-            if (Attribute(E, "id", Id)) break;
-        F.Link(Parent, Id, Extension, Title());
-    } else {
-        F.Text(Parent, Set.empty() ? std::string("-") : Title());
-    }
-}
-
-// The elements of the ids in the texts of these nodes, in document order.
-std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, const std::vector<const xmlNode*>& Nodes) {
-    std::vector<const xmlNode*> Set;
-    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
-    InDocumentOrder(Set);
-    return Set;
-}
-
-const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
-    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
-        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) return reinterpret_cast<const xmlNode*>(A);
-    return nullptr;
-}
-
-}  // namespace
-
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
     std::string Extension;
     if (!PopExtension(Ctxt, NArgs, 2, Extension)) return;
@@ -411,43 +394,32 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     std::string Extension;
     if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
     if (Records != nullptr) xmlXPathNodeSetSort(Records);
-    xmlDocPtr Doc = Ctxt->context != nullptr ? Ctxt->context->doc : nullptr;
     TFragment F(Ctxt);
     for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
-        for (const xmlNode* RefBy = Records->nodeTab[I]->children; RefBy != nullptr; RefBy = RefBy->next) {
-            if (!IsChildElement(RefBy, "RefBy")) continue;
+        for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
             const xmlNode* Previous = nullptr;  // preceding-sibling::Loc[1]
-            for (const xmlNode* Loc = RefBy->children; Loc != nullptr; Loc = Loc->next) {
-                if (!IsChildElement(Loc, "Loc")) continue;
-                // Item/@id of a reference: the first Item's that has one.
-                const auto ItemIds = [](const xmlNode* L) {
-                    std::vector<const xmlNode*> Ids;
-                    for (const xmlNode* N = L->children; N != nullptr; N = N->next)
-                        if (IsChildElement(N, "Item"))
-                            if (const xmlNode* A = AttributeNode(N, "id")) Ids.push_back(A);
-                    return Ids;
-                };
-                const std::vector<const xmlNode*> Ids = ItemIds(Loc);
+            std::string PreviousItemId;
+            for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
+                // Item/@id, and its text: the first Item's that has one.
+                std::vector<const xmlNode*> Ids;
+                for (const xmlNode* Item : ChildrenOf({&Loc, 1}, "Item"))
+                    if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
+                std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
                 // A read and a write on one line are two references that
                 // read the same: one row.
-                bool Same = false;
-                if (Previous != nullptr) {
-                    std::string A, B;
-                    const std::vector<const xmlNode*> PreviousIds = ItemIds(Previous);
-                    Same = Attribute(Loc, "modid", A) && Attribute(Previous, "modid", B) && A == B &&
-                           Attribute(Loc, "line", A) && Attribute(Previous, "line", B) && A == B &&
-                           (Ids.empty() ? std::string() : StringOf(Ids.front())) ==
-                               (PreviousIds.empty() ? std::string() : StringOf(PreviousIds.front()));
-                }
+                std::string A, B;
+                const bool Same = Previous != nullptr && Attribute(Loc, "modid", A) &&
+                                  Attribute(Previous, "modid", B) && A == B && Attribute(Loc, "line", A) &&
+                                  Attribute(Previous, "line", B) && A == B && ItemId == PreviousItemId;
                 Previous = Loc;
+                PreviousItemId = std::move(ItemId);
                 if (Same) continue;
                 xmlNodePtr Tr = F.Element(nullptr, "tr");
-                std::vector<const xmlNode*> Module;
-                if (const xmlNode* ModId = AttributeNode(Loc, "modid")) Module.push_back(ModId);
-                AddLink(F, F.Element(Tr, "td"), Ctxt, ElementsByIdsOf(Doc, Module), Extension, false);
+                AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(Loc), Extension, false);
                 F.Text(F.Element(Tr, "td", "num"), AttributeOr(Loc, "line"));
                 xmlNodePtr In = F.Element(Tr, "td");
-                if (Child(Loc, "Item") != nullptr) AddLink(F, In, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true);
+                if (Child(Loc, "Item") != nullptr)
+                    AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true);
             }
         }
     xmlXPathFreeNodeSet(Records);
