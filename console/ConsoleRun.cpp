@@ -14,9 +14,18 @@
 #include "foundation/WindowsPath.h"
 #include "options/DOptions.h"
 #include "options/NOptions.h"
+#include "project/FolderEraser.h"
 #include "project/NavHand.h"
 
 namespace orl {
+
+namespace {
+
+// How long a program that ends after its run waits for its old site to be
+// erased: enough for a small site, not for the seconds of a large one.
+constexpr int kOldSiteWaitMs = 200;
+
+}  // namespace
 
 void InitializeConsoleFolders() {
     InitializeAppFolders("Virelan", "Ortolane", "Projects");
@@ -26,6 +35,11 @@ void InitializeConsoleFolders() {
 
 void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
                        const TRunStepHook& StepHook, bool LeaveRunToExit) {
+    // A program that ends after its run need not wait for the erase of the
+    // old site: a process of its own erases it. Forked first, while this
+    // process is small and has one thread.
+    std::unique_ptr<TFolderEraserProcess> eraser;
+    if (LeaveRunToExit) eraser = std::make_unique<TFolderEraserProcess>();
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
     // the run works with its full path.
@@ -75,6 +89,8 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
                                       : static_cast<int>(std::thread::hardware_concurrency()));
     project->SetStepHook(StepHook);
     project->SetLeaveRunToExit(LeaveRunToExit);
+    if (eraser && eraser->Running())
+        project->SetOldSiteHandOver([&eraser = *eraser](const std::string& folder) { return eraser.Hand(folder); });
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;
@@ -110,6 +126,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         Out << "Output in " << project->GetOutputDir() << '\n';
     }
     project->PostAnalysis();
+    // An old site of a few files is gone by the time the program ends; only
+    // a large one is left to finish after it.
+    if (eraser) eraser->WaitErased(kOldSiteWaitMs);
     Out.flush();
 }
 

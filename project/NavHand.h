@@ -116,6 +116,12 @@ public:
     bool LeaveRunToExit() const { return FLeaveRunToExit; }
     void SetLeaveRunToExit(bool Value) { FLeaveRunToExit = Value; }
 
+    // Takes the old site, once the new one is in place, to be erased
+    // elsewhere (true), so that the run need not wait for it; a folder it
+    // refuses (false) the run erases itself. None by default.
+    using TOldSiteHandOver = std::function<bool(const std::string& Folder)>;
+    void SetOldSiteHandOver(TOldSiteHandOver HandOver) { FOldSiteHandOver = std::move(HandOver); }
+
     // Told of every step of the run; none by default.
     void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
 
@@ -202,7 +208,10 @@ private:
     std::string FStagingDir;
     // Erases the old site while the run writes its status report and frees
     // its model; done before the run lets go of the output folder's lock.
+    // An old site handed over is erased outside the run: a run that takes
+    // the lock meanwhile erases what is left of it as a leftover.
     std::thread FOldSiteEraser;
+    TOldSiteHandOver FOldSiteHandOver;
     // The output folder was refused or is another run's: the failed run
     // writes nothing there, not even its status report.
     bool FOutputForbidden = false;

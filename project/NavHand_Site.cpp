@@ -110,7 +110,7 @@ void TQsProjectHandler::WriteSite() {
             FBuildDir = FNativeOutputDir;
             FOutputErased = true;
             WaitForOldSiteErased();
-            if (!old.empty()) {
+            if (!old.empty() && !(FOldSiteHandOver && FOldSiteHandOver(old))) {
                 try {
                     FOldSiteEraser = std::thread([old] {
                         try {

@@ -1,0 +1,157 @@
+#include "project/FolderEraser.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "project/RunFolder.h"
+
+namespace orl {
+
+namespace {
+
+bool ReadAll(int Fd, void* Data, std::size_t Size) {
+    auto* At = static_cast<char*>(Data);
+    while (Size > 0) {
+        const ssize_t N = ::read(Fd, At, Size);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        At += N;
+        Size -= static_cast<std::size_t>(N);
+    }
+    return true;
+}
+
+bool SendAll(int Fd, const char* Data, std::size_t Size) {
+    while (Size > 0) {
+        const ssize_t N = ::send(Fd, Data, Size, MSG_NOSIGNAL);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Data += N;
+        Size -= static_cast<std::size_t>(N);
+    }
+    return true;
+}
+
+// Every descriptor but Keep: standard input and output go to /dev/null.
+void CloseInherited(int Keep) {
+    const int Null = ::open("/dev/null", O_RDWR);
+    for (int Fd = 0; Fd <= 2; ++Fd)
+        if (Null >= 0 && Null != Fd) ::dup2(Null, Fd);
+    std::vector<int> Open;
+    if (DIR* D = ::opendir("/proc/self/fd")) {
+        while (const dirent* E = ::readdir(D)) {
+            char* End = nullptr;
+            const long Fd = std::strtol(E->d_name, &End, 10);
+            if (End != E->d_name && *End == 0 && Fd > 2 && Fd != Keep) Open.push_back(static_cast<int>(Fd));
+        }
+        ::closedir(D);  // its own descriptor is in the list, closed already then
+    } else {
+        for (int Fd = 3; Fd < 1024; ++Fd)
+            if (Fd != Keep) Open.push_back(Fd);
+    }
+    for (int Fd : Open) ::close(Fd);
+}
+
+// The erasing process: a folder per message (its length, 4 bytes, and its
+// path), a byte back for each one erased, until the parent's end closes.
+[[noreturn]] void EraserMain(int Fd) {
+    CloseInherited(Fd);
+    ::signal(SIGPIPE, SIG_IGN);
+    // The parent goes on once none of its descriptors is held here.
+    const char Ready = 'R';
+    if (!SendAll(Fd, &Ready, 1)) ::_exit(0);
+    std::string Folder;
+    for (;;) {
+        std::uint32_t Length = 0;
+        if (!ReadAll(Fd, &Length, sizeof Length)) break;
+        Folder.resize(Length);
+        if (!ReadAll(Fd, Folder.data(), Length)) break;
+        try {
+            RemoveStagingFolder(Folder);
+        } catch (...) {
+            // Left as a leftover: the next run erases it.
+        }
+        const char Done = 'E';
+        if (!SendAll(Fd, &Done, 1)) {
+            // The parent has ended: the rest is erased all the same.
+        }
+    }
+    ::_exit(0);
+}
+
+}  // namespace
+
+TFolderEraserProcess::TFolderEraserProcess() {
+    int Ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) return;
+    const pid_t Pid = ::fork();
+    if (Pid == 0) {
+        ::close(Ends[0]);
+        EraserMain(Ends[1]);
+    }
+    ::close(Ends[1]);
+    if (Pid < 0) {
+        ::close(Ends[0]);
+        return;
+    }
+    char Ready = 0;
+    if (!ReadAll(Ends[0], &Ready, 1) || Ready != 'R') {
+        ::close(Ends[0]);
+        (void)::waitpid(Pid, nullptr, 0);
+        return;
+    }
+    FPid = Pid;
+    FToEraser = FFromEraser = Ends[0];
+}
+
+TFolderEraserProcess::~TFolderEraserProcess() {
+    if (FToEraser >= 0) ::close(FToEraser);
+    // Reaped now if it is done; otherwise the system reaps it once this
+    // process has ended.
+    if (FPid > 0) (void)::waitpid(FPid, nullptr, WNOHANG);
+}
+
+bool TFolderEraserProcess::Hand(const std::string& Folder) {
+    if (FToEraser < 0 || Folder.size() > UINT32_MAX) return false;
+    std::string Message(sizeof(std::uint32_t), '\0');
+    const auto Length = static_cast<std::uint32_t>(Folder.size());
+    std::memcpy(Message.data(), &Length, sizeof Length);
+    Message += Folder;
+    if (!SendAll(FToEraser, Message.data(), Message.size())) return false;
+    ++FHanded;
+    return true;
+}
+
+bool TFolderEraserProcess::WaitErased(int Ms) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point End = Clock::now() + std::chrono::milliseconds(Ms);
+    while (FErased < FHanded) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - Clock::now()).count();
+        if (Left < 0) return false;
+        pollfd P{FFromEraser, POLLIN, 0};
+        const int Ready = ::poll(&P, 1, static_cast<int>(Left));
+        if (Ready < 0 && errno == EINTR) continue;
+        if (Ready <= 0) return false;
+        char Done[64];
+        const ssize_t N = ::read(FFromEraser, Done, sizeof Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;  // it has ended
+        FErased += static_cast<int>(N);
+    }
+    return true;
+}
+
+}  // namespace orl

@@ -1,0 +1,47 @@
+#pragma once
+// A process of the program's own that erases the folders it is handed, so
+// that the program can end before they are gone. Erasing an old site of ten
+// thousand files that are on the disk takes seconds on a file system that
+// tells the disk of every freed block, and the console program would
+// otherwise wait for it after its site is complete and in place.
+//
+// The process is forked while the program is small and has one thread, and
+// it holds none of the program's open files (its output lock, its output),
+// so a pipe reading the program's output ends when the program does. It
+// erases only what its parent hands it through a pipe of their own, and
+// ends when that pipe closes and what it was handed is erased.
+
+#include <string>
+#include <sys/types.h>
+
+namespace orl {
+
+class TFolderEraserProcess {
+public:
+    // Forks the process and waits until it holds none of this process's
+    // descriptors; without a process, Hand refuses every folder.
+    TFolderEraserProcess();
+    // Hands nothing more over: the process ends once it has erased what it
+    // has. Waits for nothing.
+    ~TFolderEraserProcess();
+    TFolderEraserProcess(const TFolderEraserProcess&) = delete;
+    TFolderEraserProcess& operator=(const TFolderEraserProcess&) = delete;
+
+    bool Running() const { return FPid > 0; }
+    pid_t Pid() const { return FPid; }
+    // Hands Folder over to be erased as RemoveStagingFolder erases it; false
+    // when it could not be (the caller erases it then).
+    bool Hand(const std::string& Folder);
+    // Waits up to Ms milliseconds for every folder handed over to be gone;
+    // true when they are.
+    bool WaitErased(int Ms);
+
+private:
+    pid_t FPid = -1;
+    int FToEraser = -1;    // the folders' paths
+    int FFromEraser = -1;  // a byte for each folder erased
+    int FHanded = 0;
+    int FErased = 0;
+};
+
+}  // namespace orl

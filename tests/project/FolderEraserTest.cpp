@@ -1,0 +1,104 @@
+// The process that erases old sites after the console program has ended.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "project/FolderEraser.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderEraserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orl-eraser-XXXXXX";
+        Dir = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    static void Write(const fs::path& Path, const std::string& Text) {
+        fs::create_directories(Path.parent_path());
+        std::ofstream(Path) << Text;
+    }
+    // Whether the process Pid ends (or has ended and been reaped) within
+    // five seconds.
+    static bool Ends(pid_t Pid) {
+        for (int i = 0; i < 500; ++i) {
+            const pid_t r = ::waitpid(Pid, nullptr, WNOHANG);
+            if (r == Pid || (r < 0 && errno == ECHILD)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::string Dir;
+};
+
+TEST_F(FolderEraserTest, ErasesWhatItIsHandedWithoutFollowingLinksAndEndsWithItsParentsEnd) {
+    const fs::path outside = fs::path(Dir) / "outside";
+    Write(outside / "keep.txt", "keep");
+    const fs::path old = fs::path(Dir) / ".Run.new-abcdef";
+    for (int i = 0; i < 300; ++i) Write(old / ("f" + std::to_string(i) + ".htm"), "page");
+    Write(old / "sub" / "deep.css", "css");
+    fs::create_directory_symlink(outside, old / "link-to-folder");
+    fs::create_symlink(outside / "keep.txt", old / "link-to-file");
+
+    pid_t pid = -1;
+    {
+        TFolderEraserProcess eraser;
+        ASSERT_TRUE(eraser.Running());
+        pid = eraser.Pid();
+        EXPECT_TRUE(eraser.WaitErased(0));  // nothing handed yet
+        ASSERT_TRUE(eraser.Hand(old.string()));
+        ASSERT_TRUE(eraser.WaitErased(10000));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(old)));
+        EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+        // A folder already gone is no error.
+        ASSERT_TRUE(eraser.Hand(old.string()));
+        EXPECT_TRUE(eraser.WaitErased(10000));
+    }
+    EXPECT_TRUE(Ends(pid));
+}
+
+// A pipe reading the program's output ends when the program does, and the
+// output folder's lock goes with the program, however long the erase takes.
+TEST_F(FolderEraserTest, HoldsNoneOfTheParentsDescriptors) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);  // inherited by a fork, as the program's output is
+    const std::string lockPath = Dir + "/.Run.lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    TFolderEraserProcess eraser;
+    ASSERT_TRUE(eraser.Running());
+    ::close(ends[1]);
+    ::close(lock);
+
+    pollfd p{ends[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the eraser holds the pipe's writing end";
+    char c;
+    EXPECT_EQ(::read(ends[0], &c, 1), 0);
+    ::close(ends[0]);
+
+    const int again = ::open(lockPath.c_str(), O_RDWR);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the eraser holds the output lock";
+    ::close(again);
+}
+
+}  // namespace
+}  // namespace orl
