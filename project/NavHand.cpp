@@ -239,7 +239,7 @@ void TQsProjectHandler::PrepareOutputFolder() {
         FOutputForbidden = true;
         throw;
     }
-    RemoveStagingLeftovers(root, RunName());
+    RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver);
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FNativeOutputDir = native;

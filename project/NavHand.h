@@ -116,9 +116,10 @@ public:
     bool LeaveRunToExit() const { return FLeaveRunToExit; }
     void SetLeaveRunToExit(bool Value) { FLeaveRunToExit = Value; }
 
-    // Takes the old site, once the new one is in place, to be erased
-    // elsewhere (true), so that the run need not wait for it; a folder it
-    // refuses (false) the run erases itself. None by default.
+    // Takes the old site, once the new one is in place, and the folders left
+    // by earlier runs, to be erased elsewhere (true), so that the run need
+    // not wait for them; a folder it refuses (false) the run erases itself.
+    // None by default.
     using TOldSiteHandOver = std::function<bool(const std::string& Folder)>;
     void SetOldSiteHandOver(TOldSiteHandOver HandOver) { FOldSiteHandOver = std::move(HandOver); }
 

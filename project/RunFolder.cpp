@@ -133,7 +133,8 @@ TOutputLock::~TOutputLock() {
     if (FFd >= 0) close(FFd);
 }
 
-void RemoveStagingLeftovers(const std::string& Root, const std::string& Name) {
+void RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
+                            const std::function<bool(const std::string&)>& HandOver) {
     if (Name.empty()) return;
     const std::string prefix = "." + Name + ".new-";
     std::error_code ec;
@@ -143,7 +144,8 @@ void RemoveStagingLeftovers(const std::string& Root, const std::string& Name) {
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
             found.push_back(it->path());
     }
-    for (const fs::path& p : found) RemoveStagingFolder(p.string());
+    for (const fs::path& p : found)
+        if (!HandOver || !HandOver(p.string())) RemoveStagingFolder(p.string());
 }
 
 std::string MakeStagingFolder(const std::string& Root, const std::string& Name) {

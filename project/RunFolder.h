@@ -5,6 +5,7 @@
 // run that fails, is stopped or is killed leaves the last good site as it was.
 // Every path here is a native path.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ private:
 
 // The folders "." + Name + ".new-XXXXXX" in Root: new sites being built, or
 // old ones not yet erased, left by runs that were killed. Only to be called
-// while holding the lock.
-void RemoveStagingLeftovers(const std::string& Root, const std::string& Name);
+// while holding the lock. A folder that HandOver, when given, takes (true)
+// is left to it to erase.
+void RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
+                            const std::function<bool(const std::string&)>& HandOver = {});
 // A new, empty staging folder beside the output folder (same file system).
 // Raises EOwnHandledError when it cannot be made.
 std::string MakeStagingFolder(const std::string& Root, const std::string& Name);

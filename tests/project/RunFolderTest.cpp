@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "foundation/Exceptions.h"
 #include "project/RunFolder.h"
@@ -153,6 +154,33 @@ TEST_F(RunFolderTest, TheSwappedInSiteLeavesTheOldOneToErase) {
     EXPECT_FALSE(fs::exists(output + "/New.htm"));
     RemoveStagingFolder(old);
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// What a run left is removed at the next run's start, or handed to whoever
+// erases old sites for that run; other folders of the root stay.
+TEST_F(RunFolderTest, LeftoversAreRemovedOrHandedOver) {
+    const std::string root = Dir + "/Out";
+    fs::create_directories(root + "/Run");
+    fs::create_directories(root + "/.Other.new-abcdef");
+    fs::create_directories(root + "/.Run.new-short");
+    const std::string taken = MakeStagingFolder(root, "Run");
+    const std::string refused = MakeStagingFolder(root, "Run");
+    std::ofstream(taken + "/A.htm") << "a";
+    std::ofstream(refused + "/B.htm") << "b";
+    std::vector<std::string> handed;
+    RemoveStagingLeftovers(root, "Run", [&](const std::string& folder) {
+        handed.push_back(folder);
+        return folder == taken;
+    });
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_TRUE(fs::exists(taken + "/A.htm"));  // the taker's to erase
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_TRUE(fs::exists(root + "/Run"));
+    EXPECT_TRUE(fs::exists(root + "/.Other.new-abcdef"));
+    EXPECT_TRUE(fs::exists(root + "/.Run.new-short"));  // not a name a run makes
+
+    RemoveStagingLeftovers(root, "Run");
+    EXPECT_FALSE(fs::exists(taken));
 }
 
 }  // namespace
