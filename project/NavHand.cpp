@@ -115,7 +115,10 @@ void TQsProjectHandler::PostAnalysis() {
     FSiteParts.reset();  // it refers to the model
     FCodeHandler.reset();
     DiscardStaging();
-    WaitForOldSiteErased();
+    // The old site may still be being erased: the run is done all the same
+    // (the windowed program is ready for the next), and the next run, or the
+    // end of this handler, waits for it. A run that takes the lock meanwhile
+    // erases what is left of it as a leftover.
     FLock.reset();
 }
 

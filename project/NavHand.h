@@ -208,9 +208,10 @@ private:
     bool FBuildBeside = false;
     std::string FStagingDir;
     // Erases the old site while the run writes its status report and frees
-    // its model; done before the run lets go of the output folder's lock.
-    // An old site handed over is erased outside the run: a run that takes
-    // the lock meanwhile erases what is left of it as a leftover.
+    // its model, and on after the run if need be: the next run and the
+    // handler's end wait for it. An old site handed over is erased outside
+    // the run. A run that takes the lock meanwhile erases what is left of
+    // either as a leftover.
     std::thread FOldSiteEraser;
     TOldSiteHandOver FOldSiteHandOver;
     // The output folder was refused or is another run's: the failed run
