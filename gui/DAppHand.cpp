@@ -65,6 +65,7 @@ TQsAppHandler::~TQsAppHandler() {
 void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     FProjectHandler = std::move(Handler);
     FProjectHandler->SetEraseQuestion(EraseQuestion);
+    FProjectHandler->SetOldSiteHandOver(OldSiteHandOver);
     // Unlike the console program, the windowed one keeps each reported
     // module's table of which element is named on which line.
     FProjectHandler->SetKeepSourceReferences(true);

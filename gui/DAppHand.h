@@ -62,6 +62,7 @@ public:
     std::function<void()> RunResultReady;
     // Handed to every project the handler creates (see TQsProjectHandler).
     TQsProjectHandler::TEraseQuestion EraseQuestion;
+    TQsProjectHandler::TOldSiteHandOver OldSiteHandOver;
     // The window's bounds written with the settings at destruction.
     int Left = -1, Top = -1, Height = -1, Width = -1;
     // Whether the destructor writes the settings.

@@ -54,6 +54,7 @@
 #include "gui/Virelan.AboutDialog.h"
 #include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
+#include "project/FolderEraser.h"
 
 namespace orl {
 
@@ -207,6 +208,9 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     // project's AskBeforeErase asks on the window's thread while the worker waits.
     if (!FAutoMode)
         FAppHandler->EraseQuestion = [this](const std::string& dir) { return AskEraseOnWindowThread(dir); };
+    // One run at a time hands its old site over, from the worker thread.
+    if (TFolderEraserProcess* eraser = Start.OldSiteEraser; eraser != nullptr && eraser->Running())
+        FAppHandler->OldSiteHandOver = [eraser](const std::string& folder) { return eraser->Hand(folder); };
 
     QFont font = this->font();
     font.setPixelSize(12);

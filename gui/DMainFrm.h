@@ -26,10 +26,15 @@ class TLineCounterPane;
 
 // The options the command line gives: the project to open, and whether it is
 // run at once and the program ended afterwards.
+class TFolderEraserProcess;
+
 struct TMainWindowStart {
     QStringList Arguments;
     // Empty: "orl.ini" in the settings folder.
     std::string SettingsPath;
+    // Erases the runs' old sites, so that neither a run nor the program's
+    // end waits for a large one; none: each run erases its own.
+    TFolderEraserProcess* OldSiteEraser = nullptr;
 };
 
 class TMF : public QMainWindow {

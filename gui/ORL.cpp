@@ -7,9 +7,12 @@
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
+#include "project/FolderEraser.h"
 
 int main(int argc, char** argv) {
     orl::ShareOneHeapAcrossThreads();
+    // Forked while the program is small and has one thread.
+    orl::TFolderEraserProcess eraser;
     orl::InitializeAppFolders("Virelan", "Ortolane", "Projects");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ORL"));
     orl::TMainWindowStart start;
     start.Arguments = QApplication::arguments().mid(1);
+    start.OldSiteEraser = &eraser;
     int code = 0;
     {
         orl::TMF window(start);
