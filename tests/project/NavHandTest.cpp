@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
@@ -296,6 +297,50 @@ TEST_F(NavHandTest, TheSiteShowsTheCommentsTheModelLetGoOf) {
         EXPECT_NE(pages.find(text), std::string::npos) << text;
     }
     EXPECT_NE(ReadFileBytes(site + "_Status.txt").find("Status Report"), std::string::npos);
+}
+
+// Old sites handed over are not the run's to erase: the run is done with
+// the new site in place and the old one left whole to the taker, as are the
+// folders an earlier run left; a folder refused is erased by the run itself.
+TEST_F(NavHandTest, OldSitesAndLeftoversGoToTheHandOverWhenItTakesThem) {
+    std::ofstream(Project, std::ios::app) << "[General]\nUseDefaultTemplates=0\nTemplatesDir=" << ORTOLANE_FIXTURES_DIR
+                                          << "/../../templates\nPrimaryTemplates1=Home.xsl\n";
+    std::vector<std::string> handed;
+    bool take = false;
+    auto run = [&] {
+        auto h = Handler();
+        h->SetOldSiteHandOver([&](const std::string& folder) {
+            handed.push_back(folder);
+            return take;
+        });
+        h->PreAnalysis();
+        h->Parse();
+        h->WriteSite();
+        h->WriteStatusReport(std::string());
+        h->PostAnalysis();
+    };
+    run();  // over an empty output folder
+    std::ofstream(Dir + "/Out/Sample/Old.htm") << "old";
+    take = true;
+    handed.clear();
+    run();
+    ASSERT_EQ(handed.size(), 1u);
+    const std::string old = handed[0];
+    EXPECT_TRUE(fs::exists(old + "/Old.htm"));
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Home.htm"));
+    EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Old.htm"));
+
+    // Still there at the next run's start: a leftover, handed again, and the
+    // new old site is refused and erased by the run.
+    take = false;
+    handed.clear();
+    run();
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], old);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(handed[1]));
+    for (const auto& entry : fs::directory_iterator(Dir + "/Out"))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
 }
 
 }  // namespace
