@@ -23,7 +23,7 @@ namespace {
 
 // How long a program that ends after its run waits for its old site to be
 // erased: enough for a small site, not for the seconds of a large one.
-constexpr int kOldSiteWaitMs = 200;
+constexpr int kOldSiteWaitMs = 100;
 
 }  // namespace
 
