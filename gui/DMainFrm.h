@@ -21,13 +21,12 @@ class QToolBar;
 
 namespace orl {
 
+class TFolderEraserProcess;
 class TVirStatusPane;
 class TLineCounterPane;
 
 // The options the command line gives: the project to open, and whether it is
 // run at once and the program ended afterwards.
-class TFolderEraserProcess;
-
 struct TMainWindowStart {
     QStringList Arguments;
     // Empty: "orl.ini" in the settings folder.
