@@ -21,18 +21,22 @@ constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOE
 
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
     // A file that is there already is opened without asking to create it:
-    // that takes no lock of the folder. It is cut only when it holds
-    // something: the file system writes a file cut to nothing out to disk
-    // as soon as it is closed (to keep it when the power fails), which for
-    // every document kept the disk busy long after the run.
+    // that takes no lock of the folder. It is written over in place and cut
+    // to the document's length only after, never to nothing first: the file
+    // system writes a file cut to nothing out to disk as soon as it is
+    // closed (to keep it when the power fails), and gives back its blocks at
+    // once. On a disk told of every freed block, a site of ten thousand
+    // pages written over an old one on the disk took twice as long.
     int Fd = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    off_t OldSize = 0;
     if (Fd >= 0) {
         struct stat Info {};
-        if (fstat(Fd, &Info) != 0 || (Info.st_size != 0 && ftruncate(Fd, 0) != 0)) {
+        if (fstat(Fd, &Info) != 0) {
             const int Error = errno;
             close(Fd);
             throw EFCreateError(Path, std::strerror(Error));
         }
+        OldSize = Info.st_size;
     } else if (errno == ENOENT) {
         Fd = open(Path.c_str(), kNewFileFlags, 0644);
     }
@@ -52,6 +56,9 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
         }
         Done += static_cast<std::size_t>(N);
     }
+    // What is left of a longer file goes.
+    if (Error == 0 && OldSize > static_cast<off_t>(Bytes.size()) && ftruncate(Fd, static_cast<off_t>(Bytes.size())) != 0)
+        Error = errno;
     if (close(Fd) != 0 && Error == 0) Error = errno;
     if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
 }
