@@ -4,12 +4,14 @@
 // for them, status report and the release of the model; with the wall time,
 // processor time and peak memory of each step.
 //
-//   bench_run [--runs N] [--workers N] <project.orp>
-//   bench_run [--runs N] [--workers N] <main file> [search folders "a;b"] [compiler code] [defines]
-//   bench_run [--runs N] [--workers N] --indy <Indy folder>
+//   bench_run [--runs N] [--workers N] [--on-disk] <project.orp>
+//   bench_run [--runs N] [--workers N] [--on-disk] <main file> [search folders "a;b"] [compiler code] [defines]
+//   bench_run [--runs N] [--workers N] [--on-disk] --indy <Indy folder>
 //
 // "--workers" sets the number of document processes (the console makes one
-// per core).
+// per core). "--on-disk" writes the old site out to the disk (sync) before
+// each run, as a user's old site is: the last run's is otherwise still only
+// in memory, and its erase and the writing over it cost much less.
 //
 // A project file runs as it is: its output folder, its templates. For a main
 // file the benchmark writes a project into a work folder of its own (output
@@ -20,7 +22,8 @@
 // The last run ends as the console program's does: its model is left to the
 // process's end (the release step then only lets go of the output folder);
 // the runs before it free theirs, so that the next starts as a new process
-// would.
+// would. Every run hands its old site to an erasing process, as the console
+// does; the next run starts once that erase is done.
 //
 // Peak memory per step: the larger of the resident set's high-water mark,
 // reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
@@ -52,6 +55,7 @@
 #include "docwriter/NDefaultTemplates.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
+#include "project/FolderEraser.h"
 
 using namespace orl;
 namespace fs = std::filesystem;
@@ -62,14 +66,16 @@ struct TArgs {
     int Runs = 1;
     int Workers = 0;  // document processes; 0: one per core, as the console
     bool Indy = false;
+    bool OnDisk = false;  // the old site written out before each run
     std::vector<std::string> Positional;
 };
 
 void Usage() {
     std::printf(
-        "usage: bench_run [--runs N] [--workers N] <project.orp>\n"
-        "       bench_run [--runs N] [--workers N] <main file> [search folders \"a;b\"] [compiler code] [defines]\n"
-        "       bench_run [--runs N] [--workers N] --indy <Indy folder>\n"
+        "usage: bench_run [--runs N] [--workers N] [--on-disk] <project.orp>\n"
+        "       bench_run [--runs N] [--workers N] [--on-disk] <main file> [search folders \"a;b\"] [compiler code]"
+        " [defines]\n"
+        "       bench_run [--runs N] [--workers N] [--on-disk] --indy <Indy folder>\n"
         "The Indy library: the IndySockets/Indy repository on GitHub.\n");
 }
 
@@ -85,6 +91,8 @@ bool ParseArgs(int argc, char** argv, TArgs& Args) {
             if (Args.Workers < 1) return false;
         } else if (a == "--indy")
             Args.Indy = true;
+        else if (a == "--on-disk")
+            Args.OnDisk = true;
         else if (a.starts_with("--"))
             return false;
         else
@@ -217,6 +225,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    // Forked while this process is small and has one thread.
+    TFolderEraserProcess eraser;
     try {
         InitializeConsoleFolders();
         TConsoleSwitches switches;
@@ -267,13 +277,16 @@ int main(int argc, char** argv) {
             };
             // The console's output as it prints it, kept for its last lines.
             std::ostringstream out;
-            // What the allocator kept of the last run is not this run's.
+            // What the allocator kept of the last run is not this run's, nor
+            // is the erase of its old site.
             malloc_trim(0);
+            eraser.WaitErased(600000);
+            if (args.OnDisk) ::sync();
             const long startKB = ResidentKB();
             if (peakPerStep) ResetPeak();
             sampler.Restart();
             const double wall0 = Now(), cpu0 = CpuSeconds();
-            RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs);
+            RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs, &eraser);
             TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
             for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
@@ -292,7 +305,8 @@ int main(int argc, char** argv) {
                 documentCount = std::atol(text.c_str() + at + 13);
         }
 
-        std::printf("\nproject: %s\n%s", project.c_str(), lastLines.c_str());
+        std::printf("\nproject: %s%s\n%s", project.c_str(),
+                    args.OnDisk ? " (its old site written out to the disk before each run)" : "", lastLines.c_str());
         // A later run in this process starts with what the earlier ones
         // left in memory; the console program makes one run per process, so
         // the first run's peaks are shown beside the medians.

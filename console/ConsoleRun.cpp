@@ -34,12 +34,13 @@ void InitializeConsoleFolders() {
 }
 
 void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook, bool LeaveRunToExit) {
+                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser) {
     // A program that ends after its run need not wait for the erase of the
     // old site: a process of its own erases it. Forked first, while this
     // process is small and has one thread.
-    std::unique_ptr<TFolderEraserProcess> eraser;
-    if (LeaveRunToExit) eraser = std::make_unique<TFolderEraserProcess>();
+    std::unique_ptr<TFolderEraserProcess> ownEraser;
+    if (LeaveRunToExit && OldSiteEraser == nullptr) ownEraser = std::make_unique<TFolderEraserProcess>();
+    TFolderEraserProcess* eraser = OldSiteEraser != nullptr ? OldSiteEraser : ownEraser.get();
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
     // the run works with its full path.
@@ -89,8 +90,8 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
                                       : static_cast<int>(std::thread::hardware_concurrency()));
     project->SetStepHook(StepHook);
     project->SetLeaveRunToExit(LeaveRunToExit);
-    if (eraser && eraser->Running())
-        project->SetOldSiteHandOver([&eraser = *eraser](const std::string& folder) { return eraser.Hand(folder); });
+    if (eraser != nullptr && eraser->Running())
+        project->SetOldSiteHandOver([eraser](const std::string& folder) { return eraser->Hand(folder); });
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;
@@ -128,7 +129,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     project->PostAnalysis();
     // An old site of a few files is gone by the time the program ends; only
     // a large one is left to finish after it.
-    if (eraser) eraser->WaitErased(kOldSiteWaitMs);
+    if (eraser != nullptr) eraser->WaitErased(kOldSiteWaitMs);
     Out.flush();
 }
 

@@ -10,6 +10,8 @@
 
 namespace orl {
 
+class TFolderEraserProcess;
+
 // The settings, templates and output folders of the program, made when
 // missing: before the first run.
 void InitializeConsoleFolders();
@@ -21,8 +23,11 @@ void InitializeConsoleFolders();
 // when given, is told of every step (a benchmark times them). With
 // LeaveRunToExit a finished run's model is not freed: the caller ends the
 // process right after, without running the destructors of static objects
-// (the model's object pools among them).
+// (the model's object pools among them), and the old site is erased by a
+// process of its own (see TFolderEraserProcess), made here unless
+// OldSiteEraser is given: the run then hands its old sites to that one.
 void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false);
+                       const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false,
+                       TFolderEraserProcess* OldSiteEraser = nullptr);
 
 }  // namespace orl
