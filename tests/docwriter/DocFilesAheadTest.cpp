@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,12 @@ TEST(DocumentFilesAhead, AProcessForkedAtAnyMomentOfTheThreadCanAllocate) {
             ::_exit(0);
         }
         const bool ended = EndsWithin(child, std::chrono::seconds(20));
+        // Finish stops the thread where it is: on a busy machine it may not
+        // have reached the last files yet.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::all_of(paths.begin(), paths.end(), [](const std::string& p) { return fs::exists(p); }) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         files.Finish();
         ASSERT_TRUE(ended) << "a process forked in round " << round << " hung in the heap";
         for (const std::string& p : paths) EXPECT_TRUE(fs::exists(p)) << p;
