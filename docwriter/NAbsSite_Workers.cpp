@@ -42,6 +42,7 @@
 #include "docwriter/NAbsSite.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/SocketIo.h"
 
 namespace orl {
 
@@ -71,18 +72,6 @@ T Get(const std::string& In, std::size_t At) {
     T Value;
     std::memcpy(&Value, In.data() + At, sizeof Value);
     return Value;
-}
-
-// False when the other end is gone.
-bool SendAll(int Fd, const std::string& Bytes) {
-    std::size_t Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t N = ::send(Fd, Bytes.data() + Done, Bytes.size() - Done, MSG_NOSIGNAL);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return false;
-        Done += static_cast<std::size_t>(N);
-    }
-    return true;
 }
 
 // Appends what the socket holds; false at its end or on an error.

@@ -16,34 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/SocketIo.h"
 #include "project/RunFolder.h"
 
 namespace orl {
 
 namespace {
-
-bool ReadAll(int Fd, void* Data, std::size_t Size) {
-    auto* At = static_cast<char*>(Data);
-    while (Size > 0) {
-        const ssize_t N = ::read(Fd, At, Size);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return false;
-        At += N;
-        Size -= static_cast<std::size_t>(N);
-    }
-    return true;
-}
-
-bool SendAll(int Fd, const char* Data, std::size_t Size) {
-    while (Size > 0) {
-        const ssize_t N = ::send(Fd, Data, Size, MSG_NOSIGNAL);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return false;
-        Data += N;
-        Size -= static_cast<std::size_t>(N);
-    }
-    return true;
-}
 
 // Every descriptor but Keep: standard input and output go to /dev/null.
 void CloseInherited(int Keep) {
@@ -72,20 +50,20 @@ void CloseInherited(int Keep) {
     ::signal(SIGPIPE, SIG_IGN);
     // The parent goes on once none of its descriptors is held here.
     const char Ready = 'R';
-    if (!SendAll(Fd, &Ready, 1)) ::_exit(0);
+    if (!SendAll(Fd, std::string_view(&Ready, 1))) ::_exit(0);
     std::string Folder;
     for (;;) {
         std::uint32_t Length = 0;
-        if (!ReadAll(Fd, &Length, sizeof Length)) break;
+        if (!ReceiveAll(Fd, &Length, sizeof Length)) break;
         Folder.resize(Length);
-        if (!ReadAll(Fd, Folder.data(), Length)) break;
+        if (!ReceiveAll(Fd, Folder.data(), Length)) break;
         try {
             RemoveStagingFolder(Folder);
         } catch (...) {
             // Left as a leftover: the next run erases it.
         }
         const char Done = 'E';
-        if (!SendAll(Fd, &Done, 1)) {
+        if (!SendAll(Fd, std::string_view(&Done, 1))) {
             // The parent has ended: the rest is erased all the same.
         }
     }
@@ -108,7 +86,7 @@ TFolderEraserProcess::TFolderEraserProcess() {
         return;
     }
     char Ready = 0;
-    if (!ReadAll(Ends[0], &Ready, 1) || Ready != 'R') {
+    if (!ReceiveAll(Ends[0], &Ready, 1) || Ready != 'R') {
         ::close(Ends[0]);
         (void)::waitpid(Pid, nullptr, 0);
         return;
@@ -130,7 +108,7 @@ bool TFolderEraserProcess::Hand(const std::string& Folder) {
     const auto Length = static_cast<std::uint32_t>(Folder.size());
     std::memcpy(Message.data(), &Length, sizeof Length);
     Message += Folder;
-    if (!SendAll(FToEraser, Message.data(), Message.size())) return false;
+    if (!SendAll(FToEraser, Message)) return false;
     ++FHanded;
     return true;
 }

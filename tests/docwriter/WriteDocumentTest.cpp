@@ -6,43 +6,25 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "docwriter/NDocFiles.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-ino_t Inode(const fs::path& Path) {
+ino_t Inode(const std::string& Path) {
     struct stat info {};
     return ::lstat(Path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-class WriteDocumentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orl-writedoc-XXXXXX";
-        Dir = mkdtemp(pattern);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-    fs::path Dir;
-};
+using orl::testing::TempFolder;
 
-TEST_F(WriteDocumentTest, TheFileHoldsExactlyTheDocumentWhateverItHeldBefore) {
+TEST(WriteDocument, TheFileHoldsExactlyTheDocumentWhateverItHeldBefore) {
+    const TempFolder dir;
     const std::string document = "<html><body>new page</body></html>";
     struct TCase {
         const char* What;
@@ -58,15 +40,12 @@ TEST_F(WriteDocumentTest, TheFileHoldsExactlyTheDocumentWhateverItHeldBefore) {
         {"a much longer file", true, std::string(1 << 20, 'z')},
     };
     for (const TCase& c : cases) {
-        const fs::path path = Dir / "Page.htm";
+        const std::string path = dir / "Page.htm";
         fs::remove(path);
         ino_t before = 0;
-        if (c.Exists) {
-            std::ofstream(path, std::ios::binary) << c.Old;
-            before = Inode(path);
-        }
-        WriteDocument(path.string(), document);
-        EXPECT_EQ(Read(path), document) << c.What;
+        if (c.Exists) before = Inode(dir.Write("Page.htm", c.Old));
+        WriteDocument(path, document);
+        EXPECT_EQ(TempFolder::Read(path), document) << c.What;
         EXPECT_EQ(fs::file_size(path), document.size()) << c.What;
         // An existing file is written in place, as before: its links see it.
         if (c.Exists) {
@@ -74,19 +53,19 @@ TEST_F(WriteDocumentTest, TheFileHoldsExactlyTheDocumentWhateverItHeldBefore) {
         }
     }
     // An empty document empties the file.
-    WriteDocument((Dir / "Page.htm").string(), std::string());
-    EXPECT_EQ(fs::file_size(Dir / "Page.htm"), 0u);
+    WriteDocument(dir / "Page.htm", std::string());
+    EXPECT_EQ(fs::file_size(dir / "Page.htm"), 0u);
 }
 
-TEST_F(WriteDocumentTest, ALinkOfTheNameIsReplacedNeverWrittenThrough) {
-    const fs::path target = Dir / "outside.txt";
-    std::ofstream(target) << "keep me, a much longer text than the page";
-    const fs::path path = Dir / "Page.htm";
+TEST(WriteDocument, ALinkOfTheNameIsReplacedNeverWrittenThrough) {
+    const TempFolder dir;
+    const std::string target = dir.Write("outside.txt", "keep me, a much longer text than the page");
+    const std::string path = dir / "Page.htm";
     fs::create_symlink(target, path);
-    WriteDocument(path.string(), "page");
+    WriteDocument(path, "page");
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)));
-    EXPECT_EQ(Read(path), "page");
-    EXPECT_EQ(Read(target), "keep me, a much longer text than the page");
+    EXPECT_EQ(TempFolder::Read(path), "page");
+    EXPECT_EQ(TempFolder::Read(target), "keep me, a much longer text than the page");
 }
 
 }  // namespace

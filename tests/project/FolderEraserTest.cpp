@@ -10,30 +10,20 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "project/FolderEraser.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
 
 namespace fs = std::filesystem;
 
+using orl::testing::TempFolder;
+
 class FolderEraserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orl-eraser-XXXXXX";
-        Dir = mkdtemp(pattern);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-    static void Write(const fs::path& Path, const std::string& Text) {
-        fs::create_directories(Path.parent_path());
-        std::ofstream(Path) << Text;
-    }
     // Whether the process Pid ends (or has ended and been reaped) within
     // five seconds.
     static bool Ends(pid_t Pid) {
@@ -44,15 +34,15 @@ protected:
         }
         return false;
     }
-    std::string Dir;
+    const TempFolder Dir;
 };
 
 TEST_F(FolderEraserTest, ErasesWhatItIsHandedWithoutFollowingLinksAndEndsWithItsParentsEnd) {
-    const fs::path outside = fs::path(Dir) / "outside";
-    Write(outside / "keep.txt", "keep");
-    const fs::path old = fs::path(Dir) / ".Run.new-abcdef";
-    for (int i = 0; i < 300; ++i) Write(old / ("f" + std::to_string(i) + ".htm"), "page");
-    Write(old / "sub" / "deep.css", "css");
+    const fs::path outside = Dir / "outside";
+    Dir.Write("outside/keep.txt", "keep");
+    const fs::path old = Dir / ".Run.new-abcdef";
+    for (int i = 0; i < 300; ++i) Dir.Write(".Run.new-abcdef/f" + std::to_string(i) + ".htm", "page");
+    Dir.Write(".Run.new-abcdef/sub/deep.css", "css");
     fs::create_directory_symlink(outside, old / "link-to-folder");
     fs::create_symlink(outside / "keep.txt", old / "link-to-file");
 
@@ -78,7 +68,7 @@ TEST_F(FolderEraserTest, ErasesWhatItIsHandedWithoutFollowingLinksAndEndsWithIts
 TEST_F(FolderEraserTest, HoldsNoneOfTheParentsDescriptors) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);  // inherited by a fork, as the program's output is
-    const std::string lockPath = Dir + "/.Run.lock";
+    const std::string lockPath = Dir / ".Run.lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
