@@ -327,6 +327,12 @@ struct TRecordIndex {
     std::unordered_map<std::string, std::vector<xmlNodePtr>> Kinds;
     std::vector<xmlNodePtr> Routines;
     std::vector<xmlNodePtr> Identifiers;
+    // The linked records (@link = '1') by the first character of their Name,
+    // the letters a-z taken as A-Z, as the index page groups them; and all
+    // of them with that character, in document order. An index page built
+    // by a key over every record spent a third of its time on the key.
+    std::unordered_map<std::string, std::vector<xmlNodePtr>> LinkedByFirst;
+    std::vector<std::pair<xmlNodePtr, std::string>> Linked;
 };
 std::shared_mutex IndexLock;
 std::unordered_map<const void*, const TRecordIndex*> Indexes;
@@ -404,6 +410,47 @@ void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
 }
 void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
 void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
+
+// site:index-letter(c): what /Items/Item[@link = '1'][translate(substring(
+// Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') =
+// c] selects; site:index-others(letters): the same records whose first
+// character so taken is none of the letters (and not nothing: a record
+// without a name is in neither).
+void IndexLetterFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Letter = xmlXPathPopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    std::shared_lock Lock(IndexLock);
+    const std::vector<xmlNodePtr>* Nodes = nullptr;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Letter) {
+        auto Found = Index->LinkedByFirst.find(reinterpret_cast<const char*>(Letter));
+        if (Found != Index->LinkedByFirst.end()) Nodes = &Found->second;
+    }
+    xmlFree(Letter);
+    PushNodes(Ctxt, Nodes);
+}
+
+void IndexOthersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Raw = xmlXPathPopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    const std::string Letters = Raw ? reinterpret_cast<const char*>(Raw) : "";
+    xmlFree(Raw);
+    std::vector<xmlNodePtr> Others;
+    {
+        std::shared_lock Lock(IndexLock);
+        if (const TRecordIndex* Index = IndexOf(Ctxt))
+            for (const auto& [Node, First] : Index->Linked)
+                if (!First.empty() && Letters.find(First) == std::string::npos) Others.push_back(Node);
+    }
+    PushNodes(Ctxt, &Others);
+}
 
 // site:cut(text, n): the first n characters of a text, as substring() gives
 // them, but never ending inside a tag of the comment markup or between the
@@ -567,6 +614,8 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "refby-rows", BAD_CAST SiteNamespace, RefByRowsFunction);
@@ -1000,6 +1049,24 @@ void ListRecord(TRecordIndex& Index, xmlNodePtr Node) {
     }
     if (Routine) Index.Routines.push_back(Node);
     else if (HasKind && Kind != "Module") Index.Identifiers.push_back(Node);
+
+    xmlAttrPtr Link = xmlHasNsProp(Node, BAD_CAST "link", nullptr);
+    if (Link == nullptr) return;
+    std::string Scratch;
+    if (TextOf(reinterpret_cast<xmlNodePtr>(Link), Scratch) != "1") return;
+    std::string First;
+    for (xmlNodePtr Child = Node->children; Child; Child = Child->next) {
+        if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
+            continue;
+        const std::string_view Name = TextOf(Child, Scratch);
+        // A character, as substring() counts them.
+        const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+        First.assign(Name.data(), static_cast<std::size_t>(std::max(Size, 0)));
+        if (First.size() == 1 && First[0] >= 'a' && First[0] <= 'z') First[0] = static_cast<char>(First[0] - 'a' + 'A');
+        break;
+    }
+    Index.LinkedByFirst[First].push_back(Node);
+    Index.Linked.emplace_back(Node, std::move(First));
 }
 }  // namespace
 

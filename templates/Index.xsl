@@ -6,12 +6,12 @@
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
-  <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
-  <xsl:key name="byletter" match="/Items/Item[@link = '1']" use="translate(substring(Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
   <xsl:variable name="letters" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ_'"/>
-  <!-- Records whose name starts with none of the letters above. -->
-  <xsl:variable name="others" select="/Items/Item[@link = '1'][not(contains($letters, translate(substring(Name, 1, 1), $lower, $upper)))]"/>
+  <!-- The records that have a document, by the first letter of their name
+       (a-z as A-Z), and those whose name starts with none of the letters
+       above; from the export's index, made once for every page (a key over
+       every record was made again by each). -->
+  <xsl:variable name="others" select="site:index-others($letters)"/>
 
   <!-- The letters are walked one by one rather than grouped with
        generate-id(), which is not safe while other documents are made from
@@ -20,7 +20,7 @@
     <xsl:param name="rest"/>
     <xsl:if test="$rest != ''">
       <xsl:variable name="letter" select="substring($rest, 1, 1)"/>
-      <xsl:if test="key('byletter', $letter)">
+      <xsl:if test="site:index-letter($letter)">
         <a href="#L-{$letter}"><xsl:value-of select="$letter"/></a><xsl:text> </xsl:text>
       </xsl:if>
       <xsl:call-template name="nav"><xsl:with-param name="rest" select="substring($rest, 2)"/></xsl:call-template>
@@ -41,7 +41,7 @@
     <xsl:param name="rest"/>
     <xsl:if test="$rest != ''">
       <xsl:variable name="letter" select="substring($rest, 1, 1)"/>
-      <xsl:variable name="records" select="key('byletter', $letter)"/>
+      <xsl:variable name="records" select="site:index-letter($letter)"/>
       <xsl:if test="$records">
         <h2 id="L-{$letter}"><xsl:value-of select="$letter"/></h2>
         <xsl:call-template name="entries"><xsl:with-param name="records" select="$records"/></xsl:call-template>

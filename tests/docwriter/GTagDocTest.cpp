@@ -848,6 +848,79 @@ TEST(XsltTransform, IndexedRecordListsSelectWhatTheirPathsSelect) {
     EXPECT_EQ(XsltTransform(*Other, CountSheet, "/tmp/a.xsl"), "0");
 }
 
+TEST(XsltTransform, IndexLettersSelectWhatTheKeyOverEveryRecordSelects) {
+    // Linked records by the first character of their name: letters in both
+    // cases, an underscore, a digit, a character of two bytes, a name inside
+    // markup, a second Name after the first, an empty name, no name; and
+    // records that are not linked, linked in another namespace, or not
+    // records at all.
+    const std::string Text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items xmlns:o=\"urn:other\">"
+        "<General><Name>Ag</Name></General>"
+        "<Item link=\"1\" id=\"1\"><Name>alpha</Name></Item>"
+        "<Item link=\"1\" id=\"2\"><Name>Apple</Name></Item>"
+        "<Item link=\"0\" id=\"3\"><Name>Avoid</Name></Item>"
+        "<Item link=\"1\" id=\"4\"><Name>_under</Name></Item>"
+        "<Item link=\"1\" id=\"5\"><Name>9lives</Name></Item>"
+        "<Item link=\"1\" id=\"6\"><Name>\xC3\xA9t\xC3\xA9</Name></Item>"
+        "<Item link=\"1\" id=\"7\"><Name><b>z</b>ed</Name></Item>"
+        "<Item link=\"1\" id=\"8\"><Name>bee</Name><Name>Zoo</Name></Item>"
+        "<Item link=\"1\" id=\"9\"><Name></Name></Item>"
+        "<Item link=\"1\" id=\"10\"><Info/></Item>"
+        "<Item o:link=\"1\" id=\"11\"><Name>Bother</Name></Item>"
+        "<Item link=\"1 \" id=\"12\"><Name>Blank</Name></Item>"
+        "<o:Item link=\"1\" id=\"13\"><Name>Alien</Name></o:Item>"
+        "<Item link=\"1\" id=\"14\"><o:Name>Q</o:Name><Name>\xC3\x89lan</Name></Item>"
+        "<Item link=\"1\" id=\"15\"><Name>-dash</Name></Item>"
+        "</Items>\r\n";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Text, "letters.xml");
+    auto Ids = [&](const std::string& Select) {
+        return XsltTransform(*Doc,
+                             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                             "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/>"
+                             "<xsl:key name=\"byletter\" match=\"/Items/Item[@link = '1']\" use=\"translate(substring("
+                             "Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')\"/>"
+                             "<xsl:template match=\"/\">"
+                             "<xsl:for-each select=\"" + Select + "\"><xsl:value-of select=\"@id\"/>,</xsl:for-each>"
+                             "</xsl:template></xsl:stylesheet>",
+                             "/tmp/a.xsl");
+    };
+    const std::string Letters = "'ABCDEFGHIJKLMNOPQRSTUVWXYZ_'";
+    struct TCase {
+        std::string Indexed, Scan, Expected;
+    };
+    for (const TCase& C : {
+             TCase{"site:index-letter('A')", "key('byletter', 'A')", "1,2,"},
+             TCase{"site:index-letter('B')", "key('byletter', 'B')", "8,"},
+             TCase{"site:index-letter('Z')", "key('byletter', 'Z')", "7,"},
+             TCase{"site:index-letter('_')", "key('byletter', '_')", "4,"},
+             TCase{"site:index-letter('9')", "key('byletter', '9')", "5,"},
+             TCase{"site:index-letter('\xC3\xA9')", "key('byletter', '\xC3\xA9')", "6,"},
+             TCase{"site:index-letter('a')", "key('byletter', 'a')", ""},
+             TCase{"site:index-letter('')", "key('byletter', '')", "9,10,"},
+             TCase{"site:index-letter('Q')", "key('byletter', 'Q')", ""},
+             TCase{"site:index-others(" + Letters + ")",
+                   "/Items/Item[@link = '1'][not(contains(" + Letters +
+                       ", translate(substring(Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', "
+                       "'ABCDEFGHIJKLMNOPQRSTUVWXYZ')))]",
+                   "5,6,14,15,"},
+         }) {
+        SCOPED_TRACE(C.Indexed);
+        EXPECT_EQ(Ids(C.Scan), C.Expected);
+        EXPECT_EQ(Ids(C.Indexed), C.Expected);
+    }
+    // A document that is not an export has no index: nothing is selected.
+    auto Other = TXmlExportDocument::LoadFromMemory(
+        "<?xml version=\"1.0\"?><Other><Item link=\"1\"><Name>A</Name></Item></Other>", "other.xml");
+    EXPECT_EQ(XsltTransform(*Other,
+                            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                            "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                            "<xsl:value-of select=\"count(site:index-letter('A') | site:index-others('B'))\"/>"
+                            "</xsl:template></xsl:stylesheet>",
+                            "/tmp/a.xsl"),
+              "0");
+}
+
 TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsInOrder) {
     // Records enough that loading registers the ids, indexes the records and
     // orders the nodes at the same time: 40 modules of 10 classes of 8
