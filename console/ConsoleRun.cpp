@@ -1,5 +1,6 @@
 #include "console/ConsoleRun.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,8 +23,12 @@ namespace orl {
 namespace {
 
 // How long a program that ends after its run waits for its old site to be
-// erased: enough for a small site, not for the seconds of a large one.
+// erased: enough for a small site, not for the seconds of a large one. A
+// site of more documents than that is not waited for at all: its erase
+// never ends in that time (a few thousand files a second from the disk),
+// and the wait was only lost.
 constexpr int kOldSiteWaitMs = 100;
+constexpr std::int32_t kOldSiteWaitMaxDocuments = 500;
 
 }  // namespace
 
@@ -129,7 +134,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     project->PostAnalysis();
     // An old site of a few files is gone by the time the program ends; only
     // a large one is left to finish after it.
-    if (eraser != nullptr) eraser->WaitErased(kOldSiteWaitMs);
+    if (eraser != nullptr && project->NumDocuments() <= kOldSiteWaitMaxDocuments) eraser->WaitErased(kOldSiteWaitMs);
     Out.flush();
 }
 

@@ -112,7 +112,12 @@ TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
 TSiteBuilder::~TSiteBuilder() = default;
 
 void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
-    PrepareModelForConcurrentReads(&FCodeHandler.Globals().AllIds());
+    // The lists' name indexes are rebuilt on first use: several threads of
+    // this process need them made beforehand. A worker process, or one
+    // thread, builds one only if a document asks for it (none of the
+    // default templates' documents do); made for every list they took a
+    // tenth of a second on the export step of a large library.
+    PrepareModelForConcurrentReads(NumWorkers > 1 ? &FCodeHandler.Globals().AllIds() : nullptr);
     FModuleUsers = CollectModuleUsers(FCodeHandler);
     AddExcerpts(NumWorkers);
     // Made once here rather than by every thread or worker process.

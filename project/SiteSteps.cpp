@@ -46,9 +46,10 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     try {
         WriteXmlExport(Run.Code, writer, settings, Result);
         writer.CloseFile();
-        // While the last pieces are parsed: what the documents would make
-        // ready before their first one (the writer reads the model no more).
-        PrepareModelForConcurrentReads(&Run.Code.Globals().AllIds());
+        // While the last pieces are parsed: the names the documents read,
+        // computed once here rather than in each worker process's copy of
+        // the model (the writer reads the model no more).
+        PrepareModelForConcurrentReads(nullptr);
         feed.Finish();
         if (keep) {
             std::error_code ec;
