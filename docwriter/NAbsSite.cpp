@@ -171,8 +171,8 @@ void TAbsSiteBuilder::LoadXml() {
 }
 
 void TAbsSiteBuilder::StartLoadXml() {
+    if (FXmlLoading.joinable()) return;  // started already
     if (!FXmlExport) throw Exception("The site builder was given no XML export");
-    if (FXmlLoading.joinable()) return;
     // Nothing else touches the export or these two until WaitForXml.
     auto Load = [this] {
         try {

@@ -92,7 +92,16 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
                               : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     builder.SetNumProcesses(Run.DocumentProcesses);
     try {
-        builder.LoadTemplates();
+        // The export's ids and record index are made on a thread while the
+        // templates are read: the documents wait for the export, not for
+        // the templates.
+        builder.StartLoadXml();
+        try {
+            builder.LoadTemplates();
+        } catch (...) {
+            builder.EndXmlLoading();
+            throw;
+        }
         builder.BuildSite();
     } catch (...) {
         if (Keep != nullptr) *Keep = std::move(owned);
