@@ -324,14 +324,15 @@ struct TRecordIndex {
     // RoutinesFunction). A test of an attribute's value costs about a
     // microsecond per record in the engine: a page that picked them by a
     // scan of a large export took a tenth of a second per test.
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> Kinds;
+    using TLists = std::unordered_map<std::string, std::vector<xmlNodePtr>>;
+    TLists Kinds;
     std::vector<xmlNodePtr> Routines;
     std::vector<xmlNodePtr> Identifiers;
     // The linked records (@link = '1') by the first character of their Name,
     // the letters a-z taken as A-Z, as the index page groups them; and all
     // of them with that character, in document order. An index page built
     // by a key over every record spent a third of its time on the key.
-    std::unordered_map<std::string, std::vector<xmlNodePtr>> LinkedByFirst;
+    TLists LinkedByFirst;
     std::vector<std::pair<xmlNodePtr, std::string>> Linked;
 };
 std::shared_mutex IndexLock;
@@ -376,23 +377,28 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
 
-// site:kind-records(kind): what /Items/Item[@kind = kind] selects.
-void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+// Pops one text and pushes the records the index lists under it in the map
+// Which; none for a document without the index.
+void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordIndex::TLists TRecordIndex::*Which) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);
         return;
     }
-    xmlChar* Kind = xmlXPathPopString(Ctxt);
+    xmlChar* Key = xmlXPathPopString(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     std::shared_lock Lock(IndexLock);
     const std::vector<xmlNodePtr>* Nodes = nullptr;
-    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Kind) {
-        auto Found = Index->Kinds.find(reinterpret_cast<const char*>(Kind));
-        if (Found != Index->Kinds.end()) Nodes = &Found->second;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Key) {
+        const TRecordIndex::TLists& Map = Index->*Which;
+        auto Found = Map.find(reinterpret_cast<const char*>(Key));
+        if (Found != Map.end()) Nodes = &Found->second;
     }
-    xmlFree(Kind);
+    xmlFree(Key);
     PushNodes(Ctxt, Nodes);
 }
+
+// site:kind-records(kind): what /Items/Item[@kind = kind] selects.
+void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnByKey(Ctxt, NArgs, &TRecordIndex::Kinds); }
 
 // site:routines(): what /Items/Item[Calls or CalledBy or @kind = 'Procedure'
 // or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or
@@ -417,20 +423,7 @@ void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListe
 // character so taken is none of the letters (and not nothing: a record
 // without a name is in neither).
 void IndexLetterFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
-    if (NArgs != 1) {
-        xmlXPathSetArityError(Ctxt);
-        return;
-    }
-    xmlChar* Letter = xmlXPathPopString(Ctxt);
-    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
-    std::shared_lock Lock(IndexLock);
-    const std::vector<xmlNodePtr>* Nodes = nullptr;
-    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Letter) {
-        auto Found = Index->LinkedByFirst.find(reinterpret_cast<const char*>(Letter));
-        if (Found != Index->LinkedByFirst.end()) Nodes = &Found->second;
-    }
-    xmlFree(Letter);
-    PushNodes(Ctxt, Nodes);
+    ReturnByKey(Ctxt, NArgs, &TRecordIndex::LinkedByFirst);
 }
 
 void IndexOthersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
