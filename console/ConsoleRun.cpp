@@ -95,8 +95,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
                                       : static_cast<int>(std::thread::hardware_concurrency()));
     project->SetStepHook(StepHook);
     project->SetLeaveRunToExit(LeaveRunToExit);
-    if (eraser != nullptr && eraser->Running())
-        project->SetOldSiteHandOver([eraser](const std::string& folder) { return eraser->Hand(folder); });
+    if (eraser != nullptr) project->SetOldSiteHandOver(eraser->HandOver());
 
     TParserOptions& parser = project->OptionsHandler().ParserOptions();
     if (Switches.CompilerGiven) parser.Compiler = Switches.Compiler;

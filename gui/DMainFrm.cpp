@@ -209,8 +209,7 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     if (!FAutoMode)
         FAppHandler->EraseQuestion = [this](const std::string& dir) { return AskEraseOnWindowThread(dir); };
     // One run at a time hands its old site over, from the worker thread.
-    if (TFolderEraserProcess* eraser = Start.OldSiteEraser; eraser != nullptr && eraser->Running())
-        FAppHandler->OldSiteHandOver = [eraser](const std::string& folder) { return eraser->Hand(folder); };
+    if (Start.OldSiteEraser != nullptr) FAppHandler->OldSiteHandOver = Start.OldSiteEraser->HandOver();
 
     QFont font = this->font();
     font.setPixelSize(12);

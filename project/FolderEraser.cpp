@@ -92,23 +92,23 @@ TFolderEraserProcess::TFolderEraserProcess() {
         return;
     }
     FPid = Pid;
-    FToEraser = FFromEraser = Ends[0];
+    FSocket = Ends[0];
 }
 
 TFolderEraserProcess::~TFolderEraserProcess() {
-    if (FToEraser >= 0) ::close(FToEraser);
+    if (FSocket >= 0) ::close(FSocket);
     // Reaped now if it is done; otherwise the system reaps it once this
     // process has ended.
     if (FPid > 0) (void)::waitpid(FPid, nullptr, WNOHANG);
 }
 
 bool TFolderEraserProcess::Hand(const std::string& Folder) {
-    if (FToEraser < 0 || Folder.size() > UINT32_MAX) return false;
+    if (FSocket < 0 || Folder.size() > UINT32_MAX) return false;
     std::string Message(sizeof(std::uint32_t), '\0');
     const auto Length = static_cast<std::uint32_t>(Folder.size());
     std::memcpy(Message.data(), &Length, sizeof Length);
     Message += Folder;
-    if (!SendAll(FToEraser, Message)) return false;
+    if (!SendAll(FSocket, Message)) return false;
     ++FHanded;
     return true;
 }
@@ -119,12 +119,12 @@ bool TFolderEraserProcess::WaitErased(int Ms) {
     while (FErased < FHanded) {
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - Clock::now()).count();
         if (Left < 0) return false;
-        pollfd P{FFromEraser, POLLIN, 0};
+        pollfd P{FSocket, POLLIN, 0};
         const int Ready = ::poll(&P, 1, static_cast<int>(Left));
         if (Ready < 0 && errno == EINTR) continue;
         if (Ready <= 0) return false;
         char Done[64];
-        const ssize_t N = ::read(FFromEraser, Done, sizeof Done);
+        const ssize_t N = ::read(FSocket, Done, sizeof Done);
         if (N < 0 && errno == EINTR) continue;
         if (N <= 0) return false;  // it has ended
         FErased += static_cast<int>(N);

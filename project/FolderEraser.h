@@ -8,9 +8,10 @@
 // The process is forked while the program is small and has one thread, and
 // it holds none of the program's open files (its output lock, its output),
 // so a pipe reading the program's output ends when the program does. It
-// erases only what its parent hands it through a pipe of their own, and
-// ends when that pipe closes and what it was handed is erased.
+// erases only what its parent hands it through a socket pair of their own,
+// and ends when the parent's end closes and what it was handed is erased.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -32,14 +33,19 @@ public:
     // Hands Folder over to be erased as RemoveStagingFolder erases it; false
     // when it could not be (the caller erases it then).
     bool Hand(const std::string& Folder);
+    // Hand as a function for a run to hand its old sites to; none when
+    // there is no process.
+    std::function<bool(const std::string&)> HandOver() {
+        if (!Running()) return {};
+        return [this](const std::string& Folder) { return Hand(Folder); };
+    }
     // Waits up to Ms milliseconds for every folder handed over to be gone;
     // true when they are.
     bool WaitErased(int Ms);
 
 private:
     pid_t FPid = -1;
-    int FToEraser = -1;    // the folders' paths
-    int FFromEraser = -1;  // a byte for each folder erased
+    int FSocket = -1;  // the folders' paths out, a byte back for each one erased
     int FHanded = 0;
     int FErased = 0;
 };
