@@ -37,9 +37,13 @@
 #include <mutex>
 
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GTagDoc_Export.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
+
+using export_tree::SharedValueParent;
+using export_tree::TExportBuilder;
 
 // ---------------------------------------------------------------------------
 // Tag scanning
@@ -648,25 +652,6 @@ constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 // kept: a node each, a quarter of the loaded export.
 constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
-// Equal attribute values of the export share one text node: the 460,000
-// attributes of a large library's export hold 40,000 distinct values, and a
-// text node costs more than its attribute. XPath never reaches the text
-// inside an attribute (an attribute has no children on any axis), reading or
-// copying an attribute reads its text through the attribute, and the export
-// is never changed after loading. The one walk that goes on from such a text
-// through its parent (hashing a value shorter than two bytes for a
-// comparison of node sets) must end where it would have ended at the
-// attribute: a shared node's parent is a node of its own, with no parent
-// and no sibling. Freeing the export lets go of the shared nodes first
-// (FreeExportDoc).
-xmlNodePtr SharedValueParent() {
-    static xmlAttr Holder = [] {
-        xmlAttr A{};
-        A.type = XML_ATTRIBUTE_NODE;
-        return A;
-    }();
-    return reinterpret_cast<xmlNodePtr>(&Holder);
-}
 
 // The facts the documents read beside the tree: each top-level "Item"
 // record's id registered as an XML id, and the record index.
@@ -721,248 +706,6 @@ void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
     }
 }
 
-// Builds the export's tree while it is parsed, beyond what the parser's own
-// tree builder does: equal attribute values get one shared text node (made
-// once, never made and freed again), and each element is stamped with its
-// place in document order as it is made (what xmlXPathOrderDocElems stamps
-// after loading). The tree is the one the parser alone builds. (The ids and
-// the record index are made after the parse, on two threads: made while
-// parsing they lengthened the loader's thread, and they took memory while
-// the parser's buffers were still held.)
-class TExportBuilder {
-public:
-    // The node for attribute value Text: an earlier node of the same value,
-    // or Text itself, then shared.
-    xmlNodePtr Intern(xmlNodePtr Text) {
-        const std::string_view Value = ContentOf(Text);
-        const TKey Key(Value);
-        TSlot& Slot = Find(Value, Key);
-        if (Slot.Node != nullptr) return Slot.Node;
-        Add(Slot, Text, Key);
-        return Text;
-    }
-
-    static void StartElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri,
-                             int NumNamespaces, const xmlChar** Namespaces, int NumAttributes, int NumDefaulted,
-                             const xmlChar** Attributes) {
-        auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
-        auto* Self = static_cast<TExportBuilder*>(Ctxt->_private);
-        const xmlNodePtr Parent = Ctxt->node;
-        if (Self == nullptr) {
-            xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, NumAttributes, NumDefaulted,
-                                  Attributes);
-            return;
-        }
-        const bool Direct = Self->CanMakeAttributes(Ctxt, NumAttributes, NumDefaulted, Attributes);
-        xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, Direct ? 0 : NumAttributes,
-                              Direct ? 0 : NumDefaulted, Direct ? nullptr : Attributes);
-        // After an error the element may not be the parser's current node:
-        // then nothing more is done (the parse fails).
-        xmlNodePtr Node = Ctxt->node;
-        if (Node == nullptr || Node == Parent || Node->type != XML_ELEMENT_NODE) return;
-        if (Direct)
-            Self->MakeAttributes(Ctxt, Node, NumAttributes, Attributes);
-        else
-            Self->ShareValues(Node);
-        Node->content = reinterpret_cast<xmlChar*>(-(++Self->FNumElements));
-        if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
-            xmlStrEqual(Node->name, BAD_CAST "Item"))
-            ++Self->FNumRecords;
-    }
-
-    std::size_t NumRecords() const { return FNumRecords; }
-
-    // Parses with Ctxt build through this builder until Detach.
-    void Attach(xmlParserCtxtPtr Ctxt) {
-        Ctxt->_private = this;
-        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
-    }
-    static void Detach(xmlParserCtxtPtr Ctxt) {
-        if (Ctxt == nullptr) return;
-        Ctxt->_private = nullptr;
-        if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement)
-            Ctxt->sax->startElementNs = xmlSAX2StartElementNs;
-    }
-
-private:
-    // A value's hash and its first 8 bytes, zero-padded (no XML text holds a
-    // zero byte): a value shorter than that, as most are, is told by its key
-    // alone, so that a lookup rarely reads a node of its own.
-    struct TKey {
-        explicit TKey(std::string_view Value) : Size(Value.size()) {
-            std::memcpy(&Head, Value.data(), std::min(Value.size(), sizeof Head));
-            if (Short()) {
-                const std::uint64_t H = Head * 0x9E3779B97F4A7C15ull;
-                Hash = static_cast<std::size_t>(H ^ (H >> 31));
-            } else {
-                Hash = std::hash<std::string_view>{}(Value);
-            }
-        }
-        bool Short() const { return Size < sizeof Head; }
-        std::uint64_t Head = 0;
-        std::size_t Size;
-        std::size_t Hash;
-    };
-    struct TSlot {
-        std::uint64_t Head = 0;
-        xmlNodePtr Node = nullptr;
-    };
-    // The last value of one attribute name and its node: records in a row
-    // mostly repeat their kind, module and link.
-    struct TLast {
-        const xmlChar* Name = nullptr;
-        std::uint64_t Head = 0;
-        xmlNodePtr Node = nullptr;
-    };
-
-    static std::string_view ContentOf(xmlNodePtr Text) {
-        return std::string_view(reinterpret_cast<const char*>(Text->content));
-    }
-
-    // The slot of Value, or the empty slot where it would go.
-    TSlot& Find(std::string_view Value, const TKey& Key) {
-        // Three quarters full at most: a probe mostly ends at its first or
-        // second slot, and the table is no larger than the attribute values.
-        if ((FUsed + 1) * 4 > FSlots.size() * 3) Grow();
-        const std::size_t Mask = FSlots.size() - 1;
-        for (std::size_t I = Key.Hash & Mask;; I = (I + 1) & Mask) {
-            TSlot& Slot = FSlots[I];
-            if (Slot.Node == nullptr) return Slot;
-            if (Slot.Head == Key.Head && (Key.Short() || ContentOf(Slot.Node) == Value)) return Slot;
-        }
-    }
-    void Add(TSlot& Slot, xmlNodePtr Text, const TKey& Key) {
-        Slot.Node = Text;
-        Slot.Head = Key.Head;
-        ++FUsed;
-        Text->parent = SharedValueParent();
-    }
-    void Grow() {
-        std::vector<TSlot> Old(std::max<std::size_t>(FSlots.size() * 2, 1024));
-        Old.swap(FSlots);
-        const std::size_t Mask = FSlots.size() - 1;
-        for (const TSlot& S : Old) {
-            if (S.Node == nullptr) continue;
-            std::size_t I = TKey(ContentOf(S.Node)).Hash & Mask;
-            while (FSlots[I].Node != nullptr) I = (I + 1) & Mask;
-            FSlots[I] = S;
-        }
-    }
-
-    // The shared node of a value of the attribute Name.
-    xmlNodePtr SharedNode(xmlParserCtxtPtr Ctxt, const xmlChar* Name, std::string_view Value, xmlDocPtr Doc) {
-        const TKey Key(Value);
-        TLast* Last = nullptr;
-        if (Key.Short()) {
-            for (TLast& L : FLast) {
-                if (L.Name == Name || L.Name == nullptr) {
-                    Last = &L;
-                    break;
-                }
-            }
-            if (Last != nullptr && Last->Name == Name && Last->Head == Key.Head) return Last->Node;
-        }
-        TSlot& Slot = Find(Value, Key);
-        xmlNodePtr Text = Slot.Node;
-        if (Text == nullptr) {
-            Text = NewValueNode(Ctxt, Value);
-            if (Text == nullptr) return nullptr;
-            Text->doc = Doc;
-            Add(Slot, Text, Key);
-        }
-        if (Last != nullptr) *Last = TLast{Name, Key.Head, Text};
-        return Text;
-    }
-
-    // Whether the attributes can be made here as the parser's tree builder
-    // makes them: plain values (no reference the parser had to expand), no
-    // prefixes, no DTD to consult and no node callbacks.
-    static bool CanMakeAttributes(xmlParserCtxtPtr Ctxt, int NumAttributes, int NumDefaulted,
-                                  const xmlChar** Attributes) {
-        if (NumAttributes == 0) return false;
-        if (NumDefaulted != 0 || !Ctxt->dictNames || (Ctxt->options & XML_PARSE_COMPACT) == 0 ||
-            Ctxt->replaceEntities != 0 || Ctxt->html != 0 || Ctxt->validate != 0 || Ctxt->myDoc == nullptr ||
-            Ctxt->myDoc->intSubset != nullptr || Ctxt->myDoc->extSubset != nullptr ||
-            Ctxt->myDoc->dict != Ctxt->dict || xmlRegisterNodeDefaultValue != nullptr)
-            return false;
-        for (int I = 0; I < NumAttributes; ++I) {
-            const xmlChar** A = Attributes + 5 * I;
-            if (A[1] != nullptr || *A[4] == 0) return false;
-        }
-        return true;
-    }
-
-    // What the parser's tree builder makes of each attribute, with the value
-    // node shared: the attribute last in the element's list, and a text node
-    // whose text is kept inside the node when short or copied otherwise,
-    // dated with the parser's line.
-    void MakeAttributes(xmlParserCtxtPtr Ctxt, xmlNodePtr Node, int NumAttributes, const xmlChar** Attributes) {
-        for (int I = 0; I < NumAttributes; ++I) {
-            const xmlChar** A = Attributes + 5 * I;
-            xmlAttrPtr Attr = xmlNewNsPropEatName(Node, nullptr, const_cast<xmlChar*>(A[0]), nullptr);
-            if (Attr == nullptr) return OutOfMemory(Ctxt);
-            const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
-            xmlNodePtr Text = SharedNode(Ctxt, A[0], Value, Attr->doc);
-            if (Text == nullptr) return OutOfMemory(Ctxt);
-            Attr->children = Attr->last = Text;
-        }
-    }
-
-    static void OutOfMemory(xmlParserCtxtPtr Ctxt) {
-        xmlStopParser(Ctxt);
-        Ctxt->wellFormed = 0;
-    }
-
-    static xmlNodePtr NewValueNode(xmlParserCtxtPtr Ctxt, std::string_view Value) {
-        auto* Text = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
-        if (Text == nullptr) return nullptr;
-        std::memset(Text, 0, sizeof(xmlNode));
-        if (Value.size() < 2 * sizeof(void*)) {
-            auto* Inside = reinterpret_cast<xmlChar*>(&Text->properties);
-            std::memcpy(Inside, Value.data(), Value.size());
-            Inside[Value.size()] = 0;
-            Text->content = Inside;
-        } else {
-            Text->content = xmlStrndup(reinterpret_cast<const xmlChar*>(Value.data()), static_cast<int>(Value.size()));
-            if (Text->content == nullptr) {
-                xmlFree(Text);
-                return nullptr;
-            }
-        }
-        Text->type = XML_TEXT_NODE;
-        Text->name = xmlStringText;
-        if (Ctxt->linenumbers && Ctxt->input != nullptr) {
-            if (Ctxt->input->line < USHRT_MAX) {
-                Text->line = static_cast<unsigned short>(Ctxt->input->line);
-            } else {
-                Text->line = USHRT_MAX;
-                if (Ctxt->options & XML_PARSE_BIG_LINES)
-                    Text->psvi = reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(Ctxt->input->line));
-            }
-        }
-        return Text;
-    }
-
-    // The attributes the parser made, given the shared nodes of their values.
-    void ShareValues(xmlNodePtr Node) {
-        for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
-            xmlNodePtr Text = Attr->children;
-            if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
-                Text->next != nullptr)
-                continue;
-            xmlNodePtr Shared = Intern(Text);
-            if (Shared == Text) continue;
-            Attr->children = Attr->last = Shared;
-            xmlFreeNode(Text);
-        }
-    }
-
-    std::vector<TSlot> FSlots;
-    std::size_t FUsed = 0;
-    TLast FLast[8];
-    std::ptrdiff_t FNumElements = 0;
-    std::size_t FNumRecords = 0;
-};
 
 // Frees an export whose attribute values may be shared: the attributes let
 // go of the shared nodes, which are freed once each while the document's
@@ -1208,8 +951,8 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, Name));
 }
 
-TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopped)
-    : FName(std::move(Name)), FStopped(std::move(Stopped)) {
+TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopped, bool ReadRecords)
+    : FName(std::move(Name)), FStopped(std::move(Stopped)), FReadRecords(ReadRecords) {
     InitEngine();
 }
 
@@ -1242,28 +985,163 @@ void TXmlExportLoader::Feed(std::string_view Bytes) {
     }
 }
 
+namespace {
+
+enum class TRootScan { Found, NeedMore, Other };
+
+// Where the content of the root starts in the first bytes of an export: after
+// a byte-order mark, the prolog, blanks and the root's start tag without
+// attributes, as the writer writes them. Any other start is the parser's.
+TRootScan FindRootContent(std::string_view Text, std::size_t& At) {
+    std::size_t I = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string_view Prolog = "<?xml ";
+    if (Text.size() < I + Prolog.size())
+        return Prolog.compare(0, Text.size() - I, Text.substr(I)) == 0 ? TRootScan::NeedMore : TRootScan::Other;
+    if (Text.compare(I, Prolog.size(), Prolog) != 0) return TRootScan::Other;
+    const std::size_t End = Text.find("?>", I);
+    if (End == std::string_view::npos)
+        return Text.find('<', I + 1) == std::string_view::npos ? TRootScan::NeedMore : TRootScan::Other;
+    if (Text.substr(I + 1, End - I - 1).find('<') != std::string_view::npos) return TRootScan::Other;
+    I = End + 2;
+    while (I < Text.size() && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == '\r' || Text[I] == '\n')) ++I;
+    if (I >= Text.size()) return TRootScan::NeedMore;
+    if (Text[I] != '<') return TRootScan::Other;
+    ++I;
+    const auto NameChar = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || (C >= '0' && C <= '9') || C == '-' ||
+               C == '.';
+    };
+    const std::size_t NameStart = I;
+    while (I < Text.size() && NameChar(Text[I])) ++I;
+    if (I >= Text.size()) return TRootScan::NeedMore;
+    const char First = Text[NameStart];
+    if (I == NameStart || (First >= '0' && First <= '9') || First == '-' || First == '.' || Text[I] != '>')
+        return TRootScan::Other;
+    At = I + 1;
+    return TRootScan::Found;
+}
+
+// Whether the parser stands in the root's content with nothing of its own
+// left to read, as the records read here need it: then a record is built as
+// its last child, or handed to the parser, and all goes on as if the parser
+// had read it.
+bool InRootContent(xmlParserCtxtPtr Ctxt) {
+    return Ctxt->wellFormed && !Ctxt->disableSAX && Ctxt->instate == XML_PARSER_CONTENT && Ctxt->inputNr == 1 &&
+           Ctxt->input->cur == Ctxt->input->end && Ctxt->checkIndex == 0 && Ctxt->nameNr == 1 &&
+           Ctxt->node != nullptr && Ctxt->node->type == XML_ELEMENT_NODE &&
+           Ctxt->node->parent == reinterpret_cast<xmlNodePtr>(Ctxt->myDoc) && Ctxt->spaceNr == 2 &&
+           *Ctxt->space == -1 && Ctxt->nsNr == 0 && Ctxt->myDoc->intSubset == nullptr &&
+           Ctxt->myDoc->dict == Ctxt->dict && Ctxt->dictNames && (Ctxt->options & XML_PARSE_COMPACT) != 0 &&
+           Ctxt->keepBlanks == 0 && Ctxt->sax->ignorableWhitespace != Ctxt->sax->characters &&
+           Ctxt->replaceEntities == 0 && Ctxt->_private != nullptr && xmlRegisterNodeDefaultValue == nullptr;
+}
+
+}  // namespace
+
+bool TXmlExportLoader::Start(bool Last) {
+    std::size_t RootContent = 0;
+    TRootScan Root = FReadRecords ? FindRootContent(FStart, RootContent) : TRootScan::Other;
+    // A start that long is no export of the writer's.
+    if (Root == TRootScan::NeedMore && FStart.size() > (std::size_t{1} << 16)) Root = TRootScan::Other;
+    // The parser tells the encoding from the first four bytes (a byte-order
+    // mark or "<?xm").
+    if ((Root == TRootScan::NeedMore || FStart.size() < 4) && !Last) return false;
+    EngineMessages.clear();
+    const int Head = static_cast<int>(std::min<std::size_t>(FStart.size(), 4));
+    auto* Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
+    if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
+    xmlCtxtUseOptions(Ctxt, ExportParseOptions);
+    auto Builder = std::make_shared<TExportBuilder>();
+    Builder->Attach(Ctxt);
+    FBuilder = Builder;
+    FCtxt = Ctxt;
+    std::string Start;
+    Start.swap(FStart);
+    const std::string_view Text(Start);
+    if (Root == TRootScan::Found && RootContent >= static_cast<std::size_t>(Head)) {
+        xmlParseChunk(Ctxt, Text.data() + Head, static_cast<int>(RootContent) - Head, 0);
+        FReading = InRootContent(Ctxt) && Ctxt->node->children == nullptr;
+        if (FReading) {
+            ReadRecords(Text.substr(RootContent), Last);
+            return true;
+        }
+        xmlParseChunk(Ctxt, Text.data() + RootContent, static_cast<int>(Text.size() - RootContent), Last ? 1 : 0);
+        return true;
+    }
+    xmlParseChunk(Ctxt, Text.data() + Head, static_cast<int>(Text.size()) - Head, Last ? 1 : 0);
+    return true;
+}
+
+void TXmlExportLoader::HandOver(std::string_view Rest, bool Last) {
+    FReading = false;
+    xmlParseChunk(static_cast<xmlParserCtxtPtr>(FCtxt), Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
+    FPending.clear();
+    FPending.shrink_to_fit();
+}
+
+void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
+    auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
+    auto& Builder = *std::static_pointer_cast<TExportBuilder>(FBuilder);
+    std::string Joined;
+    std::string_view Text = Bytes;
+    if (!FPending.empty()) {
+        Joined.swap(FPending);
+        Joined.append(Bytes);
+        Text = Joined;
+    }
+    int Line = Ctxt->input->line;
+    std::size_t Pos = 0;
+    const std::size_t N = Text.size();
+    while (true) {
+        // The blanks between records, which the parser leaves out; the end
+        // of the root and whatever is not a record are the parser's.
+        std::size_t I = Pos;
+        int Lines = 0;
+        for (; I < N && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == '\r' || Text[I] == '\n'); ++I)
+            if (Text[I] == '\n') ++Lines;
+        if (I + 1 >= N) break;
+        if (Text[I] != '<' || Text[I + 1] == '/') {
+            Ctxt->input->line = Line;
+            return HandOver(Text.substr(Pos), Last);
+        }
+        std::size_t Length = 0;
+        const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch);
+        if (Scan == export_tree::TRecordScan::NeedMore) break;
+        if (Scan == export_tree::TRecordScan::Broken) {
+            Ctxt->input->line = Line;
+            return HandOver(Text.substr(Pos), Last);
+        }
+        Line += Lines;
+        if (Scan == export_tree::TRecordScan::Foreign) {
+            // The parser reads this one record, and the reading here goes
+            // on after it when the parser is back where it was.
+            Ctxt->input->line = Line;
+            xmlParseChunk(Ctxt, Text.data() + I, static_cast<int>(Length), 0);
+            if (!InRootContent(Ctxt)) return HandOver(Text.substr(I + Length), Last);
+            Line = Ctxt->input->line;
+        } else {
+            export_tree::BuildRecord(Ctxt, Builder, Text.substr(I, Length), Line);
+            ++FNumRecordsRead;
+            if (!Ctxt->wellFormed) {
+                Ctxt->input->line = Line;
+                return HandOver({}, true);
+            }
+        }
+        Pos = I + Length;
+    }
+    Ctxt->input->line = Line;
+    if (Last) return HandOver(Text.substr(Pos), true);
+    FPending.assign(Text.substr(Pos));
+}
+
 void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) {
-        // The parser tells the encoding from the first four bytes (a
-        // byte-order mark or "<?xm").
         FStart.append(Bytes);
-        if (FStart.size() < 4 && !Last) return;
-        EngineMessages.clear();
-        const int Head = static_cast<int>(std::min<std::size_t>(FStart.size(), 4));
-        Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
-        if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
-        xmlCtxtUseOptions(Ctxt, ExportParseOptions);
-        auto Builder = std::make_shared<TExportBuilder>();
-        Builder->Attach(Ctxt);
-        FBuilder = Builder;
-        FCtxt = Ctxt;
-        const std::string Rest = FStart.substr(static_cast<std::size_t>(Head));
-        FStart.clear();
-        FStart.shrink_to_fit();
-        xmlParseChunk(Ctxt, Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
+        Start(Last);
         return;
     }
+    if (FReading) return ReadRecords(Bytes, Last);
     // After a fatal error the parser ignores what follows.
     xmlParseChunk(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), Last ? 1 : 0);
 }

@@ -161,8 +161,8 @@ public:
     // Name: the document's name in messages and its base URL (the path the
     // export has, or would have, as a file). Stopped, when given, is asked
     // before each piece; once it answers true the rest is ignored and Finish
-    // gives nullptr.
-    explicit TXmlExportLoader(std::string Name, std::function<bool()> Stopped = {});
+    // gives nullptr. ReadRecords false leaves every record to the parser.
+    explicit TXmlExportLoader(std::string Name, std::function<bool()> Stopped = {}, bool ReadRecords = true);
     ~TXmlExportLoader();
     TXmlExportLoader(const TXmlExportLoader&) = delete;
     TXmlExportLoader& operator=(const TXmlExportLoader&) = delete;
@@ -176,15 +176,28 @@ public:
     // LoadFromFile does. Once only.
     std::unique_ptr<TXmlExportDocument> Finish();
     const std::string& Name() const { return FName; }
+    // The records built here from the text rather than read by the parser.
+    std::size_t NumRecordsRead() const { return FNumRecordsRead; }
 
 private:
     void Parse(std::string_view Bytes, bool Last);
+    // Makes the parser once the prolog and the root's start tag are in, and
+    // hands it those; false while more is needed.
+    bool Start(bool Last);
+    // The records after the root's start tag, read here while they are of
+    // the writer's kind; the parser takes the rest.
+    void ReadRecords(std::string_view Bytes, bool Last);
+    void HandOver(std::string_view Rest, bool Last);
 
     void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
     std::shared_ptr<void> FBuilder;  // what builds the tree beside the parser, while parsing
     std::string FName;
     std::function<bool()> FStopped;
-    std::string FStart;  // the first bytes, until there are enough to tell the encoding
+    std::string FStart;  // the first bytes, until the root's start tag is in
+    bool FReadRecords;
+    bool FReading = false;  // the records are read here, not by the parser
+    std::string FPending;   // the start of a record not yet complete
+    std::size_t FNumRecordsRead = 0;
     bool FWasStopped = false;
     bool FFinished = false;
 };

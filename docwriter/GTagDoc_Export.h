@@ -1,0 +1,372 @@
+#pragma once
+// The export's tree as the loader builds it beside libxml2's parser: shared
+// attribute values and elements stamped in document order. Shared by the
+// loader and the record builder that reads the writer's own text directly.
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/dict.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orl::export_tree {
+
+// Equal attribute values of the export share one text node: the 460,000
+// attributes of a large library's export hold 40,000 distinct values, and a
+// text node costs more than its attribute. XPath never reaches the text
+// inside an attribute (an attribute has no children on any axis), reading or
+// copying an attribute reads its text through the attribute, and the export
+// is never changed after loading. The one walk that goes on from such a text
+// through its parent (hashing a value shorter than two bytes for a
+// comparison of node sets) must end where it would have ended at the
+// attribute: a shared node's parent is a node of its own, with no parent
+// and no sibling. Freeing the export lets go of the shared nodes first
+// (FreeExportDoc).
+inline xmlNodePtr SharedValueParent() {
+    static xmlAttr Holder = [] {
+        xmlAttr A{};
+        A.type = XML_ATTRIBUTE_NODE;
+        return A;
+    }();
+    return reinterpret_cast<xmlNodePtr>(&Holder);
+}
+
+// The dictionary's copy of each name, looked up once: the export's names
+// are few, and each is met again in every record.
+class TNames {
+public:
+    void Use(xmlDictPtr Dict) { FDict = Dict; }
+    const xmlChar* Of(std::string_view Name) {
+        const std::size_t H = (Name.size() * 31 + static_cast<unsigned char>(Name.front()) * 7 +
+                               static_cast<unsigned char>(Name.back())) &
+                              (Size - 1);
+        TEntry& E = FEntries[H];
+        if (E.Name != nullptr && E.Text == Name) return E.Name;
+        const xmlChar* Found =
+            xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(Name.data()), static_cast<int>(Name.size()));
+        if (Found != nullptr) E = {std::string_view(reinterpret_cast<const char*>(Found), Name.size()), Found};
+        return Found;
+    }
+
+private:
+    static constexpr std::size_t Size = 256;
+    struct TEntry {
+        std::string_view Text;  // the dictionary's bytes
+        const xmlChar* Name = nullptr;
+    };
+    xmlDictPtr FDict = nullptr;
+    TEntry FEntries[Size]{};
+};
+
+// What reading the records takes again for each record, kept from one to
+// the next: a record is small, and new buffers for each cost more than
+// reading it.
+struct TRecordScratch {
+    std::vector<std::string_view> Open, Names;  // of the scan
+    std::vector<std::pair<xmlNodePtr, bool>> Elements;  // open, and whether a text of it was taken
+    struct TAttr {
+        const xmlChar* Name;
+        std::size_t From, Size;
+        bool Normalised;  // in Values, not in the text
+    };
+    std::vector<TAttr> Attrs;
+    std::string Values, Content, Piece, Decoded, Comment;
+};
+
+// Builds the export's tree while it is parsed, beyond what the parser's own
+// tree builder does: equal attribute values get one shared text node (made
+// once, never made and freed again), and each element is stamped with its
+// place in document order as it is made (what xmlXPathOrderDocElems stamps
+// after loading). The tree is the one the parser alone builds. (The ids and
+// the record index are made after the parse, on two threads: made while
+// parsing they lengthened the loader's thread, and they took memory while
+// the parser's buffers were still held.)
+class TExportBuilder {
+public:
+    // The node for attribute value Text: an earlier node of the same value,
+    // or Text itself, then shared.
+    xmlNodePtr Intern(xmlNodePtr Text) {
+        const std::string_view Value = ContentOf(Text);
+        const TKey Key(Value);
+        TSlot& Slot = Find(Value, Key);
+        if (Slot.Node != nullptr) return Slot.Node;
+        Add(Slot, Text, Key);
+        return Text;
+    }
+
+    static void StartElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri,
+                             int NumNamespaces, const xmlChar** Namespaces, int NumAttributes, int NumDefaulted,
+                             const xmlChar** Attributes) {
+        auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
+        auto* Self = static_cast<TExportBuilder*>(Ctxt->_private);
+        const xmlNodePtr Parent = Ctxt->node;
+        if (Self == nullptr) {
+            xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, NumAttributes, NumDefaulted,
+                                  Attributes);
+            return;
+        }
+        const bool Direct = Self->CanMakeAttributes(Ctxt, NumAttributes, NumDefaulted, Attributes);
+        xmlSAX2StartElementNs(Ctx, LocalName, Prefix, Uri, NumNamespaces, Namespaces, Direct ? 0 : NumAttributes,
+                              Direct ? 0 : NumDefaulted, Direct ? nullptr : Attributes);
+        // After an error the element may not be the parser's current node:
+        // then nothing more is done (the parse fails).
+        xmlNodePtr Node = Ctxt->node;
+        if (Node == nullptr || Node == Parent || Node->type != XML_ELEMENT_NODE) return;
+        if (Direct)
+            Self->MakeAttributes(Ctxt, Node, NumAttributes, Attributes);
+        else
+            Self->ShareValues(Node);
+        Self->Stamp(Node, Parent);
+    }
+
+    // Stamps a new element with its place in document order and counts the
+    // top-level records.
+    void Stamp(xmlNodePtr Node, xmlNodePtr Parent) {
+        Node->content = reinterpret_cast<xmlChar*>(-(++FNumElements));
+        if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
+            xmlStrEqual(Node->name, BAD_CAST "Item"))
+            ++FNumRecords;
+    }
+
+    std::size_t NumRecords() const { return FNumRecords; }
+
+    // The shared text node of a value of the attribute Name (a name of the
+    // document's dictionary); nullptr when memory runs out.
+    xmlNodePtr ValueNode(xmlParserCtxtPtr Ctxt, const xmlChar* Name, std::string_view Value) {
+        return SharedNode(Ctxt, Name, Value, Ctxt->myDoc);
+    }
+
+    // The names of the dictionary Dict (the document's, the same each time).
+    TNames& Names(xmlDictPtr Dict) {
+        FNames.Use(Dict);
+        return FNames;
+    }
+
+    // Parses with Ctxt build through this builder until Detach.
+    void Attach(xmlParserCtxtPtr Ctxt) {
+        Ctxt->_private = this;
+        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
+    }
+    static void Detach(xmlParserCtxtPtr Ctxt) {
+        if (Ctxt == nullptr) return;
+        Ctxt->_private = nullptr;
+        if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement)
+            Ctxt->sax->startElementNs = xmlSAX2StartElementNs;
+    }
+
+private:
+    // A value's hash and its first 8 bytes, zero-padded (no XML text holds a
+    // zero byte): a value shorter than that, as most are, is told by its key
+    // alone, so that a lookup rarely reads a node of its own.
+    struct TKey {
+        explicit TKey(std::string_view Value) : Size(Value.size()) {
+            std::memcpy(&Head, Value.data(), std::min(Value.size(), sizeof Head));
+            if (Short()) {
+                const std::uint64_t H = Head * 0x9E3779B97F4A7C15ull;
+                Hash = static_cast<std::size_t>(H ^ (H >> 31));
+            } else {
+                Hash = std::hash<std::string_view>{}(Value);
+            }
+        }
+        bool Short() const { return Size < sizeof Head; }
+        std::uint64_t Head = 0;
+        std::size_t Size;
+        std::size_t Hash;
+    };
+    struct TSlot {
+        std::uint64_t Head = 0;
+        xmlNodePtr Node = nullptr;
+    };
+    // The last value of one attribute name and its node: records in a row
+    // mostly repeat their kind, module and link.
+    struct TLast {
+        const xmlChar* Name = nullptr;
+        std::uint64_t Head = 0;
+        xmlNodePtr Node = nullptr;
+    };
+
+    static std::string_view ContentOf(xmlNodePtr Text) {
+        return std::string_view(reinterpret_cast<const char*>(Text->content));
+    }
+
+    // The slot of Value, or the empty slot where it would go.
+    TSlot& Find(std::string_view Value, const TKey& Key) {
+        // Three quarters full at most: a probe mostly ends at its first or
+        // second slot, and the table is no larger than the attribute values.
+        if ((FUsed + 1) * 4 > FSlots.size() * 3) Grow();
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t I = Key.Hash & Mask;; I = (I + 1) & Mask) {
+            TSlot& Slot = FSlots[I];
+            if (Slot.Node == nullptr) return Slot;
+            if (Slot.Head == Key.Head && (Key.Short() || ContentOf(Slot.Node) == Value)) return Slot;
+        }
+    }
+    void Add(TSlot& Slot, xmlNodePtr Text, const TKey& Key) {
+        Slot.Node = Text;
+        Slot.Head = Key.Head;
+        ++FUsed;
+        Text->parent = SharedValueParent();
+    }
+    void Grow() {
+        std::vector<TSlot> Old(std::max<std::size_t>(FSlots.size() * 2, 1024));
+        Old.swap(FSlots);
+        const std::size_t Mask = FSlots.size() - 1;
+        for (const TSlot& S : Old) {
+            if (S.Node == nullptr) continue;
+            std::size_t I = TKey(ContentOf(S.Node)).Hash & Mask;
+            while (FSlots[I].Node != nullptr) I = (I + 1) & Mask;
+            FSlots[I] = S;
+        }
+    }
+
+    // The shared node of a value of the attribute Name.
+    xmlNodePtr SharedNode(xmlParserCtxtPtr Ctxt, const xmlChar* Name, std::string_view Value, xmlDocPtr Doc) {
+        const TKey Key(Value);
+        TLast* Last = nullptr;
+        if (Key.Short()) {
+            for (TLast& L : FLast) {
+                if (L.Name == Name || L.Name == nullptr) {
+                    Last = &L;
+                    break;
+                }
+            }
+            if (Last != nullptr && Last->Name == Name && Last->Head == Key.Head) return Last->Node;
+        }
+        TSlot& Slot = Find(Value, Key);
+        xmlNodePtr Text = Slot.Node;
+        if (Text == nullptr) {
+            Text = NewValueNode(Ctxt, Value);
+            if (Text == nullptr) return nullptr;
+            Text->doc = Doc;
+            Add(Slot, Text, Key);
+        }
+        if (Last != nullptr) *Last = TLast{Name, Key.Head, Text};
+        return Text;
+    }
+
+    // Whether the attributes can be made here as the parser's tree builder
+    // makes them: plain values (no reference the parser had to expand), no
+    // prefixes, no DTD to consult and no node callbacks.
+    static bool CanMakeAttributes(xmlParserCtxtPtr Ctxt, int NumAttributes, int NumDefaulted,
+                                  const xmlChar** Attributes) {
+        if (NumAttributes == 0) return false;
+        if (NumDefaulted != 0 || !Ctxt->dictNames || (Ctxt->options & XML_PARSE_COMPACT) == 0 ||
+            Ctxt->replaceEntities != 0 || Ctxt->html != 0 || Ctxt->validate != 0 || Ctxt->myDoc == nullptr ||
+            Ctxt->myDoc->intSubset != nullptr || Ctxt->myDoc->extSubset != nullptr ||
+            Ctxt->myDoc->dict != Ctxt->dict || xmlRegisterNodeDefaultValue != nullptr)
+            return false;
+        for (int I = 0; I < NumAttributes; ++I) {
+            const xmlChar** A = Attributes + 5 * I;
+            if (A[1] != nullptr || *A[4] == 0) return false;
+        }
+        return true;
+    }
+
+    // What the parser's tree builder makes of each attribute, with the value
+    // node shared: the attribute last in the element's list, and a text node
+    // whose text is kept inside the node when short or copied otherwise,
+    // dated with the parser's line.
+    void MakeAttributes(xmlParserCtxtPtr Ctxt, xmlNodePtr Node, int NumAttributes, const xmlChar** Attributes) {
+        for (int I = 0; I < NumAttributes; ++I) {
+            const xmlChar** A = Attributes + 5 * I;
+            xmlAttrPtr Attr = xmlNewNsPropEatName(Node, nullptr, const_cast<xmlChar*>(A[0]), nullptr);
+            if (Attr == nullptr) return OutOfMemory(Ctxt);
+            const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
+            xmlNodePtr Text = SharedNode(Ctxt, A[0], Value, Attr->doc);
+            if (Text == nullptr) return OutOfMemory(Ctxt);
+            Attr->children = Attr->last = Text;
+        }
+    }
+
+    static void OutOfMemory(xmlParserCtxtPtr Ctxt) {
+        xmlStopParser(Ctxt);
+        Ctxt->wellFormed = 0;
+    }
+
+    static xmlNodePtr NewValueNode(xmlParserCtxtPtr Ctxt, std::string_view Value) {
+        auto* Text = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+        if (Text == nullptr) return nullptr;
+        std::memset(Text, 0, sizeof(xmlNode));
+        if (Value.size() < 2 * sizeof(void*)) {
+            auto* Inside = reinterpret_cast<xmlChar*>(&Text->properties);
+            std::memcpy(Inside, Value.data(), Value.size());
+            Inside[Value.size()] = 0;
+            Text->content = Inside;
+        } else {
+            Text->content = xmlStrndup(reinterpret_cast<const xmlChar*>(Value.data()), static_cast<int>(Value.size()));
+            if (Text->content == nullptr) {
+                xmlFree(Text);
+                return nullptr;
+            }
+        }
+        Text->type = XML_TEXT_NODE;
+        Text->name = xmlStringText;
+        if (Ctxt->linenumbers && Ctxt->input != nullptr) {
+            if (Ctxt->input->line < USHRT_MAX) {
+                Text->line = static_cast<unsigned short>(Ctxt->input->line);
+            } else {
+                Text->line = USHRT_MAX;
+                if (Ctxt->options & XML_PARSE_BIG_LINES)
+                    Text->psvi = reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(Ctxt->input->line));
+            }
+        }
+        return Text;
+    }
+
+    // The attributes the parser made, given the shared nodes of their values.
+    void ShareValues(xmlNodePtr Node) {
+        for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
+            xmlNodePtr Text = Attr->children;
+            if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
+                Text->next != nullptr)
+                continue;
+            xmlNodePtr Shared = Intern(Text);
+            if (Shared == Text) continue;
+            Attr->children = Attr->last = Shared;
+            xmlFreeNode(Text);
+        }
+    }
+
+    std::vector<TSlot> FSlots;
+    std::size_t FUsed = 0;
+    TLast FLast[8];
+    std::ptrdiff_t FNumElements = 0;
+    std::size_t FNumRecords = 0;
+    TNames FNames;
+
+public:
+    TRecordScratch Scratch;
+};
+
+// The export's records (what its root holds) read straight from the text
+// the export writer writes, and built as the parser's tree builder builds
+// them: the same nodes and texts, the same blanks kept or dropped, the same
+// lines and stamps, at a fraction of the parser's cost. Markup the writer
+// never writes (namespaces, entities of their own, sections, instructions)
+// and text that is not well-formed are the parser's.
+enum class TRecordScan {
+    Complete,  // the record is Length bytes, and Build can read it
+    NeedMore,  // the text ends inside the record
+    Foreign,   // the record is Length bytes, for the parser to read
+    Broken,    // not well-formed where this reader can tell: the parser's
+};
+
+// Scans the record (an element or a comment) that starts at Text[0] == '<'.
+TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratch& Scratch);
+
+// Builds a record scanned Complete as the last child of the parser's current
+// node. Line is the parser's line at its start, and after it at its end.
+void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line);
+
+}  // namespace orl::export_tree

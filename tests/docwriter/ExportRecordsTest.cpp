@@ -1,0 +1,215 @@
+// The export's records read straight from the writer's text give the tree
+// libxml2's parser gives the same text: nodes, texts, blanks kept or left
+// out, lines, stamps, ids; text the reader leaves to the parser loads as the
+// parser alone loads it, errors included.
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "docwriter/GTagDoc.h"
+#include "foundation/Exceptions.h"
+#include "tests/docwriter/ExportTestSupport.h"
+
+using namespace orl;
+using testing_export::Serialised;
+using testing_export::TreeFacts;
+
+namespace {
+
+const std::string Prolog = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n";
+const std::string Name = "/out/Sample.xml";
+
+struct TLoaded {
+    std::string Tree;      // the text and facts of the tree, or the error
+    std::size_t Read = 0;  // records built without the parser
+};
+
+TLoaded ByParser(const std::string& Text) {
+    try {
+        const auto Doc = TXmlExportDocument::LoadFromMemory(Text, Name);
+        return {Serialised(*Doc) + TreeFacts(*Doc)};
+    } catch (const EXsltError& E) {
+        return {E.what()};
+    }
+}
+
+TLoaded ByLoader(const std::string& Text, std::size_t Piece, bool ReadRecords = true) {
+    TXmlExportLoader Loader(Name, {}, ReadRecords);
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    try {
+        const auto Doc = Loader.Finish();
+        return {Serialised(*Doc) + TreeFacts(*Doc), Loader.NumRecordsRead()};
+    } catch (const EXsltError& E) {
+        return {E.what(), Loader.NumRecordsRead()};
+    }
+}
+
+// The export of these records, in the writer's frame.
+std::string Export(const std::string& Records) { return Prolog + Records + "</Items>\r\n"; }
+
+void ExpectAsParsed(const std::string& Text, std::size_t MinRead) {
+    const TLoaded Expected = ByParser(Text);
+    for (std::size_t Piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, Text.size()}) {
+        SCOPED_TRACE("pieces of " + std::to_string(Piece));
+        const TLoaded Got = ByLoader(Text, Piece);
+        EXPECT_EQ(Got.Tree, Expected.Tree);
+        EXPECT_GE(Got.Read, MinRead);
+    }
+}
+
+}  // namespace
+
+// Each case is one or more records, and how many of them the reader builds
+// itself (the rest go to the parser).
+TEST(ExportRecords, RecordsBuildAsTheParserBuildsThem) {
+    struct Case {
+        const char* What;
+        std::string Records;
+        std::size_t Read;
+    };
+    const std::string LongText(310, 'x');
+    const std::string LongUmlauts = [] {
+        std::string S;
+        for (int I = 0; I < 200; ++I) S += I % 37 == 0 ? "\r\n  " : "\xC3\xBC";
+        return S;
+    }();
+    const Case Cases[] = {
+        {"the writer's lines",
+         "  <Item kind=\"Class\" id=\"2\" modid=\"1\" link=\"1\">\r\n    <Name>TAlpha</Name>\r\n"
+         "    <Directives>\r\n    </Directives>\r\n    <Loc line=\"3\"/>\r\n  </Item>\r\n",
+         1},
+        {"blank value kept", "<Item><Name>   </Name><Empty>\r\n</Empty></Item>", 1},
+        {"blank before a line end left out", "<Item><Comments>  \r\nText</Comments></Item>", 1},
+        {"blank lines in text", "<Item><C>a\r\n\r\n  b\r\n\r\n</C><D>\r\n\r\n</D><E>\r\n\r\n<F/></E></Item>", 1},
+        {"mixed content", "<Item><Info>text <b>bold</b> <i>it</i>\r\n  </Info><J><b>x</b> <i>y</i>\r\n</J></Item>", 1},
+        {"blank after a reference", "<Item><C>&amp;  </C><D>  &amp;</D><E><b/>  &#32;  <c/></E></Item>", 1},
+        {"references", "<Item><C>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F600;&#10;&#13;</C></Item>", 1},
+        {"text beyond ASCII",
+         "<Item><C>\xC3\x9C"
+         "ber</C><D>ab\r\n\xC3\xA9t\xC3\xA9\r\n</D><E>\r\n\xE2\x82\xAC</E></Item>",
+         1},
+        {"long texts",
+         "<Item><C>" + LongText + "</C><D>" + LongUmlauts + "</D><E>" + LongUmlauts + "\r\n  <F/>  </E></Item>", 1},
+        {"brackets and greater-than", "<Item><C>a ] b ]] c > d</C></Item>", 1},
+        {"attributes",
+         "<Item a=\"x\ty\" b='p\r\nq' c=\"&lt;&amp;&#38;&#10;\" d=\"\" e = \"\xC3\xBC\" f=\"a\nb\">"
+         "<X g=\"x\ty\"/></Item>",
+         1},
+        {"many lines of attributes", "<Item\r\n  a=\"1\"\r\n  b=\"2\"\r\n><X/></Item>", 1},
+        {"comments", "<!-- top -->\r\n<Item><!-- in\r\nside \xC3\xA4 --><C>a<!--x-->b</C>\r\n  <!-- after --></Item>",
+         2},
+        {"empty records", "<Item/><Item id=\"1\"/>\r\n<Item></Item>", 3},
+        {"deep",
+         [] {
+             std::string S;
+             for (int I = 0; I < 60; ++I) S += "<E" + std::to_string(I) + ">\r\n ";
+             for (int I = 59; I >= 0; --I) S += "</E" + std::to_string(I) + ">t";
+             return "<Item>" + S + "</Item>";
+         }(),
+         1},
+        {"a prefix", "<Item><a:b>x</a:b></Item><Item><C>y</C></Item>", 1},
+        {"a namespace", "<Item xmlns=\"urn:x\"><C>x</C></Item><Item><C>y</C></Item>", 1},
+        {"xml:space", "<Item><C xml:space=\"preserve\"> <D/> </C></Item><Item><C> <D/> </C></Item>", 1},
+        {"a lone carriage return", "<Item><C>a\rb</C><D> \r </D></Item><Item/>", 1},
+        {"text in the root", "<Item/>text<Item/>", 1},
+        {"a CDATA section", "<Item><C><![CDATA[<x>]]></C></Item><Item/>", 0},
+        {"an instruction", "<Item><?pi x?></Item><Item/>", 0},
+        {"too deep for the reader",
+         [] {
+             std::string S;
+             for (int I = 0; I < 230; ++I) S += "<E>";
+             for (int I = 0; I < 230; ++I) S += "</E>";
+             return "<Item>" + S + "</Item><Item/>";
+         }(),
+         0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ExpectAsParsed(Export(C.Records), C.Read);
+    }
+}
+
+// Text that is not well-formed fails as the parser fails on it when it is
+// given the text as it is written, at the same line and with the same message.
+TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
+    for (const std::string Records : std::vector<std::string>{
+             "<Item><C></Item>", "<Item><C>&nbsp;</C></Item>", "<Item><C>a ]]> b</C></Item>", "<Item a=\"1\" a=\"2\"/>",
+             "<Item a=\"1\"b=\"2\"/>", "<Item a=\"<\"/>", "<Item><C>\x01</C></Item>", "<Item><C>\xC3</C></Item>",
+             "<Item><!-- a -- b --></Item>", "<Item><C>&#0;</C></Item>", "<Item><C>& x</C></Item>", "\r\n\r\n<Item>",
+             "<Item/></Other>", "<Item/>\r\n\r\n<1/>"}) {
+        SCOPED_TRACE(Records);
+        const std::string Text = Export(Records);
+        // The parser's message may change with the pieces it is given, its
+        // line does not.
+        const std::string Expected = ByLoader(Text, Text.size(), false).Tree;
+        ASSERT_EQ(Expected.rfind("Cannot load " + Name + ": line ", 0), 0u) << Expected;
+        const std::string Where = Expected.substr(0, Expected.find(':', Expected.find(": line ") + 2) + 1);
+        EXPECT_EQ(ByLoader(Text, Text.size()).Tree, Expected);
+        for (std::size_t Piece : {std::size_t{1}, std::size_t{5}}) {
+            const std::string Got = ByLoader(Text, Piece).Tree;
+            EXPECT_EQ(Got.substr(0, Where.size()), Where) << Got;
+        }
+    }
+    // Not the writer's start: the parser reads it all.
+    for (const std::string Text :
+         std::vector<std::string>{"<Items><Item/></Items>", "<?xml version=\"1.0\"?><Items a=\"1\"><Item/></Items>",
+                                  "<?xml version=\"1.0\"?><!DOCTYPE Items><Items><Item/></Items>", ""}) {
+        SCOPED_TRACE(Text);
+        const TLoaded Got = ByLoader(Text, 3);
+        EXPECT_EQ(Got.Tree, ByLoader(Text, 3, false).Tree);
+        EXPECT_EQ(Got.Read, 0u);
+    }
+}
+
+// Records made at random of the pieces that decide what the parser keeps:
+// blanks, line ends of both kinds, references, text beyond ASCII, comments,
+// empty and nested elements, attributes with blanks and references.
+TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
+    std::mt19937 Random(20261219);
+    const auto Pick = [&Random](const std::vector<std::string>& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    const std::vector<std::string> Texts = {" ",    "  ",    "\t",       "\r\n",  "\n",       "\r\n  ",       "a",
+                                            "word", "&amp;", "&#32;",    "&#10;", "\xC3\xBC", "\xE2\x82\xAC", "]",
+                                            ">",    "x y",   "&lt;b&gt;"};
+    const std::vector<std::string> Values = {"1",     "Class", "a b",      "\t", "\r\n",   "&amp;",
+                                             "&#38;", "&#9;",  "\xC3\xA4", "",   "  lead", "trail  "};
+    const std::vector<std::string> Names = {"Item", "Name", "C", "Info", "b", "Loc"};
+    const auto Content = [&](auto&& Self, int Depth) -> std::string {
+        std::string S;
+        const int Parts = std::uniform_int_distribution<int>(0, 5)(Random);
+        for (int P = 0; P < Parts; ++P) {
+            const int Kind = std::uniform_int_distribution<int>(0, 9)(Random);
+            if (Kind < 5) {
+                S += Pick(Texts);
+            } else if (Kind == 5) {
+                S += "<!--" + Pick({"c", " \r\n ", "\xC3\xBC"}) + "-->";
+            } else if (Depth < 4) {
+                const std::string E = Pick(Names);
+                std::string Attrs;
+                if (Kind == 6) Attrs = " a=\"" + Pick(Values) + "\"" + Pick({"", " b='" + Pick(Values) + "'"});
+                if (Kind == 7)
+                    S += "<" + E + Attrs + Pick({"/>", " />"});
+                else
+                    S += "<" + E + Attrs + ">" + Self(Self, Depth + 1) + "</" + E + Pick({">", " >", "\r\n>"});
+            }
+        }
+        return S;
+    };
+    for (int Case = 0; Case < 3000; ++Case) {
+        std::string Records;
+        const int Count = std::uniform_int_distribution<int>(1, 3)(Random);
+        for (int R = 0; R < Count; ++R)
+            Records += Pick({"", "  ", "\r\n  "}) + "<Item>" + Content(Content, 1) + "</Item>";
+        const std::string Text = Export(Records + "\r\n");
+        const TLoaded Expected = ByParser(Text);
+        const std::size_t Piece = std::uniform_int_distribution<std::size_t>(1, Text.size())(Random);
+        const TLoaded Got = ByLoader(Text, Piece);
+        ASSERT_EQ(Got.Tree, Expected.Tree) << "case " << Case << ", pieces of " << Piece << ":\n" << Text;
+        ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
+    }
+}
