@@ -143,22 +143,32 @@ struct TVerdict {
 };
 
 // Scans a name at Text[I]; false when the text ends first. A name with a
-// colon or a character beyond ASCII is the parser's.
+// colon or a character beyond ASCII is the parser's; Broken when no name
+// starts there or a byte of it is no character.
 bool ScanName(std::string_view Text, std::size_t& I, TVerdict& V, bool& Broken) {
-    if (I >= Text.size()) return false;
-    if (!IsNameStart(Text[I])) {
-        if (Text[I] == ':' || static_cast<unsigned char>(Text[I]) >= 0x80)
-            V.Foreign();
-        else
-            Broken = true;
-    }
-    for (++I; I < Text.size(); ++I) {
+    for (const std::size_t Start = I; I < Text.size();) {
         const char C = Text[I];
-        if (IsNameChar(C)) continue;
-        if (C == ':' || static_cast<unsigned char>(C) >= 0x80) {
-            V.Foreign();
+        if (I == Start ? IsNameStart(C) : IsNameChar(C)) {
+            ++I;
             continue;
         }
+        if (C == ':') {
+            V.Foreign();
+            ++I;
+            continue;
+        }
+        if (static_cast<unsigned char>(C) >= 0x80) {
+            const int Len = MultiByteAt(Text, I);
+            if (Len < 0) return false;
+            if (Len == 0) {
+                Broken = true;
+                return true;
+            }
+            V.Foreign();
+            I += static_cast<std::size_t>(Len);
+            continue;
+        }
+        if (I == Start) Broken = true;
         return true;
     }
     return false;

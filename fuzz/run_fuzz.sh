@@ -5,7 +5,9 @@
 # parser (one module through the analysis driver's whole run) and project
 # (several modules, include and form files of one folder through the run)
 # and site (a project of that form through the run and the writer into a
-# site, whose pages are checked).
+# site, whose pages are checked) and export_records (records inside the
+# export's frame, loaded with the loader's own reader and by the parser
+# alone, which must agree).
 # Exits 77 (the test counts as skipped) when the target was not built;
 # a crash, hang, sanitizer report or unexpected exception fails the run.
 # Inputs that fail are kept in <build folder>/artifacts-<target>/.
@@ -15,7 +17,7 @@ out=$(realpath -m "$1")
 target=$2
 seconds=${3:-30}
 case "$target" in
-lines_tokenizer | parser | project | site) ;;
+lines_tokenizer | parser | project | site | export_records) ;;
 *)
   echo "unknown fuzz target: $target"
   exit 2
@@ -36,6 +38,9 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_
 if [ "$target" = lines_tokenizer ]; then
   mkdir -p "$out/corpus"
   corpora=("$out/corpus" "$root/tests/fixtures/source")
+elif [ "$target" = export_records ]; then
+  options+=(-dict="$root/fuzz/xml.dict" -max_len=4096)
+  corpora=("$work/corpus" "$root/fuzz/export-records")
 elif [ "$target" = project ] || [ "$target" = site ]; then
   # Projects in the fuzzer's own form ("#### <kind> <file>" sections): the
   # parser's golden fixtures as they are, each analysis fixture folder with a

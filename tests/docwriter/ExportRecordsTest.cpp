@@ -140,7 +140,7 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
              "<Item><C></Item>", "<Item><C>&nbsp;</C></Item>", "<Item><C>a ]]> b</C></Item>", "<Item a=\"1\" a=\"2\"/>",
              "<Item a=\"1\"b=\"2\"/>", "<Item a=\"<\"/>", "<Item><C>\x01</C></Item>", "<Item><C>\xC3</C></Item>",
              "<Item><!-- a -- b --></Item>", "<Item><C>&#0;</C></Item>", "<Item><C>& x</C></Item>", "\r\n\r\n<Item>",
-             "<Item/></Other>", "<Item/>\r\n\r\n<1/>"}) {
+             "<Item/></Other>", "<Item\xF5/>><a:b>x</a:b>", "<Item/>\r\n\r\n<1/>"}) {
         SCOPED_TRACE(Records);
         const std::string Text = Export(Records);
         // The parser's message may change with the pieces it is given, its

@@ -1,0 +1,77 @@
+// Fuzz target: arbitrary records inside the export writer's frame, loaded by
+// the export loader with its own record reader and by the parser alone. Both
+// get the whole text: the trees (text, lines, stamps, ids) must be the same,
+// or both loads fail at the same line (the parser's message may change with
+// the pieces it is handed). Fed in two pieces, the loader must load or fail
+// cleanly. Failures must never be crashes, hangs or sanitizer reports.
+
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "docwriter/GTagDoc.h"
+#include "foundation/Exceptions.h"
+
+namespace {
+
+using namespace orl;
+
+const std::string Prolog = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n";
+
+// What a stylesheet can tell of the tree: its text, and each node's kind,
+// name, line and stamp.
+std::string Facts(const TXmlExportDocument& Doc) {
+    auto* D = static_cast<xmlDocPtr>(Doc.Handle());
+    xmlChar* Bytes = nullptr;
+    int Size = 0;
+    xmlDocDumpMemory(D, &Bytes, &Size);
+    std::string Out(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Size));
+    xmlFree(Bytes);
+    const auto Walk = [&](auto&& Self, xmlNodePtr Node) -> void {
+        for (; Node != nullptr; Node = Node->next) {
+            Out += std::to_string(Node->type) + " " + std::to_string(xmlGetLineNo(Node));
+            if (Node->type == XML_ELEMENT_NODE) {
+                Out += " " + std::to_string(-reinterpret_cast<std::ptrdiff_t>(Node->content));
+                for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) Out += " " + std::to_string(A->atype);
+                Self(Self, Node->children);
+            }
+            Out += "\n";
+        }
+    };
+    Walk(Walk, D->children);
+    return Out + std::to_string(Doc.NumIds());
+}
+
+std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords) {
+    TXmlExportLoader Loader("/out/Fuzz.xml", {}, ReadRecords);
+    Loader.Feed(std::string_view(Text).substr(0, Split));
+    Loader.Feed(std::string_view(Text).substr(Split));
+    try {
+        return Facts(*Loader.Finish());
+    } catch (const EXsltError& E) {
+        return E.what();
+    }
+}
+
+// An error up to its line: "Cannot load <name>: line <n>:".
+std::string Where(const std::string& Error) {
+    const std::size_t Line = Error.find(": line ");
+    return Line == std::string::npos ? Error : Error.substr(0, Error.find(':', Line + 2) + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string Records(reinterpret_cast<const char*>(Data), Size);
+    const std::string Text = Prolog + Records + "\r\n</Items>\r\n";
+    const std::string Read = Load(Text, Text.size(), true), Parsed = Load(Text, Text.size(), false);
+    const bool Failed = Read.rfind("Cannot load ", 0) == 0, ParserFailed = Parsed.rfind("Cannot load ", 0) == 0;
+    if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
+    const std::size_t Split = Prolog.size() + (Size == 0 ? 0 : Data[0] % (Size + 1));
+    Load(Text, Split, true);
+    return 0;
+}
