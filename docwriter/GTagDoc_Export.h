@@ -69,6 +69,21 @@ private:
     TEntry FEntries[Size]{};
 };
 
+// Gives a new text node its content as the parser's tree builder keeps it
+// with compact texts: inside the node when short, else a copy of its own.
+// False when memory runs out.
+inline bool SetTextContent(xmlNodePtr Text, std::string_view Value) {
+    if (Value.size() < 2 * sizeof(void*)) {
+        auto* Inside = reinterpret_cast<xmlChar*>(&Text->properties);
+        std::memcpy(Inside, Value.data(), Value.size());
+        Inside[Value.size()] = 0;
+        Text->content = Inside;
+        return true;
+    }
+    Text->content = xmlStrndup(reinterpret_cast<const xmlChar*>(Value.data()), static_cast<int>(Value.size()));
+    return Text->content != nullptr;
+}
+
 // What reading the records takes again for each record, kept from one to
 // the next: a record is small, and new buffers for each cost more than
 // reading it.
@@ -298,17 +313,9 @@ private:
         auto* Text = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
         if (Text == nullptr) return nullptr;
         std::memset(Text, 0, sizeof(xmlNode));
-        if (Value.size() < 2 * sizeof(void*)) {
-            auto* Inside = reinterpret_cast<xmlChar*>(&Text->properties);
-            std::memcpy(Inside, Value.data(), Value.size());
-            Inside[Value.size()] = 0;
-            Text->content = Inside;
-        } else {
-            Text->content = xmlStrndup(reinterpret_cast<const xmlChar*>(Value.data()), static_cast<int>(Value.size()));
-            if (Text->content == nullptr) {
-                xmlFree(Text);
-                return nullptr;
-            }
+        if (!SetTextContent(Text, Value)) {
+            xmlFree(Text);
+            return nullptr;
         }
         Text->type = XML_TEXT_NODE;
         Text->name = xmlStringText;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextEncoding.h"
+
 namespace orl::export_tree {
 
 namespace {
@@ -59,24 +61,6 @@ int MultiByteAt(std::string_view Text, std::size_t I) {
     return C >= Min && IsXmlChar(C) ? Len : 0;
 }
 
-void AppendUtf8(std::string& Out, char32_t C) {
-    if (C < 0x80) {
-        Out += static_cast<char>(C);
-    } else if (C < 0x800) {
-        Out += static_cast<char>(0xC0 | (C >> 6));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Out += static_cast<char>(0xE0 | (C >> 12));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (C >> 18));
-        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
-
 enum class TRef { Done, NeedMore, Foreign, Broken };
 
 // The reference at Text[I] == '&': a predefined entity or a character
@@ -107,7 +91,7 @@ TRef ReadReference(std::string_view Text, std::size_t I, std::size_t& End, std::
         }
         if (J >= Text.size()) return TRef::NeedMore;
         if (J == Digits || !IsXmlChar(Value)) return TRef::Broken;
-        if (Out != nullptr) AppendUtf8(*Out, Value);
+        if (Out != nullptr) AppendCodePoint(*Out, Value);
         End = J + 1;
         return TRef::Done;
     }
@@ -141,6 +125,27 @@ struct TVerdict {
         if (Value == TRecordScan::Complete) Value = TRecordScan::Foreign;
     }
 };
+
+// The character at Text[I] of element text or a comment, Len bytes long:
+// Complete, or what it makes of the record. A carriage return not before a
+// line feed takes the parser's slower path, which is the parser's.
+TRecordScan ScanChar(std::string_view Text, std::size_t I, std::size_t& Len, TVerdict& V) {
+    const char C = Text[I];
+    const auto B = static_cast<unsigned char>(C);
+    Len = 1;
+    if (C == '\r') {
+        if (I + 1 >= Text.size()) return TRecordScan::NeedMore;
+        if (Text[I + 1] != '\n') V.Foreign();
+    } else if (B >= 0x80) {
+        const int L = MultiByteAt(Text, I);
+        if (L < 0) return TRecordScan::NeedMore;
+        if (L == 0) return TRecordScan::Broken;
+        Len = static_cast<std::size_t>(L);
+    } else if (B < 0x20 && C != '\t' && C != '\n') {
+        return TRecordScan::Broken;
+    }
+    return TRecordScan::Complete;
+}
 
 // Scans a name at Text[I]; false when the text ends first. A name with a
 // colon or a character beyond ASCII is the parser's; Broken when no name
@@ -191,7 +196,6 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
         if (Text[I] != '<') {
             // Element text, up to the next markup.
             const char C = Text[I];
-            const auto B = static_cast<unsigned char>(C);
             if (C == '&') {
                 std::size_t End = 0;
                 switch (ReadReference(Text, I, End, nullptr)) {
@@ -211,20 +215,10 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             if (C == ']') {
                 if (I + 2 >= N) return TRecordScan::NeedMore;
                 if (Text[I + 1] == ']' && Text[I + 2] == '>') return TRecordScan::Broken;
-            } else if (C == '\r') {
-                // A lone carriage return takes the parser's slower path.
-                if (I + 1 >= N) return TRecordScan::NeedMore;
-                if (Text[I + 1] != '\n') V.Foreign();
-            } else if (B >= 0x80) {
-                const int Len = MultiByteAt(Text, I);
-                if (Len < 0) return TRecordScan::NeedMore;
-                if (Len == 0) return TRecordScan::Broken;
-                I += static_cast<std::size_t>(Len);
-                continue;
-            } else if (B < 0x20 && C != '\t' && C != '\n') {
-                return TRecordScan::Broken;
             }
-            ++I;
+            std::size_t Len = 1;
+            if (const TRecordScan R = ScanChar(Text, I, Len, V); R != TRecordScan::Complete) return R;
+            I += Len;
             continue;
         }
         if (I + 1 >= N) return TRecordScan::NeedMore;
@@ -237,24 +231,15 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             for (;; ++J) {
                 if (J >= N) return TRecordScan::NeedMore;
                 const char C = Text[J];
-                const auto B = static_cast<unsigned char>(C);
                 if (C == '-') {
                     if (J + 2 >= N) return TRecordScan::NeedMore;
                     if (Text[J + 1] != '-') continue;
                     if (Text[J + 2] != '>') return TRecordScan::Broken;
                     break;
                 }
-                if (C == '\r') {
-                    if (J + 1 >= N) return TRecordScan::NeedMore;
-                    if (Text[J + 1] != '\n') V.Foreign();
-                } else if (B >= 0x80) {
-                    const int Len = MultiByteAt(Text, J);
-                    if (Len < 0) return TRecordScan::NeedMore;
-                    if (Len == 0) return TRecordScan::Broken;
-                    J += static_cast<std::size_t>(Len) - 1;
-                } else if (B < 0x20 && C != '\t' && C != '\n') {
-                    return TRecordScan::Broken;
-                }
+                std::size_t Len = 1;
+                if (const TRecordScan R = ScanChar(Text, J, Len, V); R != TRecordScan::Complete) return R;
+                J += Len - 1;
             }
             I = J + 3;
             if (Open.empty()) return Done(I);
@@ -645,7 +630,7 @@ private:
                 continue;
             }
         }
-        if (FTextNode != nullptr) SetContent(FTextNode, FScratch.Content);
+        if (FTextNode != nullptr && !SetTextContent(FTextNode, FScratch.Content)) OutOfMemory();
         FTextNode = nullptr;
         return In;
     }
@@ -686,20 +671,6 @@ private:
         if (LeftOut(Parent, HadText, Piece, Next, After)) return;
         HadText = true;
         Take(Piece, Parent);
-    }
-
-    // A text node's content as the parser's tree builder keeps it: inside
-    // the node when short.
-    static void SetContent(xmlNodePtr Node, const std::string& Content) {
-        if (Content.size() < 2 * sizeof(void*)) {
-            auto* Inside = reinterpret_cast<xmlChar*>(&Node->properties);
-            std::memcpy(Inside, Content.data(), Content.size());
-            Inside[Content.size()] = 0;
-            Node->content = Inside;
-        } else {
-            Node->content =
-                xmlStrndup(reinterpret_cast<const xmlChar*>(Content.data()), static_cast<int>(Content.size()));
-        }
     }
 
     xmlNodePtr OutOfMemory() {
