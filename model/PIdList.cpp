@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -206,20 +209,36 @@ std::string TIdList::Name(int index) const { return FItems[static_cast<size_t>(i
 
 void TIdList::Sort() {
     const size_t n = FItems.size();
-    std::vector<std::string> keys(n);
+    // Each key is the lower-case name, owner name (or "@") and module name,
+    // kept in one buffer: a string of its own for each was most of the time.
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> keys(n);  // start and length in text
+    std::unordered_map<TModIndex, std::string> moduleNames;
+    std::string scratch;
+    const auto append = [&text](std::string_view part) {
+        for (char c : part) text += AsciiLowerChar(c);
+    };
     for (size_t i = 0; i < n; ++i) {
         const TAbsElement* e = FItems[i];
-        std::string key = e->Name();
+        const size_t start = text.size();
+        append(e->NameView(scratch));
         const auto* base = ElemCast<TAbsBaseElement>(e);
-        key += (base != nullptr && base->Owner() != nullptr) ? base->Owner()->Name() : std::string("@");
-        key += GetModuleNameByIndex(e->ModuleIndex());
-        keys[i] = AsciiLowerCase(key);
+        if (base != nullptr && base->Owner() != nullptr)
+            append(base->Owner()->NameView(scratch));
+        else
+            text += '@';
+        auto module = moduleNames.find(e->ModuleIndex());
+        if (module == moduleNames.end())
+            module = moduleNames.emplace(e->ModuleIndex(), GetModuleNameByIndex(e->ModuleIndex())).first;
+        append(module->second);
+        keys[i] = {start, text.size() - start};
     }
+    const auto key = [&](size_t i) { return std::string_view(text).substr(keys[i].first, keys[i].second); };
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     // Equal keys end in the reverse of their previous order.
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int c = keys[a].compare(keys[b]);
+        const int c = key(a).compare(key(b));
         return c != 0 ? c < 0 : a > b;
     });
     std::vector<TAbsElement*> sorted(n);

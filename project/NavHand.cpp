@@ -12,6 +12,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GVcl.h"
+#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -112,8 +113,14 @@ void TQsProjectHandler::PostAnalysis() {
         new std::shared_ptr<void>(std::move(FSiteParts));
         static_cast<void>(FCodeHandler.release());
     }
-    FSiteParts.reset();  // it refers to the model
-    FCodeHandler.reset();
+    {
+        // Without the heap's fast bins the export's million small nodes go
+        // back one by one, not gathered again at each large block freed
+        // among them: a third less time on a large library.
+        const TWithoutFastBins NoFastBins;
+        FSiteParts.reset();  // it refers to the model
+        FCodeHandler.reset();
+    }
     DiscardStaging();
     // The old site may still be being erased: the run is done all the same
     // (the windowed program is ready for the next), and the next run, or the
