@@ -1,6 +1,14 @@
 #include "analysis/PManager.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "analysis/PCodUtil.h"
@@ -189,13 +197,53 @@ std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
 
 void TCodeHandler::SortElements() {
     TIdentifierLists& ids = FGlobals->AllIds();
-    for (TIdList* list : {ids.ConstsList.get(), ids.LabelsList.get(), ids.ModulesList.get(), ids.TypesList.get(),
-                          ids.StrucProcsList.get(), ids.StrucFuncsList.get(), ids.OperatorsList.get(),
-                          ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.VarsList.get(),
-                          ids.FieldsList.get(), ids.FieldInstancesList.get(), ids.PropsList.get(),
-                          ids.PropertyInstancesList.get(), ids.ParamsList.get(), ids.ProcsList.get(),
-                          ids.FuncsList.get(), ids.ModuleBlocksList.get()})
-        list->Sort();
+    std::vector<TIdList*> lists{ids.ConstsList.get(),       ids.LabelsList.get(),
+                                ids.ModulesList.get(),      ids.TypesList.get(),
+                                ids.StrucProcsList.get(),   ids.StrucFuncsList.get(),
+                                ids.OperatorsList.get(),    ids.ConstructorsList.get(),
+                                ids.DestructorsList.get(),  ids.VarsList.get(),
+                                ids.FieldsList.get(),       ids.FieldInstancesList.get(),
+                                ids.PropsList.get(),        ids.PropertyInstancesList.get(),
+                                ids.ParamsList.get(),       ids.ProcsList.get(),
+                                ids.FuncsList.get(),        ids.ModuleBlocksList.get()};
+    // The lists are sorted side by side, by keys made of names. An element
+    // makes its name on first use and keeps it: all are made here first, on
+    // this thread, so that the sorting threads only read them.
+    std::string scratch;
+    for (const TIdList* list : lists)
+        for (int i = 0; i < list->NumItems(); ++i)
+            if (const TAbsElement* e = list->Item(i)) {
+                (void)e->NameView(scratch);
+                if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->Owner() != nullptr)
+                    (void)base->Owner()->NameView(scratch);
+            }
+    // The largest first, so that no thread is left with one at the end.
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const TIdList* a, const TIdList* b) { return a->NumItems() > b->NumItems(); });
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto sortSome = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < lists.size();) {
+            try {
+                lists[i]->Sort();
+            } catch (...) {
+                const std::lock_guard guard(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t wanted =
+        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), lists.size());
+    try {
+        for (std::size_t t = 1; t < wanted; ++t) threads.emplace_back(sortSome);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are sort them all.
+    }
+    sortSome();
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 TAbsElement* TCodeHandler::FindPredefinedIdentifier(const std::string& Name) const {

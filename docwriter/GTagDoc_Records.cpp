@@ -549,7 +549,10 @@ private:
     void Take(std::string_view Piece, xmlNodePtr Parent) {
         if (FTextNode == nullptr) {
             FTextNode = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
-            if (FTextNode == nullptr) return;
+            if (FTextNode == nullptr) {
+                OutOfMemory();
+                return;
+            }
             std::memset(FTextNode, 0, sizeof(xmlNode));
             FTextNode->type = XML_TEXT_NODE;
             FTextNode->name = xmlStringText;
