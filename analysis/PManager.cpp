@@ -206,20 +206,31 @@ void TCodeHandler::SortElements() {
                                 ids.PropsList.get(),        ids.PropertyInstancesList.get(),
                                 ids.ParamsList.get(),       ids.ProcsList.get(),
                                 ids.FuncsList.get(),        ids.ModuleBlocksList.get()};
-    // The lists are sorted side by side, by keys made of names. An element
-    // makes its name on first use and keeps it: all are made here first, on
-    // this thread, so that the sorting threads only read them.
-    std::string scratch;
-    for (const TIdList* list : lists)
-        for (int i = 0; i < list->NumItems(); ++i)
-            if (const TAbsElement* e = list->Item(i)) {
-                (void)e->NameView(scratch);
-                if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->Owner() != nullptr)
-                    (void)base->Owner()->NameView(scratch);
-            }
-    // The largest first, so that no thread is left with one at the end.
+    // The lists are sorted side by side, the largest first so that no thread
+    // is left with one at the end; a small project's sooner than threads
+    // are started.
+    constexpr int kItemsForThreads = 5000;
+    int numItems = 0;
+    for (const TIdList* list : lists) numItems += list->NumItems();
+    const std::size_t wanted =
+        numItems < kItemsForThreads
+            ? 1
+            : std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), lists.size());
     std::stable_sort(lists.begin(), lists.end(),
                      [](const TIdList* a, const TIdList* b) { return a->NumItems() > b->NumItems(); });
+    // The keys are made of names. An element makes its name on first use
+    // and keeps it: for the threads all are made here first, on this
+    // thread, so that the sorting threads only read them.
+    if (wanted > 1) {
+        std::string scratch;
+        for (const TIdList* list : lists)
+            for (int i = 0; i < list->NumItems(); ++i)
+                if (const TAbsElement* e = list->Item(i)) {
+                    (void)e->NameView(scratch);
+                    if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->Owner() != nullptr)
+                        (void)base->Owner()->NameView(scratch);
+                }
+    }
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;
@@ -234,8 +245,6 @@ void TCodeHandler::SortElements() {
         }
     };
     std::vector<std::thread> threads;
-    const std::size_t wanted =
-        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), lists.size());
     try {
         for (std::size_t t = 1; t < wanted; ++t) threads.emplace_back(sortSome);
     } catch (const std::system_error&) {

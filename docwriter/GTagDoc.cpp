@@ -652,7 +652,6 @@ constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 // kept: a node each, a quarter of the loaded export.
 constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
-
 // The facts the documents read beside the tree: each top-level "Item"
 // record's id registered as an XML id, and the record index.
 void RegisterRecordId(xmlDocPtr Doc, xmlNodePtr Record, std::size_t& NumIds) {
@@ -705,7 +704,6 @@ void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
         break;
     }
 }
-
 
 // Frees an export whose attribute values may be shared: the attributes let
 // go of the shared nodes, which are freed once each while the document's
@@ -1003,20 +1001,15 @@ TRootScan FindRootContent(std::string_view Text, std::size_t& At) {
         return Text.find('<', I + 1) == std::string_view::npos ? TRootScan::NeedMore : TRootScan::Other;
     if (Text.substr(I + 1, End - I - 1).find('<') != std::string_view::npos) return TRootScan::Other;
     I = End + 2;
-    while (I < Text.size() && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == '\r' || Text[I] == '\n')) ++I;
+    while (I < Text.size() && export_tree::IsBlank(Text[I])) ++I;
     if (I >= Text.size()) return TRootScan::NeedMore;
     if (Text[I] != '<') return TRootScan::Other;
     ++I;
-    const auto NameChar = [](char C) {
-        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_' || (C >= '0' && C <= '9') || C == '-' ||
-               C == '.';
-    };
-    const std::size_t NameStart = I;
-    while (I < Text.size() && NameChar(Text[I])) ++I;
     if (I >= Text.size()) return TRootScan::NeedMore;
-    const char First = Text[NameStart];
-    if (I == NameStart || (First >= '0' && First <= '9') || First == '-' || First == '.' || Text[I] != '>')
-        return TRootScan::Other;
+    if (!export_tree::IsNameStart(Text[I])) return TRootScan::Other;
+    while (I < Text.size() && export_tree::IsNameChar(Text[I])) ++I;
+    if (I >= Text.size()) return TRootScan::NeedMore;
+    if (Text[I] != '>') return TRootScan::Other;
     At = I + 1;
     return TRootScan::Found;
 }
@@ -1038,14 +1031,14 @@ bool InRootContent(xmlParserCtxtPtr Ctxt) {
 
 }  // namespace
 
-bool TXmlExportLoader::Start(bool Last) {
+void TXmlExportLoader::Start(bool Last) {
     std::size_t RootContent = 0;
     TRootScan Root = FReadRecords ? FindRootContent(FStart, RootContent) : TRootScan::Other;
     // A start that long is no export of the writer's.
     if (Root == TRootScan::NeedMore && FStart.size() > (std::size_t{1} << 16)) Root = TRootScan::Other;
     // The parser tells the encoding from the first four bytes (a byte-order
     // mark or "<?xm").
-    if ((Root == TRootScan::NeedMore || FStart.size() < 4) && !Last) return false;
+    if ((Root == TRootScan::NeedMore || FStart.size() < 4) && !Last) return;
     EngineMessages.clear();
     const int Head = static_cast<int>(std::min<std::size_t>(FStart.size(), 4));
     auto* Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
@@ -1058,18 +1051,14 @@ bool TXmlExportLoader::Start(bool Last) {
     std::string Start;
     Start.swap(FStart);
     const std::string_view Text(Start);
-    if (Root == TRootScan::Found && RootContent >= static_cast<std::size_t>(Head)) {
-        xmlParseChunk(Ctxt, Text.data() + Head, static_cast<int>(RootContent) - Head, 0);
+    std::size_t From = static_cast<std::size_t>(Head);
+    if (Root == TRootScan::Found && RootContent >= From) {
+        xmlParseChunk(Ctxt, Text.data() + From, static_cast<int>(RootContent - From), 0);
+        From = RootContent;
         FReading = InRootContent(Ctxt) && Ctxt->node->children == nullptr;
-        if (FReading) {
-            ReadRecords(Text.substr(RootContent), Last);
-            return true;
-        }
-        xmlParseChunk(Ctxt, Text.data() + RootContent, static_cast<int>(Text.size() - RootContent), Last ? 1 : 0);
-        return true;
+        if (FReading) return ReadRecords(Text.substr(From), Last);
     }
-    xmlParseChunk(Ctxt, Text.data() + Head, static_cast<int>(Text.size()) - Head, Last ? 1 : 0);
-    return true;
+    xmlParseChunk(Ctxt, Text.data() + From, static_cast<int>(Text.size() - From), Last ? 1 : 0);
 }
 
 void TXmlExportLoader::HandOver(std::string_view Rest, bool Last) {
@@ -1090,6 +1079,11 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         Text = Joined;
     }
     int Line = Ctxt->input->line;
+    // The parser takes the rest from From on, at the line reached here.
+    const auto HandRestOver = [&](std::size_t From) {
+        Ctxt->input->line = Line;
+        HandOver(Text.substr(From), Last);
+    };
     std::size_t Pos = 0;
     const std::size_t N = Text.size();
     while (true) {
@@ -1097,20 +1091,14 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         // of the root and whatever is not a record are the parser's.
         std::size_t I = Pos;
         int Lines = 0;
-        for (; I < N && (Text[I] == ' ' || Text[I] == '\t' || Text[I] == '\r' || Text[I] == '\n'); ++I)
+        for (; I < N && export_tree::IsBlank(Text[I]); ++I)
             if (Text[I] == '\n') ++Lines;
         if (I + 1 >= N) break;
-        if (Text[I] != '<' || Text[I + 1] == '/') {
-            Ctxt->input->line = Line;
-            return HandOver(Text.substr(Pos), Last);
-        }
+        if (Text[I] != '<' || Text[I + 1] == '/') return HandRestOver(Pos);
         std::size_t Length = 0;
-        const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch);
+        const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch());
         if (Scan == export_tree::TRecordScan::NeedMore) break;
-        if (Scan == export_tree::TRecordScan::Broken) {
-            Ctxt->input->line = Line;
-            return HandOver(Text.substr(Pos), Last);
-        }
+        if (Scan == export_tree::TRecordScan::Broken) return HandRestOver(Pos);
         Line += Lines;
         if (Scan == export_tree::TRecordScan::Foreign) {
             // The parser reads this one record, and the reading here goes
@@ -1129,8 +1117,8 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         }
         Pos = I + Length;
     }
+    if (Last) return HandRestOver(Pos);
     Ctxt->input->line = Line;
-    if (Last) return HandOver(Text.substr(Pos), true);
     FPending.assign(Text.substr(Pos));
 }
 

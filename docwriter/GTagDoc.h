@@ -181,9 +181,9 @@ public:
 
 private:
     void Parse(std::string_view Bytes, bool Last);
-    // Makes the parser once the prolog and the root's start tag are in, and
-    // hands it those; false while more is needed.
-    bool Start(bool Last);
+    // Makes the parser once the prolog and the root's start tag are in (or
+    // the text is not the writer's), and hands it those.
+    void Start(bool Last);
     // The records after the root's start tag, read here while they are of
     // the writer's kind; the parser takes the rest.
     void ReadRecords(std::string_view Bytes, bool Last);

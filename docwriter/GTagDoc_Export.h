@@ -42,6 +42,12 @@ inline xmlNodePtr SharedValueParent() {
     return reinterpret_cast<xmlNodePtr>(&Holder);
 }
 
+// The characters the writer's names and blanks are made of: XML blanks, and
+// names of ASCII letters, digits, "_", "-" and "." (no colon).
+inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
+inline bool IsNameStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
+inline bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C == '-' || C == '.'; }
+
 // The dictionary's copy of each name, looked up once: the export's names
 // are few, and each is met again in every record.
 class TNames {
@@ -162,15 +168,14 @@ public:
         return SharedNode(Ctxt, Name, Value, Ctxt->myDoc);
     }
 
-    // The names of the dictionary Dict (the document's, the same each time).
-    TNames& Names(xmlDictPtr Dict) {
-        FNames.Use(Dict);
-        return FNames;
-    }
+    // The names of the parser's dictionary (the document's).
+    TNames& Names() { return FNames; }
+    TRecordScratch& Scratch() { return FScratch; }
 
     // Parses with Ctxt build through this builder until Detach.
     void Attach(xmlParserCtxtPtr Ctxt) {
         Ctxt->_private = this;
+        FNames.Use(Ctxt->dict);
         if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
     }
     static void Detach(xmlParserCtxtPtr Ctxt) {
@@ -351,9 +356,7 @@ private:
     std::ptrdiff_t FNumElements = 0;
     std::size_t FNumRecords = 0;
     TNames FNames;
-
-public:
-    TRecordScratch Scratch;
+    TRecordScratch FScratch;
 };
 
 // The export's records (what its root holds) read straight from the text

@@ -21,10 +21,6 @@ namespace {
 // The parser's limit is higher; deeper records are left to it.
 constexpr int MaxDepth = 200;
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
-bool IsNameStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
-bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C == '-' || C == '.'; }
-
 // The characters the parser's quick loop over element text takes in one
 // piece: tab and printable ASCII but "&", "<" and "]".
 bool IsPlainText(char C) {
@@ -349,8 +345,8 @@ public:
           FBuilder(Builder),
           FText(Text),
           FLine(Line),
-          FNames(Builder.Names(Ctxt->dict)),
-          FScratch(Builder.Scratch) {}
+          FNames(Builder.Names()),
+          FScratch(Builder.Scratch()) {}
 
     int Build() {
         // One open element per level, with what the parser keeps of it: no

@@ -136,7 +136,7 @@ TEST(ExportRecords, RecordsBuildAsTheParserBuildsThem) {
 // Text that is not well-formed fails as the parser fails on it when it is
 // given the text as it is written, at the same line and with the same message.
 TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
-    for (const std::string Records : std::vector<std::string>{
+    for (const std::string& Records : std::vector<std::string>{
              "<Item><C></Item>", "<Item><C>&nbsp;</C></Item>", "<Item><C>a ]]> b</C></Item>", "<Item a=\"1\" a=\"2\"/>",
              "<Item a=\"1\"b=\"2\"/>", "<Item a=\"<\"/>", "<Item><C>\x01</C></Item>", "<Item><C>\xC3</C></Item>",
              "<Item><!-- a -- b --></Item>", "<Item><C>&#0;</C></Item>", "<Item><C>& x</C></Item>", "\r\n\r\n<Item>",
@@ -155,7 +155,7 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
         }
     }
     // Not the writer's start: the parser reads it all.
-    for (const std::string Text :
+    for (const std::string& Text :
          std::vector<std::string>{"<Items><Item/></Items>", "<?xml version=\"1.0\"?><Items a=\"1\"><Item/></Items>",
                                   "<?xml version=\"1.0\"?><!DOCTYPE Items><Items><Item/></Items>", ""}) {
         SCOPED_TRACE(Text);
