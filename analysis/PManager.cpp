@@ -16,6 +16,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GTimer.h"
+#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "model/PElemUtil.h"
@@ -113,6 +114,8 @@ void TCodeHandler::Parse() {
         throw EOwnHandledError(FLastError);
     }
     try {
+        // The model grows page by page through the parse.
+        const THeapPrefaulter Prefault;
         FDirReports->Clear();
         // A second parse of the run starts without the Format functions of
         // the first (their pooled elements are handed out again).

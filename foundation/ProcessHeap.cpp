@@ -1,8 +1,15 @@
 #include "foundation/ProcessHeap.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace orl {
 
@@ -12,5 +19,92 @@ void ShareOneHeapAcrossThreads() { ::mallopt(M_ARENA_MAX, 1); }
 constexpr int DefaultMaxFast = 64 * static_cast<int>(sizeof(std::size_t)) / 4;
 
 void UseFastBins(bool On) { ::mallopt(M_MXFAST, On ? DefaultMaxFast : 0); }
+
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
+#endif
+
+// glibc's default room at the heap's top (mallopt(3)), which it has no call
+// to read back either.
+constexpr int DefaultTopPad = 128 * 1024;
+// The heap grows by this much beyond each request while the prefaulter runs:
+// a parse takes it in a few milliseconds, the thread makes it ready in one.
+constexpr int PrefaultTopPad = 4 * 1024 * 1024;
+// Pages made ready in one call. The kernel holds the process's map while it
+// works, and the heap's own growth waits meanwhile.
+constexpr std::uintptr_t PrefaultStep = 512 * 1024;
+constexpr auto PrefaultPoll = std::chrono::microseconds(500);
+
+// How far back the thread checks that the pages it made ready are still in
+// memory: a heap that gave pages back and grew again between two looks
+// has new pages there.
+constexpr std::uintptr_t PrefaultRecheck = 16 * 1024 * 1024;
+
+std::uintptr_t PageSize() { return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)); }
+
+std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(PageSize() - 1); }
+
+// The first page from Start to End not in memory, or End.
+std::uintptr_t FirstPageNotInMemory(std::uintptr_t Start, std::uintptr_t End, std::vector<unsigned char>& State) {
+    const std::uintptr_t Page = PageSize();
+    State.resize((End - Start) / Page);
+    if (State.empty() || ::mincore(reinterpret_cast<void*>(Start), End - Start, State.data()) != 0) return End;
+    const auto First = std::find_if(State.begin(), State.end(), [](unsigned char S) { return (S & 1) == 0; });
+    return Start + static_cast<std::uintptr_t>(First - State.begin()) * Page;
+}
+
+}  // namespace
+
+THeapPrefaulter::THeapPrefaulter() {
+    ::mallopt(M_TOP_PAD, PrefaultTopPad);
+    // What the heap holds already is in use; only its growth is new. Taken
+    // here: the thread may first run once the heap has grown.
+    const std::uintptr_t From = HeapEnd();
+    FThread = std::thread([this, From] { Run(From); });
+}
+
+THeapPrefaulter::~THeapPrefaulter() {
+    {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        FStop = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+    ::mallopt(M_TOP_PAD, DefaultTopPad);
+}
+
+void THeapPrefaulter::Run(std::uintptr_t From) {
+    std::uintptr_t Ready = From;
+    std::vector<unsigned char> State;
+    std::unique_lock<std::mutex> Guard(FLock);
+    while (!FStop) {
+        const std::uintptr_t End = HeapEnd();
+        if (End <= Ready) {
+            // The heap gave pages back: those after its end are no longer
+            // its own.
+            Ready = End;
+            From = std::min(From, End);
+            FWake.wait_for(Guard, PrefaultPoll, [this] { return FStop; });
+            continue;
+        }
+        Guard.unlock();
+        Ready = FirstPageNotInMemory(Ready - std::min(Ready - From, PrefaultRecheck), Ready, State);
+        const std::uintptr_t Upto = End - Ready > PrefaultStep ? Ready + PrefaultStep : End;
+        const int Result = ::madvise(reinterpret_cast<void*>(Ready), Upto - Ready, MADV_POPULATE_WRITE);
+        const int Error = errno;
+        Guard.lock();
+        if (Result == 0) {
+            FBytesMadeReady.fetch_add(Upto - Ready, std::memory_order_relaxed);
+            Ready = Upto;
+        } else if (Error == ENOMEM) {
+            // The heap shrank meanwhile: start again from its new end.
+            Ready = HeapEnd();
+        } else if (Error != EINTR && Error != EAGAIN) {
+            return;  // no such advice here, or memory the kernel will not map
+        }
+    }
+}
 
 }  // namespace orl

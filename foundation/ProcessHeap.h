@@ -1,6 +1,13 @@
 #pragma once
 // How the process's heap is shared by its threads.
 
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
 namespace orl {
 
 // Makes every thread allocate from the one heap arena the process starts
@@ -24,6 +31,38 @@ public:
     ~TWithoutFastBins() { UseFastBins(true); }
     TWithoutFastBins(const TWithoutFastBins&) = delete;
     TWithoutFastBins& operator=(const TWithoutFastBins&) = delete;
+};
+
+// While it lives, a thread of its own makes the heap's new pages ready
+// before the program first writes to them. A parse builds a model of a few
+// hundred megabytes page by page, and the kernel's fault for each new page
+// took a tenth of the parse; the thread takes that work to another core. The
+// heap grows a few megabytes at a time meanwhile, so that the thread keeps
+// ahead. Pages the heap gives back are left alone, and nothing is written:
+// the kernel only maps the pages as if they had been. The thread looks every
+// half millisecond: a heap that gives pages back and grows again in between
+// faults for those pages as without it (a parse of the largest library here
+// never does). Where the kernel cannot
+// (before Linux 5.14) the thread ends and the heap is as without it. One at a
+// time in a process.
+class THeapPrefaulter {
+public:
+    THeapPrefaulter();
+    ~THeapPrefaulter();
+    THeapPrefaulter(const THeapPrefaulter&) = delete;
+    THeapPrefaulter& operator=(const THeapPrefaulter&) = delete;
+
+    // The bytes of heap made ready so far; 0 where the kernel cannot.
+    std::size_t BytesMadeReady() const { return FBytesMadeReady.load(std::memory_order_relaxed); }
+
+private:
+    void Run(std::uintptr_t From);
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FStop = false;
+    std::atomic<std::size_t> FBytesMadeReady{0};
+    std::thread FThread;
 };
 
 }  // namespace orl

@@ -12,6 +12,7 @@
 #include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/RunFolder.h"
 #include "foundation/WindowsPath.h"
@@ -46,6 +47,9 @@ void TQsProjectHandler::WriteSite() {
     const bool chm = po.CreateChmProjectFiles;
 
     std::optional<TStepScope> exportStep(std::in_place, *this, TRunStep::Export);
+    // The export's tree is the run's largest growth of the heap after the
+    // model; the documents' worker processes are forked without the thread.
+    std::optional<THeapPrefaulter> exportPrefault(std::in_place);
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
@@ -87,6 +91,7 @@ void TQsProjectHandler::WriteSite() {
         ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         // The documents read the comments from the export.
         FCodeHandler->ReleaseComments();
+        exportPrefault.reset();
         exportStep.reset();
         FNumDocuments = 0;
         FBuildTimeMs = 0;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,4 +90,118 @@ TEST(ProcessHeap, FastBinsGoOffAndComeBack) {
         EXPECT_EQ(FastBinBytesAfterFreeing(), 0u);
     }
     EXPECT_GT(FastBinBytesAfterFreeing(), 0u);
+}
+
+namespace {
+
+// Whether the page holding At is in memory.
+bool Resident(const void* At) {
+    const std::uintptr_t Page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char State = 0;
+    void* Start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(At) & ~(Page - 1));
+    return mincore(Start, Page, &State) == 0 && (State & 1) != 0;
+}
+
+// Whether this kernel makes pages ready on request (Linux 5.14 on).
+bool KernelPrefaults() {
+    void* Area = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Area == MAP_FAILED) return false;
+    const bool Can = madvise(Area, 4096, 23 /* MADV_POPULATE_WRITE */) == 0;
+    munmap(Area, 4096);
+    return Can;
+}
+
+// Blocks small enough for the heap's top rather than a mapping of their own,
+// never written: the middle page of each is in memory only if made ready.
+struct TUnwrittenBlocks {
+    static constexpr std::size_t Size = 64 * 1024;
+    std::vector<char*> Blocks;
+    explicit TUnwrittenBlocks(int Count) {
+        for (int I = 0; I < Count; ++I) Blocks.push_back(static_cast<char*>(std::malloc(Size)));
+    }
+    ~TUnwrittenBlocks() {
+        for (char* B : Blocks) std::free(B);
+    }
+    // Of the blocks at or after From, how many have their middle page in
+    // memory, and how many there are.
+    std::pair<int, int> ResidentMiddlesFrom(const void* From) const {
+        int Resident = 0, All = 0;
+        for (char* B : Blocks) {
+            if (B < From) continue;
+            ++All;
+            Resident += ::Resident(B + Size / 2) ? 1 : 0;
+        }
+        return {Resident, All};
+    }
+    int ResidentMiddles() const { return ResidentMiddlesFrom(nullptr).first; }
+};
+
+}  // namespace
+
+// The heap's growth while the prefaulter lives is in memory before the
+// program writes to it; what the program wrote stays as written; after it the
+// heap grows as before.
+TEST(ProcessHeap, PrefaulterMakesTheHeapsGrowthReadyAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    if (!KernelPrefaults()) GTEST_SKIP() << "this kernel does not make pages ready on request";
+    constexpr int Count = 256;  // 16 MB
+    malloc_trim(0);
+    {
+        TUnwrittenBlocks Before(Count);
+        EXPECT_LT(Before.ResidentMiddles(), Count / 8) << "pages in memory with no prefaulter";
+    }
+    malloc_trim(0);
+    {
+        orl::THeapPrefaulter Prefaulter;
+        // Blocks may also fill room the heap had; those after its end are
+        // its growth.
+        const void* HeapEnd = sbrk(0);
+        TUnwrittenBlocks Blocks(Count);
+        // Written as the thread works.
+        std::memset(Blocks.Blocks.back(), 'x', TUnwrittenBlocks::Size);
+        auto Grown = Blocks.ResidentMiddlesFrom(HeapEnd);
+        for (int Wait = 0; Wait < 400 && Grown.first < Grown.second; ++Wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Grown = Blocks.ResidentMiddlesFrom(HeapEnd);
+        }
+        EXPECT_GT(Grown.second, Count / 2);
+        EXPECT_EQ(Grown.first, Grown.second);
+        EXPECT_GT(Prefaulter.BytesMadeReady(), 8u * 1024 * 1024);
+        EXPECT_EQ(std::string(Blocks.Blocks.back(), TUnwrittenBlocks::Size),
+                  std::string(TUnwrittenBlocks::Size, 'x'));
+        for (int I = 0; I + 1 < Count; I += 37) EXPECT_EQ(Blocks.Blocks[I][TUnwrittenBlocks::Size / 2], 0);
+    }
+    malloc_trim(0);
+    TUnwrittenBlocks After(Count);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(After.ResidentMiddles(), Count / 8) << "pages made ready after the prefaulter ended";
+}
+
+// A heap that gives its pages back, and grows again once the thread has seen
+// it shrink.
+TEST(ProcessHeap, PrefaulterFollowsAHeapThatShrinksAndGrows) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    if (!KernelPrefaults()) GTEST_SKIP() << "this kernel does not make pages ready on request";
+    orl::THeapPrefaulter Prefaulter;
+    const void* HeapEnd = sbrk(0);
+    for (int Round = 0; Round < 20; ++Round) {
+        {
+            TUnwrittenBlocks Blocks(64);
+            for (char* B : Blocks.Blocks) B[0] = static_cast<char>(Round);
+        }
+        malloc_trim(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    TUnwrittenBlocks Last(128);
+    auto Grown = Last.ResidentMiddlesFrom(HeapEnd);
+    for (int Wait = 0; Wait < 400 && Grown.first < Grown.second; ++Wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Grown = Last.ResidentMiddlesFrom(HeapEnd);
+    }
+    EXPECT_GT(Grown.second, 64);
+    EXPECT_EQ(Grown.first, Grown.second);
 }
