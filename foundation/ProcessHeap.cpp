@@ -29,9 +29,17 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 // glibc's default room at the heap's top (mallopt(3)), which it has no call
 // to read back either.
 constexpr int DefaultTopPad = 128 * 1024;
-// The heap grows by this much beyond each request while the prefaulter runs:
-// a parse takes it in a few milliseconds, the thread makes it ready in one.
-constexpr int PrefaultTopPad = 4 * 1024 * 1024;
+// The heap grows by this much beyond each request while the prefaulter runs,
+// a thirty-second of its growth so far within these bounds: a parse takes it
+// in a few milliseconds, the thread makes it ready in less. It is in memory
+// at the run's peak, so a small run has a small one.
+constexpr std::uintptr_t MinPrefaultTopPad = 512 * 1024;
+constexpr std::uintptr_t MaxPrefaultTopPad = 4 * 1024 * 1024;
+
+std::uintptr_t TopPadFor(std::uintptr_t Growth) {
+    return std::clamp<std::uintptr_t>(Growth / 32 / MinPrefaultTopPad * MinPrefaultTopPad, MinPrefaultTopPad,
+                                      MaxPrefaultTopPad);
+}
 // Pages made ready in one call. The kernel holds the process's map while it
 // works, and the heap's own growth waits meanwhile.
 constexpr std::uintptr_t PrefaultStep = 512 * 1024;
@@ -58,7 +66,7 @@ std::uintptr_t FirstPageNotInMemory(std::uintptr_t Start, std::uintptr_t End, st
 }  // namespace
 
 THeapPrefaulter::THeapPrefaulter() {
-    ::mallopt(M_TOP_PAD, PrefaultTopPad);
+    ::mallopt(M_TOP_PAD, static_cast<int>(MinPrefaultTopPad));
     // What the heap holds already is in use; only its growth is new. Taken
     // here: the thread may first run once the heap has grown.
     const std::uintptr_t From = HeapEnd();
@@ -77,6 +85,8 @@ THeapPrefaulter::~THeapPrefaulter() {
 
 void THeapPrefaulter::Run(std::uintptr_t From) {
     std::uintptr_t Ready = From;
+    const std::uintptr_t Start = From;
+    std::uintptr_t TopPad = MinPrefaultTopPad;
     std::vector<unsigned char> State;
     std::unique_lock<std::mutex> Guard(FLock);
     while (!FStop) {
@@ -98,6 +108,10 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
         if (Result == 0) {
             FBytesMadeReady.fetch_add(Upto - Ready, std::memory_order_relaxed);
             Ready = Upto;
+            if (const std::uintptr_t Pad = TopPadFor(Ready > Start ? Ready - Start : 0); Pad != TopPad) {
+                TopPad = Pad;
+                ::mallopt(M_TOP_PAD, static_cast<int>(Pad));
+            }
         } else if (Error == ENOMEM) {
             // The heap shrank meanwhile: start again from its new end.
             Ready = HeapEnd();

@@ -37,8 +37,8 @@ public:
 // before the program first writes to them. A parse builds a model of a few
 // hundred megabytes page by page, and the kernel's fault for each new page
 // took a tenth of the parse; the thread takes that work to another core. The
-// heap grows a few megabytes at a time meanwhile, so that the thread keeps
-// ahead. Pages the heap gives back are left alone, and nothing is written:
+// heap grows ahead of its requests meanwhile, by up to a few megabytes, so
+// that the thread keeps ahead. Pages the heap gives back are left alone, and nothing is written:
 // the kernel only maps the pages as if they had been. The thread looks every
 // half millisecond: a heap that gives pages back and grows again in between
 // faults for those pages as without it (a parse of the largest library here
