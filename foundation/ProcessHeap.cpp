@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -50,6 +51,9 @@ constexpr auto PrefaultPoll = std::chrono::microseconds(500);
 // has new pages there.
 constexpr std::uintptr_t PrefaultRecheck = 16 * 1024 * 1024;
 
+// Prefaulters alive: the heap gets its default room back when the last ends.
+std::atomic<int> Prefaulters{0};
+
 std::uintptr_t PageSize() { return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)); }
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(PageSize() - 1); }
@@ -66,7 +70,7 @@ std::uintptr_t FirstPageNotInMemory(std::uintptr_t Start, std::uintptr_t End, st
 }  // namespace
 
 THeapPrefaulter::THeapPrefaulter() {
-    ::mallopt(M_TOP_PAD, static_cast<int>(MinPrefaultTopPad));
+    if (Prefaulters.fetch_add(1) == 0) ::mallopt(M_TOP_PAD, static_cast<int>(MinPrefaultTopPad));
     // What the heap holds already is in use; only its growth is new. Taken
     // here: the thread may first run once the heap has grown.
     const std::uintptr_t From = HeapEnd();
@@ -80,7 +84,7 @@ THeapPrefaulter::~THeapPrefaulter() {
     }
     FWake.notify_one();
     FThread.join();
-    ::mallopt(M_TOP_PAD, DefaultTopPad);
+    if (Prefaulters.fetch_sub(1) == 1) ::mallopt(M_TOP_PAD, DefaultTopPad);
 }
 
 void THeapPrefaulter::Run(std::uintptr_t From) {

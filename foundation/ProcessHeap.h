@@ -38,13 +38,11 @@ public:
 // hundred megabytes page by page, and the kernel's fault for each new page
 // took a tenth of the parse; the thread takes that work to another core. The
 // heap grows ahead of its requests meanwhile, by up to a few megabytes, so
-// that the thread keeps ahead. Pages the heap gives back are left alone, and nothing is written:
-// the kernel only maps the pages as if they had been. The thread looks every
-// half millisecond: a heap that gives pages back and grows again in between
-// faults for those pages as without it (a parse of the largest library here
-// never does). Where the kernel cannot
-// (before Linux 5.14) the thread ends and the heap is as without it. One at a
-// time in a process.
+// that the thread keeps ahead. Nothing is written: the kernel only maps the
+// pages as if they had been. Pages the heap gives back are left alone, and
+// made ready again when it takes them back. Where the kernel cannot (before
+// Linux 5.14) the thread ends and the heap is as without it. Runs side by
+// side in one process may each have one.
 class THeapPrefaulter {
 public:
     THeapPrefaulter();
