@@ -15,6 +15,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
+#include "foundation/GThread.h"
 #include "foundation/GTimer.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -234,28 +235,7 @@ void TCodeHandler::SortElements() {
                         (void)base->Owner()->NameView(scratch);
                 }
     }
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto sortSome = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < lists.size();) {
-            try {
-                lists[i]->Sort();
-            } catch (...) {
-                const std::lock_guard guard(failureLock);
-                if (!failure) failure = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (std::size_t t = 1; t < wanted; ++t) threads.emplace_back(sortSome);
-    } catch (const std::system_error&) {
-        // Fewer threads to be had: those there are sort them all.
-    }
-    sortSome();
-    for (std::thread& t : threads) t.join();
-    if (failure) std::rethrow_exception(failure);
+    RunTasksOnThreads(lists.size(), wanted, [&lists](std::size_t i) { lists[i]->Sort(); });
 }
 
 TAbsElement* TCodeHandler::FindPredefinedIdentifier(const std::string& Name) const {

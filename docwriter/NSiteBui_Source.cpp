@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
@@ -13,6 +15,7 @@
 #include "docwriter/NUtils.h"
 #include "docwriter/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/GThread.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
@@ -425,16 +428,36 @@ void TSiteSourceExcerpts::ShareNameIndex(const TSiteSourceExcerpts& From) {
 void TSiteSourceExcerpts::PrepareCandidates() {
     const TNameIndex& index = NameIndex();
     const TStringTable& names = FHandler.Globals().StringTable();
-    auto shared = std::make_shared<std::unordered_map<std::int32_t, TKeyCandidates>>();
-    for (const auto& [key, range] : index.Ranges) {
+    // Only a name with many candidates is indexed: one whose own elements
+    // and the most generic declarations any name has are few cannot be, and
+    // its list is not made here at all (most names).
+    std::size_t mostGenerics = 0;
+    for (const auto& [name, generics] : index.GenericsByName) mostGenerics = std::max(mostGenerics, generics.size());
+    std::vector<std::pair<std::size_t, std::int32_t>> keys;  // (own elements, key)
+    for (std::size_t key = 0; key < index.Ranges.size(); ++key) {
+        const auto [begin, end] = index.Ranges[key];
+        std::size_t own = 0;
+        for (std::uint32_t i = begin; i < end; ++i) own += index.ByKey[i].List != kModulesPlace;
+        if (own + mostGenerics > kFewCandidates) keys.emplace_back(own, static_cast<std::int32_t>(key));
+    }
+    // The names with the most elements first, on several threads when there
+    // are many: they only read the model and the index.
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    std::vector<TKeyCandidates> made(keys.size());
+    constexpr std::size_t kKeysForThreads = 256;
+    const std::size_t threads =
+        keys.size() < kKeysForThreads ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    RunTasksOnThreads(keys.size(), threads, [&](std::size_t i) {
         // A name is looked up with the generic declarations of its text in
         // lower case, the same for every spelling the key stands for.
+        const std::int32_t key = keys[i].second;
         const auto generics = index.GenericsByName.find(AsciiLowerCase(names.GetString(key)));
-        TKeyCandidates k =
-            MakeCandidates(index, key, generics == index.GenericsByName.end() ? nullptr : &generics->second);
-        // The others are few and quickly made where they are asked for.
-        if (k.Indexed) shared->emplace(key, std::move(k));
-    }
+        made[i] = MakeCandidates(index, key, generics == index.GenericsByName.end() ? nullptr : &generics->second);
+    });
+    auto shared = std::make_shared<std::unordered_map<std::int32_t, TKeyCandidates>>();
+    // The others are few and quickly made where they are asked for.
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (made[i].Indexed) shared->emplace(keys[i].second, std::move(made[i]));
     FSharedCandidates = std::move(shared);
 }
 
@@ -461,15 +484,21 @@ const TSiteSourceExcerpts::TNameIndex& TSiteSourceExcerpts::NameIndex() {
             index->GenericsByName[AsciiLowerCase(name)].push_back({e, place});
         }
     }
-    // By key; each key's in list order, and in each list in its order.
-    std::stable_sort(all.begin(), all.end(), [](const TEntry& A, const TEntry& B) { return A.Key < B.Key; });
-    index->ByKey.reserve(all.size());
-    for (std::size_t i = 0; i < all.size();) {
-        const std::int32_t key = all[i].Key;
-        const auto begin = static_cast<std::uint32_t>(index->ByKey.size());
-        for (; i < all.size() && all[i].Key == key; ++i) index->ByKey.push_back(all[i].Candidate);
-        index->Ranges.emplace(key, std::pair(begin, static_cast<std::uint32_t>(index->ByKey.size())));
+    // By key; each key's in list order, and in each list in its order: a
+    // counting sort, keys being the string table's numbers.
+    std::int32_t maxKey = -1;
+    for (const TEntry& entry : all) maxKey = std::max(maxKey, entry.Key);
+    index->Ranges.assign(static_cast<std::size_t>(maxKey + 1), {0, 0});
+    for (const TEntry& entry : all) ++index->Ranges[static_cast<std::size_t>(entry.Key)].second;
+    std::uint32_t at = 0;
+    for (auto& [begin, end] : index->Ranges) {
+        begin = at;
+        at += end;
+        end = begin;
     }
+    index->ByKey.resize(all.size());
+    for (const TEntry& entry : all)
+        index->ByKey[index->Ranges[static_cast<std::size_t>(entry.Key)].second++] = entry.Candidate;
     FNameIndex = std::move(index);
     return *FNameIndex;
 }
@@ -497,12 +526,12 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
 auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t Key,
                                          const std::vector<TCandidate>* Generics) -> TKeyCandidates {
     std::size_t next = 0, end = 0;
-    if (Key != -1)
-        if (const auto range = index.Ranges.find(Key); range != index.Ranges.end()) {
-            next = range->second.first;
-            end = range->second.second;
-        }
+    if (Key >= 0 && static_cast<std::size_t>(Key) < index.Ranges.size()) {
+        next = index.Ranges[static_cast<std::size_t>(Key)].first;
+        end = index.Ranges[static_cast<std::size_t>(Key)].second;
+    }
     TKeyCandidates k;
+    k.List.reserve(end - next + (Generics != nullptr ? Generics->size() : 0));
     for (int place = 0; place <= kModulesPlace; ++place) {
         if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
         if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
@@ -515,10 +544,16 @@ auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t K
         if (place == kParamsPlace) k.ParamsEnd = static_cast<int>(k.List.size());
     }
 
-    constexpr int kFewCandidates = 8;
-    if (k.ModulesBegin > kFewCandidates) {
+    if (k.ModulesBegin > static_cast<int>(kFewCandidates)) {
         k.Indexed = true;
         auto add = [&](const TLoc& Loc, int I) { k.ByLoc.emplace_back(Loc.ModuleLine(), I); };
+        std::size_t locs = 0;
+        for (int i = 0; i < k.ModulesBegin; ++i) {
+            const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
+            const auto* base = ElemCast<TAbsBaseElement>(e);
+            locs += 2 + (base != nullptr ? static_cast<std::size_t>(base->NumRefs()) : 0);
+        }
+        k.ByLoc.reserve(locs);
         for (int i = 0; i < k.ModulesBegin; ++i) {
             const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
             if (e->Declared()) add(e->DeclarationBeginsLoc(), i);

@@ -132,6 +132,9 @@ private:
         int List;
     };
     static constexpr int kModulesPlace = 15;
+    // Names with more candidates than this (other than modules) have them
+    // indexed by location.
+    static constexpr std::size_t kFewCandidates = 8;
     static constexpr int kParamsPlace = 2;
     static constexpr int kFieldInstancesPlace = 13;
     struct TKeyCandidates {
@@ -157,7 +160,7 @@ private:
     // lower-case name without parameters: one look-up per name instead of
     // one per list.
     struct TNameIndex {
-        std::unordered_map<std::int32_t, std::pair<std::uint32_t, std::uint32_t>> Ranges;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> Ranges;  // by key
         std::vector<TCandidate> ByKey;
         std::unordered_map<std::string, std::vector<TCandidate>> GenericsByName;
     };

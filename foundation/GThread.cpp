@@ -1,6 +1,9 @@
 #include "foundation/GThread.h"
 
+#include <algorithm>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 namespace orl {
 namespace {
@@ -85,6 +88,30 @@ void RunInWaitThread(TWaitThread*& thread, TThreadMethod action) {
     } clear{thread};
     thread = worker.get();
     StartAndWait(*worker, true);
+}
+
+void RunTasksOnThreads(std::size_t Count, std::size_t Threads, const std::function<void(std::size_t)>& Task) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto runSome = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < Count;) {
+            try {
+                Task(i);
+            } catch (...) {
+                const std::lock_guard guard(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t t = 1; t < std::min(Threads, Count); ++t) threads.emplace_back(runSome);
+    } catch (const std::system_error&) {
+    }
+    runSome();
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace orl

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -84,5 +85,12 @@ void StartAndWait(TWaitThread& thread, bool msgWait);
 // messages). `thread` points to the worker while it runs and is nullptr
 // afterwards, also when the action's exception is raised again here.
 void RunInWaitThread(TWaitThread*& thread, TThreadMethod action);
+
+// Runs Task(0) .. Task(Count - 1) on up to Threads threads, the calling one
+// among them, each task on one thread, taken in order as threads come free
+// (put the longest first). The first exception that leaves a task is raised
+// here once all have ended; the tasks after it still run. Fewer threads to be
+// had than asked for: those there are run them all.
+void RunTasksOnThreads(std::size_t Count, std::size_t Threads, const std::function<void(std::size_t)>& Task);
 
 }  // namespace orl

@@ -1,6 +1,12 @@
 #include "foundation/GThread.h"
 
+#include <atomic>
 #include <future>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,3 +78,36 @@ TEST(GThread, ASimpleThreadOutlivesItsStarter) {
 
 }  // namespace
 }  // namespace orl
+
+// Every task runs once, on the threads asked for at most; a failing task
+// does not stop the others, and its exception (the first) reaches the caller
+// once all have ended.
+TEST(GThread, TasksOnThreadsRunOnceEachAndTheFirstFailureReachesTheCaller) {
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}, std::size_t{64}}) {
+        constexpr std::size_t kTasks = 500;
+        std::vector<std::atomic<int>> runs(kTasks);
+        std::mutex lock;
+        std::set<std::thread::id> ids;
+        orl::RunTasksOnThreads(kTasks, threads, [&](std::size_t i) {
+            ++runs[i];
+            const std::lock_guard guard(lock);
+            ids.insert(std::this_thread::get_id());
+        });
+        for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+        EXPECT_LE(ids.size(), threads);
+        EXPECT_TRUE(ids.count(std::this_thread::get_id()) == 1 || threads > 1);
+    }
+    orl::RunTasksOnThreads(0, 8, [](std::size_t) { FAIL() << "no task to run"; });
+
+    std::atomic<int> done{0};
+    try {
+        orl::RunTasksOnThreads(100, 4, [&](std::size_t i) {
+            if (i == 10) throw std::runtime_error("task 10");
+            ++done;
+        });
+        FAIL() << "the failure was not raised";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "task 10");
+    }
+    EXPECT_EQ(done.load(), 99);
+}
