@@ -30,6 +30,14 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 // glibc's default room at the heap's top (mallopt(3)), which it has no call
 // to read back either.
 constexpr int DefaultTopPad = 128 * 1024;
+// Setting the room at the top also stops glibc's sliding threshold for
+// giving large blocks mappings of their own, at 128 KB: the documents' large
+// buffers were then mapped and unmapped one by one, 3 to 5 % more processor
+// time for the documents. After the prefaulter the thresholds are set where
+// a freed block of 4 MB slides them: the documents map as few blocks as they
+// did before the prefaulter (106 mappings against 128 on one library; 395
+// with the threshold left).
+constexpr int AfterPrefaultMmapThreshold = 4 * 1024 * 1024;
 // The heap grows by this much beyond each request while the prefaulter runs,
 // a thirty-second of its growth so far within these bounds: a parse takes it
 // in a few milliseconds, the thread makes it ready in less. It is in memory
@@ -84,7 +92,11 @@ THeapPrefaulter::~THeapPrefaulter() {
     }
     FWake.notify_one();
     FThread.join();
-    if (Prefaulters.fetch_sub(1) == 1) ::mallopt(M_TOP_PAD, DefaultTopPad);
+    if (Prefaulters.fetch_sub(1) == 1) {
+        ::mallopt(M_TOP_PAD, DefaultTopPad);
+        ::mallopt(M_MMAP_THRESHOLD, AfterPrefaultMmapThreshold);
+        ::mallopt(M_TRIM_THRESHOLD, 2 * AfterPrefaultMmapThreshold);
+    }
 }
 
 void THeapPrefaulter::Run(std::uintptr_t From) {

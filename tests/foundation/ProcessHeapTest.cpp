@@ -205,3 +205,18 @@ TEST(ProcessHeap, PrefaulterFollowsAHeapThatShrinksAndGrows) {
     EXPECT_GT(Grown.second, 64);
     EXPECT_EQ(Grown.first, Grown.second);
 }
+
+// A block of a megabyte comes from the heap after the prefaulter as before
+// it (the heap's threshold for mappings of their own had slid above it), not
+// from a mapping made and unmade for it.
+TEST(ProcessHeap, AfterThePrefaulterLargeBlocksComeFromTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    { orl::THeapPrefaulter Prefaulter; }
+    void* Block = std::malloc(1 << 20);
+    const auto At = reinterpret_cast<std::uintptr_t>(Block);
+    const auto HeapEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    EXPECT_TRUE(At < HeapEnd && HeapEnd - At < (std::uintptr_t{1} << 30)) << "a mapping of its own";
+    std::free(Block);
+}
