@@ -49,6 +49,7 @@ std::uintptr_t TopPadFor(std::uintptr_t Growth) {
     return std::clamp<std::uintptr_t>(Growth / 32 / MinPrefaultTopPad * MinPrefaultTopPad, MinPrefaultTopPad,
                                       MaxPrefaultTopPad);
 }
+
 // Pages made ready in one call. The kernel holds the process's map while it
 // works, and the heap's own growth waits meanwhile.
 constexpr std::uintptr_t PrefaultStep = 512 * 1024;
@@ -131,6 +132,7 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
         } else if (Error == ENOMEM) {
             // The heap shrank meanwhile: start again from its new end.
             Ready = HeapEnd();
+            From = std::min(From, Ready);
         } else if (Error != EINTR && Error != EAGAIN) {
             return;  // no such advice here, or memory the kernel will not map
         }
