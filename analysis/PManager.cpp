@@ -216,10 +216,9 @@ void TCodeHandler::SortElements() {
     constexpr int kItemsForThreads = 5000;
     int numItems = 0;
     for (const TIdList* list : lists) numItems += list->NumItems();
+    // (RunTasksOnThreads starts no more threads than there are lists.)
     const std::size_t wanted =
-        numItems < kItemsForThreads
-            ? 1
-            : std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), lists.size());
+        numItems < kItemsForThreads ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::stable_sort(lists.begin(), lists.end(),
                      [](const TIdList* a, const TIdList* b) { return a->NumItems() > b->NumItems(); });
     // The keys are made of names. An element makes its name on first use

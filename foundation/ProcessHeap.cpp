@@ -63,7 +63,10 @@ constexpr std::uintptr_t PrefaultRecheck = 16 * 1024 * 1024;
 // Prefaulters alive: the heap gets its default room back when the last ends.
 std::atomic<int> Prefaulters{0};
 
-std::uintptr_t PageSize() { return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)); }
+std::uintptr_t PageSize() {
+    static const auto Size = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return Size;
+}
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(PageSize() - 1); }
 
