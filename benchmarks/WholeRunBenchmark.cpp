@@ -27,9 +27,10 @@
 //
 // Peak memory per step: the larger of the resident set's high-water mark,
 // reset as the step starts ("5" into /proc/self/clear_refs) and read (VmHWM)
-// as it ends, and the resident set sampled every 2 ms (the kernel updates the
-// mark only on some of the ways memory goes back, so it alone can miss a
-// peak). Processor time is that of all threads of the process and of the
+// as it ends, and the memory of the run sampled every 2 ms: the resident set
+// and what the worker processes hold of their own (see TResidentSampler; the
+// kernel updates the mark only on some of the ways memory goes back, so it
+// alone can miss a peak). Processor time is that of all threads of the process and of the
 // child processes waited for (the HTML Help compiler).
 
 #include <malloc.h>
@@ -45,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,15 +162,43 @@ long ResidentKB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The largest resident set seen since the last Restart.
+// A process's anonymous resident memory, from /proc/<pid>/status; 0 for a
+// process gone.
+long AnonymousKB(const std::string& Pid) {
+    std::ifstream in("/proc/" + Pid + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 8, "RssAnon:") == 0) return std::atol(line.c_str() + 9);
+    return 0;
+}
+
+// The processes this one made and has not waited for: the document workers,
+// the old site's eraser, a help compiler. Every thread's, as a worker is the
+// child of the thread that forked it (or its forker's).
+std::vector<std::string> ChildProcesses() {
+    std::vector<std::string> pids;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream in(task.path() / "children");
+        std::string pid;
+        while (in >> pid) pids.push_back(pid);
+    }
+    return pids;
+}
+
+// The largest memory of the run seen since the last Restart: the process's
+// resident set and what its child processes hold of their own. A worker is
+// forked with the parent's pages, shared until written: it holds of its own
+// what it has beyond the anonymous memory it was forked with (the parent's
+// when it was first seen). The copies of shared pages a worker writes to are
+// not counted (the kernel's exact count, smaps_rollup, takes milliseconds
+// for each worker): the children's figure is a lower bound, 0.6 to 1.5 MB a
+// worker short on the largest public library.
 class TResidentSampler {
 public:
     TResidentSampler() : FThread([this] {
         while (!FStop.load()) {
-            const long now = ResidentKB();
-            long seen = FMax.load();
-            while (now > seen && !FMax.compare_exchange_weak(seen, now)) {
-            }
+            Sample();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }) {}
@@ -176,12 +206,45 @@ public:
         FStop = true;
         FThread.join();
     }
-    void Restart() { FMax = ResidentKB(); }
-    long MaxKB() const { return std::max(FMax.load(), ResidentKB()); }
+    void Restart() {
+        const std::lock_guard lock(FMutex);
+        FMax = ResidentKB();
+        FMaxChildren = 0;
+    }
+    long MaxKB() {
+        Sample();
+        const std::lock_guard lock(FMutex);
+        return FMax;
+    }
+    // The children's share of the largest figure.
+    long MaxChildrenKB() {
+        const std::lock_guard lock(FMutex);
+        return FMaxChildren;
+    }
 
 private:
+    void Sample() {
+        const long own = ResidentKB();
+        long children = 0;
+        const std::vector<std::string> pids = ChildProcesses();
+        const std::lock_guard lock(FMutex);
+        if (!pids.empty()) {
+            const long ownAnonymous = AnonymousKB("self");
+            for (const std::string& pid : pids) {
+                const long base = FBase.try_emplace(pid, ownAnonymous).first->second;
+                children += std::max(0L, AnonymousKB(pid) - base);
+            }
+        }
+        if (own + children > FMax) {
+            FMax = own + children;
+            FMaxChildren = children;
+        }
+    }
+
+    std::mutex FMutex;
+    std::map<std::string, long> FBase;  // a child's anonymous memory when forked
+    long FMax = 0, FMaxChildren = 0;
     std::atomic<bool> FStop{false};
-    std::atomic<long> FMax{0};
     std::thread FThread;
 };
 
@@ -209,6 +272,7 @@ double Now() {
 struct TFigures {
     double Wall = 0, Cpu = 0;
     long PeakKB = 0;
+    long WorkersKB = 0;  // the child processes' own memory at the peak
 };
 
 double Median(std::vector<double> v) {
@@ -272,8 +336,9 @@ int main(int argc, char** argv) {
                     start = {Now(), CpuSeconds(), 0};
                     return;
                 }
-                const long peak = std::max(peakPerStep ? StatusKB("VmHWM:") : 0, sampler.MaxKB());
-                steps[step].push_back({Now() - start.Wall, CpuSeconds() - start.Cpu, peak});
+                const long sampled = sampler.MaxKB(), mark = peakPerStep ? StatusKB("VmHWM:") : 0;
+                steps[step].push_back({Now() - start.Wall, CpuSeconds() - start.Cpu, std::max(mark, sampled),
+                                       sampled >= mark ? sampler.MaxChildrenKB() : 0});
             };
             // The console's output as it prints it, kept for its last lines.
             std::ostringstream out;
@@ -288,7 +353,11 @@ int main(int argc, char** argv) {
             const double wall0 = Now(), cpu0 = CpuSeconds();
             RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs, &eraser);
             TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
-            for (auto& [step, figures] : steps) whole.PeakKB = std::max(whole.PeakKB, figures.back().PeakKB);
+            for (auto& [step, figures] : steps)
+                if (figures.back().PeakKB > whole.PeakKB) {
+                    whole.PeakKB = figures.back().PeakKB;
+                    whole.WorkersKB = figures.back().WorkersKB;
+                }
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
             wholes.push_back(whole);
             // What the run started with: what earlier runs left in memory.
@@ -310,18 +379,21 @@ int main(int argc, char** argv) {
         // A later run in this process starts with what the earlier ones
         // left in memory; the console program makes one run per process, so
         // the first run's peaks are shown beside the medians.
-        std::printf("\n%-20s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
-                    "peak MB", "run 1 MB", args.Runs, args.Runs > 1 ? "s" : "");
+        // Peak memory is the run's: the process and its worker processes'
+        // own ("of which workers").
+        std::printf("\n%-20s %9s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
+                    "peak MB", "workers", "run 1 MB", args.Runs, args.Runs > 1 ? "s" : "");
         const auto row = [](const char* name, const std::vector<TFigures>& f) {
-            std::vector<double> wall, cpu, peak;
+            std::vector<double> wall, cpu, peak, workers;
             for (const TFigures& x : f) {
                 wall.push_back(x.Wall);
                 cpu.push_back(x.Cpu);
                 peak.push_back(x.PeakKB);
+                workers.push_back(x.WorkersKB);
             }
             const double w = Median(wall), c = Median(cpu);
-            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0, Median(peak) / 1024.0,
-                        f.empty() ? 0.0 : f.front().PeakKB / 1024.0);
+            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0,
+                        Median(peak) / 1024.0, Median(workers) / 1024.0, f.empty() ? 0.0 : f.front().PeakKB / 1024.0);
         };
         std::vector<TFigures> between(args.Runs);
         for (int run = 0; run < args.Runs; ++run) between[run] = wholes[run];
@@ -330,7 +402,7 @@ int main(int argc, char** argv) {
             for (int run = 0; run < args.Runs && run < static_cast<int>(figures.size()); ++run) {
                 between[run].Wall -= figures[run].Wall;
                 between[run].Cpu -= figures[run].Cpu;
-                between[run].PeakKB = 0;
+                between[run].PeakKB = between[run].WorkersKB = 0;
             }
         }
         row("between the steps", between);
