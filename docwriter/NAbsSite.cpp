@@ -361,6 +361,16 @@ void TAbsSiteBuilder::Process() {
     FLastStylesheetFrom = nullptr;
     FLastDone = {nullptr, {}};
 
+    // The worker processes share the stylesheets compiled before they are
+    // forked; each would otherwise compile them again, half a megabyte each.
+    // They are made on a thread of their own while this one makes the
+    // documents ready (on one: compiles on several only wait for each other
+    // on the heap's lock).
+    TSharedStylesheets SharedStyleResults;
+    std::jthread SharedStyles;
+    if (FNumProcesses > 1)
+        SharedStyles = std::jthread([this, &SharedStyleResults] { SharedStyleResults = SharedStylesheets(); });
+
     // The files of the documents known now are made ahead, while the export
     // may still be loading; a document given up leaves none behind.
     std::vector<std::string> Paths;
@@ -418,6 +428,10 @@ void TAbsSiteBuilder::Process() {
             }
         });
     };
+    if (SharedStyles.joinable()) {
+        SharedStyles.join();
+        for (auto& [Key, Compiled] : SharedStyleResults) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
+    }
     // Without a single worker process (no fork allowed) this thread makes
     // them all.
     if (FNumProcesses <= 1 || !ProcessInWorkers(FNumProcesses, *Workers[0])) {
@@ -482,6 +496,55 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
     FWake.notify_all();
 }
 
+std::string TAbsSiteBuilder::StylesheetText(TQsTaggedDocProducer& P, const std::string& Template, bool& ElementBound,
+                                            TWorker* W) {
+    // Whether a tag gave anything but itself with the mark.
+    ElementBound = false;
+    P.SetOnTag([this, W, &ElementBound](TTaggedDocProducer& S, const std::string& T, std::string& R) {
+        if (W != nullptr) TestStopInDocument(*W);
+        DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
+        if (!ElementBound)
+            ElementBound = R.size() != T.size() + FTagMark.size() + 3 || R.compare(0, 2, "{#") != 0 ||
+                           R.compare(2, FTagMark.size(), FTagMark) != 0 ||
+                           R.compare(2 + FTagMark.size(), T.size(), T) != 0 || R.back() != '}';
+    });
+    P.SetDoc(&Template);
+    P.SetTagMark({});
+    return P.GetContent();
+}
+
+TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets() {
+    TSharedStylesheets Compiled;
+    std::vector<std::string> Names;  // a few: one a template
+    for (std::size_t I = FNextJob; I < FJobs.size(); ++I) {
+        const TJob& Job = FJobs[I];
+        if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+        std::string Name = GetTemplateFileName(Job.Obj, Job.FileName);
+        if (std::find(Names.begin(), Names.end(), Name) != Names.end()) continue;
+        Names.push_back(Name);
+        try {
+            const std::string* Template = &SelectTemplate(Job.Obj, Job.FileName);
+            // Without an element: the tags that would give its text give
+            // other text, which marks the stylesheet as each document's just
+            // as well, and the model is not read while this thread's caller
+            // makes it ready for reads from several threads.
+            TQsTaggedDocProducer P;
+            bool ElementBound = false;
+            std::string Text = StylesheetText(P, *Template, ElementBound, nullptr);
+            if (ElementBound) continue;  // each document's own
+            const std::string BaseUrl = FTemplateDir + Name;
+            TWorker::TSameForAll Style{std::string(), TXslStylesheet::Compile(Text, BaseUrl, &FIncludeFilter)};
+            Style.Stylesheet = std::move(Text);
+            Compiled.emplace_back(std::pair(Template, BaseUrl), std::move(Style));
+        } catch (...) {
+            // A missing template, failing tags or a stylesheet that does not
+            // compile is left to the template's documents, which fail as
+            // they would have, with their own details.
+        }
+    }
+    return Compiled;
+}
+
 void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName) {
     TQsTaggedDocProducer& P = W.Producer;
     const std::string* Template = nullptr;
@@ -512,19 +575,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         Stylesheet = &Kept->second.Stylesheet;
         Style = Kept->second.Style;
     } else {
-        // Whether a tag gave anything but itself with the mark.
         bool ElementBound = false;
-        P.SetOnTag([this, &W, &ElementBound](TTaggedDocProducer& S, const std::string& T, std::string& R) {
-            TestStopInDocument(W);
-            DoPostTag(static_cast<TQsTaggedDocProducer&>(S), T, R);
-            if (!ElementBound)
-                ElementBound = R.size() != T.size() + FTagMark.size() + 3 || R.compare(0, 2, "{#") != 0 ||
-                               R.compare(2, FTagMark.size(), FTagMark) != 0 ||
-                               R.compare(2 + FTagMark.size(), T.size(), T) != 0 || R.back() != '}';
-        });
-        P.SetDoc(Template);
-        P.SetTagMark({});
-        P.LastStylesheet = P.GetContent();
+        P.LastStylesheet = StylesheetText(P, *Template, ElementBound, &W);
         Stylesheet = &P.LastStylesheet;
         if (!ElementBound) {
             Kept = W.SameForAll.try_emplace({Template, BaseUrl}).first;

@@ -198,6 +198,18 @@ private:
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
+    // The template's text after the pass before the XSL one. ElementBound is
+    // set when a tag there gave text of the document's own: the stylesheet
+    // is then the document's, not the template's. W, when given, is tested
+    // for a stop at every tag.
+    std::string StylesheetText(TQsTaggedDocProducer& P, const std::string& Template, bool& ElementBound, TWorker* W);
+    // The stylesheets of the templates of the documents queued that are the
+    // same for every document of their template, compiled (the others are
+    // left to their documents). Reads the queue, the templates and the
+    // options, not the model.
+    using TSharedStylesheets =
+        std::vector<std::pair<std::pair<const std::string*, std::string>, TWorker::TSameForAll>>;
+    TSharedStylesheets SharedStylesheets();
     void WorkerLoop(TWorker& W);
     // In the tag handlers of a document: ECancelled once a stop is pending
     // or another document failed.

@@ -258,9 +258,10 @@ TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
 TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
     // A template may take its element through a tag of the XSL pass as well
     // as through the parameters: its text then differs per document, and
-    // no document gets another's.
-    for (const int Threads : {1, 3}) {
-        TSiteRun S("self_tag_" + std::to_string(Threads));
+    // no document gets another's, nor in worker processes, which share the
+    // stylesheets that are the same for every document.
+    for (const auto [Threads, Processes] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{1, 3}}) {
+        TSiteRun S("self_tag_" + std::to_string(Threads) + "_" + std::to_string(Processes));
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
         std::string T = ReadFileBytes(S.Templates + "Class.xsl");
         const std::string Anchor = "<dl class=\"facts\">";
@@ -268,7 +269,7 @@ TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
         ASSERT_NE(At, std::string::npos);
         T.insert(At + Anchor.size(), "<dt>Self</dt><dd class=\"selftag\">{#selfID}</dd>");
         WriteFileBytes(S.Templates + "Class.xsl", T);
-        S.Build(Threads);
+        S.Build(Threads, Processes);
         int Tagged = 0;
         for (const auto& [Name, Page] : S.Pages()) {
             const std::size_t P = Page.find("<dd class=\"selftag\">");
@@ -277,7 +278,7 @@ TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
             const std::size_t From = P + std::string("<dd class=\"selftag\">").size();
             EXPECT_EQ(Page.substr(From, Page.find('<', From) - From) + ".htm", Name);
         }
-        EXPECT_GE(Tagged, 2) << Threads;
+        EXPECT_GE(Tagged, 2) << Threads << " " << Processes;
     }
 }
 
