@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
@@ -254,6 +258,7 @@ public:
         if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
     }
     bool Ok() const { return FDoc != nullptr; }
+    xmlDocPtr Document() const { return FDoc; }
     xmlNodePtr Root() const { return reinterpret_cast<xmlNodePtr>(FDoc); }
 
     xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Class = nullptr) {
@@ -322,55 +327,176 @@ void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, con
     }
 }
 
-}  // namespace
-
-void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
-    xmlNodeSetPtr Records = nullptr;
+// What the rows of a list are made of besides their records.
+struct TRowsOf {
+    bool Items = false;       // the index's "li" items rather than a table's "tr" rows
+    bool WithModule = false;  // rows: with the module's column
     std::string Extension;
-    bool WithModule = false;
-    if (!PopArguments(Ctxt, NArgs, 3, Records, Extension, &WithModule)) return;
-    TFragment F(Ctxt);
-    if (F.Ok()) {
-        for (const xmlNode* R : SortedByName(Records)) {
-            xmlNodePtr Tr = F.Element(nullptr, "tr");
-            const bool Element = R->type == XML_ELEMENT_NODE;
-            xmlNodePtr Td = F.Element(Tr, "td");
-            if (Element && LinkIsOne(R))
-                F.Link(Td, AttributeOr(R, "id"), Extension, Title(R));
-            else if (Element)
-                F.Text(Td, Title(R));
-            F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
-            if (WithModule) {
-                const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
-                AddLink(F, F.Element(Tr, "td"), Ctxt, M, Extension, false);
-            }
-            F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
-        }
+};
+
+// One "tr" of the template "recordtable".
+void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R, const TRowsOf& Of) {
+    xmlNodePtr Tr = F.Element(nullptr, "tr");
+    const bool Element = R->type == XML_ELEMENT_NODE;
+    xmlNodePtr Td = F.Element(Tr, "td");
+    if (Element && LinkIsOne(R))
+        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Title(R));
+    else if (Element)
+        F.Text(Td, Title(R));
+    F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
+    if (Of.WithModule) {
+        const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
+        AddLink(F, F.Element(Tr, "td"), Ctxt, M, Of.Extension, false);
     }
+    F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
+}
+
+// One "li" of the index page.
+void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
+    xmlNodePtr Li = F.Element(nullptr, "li");
+    const bool Element = R->type == XML_ELEMENT_NODE;
+    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Element ? Title(R) : std::string());
+    std::string Kind;
+    const bool HasKind = Element && Attribute(R, "kind", Kind);
+    F.Text(F.Element(Li, "span", "kindtag"), Kind);
+    // @kind != 'Module' is false without the attribute.
+    if (HasKind && Kind != "Module")
+        F.Text(F.Element(Li, "span", "where"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+}
+
+// The rows of these records, in their order: the whole list of
+// site:record-rows and site:index-items, or one block of it.
+void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNode* const> Records, const TRowsOf& Of) {
+    for (const xmlNode* R : Records)
+        if (Of.Items)
+            AddIndexItem(F, R, Of);
+        else
+            AddRecordRow(F, Ctxt, R, Of);
+}
+
+// site:record-rows and site:index-items.
+void RowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Items) {
+    xmlNodeSetPtr Records = nullptr;
+    TRowsOf Of;
+    Of.Items = Items;
+    if (!PopArguments(Ctxt, NArgs, Items ? 2 : 3, Records, Of.Extension, Items ? nullptr : &Of.WithModule)) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddRows(F, Ctxt, SortedByName(Records), Of);
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }
 
-void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+// What a fragment of blocks stands for: the sorted records it cuts into
+// blocks, what their rows are made of, and its block elements in order.
+struct TBlocks {
+    std::vector<const xmlNode*> Records;
+    TRowsOf Of;
+    std::size_t Size = 0;  // rows a block
+    std::vector<const xmlNode*> Elements;
+};
+
+}  // namespace
+
+// The fragments of blocks a transformation made, by their document. A
+// fragment the engine released keeps its entry until its document is taken
+// for another fragment of blocks, which replaces the entry: a block is known
+// by its element, which carries its number (nodes made by anyone else carry
+// none), and only when the entry holds that very element at that number.
+struct TRowBlocksScope::TTable {
+    std::unordered_map<const xmlDoc*, TBlocks> Fragments;
+
+    const TBlocks* BlocksOf(const xmlNode* N, std::size_t& Index) const {
+        if (N == nullptr || N->type != XML_ELEMENT_NODE || N->_private == nullptr || N->doc == nullptr ||
+            N->parent != reinterpret_cast<const xmlNode*>(N->doc))
+            return nullptr;
+        const auto It = Fragments.find(N->doc);
+        if (It == Fragments.end()) return nullptr;
+        Index = reinterpret_cast<std::uintptr_t>(N->_private) - 1;
+        const TBlocks& B = It->second;
+        return Index < B.Elements.size() && B.Elements[Index] == N ? &B : nullptr;
+    }
+};
+
+namespace {
+
+thread_local TRowBlocksScope::TTable* CurrentBlocks = nullptr;
+
+// site:record-blocks and site:index-blocks.
+void BlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Items) {
+    const int Expected = Items ? 3 : 4;
+    if (NArgs != Expected) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const double Size = xmlXPathPopNumber(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     xmlNodeSetPtr Records = nullptr;
-    std::string Extension;
-    if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
+    TRowsOf Of;
+    Of.Items = Items;
+    if (!PopArguments(Ctxt, Expected - 1, Expected - 1, Records, Of.Extension, Items ? nullptr : &Of.WithModule))
+        return;
+    std::vector<const xmlNode*> Sorted = SortedByName(Records);
+    xmlXPathFreeNodeSet(Records);
     TFragment F(Ctxt);
-    if (F.Ok()) {
-        for (const xmlNode* R : SortedByName(Records)) {
-            xmlNodePtr Li = F.Element(nullptr, "li");
-            const bool Element = R->type == XML_ELEMENT_NODE;
-            F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Extension,
-                   Element ? Title(R) : std::string());
-            std::string Kind;
-            const bool HasKind = Element && Attribute(R, "kind", Kind);
-            F.Text(F.Element(Li, "span", "kindtag"), Kind);
-            // @kind != 'Module' is false without the attribute.
-            if (HasKind && Kind != "Module")
-                F.Text(F.Element(Li, "span", "where"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+    if (F.Ok() && CurrentBlocks != nullptr) {
+        // The document may be one the engine released and gives out again.
+        CurrentBlocks->Fragments.erase(F.Document());
+        // Not less than one row a block (NaN is not), not more than all.
+        if (!Sorted.empty() && Size >= 1) {
+            TBlocks& B = CurrentBlocks->Fragments[F.Document()];
+            B.Size = Size < static_cast<double>(Sorted.size()) ? static_cast<std::size_t>(Size) : Sorted.size();
+            B.Records = std::move(Sorted);
+            B.Of = std::move(Of);
+            for (std::size_t From = 0; From < B.Records.size(); From += B.Size) {
+                xmlNodePtr E = F.Element(nullptr, "block");
+                E->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(B.Elements.size() + 1));
+                B.Elements.push_back(E);
+            }
         }
     }
-    xmlXPathFreeNodeSet(Records);
+    F.Push(Ctxt);
+}
+
+}  // namespace
+
+TRowBlocksScope::TRowBlocksScope() : FTable(std::make_unique<TTable>()), FOuter(CurrentBlocks) {
+    CurrentBlocks = FTable.get();
+}
+
+TRowBlocksScope::~TRowBlocksScope() { CurrentBlocks = FOuter; }
+
+void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RowsFunction(Ctxt, NArgs, false); }
+void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RowsFunction(Ctxt, NArgs, true); }
+void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, false); }
+void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, true); }
+
+void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return;
+    }
+    // The blocks among the nodes given, in the set's order; anything else
+    // (other nodes, texts, numbers) has no rows.
+    std::vector<std::pair<const TBlocks*, std::size_t>> Blocks;
+    if ((Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) && Arg->nodesetval != nullptr &&
+        CurrentBlocks != nullptr)
+        for (int I = 0; I < Arg->nodesetval->nodeNr; ++I) {
+            std::size_t Index = 0;
+            if (const TBlocks* B = CurrentBlocks->BlocksOf(Arg->nodesetval->nodeTab[I], Index))
+                Blocks.emplace_back(B, Index);
+        }
+    xmlXPathFreeObject(Arg);
+    TFragment F(Ctxt);
+    if (F.Ok())
+        for (const auto& [B, Index] : Blocks) {
+            const std::size_t From = Index * B->Size;
+            AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of);
+        }
     F.Push(Ctxt);
 }
 

@@ -7,6 +7,8 @@
 
 #include <libxml/xpathInternals.h>
 
+#include <memory>
+
 namespace orl {
 
 // site:record-rows(records, withmodule, extension): for each record, sorted
@@ -22,6 +24,36 @@ void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // one "li" as the index page writes it: the linked name, the kind and, but
 // for a module, the name of the module that holds it; as a fragment of them.
 void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// site:record-blocks(records, withmodule, extension, size) and
+// site:index-blocks(records, extension, size): the records sorted as above
+// and cut into blocks of size rows (the last may be shorter; a size below
+// one, or none, makes no block); as a fragment of one empty "block" a block.
+// site:rows-block(blocks): the rows of the blocks given, as site:record-rows
+// or site:index-items makes them, as a fragment; none for any other node or
+// value. The default templates copy a list into the page so, a block at a
+// time: made as one fragment, the rows of a large library's index were the
+// largest part of the run's memory, held once there and once in the page.
+void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// What the fragments of blocks made on this thread stand for, kept while one
+// of these lives: a transformation holds one from start to end, and its
+// fragments' records and blocks are forgotten with it on every way out
+// (errors and stops too). Without one, site:record-blocks makes no block.
+class TRowBlocksScope {
+public:
+    struct TTable;
+    TRowBlocksScope();
+    ~TRowBlocksScope();
+    TRowBlocksScope(const TRowBlocksScope&) = delete;
+    TRowBlocksScope& operator=(const TRowBlocksScope&) = delete;
+
+private:
+    std::unique_ptr<TTable> FTable;
+    TTable* FOuter;
+};
 
 // site:link(id, extension): what the template "link" writes for the record
 // of that id (as id() finds it): a link to its document when its @link is

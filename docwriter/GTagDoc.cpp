@@ -468,9 +468,11 @@ void ModuleRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnInd
 
 // site:block(node, n): the first node of the set given and the elements of
 // its name that follow it as siblings, n nodes in all at most; what
-// ". | following-sibling::tr[position() < n]" selects for a tr. Long tables
-// are cut into blocks so: the engine's axis walks every following sibling
-// for each block, which grows with the square of the rows.
+// ". | following-sibling::tr[position() < n]" selects for a tr. Long lists
+// made by a stylesheet (the contents page's, and the tables of templates
+// from before site:rows-block) are cut into blocks so: the engine's axis
+// walks every following sibling for each block, which grows with the square
+// of the rows.
 void BlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 2) {
         xmlXPathSetArityError(Ctxt);
@@ -600,7 +602,7 @@ void InitEngine() {
         xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
         ApplyReorderSetting();
         // libxslt's node-set(), which the default templates use to read the
-        // rows of a long table in blocks.
+        // items of a long list in blocks.
         xsltRegisterAllExtras();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
@@ -611,6 +613,9 @@ void InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "record-blocks", BAD_CAST SiteNamespace, RecordBlocksFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-blocks", BAD_CAST SiteNamespace, IndexBlocksFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "rows-block", BAD_CAST SiteNamespace, RowsBlockFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
@@ -1281,6 +1286,9 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     for (const auto& [Key, Value] : Params)
         xsltQuoteOneUserParam(Ctxt, BAD_CAST Key.c_str(), BAD_CAST Value.c_str());
 
+    // What the fragments of row blocks made by this transformation stand for,
+    // forgotten when it returns or throws.
+    const TRowBlocksScope RowBlocks;
     xmlDocPtr Result = nullptr;
     bool Cancelled = false;
     if (Stop == nullptr) {

@@ -1,10 +1,13 @@
 // The rows and index items made by the site functions against the
 // stylesheet loops they replace in the default templates: the same bytes for
-// every shape of record.
+// every shape of record. The per-block function's rows against the rows made
+// at once, and the per-block function handed what is no block of its own.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "docwriter/GTagDoc.h"
 
@@ -276,4 +279,112 @@ TEST(SiteRows, AWrongCallFailsTheTransformation) {
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-items('text', 'htm')"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:link('1')"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:refby-rows('1', 'htm')"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:record-blocks(/Items/Item, true(), 'htm')"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-blocks('text', 'htm', 200)"/>)X"), EXsltError);
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:rows-block()"/>)X"), EXsltError);
+}
+
+// The blocks cut the sorted rows in order, whatever the size asked for: none
+// for a size below one or none at all, one block for a size past the rows.
+TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
+    const std::string AllRows = Transformed(R"X(<xsl:copy-of select="site:record-rows(/Items/*, true(), 'htm')"/>)X");
+    const std::string AllItems = Transformed(R"X(<xsl:copy-of select="site:index-items(/Items/*, 'htm')"/>)X");
+    ASSERT_EQ(Occurrences(AllRows, "<tr>"), 16u);
+    const std::vector<std::pair<std::string, std::size_t>> Sizes = {
+        {"0", 0},        {"-1", 0}, {"number('x')", 0}, {"-1 div 0", 0}, {"0.5", 0}, {"1", 16},
+        {"2.5", 8},      {"3", 6},  {"16", 1},          {"17", 1},       {"1e300", 1},
+        {"1 div 0", 1}};
+    for (const auto& [Size, Blocks] : Sizes) {
+        SCOPED_TRACE("size " + Size);
+        const std::string Rows = Transformed(
+            "<xsl:for-each select=\"site:record-blocks(/Items/*, true(), 'htm', " + Size +
+            ")/block\"><b/><xsl:copy-of select=\"site:rows-block(.)\"/></xsl:for-each>");
+        EXPECT_EQ(Occurrences(Rows, "<b></b>"), Blocks);
+        std::string Joined = Rows;
+        for (std::size_t P; (P = Joined.find("<b></b>")) != std::string::npos;) Joined.erase(P, 7);
+        EXPECT_EQ(Joined, Blocks == 0 ? std::string() : AllRows);
+        // All the blocks at once are all the rows.
+        EXPECT_EQ(Transformed("<xsl:copy-of select=\"site:rows-block(site:index-blocks(/Items/*, 'htm', " + Size +
+                              ")/block)\"/>"),
+                  Blocks == 0 ? std::string() : AllItems);
+    }
+    // One block of the middle: the rows of its place only.
+    std::vector<std::size_t> Starts;
+    for (std::size_t P = AllRows.find("<tr>"); P != std::string::npos; P = AllRows.find("<tr>", P + 1)) Starts.push_back(P);
+    EXPECT_EQ(Transformed("<xsl:copy-of select=\"site:rows-block(site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/>"),
+              AllRows.substr(Starts[5], Starts[10] - Starts[5]) + "\n");
+}
+
+// Whatever is no block made by the functions has no rows: a record, the
+// export's root, a value of any other type, a fragment's root, elements the
+// stylesheet made (also in a document the engine gave out again after a
+// fragment of blocks) and a copy of a block. A fragment of blocks in a
+// document given out again has the rows of its own records.
+TEST(SiteRows, WhatIsNoBlockHasNoRows) {
+    const std::vector<std::pair<std::string, std::string>> Cases = {
+        {"a record", "/Items/Item[1]"},
+        {"the root", "/"},
+        {"a text", "'block'"},
+        {"a number", "1"},
+        {"a truth value", "true()"},
+        {"nothing", "/Items/Nothing"},
+        {"a fragment's root", "site:record-blocks(/Items/*, false(), 'htm', 2)"},
+        {"rows", "site:record-rows(/Items/*, false(), 'htm')/tr"},
+        {"elements of the stylesheet", "xslt:node-set($made)/block"},
+        {"a copy of a block", "xslt:node-set($copied)/block"}};
+    for (const auto& [Name, Argument] : Cases) {
+        SCOPED_TRACE(Name);
+        // A fragment of blocks made and given up, then the stylesheet's
+        // elements, as the engine hands out the document it gave up first.
+        EXPECT_EQ(Transformed(R"X(<xsl:for-each select="site:record-blocks(/Items/*, false(), 'htm', 1)/block"/>
+            <xsl:variable name="made"><block/><block/><block/></xsl:variable>
+            <xsl:variable name="copied"><xsl:copy-of select="site:record-blocks(/Items/*, false(), 'htm', 2)/block"/></xsl:variable>
+            <p><xsl:copy-of select="site:rows-block()X" + Argument + R"X()"/></p>)X"),
+                  "<p></p>\n");
+    }
+    const std::string Expected = Transformed(FunctionItems("/Items/Item[@link = '1']"));
+    EXPECT_EQ(Transformed(R"X(<xsl:for-each select="site:record-blocks(/Items/*, true(), 'htm', 1)/block"/>
+        <ul><xsl:for-each select="site:index-blocks(/Items/Item[@link = '1'], 'htm', 3)/block"><xsl:copy-of select="site:rows-block(.)"/></xsl:for-each></ul>)X"),
+              Expected);
+}
+
+// A transformation's blocks are known to it only: the next of the same
+// stylesheet, after one that made blocks and ended, failed or was stopped,
+// finds no rows for elements of its own, and makes its own blocks right.
+TEST(SiteRows, BlocksAreForgottenWhenTheTransformationEnds) {
+    const std::string Body = R"X(<xsl:choose>
+        <xsl:when test="$run = 'forge'">
+          <xsl:variable name="v1"><block/><block/><block/></xsl:variable>
+          <xsl:variable name="v2"><block/><block/><block/></xsl:variable>
+          <xsl:variable name="v3"><block/><block/><block/></xsl:variable>
+          <xsl:variable name="v4"><block/><block/><block/></xsl:variable>
+          <p><xsl:copy-of select="site:rows-block(xslt:node-set($v1)/block | xslt:node-set($v2)/block | xslt:node-set($v3)/block | xslt:node-set($v4)/block)"/></p></xsl:when>
+        <xsl:otherwise>
+          <xsl:variable name="b" select="site:record-blocks(/Items/*, true(), 'htm', 2)"/>
+          <table><xsl:for-each select="$b/block"><xsl:copy-of select="site:rows-block(.)"/></xsl:for-each></table>
+          <xsl:if test="$run = 'fail'"><xsl:message terminate="yes">stop</xsl:message></xsl:if>
+          <xsl:if test="$run = 'endless'"><xsl:for-each select="//node()"><xsl:for-each select="//node()">
+            <xsl:for-each select="//node()"><xsl:for-each select="//node()"><xsl:for-each select="//node()">
+              <xsl:if test="false()">x</xsl:if></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each></xsl:if>
+        </xsl:otherwise>
+      </xsl:choose></xsl:template><xsl:param name="run"/><xsl:template name="unused">)X";
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    const auto Style = TXslStylesheet::Compile(Sheet(Body), "/tmp/Index.xsl");
+    const auto Run = [&](const char* What, TTransformStop* Stop = nullptr) {
+        return Style->Transform(*Doc, {{"run", What}}, Stop);
+    };
+    const std::string Made = Run("make");
+    EXPECT_EQ(Made, Transformed(FunctionRows("/Items/*", true)));
+    EXPECT_EQ(Run("forge"), "<p></p>\n");
+    EXPECT_THROW(Run("fail"), EXsltError);
+    EXPECT_EQ(Run("forge"), "<p></p>\n");
+    TTransformStop Stop;
+    std::thread Stopper([&Stop] {
+        while (Stop.Running() == 0) std::this_thread::yield();
+        Stop.Stop();
+    });
+    EXPECT_THROW(Run("endless", &Stop), ECancelled);
+    Stopper.join();
+    EXPECT_EQ(Run("forge"), "<p></p>\n");
+    EXPECT_EQ(Run("make"), Made);
 }
