@@ -193,7 +193,8 @@ std::vector<std::string> ChildProcesses() {
 // when it was first seen). The copies of shared pages a worker writes to are
 // not counted (the kernel's exact count, smaps_rollup, takes milliseconds
 // for each worker): the children's figure is a lower bound, 0.6 to 1.5 MB a
-// worker short on the largest public library.
+// worker short on the largest public library in a first run, and far more in
+// a later one, whose workers find the free memory the run before left.
 class TResidentSampler {
 public:
     TResidentSampler() : FThread([this] {
@@ -379,10 +380,13 @@ int main(int argc, char** argv) {
         // A later run in this process starts with what the earlier ones
         // left in memory; the console program makes one run per process, so
         // the first run's peaks are shown beside the medians.
-        // Peak memory is the run's: the process and its worker processes'
-        // own ("of which workers").
-        std::printf("\n%-20s %9s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s", "CPU/wall",
-                    "peak MB", "workers", "run 1 MB", args.Runs, args.Runs > 1 ? "s" : "");
+        // Peak memory is the run's: the process and what its worker
+        // processes hold of their own ("workers", of it). A run after the
+        // first starts with the free memory the one before left, which its
+        // workers then write to unseen: the first run's figures are those of
+        // the console, one run a process.
+        std::printf("\n%-20s %9s %9s %9s %9s %9s %9s %9s   (median of %d run%s)\n", "step", "wall s", "CPU s",
+                    "CPU/wall", "peak MB", "workers", "run 1 MB", "workers", args.Runs, args.Runs > 1 ? "s" : "");
         const auto row = [](const char* name, const std::vector<TFigures>& f) {
             std::vector<double> wall, cpu, peak, workers;
             for (const TFigures& x : f) {
@@ -392,8 +396,9 @@ int main(int argc, char** argv) {
                 workers.push_back(x.WorkersKB);
             }
             const double w = Median(wall), c = Median(cpu);
-            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0,
-                        Median(peak) / 1024.0, Median(workers) / 1024.0, f.empty() ? 0.0 : f.front().PeakKB / 1024.0);
+            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0,
+                        Median(peak) / 1024.0, Median(workers) / 1024.0, f.empty() ? 0.0 : f.front().PeakKB / 1024.0,
+                        f.empty() ? 0.0 : f.front().WorkersKB / 1024.0);
         };
         std::vector<TFigures> between(args.Runs);
         for (int run = 0; run < args.Runs; ++run) between[run] = wholes[run];
