@@ -279,9 +279,12 @@
     <!-- The rows, sorted by name (the letters a-z as A-Z) and then by id:
          the name, linked when the record has a document; the kind; with
          "withmodule" the module; the short description ("shortdesc"). Made
-         by the site function, which on the indexes of a large library takes
-         a tenth of the time of this stylesheet's own loop. -->
-    <xsl:variable name="rows" select="site:record-rows($records, $withmodule, $extension)"/>
+         by the site functions, which on the indexes of a large library take
+         a tenth of the time of this stylesheet's own loop: "blocks" stands
+         for the rows in blocks of 200, and each block's rows are made only
+         as it is copied, so that the whole table is never held twice (as a
+         tree of rows and in the page). -->
+    <xsl:variable name="blocks" select="site:record-blocks($records, $withmodule, $extension, 200)"/>
     <xsl:variable name="cols">
       <colgroup><col class="c-name"/><col class="c-kind"/><xsl:if test="$withmodule"><col class="c-module"/></xsl:if><col/></colgroup>
     </xsl:variable>
@@ -290,11 +293,11 @@
         <xsl:copy-of select="$cols"/>
         <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
       </table>
-      <xsl:for-each select="$rows/tr[position() mod 200 = 1]">
+      <xsl:for-each select="$blocks/block">
         <div class="rowblock">
           <table class="list rows">
             <xsl:copy-of select="$cols"/>
-            <tbody><xsl:copy-of select="site:block(., 200)"/></tbody>
+            <tbody><xsl:copy-of select="site:rows-block(.)"/></tbody>
           </table>
         </div>
       </xsl:for-each>
@@ -303,7 +306,8 @@
 
   <!-- List items (li elements of a fragment, in their order) in blocks of
        200, each a list of its own with the class given, laid out by the
-       browser only when in view (see recordtable). -->
+       browser only when in view (see recordtable). The index writes its
+       long lists the same way from blocks made on demand (Index.xsl). -->
   <xsl:template name="listblocks">
     <xsl:param name="items"/>
     <xsl:param name="class"/>

@@ -27,14 +27,16 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- The records sorted by name and id, each an item of the linked name,
+       the kind and, but for a module, the module that holds it; in blocks
+       of 200 as "listblocks" writes them. Made by the site functions a
+       block at a time as it is copied: a letter's items made at once were
+       held twice, as a tree of their own and in the page. -->
   <xsl:template name="entries">
     <xsl:param name="records"/>
-    <xsl:call-template name="listblocks">
-      <xsl:with-param name="class" select="'index'"/>
-      <!-- Sorted by name and id: the linked name, the kind and, but for a
-           module, the module that holds it (made by the site function). -->
-      <xsl:with-param name="items" select="site:index-items($records, $extension)"/>
-    </xsl:call-template>
+    <xsl:for-each select="site:index-blocks($records, $extension, 200)/block">
+      <div class="rowblock"><ul class="index"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template name="sections">

@@ -1,7 +1,8 @@
 // The rows and index items made by the site functions against the
 // stylesheet loops they replace in the default templates: the same bytes for
-// every shape of record. The per-block function's rows against the rows made
-// at once, and the per-block function handed what is no block of its own.
+// every shape of record. The rows made a block at a time against the rows
+// made at once and cut into blocks, and the per-block function handed what
+// is no block of its own.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
+#include "docwriter/NDefaultTemplates.h"
+#include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
 
@@ -282,6 +285,117 @@ TEST(SiteRows, AWrongCallFailsTheTransformation) {
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:record-blocks(/Items/Item, true(), 'htm')"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:index-blocks('text', 'htm', 200)"/>)X"), EXsltError);
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:rows-block()"/>)X"), EXsltError);
+}
+
+namespace {
+
+// The templates "recordtable" and "entries" as they were: every row made at
+// once as one fragment, then copied in blocks of 200.
+const char* const RowsAtOnce = R"X(
+  <xsl:template name="recordtable">
+    <xsl:param name="records"/>
+    <xsl:param name="withmodule" select="false()"/>
+    <xsl:variable name="rows" select="site:record-rows($records, $withmodule, $extension)"/>
+    <xsl:variable name="cols">
+      <colgroup><col class="c-name"/><col class="c-kind"/><xsl:if test="$withmodule"><col class="c-module"/></xsl:if><col/></colgroup>
+    </xsl:variable>
+    <div class="records filterable">
+      <table class="list rows">
+        <xsl:copy-of select="$cols"/>
+        <thead><tr><th>Name</th><th>Kind</th><xsl:if test="$withmodule"><th>Module</th></xsl:if><th class="desc">Description</th></tr></thead>
+      </table>
+      <xsl:for-each select="$rows/tr[position() mod 200 = 1]">
+        <div class="rowblock">
+          <table class="list rows">
+            <xsl:copy-of select="$cols"/>
+            <tbody><xsl:copy-of select="site:block(., 200)"/></tbody>
+          </table>
+        </div>
+      </xsl:for-each>
+    </div>
+  </xsl:template>
+  <xsl:template name="entries">
+    <xsl:param name="records"/>
+    <xsl:call-template name="listblocks">
+      <xsl:with-param name="class" select="'index'"/>
+      <xsl:with-param name="items" select="site:index-items($records, $extension)"/>
+    </xsl:call-template>
+  </xsl:template>)X";
+
+// A stylesheet over the default templates (Index.xsl, and Common.xsl through
+// it) whose root writes the record table, with and without the module, and
+// the index entries of the records selected; with Templates in place of the
+// default ones of their names.
+std::string DefaultListsSheet(const std::string& Records, const std::string& Templates) {
+    std::string Body;
+    for (const char* WithModule : {"false()", "true()"})
+        Body += "<xsl:call-template name=\"recordtable\"><xsl:with-param name=\"records\" select=\"" + Records +
+                "\"/><xsl:with-param name=\"withmodule\" select=\"" + WithModule + "\"/></xsl:call-template>";
+    Body += "<xsl:call-template name=\"entries\"><xsl:with-param name=\"records\" select=\"" + Records +
+            "\"/></xsl:call-template>";
+    return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" xmlns:xslt="http://xmlsoft.org/XSLT/namespace" exclude-result-prefixes="site xslt">
+  <xsl:import href="Index.xsl"/>
+  <xsl:variable name="ext">htm</xsl:variable>
+  <xsl:template match="/"><body>)X" +
+           Body + "</body></xsl:template>" + Templates + "</xsl:stylesheet>";
+}
+
+// Count records besides two modules, in no order of their names: names
+// alike but for their case (their ids decide), linked or not, in the linked
+// module, the other or none, with a description short, long or holding
+// markup.
+std::string ExportOfRecords(int Count) {
+    std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n"
+                    "<Item kind=\"Module\" id=\"1\" link=\"1\"><Name>UMain</Name></Item>\n"
+                    "<Item kind=\"Module\" id=\"2\"><Name>UOther</Name><DisplayName>Other unit</DisplayName></Item>\n";
+    const char* const Kinds[] = {"Class", "Procedure", "Variable", "Constant"};
+    const char* const Modules[] = {" modid=\"1\"", " modid=\"2\"", ""};
+    for (int I = 0; I < Count; ++I) {
+        const int Key = (I * 37) % 101;
+        X += "<Item kind=\"" + std::string(Kinds[I % 4]) + "\" id=\"" + std::to_string(1000 - I) + "\"" +
+             (I % 3 != 2 ? " link=\"1\"" : "") + Modules[I % 3] + "><Name>" + (I % 2 ? "t" : "T") + "Name" +
+             std::to_string(Key) + "</Name>";
+        if (I % 5 == 0) X += "<Info><Comments>Short &lt;b&gt;text&lt;/b&gt; &amp; more</Comments></Info>";
+        if (I % 5 == 1)
+            X += "<Info><Comments>" + std::string(30, 'w') + " a description long enough to be cut, " +
+                 std::string(150, 'x') + "</Comments></Info>";
+        X += "</Item>\n";
+    }
+    return X + "</Items>";
+}
+
+}  // namespace
+
+// The record tables and the index entries of the default templates, made a
+// block at a time, are byte for byte those made at once and copied in
+// blocks: at every edge of a block, for no record and for the tricky export.
+TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
+    const std::string Dir = testing_site::FreshFolder("rowblocks");
+    ASSERT_TRUE(InstallDefaultTemplates(Dir));
+    const std::string Records = "/Items/*[not(@kind = 'Module')]";
+    const auto ByBlock = TXslStylesheet::Compile(DefaultListsSheet(Records, ""), Dir + "ByBlock.xsl");
+    const auto AtOnce = TXslStylesheet::Compile(DefaultListsSheet(Records, RowsAtOnce), Dir + "AtOnce.xsl");
+    struct TCase {
+        std::string Name;
+        std::string Export;
+        std::size_t Rows;
+    };
+    std::vector<TCase> Cases;
+    for (const int Count : {0, 1, 199, 200, 201, 401})
+        Cases.push_back({std::to_string(Count) + " records", ExportOfRecords(Count), static_cast<std::size_t>(Count)});
+    Cases.push_back({"the tricky export", TrickyExport, 13});
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = TXmlExportDocument::LoadFromMemory(C.Export, "run.xml");
+        const std::string Expected = AtOnce->Transform(*Doc);
+        EXPECT_EQ(ByBlock->Transform(*Doc), Expected);
+        // The lists are there: three of them in blocks of 200, every row.
+        EXPECT_EQ(Occurrences(Expected, "<div class=\"rowblock\">"), 3 * ((C.Rows + 199) / 200));
+        EXPECT_EQ(Occurrences(Expected, "<tr>"), 2 * (C.Rows + 1));
+        EXPECT_EQ(Occurrences(Expected, "<li>"), C.Rows);
+        EXPECT_EQ(Occurrences(Expected, "<colgroup>"), 2 * (1 + (C.Rows + 199) / 200));
+    }
 }
 
 // The blocks cut the sorted rows in order, whatever the size asked for: none
