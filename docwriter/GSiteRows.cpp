@@ -1,8 +1,12 @@
 #include "docwriter/GSiteRows.h"
 
+#include <libxml/HTMLtree.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/valid.h>
 #include <libxslt/extensions.h>
+#include <libxslt/imports.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
@@ -470,6 +474,54 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RowsFunction
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, false); }
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, true); }
 
+namespace {
+
+// Whether the page is written as HTML, without indenting and in UTF-8, and
+// is the document being made now (not a variable's tree).
+bool WrittenAsPlainHtml(xsltTransformContextPtr T) {
+    if (T == nullptr || T->style == nullptr || T->output == nullptr || T->output->type != XML_HTML_DOCUMENT_NODE)
+        return false;
+    const xmlChar* Method = nullptr;
+    const xmlChar* MethodUri = nullptr;
+    const xmlChar* Encoding = nullptr;
+    int Indent = -1;
+    XSLT_GET_IMPORT_PTR(Method, T->style, method)
+    XSLT_GET_IMPORT_PTR(MethodUri, T->style, methodURI)
+    XSLT_GET_IMPORT_PTR(Encoding, T->style, encoding)
+    XSLT_GET_IMPORT_INT(Indent, T->style, indent)
+    return Method != nullptr && MethodUri == nullptr && xmlStrEqual(Method, BAD_CAST "html") && Indent == 0 &&
+           (Encoding == nullptr || xmlStrcasecmp(Encoding, BAD_CAST "UTF-8") == 0);
+}
+
+// The fragment's nodes replaced by their text as the page's writer writes
+// them (its own serializer, for the page's document), in one text node it
+// writes as it is. The page's tree then holds a block as a few tens of
+// kilobytes of text, not as thousands of nodes, about fifteen bytes of tree
+// for every byte of the page. Without indenting, how a node is written does
+// not depend on what is around it. Left as nodes if the text cannot be made.
+void AsPageText(TFragment& F, xsltTransformContextPtr T) {
+    xmlNodePtr Root = F.Root();
+    if (Root->children == nullptr) return;
+    xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
+    if (Out == nullptr) return;
+    for (xmlNodePtr N = Root->children; N != nullptr; N = N->next) htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
+    xmlOutputBufferFlush(Out);
+    const xmlChar* Bytes = xmlOutputBufferGetContent(Out);
+    const std::size_t Size = xmlOutputBufferGetSize(Out);
+    xmlNodePtr Text = Out->error == 0 && Bytes != nullptr && Size > 0 && Size < INT32_MAX
+                          ? xmlNewDocTextLen(F.Document(), Bytes, static_cast<int>(Size))
+                          : nullptr;
+    xmlOutputBufferClose(Out);
+    if (Text == nullptr) return;
+    Text->name = xmlStringTextNoenc;
+    xmlNodePtr Rows = Root->children;
+    Root->children = Root->last = nullptr;
+    xmlFreeNodeList(Rows);
+    xmlAddChild(Root, Text);
+}
+
+}  // namespace
+
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);
@@ -492,11 +544,13 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         }
     xmlXPathFreeObject(Arg);
     TFragment F(Ctxt);
-    if (F.Ok())
+    if (F.Ok()) {
         for (const auto& [B, Index] : Blocks) {
             const std::size_t From = Index * B->Size;
             AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of);
         }
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+    }
     F.Push(Ctxt);
 }
 

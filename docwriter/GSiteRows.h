@@ -34,6 +34,11 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // value. The default templates copy a list into the page so, a block at a
 // time: made as one fragment, the rows of a large library's index were the
 // largest part of the run's memory, held once there and once in the page.
+// Where the page being made is written as HTML, without indenting and in
+// UTF-8, the fragment holds the rows as the text they are written as, which
+// the page writes as it is: copied into the page, they write the same bytes,
+// and the page's tree holds a block as one text rather than as thousands of
+// nodes (about fifteen bytes of tree a byte of the page).
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

@@ -502,3 +502,44 @@ TEST(SiteRows, BlocksAreForgottenWhenTheTransformationEnds) {
     EXPECT_EQ(Run("forge"), "<p></p>\n");
     EXPECT_EQ(Run("make"), Made);
 }
+
+// Where the page is written as plain HTML a block comes as the text its rows
+// are written as; the page is the same as with the rows copied as nodes, and
+// so is every other kind of output, where the rows stay nodes: indented, in
+// another encoding, as XML, and through a variable copied into the page.
+TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"HTML, encoding in lower case", R"(<xsl:output method="html" encoding="utf-8" indent="no"/>)"},
+        {"HTML without an encoding", R"(<xsl:output method="html" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"HTML indented by default", R"(<xsl:output method="html" encoding="UTF-8"/>)"},
+        {"HTML in Latin-1", R"(<xsl:output method="html" encoding="ISO-8859-1" indent="no"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"},
+        {"text", R"(<xsl:output method="text" encoding="UTF-8"/>)"}};
+    const auto SheetWith = [](const std::string& Output, const std::string& Body) {
+        return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" xmlns:xslt="http://xmlsoft.org/XSLT/namespace"
+    exclude-result-prefixes="site xslt">)X" + Output +
+               R"X(<xsl:template match="/"><html><body>)X" + Body + "</body></html></xsl:template></xsl:stylesheet>";
+    };
+    // Blocks of 5 of every record of the tricky export, linked names,
+    // modules and descriptions past ASCII and with markup among them.
+    const std::string AsNodes = R"X(<xsl:variable name="rows" select="site:record-rows(/Items/*, true(), 'htm')"/>
+        <xsl:for-each select="$rows/tr[position() mod 5 = 1]"><table><tbody><xsl:copy-of select="site:block(., 5)"/></tbody></table></xsl:for-each>
+        <xsl:variable name="items" select="site:index-items(/Items/*, 'htm')"/>
+        <xsl:for-each select="$items/li[position() mod 5 = 1]"><ul><xsl:copy-of select="site:block(., 5)"/></ul></xsl:for-each>)X";
+    const std::string AsBlocks = R"X(<xsl:for-each select="site:record-blocks(/Items/*, true(), 'htm', 5)/block"><table><tbody><xsl:copy-of select="site:rows-block(.)"/></tbody></table></xsl:for-each>
+        <xsl:for-each select="site:index-blocks(/Items/*, 'htm', 5)/block"><ul><xsl:copy-of select="site:rows-block(.)"/></ul></xsl:for-each>)X";
+    const std::string ThroughAVariable =
+        "<xsl:variable name=\"made\">" + AsBlocks + "</xsl:variable><xsl:copy-of select=\"$made\"/>";
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    for (const auto& [Name, Output] : Outputs) {
+        SCOPED_TRACE(Name);
+        const std::string Expected = TXslStylesheet::Compile(SheetWith(Output, AsNodes), "/tmp/Nodes.xsl")->Transform(*Doc);
+        ASSERT_EQ(Occurrences(Expected, "<table>"), Output.find("text") == std::string::npos ? 4u : 0u);
+        EXPECT_EQ(TXslStylesheet::Compile(SheetWith(Output, AsBlocks), "/tmp/Blocks.xsl")->Transform(*Doc), Expected);
+        EXPECT_EQ(TXslStylesheet::Compile(SheetWith(Output, ThroughAVariable), "/tmp/Variable.xsl")->Transform(*Doc),
+                  Expected);
+    }
+}
