@@ -38,7 +38,9 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // UTF-8, the fragment holds the rows as the text they are written as, which
 // the page writes as it is: copied into the page, they write the same bytes,
 // and the page's tree holds a block as one text rather than as thousands of
-// nodes (about fifteen bytes of tree a byte of the page).
+// nodes (about fifteen bytes of tree a byte of the page). Its string value is
+// then the rows' HTML; site:record-rows and site:index-items give the rows as
+// nodes for a template that reads them.
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

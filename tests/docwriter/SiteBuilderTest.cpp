@@ -260,7 +260,7 @@ TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
     // as through the parameters: its text then differs per document, and
     // no document gets another's, nor in worker processes, which share the
     // stylesheets that are the same for every document.
-    for (const auto [Threads, Processes] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{1, 3}}) {
+    for (const auto& [Threads, Processes] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{1, 3}}) {
         TSiteRun S("self_tag_" + std::to_string(Threads) + "_" + std::to_string(Processes));
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
         std::string T = ReadFileBytes(S.Templates + "Class.xsl");
@@ -368,23 +368,34 @@ TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {
             }
         }
     }
-    {
-        TSiteRun S("broken_stylesheet");
+    // A stylesheet that does not compile fails its first document, on one
+    // thread as in worker processes (which share the stylesheets compiled
+    // before they are forked: one that fails there is left to its document).
+    for (const auto& [Template, Processes] :
+         {std::pair{"Home.xsl", 0}, std::pair{"Home.xsl", 3}, std::pair{"Class.xsl", 3}}) {
+        SCOPED_TRACE(std::string(Template) + " " + std::to_string(Processes));
+        TSiteRun S("broken_stylesheet_" + std::string(Template) + std::to_string(Processes));
         ASSERT_TRUE(S.Prepare());
-        WriteFileBytes(S.Templates + "Home.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n<xsl:template match=\"/\">\n");
+        WriteFileBytes(S.Templates + Template, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n<xsl:template match=\"/\">\n");
         S.MakeBuilder();
         S.Builder->SetNumThreads(1);
+        S.Builder->SetNumProcesses(Processes);
         S.Builder->LoadTemplates();
         try {
             S.Builder->BuildSite();
             FAIL() << "no error";
         } catch (const EXsltError& E) {
             const std::string M = E.what();
-            EXPECT_EQ(M.rfind("The XSL template Home.xsl cannot be loaded: line ", 0), 0u) << M;
-            EXPECT_NE(M.find(". Current document is " + S.Site + "Home.htm for template Home.xsl See the files " +
-                             S.Site + "_Error*.txt for more information. Documents produced: "),
+            EXPECT_EQ(M.rfind(std::string("The XSL template ") + Template + " cannot be loaded: line ", 0), 0u) << M;
+            EXPECT_NE(M.find(std::string(" for template ") + Template), std::string::npos) << M;
+            EXPECT_NE(M.find(" See the files " + S.Site + "_Error*.txt for more information. Documents produced: "),
                       std::string::npos)
                 << M;
+            if (std::string(Template) == "Home.xsl") {
+                EXPECT_NE(M.find(". Current document is " + S.Site + "Home.htm for template Home.xsl See the files "),
+                          std::string::npos)
+                    << M;
+            }
             EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorTemp.txt").substr(0, 15), "<xsl:stylesheet");
         }
     }

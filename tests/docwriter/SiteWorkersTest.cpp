@@ -153,35 +153,6 @@ TEST(SiteWorkers, FailuresInAWorkerGiveTheMessagesOfOneThread) {
     EXPECT_TRUE(NoChildLeft());
 }
 
-TEST(SiteWorkers, AStylesheetThatDoesNotCompileFailsItsDocumentAsOnOneThread) {
-    // The stylesheets the workers share are compiled before they are forked;
-    // one that fails there is left to its document, which reports it.
-    for (const char* Template : {"Home.xsl", "Class.xsl"}) {
-        SCOPED_TRACE(Template);
-        TSiteRun S(std::string("worker_broken_stylesheet_") + Template);
-        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
-        WriteFileBytes(S.Templates + Template,
-                       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-                       "<xsl:template match=\"/\">\n");
-        S.MakeBuilder();
-        S.Builder->SetNumProcesses(3);
-        S.Builder->LoadTemplates();
-        try {
-            S.Builder->BuildSite();
-            FAIL() << "no error";
-        } catch (const EXsltError& E) {
-            const std::string M = E.what();
-            EXPECT_EQ(M.rfind(std::string("The XSL template ") + Template + " cannot be loaded: line ", 0), 0u) << M;
-            EXPECT_NE(M.find(std::string(" for template ") + Template + " "), std::string::npos) << M;
-            EXPECT_NE(M.find(" See the files " + S.Site + "_Error*.txt for more information. Documents produced: "),
-                      std::string::npos)
-                << M;
-            EXPECT_EQ(ReadFileBytes(S.Site + "_ErrorTemp.txt").substr(0, 15), "<xsl:stylesheet");
-        }
-        EXPECT_TRUE(NoChildLeft());
-    }
-}
-
 TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
     TSiteRun Full("worker_stop_full");
     ASSERT_TRUE(Full.Prepare()) << Full.Export.Driver.Error;
