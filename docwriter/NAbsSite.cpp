@@ -361,16 +361,6 @@ void TAbsSiteBuilder::Process() {
     FLastStylesheetFrom = nullptr;
     FLastDone = {nullptr, {}};
 
-    // The worker processes share the stylesheets compiled before they are
-    // forked; each would otherwise compile them again, half a megabyte each.
-    // They are made on a thread of their own while this one makes the
-    // documents ready (on one: compiles on several only wait for each other
-    // on the heap's lock).
-    TSharedStylesheets SharedStyleResults;
-    std::jthread SharedStyles;
-    if (FNumProcesses > 1)
-        SharedStyles = std::jthread([this, &SharedStyleResults] { SharedStyleResults = SharedStylesheets(); });
-
     // The files of the documents known now are made ahead, while the export
     // may still be loading; a document given up leaves none behind.
     std::vector<std::string> Paths;
@@ -428,9 +418,10 @@ void TAbsSiteBuilder::Process() {
             }
         });
     };
-    if (SharedStyles.joinable()) {
-        SharedStyles.join();
-        for (auto& [Key, Compiled] : SharedStyleResults) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
+    if (FSharedStylesThread.joinable()) {
+        FSharedStylesThread.join();
+        for (auto& [Key, Compiled] : FSharedStyles) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
+        FSharedStyles.clear();
     }
     // Without a single worker process (no fork allowed) this thread makes
     // them all.
@@ -513,21 +504,43 @@ std::string TAbsSiteBuilder::StylesheetText(TQsTaggedDocProducer& P, const std::
     return P.GetContent();
 }
 
-TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets() {
-    TSharedStylesheets Compiled;
-    std::vector<std::string> Names;  // a few: one a template
+void TAbsSiteBuilder::StartSharedStylesheets() {
+    if (FNumProcesses <= 1 || FSharedStylesThread.joinable()) return;
+    // The templates of the elements queued (the fixed pages, one document
+    // each, are not), each once; a missing one is left to its documents,
+    // which report it. The queue is read here: it changes meanwhile.
+    std::vector<std::pair<const std::string*, std::string>> Templates;
     for (std::size_t I = FNextJob; I < FJobs.size(); ++I) {
         const TJob& Job = FJobs[I];
-        if (Job.Obj == nullptr && Job.FileName.empty()) continue;
+        if (Job.Obj == nullptr) continue;
         std::string Name = GetTemplateFileName(Job.Obj, Job.FileName);
-        if (std::find(Names.begin(), Names.end(), Name) != Names.end()) continue;
-        Names.push_back(Name);
+        if (std::any_of(Templates.begin(), Templates.end(), [&Name](const auto& T) { return T.second == Name; }))
+            continue;
         try {
-            const std::string* Template = &SelectTemplate(Job.Obj, Job.FileName);
+            Templates.emplace_back(&SelectTemplate(Job.Obj, Job.FileName), std::move(Name));
+        } catch (const Exception&) {
+        }
+    }
+    // On one thread: compiles on several only wait for each other on the
+    // heap's lock.
+    FSharedStylesThread =
+        std::jthread([this, Templates = std::move(Templates)] { FSharedStyles = SharedStylesheets(Templates); });
+}
+
+void TAbsSiteBuilder::EndSharedStylesheets() {
+    if (FSharedStylesThread.joinable()) FSharedStylesThread.join();
+    FSharedStyles.clear();
+}
+
+TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets(
+    const std::vector<std::pair<const std::string*, std::string>>& Templates) {
+    TSharedStylesheets Compiled;
+    for (const auto& [Template, Name] : Templates) {
+        try {
             // Without an element: the tags that would give its text give
             // other text, which marks the stylesheet as each document's just
-            // as well, and the model is not read while this thread's caller
-            // makes it ready for reads from several threads.
+            // as well, and the model is not read while it is made ready for
+            // reads from several threads.
             TQsTaggedDocProducer P;
             bool ElementBound = false;
             std::string Text = StylesheetText(P, *Template, ElementBound, nullptr);
@@ -537,9 +550,9 @@ TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets() {
             Style.Stylesheet = std::move(Text);
             Compiled.emplace_back(std::pair(Template, BaseUrl), std::move(Style));
         } catch (...) {
-            // A missing template, failing tags or a stylesheet that does not
-            // compile is left to the template's documents, which fail as
-            // they would have, with their own details.
+            // Failing tags or a stylesheet that does not compile are left to
+            // the template's documents, which fail as they would have, with
+            // their own details.
         }
     }
     return Compiled;

@@ -88,6 +88,15 @@ public:
     // (Process, its destruction).
     void StartLoadXml();
     void WaitForXml();
+    // With worker processes: the stylesheets of the templates of the
+    // elements' documents that are the same for every document of their
+    // template are compiled on a thread of their own while the caller goes
+    // on, and shared by the workers, which would each compile them again
+    // (half a megabyte each). The documents wait for them before the workers
+    // are forked. Needs the templates loaded. Its thread calls the tag
+    // handlers: the caller ends it (EndSharedStylesheets) on its way out.
+    void StartSharedStylesheets();
+    void EndSharedStylesheets();
     // Waits for StartLoadXml's thread and leaves its outcome unread (after
     // another failure).
     void EndXmlLoading();
@@ -203,13 +212,12 @@ private:
     // is then the document's, not the template's. W, when given, is tested
     // for a stop at every tag.
     std::string StylesheetText(TQsTaggedDocProducer& P, const std::string& Template, bool& ElementBound, TWorker* W);
-    // The stylesheets of the templates of the documents queued that are the
-    // same for every document of their template, compiled (the others are
-    // left to their documents). Reads the queue, the templates and the
-    // options, not the model.
+    // The stylesheets of those templates that are the same for every
+    // document of their template, compiled (the others are left to their
+    // documents). Reads the templates and the options, not the model.
     using TSharedStylesheets =
         std::vector<std::pair<std::pair<const std::string*, std::string>, TWorker::TSameForAll>>;
-    TSharedStylesheets SharedStylesheets();
+    TSharedStylesheets SharedStylesheets(const std::vector<std::pair<const std::string*, std::string>>& Templates);
     void WorkerLoop(TWorker& W);
     // In the tag handlers of a document: ECancelled once a stop is pending
     // or another document failed.
@@ -314,6 +322,10 @@ private:
     std::shared_mutex FTransformLock;
     std::unordered_map<std::string, std::shared_ptr<const TXslStylesheet>> FStyles;
     std::condition_variable FWake;
+    // StartSharedStylesheets's outcome and its thread, which reads the
+    // members above: the last, ended first.
+    TSharedStylesheets FSharedStyles;
+    std::jthread FSharedStylesThread;
 };
 
 }  // namespace orl

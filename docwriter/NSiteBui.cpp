@@ -155,7 +155,14 @@ void TSiteBuilder::BuildSite() {
     // The export is loaded while the rest is made ready; the documents wait
     // for it (Process).
     StartLoadXml();
+    // However the documents end, the compiles are over before this builder
+    // can be destroyed.
+    struct TEndSharedStylesheets {
+        TSiteBuilder& Builder;
+        ~TEndSharedStylesheets() { Builder.EndSharedStylesheets(); }
+    } EndStyles{*this};
     try {
+        StartSharedStylesheets();
         Caption("Preloading class hierarchy");
         PreloadClassTree();
         TestCancel();
