@@ -522,9 +522,12 @@ void TAbsSiteBuilder::StartSharedStylesheets() {
         }
     }
     // On one thread: compiles on several only wait for each other on the
-    // heap's lock.
-    FSharedStylesThread =
-        std::jthread([this, Templates = std::move(Templates)] { FSharedStyles = SharedStylesheets(Templates); });
+    // heap's lock. Without a thread the workers compile their own.
+    try {
+        FSharedStylesThread =
+            std::jthread([this, Templates = std::move(Templates)] { FSharedStyles = SharedStylesheets(Templates); });
+    } catch (const std::system_error&) {
+    }
 }
 
 void TAbsSiteBuilder::EndSharedStylesheets() {
