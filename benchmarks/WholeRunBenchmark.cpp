@@ -144,8 +144,9 @@ fs::path WriteIndyProgram(const fs::path& Library, const fs::path& Work, std::st
     return main;
 }
 
-long StatusKB(const char* Key) {
-    std::ifstream in("/proc/self/status");
+// A figure of /proc/<pid>/status, in KB; 0 for a process gone.
+long StatusKB(const char* Key, const std::string& Pid = "self") {
+    std::ifstream in("/proc/" + Pid + "/status");
     std::string line;
     const size_t n = std::char_traits<char>::length(Key);
     while (std::getline(in, line))
@@ -160,16 +161,6 @@ long ResidentKB() {
     if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
     std::fclose(f);
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// A process's anonymous resident memory, from /proc/<pid>/status; 0 for a
-// process gone.
-long AnonymousKB(const std::string& Pid) {
-    std::ifstream in("/proc/" + Pid + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, 8, "RssAnon:") == 0) return std::atol(line.c_str() + 9);
-    return 0;
 }
 
 // The processes this one made and has not waited for: the document workers,
@@ -230,10 +221,10 @@ private:
         const std::vector<std::string> pids = ChildProcesses();
         const std::lock_guard lock(FMutex);
         if (!pids.empty()) {
-            const long ownAnonymous = AnonymousKB("self");
+            const long ownAnonymous = StatusKB("RssAnon:");
             for (const std::string& pid : pids) {
                 const long base = FBase.try_emplace(pid, ownAnonymous).first->second;
-                children += std::max(0L, AnonymousKB(pid) - base);
+                children += std::max(0L, StatusKB("RssAnon:", pid) - base);
             }
         }
         if (own + children > FMax) {

@@ -504,7 +504,8 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     if (Root->children == nullptr) return;
     xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
     if (Out == nullptr) return;
-    for (xmlNodePtr N = Root->children; N != nullptr; N = N->next) htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
+    for (xmlNodePtr N = Root->children; N != nullptr; N = N->next)
+        htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
     xmlOutputBufferFlush(Out);
     const xmlChar* Bytes = xmlOutputBufferGetContent(Out);
     const std::size_t Size = xmlOutputBufferGetSize(Out);
