@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <system_error>
@@ -38,6 +39,8 @@
 
 #include "docwriter/GSiteRows.h"
 #include "docwriter/GTagDoc_Export.h"
+#include "docwriter/GTagDoc_Ids.h"
+#include "docwriter/GTagDoc_Index.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -305,40 +308,6 @@ void CollectMessage(void*, const char* Format, ...) {
     if (Length > 0) EngineMessages.append(Buffer, std::min<std::size_t>(static_cast<std::size_t>(Length), sizeof Buffer - 1));
 }
 
-// Record lists of the loaded exports, for the extension functions below:
-// the records of a type's members and of a module's declarations, each in
-// document order. Filled once at load; read by any number of transformations.
-struct TRecordIndex {
-    // Looked up by any string type, without making a string of the key.
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
-    };
-    using TMap = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
-    TMap Members;
-    TMap ModuleRecords;
-
-    static void Add(TMap& Map, std::string_view Key, xmlNodePtr Record) {
-        auto It = Map.find(Key);
-        if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
-        It->second.push_back(Record);
-    }
-    // The records of /Items/Item by their kind attribute; the routines and
-    // the other identifiers as the index pages list them (see
-    // RoutinesFunction). A test of an attribute's value costs about a
-    // microsecond per record in the engine: a page that picked them by a
-    // scan of a large export took a tenth of a second per test.
-    using TLists = std::unordered_map<std::string, std::vector<xmlNodePtr>>;
-    TLists Kinds;
-    std::vector<xmlNodePtr> Routines;
-    std::vector<xmlNodePtr> Identifiers;
-    // The linked records (@link = '1') by the first character of their Name,
-    // the letters a-z taken as A-Z, as the index page groups them; and all
-    // of them with that character, in document order. An index page built
-    // by a key over every record spent a third of its time on the key.
-    TLists LinkedByFirst;
-    std::vector<std::pair<xmlNodePtr, std::string>> Linked;
-};
 std::shared_mutex IndexLock;
 std::unordered_map<const void*, const TRecordIndex*> Indexes;
 
@@ -657,64 +626,12 @@ constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 // kept: a node each, a quarter of the loaded export.
 constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
-// The facts the documents read beside the tree: each top-level "Item"
-// record's id registered as an XML id, and the record index.
-void RegisterRecordId(xmlDocPtr Doc, xmlNodePtr Record, std::size_t& NumIds) {
-    xmlAttrPtr Attr = xmlHasProp(Record, BAD_CAST "id");
-    if (!Attr) return;
-    // The id table keeps its own copies of the ids rather than putting them
-    // in the document's dictionary, which transformations look names up in:
-    // the dictionary stops growing at a few thousand chains, and tens of
-    // thousands of ids made every lookup walk a long chain. The table starts
-    // at the size of a mid-size library's: each time it grows it is rebuilt.
-    if (Doc->ids == nullptr) Doc->ids = xmlHashCreate(16384);
-    xmlNodePtr Only = Attr->children;
-    if (Only != nullptr && Only == Attr->last && Only->type == XML_TEXT_NODE && Only->content != nullptr) {
-        // A value of one text, as the loaded export's are: read in place.
-        if (xmlAddID(nullptr, Doc, Only->content, Attr)) ++NumIds;
-        return;
-    }
-    xmlChar* Value = xmlNodeListGetString(Doc, Attr->children, 1);
-    if (Value && xmlAddID(nullptr, Doc, Value, Attr)) ++NumIds;
-    xmlFree(Value);
-}
-
-// The text of a node whose only child is one text node, as the loaded
-// export's attributes and value elements are, read in place; otherwise
-// gathered into Scratch.
-std::string_view TextOf(xmlNodePtr Node, std::string& Scratch) {
-    xmlNodePtr Only = Node->children;
-    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
-        return reinterpret_cast<const char*>(Only->content);
-    xmlChar* Text = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
-                                                     : xmlNodeGetContent(Node);
-    Scratch = Text ? reinterpret_cast<const char*>(Text) : "";
-    xmlFree(Text);
-    return Scratch;
-}
-
-void IndexRecord(TRecordIndex& Index, xmlNodePtr Record) {
-    if (!xmlHasProp(Record, BAD_CAST "id")) return;
-    std::string Scratch;
-    xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
-    if (Kind == nullptr || TextOf(reinterpret_cast<xmlNodePtr>(Kind), Scratch) != "Module") {
-        xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
-        TRecordIndex::Add(Index.ModuleRecords,
-                          Module != nullptr ? TextOf(reinterpret_cast<xmlNodePtr>(Module), Scratch) : std::string_view(),
-                          Record);
-    }
-    for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
-        if (Child->type != XML_ELEMENT_NODE || !xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) continue;
-        TRecordIndex::Add(Index.Members, TextOf(Child, Scratch), Record);
-        break;
-    }
-}
-
 // Frees an export whose attribute values may be shared: the attributes let
 // go of the shared nodes, which are freed once each while the document's
 // dictionary still holds their texts, then the document.
-void FreeExportDoc(xmlDocPtr Doc) {
+void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr) {
     if (Doc == nullptr) return;
+    if (Ids != nullptr) Ids->Release(Doc);
     std::vector<xmlNodePtr> Shared;
     xmlNodePtr Node = xmlDocGetRootElement(Doc);
     while (Node != nullptr) {
@@ -759,88 +676,122 @@ void SetXsltReorderEachTransformation(bool Value) {
 struct TXmlExportDocument::TParsedFacts {
     bool Ordered = false;  // the elements stamped with their place in document order
     std::size_t NumRecords = 0;  // the top-level "Item" elements
+    // The facts of the root's children up to Done, read while loading: the
+    // constructor reads those after Done.
+    xmlNodePtr Done = nullptr;
+    std::unique_ptr<TRecordFactsList> Records;
 };
 
 namespace {
-// Adds a record to the lists by kind, of routines and of identifiers, with
-// the tests of the paths they stand for: attributes and children without a
-// namespace, values compared as they are.
-void ListRecord(TRecordIndex& Index, xmlNodePtr Node) {
-    bool HasKind = false;
-    std::string Kind;
-    for (xmlAttrPtr Attr = Node->properties; Attr; Attr = Attr->next)
-        if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
-            HasKind = true;
-            xmlChar* Value = xmlNodeListGetString(Node->doc, Attr->children, 1);
-            if (Value) Kind = reinterpret_cast<const char*>(Value);
-            xmlFree(Value);
-            break;
-        }
-    bool Routine = false;
-    for (xmlNodePtr Child = Node->children; Child && !Routine; Child = Child->next)
-        Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
-                  (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
-    if (HasKind) {
-        Index.Kinds[Kind].push_back(Node);
-        static const char* const RoutineKinds[] = {"Procedure", "Function",       "Constructor",  "Destructor",
-                                                   "",          "Main Block",     "Initialization", "Finalization"};
-        for (const char* K : RoutineKinds) Routine = Routine || Kind == K;
-    }
-    if (Routine) Index.Routines.push_back(Node);
-    else if (HasKind && Kind != "Module") Index.Identifiers.push_back(Node);
 
-    xmlAttrPtr Link = xmlHasNsProp(Node, BAD_CAST "link", nullptr);
-    if (Link == nullptr) return;
-    std::string Scratch;
-    if (TextOf(reinterpret_cast<xmlNodePtr>(Link), Scratch) != "1") return;
-    std::string First;
-    for (xmlNodePtr Child = Node->children; Child; Child = Child->next) {
-        if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
-            continue;
-        const std::string_view Name = TextOf(Child, Scratch);
-        // A character, as substring() counts them.
-        const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
-        First.assign(Name.data(), static_cast<std::size_t>(std::max(Size, 0)));
-        if (First.size() == 1 && First[0] >= 'a' && First[0] <= 'z') First[0] = static_cast<char>(First[0] - 'a' + 'A');
-        break;
+// Reads the records' facts on a thread of its own while the loader still
+// builds the tree: read once the whole tree was there, each record was a
+// few cache misses away, and that held up the documents of a large export
+// by a tenth of a second. It only reads (registering ids and filling the
+// index allocate a lot, and beside the loader every allocation made one of
+// them wait for the other's heap lock). The loader says how far the tree is
+// built (Publish): the follower takes the root's children before the last
+// one published, whose next sibling may still be being linked. Ended (End)
+// before the tree changes in any other way.
+class TRecordFollower {
+public:
+    explicit TRecordFollower(xmlNodePtr Root)
+        : FRoot(Root), FItemsRoot(IsItemsRoot(Root)), FRecords(std::make_unique<TRecordFactsList>()) {
+        try {
+            FThread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the document reads them all at the end.
+        }
     }
-    Index.LinkedByFirst[First].push_back(Node);
-    Index.Linked.emplace_back(Node, std::move(First));
-}
+    ~TRecordFollower() { End(); }
+    TRecordFollower(const TRecordFollower&) = delete;
+    TRecordFollower& operator=(const TRecordFollower&) = delete;
+
+    void Publish(xmlNodePtr Last) {
+        {
+            std::lock_guard Guard(FLock);
+            FPublished = Last;
+        }
+        FChanged.notify_one();
+    }
+
+    // Ends the thread once it has read what was published; what it read is
+    // then the caller's.
+    void End() {
+        if (!FThread.joinable()) return;
+        {
+            std::lock_guard Guard(FLock);
+            FEnding = true;
+        }
+        FChanged.notify_one();
+        FThread.join();
+    }
+
+    // After End: the last of the root's children it took (or nullptr), the
+    // facts it read, and what the thread failed with.
+    xmlNodePtr Done() const { return FDone; }
+    std::unique_ptr<TRecordFactsList> TakeRecords() { return std::move(FRecords); }
+    const std::exception_ptr& Failure() const { return FFailure; }
+
+private:
+    void Run() {
+        xmlNodePtr Seen = nullptr;
+        for (;;) {
+            xmlNodePtr UpTo;
+            {
+                std::unique_lock Lock(FLock);
+                FChanged.wait(Lock, [&] { return FEnding || FPublished != Seen; });
+                if (FPublished == Seen) return;  // ending, and all read
+                UpTo = Seen = FPublished;
+            }
+            try {
+                for (xmlNodePtr Node = FDone ? FDone->next : FRoot->children; Node != UpTo; Node = Node->next) {
+                    if (IsRecord(Node)) FRecords->Read(Node, FItemsRoot);
+                    FDone = Node;
+                }
+            } catch (...) {
+                FFailure = std::current_exception();
+                return;
+            }
+        }
+    }
+
+    xmlNodePtr FRoot;
+    bool FItemsRoot;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    xmlNodePtr FPublished = nullptr;
+    bool FEnding = false;
+    // The thread's alone until it ends.
+    xmlNodePtr FDone = nullptr;
+    std::unique_ptr<TRecordFactsList> FRecords;
+    std::exception_ptr FFailure;
+    std::thread FThread;
+};
+
 }  // namespace
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
-    : FDoc(Doc), FName(std::move(Name)) {
+    : FDoc(Doc), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
-    // An id table of a bucket per record: it is never rebuilt on the way.
-    if (Facts != nullptr && D->ids == nullptr && Facts->NumRecords > 0)
-        D->ids = xmlHashCreate(static_cast<int>(std::max<std::size_t>(Facts->NumRecords, 256)));
-    auto Index = std::make_unique<TRecordIndex>();
+    std::unique_ptr<TRecordFactsList> Records =
+        Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();
     xmlNodePtr Root = xmlDocGetRootElement(D);
+    const bool ItemsRoot = IsItemsRoot(Root);
     // Only the records themselves: references inside records carry the same
     // ids.
-    auto EachRecord = [Root](auto&& Visit) {
-        if (!Root) return;
-        for (xmlNodePtr Node = Root->children; Node; Node = Node->next)
-            if (Node->type == XML_ELEMENT_NODE && xmlStrEqual(Node->name, BAD_CAST "Item")) Visit(Node);
-    };
-    const std::function<void()> RegisterIds = [&] {
-        EachRecord([&](xmlNodePtr Node) { RegisterRecordId(D, Node, FNumIds); });
-    };
-    // What the index pages select by a path from the root: only children
-    // named Item, without a namespace, of a root named Items.
-    const bool ItemsRoot = Root && Root->ns == nullptr && xmlStrEqual(Root->name, BAD_CAST "Items");
-    const std::function<void()> IndexRecords = [&] {
-        EachRecord([&](xmlNodePtr Node) {
-            if (ItemsRoot && Node->ns == nullptr) ListRecord(*Index, Node);
-            IndexRecord(*Index, Node);
-        });
-    };
+    xmlNodePtr From = Facts != nullptr && Facts->Done != nullptr ? Facts->Done->next : Root ? Root->children : nullptr;
+    for (xmlNodePtr Node = From; Node; Node = Node->next)
+        if (IsRecord(Node)) Records->Read(Node, ItemsRoot);
+    // An id table of a bucket per id: it is never rebuilt on the way.
+    FIds->Reserve(Records->NumIdAttrs());
+    auto Index = std::make_unique<TRecordIndex>();
+    const std::function<void()> MakeIndex = [&] { IndexRecords(*Records, *Index); };
     const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
-    // Each pass over a large export takes a while, and they change different
-    // things (the id attributes and the document's id table; nothing; each
-    // element's content field, which holds its position): they run at once.
-    std::vector<const std::function<void()>*> Passes{&IndexRecords};
+    // These change different things (the id attributes and the document's
+    // id table; the index; each element's content field, which holds its
+    // position): they run at once.
+    std::vector<const std::function<void()>*> Passes{&MakeIndex};
     if (Facts == nullptr || !Facts->Ordered) Passes.push_back(&Order);
     std::exception_ptr Failures[2];
     std::vector<std::thread> Helpers;
@@ -861,7 +812,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     }
     std::exception_ptr Failure;
     try {
-        RegisterIds();
+        FNumIds = RegisterIds(*Records, D, *FIds);
     } catch (...) {
         Failure = std::current_exception();
     }
@@ -882,7 +833,7 @@ TXmlExportDocument::~TXmlExportDocument() {
             Indexes.erase(It);
         }
     }
-    FreeExportDoc(static_cast<xmlDocPtr>(FDoc));
+    FreeExportDoc(static_cast<xmlDocPtr>(FDoc), FIds.get());
 }
 
 namespace {
@@ -960,6 +911,7 @@ TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopp
 }
 
 TXmlExportLoader::~TXmlExportLoader() {
+    EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
     FreeExportDoc(Ctxt->myDoc);
@@ -1061,17 +1013,28 @@ void TXmlExportLoader::Start(bool Last) {
         xmlParseChunk(Ctxt, Text.data() + From, static_cast<int>(RootContent - From), 0);
         From = RootContent;
         FReading = InRootContent(Ctxt) && Ctxt->node->children == nullptr;
-        if (FReading) return ReadRecords(Text.substr(From), Last);
+        if (FReading) {
+            FFollower = std::make_shared<TRecordFollower>(Ctxt->node);
+            return ReadRecords(Text.substr(From), Last);
+        }
     }
     xmlParseChunk(Ctxt, Text.data() + From, static_cast<int>(Text.size() - From), Last ? 1 : 0);
 }
 
+void TXmlExportLoader::EndFollower() {
+    if (FFollower) std::static_pointer_cast<TRecordFollower>(FFollower)->End();
+}
+
 void TXmlExportLoader::HandOver(std::string_view Rest, bool Last) {
+    EndFollower();
     FReading = false;
     xmlParseChunk(static_cast<xmlParserCtxtPtr>(FCtxt), Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
     FPending.clear();
     FPending.shrink_to_fit();
 }
+
+// How many records the follower is told of at once.
+constexpr std::size_t PublishEvery = 256;
 
 void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
@@ -1108,6 +1071,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         if (Scan == export_tree::TRecordScan::Foreign) {
             // The parser reads this one record, and the reading here goes
             // on after it when the parser is back where it was.
+            EndFollower();
             Ctxt->input->line = Line;
             xmlParseChunk(Ctxt, Text.data() + I, static_cast<int>(Length), 0);
             if (!InRootContent(Ctxt)) return HandOver(Text.substr(I + Length), Last);
@@ -1119,6 +1083,8 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
                 Ctxt->input->line = Line;
                 return HandOver({}, true);
             }
+            if (FNumRecordsRead % PublishEvery == 0 && FFollower)
+                std::static_pointer_cast<TRecordFollower>(FFollower)->Publish(Ctxt->node->last);
         }
         Pos = I + Length;
     }
@@ -1144,22 +1110,32 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     FFinished = true;
     if (FWasStopped) return nullptr;
     Parse({}, true);
+    EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
     const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
     FBuilder.reset();
-    if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc)) {
+    const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
+    const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
+    if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc) || Failed) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
         FreeExportDoc(Doc);
         xmlFreeParserCtxt(Ctxt);
         FCtxt = nullptr;
+        if (Failed) std::rethrow_exception(Failed);
         throw EXsltError(Message);
     }
     xmlFreeParserCtxt(Ctxt);
     FCtxt = nullptr;
-    TXmlExportDocument::TParsedFacts Facts{.Ordered = true, .NumRecords = NumRecords};
+    TXmlExportDocument::TParsedFacts Facts;
+    Facts.Ordered = true;
+    Facts.NumRecords = NumRecords;
+    if (Follower) {
+        Facts.Done = Follower->Done();
+        Facts.Records = Follower->TakeRecords();
+    }
     return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, FName, &Facts));
 }
 

@@ -30,6 +30,7 @@
 namespace orl {
 
 class TTaggedDocProducer;
+class TExportIdTable;
 
 // Tag handler: (producer, tag name, replacement). The producer passes the same
 // string to every call and writes whatever it holds afterwards.
@@ -150,6 +151,7 @@ private:
     TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts = nullptr);
     void* FDoc;
     std::string FName;
+    std::unique_ptr<TExportIdTable> FIds;  // the document's ids
     std::size_t FNumIds = 0;
 };
 
@@ -188,9 +190,12 @@ private:
     // the writer's kind; the parser takes the rest.
     void ReadRecords(std::string_view Bytes, bool Last);
     void HandOver(std::string_view Rest, bool Last);
+    // Ends the thread that gathers the built records' ids and index.
+    void EndFollower();
 
     void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
     std::shared_ptr<void> FBuilder;  // what builds the tree beside the parser, while parsing
+    std::shared_ptr<void> FFollower;  // what gathers the built records' ids and index, while reading them
     std::string FName;
     std::function<bool()> FStopped;
     std::string FStart;  // the first bytes, until the root's start tag is in

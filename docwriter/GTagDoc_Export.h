@@ -110,9 +110,8 @@ struct TRecordScratch {
 // once, never made and freed again), and each element is stamped with its
 // place in document order as it is made (what xmlXPathOrderDocElems stamps
 // after loading). The tree is the one the parser alone builds. (The ids and
-// the record index are made after the parse, on two threads: made while
-// parsing they lengthened the loader's thread, and they took memory while
-// the parser's buffers were still held.)
+// the record index are not made here: made on the loader's thread they
+// lengthened it. A thread of their own follows the records read.)
 class TExportBuilder {
 public:
     // The node for attribute value Text: an earlier node of the same value,

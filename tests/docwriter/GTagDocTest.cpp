@@ -976,3 +976,84 @@ TEST(XsltTransform, ALargeExportFindsEveryRecordItsMembersAndItsModulesRecordsIn
     EXPECT_EQ(XsltTransform(*Doc, Count, "/tmp/a.xsl"), "90");
     }
 }
+
+namespace {
+
+// An export of every kind of record the ids and the index tell apart, over
+// and over, all of the writer's kind: routines by kind and by calls, kinds
+// in other cases, linked names of every first character, members, modules,
+// records without an id and ids given twice. Foreign, when given, is put in
+// the middle: a record the loader leaves to the parser.
+std::string VariedExport(int Records, const std::string& Foreign = {}) {
+    static const char* const Shapes[] = {
+        "<Item kind=\"Module\" id=\"m@\" modid=\"m@\"><Name>mod@</Name><Calls/></Item>",
+        "<Item kind=\"Constant\" id=\"c@\" modid=\"m@\"><Name>const@</Name><OwnerTypeID>t@</OwnerTypeID></Item>",
+        "<Item kind=\"Procedure\" id=\"p@\" modid=\"m@\" link=\"1\"><Name>Proc@</Name></Item>",
+        "<Item kind=\"Function\" id=\"f@\" link=\"1\"><Name>\xC3\xA9" "f@</Name><CalledBy/></Item>",
+        "<Item kind=\"\" id=\"e@\" link=\"1\"><Name>_e@</Name></Item>",
+        "<Item id=\"n@\" link=\"1\"><Info/></Item>",
+        "<Item id=\"k@\"><Name>9k@</Name><Calls/></Item>",
+        "<Item kind=\"Property\" id=\"y@\" link=\"0\"><Name>y@</Name><Calls/><OwnerTypeID>t@</OwnerTypeID></Item>",
+        "<Item kind=\"Field\" id=\"d@\" link=\"1\"><Name>Dup</Name><OwnerTypeID>t@</OwnerTypeID></Item>",
+        "<Item kind=\"module\" id=\"l@\" modid=\"m@\"><Name>low@</Name></Item>",
+        "<Item kind=\"Class\" id=\"t@\" modid=\"m@\" link=\"1\"><Name>T&amp;@</Name></Item>",
+        "<Item kind=\"Class\"><Name>noid@</Name></Item>",
+        "<Item kind=\"Class\" id=\"d1\" link=\"1\"><Name>again@</Name></Item>",
+        "<Record kind=\"Class\" id=\"r@\"><Name>rec@</Name></Record>",
+    };
+    std::string Text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n";
+    for (int I = 1; I <= Records; ++I) {
+        if (I == Records / 2 && !Foreign.empty()) Text += "  " + Foreign + "\r\n";
+        std::string Record = Shapes[I % std::size(Shapes)];
+        for (std::size_t At = Record.find('@'); At != std::string::npos; At = Record.find('@', At))
+            Record.replace(At, 1, std::to_string(I / std::size(Shapes)));
+        Text += "  " + Record + "\r\n";
+    }
+    return Text + "</Items>\r\n";
+}
+
+}  // namespace
+
+// The ids and the record index are read beside the loader while it builds
+// the tree, up to a record the parser reads itself, and the rest at the end:
+// whatever the pieces and wherever the loader stops reading records, they
+// are the ones a loading of the whole text makes.
+TEST(XmlExportLoader, IdsAndListsReadWhileLoadingAreTheWholeTextsOnes) {
+    std::string Select;
+    for (const char* S :
+         {"site:routines()", "site:identifiers()", "site:kind-records('Class')", "site:kind-records('Module')",
+          "site:kind-records('')", "site:kind-records('module')", "site:index-letter('P')",
+          "site:index-letter('\xC3\xA9')", "site:index-letter('_')", "site:index-letter('')", "site:index-letter('D')",
+          "site:index-others('ABCDEFGHIJKLMNOPQRSTUVWXYZ_')", "site:members('t3')", "site:members('t70')",
+          "site:module-records('m5')", "site:module-records('')", "id('d1')", "id('t70') | id('p2') | id('m0')",
+          "id('r3')", "id('q1')"})
+        Select += std::string("<xsl:text>") + S + ": </xsl:text><xsl:for-each select=\"" + S +
+                  "\"><xsl:value-of select=\"Name\"/>,</xsl:for-each><xsl:value-of select=\"count(" + S +
+                  ")\"/><xsl:text>&#10;</xsl:text>";
+    const std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">" +
+        Select + "</xsl:template></xsl:stylesheet>";
+    struct TCase {
+        const char* Name;
+        std::string Foreign;
+    };
+    for (const TCase& C : {TCase{"records only", ""},
+                           TCase{"a record with a prefix", "<o:Item xmlns:o=\"urn:o\" kind=\"Class\" id=\"q1\"/>"},
+                           TCase{"an xml:id", "<Item kind=\"Class\" xml:id=\"d1\" link=\"1\"><Name>Xml</Name></Item>"},
+                           TCase{"text between records", "loose text"}}) {
+        SCOPED_TRACE(C.Name);
+        const std::string Text = VariedExport(3000, C.Foreign);
+        const auto Whole = TXmlExportDocument::LoadFromMemory(Text, "run.xml");
+        const std::string Expected = XsltTransform(*Whole, Sheet, "/tmp/a.xsl");
+        EXPECT_NE(Expected.find("site:members('t3'): const3,y3,Dup,3\n"), std::string::npos) << Expected;
+        for (std::size_t Piece : {std::size_t{997}, std::size_t{65536}, Text.size()}) {
+            SCOPED_TRACE(Piece);
+            const auto Fed = FedInPieces(Text, Piece, "run.xml")->Finish();
+            ASSERT_NE(Fed, nullptr);
+            EXPECT_EQ(Fed->NumIds(), Whole->NumIds());
+            EXPECT_EQ(TreeFacts(*Fed), TreeFacts(*Whole));
+            EXPECT_EQ(XsltTransform(*Fed, Sheet, "/tmp/a.xsl"), Expected);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The export's id table, as id() in a stylesheet reads it (the document's
+// ids hash, through xmlGetID), with one allocation per id where xmlAddID
+// makes three or four: a large export registers tens of thousands of ids.
+// The entries come from blocks, and an entry's value is its attribute's own
+// text.
+
+#include <libxml/tree.h>
+#include <libxml/dict.h>
+#include <libxml/hash.h>
+#include <libxml/valid.h>
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orl {
+
+class TExportIdTable {
+public:
+    TExportIdTable();
+    ~TExportIdTable();
+    TExportIdTable(const TExportIdTable&) = delete;
+    TExportIdTable& operator=(const TExportIdTable&) = delete;
+
+    // Registers Value as the id of Attr (an attribute of Doc), as xmlAddID
+    // does (Line: xmlGetLineNo of Attr's element): false, and nothing
+    // changed, when the document has that id already. The document's table is made here when it has none; to one
+    // the parser made (an xml:id) the id is added by xmlAddID.
+    bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, long Line);
+    // A table of a bucket per id for Count ids, when none is made yet.
+    void Reserve(std::size_t Count);
+
+    // Frees the document's table, before the document is: xmlFreeDoc would
+    // free each entry as one of its own. Entries the parser added (an
+    // xml:id) are freed as xmlFreeDoc frees them.
+    void Release(xmlDocPtr Doc);
+
+private:
+    bool Owns(const xmlID* Id) const;
+
+    static constexpr std::size_t BlockSize = 4096;
+    xmlHashTablePtr FTable = nullptr;  // the document's, once made
+    std::size_t FBuckets = 4096;
+    std::vector<std::unique_ptr<xmlID[]>> FBlocks;
+    std::size_t FInLast = BlockSize;  // entries used of the last block
+    std::deque<std::string> FValues;  // values that are not their attribute's text
+};
+
+}  // namespace orl

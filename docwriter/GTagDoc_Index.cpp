@@ -1,0 +1,135 @@
+#include "docwriter/GTagDoc_Index.h"
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+
+#include "docwriter/GTagDoc_Ids.h"
+
+namespace orl {
+
+bool IsRecord(xmlNodePtr Node) { return Node->type == XML_ELEMENT_NODE && xmlStrEqual(Node->name, BAD_CAST "Item"); }
+
+bool IsItemsRoot(xmlNodePtr Root) { return Root && Root->ns == nullptr && xmlStrEqual(Root->name, BAD_CAST "Items"); }
+
+namespace {
+
+// The one text a node holds, in place; nullptr otherwise.
+const xmlChar* OneText(xmlNodePtr Node) {
+    xmlNodePtr Only = Node->children;
+    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
+        return Only->content;
+    return nullptr;
+}
+
+std::string_view View(const xmlChar* Text) { return reinterpret_cast<const char*>(Text); }
+
+}  // namespace
+
+std::string_view TRecordFactsList::Text(xmlNodePtr Node) {
+    if (const xmlChar* In = OneText(Node)) return View(In);
+    xmlChar* Copy = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
+                                                     : xmlNodeGetContent(Node);
+    std::string& Kept = FTexts.emplace_back(Copy ? reinterpret_cast<const char*>(Copy) : "");
+    xmlFree(Copy);
+    return Kept;
+}
+
+void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
+    if (FSize == FBlocks.size() * BlockSize) FBlocks.push_back(std::make_unique<TRecordFacts[]>(BlockSize));
+    TRecordFacts& F = FBlocks[FSize / BlockSize][FSize % BlockSize];
+    F = TRecordFacts{};
+    F.Record = Record;
+    ++FSize;
+
+    F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
+    if (F.IdAttr != nullptr) {
+        ++FNumIdAttrs;
+        F.Line = xmlGetLineNo(Record);
+        if (const xmlChar* In = OneText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
+            F.Id = In;
+        } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
+            F.Id = BAD_CAST FTexts.emplace_back(reinterpret_cast<const char*>(Copy)).c_str();
+            xmlFree(Copy);
+        }
+        xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
+        F.InModule = Kind == nullptr || Text(reinterpret_cast<xmlNodePtr>(Kind)) != "Module";
+        if (F.InModule) {
+            xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
+            if (Module != nullptr) F.ModuleId = Text(reinterpret_cast<xmlNodePtr>(Module));
+        }
+        for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+            if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
+                F.HasOwner = true;
+                F.Owner = Text(Child);
+                break;
+            }
+    }
+
+    if (!ItemsRoot || Record->ns != nullptr) return;
+    F.Listed = true;
+    for (xmlAttrPtr Attr = Record->properties; Attr; Attr = Attr->next)
+        if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
+            F.HasKind = true;
+            F.Kind = Text(reinterpret_cast<xmlNodePtr>(Attr));
+            break;
+        }
+    for (xmlNodePtr Child = Record->children; Child && !F.Routine; Child = Child->next)
+        F.Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
+                    (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
+    if (F.HasKind) {
+        static const std::string_view RoutineKinds[] = {"Procedure", "Function",       "Constructor",  "Destructor",
+                                                        "",          "Main Block",     "Initialization", "Finalization"};
+        F.Routine = F.Routine || std::find(std::begin(RoutineKinds), std::end(RoutineKinds), F.Kind) !=
+                                     std::end(RoutineKinds);
+    }
+
+    xmlAttrPtr Link = xmlHasNsProp(Record, BAD_CAST "link", nullptr);
+    if (Link == nullptr || Text(reinterpret_cast<xmlNodePtr>(Link)) != "1") return;
+    F.Linked = true;
+    for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
+        if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
+            continue;
+        const std::string_view Name = Text(Child);
+        // A character, as substring() counts them.
+        const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+        F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
+        static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
+            F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
+        break;
+    }
+}
+
+std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
+    std::size_t NumIds = 0;
+    Facts.ForEach([&](const TRecordFacts& F) {
+        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr, F.Line)) ++NumIds;
+    });
+    return NumIds;
+}
+
+void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
+    const auto Append = [](TRecordIndex::TLists& Lists, std::string_view Key, xmlNodePtr Record) {
+        auto It = Lists.find(Key);
+        if (It == Lists.end()) It = Lists.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
+        It->second.push_back(Record);
+    };
+    Facts.ForEach([&](const TRecordFacts& F) {
+        if (F.Listed) {
+            if (F.HasKind) Append(Index.Kinds, F.Kind, F.Record);
+            if (F.Routine) Index.Routines.push_back(F.Record);
+            else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
+            if (F.Linked) {
+                Append(Index.LinkedByFirst, F.First, F.Record);
+                Index.Linked.emplace_back(F.Record, std::string(F.First));
+            }
+        }
+        if (F.IdAttr != nullptr) {
+            if (F.InModule) TRecordIndex::Add(Index.ModuleRecords, F.ModuleId, F.Record);
+            if (F.HasOwner) TRecordIndex::Add(Index.Members, F.Owner, F.Record);
+        }
+    });
+}
+
+}  // namespace orl

@@ -1,0 +1,118 @@
+#pragma once
+// What the documents read of a loaded export beside its tree: the records'
+// ids, registered as XML ids, and the record index the site's extension
+// functions look records up in. Both are made from the facts of each record,
+// read once (TRecordFacts): while the loader still builds the tree they are
+// read on a thread of their own, and what little is left is made from them
+// at the end.
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace orl {
+
+class TExportIdTable;
+
+// Record lists of a loaded export, for the extension functions: the records
+// of a type's members and of a module's declarations, each in document
+// order. Filled once at load; read by any number of transformations.
+struct TRecordIndex {
+    // Looked up by any string type, without making a string of the key.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
+    };
+    using TMap = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
+    TMap Members;
+    TMap ModuleRecords;
+
+    static void Add(TMap& Map, std::string_view Key, xmlNodePtr Record) {
+        auto It = Map.find(Key);
+        if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
+        It->second.push_back(Record);
+    }
+    // The records of /Items/Item by their kind attribute; the routines and
+    // the other identifiers as the index pages list them (see
+    // RoutinesFunction). A test of an attribute's value costs about a
+    // microsecond per record in the engine: a page that picked them by a
+    // scan of a large export took a tenth of a second per test.
+    using TLists = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
+    TLists Kinds;
+    std::vector<xmlNodePtr> Routines;
+    std::vector<xmlNodePtr> Identifiers;
+    // The linked records (@link = '1') by the first character of their Name,
+    // the letters a-z taken as A-Z, as the index page groups them; and all
+    // of them with that character, in document order. An index page built
+    // by a key over every record spent a third of its time on the key.
+    TLists LinkedByFirst;
+    std::vector<std::pair<xmlNodePtr, std::string>> Linked;
+};
+
+// A top-level "Item" element, which the ids and the index are made of.
+bool IsRecord(xmlNodePtr Node);
+// A root named Items without a namespace: only then are its records listed
+// by kind, as the index pages select them by a path from the root.
+bool IsItemsRoot(xmlNodePtr Root);
+
+// What the ids and the index take of one record. The texts are the tree's
+// own where a node holds one text, as the loaded export's do.
+struct TRecordFacts {
+    xmlNodePtr Record = nullptr;
+    xmlAttrPtr IdAttr = nullptr;      // its "id" attribute, when it has one
+    const xmlChar* Id = nullptr;      // that attribute's text, when it has one
+    long Line = 0;                    // the record's, as xmlGetLineNo tells it
+    // With an id: whether its kind is other than "Module", its "modid" and
+    // the first "OwnerTypeID" child's text.
+    bool InModule = false;
+    bool HasOwner = false;
+    std::string_view ModuleId, Owner;
+    // Listed (a record of the Items root, without a namespace): its kind
+    // attribute without a namespace, whether it is a routine, and for a
+    // linked record the first character of its Name.
+    bool Listed = false;
+    bool HasKind = false;
+    bool Routine = false;
+    bool Linked = false;
+    std::string_view Kind, First;
+};
+
+// The facts of records in document order, in blocks that never move: a
+// block per few thousand records is all a reader allocates, so that a thread
+// reading them beside the loader hardly ever waits for the heap.
+class TRecordFactsList {
+public:
+    void Read(xmlNodePtr Record, bool ItemsRoot);
+    std::size_t Size() const { return FSize; }
+    std::size_t NumIdAttrs() const { return FNumIdAttrs; }
+    template <class F>
+    void ForEach(F&& Visit) const {
+        for (std::size_t I = 0; I < FSize; ++I) Visit(FBlocks[I / BlockSize][I % BlockSize]);
+    }
+
+private:
+    // The text of an attribute or element: in place when it holds one text,
+    // else a copy kept here.
+    std::string_view Text(xmlNodePtr Node);
+
+    static constexpr std::size_t BlockSize = 4096;
+    std::vector<std::unique_ptr<TRecordFacts[]>> FBlocks;
+    std::size_t FSize = 0;
+    std::size_t FNumIdAttrs = 0;
+    std::deque<std::string> FTexts;  // texts not held by one node
+};
+
+// Registers every record's id, as xmlAddID would, in document order (the
+// first of equal ids holds it); the number registered.
+std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids);
+// Adds the records to the index, in document order.
+void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index);
+
+}  // namespace orl
