@@ -686,10 +686,11 @@ namespace {
 
 // Reads the records' facts on a thread of its own while the loader still
 // builds the tree: read once the whole tree was there, each record was a
-// few cache misses away, and that held up the documents of a large export
-// by a tenth of a second. It only reads (registering ids and filling the
-// index allocate a lot, and beside the loader every allocation made one of
-// them wait for the other's heap lock). The loader says how far the tree is
+// few cache misses away, and on a large export that took most of the 60 to
+// 80 ms the documents waited for the export. It only reads (registering ids
+// and filling the index allocate a lot, and beside the loader every
+// allocation made one of them wait for the other's heap lock: the export
+// took twice as long). The loader says how far the tree is
 // built (Publish): the follower takes the root's children before the last
 // one published, whose next sibling may still be being linked. Ended (End)
 // before the tree changes in any other way.
