@@ -10,10 +10,11 @@ TExportIdTable::TExportIdTable() = default;
 
 TExportIdTable::~TExportIdTable() = default;
 
-bool TExportIdTable::Owns(const xmlID* Id) const {
-    for (const auto& Block : FBlocks)
-        if (Id >= Block.get() && Id < Block.get() + BlockSize) return true;
-    return false;
+const xmlChar* InPlaceText(xmlNodePtr Node) {
+    xmlNodePtr Only = Node->children;
+    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
+        return Only->content;
+    return nullptr;
 }
 
 void TExportIdTable::Reserve(std::size_t Count) {
@@ -30,8 +31,7 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, l
     if (Doc->ids != FTable) return xmlAddID(nullptr, Doc, Value, Attr) != nullptr;
     // The attribute's own text lives as long as the document; any other is
     // kept here.
-    const xmlNodePtr Only = Attr->children;
-    const bool InPlace = Only != nullptr && Only == Attr->last && Only->type == XML_TEXT_NODE && Only->content == Value;
+    const bool InPlace = InPlaceText(reinterpret_cast<xmlNodePtr>(Attr)) == Value;
     if (FInLast == BlockSize) {
         FBlocks.push_back(std::make_unique<xmlID[]>(BlockSize));
         FInLast = 0;
@@ -53,26 +53,9 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, l
 
 void TExportIdTable::Release(xmlDocPtr Doc) {
     if (FTable == nullptr || Doc == nullptr || Doc->ids != FTable) return;
+    // An attribute freed with the document then finds no id to remove.
     Doc->ids = nullptr;
-    // An attribute freed with the document no longer finds its id to remove.
-    struct TFree {
-        const TExportIdTable* Self;
-        xmlDictPtr DocDict;
-    } Free{this, Doc->dict};
-    xmlHashScan(
-        FTable,
-        [](void* Payload, void* Data, const xmlChar*) {
-            auto* F = static_cast<TFree*>(Data);
-            auto* Id = static_cast<xmlID*>(Payload);
-            if (F->Self->Owns(Id)) return;
-            // As xmlFreeDoc frees an id of the parser's.
-            for (const xmlChar* Text : {Id->value, Id->name})
-                if (Text != nullptr && (F->DocDict == nullptr || !xmlDictOwns(F->DocDict, Text)))
-                    xmlFree(const_cast<xmlChar*>(Text));
-            xmlFree(Id);
-        },
-        &Free);
-    xmlHashFree(FTable, nullptr);  // the keys and slots; the entries are ours
+    xmlHashFree(FTable, nullptr);  // the keys and slots; the entries are the blocks'
     FTable = nullptr;
 }
 

@@ -6,7 +6,6 @@
 // text.
 
 #include <libxml/tree.h>
-#include <libxml/dict.h>
 #include <libxml/hash.h>
 #include <libxml/valid.h>
 
@@ -27,20 +26,19 @@ public:
 
     // Registers Value as the id of Attr (an attribute of Doc), as xmlAddID
     // does (Line: xmlGetLineNo of Attr's element): false, and nothing
-    // changed, when the document has that id already. The document's table is made here when it has none; to one
-    // the parser made (an xml:id) the id is added by xmlAddID.
+    // changed, when the document has that id already. The document's table
+    // is made here when it has none. To a table the parser made (an xml:id
+    // in the text) the id is added by xmlAddID, and the table stays the
+    // document's: every entry of a table made here is made here.
     bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, long Line);
     // A table of a bucket per id for Count ids, when none is made yet.
     void Reserve(std::size_t Count);
 
-    // Frees the document's table, before the document is: xmlFreeDoc would
-    // free each entry as one of its own. Entries the parser added (an
-    // xml:id) are freed as xmlFreeDoc frees them.
+    // Frees the table made here, before the document is: xmlFreeDoc would
+    // free each entry as one of its own.
     void Release(xmlDocPtr Doc);
 
 private:
-    bool Owns(const xmlID* Id) const;
-
     static constexpr std::size_t BlockSize = 4096;
     xmlHashTablePtr FTable = nullptr;  // the document's, once made
     std::size_t FBuckets = 4096;
@@ -48,5 +46,9 @@ private:
     std::size_t FInLast = BlockSize;  // entries used of the last block
     std::deque<std::string> FValues;  // values that are not their attribute's text
 };
+
+// The one text a node holds (an attribute's value, a value element's text),
+// read in place; nullptr when it holds anything else.
+const xmlChar* InPlaceText(xmlNodePtr Node);
 
 }  // namespace orl

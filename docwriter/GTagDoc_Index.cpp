@@ -14,20 +14,12 @@ bool IsItemsRoot(xmlNodePtr Root) { return Root && Root->ns == nullptr && xmlStr
 
 namespace {
 
-// The one text a node holds, in place; nullptr otherwise.
-const xmlChar* OneText(xmlNodePtr Node) {
-    xmlNodePtr Only = Node->children;
-    if (Only != nullptr && Only == Node->last && Only->type == XML_TEXT_NODE && Only->content != nullptr)
-        return Only->content;
-    return nullptr;
-}
-
 std::string_view View(const xmlChar* Text) { return reinterpret_cast<const char*>(Text); }
 
 }  // namespace
 
 std::string_view TRecordFactsList::Text(xmlNodePtr Node) {
-    if (const xmlChar* In = OneText(Node)) return View(In);
+    if (const xmlChar* In = InPlaceText(Node)) return View(In);
     xmlChar* Copy = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
                                                      : xmlNodeGetContent(Node);
     std::string& Kept = FTexts.emplace_back(Copy ? reinterpret_cast<const char*>(Copy) : "");
@@ -46,7 +38,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     if (F.IdAttr != nullptr) {
         ++FNumIdAttrs;
         F.Line = xmlGetLineNo(Record);
-        if (const xmlChar* In = OneText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
+        if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
             F.Id = In;
         } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
             F.Id = BAD_CAST FTexts.emplace_back(reinterpret_cast<const char*>(Copy)).c_str();
@@ -110,18 +102,13 @@ std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdT
 }
 
 void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
-    const auto Append = [](TRecordIndex::TLists& Lists, std::string_view Key, xmlNodePtr Record) {
-        auto It = Lists.find(Key);
-        if (It == Lists.end()) It = Lists.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
-        It->second.push_back(Record);
-    };
     Facts.ForEach([&](const TRecordFacts& F) {
         if (F.Listed) {
-            if (F.HasKind) Append(Index.Kinds, F.Kind, F.Record);
+            if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
             else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
             if (F.Linked) {
-                Append(Index.LinkedByFirst, F.First, F.Record);
+                TRecordIndex::Add(Index.LinkedByFirst, F.First, F.Record);
                 Index.Linked.emplace_back(F.Record, std::string(F.First));
             }
         }

@@ -44,7 +44,7 @@ struct TRecordIndex {
     // RoutinesFunction). A test of an attribute's value costs about a
     // microsecond per record in the engine: a page that picked them by a
     // scan of a large export took a tenth of a second per test.
-    using TLists = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
+    using TLists = TMap;
     TLists Kinds;
     std::vector<xmlNodePtr> Routines;
     std::vector<xmlNodePtr> Identifiers;
