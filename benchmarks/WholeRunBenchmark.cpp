@@ -179,13 +179,15 @@ std::vector<std::string> ChildProcesses() {
 
 // The largest memory of the run seen since the last Restart: the process's
 // resident set and what its child processes hold of their own. A worker is
-// forked with the parent's pages, shared until written: it holds of its own
-// what it has beyond the anonymous memory it was forked with (the parent's
-// when it was first seen). The copies of shared pages a worker writes to are
-// not counted (the kernel's exact count, smaps_rollup, takes milliseconds
-// for each worker): the children's figure is a lower bound, 0.6 to 1.5 MB a
-// worker short on the largest public library in a first run, and far more in
-// a later one, whose workers find the free memory the run before left.
+// forked with its forker's pages, shared until written: it holds of its own
+// what it has beyond the anonymous memory it had when first seen. That is
+// its own figure, not the parent's: a worker forked by another worker starts
+// with its forker's growth too, and the parent's own memory moves while the
+// workers run. The copies of shared pages a worker writes to are not counted
+// (the kernel's exact count, smaps_rollup, takes milliseconds for each
+// worker), nor what a worker takes before it is first seen (a sample is
+// taken every 2 ms): the children's figure is a lower bound, and a loose one
+// in a later run, whose workers find the free memory the run before left.
 class TResidentSampler {
 public:
     TResidentSampler() : FThread([this] {
@@ -220,12 +222,10 @@ private:
         long children = 0;
         const std::vector<std::string> pids = ChildProcesses();
         const std::lock_guard lock(FMutex);
-        if (!pids.empty()) {
-            const long ownAnonymous = StatusKB("RssAnon:");
-            for (const std::string& pid : pids) {
-                const long base = FBase.try_emplace(pid, ownAnonymous).first->second;
-                children += std::max(0L, StatusKB("RssAnon:", pid) - base);
-            }
+        for (const std::string& pid : pids) {
+            const long anonymous = StatusKB("RssAnon:", pid);
+            const long base = FBase.try_emplace(pid, anonymous).first->second;
+            children += std::max(0L, anonymous - base);
         }
         if (own + children > FMax) {
             FMax = own + children;
@@ -234,7 +234,7 @@ private:
     }
 
     std::mutex FMutex;
-    std::map<std::string, long> FBase;  // a child's anonymous memory when forked
+    std::map<std::string, long> FBase;  // a child's anonymous memory when first seen
     long FMax = 0, FMaxChildren = 0;
     std::atomic<bool> FStop{false};
     std::thread FThread;
