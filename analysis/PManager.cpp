@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "analysis/PCodUtil.h"
+#include "analysis/PModuleText.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
@@ -33,6 +35,7 @@
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PIncludeFileCache.h"
 #include "source/PNamspac.h"
+#include "source/PReadAhead.h"
 
 namespace orl {
 
@@ -103,6 +106,32 @@ void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
 
 int TCodeHandler::LinesParsed() const { return FModules->NumLoadedLines(); }
 
+namespace {
+
+// The run's module files read ahead while it lives: where every unit found is
+// parsed (otherwise most are not read at all).
+class TReadAheadScope {
+public:
+    explicit TReadAheadScope(TAnalysisGlobals& Run) : FRun(Run) {
+        if (Run.FilesParsed != TFilesParsed::fpAllFiles) return;
+        // Only plain files: reading anything else might wait for a writer,
+        // for a unit the parse may not even read.
+        auto read = [](const std::string& Path) -> std::shared_ptr<TLoadedText> {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(Path, ec) ? ReadModuleText(Path) : nullptr;
+        };
+        Run.SourceReadAhead.Reset(new TSourceReadAhead(read), [](TSourceReadAhead* p) { delete p; });
+    }
+    ~TReadAheadScope() { FRun.SourceReadAhead.Reset(); }
+    TReadAheadScope(const TReadAheadScope&) = delete;
+    TReadAheadScope& operator=(const TReadAheadScope&) = delete;
+
+private:
+    TAnalysisGlobals& FRun;
+};
+
+}  // namespace
+
 void TCodeHandler::Parse() {
     CancelRequested = false;
     FLastError.clear();
@@ -133,7 +162,9 @@ void TCodeHandler::Parse() {
                                                     ExtractFileDir(mainOnDisk), &FStructures, FAllSourceObjects);
         TSourceModule* mainModule = main.get();
         FModules->Add(mainModule->Name(), std::move(main));
+        std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
+        readAhead.reset();  // what was read ahead and not parsed goes
 
         // The true number of lines read, include files counted where included.
         // The counters' deltas follow the parsers through the text (skipped

@@ -490,6 +490,7 @@ void TSourceModule::ParseIntfUses() {
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
     FUsesIntfDone = true;
+    ReadUsedFilesAhead(FUses->UsesIntf);
     if (IsProgramLike()) {
         FImplDone = true;
         FUsesImplDone = true;
@@ -505,6 +506,7 @@ void TSourceModule::ParseImplUses() {
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
+    ReadUsedFilesAhead(FUses->UsesImpl);
     if (FModuleIndex == 0)
         for (int i = 0; i < FUses->UsesImpl->Count(); ++i) FModules.AllowedList().Add(FUses->UsesImpl->Get(i));
 }

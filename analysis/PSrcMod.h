@@ -144,6 +144,9 @@ public:
 
     // --- Loading (source file loading and include expansion) ---
     void LoadSourceFile(const std::string& Path, bool IsInclude);
+    // Has the files of the units Names lists that are not known yet read
+    // ahead, where the run reads ahead (found as this module finds files).
+    void ReadUsedFilesAhead(const IAutoStringList& Names);
     void LoadFormFile(const std::string& FormPath);
     // Ages (seconds since the epoch) and sizes of all files; -1 when missing.
     void LoadAgeSize();

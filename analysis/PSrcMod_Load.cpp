@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "analysis/FormFileText.h"
+#include "analysis/PModuleText.h"
 #include "analysis/PSrcMod.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
@@ -16,6 +17,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "source/PGlobals.h"
 #include "source/PIncludeFileCache.h"
+#include "source/PReadAhead.h"
 
 namespace orl {
 
@@ -119,6 +121,31 @@ void FileAgeSize(const std::string& Path, std::int64_t& Age, std::int64_t& Size)
 
 }  // namespace
 
+std::shared_ptr<TLoadedText> ReadModuleText(const std::string& Path) {
+    auto Text = std::make_shared<TLoadedText>();
+    Text->SetText(LoadTextFromFileRetrying(Path, &Text->Encoding));
+    DescribeOwnLines(*Text);  // for the plain lines to be added in one go
+    return Text;
+}
+
+void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
+    TSourceReadAhead* ahead = FRun.SourceReadAhead.Get();
+    if (ahead == nullptr || !Names) return;
+    // Found as LocateFile finds a unit by its own name; a unit found otherwise
+    // (by a namespace, or a path of its own) is read by its module.
+    std::vector<std::string> paths;
+    for (int i = 0; i < Names->Count(); ++i) {
+        const std::string& name = Names->Get(i);
+        if (name == "System" || FModules.IndexOf(name) >= 0) continue;
+        std::string path;
+        bool excluded = false;
+        if (FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
+                           excluded))
+            paths.push_back(std::move(path));
+    }
+    ahead->Queue(paths);
+}
+
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!IsInclude) {
         FIncludeChain = TIncludeChain();
@@ -130,12 +157,15 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     TSharedText text = IsInclude && cache != nullptr ? cache->GetText(Path) : TSharedText();
     std::shared_ptr<TLoadedText> ownText;
     if (!text) {
-        ownText = std::make_shared<TLoadedText>();
-        ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
-        if (IsInclude)
+        if (IsInclude) {
+            ownText = std::make_shared<TLoadedText>();
+            ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
             DescribeLines(*ownText, FRun.Compiler);
-        else
-            DescribeOwnLines(*ownText);  // for the plain lines to be added in one go
+        } else {
+            TSourceReadAhead* ahead = FRun.SourceReadAhead.Get();
+            if (ahead != nullptr) ownText = ahead->Take(Path);
+            if (!ownText) ownText = ReadModuleText(Path);
+        }
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
     }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,13 @@ const TSourceModule* FailingModule(const TSourceModuleList& Modules, const std::
     return nullptr;
 }
 
+// Processor time of the calling thread.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 long PeakMemoryKB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> failures;  // unit file, message
     // The handler's construction is part of a run's set-up, so it is timed.
     auto start = std::chrono::steady_clock::now();
+    const double threadStart = ThreadCpuSeconds();
     auto handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
     for (;;) {
         std::string config;
@@ -192,6 +201,7 @@ int main(int argc, char** argv) {
     }
     TCodeHandler& handlerRef = *handler;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double threadSeconds = ThreadCpuSeconds() - threadStart;
     const TSourceModuleList& modules = handlerRef.SrcModules();
     const int lines = handlerRef.LinesParsed();
     const long distinct = DistinctLines(modules);
@@ -202,6 +212,9 @@ int main(int argc, char** argv) {
     std::printf("syntax errors:  %d\n", errors);
     if (!error.empty()) std::printf("error:          %s\n", error.substr(0, error.find('\n')).c_str());
     std::printf("seconds:        %.4f (set-up and predefined environment included)\n", seconds);
+    // Steadier than the wall time on a busy machine; the helper threads'
+    // work (heap pages made ready, files read ahead) is not in it.
+    std::printf("parse thread:   %.4f s of processor time\n", threadSeconds);
     std::printf("driver summary: %s\n", handlerRef.SpeedInfo().c_str());
     std::printf("distinct lines: %ld (each unit and include file once)\n", distinct);
     std::printf("lines/second:   %.0f (%.0f distinct)\n", seconds > 0 ? lines / seconds : 0.0,

@@ -33,6 +33,7 @@ namespace orl {
 class TCloneCodeManager;
 class TExprManager;
 class TIncludeFileCache;
+class TSourceReadAhead;
 class TNamespaceHandler;
 class TRefListCache;
 struct TRawFormatCall;
@@ -122,6 +123,8 @@ public:
     TRunOwned<TCloneCodeManager> CloneCodeManager;
     TRunOwned<TExprManager> ExprManager;
     TRunOwned<TIncludeFileCache> IncludeFileCache;
+    // The module files read ahead while the parse runs; none otherwise.
+    TRunOwned<TSourceReadAhead> SourceReadAhead;
     TRunOwned<TNamespaceHandler> NamespaceHandler;
     TRunOwned<TRefListCache> UisRefListCache;
     TRunOwned<std::vector<TRawFormatCall>> FormatCalls;

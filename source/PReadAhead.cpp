@@ -1,0 +1,99 @@
+#include "source/PReadAhead.h"
+
+#include <system_error>
+
+#include "source/PIncludeFileCache.h"
+
+namespace orl {
+
+namespace {
+
+// What a text holds of the heap, near enough to bound what waits unread.
+std::size_t BytesOf(const TLoadedText& Text) {
+    std::size_t Bytes = Text.Lines.size() * (sizeof(std::string_view) + sizeof(TLoadedText::TLineFacts));
+    for (const std::string_view Line : Text.Lines) Bytes += Line.size() + 1;
+    return Bytes;
+}
+
+}  // namespace
+
+TSourceReadAhead::TSourceReadAhead(TReader Read, std::size_t MaxBytesAhead)
+    : FRead(std::move(Read)), FMaxBytesAhead(MaxBytesAhead) {
+    try {
+        FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // Every file is read by the parse itself.
+    }
+}
+
+TSourceReadAhead::~TSourceReadAhead() {
+    {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        FStop = true;
+    }
+    FWork.notify_all();
+    if (FThread.joinable()) FThread.join();
+}
+
+void TSourceReadAhead::Queue(const std::vector<std::string>& Paths) {
+    if (!FThread.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        // Front to back in the order given: the last given is pushed first.
+        for (auto It = Paths.rbegin(); It != Paths.rend(); ++It)
+            if (FEntries.try_emplace(*It).second) FQueue.push_front(*It);
+    }
+    FWork.notify_one();
+}
+
+std::shared_ptr<TLoadedText> TSourceReadAhead::Take(const std::string& Path) {
+    std::unique_lock<std::mutex> Guard(FLock);
+    const auto It = FEntries.find(Path);
+    if (It == FEntries.end()) return nullptr;
+    TEntry& Entry = It->second;
+    // One not started is read by the caller now rather than waited for.
+    if (Entry.State == TState::Queued) Entry.State = TState::Taken;
+    FRead1.wait(Guard, [&Entry] { return Entry.State != TState::Reading; });
+    if (Entry.State != TState::Done) return nullptr;
+    Entry.State = TState::Taken;
+    FBytesHeld -= Entry.Bytes;
+    std::shared_ptr<TLoadedText> Text = std::move(Entry.Text);
+    Guard.unlock();
+    FWork.notify_one();  // room for the next
+    return Text;
+}
+
+int TSourceReadAhead::NumRead() const {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    return FNumRead;
+}
+
+void TSourceReadAhead::Run() {
+    std::unique_lock<std::mutex> Guard(FLock);
+    for (;;) {
+        FWork.wait(Guard, [this] { return FStop || (!FQueue.empty() && FBytesHeld < FMaxBytesAhead); });
+        if (FStop) return;
+        const std::string Path = std::move(FQueue.front());
+        FQueue.pop_front();
+        TEntry& Entry = FEntries[Path];  // entries are never erased: the reference stays valid
+        if (Entry.State != TState::Queued) continue;  // taken before it was read
+        Entry.State = TState::Reading;
+        Guard.unlock();
+        std::shared_ptr<TLoadedText> Text;
+        try {
+            Text = FRead(Path);
+        } catch (...) {
+            // The parse reads it again and meets the failure itself.
+        }
+        const std::size_t Bytes = Text ? BytesOf(*Text) : 0;
+        Guard.lock();
+        Entry.Text = std::move(Text);
+        Entry.State = Entry.Text ? TState::Done : TState::Taken;
+        Entry.Bytes = Bytes;
+        FBytesHeld += Bytes;
+        if (Entry.Text) ++FNumRead;
+        FRead1.notify_all();
+    }
+}
+
+}  // namespace orl
