@@ -28,12 +28,13 @@ constexpr std::array<std::pair<TDirective, const char*>, 53> kDirectiveTexts{{
     {pdVarargs, "Varargs"}, {pdVirtual, "Virtual"}, {pdWrite, "Write"}, {pdWriteonly, "Writeonly"},
 }};
 
+int GenericCount(const TAbsElement& Element) {
+    return Element.IsAbsBaseElement() ? static_cast<const TAbsBaseElement&>(Element).NumGenericParams() : 0;
+}
+
 // The model's name of a generic element already ends in its generic part
 // ("<1>" while parsing, "<T>" afterwards); that part is replaced by the arity.
-std::string WithGenericCount(std::string Name, const TAbsElement& Element) {
-    if (!Element.IsAbsBaseElement()) return Name;
-    const int count = static_cast<const TAbsBaseElement&>(Element).NumGenericParams();
-    if (count <= 0) return Name;
+void PutGenericCount(std::string& Name, int Count) {
     if (!Name.empty() && Name.back() == '>') {
         int depth = 0;
         for (std::size_t i = Name.size(); i-- > 0;) {
@@ -44,7 +45,15 @@ std::string WithGenericCount(std::string Name, const TAbsElement& Element) {
             }
         }
     }
-    return Name + "<" + std::to_string(count) + ">";
+    Name += '<';
+    Name += std::to_string(Count);
+    Name += '>';
+}
+
+std::string WithGenericCount(std::string Name, const TAbsElement& Element) {
+    const int count = GenericCount(Element);
+    if (count > 0) PutGenericCount(Name, count);
+    return Name;
 }
 
 }  // namespace
@@ -53,6 +62,13 @@ void AddDirectiveNames(TStringList& List, const TAbsElement& Element) {
     const TDirectiveSet directives = Element.Directives();
     for (const auto& [directive, text] : kDirectiveTexts)
         if (directives.Has(directive)) List.Add(text);
+}
+
+void GetDirectiveNames(std::vector<std::string_view>& Names, const TAbsElement& Element) {
+    Names.clear();
+    const TDirectiveSet directives = Element.Directives();
+    for (const auto& [directive, text] : kDirectiveTexts)
+        if (directives.Has(directive)) Names.emplace_back(text);
 }
 
 std::string GetParamKindName(TElementFlags ParamKind) {
@@ -108,6 +124,16 @@ std::string GetElementKindName(const TAbsElement& Element) {
 }
 
 std::string GetNameWithGenericCount(const TAbsElement& Element) { return WithGenericCount(Element.Name(), Element); }
+
+std::string_view NameWithGenericCount(const TAbsElement& Element, std::string& Scratch) {
+    const std::string_view name = Element.NameView(Scratch);
+    const int count = GenericCount(Element);
+    if (count <= 0) return name;
+    // The name is in Scratch already unless it came from the element's cache.
+    if (name.data() != Scratch.data()) Scratch.assign(name);
+    PutGenericCount(Scratch, count);
+    return Scratch;
+}
 
 std::string GetQualifiedNameWithGenericCount(const TAbsElement& Element) {
     return WithGenericCount(Element.QualifiedName(), Element);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem_Flags.h"
@@ -18,11 +19,16 @@ class TStringList;
 
 // The display texts of the element's directives, in display order.
 void AddDirectiveNames(TStringList& List, const TAbsElement& Element);
+// The same texts into Names (replacing its content); they are constants.
+void GetDirectiveNames(std::vector<std::string_view>& Names, const TAbsElement& Element);
 std::string GetParamKindName(TElementFlags ParamKind);
 // "Class", "Function", "Typed Constant" ...; empty for operators and instances.
 std::string GetElementKindName(const TAbsElement& Element);
 // The name, and for a generic element "<" arity ">" (TList<1>).
 std::string GetNameWithGenericCount(const TAbsElement& Element);
+// The same text without a copy where the element's name needs no change;
+// scratch holds it otherwise. Valid until scratch or the element change.
+std::string_view NameWithGenericCount(const TAbsElement& Element, std::string& Scratch);
 std::string GetQualifiedNameWithGenericCount(const TAbsElement& Element);
 std::string GetSourceDfmModeName(TSourceDfmMode Mode);
 std::string GetFilesParsedName(TFilesParsed Mode);

@@ -20,24 +20,19 @@ bool StartsWithKeyword(std::string_view s) {
 
 // The comment text without its leading delimiter characters: six passes,
 // one per character of "/ (*{)", each extending the marked prefix over that
-// character; the character U+00FF is dropped everywhere.
-std::string TodoCandidate(std::string_view text) {
+// character; the character U+00FF is dropped everywhere. A view of text, or
+// of scratch when a U+00FF had to go.
+std::string_view TodoCandidate(std::string_view text, std::string& scratch) {
     static constexpr std::string_view kLeading = "/ (*{)";
     std::size_t marked = 0;
     for (const char c : kLeading)
         while (marked < text.size() && text[marked] == c) ++marked;
-    std::string rest(text.substr(marked));
-    for (std::size_t p; (p = rest.find("\xC3\xBF")) != std::string::npos;) rest.erase(p, 2);
-    return rest;
-}
-
-std::vector<std::string> SplitCrLf(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t p; (p = text.find("\r\n", start)) != std::string_view::npos; start = p + 2)
-        parts.emplace_back(text.substr(start, p - start));
-    parts.emplace_back(text.substr(start));
-    return parts;
+    const std::string_view rest = text.substr(marked);
+    if (rest.find("\xC3\xBF") == std::string_view::npos) return rest;
+    // A drop can join the bytes around it into a new U+00FF, dropped in turn.
+    scratch.assign(rest);
+    for (std::size_t p; (p = scratch.find("\xC3\xBF")) != std::string::npos;) scratch.erase(p, 2);
+    return scratch;
 }
 
 // Whether a comment can hold a task at all: one needs a colon, and the word
@@ -64,18 +59,25 @@ bool MayHoldTask(std::string_view text) {
 void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
     // A comment over several lines counts line by line, as each line holds
     // its own part of it.
+    std::string scratch;
     for (const TCodeComment& comment : lines.Comments()) {
         if (!MayHoldTask(comment.Text)) continue;
-        const std::vector<std::string> parts = SplitCrLf(comment.Text);
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const int line = comment.Line + static_cast<int>(k);
-            if (!lines.IsCommentOrPartCommentLine(line)) continue;
-            const std::string text = Trim(parts[k]);
-            if (text.find(':') == std::string::npos) continue;
-            const std::string candidate = TodoCandidate(text);
-            if (candidate.size() < 6 || !StartsWithKeyword(candidate)) continue;
-            if (candidate[4] != ' ' && candidate[4] != ':') continue;
-            SL.AddObject(candidate, reinterpret_cast<void*>(static_cast<std::intptr_t>(lines.GetLineIndex(line))));
+        std::string_view rest = comment.Text;
+        for (int line = comment.Line;; ++line) {
+            const std::size_t end = rest.find("\r\n");
+            const std::string_view part = rest.substr(0, end);
+            if (end != std::string_view::npos) rest.remove_prefix(end + 2);
+            if (lines.IsCommentOrPartCommentLine(line)) {
+                const std::string_view text = TrimView(part);
+                if (text.find(':') != std::string_view::npos) {
+                    const std::string_view candidate = TodoCandidate(text, scratch);
+                    if (candidate.size() >= 6 && StartsWithKeyword(candidate) &&
+                        (candidate[4] == ' ' || candidate[4] == ':'))
+                        SL.AddObject(candidate,
+                                     reinterpret_cast<void*>(static_cast<std::intptr_t>(lines.GetLineIndex(line))));
+                }
+            }
+            if (end == std::string_view::npos) break;
         }
     }
 }
@@ -104,41 +106,42 @@ void TSourceTodoHandler::AddModuleTodos(int ModuleIndex, const TStringList& Todo
     for (int i = 0; i < Todos.Count(); ++i) ParseTodoText(Todos.Get(i), ModuleIndex, TodoLineIndex(Todos, i));
 }
 
-void TSourceTodoHandler::ParseTodoText(const std::string& Text, int ModuleIndex, int LineIndex) {
+void TSourceTodoHandler::ParseTodoText(std::string_view Text, int ModuleIndex, int LineIndex) {
     if (Text.size() <= 5) return;
     auto item = std::make_unique<TSourceTodoItem>();
     item->LineIndex = LineIndex;
     item->ModuleIndex = ModuleIndex;
     item->Done = SameTextAscii(Text.substr(0, 4), "DONE");
 
-    std::string s = Text.substr(4);
+    // Views of Text throughout: only the item's own texts are copies.
+    std::string_view s = Text.substr(4);
     if (s.size() >= 2 && s[1] >= '1' && s[1] <= '5') {
         item->Priority = s[1] - '0';
-        s.erase(0, 2);
+        s.remove_prefix(2);
     }
-    s = Trim(s);
+    s = TrimView(s);
     if (s.size() > 1) {
         // The owner runs to the category, or to the colon when there is none.
-        if (s.rfind("-o", 0) == 0) {
+        if (s.starts_with("-o")) {
             std::size_t end = s.find("-c");
-            if (end == std::string::npos) end = s.find(':');
-            if (end != std::string::npos) {
-                item->Owner = Trim(s.substr(2, end >= 2 ? end - 2 : 0));
-                s = Trim(s.substr(end));
+            if (end == std::string_view::npos) end = s.find(':');
+            if (end != std::string_view::npos) {
+                item->Owner = TrimView(s.substr(2, end >= 2 ? end - 2 : 0));
+                s = TrimView(s.substr(end));
             }
         }
-        if (s.rfind("-c", 0) == 0) {
+        if (s.starts_with("-c")) {
             const std::size_t end = s.find(':');
-            if (end != std::string::npos) {
-                item->Category = Trim(s.substr(2, end >= 2 ? end - 2 : 0));
-                s = Trim(s.substr(end));
+            if (end != std::string_view::npos) {
+                item->Category = TrimView(s.substr(2, end >= 2 ? end - 2 : 0));
+                s = TrimView(s.substr(end));
             }
         }
     }
     const std::size_t colon = s.find(':');
-    s = colon == std::string::npos ? std::string() : Trim(s.substr(colon + 1));
-    if (FForceUpperFirst && !s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = AsciiUpperChar(s[0]);
-    item->Text = Trim(s);
+    item->Text = colon == std::string_view::npos ? std::string_view() : TrimView(s.substr(colon + 1));
+    std::string& text = item->Text;
+    if (FForceUpperFirst && !text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = AsciiUpperChar(text[0]);
     FItems.push_back(std::move(item));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -62,7 +63,7 @@ public:
 
 private:
     void LoadTodoFile();
-    void ParseTodoText(const std::string& Text, int ModuleIndex, int LineIndex);
+    void ParseTodoText(std::string_view Text, int ModuleIndex, int LineIndex);
 
     int FCurrentIndex = -1;
     bool FForceUpperFirst;

@@ -179,6 +179,9 @@ public:
     std::string GetCommentsForElem(int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
                                    bool AlsoUnder, const std::string& TrimChars,
                                    const std::string& SkipWords) const;
+    // The same text appended to Out.
+    void AppendCommentsForElem(std::string& Out, int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
+                               bool AlsoUnder, std::string_view TrimChars, std::string_view SkipWords) const;
 
 private:
     friend class TSourceModuleList;
@@ -207,8 +210,9 @@ private:
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>
     void RunParser(F&& Step);
-    std::string FilterCommentLine(const std::string& C, const std::string& TrimChars,
-                                  const std::string& SkipWords) const;
+    // A comment line as the element's comment takes it, appended to Out.
+    static void AppendFilteredCommentLine(std::string& Out, std::string_view C, std::string_view TrimChars,
+                                          std::string_view SkipWords);
 
     TSourceModuleList& FModules;
     TAnalysisGlobals& FRun;
@@ -352,6 +356,10 @@ public:
     // (TSourceModule::GetCommentsForElem); empty without such a module.
     std::string CommentsBetween(const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
                                 bool AlsoUnder, const std::string& TrimChars, const std::string& SkipWords) const;
+    // The same text appended to Out.
+    void AppendCommentsBetween(std::string& Out, const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles,
+                               bool AlsoOver, bool AlsoUnder, std::string_view TrimChars,
+                               std::string_view SkipWords) const;
 
 private:
     class TParserView;

@@ -54,15 +54,14 @@ void TSourceModule::GetTodosForModule(TStringList& SL) const {
     if (FCodeLoaded) GetTodosFromCodeLines(FCodeLines, SL);
 }
 
-std::string TSourceModule::FilterCommentLine(const std::string& C, const std::string& TrimChars,
-                                             const std::string& SkipWords) const {
+void TSourceModule::AppendFilteredCommentLine(std::string& Out, std::string_view C, std::string_view TrimChars,
+                                              std::string_view SkipWords) {
     if (!SkipWords.empty()) {
-        const std::string trimmed = Trim(C);
+        const std::string_view trimmed = TrimView(C);
         const int n = CountDelimitedItems(SkipWords, ';');
         for (int k = 1; k <= n; ++k) {
             const std::string W = ExtractDelimitedItem(SkipWords, ';', k);
-            if (trimmed.size() >= W.size() && SameTextAscii(std::string_view(trimmed).substr(0, W.size()), W))
-                return {};
+            if (trimmed.size() >= W.size() && SameTextAscii(trimmed.substr(0, W.size()), W)) return;
         }
     }
     // Leading runs of the trim characters go, in the order the characters are
@@ -72,19 +71,29 @@ std::string TSourceModule::FilterCommentLine(const std::string& C, const std::st
         while (marked < C.size() && C[marked] == T) ++marked;
     // Every character of the comment is kept, U+00FF too: it is text, not a
     // marker.
-    return C.substr(marked);
+    Out.append(C.substr(marked));
 }
 
 std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
                                               bool AlsoUnder, const std::string& TrimChars,
                                               const std::string& SkipWords) const {
-    const TCodeLines& L = FCodeLines;
     std::string res;
+    AppendCommentsForElem(res, Start, Stop, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars, SkipWords);
+    return res;
+}
+
+void TSourceModule::AppendCommentsForElem(std::string& Out, int Start, int Stop, bool AlsoFromIncludeFiles,
+                                          bool AlsoOver, bool AlsoUnder, std::string_view TrimChars,
+                                          std::string_view SkipWords) const {
+    const TCodeLines& L = FCodeLines;
+    const std::size_t from = Out.size();
+    // A line's comment is read in place: the export reads every element's.
+    auto AppendLine = [&](int line) {
+        AppendFilteredCommentLine(Out, L.CommentView(line), TrimChars, SkipWords);
+        Out += "\r\n";
+    };
     auto AppendCommentLine = [&](int line) {
-        const std::string comment = L.GetComment(line);
-        if (comment.empty()) return;
-        res += FilterCommentLine(comment, TrimChars, SkipWords);
-        res += "\r\n";
+        if (!L.CommentView(line).empty()) AppendLine(line);
     };
     auto walkable = [&](int line, bool seen) {
         if (!(L.IsBlankLine(line) || L.IsCommentLine(line))) return false;
@@ -102,10 +111,10 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
         if (seen)
             for (int line = first; line < Start; ++line) AppendCommentLine(line);
     }
-    if (!res.empty()) res += "\r\n";
-    if (L.IsPartCommentLine(Start)) res += FilterCommentLine(L.GetComment(Start), TrimChars, SkipWords) + "\r\n";
+    if (Out.size() != from) Out += "\r\n";
+    if (L.IsPartCommentLine(Start)) AppendLine(Start);
     for (int line = Start + 1; line <= Stop && line < L.Count(); ++line)
-        if (L.IsCommentLine(line)) res += FilterCommentLine(L.GetComment(line), TrimChars, SkipWords) + "\r\n";
+        if (L.IsCommentLine(line)) AppendLine(line);
     if (AlsoUnder) {
         bool seen = false;
         int last = -1;
@@ -117,7 +126,6 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
         if (seen)
             for (int line = Stop + 1; line <= last; ++line) AppendCommentLine(line);
     }
-    return res;
 }
 
 // --- The list's totals ---
@@ -262,9 +270,17 @@ bool TSourceModuleList::GetExpandedLine(const TLoc& Loc, std::string& Text) cons
 std::string TSourceModuleList::CommentsBetween(const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles,
                                                bool AlsoOver, bool AlsoUnder, const std::string& TrimChars,
                                                const std::string& SkipWords) const {
+    std::string res;
+    AppendCommentsBetween(res, Start, Stop, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars, SkipWords);
+    return res;
+}
+
+void TSourceModuleList::AppendCommentsBetween(std::string& Out, const TLoc& Start, const TLoc& Stop,
+                                              bool AlsoFromIncludeFiles, bool AlsoOver, bool AlsoUnder,
+                                              std::string_view TrimChars, std::string_view SkipWords) const {
     const TSourceModule* m = Start.Module != -1 ? GetSrcModule(Start.Module) : nullptr;
-    if (m == nullptr) return {};
-    return m->GetCommentsForElem(Start.Line, Stop.Line, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
+    if (m != nullptr)
+        m->AppendCommentsForElem(Out, Start.Line, Stop.Line, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
                                  SkipWords);
 }
 

@@ -72,17 +72,26 @@ std::string ConvertCodeTags(std::string_view text) { return Convert(text, CodeMa
 std::string ConvertUrlTags(std::string_view text) { return Convert(text, UrlMarkup); }
 
 std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options) {
-    if (elem == nullptr || !elem->Declared()) return {};
-    const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     std::string result;
+    GetCommentText(modules, elem, options, result);
+    return result;
+}
 
+void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                    std::string& out) {
+    out.clear();
+    if (elem == nullptr || !elem->Declared()) return;
+    const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
+
+    // Each part is trimmed where it was appended.
     if (sub == nullptr || options.SubprogMode != TCommentSubProgMode::spImplementation) {
         const TLoc start = elem->DeclarationBeginsLoc();
         // A class's comment belongs to its header line, never to its members.
         const bool classHeader = elem->IsExactlyType() && elem->TypeKind() == ktClass;
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
-        result = Trim(modules.CommentsBetween(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
-                                              options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords));
+        modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                      options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
+        TrimFrom(out, 0);
     }
 
     if (sub != nullptr && !(sub->ImplementationBeginsLoc() == sub->DeclarationBeginsLoc()) &&
@@ -93,36 +102,44 @@ std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* 
             if (const TAbsSubprog* nested = FirstNestedSubprog(modules.Run(), sub))
                 endLine = nested->DeclarationBeginsLine() - 1;
         }
-        if (!result.empty()) result += "\r\n";
+        if (!out.empty()) out += "\r\n";
         if (!start.IsUndefined() && start.Line != -1 && endLine != -1) {
-            result += Trim(modules.CommentsBetween(start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
-                                                   options.AlsoOver, false, options.TrimChars, options.SkipWords));
+            const std::size_t from = out.size();
+            modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                          options.AlsoOver, false, options.TrimChars, options.SkipWords);
+            TrimFrom(out, from);
         }
     }
 
-    result = Trim(result);
+    TrimFrom(out, 0);
     // Most elements have no comment, and most comments no markup.
-    if (result.find('#') == std::string::npos) return result;
-    return ConvertUrlTags(ConvertCodeTags(ConvertImageTags(result)));
+    if (out.find('#') == std::string::npos) return;
+    out = ConvertUrlTags(ConvertCodeTags(ConvertImageTags(out)));
 }
 
 std::string GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem,
                               const TCommentOptions& options) {
-    std::string text = GetCommentText(modules, elem, options);
+    std::string text, encoded;
+    GetCommentXmlText(modules, elem, options, text, encoded);
+    return encoded;
+}
+
+void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                       std::string& text, std::string& out) {
+    GetCommentText(modules, elem, options, text);
     static constexpr std::string_view Open = "<summary>";
     static constexpr std::string_view Close = "</summary>";
-    if (text.size() > 18 && std::string_view(text).substr(0, Open.size()) == Open) {
-        text.erase(0, Open.size());
-        const std::size_t close = text.find(Close);
-        if (close != std::string::npos && close + Close.size() == text.size()) {
-            text.erase(close);
-            text = Trim(text);
-        }
+    std::string_view shown = text;
+    if (shown.size() > 18 && shown.substr(0, Open.size()) == Open) {
+        shown.remove_prefix(Open.size());
+        const std::size_t close = shown.find(Close);
+        if (close != std::string_view::npos && close + Close.size() == shown.size())
+            shown = TrimView(shown.substr(0, close));
     }
-    std::string encoded = TXmlStreamWriter::GetXmlEncodedValue(text);
-    if (options.UpperFirst && !encoded.empty() && encoded[0] >= 'a' && encoded[0] <= 'z')
-        encoded[0] = static_cast<char>(encoded[0] - 'a' + 'A');
-    return encoded;
+    out.clear();
+    TXmlStreamWriter::AppendXmlEncodedValue(out, shown);
+    if (options.UpperFirst && !out.empty() && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
 }
 
 bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,

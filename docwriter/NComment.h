@@ -41,10 +41,17 @@ std::string ConvertUrlTags(std::string_view text);
 // The comment of a declared element of the run whose modules are given,
 // markup converted; empty for others.
 std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options);
+// The same text into out (replacing its content): a caller that reads many
+// comments keeps one buffer for them.
+void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                    std::string& out);
 // The plain form: a comment that is one summary element becomes its
 // content; the text is XML-encoded, its first letter raised when asked.
 std::string GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem,
                               const TCommentOptions& options);
+// The same text into out; text is the buffer for the comment before encoding.
+void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                       std::string& text, std::string& out);
 // The tag form: the comment's top-level elements (tag texts and raw
 // contents); false when the text is not well-formed in the splitter's sense.
 bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,

@@ -7,7 +7,9 @@
 namespace orl {
 
 bool IsAnonymousType(const TAbsElement* Elem) {
-    return Elem != nullptr && Elem->IsExactlyType() && !Elem->Name().empty() && Elem->Name()[0] == '@';
+    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
+    std::string scratch;
+    return Elem->NameView(scratch).starts_with('@');
 }
 
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {

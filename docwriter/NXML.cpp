@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <random>
 
@@ -133,7 +134,14 @@ bool TXmlExport::Documented(const TAbsElement* e) const {
 
 const std::string& TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }
 
-std::string TXmlExport::Entry(const TAbsElement* e) { return e->Name() + ";" + IdOf(e); }
+std::string TXmlExport::Entry(const TAbsElement* e) {
+    const std::string_view name = e->NameView(FName);
+    const std::string& id = IdOf(e);
+    std::string entry;
+    entry.reserve(name.size() + 1 + id.size());
+    entry.append(name).append(1, ';').append(id);
+    return entry;
+}
 
 const TAbsElement* TXmlExport::ModuleElementOf(TModIndex index) {
     if (index < 0 || index >= FModules.Count()) return nullptr;
@@ -257,7 +265,12 @@ void TXmlExport::WriteTodos(TSourceTodoHandler& todos, const TAbsElement* module
         FAttr += Bool01(t->Done);
         FAttr += '"';
         if (module != nullptr) {
-            FAttr += " modid=\"" + IdOf(module) + "\" line=\"" + std::to_string(t->LineIndex + 1) + '"';
+            FAttr += " modid=\"";
+            FAttr += IdOf(module);
+            FAttr += "\" line=\"";
+            char line[16];
+            FAttr.append(line, std::to_chars(line, line + sizeof line, t->LineIndex + 1).ptr);
+            FAttr += '"';
         }
         FWriter.BeginElement("Todo", FAttr);
         FWriter.AddElement("Text", t->Text);
@@ -296,7 +309,7 @@ void TXmlExport::WriteModules(TSourceTodoHandler& todos, std::string& mainModule
         TSourceModule* src = FModules.GetSrcModule(m->ModuleIndex());
         BeginItem(m);
         if (moduleContents != nullptr) moduleContents->push_back(Entry(m));
-        FWriter.AddElement("Name", m->Name());
+        FWriter.AddElement("Name", m->NameView(FName));
         WriteDirectives(m);
         if (src != nullptr) {
             if (src->MainFile()) mainModuleEntry = Entry(m);

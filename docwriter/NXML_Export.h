@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "docwriter/NComment.h"
@@ -18,6 +20,7 @@ namespace orl {
 class TAbsBaseElement;
 class TAbsElement;
 class TAbsSubprog;
+class TAbsTypedElement;
 class TCodeHandler;
 class TIdList;
 class TPascalType;
@@ -120,6 +123,11 @@ private:
     std::vector<const TRef*> FRefs;  // scratch
     std::vector<const TRef*> FExtraRefs;  // scratch
     std::vector<const TRef*> FMerged;     // scratch
+    using TModuleAt = std::pair<TModIndex, std::size_t>;  // a module and an index into a list of references
+    std::vector<TModuleAt> FLastOfModule;  // scratch
+    std::vector<TModuleAt> FNextExtra;     // scratch
+    std::vector<std::pair<std::int64_t, std::uint64_t>> FPresent;  // scratch: location, kinds
+    std::vector<TAbsTypedElement*> FOwnerChain;  // scratch
     std::vector<const TAbsSubprog*> FRoutines;  // scratch
     // The routines of FRoutines, or of the list being written: a routine
     // called by (or overridden in) thousands is checked once, not per entry.
@@ -134,6 +142,12 @@ private:
     bool FFormRefOwnersBuilt = false;
     std::vector<std::string> FNames;   // scratch for comment elements
     std::vector<std::string> FValues;
+    // Scratch for the texts of one record: the export reads them for every
+    // element, and a fresh string each time would cost an allocation each.
+    std::string FName;
+    std::string FCommentText;
+    std::string FCommentXml;
+    std::vector<std::string_view> FDirectiveNames;
     // Records written since the last cancel test.
     static constexpr int CancelTestInterval = 64;
     int FItemsSinceCancelTest = 0;

@@ -80,20 +80,19 @@ void TXmlExport::WriteName(const TAbsElement* e) {
     if (e->IsExactlyModuleBlock())
         FWriter.AddElement("Name", FCodeHandler.GetModuleName(e) + "." + GetQualifiedNameWithGenericCount(*e));
     else
-        FWriter.AddElement("Name", GetNameWithGenericCount(*e));
+        FWriter.AddElement("Name", NameWithGenericCount(*e, FName));
     // Where the name carries a generic count, readers are shown the name as
     // declared (TItemList<T>).
     if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->NumGenericParams() > 0)
-        FWriter.AddElement("DisplayName", e->Name());
+        FWriter.AddElement("DisplayName", e->NameView(FName));
 }
 
 void TXmlExport::WriteDirectives(const TAbsElement* e) {
     if (e->Directives().Empty()) return;
-    TStringList names;
-    AddDirectiveNames(names, *e);
-    if (names.Count() == 0) return;
+    GetDirectiveNames(FDirectiveNames, *e);
+    if (FDirectiveNames.empty()) return;
     FWriter.BeginElement("Directives");
-    for (int i = 0; i < names.Count(); ++i) FWriter.AddElement("Item", names.Get(i));
+    for (const std::string_view name : FDirectiveNames) FWriter.AddElement("Item", name);
     FWriter.EndElement();
 }
 
@@ -113,7 +112,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         if (Documented(type))
             FWriter.AddElement("TypeID", IdOf(type));
         else
-            FWriter.AddElement("TypeName", base->PasType()->Name());
+            FWriter.AddElement("TypeName", base->PasType()->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
@@ -131,7 +130,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     }
     const TAbsElement* shown = DocumentedElement(owner);
     const bool reported = Documented(shown);
-    const std::string value = reported ? IdOf(shown) : owner->Name();
+    const std::string_view value = reported ? std::string_view(IdOf(shown)) : owner->NameView(FName);
     if (inherits)
         FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
     else
@@ -189,18 +188,19 @@ void TXmlExport::WriteFormFacts(const TAbsElement* e) {
     if (object == nullptr) return;
     if (const TDfmObject* form = object->OwnerForm()) {
         FWriter.AddElement("OwnerFormID", IdOf(form));
-        FWriter.AddElement("OwnerFormName", form->Name());
+        FWriter.AddElement("OwnerFormName", form->NameView(FName));
     }
     if (const TDfmObject* parent = object->Parent()) {
         FWriter.AddElement("ParentControlID", IdOf(parent));
-        FWriter.AddElement("ParentControlName", parent->Name());
+        FWriter.AddElement("ParentControlName", parent->NameView(FName));
     }
 }
 
 void TXmlExport::WriteOverrides(const TAbsElement* e) {
     const auto* method = static_cast<const TAbsSubprog*>(e);
     if (method->IsOverriding()) {
-        std::vector<TAbsTypedElement*> chain;
+        std::vector<TAbsTypedElement*>& chain = FOwnerChain;
+        chain.clear();
         CollectOwnerChain(method->Owner(), chain);
         TAbsTypedElement* foundType = nullptr;
         const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
@@ -314,8 +314,8 @@ void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRe
     // V.F, not on F. Those uses join F's own, once per location and kinds;
     // implicit ones (F set by an assignment to all of V) name no F.
     using TPlace = std::pair<std::int64_t, std::uint64_t>;  // location, kinds
-    std::vector<TPlace> present;
-    present.reserve(refs.size());
+    std::vector<TPlace>& present = FPresent;
+    present.clear();
     for (const TRef* ref : refs) present.emplace_back(ref->Loc.ModuleLine(), ref->Kind.Bits());
     std::sort(present.begin(), present.end());
     const auto isPresent = [&present](const TRef& ref) {
@@ -347,16 +347,32 @@ void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRe
     // Merged into the list by line within each module: a use goes after the
     // last reference of its module whose line is not greater; uses in a
     // module the list does not hold yet come last, by module.
-    std::unordered_map<TModIndex, std::size_t> lastOfModule;
-    for (std::size_t i = 0; i < refs.size(); ++i) lastOfModule[refs[i]->Loc.Module] = i;
-    std::unordered_map<TModIndex, std::size_t> nextExtra;  // first extra of each module not yet placed
-    for (std::size_t i = FExtraRefs.size(); i-- > 0;) nextExtra[FExtraRefs[i]->Loc.Module] = i;
+    // Both tables are sorted by module, in scratch kept from record to record.
+    std::vector<TModuleAt>& lastOfModule = FLastOfModule;  // the last reference of each module
+    lastOfModule.clear();
+    for (std::size_t i = 0; i < refs.size(); ++i) lastOfModule.emplace_back(refs[i]->Loc.Module, i);
+    std::sort(lastOfModule.begin(), lastOfModule.end());
+    std::size_t modules = 0;
+    for (std::size_t k = 0; k < lastOfModule.size(); ++k)
+        if (k + 1 == lastOfModule.size() || lastOfModule[k + 1].first != lastOfModule[k].first)
+            lastOfModule[modules++] = lastOfModule[k];
+    lastOfModule.resize(modules);
+    std::vector<TModuleAt>& nextExtra = FNextExtra;  // first extra of each module not yet placed
+    nextExtra.clear();
+    for (std::size_t i = 0; i < FExtraRefs.size(); ++i)
+        if (i == 0 || FExtraRefs[i]->Loc.Module != FExtraRefs[i - 1]->Loc.Module)
+            nextExtra.emplace_back(FExtraRefs[i]->Loc.Module, i);
+    const auto find = [](std::vector<TModuleAt>& table, TModIndex module) {
+        const auto it = std::lower_bound(table.begin(), table.end(), module,
+                                         [](const TModuleAt& at, TModIndex m) { return at.first < m; });
+        return it != table.end() && it->first == module ? &it->second : nullptr;
+    };
     FMerged.clear();
     FMerged.reserve(refs.size() + FExtraRefs.size());
-    const auto placeUpTo = [this, &nextExtra](TModIndex module, bool all, TExpandedLine below) {
-        auto it = nextExtra.find(module);
-        if (it == nextExtra.end()) return;
-        std::size_t& i = it->second;
+    const auto placeUpTo = [this, &nextExtra, &find](TModIndex module, bool all, TExpandedLine below) {
+        std::size_t* next = find(nextExtra, module);
+        if (next == nullptr) return;
+        std::size_t& i = *next;
         while (i < FExtraRefs.size() && FExtraRefs[i]->Loc.Module == module && (all || FExtraRefs[i]->Loc.Line < below))
             FMerged.push_back(FExtraRefs[i++]);
     };
@@ -364,11 +380,11 @@ void TXmlExport::AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRe
         const TModIndex module = refs[i]->Loc.Module;
         placeUpTo(module, false, refs[i]->Loc.Line);
         FMerged.push_back(refs[i]);
-        if (lastOfModule[module] == i) placeUpTo(module, true, 0);
+        if (*find(lastOfModule, module) == i) placeUpTo(module, true, 0);
     }
     for (std::size_t i = 0; i < FExtraRefs.size(); ++i) {
         const TModIndex module = FExtraRefs[i]->Loc.Module;
-        if (!lastOfModule.contains(module)) placeUpTo(module, true, 0);
+        if (find(lastOfModule, module) == nullptr) placeUpTo(module, true, 0);
     }
     refs.swap(FMerged);
 }
@@ -456,10 +472,10 @@ void TXmlExport::WriteLoc(const TRef& ref) {
 void TXmlExport::WriteInfo(const TAbsElement* e) {
     const TCommentOptions& options = e->IsExactlyModule() ? FModuleComments : FElementComments;
     if (FOptions.CommentsCollectMode == TCommentCollectMode::cmNormal) {
-        const std::string text = GetCommentXmlText(FCodeHandler.SrcModules(), e, options);
-        if (text.empty()) return;
+        GetCommentXmlText(FCodeHandler.SrcModules(), e, options, FCommentText, FCommentXml);
+        if (FCommentXml.empty()) return;
         FWriter.BeginElement("Info");
-        FWriter.AddElement("Comments", text, {}, false);
+        FWriter.AddElement("Comments", FCommentXml, {}, false);
         FWriter.EndElement();
         return;
     }

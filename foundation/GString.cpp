@@ -246,11 +246,22 @@ std::string RemoveChars(std::string_view S, std::string_view Chars) {
     return r;
 }
 
-std::string Trim(std::string_view S) {
+std::string_view TrimView(std::string_view S) noexcept {
     std::size_t b = 0, e = S.size();
     while (b < e && IsBlank(S[b])) ++b;
     while (e > b && IsBlank(S[e - 1])) --e;
-    return std::string(S.substr(b, e - b));
+    return S.substr(b, e - b);
+}
+
+std::string Trim(std::string_view S) { return std::string(TrimView(S)); }
+
+void TrimFrom(std::string& S, std::size_t From) {
+    std::size_t e = S.size();
+    while (e > From && IsBlank(S[e - 1])) --e;
+    S.resize(e);
+    std::size_t b = From;
+    while (b < e && IsBlank(S[b])) ++b;
+    S.erase(From, b - From);
 }
 
 bool IsGUID(std::string_view S) noexcept {

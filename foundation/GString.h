@@ -57,6 +57,10 @@ std::string ReplaceChar(std::string_view S, char OldChar, char NewChar);
 std::string RemoveChars(std::string_view S, std::string_view Chars);
 // Leading and trailing characters with codes 0 to 32 removed.
 std::string Trim(std::string_view S);
+// The same part of S, without a copy.
+std::string_view TrimView(std::string_view S) noexcept;
+// S trimmed in place from position From on (the text before From is kept).
+void TrimFrom(std::string& S, std::size_t From);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
 bool IsGUID(std::string_view S) noexcept;
 bool HasNonAsciiChar(std::string_view S) noexcept;

@@ -49,8 +49,8 @@ bool SameBottomType(const TPascalType* a, const TPascalType* b) {
     return a != nullptr && b != nullptr && a->GetBottomType() == b->GetBottomType();
 }
 
-std::string KindOfTypeToStr(TPascalKindOfType kind) {
-    static constexpr std::array<const char*, KindOfTypeCount> names = {
+std::string_view KindOfTypeToStr(TPascalKindOfType kind) {
+    static constexpr std::array<std::string_view, KindOfTypeCount> names = {
         "Simple (unknown)", "AnsiChar", "AnsiString", "Array (dynamic)", "Array (static)", "Boolean",
         "ByteBool", "Class", "ClassRef", "Undefined Class", "Comp", "Currency", "Dispinterface",
         "Undefined Dispinterface", "Double", "Enumerated", "Extended", "File", "Untyped File", "Float",

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/PGlobals_Model.h"
 #include "source/Virelan.DelphiUtils.h"
@@ -32,7 +33,7 @@ bool IsStringType(const TAbsElement* e);
 bool IsPCharType(const TAbsElement* t);
 bool SameBottomType(const TPascalType* a, const TPascalType* b);
 
-std::string KindOfTypeToStr(TPascalKindOfType kind);
+std::string_view KindOfTypeToStr(TPascalKindOfType kind);
 int KindSizeInBytes(TPascalKindOfType kind, TCompilerVersion target);
 int ExtendedSizeInBytes(TCompilerVersion target);
 bool KindsCompatible(TPascalKindOfType a, TPascalKindOfType b);

@@ -341,7 +341,7 @@ int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
     return -1;
 }
 
-std::string TCodeLines::GetComment(int Index) const {
+std::string_view TCodeLines::CommentView(int Index) const {
     if (FCommentsReleased) return {};
     // Comments are recorded in the order of their first lines.
     const std::vector<TCodeComment>* comments = &FComments;
@@ -352,7 +352,7 @@ std::string TCodeLines::GetComment(int Index) const {
         }
     auto it = std::lower_bound(comments->begin(), comments->end(), Index,
                                [](const TCodeComment& c, int line) { return c.Line < line; });
-    return it != comments->end() && it->Line == Index ? std::string(it->Text) : std::string();
+    return it != comments->end() && it->Line == Index ? it->Text : std::string_view();
 }
 
 std::vector<TCodeComment> TCodeLines::Comments() const {

@@ -167,7 +167,9 @@ public:
     // The length in bytes of a line's processed text; 0 out of range.
     int LineSize(int Index) const;
     // The text of the first comment that starts on the line.
-    std::string GetComment(int Index) const;
+    std::string GetComment(int Index) const { return std::string(CommentView(Index)); }
+    // The same text, valid while the lines hold their comments.
+    std::string_view CommentView(int Index) const;
     // All comments in the order of their lines.
     std::vector<TCodeComment> Comments() const;
     // Once the comments are written where they are read (the export): their

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
@@ -67,16 +70,25 @@ TEST_F(DisplayTextTest, DirectiveNamesInDisplayOrder) {
     EXPECT_EQ(names.Get(1), "Inline");
     EXPECT_EQ(names.Get(2), "Inline (code)");
     EXPECT_EQ(names.Get(3), "Overload");
+    std::vector<std::string_view> views{"stale"};
+    GetDirectiveNames(views, *p);
+    EXPECT_EQ(views, (std::vector<std::string_view>{"Abstract", "Inline", "Inline (code)", "Overload"}));
 }
 
 TEST_F(DisplayTextTest, NamesWithGenericArity) {
     TPascalType* list = NewPooledType("TList", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+    // The view form agrees, whatever its scratch held before.
+    std::string scratch = "stale";
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList");
+    EXPECT_EQ(NameWithGenericCount(*list, scratch), "TList");
     list->SetNumGenericParams(1);
     list->AddGenericParam(NewPooledType("T", TLoc{0, 1}, efLocal_Scope, ktUnknown));
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList<1>");
+    EXPECT_EQ(NameWithGenericCount(*list, scratch), "TList<1>");
     FGlobals->AfterParsing = true;  // the model's name is TList<T> now
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList<1>");
+    EXPECT_EQ(NameWithGenericCount(*list, scratch), "TList<1>");
+    EXPECT_EQ(list->Name(), "TList<T>");
 }
 
 TEST(DisplayTexts, ByteOrderMarkNames) {

@@ -46,6 +46,9 @@ TEST(SourceTodo, TaskCommentsOfSourceLines) {
         {"keyword not followed by blank or colon", "{TODOS: no}", {}},
         {"not at the start", "{ see TODO: no }", {}},
         {"excluded code", "{$IFDEF NEVER}\n// TODO: hidden\n{$ENDIF}\n// DONE: shown", {{"DONE: shown", 3}}},
+        {"one task per line of a long comment", "{ TODO: one\r\n  DONE 2: two }", {{"TODO: one", 0}, {"DONE 2: two", 1}}},
+        {"U+00FF dropped", "{\xC3\xBFTODO: a\xC3\xBF" "b}", {{"TODO: ab", 0}}},
+        {"U+00FF formed by a drop dropped too", "{TODO: x\xC3\xC3\xBF\xBFy}", {{"TODO: xy", 0}}},
     };
     for (const auto& c : cases) EXPECT_EQ(TodosOf(c.text), c.expected) << c.name;
 }

@@ -106,6 +106,27 @@ TEST(GString, BuildingTexts) {
     EXPECT_EQ(ReplaceChar("a;b;c", ';', '\n'), "a\nb\nc");
     EXPECT_EQ(RemoveChars("a-b_c", "-_"), "abc");
     EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
+    EXPECT_EQ(TrimView(" \t x y \r\n"), "x y");
+    EXPECT_EQ(TrimView(" \x01 "), "");
+}
+
+TEST(GString, TrimFromLeavesTheTextBeforeItsStart) {
+    struct Case {
+        std::string text;
+        std::size_t from;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {" a \r\n", 0, "a"},
+        {"x\r\n b \t", 3, "x\r\nb"},
+        {"x \r\n", 1, "x"},
+        {"x ", 2, "x "},
+        {"", 0, ""},
+    };
+    for (Case c : cases) {
+        TrimFrom(c.text, c.from);
+        EXPECT_EQ(c.text, c.expected) << c.from;
+    }
 }
 
 TEST(GString, IsGUID) {
