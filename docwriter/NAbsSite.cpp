@@ -289,6 +289,13 @@ long long TAbsSiteBuilder::EstimateTimeLeft() const {
     return static_cast<long long>(std::nearbyint(Queued * PerDoc));
 }
 
+std::string TAbsSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& FileName) {
+    std::string Path;
+    Path.reserve(OutputDir().size() + 24);
+    AppendDocPath(Path, Obj, FileName);
+    return Path;
+}
+
 void TAbsSiteBuilder::Process() {
     FStartTimeMs = TickMs();
     Caption("Processing documents");
@@ -362,12 +369,14 @@ void TAbsSiteBuilder::Process() {
     FLastDone = {nullptr, {}};
 
     // The files of the documents known now are made ahead, while the export
-    // may still be loading; a document given up leaves none behind.
-    std::vector<std::string> Paths;
-    Paths.reserve(FJobs.size() - FNextJob);
+    // may still be loading; a document given up leaves none behind. Their
+    // paths go into one text: made one by one, they waited for the heap
+    // beside the threads that compile the stylesheets.
+    TDocumentPaths Paths;
+    Paths.Reserve(FJobs.size() - FNextJob, (FJobs.size() - FNextJob) * (OutputDir().size() + 12));
     for (std::size_t I = FNextJob; I < FJobs.size(); ++I)
         if (FJobs[I].Obj != nullptr || !FJobs[I].FileName.empty())
-            Paths.push_back(GetDocPath(FJobs[I].Obj, FJobs[I].FileName));
+            Paths.Add([&](std::string& Out) { AppendDocPath(Out, FJobs[I].Obj, FJobs[I].FileName); });
     // However the step ends, the documents made are listed in order and the
     // files of those never made are gone.
     struct TEndFilesAhead {

@@ -147,7 +147,9 @@ protected:
     bool DocumentsAbandoned() const { return FAbandonDocuments.load(std::memory_order_relaxed); }
     // Obj: the element of the document, nil for a primary template; FileName:
     // the primary template's name, empty for an element.
-    virtual std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) = 0;
+    std::string GetDocPath(TAbsElement* Obj, const std::string& FileName);
+    // The same path appended to Out.
+    virtual void AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) = 0;
     // The loaded template text; raises EOwnHandledError when there is none.
     virtual const std::string& SelectTemplate(TAbsElement* Obj, const std::string& FileName) = 0;
     virtual std::string GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) = 0;

@@ -63,8 +63,8 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
     if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
 }
 
-TDocumentFilesAhead::TDocumentFilesAhead(std::vector<std::string> Paths)
-    : FPaths(std::move(Paths)), FMade(FPaths.size(), 0) {
+TDocumentFilesAhead::TDocumentFilesAhead(TDocumentPaths Paths)
+    : FPaths(std::move(Paths)), FMade(FPaths.Count(), 0) {
     try {
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -87,9 +87,9 @@ void TDocumentFilesAhead::Finish() {
 void TDocumentFilesAhead::Run() {
     FStarted = 1;
     FStarted.notify_one();
-    for (std::size_t I = 0; I < FPaths.size() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
+    for (std::size_t I = 0; I < FPaths.Count() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
         // Never through a link, never over a file that is there.
-        const int Fd = open(FPaths[I].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int Fd = open(FPaths.CStr(I), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (Fd < 0) continue;  // the document reports what is wrong, if anything
         close(Fd);
         FMade[I] = 1;
@@ -98,8 +98,8 @@ void TDocumentFilesAhead::Run() {
 }
 
 void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) {
-    for (std::size_t I = 0; I < FPaths.size(); ++I)
-        if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths[I])) unlink(FPaths[I].c_str());
+    for (std::size_t I = 0; I < FPaths.Count(); ++I)
+        if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths.View(I))) unlink(FPaths.CStr(I));
 }
 
 }  // namespace orl

@@ -13,7 +13,9 @@
 // forks, having made no more than system calls in between.
 
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,12 +26,39 @@ namespace orl {
 // never written through. Raises EFCreateError or EFileError naming the path.
 void WriteDocument(const std::string& Path, const std::string& Bytes);
 
+// Paths in one text, each ended by a NUL: ten thousand of them take a few
+// allocations rather than one each.
+class TDocumentPaths {
+public:
+    void Reserve(std::size_t Count, std::size_t Bytes) {
+        FStarts.reserve(Count);
+        FText.reserve(Bytes);
+    }
+    // Appends a path: Write appends its text to the string it is given.
+    template <class TWrite>
+    void Add(TWrite&& Write) {
+        FStarts.push_back(FText.size());
+        Write(FText);
+        FText.push_back('\0');
+    }
+    std::size_t Count() const { return FStarts.size(); }
+    const char* CStr(std::size_t I) const { return FText.data() + FStarts[I]; }
+    std::string_view View(std::size_t I) const {
+        const std::size_t End = I + 1 < FStarts.size() ? FStarts[I + 1] : FText.size();
+        return std::string_view(FText).substr(FStarts[I], End - 1 - FStarts[I]);
+    }
+
+private:
+    std::string FText;
+    std::vector<std::size_t> FStarts;
+};
+
 class TDocumentFilesAhead {
 public:
     // Starts creating the files of Paths, in that order (a file that exists
     // already is left as it is). Without a thread to be had nothing is made
     // ahead.
-    explicit TDocumentFilesAhead(std::vector<std::string> Paths);
+    explicit TDocumentFilesAhead(TDocumentPaths Paths);
     ~TDocumentFilesAhead();
     TDocumentFilesAhead(const TDocumentFilesAhead&) = delete;
     TDocumentFilesAhead& operator=(const TDocumentFilesAhead&) = delete;
@@ -43,7 +72,7 @@ public:
 private:
     void Run();
 
-    std::vector<std::string> FPaths;
+    TDocumentPaths FPaths;
     std::vector<char> FMade;  // per path: created here
     // Ints, for they are waited on directly (a futex, no lock of a table).
     std::atomic<int> FStarted{0};

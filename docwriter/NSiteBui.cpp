@@ -229,16 +229,16 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
 // ---------------------------------------------------------------------------
 // Documents and templates
 
-std::string TSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& FileName) {
-    std::string Base;
+void TSiteBuilder::AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) {
+    Out += OutputDir();
     if (Obj) {
-        Base = FIds.IdOf(Obj);
+        Out += FIds.IdOf(Obj);
     } else {
-        Base = FileName;
-        auto Dot = Base.find_last_of('.');
-        if (Dot != std::string::npos) Base.erase(Dot);
+        const std::string_view Base = FileName;
+        Out += Base.substr(0, Base.find_last_of('.'));
     }
-    return OutputDir() + Base + "." + FileExtension();
+    Out += '.';
+    Out += FileExtension();
 }
 
 std::string TSiteBuilder::TemplateNameFor(const TAbsElement* Obj) const {

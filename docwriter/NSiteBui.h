@@ -92,7 +92,7 @@ public:
     void CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive);
 
 protected:
-    std::string GetDocPath(TAbsElement* Obj, const std::string& FileName) override;
+    void AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) override;
     const std::string& SelectTemplate(TAbsElement* Obj, const std::string& FileName) override;
     std::string GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) override;
     void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override;

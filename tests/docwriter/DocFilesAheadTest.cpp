@@ -52,7 +52,9 @@ TEST(DocumentFilesAhead, AProcessForkedAtAnyMomentOfTheThreadCanAllocate) {
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> paths;
         for (int i = 0; i < round % 4; ++i) paths.push_back((dir / ("D" + std::to_string(i) + ".htm")).string());
-        TDocumentFilesAhead files(paths);
+        TDocumentPaths list;
+        for (const std::string& p : paths) list.Add([&p](std::string& out) { out += p; });
+        TDocumentFilesAhead files(std::move(list));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -72,6 +74,38 @@ TEST(DocumentFilesAhead, AProcessForkedAtAnyMomentOfTheThreadCanAllocate) {
         files.RemoveUnwritten({});
         for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
     }
+    fs::remove_all(dir);
+}
+
+TEST(DocumentPaths, EachPathReadsBackWholeAndEndedForTheSystem) {
+    TDocumentPaths list;
+    const std::vector<std::string> paths = {"/site/1.htm", "", "/site/Home.htm", "/site/ABCDEF.htm"};
+    list.Reserve(1, 4);  // too small: the text grows past it
+    for (const std::string& p : paths) list.Add([&p](std::string& out) { out += p; });
+    ASSERT_EQ(list.Count(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(list.View(i), paths[i]);
+        EXPECT_EQ(std::string(list.CStr(i)), paths[i]);
+    }
+}
+
+TEST(DocumentFilesAhead, OnlyTheFilesMadeHereAndNeverWrittenAreRemoved) {
+    const fs::path dir = fs::temp_directory_path() / ("orl-files-ahead-rm-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string there = (dir / "1.htm").string(), written = (dir / "2.htm").string(),
+                      unwritten = (dir / "3.htm").string();
+    WriteDocument(there, "old");  // not made ahead: stays
+    TDocumentPaths list;
+    for (const std::string* p : {&there, &written, &unwritten}) list.Add([p](std::string& out) { out += *p; });
+    TDocumentFilesAhead files(std::move(list));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(fs::exists(written) && fs::exists(unwritten)) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    files.Finish();
+    files.RemoveUnwritten({written});
+    EXPECT_TRUE(fs::exists(there));
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(unwritten));
     fs::remove_all(dir);
 }
 

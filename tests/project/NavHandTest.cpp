@@ -197,6 +197,52 @@ TEST_F(NavHandTest, AHangingHelpCompilerIsStoppedAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Sample.chm"));
 }
 
+// A type declared inside a routine has no record of its own: it gets a
+// document because the routine's calls link to it (the routine calls through
+// a variable of that type), and the help index lists it with the documents
+// of the export.
+TEST_F(NavHandTest, TheHelpIndexListsADocumentMadeOnlyForALink) {
+    std::ofstream(Dir + "/Main.dpr") << "program Main;\nuses Probes;\nbegin\n  TProbes.Probe;\nend.\n";
+    std::ofstream(Dir + "/Probes.pas") << "unit Probes;\n"
+                                          "interface\n"
+                                          "type\n"
+                                          "  TProbes = class\n"
+                                          "    class function Probe: Boolean;\n"
+                                          "  end;\n"
+                                          "implementation\n"
+                                          "class function TProbes.Probe: Boolean;\n"
+                                          "type\n"
+                                          "  TLocalProbe = function(A: Integer; var B: Boolean): Boolean;\n"
+                                          "var\n"
+                                          "  P: TLocalProbe;\n"
+                                          "  B: Boolean;\n"
+                                          "begin\n"
+                                          "  Result := False;\n"
+                                          "  @P := nil;\n"
+                                          "  if @P <> nil then\n"
+                                          "  begin\n"
+                                          "    P(1, B);\n"
+                                          "    Result := B;\n"
+                                          "  end;\n"
+                                          "end;\n"
+                                          "end.\n";
+    std::ofstream(Project) << "[General]\nOutputRootDir=" << Dir << "/Out\nCreateChmProjectFiles=1\n"
+                           << "CompileChmProject=0\n[Project]\nPath=" << Dir << "/Main.dpr\n";
+    auto h = Handler();
+    h->PreAnalysis();
+    h->Parse();
+    h->WriteSite();
+    h->PostAnalysis();
+    const std::string index = ReadFileBytes(Dir + "/Out/Sample/Sample.hhk");
+    const std::size_t at = index.find("<param name=\"Name\" value=\"TLocalProbe\">");
+    ASSERT_NE(at, std::string::npos) << index;
+    // Its entry names its own document.
+    const std::size_t local = index.find("<param name=\"Local\" value=\"", at);
+    ASSERT_NE(local, std::string::npos);
+    const std::string file = index.substr(local + 27, index.find('"', local + 27) - local - 27);
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/" + file)) << file;
+}
+
 TEST(ChmCompileTimeLimit, GrowsWithTheSite) {
     EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(0), 60000);
     EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(1000000), 70000);
