@@ -1,5 +1,7 @@
 #include "docwriter/NReadOnlyModel.h"
 
+#include <string>
+
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
@@ -9,13 +11,15 @@ namespace orl {
 
 namespace {
 
+// Through the view: a name the export cached already is not copied again.
 template <class T>
 void CacheNames(TObjectPool<T>& Pool) {
+    std::string Scratch;
     for (std::size_t I = 0; I < Pool.NumUsed(); ++I) {
         T& E = Pool.At(I);
-        (void)E.Name();
+        (void)E.NameView(Scratch);
         if constexpr (std::is_base_of_v<TPascalFunction, T>)
-            if (const TPascalVariable* Result = E.ResultVar()) (void)Result->Name();
+            if (const TPascalVariable* Result = E.ResultVar()) (void)Result->NameView(Scratch);
     }
 }
 
