@@ -321,11 +321,7 @@ void TCodeHandler::OrderAssignmentRefs() {
                 ++i;
             }
         }
-        for (int k = 0; k < refs.Count(); ++k) {
-            TRef r = refs.GetLocation(k);
-            r.IndexInList = static_cast<uint16_t>(k);
-            refs.SetLocation(k, r);
-        }
+        refs.NumberInOrder();
     };
     for (const TIdList* list : {ids.ConstsList.get(), ids.VarsList.get(), ids.FieldsList.get(),
                                 ids.FieldInstancesList.get(), ids.PropsList.get(), ids.PropertyInstancesList.get(),

@@ -81,6 +81,17 @@ void TRefList::Unshare() {
 
 void TRefList::Add(const TRef& r) { Append(r); }
 
+void TRefList::NumberInOrder() {
+    if (FCount == 0) return;
+    MakePrivate();
+    for (int k = 0; k < FCount; ++k) {
+        TRef& r = FList[static_cast<size_t>(k)];
+        NoteChange(r.Kind, r.Kind);
+        NoteLoc(r.Loc);
+        r.IndexInList = static_cast<uint16_t>(k);
+    }
+}
+
 void TRefList::ReleaseSlack() {
     std::vector<TRef>& own = OwnRefs();
     const size_t ownCount = static_cast<size_t>(FShare ? FCount - FShare->BaseCount : FCount);

@@ -79,6 +79,9 @@ public:
         NoteLoc(r.Loc);
         FList[static_cast<size_t>(index)] = r;
     }
+    // Sets each reference's IndexInList to its place in the list, noting the
+    // same edits as SetLocation would for each, in one pass.
+    void NumberInOrder();
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
         MakePrivate();

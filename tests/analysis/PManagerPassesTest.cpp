@@ -153,6 +153,26 @@ TEST_F(PassesTest, FieldUsesThroughAVariableBecomeUsesOfTheVariable) {
     EXPECT_TRUE(v->Refs().GetLocation(1).Kind.Has(kfSet));
 }
 
+TEST_F(PassesTest, EveryReferenceIsNumberedByItsPlaceAfterParsing) {
+    TPascalVariable* v = Declared(NewPooledVariable("Counter", TLoc{Main, 5}, efModuleGlobal_Scope));
+    Ids().VarsList->AddId(v);
+    for (TExpandedLine line : {40, 41, 42}) Ref(v, Main, line, TKindSet{kfRead});
+    // A list that shares the first one's references, and has one of its own.
+    TPascalVariable* w = Declared(NewPooledVariable("Copy", TLoc{Main, 6}, efModuleGlobal_Scope));
+    Ids().VarsList->AddId(w);
+    w->Refs().Clone(v->Refs());
+    Ref(w, Main, 43, TKindSet{kfSet});
+
+    Run->Handler->AfterParsing();
+
+    for (const TPascalVariable* e : {v, w}) {
+        const TRefList& refs = *e->RefsOrNull();
+        ASSERT_EQ(refs.Count(), e == v ? 3 : 4) << e->Name();
+        for (int k = 0; k < refs.Count(); ++k) EXPECT_EQ(refs.GetLocation(k).IndexInList, k) << e->Name() << " " << k;
+    }
+    EXPECT_EQ(RefLines(w), (std::vector<TExpandedLine>{40, 41, 42, 43}));
+}
+
 TEST_F(PassesTest, CleanUpKeepsOnlyDocumentedElements) {
     // Predefined elements left the lists when the run ended but stay findable by name.
     EXPECT_EQ(Ids().TypesList->FindByNameKey("Integer"), nullptr);
