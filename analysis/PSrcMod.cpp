@@ -63,7 +63,7 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     SemicolonTextToStrings(FRun.SearchDirs, FSearchDirsList, true);
     SemicolonTextToStrings(FRun.ExcludedFiles, FExcludedFilesList, true);
     FName = AName;
-    FIsSystem = AName == "System";
+    FIsSystem = IsSystemUnit(AName);
     FPath = APath;
     if (FPath.empty()) {
         const TStringList& names = FRun.UsesInUnitNames;

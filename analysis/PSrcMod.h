@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,8 @@ public:
     const std::string& Path() const { return FPath; }
     int Level() const { return FLevel; }
     bool IsSystem() const { return FIsSystem; }
+    // Whether a unit of that name is the system unit, which is never parsed.
+    static bool IsSystemUnit(std::string_view Name) { return Name == "System"; }
     bool MainFile() const { return FModuleIndex == 0; }
     bool CodeLoaded() const { return FCodeLoaded; }
     bool Reported() const { return FReported; }

@@ -136,7 +136,7 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
     std::vector<std::string> paths;
     for (int i = 0; i < Names->Count(); ++i) {
         const std::string& name = Names->Get(i);
-        if (name == "System" || FModules.IndexOf(name) >= 0) continue;
+        if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0) continue;
         std::string path;
         bool excluded = false;
         if (FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -18,6 +17,7 @@
 #include "project/ExportFeed.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "foundation/WindowsPath.h"
 
 namespace orl {
@@ -113,12 +113,8 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
     // The elements that got a document only because one links to them.
     std::unordered_set<const TAbsElement*> listed(Documents.begin(), Documents.end());
     for (const std::string& path : builder.ProducedDocs()) {
-        // The file name without its extension, read in place.
-        std::string_view stem = path;
-        stem.remove_prefix(std::min(stem.size(), stem.find_last_of('/') + 1));
-        if (const std::size_t dot = stem.find_last_of('.'); dot != std::string_view::npos && dot > 0)
-            stem = stem.substr(0, dot);
-        TAbsElement* e = Run.Ids.ElementOf(stem);
+        // (An id is short: its name takes no allocation.)
+        TAbsElement* e = Run.Ids.ElementOf(ExtractFileNameWithoutExt(path));
         if (e != nullptr && listed.insert(e).second) Documents.push_back(e);
     }
     if (Keep != nullptr) *Keep = std::move(owned);

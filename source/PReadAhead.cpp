@@ -53,7 +53,7 @@ std::shared_ptr<TLoadedText> TSourceReadAhead::Take(const std::string& Path) {
     TEntry& Entry = It->second;
     // One not started is read by the caller now rather than waited for.
     if (Entry.State == TState::Queued) Entry.State = TState::Taken;
-    FRead1.wait(Guard, [&Entry] { return Entry.State != TState::Reading; });
+    FTextReady.wait(Guard, [&Entry] { return Entry.State != TState::Reading; });
     if (Entry.State != TState::Done) return nullptr;
     Entry.State = TState::Taken;
     FBytesHeld -= Entry.Bytes;
@@ -92,7 +92,7 @@ void TSourceReadAhead::Run() {
         Entry.Bytes = Bytes;
         FBytesHeld += Bytes;
         if (Entry.Text) ++FNumRead;
-        FRead1.notify_all();
+        FTextReady.notify_all();
     }
 }
 

@@ -65,7 +65,7 @@ private:
     const std::size_t FMaxBytesAhead;
     mutable std::mutex FLock;
     std::condition_variable FWork;  // the thread: paths queued, room made, stop
-    std::condition_variable FRead1;  // the parse: a text read
+    std::condition_variable FTextReady;  // the parse: a read ended
     std::deque<std::string> FQueue;  // the next to read first
     std::unordered_map<std::string, TEntry> FEntries;  // every path queued
     std::size_t FBytesHeld = 0;
