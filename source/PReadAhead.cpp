@@ -37,13 +37,19 @@ TSourceReadAhead::~TSourceReadAhead() {
 
 void TSourceReadAhead::Queue(const std::vector<std::string>& Paths) {
     if (!FThread.joinable()) return;
+    bool Added = false;
     {
         const std::lock_guard<std::mutex> Guard(FLock);
         // Front to back in the order given: the last given is pushed first.
         for (auto It = Paths.rbegin(); It != Paths.rend(); ++It)
-            if (FEntries.try_emplace(*It).second) FQueue.push_front(*It);
+            if (FEntries.try_emplace(*It).second) {
+                FQueue.push_front(*It);
+                Added = true;
+            }
     }
-    FWork.notify_one();
+    // Waking a thread that sleeps is a system call on the parse's own time:
+    // only when there is something new for it.
+    if (Added) FWork.notify_one();
 }
 
 std::shared_ptr<TLoadedText> TSourceReadAhead::Take(const std::string& Path) {
@@ -56,10 +62,14 @@ std::shared_ptr<TLoadedText> TSourceReadAhead::Take(const std::string& Path) {
     FTextReady.wait(Guard, [&Entry] { return Entry.State != TState::Reading; });
     if (Entry.State != TState::Done) return nullptr;
     Entry.State = TState::Taken;
+    // The thread waits for room only when the texts it holds reached the
+    // bound; otherwise it is reading, or has nothing queued.
+    const bool WasFull = FBytesHeld >= FMaxBytesAhead;
     FBytesHeld -= Entry.Bytes;
+    const bool RoomMade = WasFull && FBytesHeld < FMaxBytesAhead && !FQueue.empty();
     std::shared_ptr<TLoadedText> Text = std::move(Entry.Text);
     Guard.unlock();
-    FWork.notify_one();  // room for the next
+    if (RoomMade) FWork.notify_one();
     return Text;
 }
 
