@@ -106,6 +106,20 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
     return found == it->second.ByFoldedName.end() ? std::string() : found->second;
 }
 
+// The folder and the last part of a plain absolute path (see below); false
+// for any other form.
+bool SplitPlainPath(const std::string& native, std::string& folder, std::string_view& name) {
+    if (native.size() < 2 || native[0] != '/' || native.back() == '/') return false;
+    if (native.find("//") != std::string::npos || native.find("/./") != std::string::npos ||
+        native.find("/../") != std::string::npos)
+        return false;
+    const std::size_t slash = native.rfind('/');
+    name = std::string_view(native).substr(slash + 1);
+    if (slash == 0 || name == "." || name == "..") return false;
+    folder = native.substr(0, slash);
+    return true;
+}
+
 // The usual miss: a file looked for in a folder that exists as spelled. The
 // walk below would pass every folder of the path unchanged (one or two file
 // system calls each) and then match the last part in the folder, which is
@@ -114,14 +128,9 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
 // exist as spelled; then the walk decides.
 // Status: the path's own, already asked for.
 bool FindInExistingFolder(const std::string& native, const TStatus& status, TPathKind kind, std::string& found) {
-    if (native.size() < 2 || native[0] != '/' || native.back() == '/') return false;
-    if (native.find("//") != std::string::npos || native.find("/./") != std::string::npos ||
-        native.find("/../") != std::string::npos)
-        return false;
-    const std::size_t slash = native.rfind('/');
-    const std::string_view name = std::string_view(native).substr(slash + 1);
-    if (slash == 0 || name == "." || name == "..") return false;
-    const std::string folder = native.substr(0, slash);
+    std::string folder;
+    std::string_view name;
+    if (!SplitPlainPath(native, folder, name)) return false;
     const TStatus folderStatus = StatusOf(folder);
     if (!folderStatus.Exists || !folderStatus.Directory) return false;
     // Found as spelled, but of the other kind: no other spelling is looked for.
@@ -181,6 +190,52 @@ std::string FindExistingPath(std::string_view path, TPathKind kind) {
 }
 
 bool FileExists(std::string_view path) { return !FindExistingPath(path, TPathKind::File).empty(); }
+
+const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folder) {
+    auto [it, added] = FFolders.try_emplace(folder);
+    TFolder& f = it->second;
+    if (!added) return f;
+    const TStatus st = StatusOf(folder);
+    if (!st.Exists || !st.Directory) return f;
+    std::error_code ec;
+    for (fs::directory_iterator dir(folder, ec), end; !ec && dir != end; dir.increment(ec)) {
+        const std::string entry = dir->path().filename().string();
+        // Links followed, as a status call follows them; a broken one is
+        // there by name only.
+        std::error_code kindEc;
+        const TEntryKind kind = dir->is_directory(kindEc) ? TEntryKind::Directory
+                                : dir->exists(kindEc)     ? TEntryKind::File
+                                                          : TEntryKind::None;
+        f.Entries.emplace(entry, kind);
+        auto [slot, first] = f.Folded.emplace(FoldKey(entry), entry);
+        if (!first && entry < slot->second) slot->second = entry;
+    }
+    if (ec) {
+        f.Entries.clear();
+        f.Folded.clear();
+        return f;
+    }
+    f.Listed = true;
+    return f;
+}
+
+bool TListedFolders::FileExists(std::string_view path) {
+    const std::string native = ToNativePath(path);
+    std::string folder;
+    std::string_view name;
+    if (!SplitPlainPath(native, folder, name)) return orl::FileExists(path);
+    const TFolder& f = FolderOf(folder);
+    if (!f.Listed) return orl::FileExists(path);
+    // As the lookup of a file in a folder spelled exactly: the name as
+    // spelled decides when it is there, else its first spelling in byte
+    // order.
+    const std::string spelled(name);
+    if (const auto exact = f.Entries.find(spelled); exact != f.Entries.end() && exact->second != TEntryKind::None)
+        return exact->second == TEntryKind::File;
+    const auto folded = f.Folded.find(FoldKey(spelled));
+    if (folded == f.Folded.end()) return false;
+    return f.Entries.at(folded->second) == TEntryKind::File;
+}
 
 bool DirectoryExists(std::string_view path) { return !FindExistingPath(path, TPathKind::Directory).empty(); }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orl {
 
@@ -21,6 +22,28 @@ std::string FindExistingPath(std::string_view path, TPathKind kind = TPathKind::
 // case ignored.
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
+
+// FileExists for many names looked for in a few folders, as one run looks
+// for units and include files in its search folders: each folder is listed
+// once, on the first question about it, and the answers are those of
+// FileExists at that moment. A name missing from every folder then costs no
+// call to the file system. For one run or one thread at a time; a folder
+// that changes afterwards is not seen changed.
+class TListedFolders {
+public:
+    bool FileExists(std::string_view path);
+
+private:
+    enum class TEntryKind : unsigned char { None, File, Directory };
+    struct TFolder {
+        bool Listed = false;  // a folder as spelled, listed; else the full lookup answers
+        std::unordered_map<std::string, TEntryKind> Entries;  // the names as on disk
+        std::unordered_map<std::string, std::string> Folded;  // first spelling in byte order
+    };
+    const TFolder& FolderOf(const std::string& folder);
+
+    std::unordered_map<std::string, TFolder> FFolders;
+};
 
 // The path to hand to the file system: the existing spelling when one is
 // found, else the native form of `path` (so that an error names it).

@@ -101,7 +101,7 @@ void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
 
 bool TIncludeFileCache::SourceFileExists(const std::string& Path) {
     auto it = FExists.find(Path);
-    if (it == FExists.end()) it = FExists.emplace(Path, FileExists(Path)).first;
+    if (it == FExists.end()) it = FExists.emplace(Path, FFolders.FileExists(Path)).first;
     return it->second;
 }
 

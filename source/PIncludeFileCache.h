@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/FileLookup.h"
 #include "foundation/StringList.h"
 #include "source/PCodDir.h"
 #include "source/PCodLine.h"
@@ -112,7 +113,9 @@ public:
     // Stores a copy of SL's lines and its encoding (as AddText).
     void AddToCache(const std::string& Path, const TStringList& SL);
 
-    // FileExists(Path), asked of the file system once per path and run.
+    // FileExists(Path), asked once per path and run; the search folders are
+    // each listed once, so that a unit missing from all of them (one of the
+    // compiler's own, mostly) costs no call to the file system.
     bool SourceFileExists(const std::string& Path);
 
     // Line passes recorded for the stretch of a cached text that starts at
@@ -135,6 +138,7 @@ private:
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
+    TListedFolders FFolders;
     std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FPasses;
     int FPassesRecorded = 0;
     int FPassesReused = 0;

@@ -89,5 +89,50 @@ TEST_F(FileLookup, ResolvesPathsForWritingInsideExistingFolders) {
     EXPECT_EQ(ResolvePathForWriting(tmp / "nofolder/a.txt"), tmp / "nofolder/a.txt");
 }
 
+// A run asks whether each unit exists in each search folder; the listed
+// folders must answer every such question as FileExists does.
+TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
+    tmp.Write("Case/abc.pas", "");
+    tmp.Write("Case/ABC.pas", "");
+    tmp.Write("Case/Target.pas", "");
+    fs::create_directories(tmp.Path() / "Case/Folder.pas");
+    fs::create_directories(tmp.Path() / "Case/dir");
+    fs::create_symlink(tmp.Path() / "Case/Target.pas", tmp.Path() / "Case/Link.pas");
+    fs::create_symlink(tmp.Path() / "Case/dir", tmp.Path() / "Case/LinkDir.pas");
+    fs::create_symlink(tmp.Path() / "Case/gone.pas", tmp.Path() / "Case/Broken.pas");
+    // A broken link as spelled, and a file of another spelling first in
+    // byte order; and the other way round.
+    fs::create_symlink(tmp.Path() / "Case/gone.pas", tmp.Path() / "Case/mix.pas");
+    tmp.Write("Case/MIX.pas", "");
+    fs::create_symlink(tmp.Path() / "Case/gone.pas", tmp.Path() / "Case/DUO.pas");
+    tmp.Write("Case/duo.pas", "");
+    const std::string queries[] = {
+        tmp / "Case/abc.pas",          tmp / "Case/Abc.pas",       tmp / "Case/ABC.PAS",
+        tmp / "Case/target.PAS",       tmp / "Case/folder.pas",    tmp / "Case/Folder.pas",
+        tmp / "Case/link.pas",         tmp / "Case/LINKDIR.pas",   tmp / "Case/Broken.pas",
+        tmp / "Case/broken.pas",       tmp / "Case/Mix.pas",       tmp / "Case/mix.pas",
+        tmp / "Case/DUO.pas",          tmp / "Case/duo.pas",       tmp / "Case/Duo.pas",
+        tmp / "Case/missing.pas",      tmp / "case/abc.pas",       tmp / "Case/./abc.pas",
+        tmp / "Case/dir/../abc.pas",   tmp / "Case/",              tmp / "Case",
+        tmp / "Nowhere/abc.pas",       tmp / "Case/abc.pas/x",     tmp.Path().string() + "\\Case\\ABC.pas",
+        "x:\\Case\\target.pas",      "x:\\src\\defs.inc",        "relative/abc.pas",
+        "",
+    };
+    TListedFolders listed;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& query : queries)
+            EXPECT_EQ(listed.FileExists(query), FileExists(query)) << query << (round ? " (asked again)" : "");
+}
+
+// What a folder holds is read once: a run sees its folders as they were
+// when it first looked into them, and the next run sees them anew.
+TEST_F(FileLookup, ListedFoldersAreReadOncePerObject) {
+    TListedFolders listed;
+    EXPECT_FALSE(listed.FileExists(tmp / "Src/New.pas"));
+    tmp.Write("Src/new.pas", "");
+    EXPECT_FALSE(listed.FileExists(tmp / "Src/New.pas"));
+    EXPECT_TRUE(TListedFolders().FileExists(tmp / "Src/New.pas"));
+}
+
 }  // namespace
 }  // namespace orl
