@@ -195,10 +195,13 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
     auto [it, added] = FFolders.try_emplace(folder);
     TFolder& f = it->second;
     if (!added) return f;
+    // A folder spelled in another case is the one the lookup would walk to:
+    // every part of its path is matched as a file's folder would be.
     const TStatus st = StatusOf(folder);
-    if (!st.Exists || !st.Directory) return f;
+    const std::string listed = st.Exists && st.Directory ? folder : FindExistingPath(folder, TPathKind::Directory);
+    if (listed.empty()) return f;
     std::error_code ec;
-    for (fs::directory_iterator dir(folder, ec), end; !ec && dir != end; dir.increment(ec)) {
+    for (fs::directory_iterator dir(listed, ec), end; !ec && dir != end; dir.increment(ec)) {
         const std::string entry = dir->path().filename().string();
         // Links followed, as a status call follows them; a broken one is
         // there by name only.

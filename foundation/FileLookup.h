@@ -36,7 +36,7 @@ public:
 private:
     enum class TEntryKind : unsigned char { None, File, Directory };
     struct TFolder {
-        bool Listed = false;  // a folder as spelled, listed; else the full lookup answers
+        bool Listed = false;  // listed; else the full lookup answers
         std::unordered_map<std::string, TEntryKind> Entries;  // the names as on disk
         std::unordered_map<std::string, std::string> Folded;  // first spelling in byte order
     };

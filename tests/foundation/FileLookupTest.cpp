@@ -106,6 +106,13 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
     tmp.Write("Case/MIX.pas", "");
     fs::create_symlink(tmp.Path() / "Case/gone.pas", tmp.Path() / "Case/DUO.pas");
     tmp.Write("Case/duo.pas", "");
+    // Two spellings of one folder: the lookup walks to the first in byte
+    // order, which has no such file.
+    tmp.Write("Twin/dup/only.pas", "");
+    tmp.Write("Twin/DUP/both.pas", "");
+    tmp.Write("Twin/dup/both.pas", "");
+    tmp.Write("Twin/File/x.pas", "");
+    tmp.Write("Twin/FILE", "a file before the folder in byte order");
     const std::string queries[] = {
         tmp / "Case/abc.pas",          tmp / "Case/Abc.pas",       tmp / "Case/ABC.PAS",
         tmp / "Case/target.PAS",       tmp / "Case/folder.pas",    tmp / "Case/Folder.pas",
@@ -116,6 +123,9 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
         tmp / "Case/dir/../abc.pas",   tmp / "Case/",              tmp / "Case",
         tmp / "Nowhere/abc.pas",       tmp / "Case/abc.pas/x",     tmp.Path().string() + "\\Case\\ABC.pas",
         "x:\\Case\\target.pas",      "x:\\src\\defs.inc",        "relative/abc.pas",
+        tmp / "CASE/Abc.pas",          tmp / "cAsE/folder.pas",    tmp / "CASE/MIX.PAS",
+        tmp / "twin/Dup/only.pas",     tmp / "twin/dup/only.pas",  tmp / "TWIN/dup/BOTH.pas",
+        tmp / "twin/file/x.pas",       tmp / "Twin/File/x.pas",    tmp / "TWIN/SUB/x.pas",
         "",
     };
     TListedFolders listed;
