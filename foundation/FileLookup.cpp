@@ -71,6 +71,13 @@ struct TFolderListing {
     std::unordered_map<std::string, std::string> ByFoldedName;  // first spelling in byte order
 };
 
+// Adds a folder's entry to its folded names: of several spellings that
+// differ only in case, the first in byte order stands for them.
+void AddSpelling(std::unordered_map<std::string, std::string>& ByFoldedName, const std::string& entry) {
+    auto [slot, added] = ByFoldedName.emplace(FoldKey(entry), entry);
+    if (!added && entry < slot->second) slot->second = entry;
+}
+
 std::mutex CacheMutex;
 std::unordered_map<std::string, TFolderListing> Listings;
 
@@ -92,12 +99,8 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
     if (it == Listings.end() || it->second.Stamp != stamp) {
         TFolderListing listing;
         listing.Stamp = stamp;
-        for (fs::directory_iterator dir(where, ec), end; !ec && dir != end;
-             dir.increment(ec)) {
-            const std::string entry = dir->path().filename().string();
-            auto [slot, added] = listing.ByFoldedName.emplace(FoldKey(entry), entry);
-            if (!added && entry < slot->second) slot->second = entry;
-        }
+        for (fs::directory_iterator dir(where, ec), end; !ec && dir != end; dir.increment(ec))
+            AddSpelling(listing.ByFoldedName, dir->path().filename().string());
         if (ec) return {};
         if (Listings.size() > 4096) Listings.clear();
         it = Listings.insert_or_assign(key, std::move(listing)).first;
@@ -210,8 +213,7 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
                                 : dir->exists(kindEc)     ? TEntryKind::File
                                                           : TEntryKind::None;
         f.Entries.emplace(entry, kind);
-        auto [slot, first] = f.Folded.emplace(FoldKey(entry), entry);
-        if (!first && entry < slot->second) slot->second = entry;
+        AddSpelling(f.Folded, entry);
     }
     if (ec) {
         f.Entries.clear();
