@@ -60,8 +60,7 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
     FMainFileDir = AMainFileDir;
     FSearchDirsList.Add(FMainFileDir);
-    SemicolonTextToStrings(FRun.SearchDirs, FSearchDirsList, true);
-    SemicolonTextToStrings(FRun.ExcludedFiles, FExcludedFilesList, true);
+    Modules.AppendRunFolders(FSearchDirsList, FExcludedFilesList);
     FName = AName;
     FIsSystem = IsSystemUnit(AName);
     FPath = APath;
@@ -636,6 +635,29 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
     return index;
+}
+
+void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& Files) {
+    if (!FRunFoldersSplit || FSplitSearchText != FRun.SearchDirs || FSplitExcludedText != FRun.ExcludedFiles) {
+        FSplitSearchDirs.Clear();
+        FSplitExcludedFiles.Clear();
+        SemicolonTextToStrings(FRun.SearchDirs, FSplitSearchDirs, true);
+        SemicolonTextToStrings(FRun.ExcludedFiles, FSplitExcludedFiles, true);
+        FSplitSearchText = FRun.SearchDirs;
+        FSplitExcludedText = FRun.ExcludedFiles;
+        FRunFoldersSplit = true;
+    }
+    // The split items differ from each other: each is tested against what
+    // the module's list had before, as a split into that list would.
+    const int before = Folders.Count();
+    for (int i = 0; i < FSplitSearchDirs.Count(); ++i) {
+        const std::string& folder = FSplitSearchDirs.Get(i);
+        bool present = false;
+        for (int j = 0; j < before && !present; ++j) present = Folders.CompareStrings(Folders.Get(j), folder) == 0;
+        if (!present) Folders.Add(folder);
+    }
+    for (int i = 0; i < FSplitExcludedFiles.Count(); ++i)
+        if (Files.IndexOf(FSplitExcludedFiles.Get(i)) == -1) Files.Add(FSplitExcludedFiles.Get(i));
 }
 
 bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {

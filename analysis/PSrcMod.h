@@ -311,6 +311,11 @@ public:
     // Units the main module names directly (files-parsed mode "main and used").
     TStringList& AllowedList() { return FAllowedList; }
 
+    // The run's search folders not yet in Folders appended to it, and the
+    // run's excluded file names to Files: each module starts from these, so
+    // the run's texts are split once, not once per module.
+    void AppendRunFolders(TStringList& Folders, TStringList& Files);
+
     // The modules whose interface waits for the interfaces they use, in the
     // order they began; nullptr marks an implementation part, past which a
     // unit may be met again (a cycle through implementation uses is legal).
@@ -376,6 +381,10 @@ private:
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
     std::vector<const TSourceModule*> FInterfaceChain;
+    // The run's texts as last split, and their items, each once.
+    std::string FSplitSearchText, FSplitExcludedText;
+    TStringList FSplitSearchDirs, FSplitExcludedFiles;
+    bool FRunFoldersSplit = false;
 };
 
 }  // namespace orl

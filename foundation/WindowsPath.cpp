@@ -109,9 +109,35 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
     return out;
 }
 
-std::string CanonicalizePath(std::string_view path) {
-    if (path.empty()) return {};
-    const std::string p = UnifyPathDelimiters(path);
+namespace {
+
+// True when a '/'-unified path is canonical as it stands: no drive-less
+// double delimiter, no "." or ".." part, no UNC root. Most paths a run makes
+// (a search folder and a file name) are, and take no rebuilding.
+bool IsPlainCanonical(std::string_view p) {
+    if (p.empty() || IsUncPath(p)) return false;
+    std::string_view rest = p.substr(HasDriveLetter(p) ? 2 : 0);
+    if (rest.empty()) return false;
+    if (rest[0] == '/') {  // the root
+        rest.remove_prefix(1);
+        if (rest.empty()) return true;
+    }
+    if (rest.back() == '/') rest.remove_suffix(1);  // kept as it is
+    if (rest.empty()) return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view seg = rest.substr(start, end - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        if (end == rest.size()) return true;
+        start = end + 1;
+    }
+}
+
+std::string CanonicalizeUnified(std::string p) {
+    if (p.empty()) return {};
+    if (IsPlainCanonical(p)) return p;
     const std::size_t driveLen = DriveLength(p);
     std::string root = p.substr(0, driveLen);
     std::string_view rest = std::string_view(p).substr(driveLen);
@@ -149,9 +175,20 @@ std::string CanonicalizePath(std::string_view path) {
     return out;
 }
 
+}  // namespace
+
+std::string CanonicalizePath(std::string_view path) { return CanonicalizeUnified(UnifyPathDelimiters(path)); }
+
 std::string CombinePath(std::string_view base, std::string_view rel) {
     if (base.empty() || (!rel.empty() && !IsRelativePath(rel))) return CanonicalizePath(rel);
-    return CanonicalizePath(IncludeTrailingPathDelimiter(base) + std::string(rel));
+    std::string joined;
+    joined.reserve(base.size() + 1 + rel.size());
+    joined.append(base);
+    if (!IsPathDelimiter(joined.back())) joined += '/';
+    joined.append(rel);
+    for (char& c : joined)
+        if (c == '\\') c = '/';
+    return CanonicalizeUnified(std::move(joined));
 }
 
 std::string ExtractFilePath(std::string_view path) {

@@ -51,6 +51,26 @@ TEST(WindowsPath, CanonicalizesAndCombines) {
         {"a/..", "."},
         {"\\\\srv\\share\\a\\..\\..\\b", "//srv/share/b"},
         {"\\\\srv\\share", "//srv/share"},
+        // Paths that are canonical as they stand, and the nearest ones that
+        // are not.
+        {"unit.pas", "unit.pas"},
+        {"sub\\dir\\", "sub/dir/"},
+        {"/a/b/", "/a/b/"},
+        {"/", "/"},
+        {"C:", "C:"},
+        {"C:a\\b", "C:a/b"},
+        {".a/b..c/a.", ".a/b..c/a."},
+        {"a/...", "a/..."},
+        {"//", "/"},
+        {"///a", "/a"},
+        {"C://x", "C:/x"},
+        {"a//", "a/"},
+        {"./a", "a"},
+        {"a/.", "a"},
+        {"a/./", "a/"},
+        {"a/b/..", "a"},
+        {"..", ".."},
+        {".", "."},
     };
     for (const auto& [in, out] : canonical) EXPECT_EQ(CanonicalizePath(in), out) << in;
 
@@ -66,6 +86,10 @@ TEST(WindowsPath, CanonicalizesAndCombines) {
         {"/home/u", "D:\\x", "D:/x"},
         {"", "sub\\x", "sub/x"},  // never rooted by an empty base
         {"/src", "/abs", "/abs"},
+        {"/src/", "a\\b.pas", "/src/a/b.pas"},
+        {"C:\\src", "..", "C:/"},
+        {"/src", "", "/src/"},
+        {"rel", "x", "rel/x"},
     };
     for (const auto& c : combined) EXPECT_EQ(CombinePath(c.base, c.rel), c.result) << c.base << " + " << c.rel;
 
