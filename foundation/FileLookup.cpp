@@ -1,7 +1,9 @@
 #include "foundation/FileLookup.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include <filesystem>
@@ -81,6 +83,30 @@ void AddSpelling(std::unordered_map<std::string, std::string>& ByFoldedName, con
 std::mutex CacheMutex;
 std::unordered_map<std::string, TFolderListing> Listings;
 
+// Visit(name, type) for each entry of a folder but "." and "..", type as the
+// listing gives it (DT_UNKNOWN where the file system tells none). False when
+// the folder cannot be read to its end. Read directly: an output folder holds
+// thousands of documents, and the entries need no path objects.
+template <class F>
+bool ListFolder(const std::string& folder, F&& Visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    bool complete = true;
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            complete = errno == 0;
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        Visit(name, entry->d_type);
+    }
+    ::closedir(dir);
+    return complete;
+}
+
 // Stamp: the folder's modification time when the caller has it (an existing
 // folder's, from StatusOf), else -1.
 std::string MatchInFolder(const fs::path& folder, std::string_view name, std::int64_t stamp = -1) {
@@ -99,9 +125,9 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
     if (it == Listings.end() || it->second.Stamp != stamp) {
         TFolderListing listing;
         listing.Stamp = stamp;
-        for (fs::directory_iterator dir(where, ec), end; !ec && dir != end; dir.increment(ec))
-            AddSpelling(listing.ByFoldedName, dir->path().filename().string());
-        if (ec) return {};
+        if (!ListFolder(where.string(),
+                        [&](std::string_view entry, unsigned char) { AddSpelling(listing.ByFoldedName, std::string(entry)); }))
+            return {};
         if (Listings.size() > 4096) Listings.clear();
         it = Listings.insert_or_assign(key, std::move(listing)).first;
     }
@@ -203,19 +229,20 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
     const TStatus st = StatusOf(folder);
     const std::string listed = st.Exists && st.Directory ? folder : FindExistingPath(folder, TPathKind::Directory);
     if (listed.empty()) return f;
-    std::error_code ec;
-    for (fs::directory_iterator dir(listed, ec), end; !ec && dir != end; dir.increment(ec)) {
-        const std::string entry = dir->path().filename().string();
+    const bool complete = ListFolder(listed, [&](std::string_view name, unsigned char type) {
+        std::string entry(name);
         // Links followed, as a status call follows them; a broken one is
-        // there by name only.
-        std::error_code kindEc;
-        const TEntryKind kind = dir->is_directory(kindEc) ? TEntryKind::Directory
-                                : dir->exists(kindEc)     ? TEntryKind::File
-                                                          : TEntryKind::None;
+        // there by name only. Any other entry that is no folder counts as a
+        // file, as it does for a status call.
+        TEntryKind kind = type == DT_DIR ? TEntryKind::Directory : TEntryKind::File;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            const TStatus st = StatusOf(listed + "/" + entry);
+            kind = !st.Exists ? TEntryKind::None : st.Directory ? TEntryKind::Directory : TEntryKind::File;
+        }
         f.Entries.emplace(entry, kind);
         AddSpelling(f.Folded, entry);
-    }
-    if (ec) {
+    });
+    if (!complete) {
         f.Entries.clear();
         f.Folded.clear();
         return f;

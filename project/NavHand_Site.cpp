@@ -106,8 +106,10 @@ void TQsProjectHandler::WriteSite() {
             for (const TAbsElement* e : documents) index.emplace_back(e->Name(), ids.FindId(e));
             WriteHtmlHelp(FBuildDir, result.MainModuleEntry, result.ModuleContents, result.TypeContents, index);
         }
-        // An export an earlier run kept would not describe this site.
-        if (!po.KeepXML) DeleteFileIfExists(xmlFile);
+        // An export an earlier run kept would not describe this site. A
+        // site made beside the old one starts in a folder of its own, which
+        // holds no such file.
+        if (!po.KeepXML && FStagingDir.empty()) DeleteFileIfExists(xmlFile);
         if (!FStagingDir.empty()) {
             const TStepScope step(*this, TRunStep::SiteInPlace);
             const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);

@@ -36,7 +36,7 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
 // The hash folds eight bytes at a time: every byte value at every place of
 // a word and of the tail must fold exactly as AsciiUpperChar does.
 TEST(AsciiCase, HashFoldsExactlyTheAsciiLetters) {
-    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 21u}) {
+    for (std::size_t length : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 21u}) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int c = 1; c < 256; ++c) {
                 std::string text(length, 'q');
@@ -61,7 +61,7 @@ TEST(AsciiCase, HashFoldsExactlyTheAsciiLetters) {
 // and of the tail, every pair of byte values must compare as AsciiUpperChar
 // says, whatever the other bytes.
 TEST(AsciiCase, SameTextFoldsExactlyTheAsciiLetters) {
-    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 21u}) {
+    for (std::size_t length : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 21u}) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int c = 0; c < 256; ++c) {
                 for (int d : {c, c ^ 0x20, c ^ 0x01, c ^ 0x80, (c + 1) & 0xFF}) {

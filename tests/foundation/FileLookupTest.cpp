@@ -1,5 +1,7 @@
 #include "foundation/FileLookup.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,8 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
     tmp.Write("Twin/dup/both.pas", "");
     tmp.Write("Twin/File/x.pas", "");
     tmp.Write("Twin/FILE", "a file before the folder in byte order");
+    // An entry that is neither file nor folder counts as a file.
+    ASSERT_EQ(::mkfifo((tmp.Path() / "Case/Pipe.pas").c_str(), 0600), 0);
     const std::string queries[] = {
         tmp / "Case/abc.pas",          tmp / "Case/Abc.pas",       tmp / "Case/ABC.PAS",
         tmp / "Case/target.PAS",       tmp / "Case/folder.pas",    tmp / "Case/Folder.pas",
@@ -126,7 +130,7 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
         tmp / "CASE/Abc.pas",          tmp / "cAsE/folder.pas",    tmp / "CASE/MIX.PAS",
         tmp / "twin/Dup/only.pas",     tmp / "twin/dup/only.pas",  tmp / "TWIN/dup/BOTH.pas",
         tmp / "twin/file/x.pas",       tmp / "Twin/File/x.pas",    tmp / "TWIN/SUB/x.pas",
-        "",
+        tmp / "Case/Pipe.pas",         tmp / "Case/pipe.PAS",      "",
     };
     TListedFolders listed;
     for (int round = 0; round < 2; ++round)

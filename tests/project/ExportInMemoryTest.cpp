@@ -126,13 +126,16 @@ TEST_F(ExportInMemoryTest, TheFileIsWrittenOnlyWhenKeptAndNeverRead) {
     }
 }
 
-// An export that an earlier run kept is not left beside a site made without.
+// An export that an earlier run kept is not left beside a site made without,
+// whether the site is written into the old folder or made beside it.
 TEST_F(ExportInMemoryTest, AnExportKeptEarlierGoesWhenTheNextRunKeepsNone) {
-    ASSERT_EQ(Run(true, false).Error, "");
-    ASSERT_TRUE(fs::is_regular_file(Xml));
-    const TRun run = Run(false, false);
-    ASSERT_EQ(run.Error, "");
-    EXPECT_FALSE(fs::exists(Xml));
+    for (const bool erase : {false, true}) {
+        ASSERT_EQ(Run(true, erase).Error, "") << erase;
+        ASSERT_TRUE(fs::is_regular_file(Xml)) << erase;
+        const TRun run = Run(false, erase);
+        ASSERT_EQ(run.Error, "") << erase;
+        EXPECT_FALSE(fs::exists(Xml)) << erase;
+    }
 }
 
 }  // namespace
