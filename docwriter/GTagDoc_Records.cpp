@@ -8,6 +8,7 @@
 
 #include <libxml/globals.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,12 +22,40 @@ namespace {
 // The parser's limit is higher; deeper records are left to it.
 constexpr int MaxDepth = 200;
 
-// The characters the parser's quick loop over element text takes in one
-// piece: tab and printable ASCII but "&", "<" and "]".
-bool IsPlainText(char C) {
-    const auto B = static_cast<unsigned char>(C);
-    return B == 0x09 || (B >= 0x20 && B <= 0x7F && C != '&' && C != '<' && C != ']');
-}
+// Classes of bytes for the loops that pass over runs of them.
+enum : unsigned char {
+    // Tab and printable ASCII but "&", "<" and "]": what the parser's quick
+    // loop over element text takes in one piece.
+    kPlainText = 1,
+    // A name character (see IsNameChar).
+    kNameChar = 2,
+    // Of an attribute value, what needs no look of its own: printable ASCII
+    // but "&", "<" and the quotes.
+    kPlainValue = 4,
+    // An XML blank (see IsBlank).
+    kBlank = 8,
+};
+
+const auto ByteClasses = [] {
+    std::array<unsigned char, 256> T{};
+    for (int B = 0; B < 256; ++B) {
+        const char C = static_cast<char>(B);
+        unsigned char K = 0;
+        if (B == 0x09 || (B >= 0x20 && B <= 0x7F && C != '&' && C != '<' && C != ']')) K |= kPlainText;
+        if (IsNameChar(C)) K |= kNameChar;
+        if (B >= 0x20 && B <= 0x7F && C != '&' && C != '<' && C != '"' && C != '\'') K |= kPlainValue;
+        if (IsBlank(C)) K |= kBlank;
+        T[static_cast<std::size_t>(B)] = K;
+    }
+    return T;
+}();
+
+inline bool Is(char C, unsigned char Class) { return (ByteClasses[static_cast<unsigned char>(C)] & Class) != 0; }
+
+bool IsPlainText(char C) { return Is(C, kPlainText); }
+
+// IsBlank by the table, for the loops over blanks between attributes.
+bool IsBlankByte(char C) { return Is(C, kBlank); }
 
 bool IsXmlChar(char32_t C) {
     return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
@@ -148,6 +177,9 @@ TRecordScan ScanChar(std::string_view Text, std::size_t I, std::size_t& Len, TVe
 // starts there or a byte of it is no character.
 bool ScanName(std::string_view Text, std::size_t& I, TVerdict& V, bool& Broken) {
     for (const std::size_t Start = I; I < Text.size();) {
+        if (I > Start)
+            while (I < Text.size() && Is(Text[I], kNameChar)) ++I;
+        if (I >= Text.size()) break;
         const char C = Text[I];
         if (I == Start ? IsNameStart(C) : IsNameChar(C)) {
             ++I;
@@ -190,7 +222,13 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
     while (true) {
         if (I >= N) return TRecordScan::NeedMore;
         if (Text[I] != '<') {
-            // Element text, up to the next markup.
+            // Element text, up to the next markup: a run of bytes with no
+            // rule of their own (line feeds among them) passed at once.
+            if (Is(Text[I], kPlainText) || Text[I] == '\n') {
+                ++I;
+                while (I < N && (Is(Text[I], kPlainText) || Text[I] == '\n')) ++I;
+                continue;
+            }
             const char C = Text[I];
             if (C == '&') {
                 std::size_t End = 0;
@@ -248,7 +286,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             bool Broken = false;
             if (!ScanName(Text, J, V, Broken)) return TRecordScan::NeedMore;
             if (Broken || Text.substr(I + 2, J - I - 2) != Open.back()) return TRecordScan::Broken;
-            while (J < N && IsBlank(Text[J])) ++J;
+            while (J < N && IsBlankByte(Text[J])) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] != '>') return TRecordScan::Broken;
             Open.pop_back();
@@ -267,7 +305,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
         bool Empty = false;
         while (true) {
             const std::size_t Before = J;
-            while (J < N && IsBlank(Text[J])) ++J;
+            while (J < N && IsBlankByte(Text[J])) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] == '>') break;
             if (Text[J] == '/') {
@@ -286,15 +324,16 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             for (std::string_view Other : Names)
                 if (Other == AttrName) return TRecordScan::Broken;
             Names.push_back(AttrName);
-            while (J < N && IsBlank(Text[J])) ++J;
+            while (J < N && IsBlankByte(Text[J])) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] != '=') return TRecordScan::Broken;
             ++J;
-            while (J < N && IsBlank(Text[J])) ++J;
+            while (J < N && IsBlankByte(Text[J])) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             const char Quote = Text[J];
             if (Quote != '"' && Quote != '\'') return TRecordScan::Broken;
             for (++J;; ++J) {
+                while (J < N && Is(Text[J], kPlainValue)) ++J;
                 if (J >= N) return TRecordScan::NeedMore;
                 const char C = Text[J];
                 const auto B = static_cast<unsigned char>(C);
@@ -421,14 +460,14 @@ private:
     // attributes; I goes past it.
     xmlNodePtr ReadStartTag(std::size_t& I, xmlNodePtr Parent, bool& Empty) {
         std::size_t J = I + 1;
-        while (IsNameChar(FText[J])) ++J;
+        while (Is(FText[J], kNameChar)) ++J;
         const xmlChar* Name = FNames.Of(FText.substr(I + 1, J - I - 1));
         if (Name == nullptr) return OutOfMemory();
         std::vector<TRecordScratch::TAttr>& Attrs = FScratch.Attrs;
         Attrs.clear();
         FScratch.Values.clear();
         while (true) {
-            while (IsBlank(FText[J])) CountLine(J++);
+            while (IsBlankByte(FText[J])) CountLine(J++);
             if (FText[J] == '>') break;
             if (FText[J] == '/') {
                 Empty = true;
@@ -436,16 +475,18 @@ private:
                 break;
             }
             const std::size_t NameStart = J;
-            while (IsNameChar(FText[J])) ++J;
+            while (Is(FText[J], kNameChar)) ++J;
             const xmlChar* AttrName = FNames.Of(FText.substr(NameStart, J - NameStart));
             if (AttrName == nullptr) return OutOfMemory();
-            while (IsBlank(FText[J])) CountLine(J++);
+            while (IsBlankByte(FText[J])) CountLine(J++);
             ++J;  // "="
-            while (IsBlank(FText[J])) CountLine(J++);
+            while (IsBlankByte(FText[J])) CountLine(J++);
             const char Quote = FText[J++];
             const std::size_t ValueStart = J;
             bool Plain = true;
-            while (FText[J] != Quote) {
+            while (true) {
+                while (Is(FText[J], kPlainValue)) ++J;
+                if (FText[J] == Quote) break;
                 const auto B = static_cast<unsigned char>(FText[J]);
                 if (B < 0x20 || FText[J] == '&') Plain = false;
                 ++J;
@@ -531,7 +572,7 @@ private:
     static bool LeftOut(xmlNodePtr Parent, bool HadText, std::string_view Piece, char Next, char After) {
         if (HadText) return false;
         for (char C : Piece)
-            if (!IsBlank(C)) return false;
+            if (!IsBlankByte(C)) return false;
         if (Next != '<' && Next != '\r') return false;
         if (Parent->children == nullptr && Next == '<' && After == '/') return false;
         const xmlNodePtr Last = Parent->last;
@@ -599,7 +640,7 @@ private:
                 }
                 break;
             }
-            Offer(Cur, In, Parent, HadText, IsBlank(FText[Cur]));
+            Offer(Cur, In, Parent, HadText, IsBlankByte(FText[Cur]));
             Cur = In;
             if (FText[In] == '\r' && FText[In + 1] == '\n') {
                 // The carriage return is left out: the next piece starts
