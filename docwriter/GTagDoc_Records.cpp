@@ -207,6 +207,20 @@ bool ScanName(std::string_view Text, std::size_t& I, TVerdict& V, bool& Broken) 
     return false;
 }
 
+// ScanName for the usual name: ASCII name characters up to a byte that is
+// neither a colon nor beyond ASCII, passed here; any other case is ScanName's.
+inline bool ScanPlainName(std::string_view Text, std::size_t& I, TVerdict& V, bool& Broken) {
+    const std::size_t Start = I;
+    const std::size_t N = Text.size();
+    if (I < N && IsNameStart(Text[I])) {
+        ++I;
+        while (I < N && Is(Text[I], kNameChar)) ++I;
+        if (I < N && Text[I] != ':' && static_cast<unsigned char>(Text[I]) < 0x80) return true;
+    }
+    I = Start;
+    return ScanName(Text, I, V, Broken);
+}
+
 }  // namespace
 
 TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratch& Scratch) {
@@ -284,7 +298,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             if (Open.empty()) return TRecordScan::Broken;
             std::size_t J = I + 2;
             bool Broken = false;
-            if (!ScanName(Text, J, V, Broken)) return TRecordScan::NeedMore;
+            if (!ScanPlainName(Text, J, V, Broken)) return TRecordScan::NeedMore;
             if (Broken || Text.substr(I + 2, J - I - 2) != Open.back()) return TRecordScan::Broken;
             while (J < N && IsBlankByte(Text[J])) ++J;
             if (J >= N) return TRecordScan::NeedMore;
@@ -297,7 +311,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
         // A start tag.
         std::size_t J = I + 1;
         bool Broken = false;
-        if (!ScanName(Text, J, V, Broken)) return TRecordScan::NeedMore;
+        if (!ScanPlainName(Text, J, V, Broken)) return TRecordScan::NeedMore;
         if (Broken) return TRecordScan::Broken;
         const std::string_view Name = Text.substr(I + 1, J - I - 1);
         std::vector<std::string_view>& Names = Scratch.Names;
@@ -317,7 +331,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             }
             if (J == Before) return TRecordScan::Broken;  // attributes apart by blanks
             const std::size_t NameStart = J;
-            if (!ScanName(Text, J, V, Broken)) return TRecordScan::NeedMore;
+            if (!ScanPlainName(Text, J, V, Broken)) return TRecordScan::NeedMore;
             if (Broken) return TRecordScan::Broken;
             const std::string_view AttrName = Text.substr(NameStart, J - NameStart);
             if (AttrName.substr(0, 5) == "xmlns") V.Foreign();

@@ -178,7 +178,11 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
                                             ">",    "x y",   "&lt;b&gt;"};
     const std::vector<std::string> Values = {"1",     "Class", "a b",      "\t", "\r\n",   "&amp;",
                                              "&#38;", "&#9;",  "\xC3\xA4", "",   "  lead", "trail  "};
-    const std::vector<std::string> Names = {"Item", "Name", "C", "Info", "b", "Loc"};
+    // The other quote inside a value.
+    std::vector<std::string> DoubleQuoted = Values, SingleQuoted = Values;
+    DoubleQuoted.push_back("it's");
+    SingleQuoted.push_back("say \"x\"");
+    const std::vector<std::string> Names = {"Item", "Name", "C", "Info", "b", "Loc", "x:y", "\xC3\xA9t", "Item2"};
     const auto Content = [&](auto&& Self, int Depth) -> std::string {
         std::string S;
         const int Parts = std::uniform_int_distribution<int>(0, 5)(Random);
@@ -191,7 +195,7 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
             } else if (Depth < 4) {
                 const std::string E = Pick(Names);
                 std::string Attrs;
-                if (Kind == 6) Attrs = " a=\"" + Pick(Values) + "\"" + Pick({"", " b='" + Pick(Values) + "'"});
+                if (Kind == 6) Attrs = " a=\"" + Pick(DoubleQuoted) + "\"" + Pick({"", " b='" + Pick(SingleQuoted) + "'"});
                 if (Kind == 7)
                     S += "<" + E + Attrs + Pick({"/>", " />"});
                 else
@@ -210,6 +214,9 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
         const std::size_t Piece = std::uniform_int_distribution<std::size_t>(1, Text.size())(Random);
         const TLoaded Got = ByLoader(Text, Piece);
         ASSERT_EQ(Got.Tree, Expected.Tree) << "case " << Case << ", pieces of " << Piece << ":\n" << Text;
-        ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
+        // A name with a colon or beyond ASCII leaves its record to the parser.
+        const bool Foreign = Text.find("<x:y") != std::string::npos || Text.find("<\xC3\xA9t") != std::string::npos;
+        if (!Foreign) ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
+        if (Foreign) ASSERT_LT(Got.Read, static_cast<std::size_t>(Count)) << Text;
     }
 }
