@@ -125,9 +125,10 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
     if (it == Listings.end() || it->second.Stamp != stamp) {
         TFolderListing listing;
         listing.Stamp = stamp;
-        if (!ListFolder(where.string(),
-                        [&](std::string_view entry, unsigned char) { AddSpelling(listing.ByFoldedName, std::string(entry)); }))
-            return {};
+        const auto add = [&](std::string_view entry, unsigned char) {
+            AddSpelling(listing.ByFoldedName, std::string(entry));
+        };
+        if (!ListFolder(where.string(), add)) return {};
         if (Listings.size() > 4096) Listings.clear();
         it = Listings.insert_or_assign(key, std::move(listing)).first;
     }

@@ -111,9 +111,9 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
 
 namespace {
 
-// True when a '/'-unified path is canonical as it stands: no drive-less
-// double delimiter, no "." or ".." part, no UNC root. Most paths a run makes
-// (a search folder and a file name) are, and take no rebuilding.
+// True when a '/'-unified path is canonical as it stands: no doubled
+// delimiter, no "." or ".." part, no UNC root. Most paths a run makes (a
+// search folder and a file name) are, and take no rebuilding.
 bool IsPlainCanonical(std::string_view p) {
     if (p.empty() || IsUncPath(p)) return false;
     std::string_view rest = p.substr(HasDriveLetter(p) ? 2 : 0);

@@ -195,7 +195,8 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
             } else if (Depth < 4) {
                 const std::string E = Pick(Names);
                 std::string Attrs;
-                if (Kind == 6) Attrs = " a=\"" + Pick(DoubleQuoted) + "\"" + Pick({"", " b='" + Pick(SingleQuoted) + "'"});
+                if (Kind == 6)
+                    Attrs = " a=\"" + Pick(DoubleQuoted) + "\"" + Pick({"", " b='" + Pick(SingleQuoted) + "'"});
                 if (Kind == 7)
                     S += "<" + E + Attrs + Pick({"/>", " />"});
                 else
@@ -216,7 +217,10 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
         ASSERT_EQ(Got.Tree, Expected.Tree) << "case " << Case << ", pieces of " << Piece << ":\n" << Text;
         // A name with a colon or beyond ASCII leaves its record to the parser.
         const bool Foreign = Text.find("<x:y") != std::string::npos || Text.find("<\xC3\xA9t") != std::string::npos;
-        if (!Foreign) ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
-        if (Foreign) ASSERT_LT(Got.Read, static_cast<std::size_t>(Count)) << Text;
+        if (Foreign) {
+            ASSERT_LT(Got.Read, static_cast<std::size_t>(Count)) << Text;
+        } else {
+            ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
+        }
     }
 }
