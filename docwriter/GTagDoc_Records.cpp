@@ -52,11 +52,6 @@ const auto ByteClasses = [] {
 
 inline bool Is(char C, unsigned char Class) { return (ByteClasses[static_cast<unsigned char>(C)] & Class) != 0; }
 
-bool IsPlainText(char C) { return Is(C, kPlainText); }
-
-// IsBlank by the table, for the loops over blanks between attributes.
-bool IsBlankByte(char C) { return Is(C, kBlank); }
-
 bool IsXmlChar(char32_t C) {
     return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
            (C >= 0x10000 && C <= 0x10FFFF);
@@ -300,7 +295,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             bool Broken = false;
             if (!ScanPlainName(Text, J, V, Broken)) return TRecordScan::NeedMore;
             if (Broken || Text.substr(I + 2, J - I - 2) != Open.back()) return TRecordScan::Broken;
-            while (J < N && IsBlankByte(Text[J])) ++J;
+            while (J < N && Is(Text[J], kBlank)) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] != '>') return TRecordScan::Broken;
             Open.pop_back();
@@ -319,7 +314,7 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
         bool Empty = false;
         while (true) {
             const std::size_t Before = J;
-            while (J < N && IsBlankByte(Text[J])) ++J;
+            while (J < N && Is(Text[J], kBlank)) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] == '>') break;
             if (Text[J] == '/') {
@@ -338,11 +333,11 @@ TRecordScan ScanRecord(std::string_view Text, std::size_t& Length, TRecordScratc
             for (std::string_view Other : Names)
                 if (Other == AttrName) return TRecordScan::Broken;
             Names.push_back(AttrName);
-            while (J < N && IsBlankByte(Text[J])) ++J;
+            while (J < N && Is(Text[J], kBlank)) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             if (Text[J] != '=') return TRecordScan::Broken;
             ++J;
-            while (J < N && IsBlankByte(Text[J])) ++J;
+            while (J < N && Is(Text[J], kBlank)) ++J;
             if (J >= N) return TRecordScan::NeedMore;
             const char Quote = Text[J];
             if (Quote != '"' && Quote != '\'') return TRecordScan::Broken;
@@ -481,7 +476,7 @@ private:
         Attrs.clear();
         FScratch.Values.clear();
         while (true) {
-            while (IsBlankByte(FText[J])) CountLine(J++);
+            while (Is(FText[J], kBlank)) CountLine(J++);
             if (FText[J] == '>') break;
             if (FText[J] == '/') {
                 Empty = true;
@@ -492,9 +487,9 @@ private:
             while (Is(FText[J], kNameChar)) ++J;
             const xmlChar* AttrName = FNames.Of(FText.substr(NameStart, J - NameStart));
             if (AttrName == nullptr) return OutOfMemory();
-            while (IsBlankByte(FText[J])) CountLine(J++);
+            while (Is(FText[J], kBlank)) CountLine(J++);
             ++J;  // "="
-            while (IsBlankByte(FText[J])) CountLine(J++);
+            while (Is(FText[J], kBlank)) CountLine(J++);
             const char Quote = FText[J++];
             const std::size_t ValueStart = J;
             bool Plain = true;
@@ -586,7 +581,7 @@ private:
     static bool LeftOut(xmlNodePtr Parent, bool HadText, std::string_view Piece, char Next, char After) {
         if (HadText) return false;
         for (char C : Piece)
-            if (!IsBlankByte(C)) return false;
+            if (!Is(C, kBlank)) return false;
         if (Next != '<' && Next != '\r') return false;
         if (Parent->children == nullptr && Next == '<' && After == '/') return false;
         const xmlNodePtr Last = Parent->last;
@@ -643,7 +638,7 @@ private:
                 break;
             }
             while (true) {
-                while (IsPlainText(FText[In])) ++In;
+                while (Is(FText[In], kPlainText)) ++In;
                 if (FText[In] == '\n') {
                     while (FText[In] == '\n') CountLine(In++);
                     continue;
@@ -654,7 +649,7 @@ private:
                 }
                 break;
             }
-            Offer(Cur, In, Parent, HadText, IsBlankByte(FText[Cur]));
+            Offer(Cur, In, Parent, HadText, Is(FText[Cur], kBlank));
             Cur = In;
             if (FText[In] == '\r' && FText[In + 1] == '\n') {
                 // The carriage return is left out: the next piece starts

@@ -237,8 +237,8 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
         // file, as it does for a status call.
         TEntryKind kind = type == DT_DIR ? TEntryKind::Directory : TEntryKind::File;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            const TStatus st = StatusOf(listed + "/" + entry);
-            kind = !st.Exists ? TEntryKind::None : st.Directory ? TEntryKind::Directory : TEntryKind::File;
+            const TStatus target = StatusOf(listed + "/" + entry);
+            kind = !target.Exists ? TEntryKind::None : target.Directory ? TEntryKind::Directory : TEntryKind::File;
         }
         f.Entries.emplace(entry, kind);
         AddSpelling(f.Folded, entry);

@@ -135,8 +135,11 @@ bool IsPlainCanonical(std::string_view p) {
     }
 }
 
-std::string CanonicalizeUnified(std::string p) {
+// The canonical form of p, its delimiters unified here.
+std::string Canonicalize(std::string p) {
     if (p.empty()) return {};
+    for (char& c : p)
+        if (c == '\\') c = '/';
     if (IsPlainCanonical(p)) return p;
     const std::size_t driveLen = DriveLength(p);
     std::string root = p.substr(0, driveLen);
@@ -177,7 +180,7 @@ std::string CanonicalizeUnified(std::string p) {
 
 }  // namespace
 
-std::string CanonicalizePath(std::string_view path) { return CanonicalizeUnified(UnifyPathDelimiters(path)); }
+std::string CanonicalizePath(std::string_view path) { return Canonicalize(std::string(path)); }
 
 std::string CombinePath(std::string_view base, std::string_view rel) {
     if (base.empty() || (!rel.empty() && !IsRelativePath(rel))) return CanonicalizePath(rel);
@@ -186,9 +189,7 @@ std::string CombinePath(std::string_view base, std::string_view rel) {
     joined.append(base);
     if (!IsPathDelimiter(joined.back())) joined += '/';
     joined.append(rel);
-    for (char& c : joined)
-        if (c == '\\') c = '/';
-    return CanonicalizeUnified(std::move(joined));
+    return Canonicalize(std::move(joined));
 }
 
 std::string ExtractFilePath(std::string_view path) {
