@@ -11,7 +11,8 @@
 // records, enumerations, case statements, nested routines and references to
 // names of this and earlier units written in another letter case; every unit
 // also uses a record's name before declaring it and a pointer to it (the
-// pointer waits for the record), and one routine sets a record variable and
+// pointer waits for the record), declares a class forward that a record uses
+// before its full declaration, and one routine sets a record variable and
 // its field over and over.
 //
 // With --long-routine each size is a program of one routine of that many
@@ -122,11 +123,14 @@ std::string GenerateUnit(int I) {
     s << "  TPoint" << n << " = record\n    X, Y: Integer;\n    Kind: TKind" << n << ";\n  end;\n\n";
     s << "  PNode" << n << " = ^TNode" << n << ";\n  TNode" << n << " = record\n    Value: Integer;\n    Next: PNode"
       << n << ";\n  end;\n\n";
+    s << "  TShapeList" << n << " = class;\n  TShapeOwner" << n << " = record\n    Shapes: TShapeList" << n
+      << ";\n  end;\n\n";
     s << "  IShape" << n << " = interface\n"
       << "    function Area: Double;\n"
       << "    procedure Scale(Factor: Integer);\n"
       << "    function Name: string;\n"
       << "  end;\n\n";
+    s << "  TShapeList" << n << " = class\n    Count: Integer;\n  end;\n\n";
     s << "  TShape" << n << " = class(TBaseShape, IShape" << n << ")\n"
       << "  private\n"
       << "    FWidth: Integer;\n"

@@ -460,6 +460,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             const TElementFlags scope = ctx.CurrScope();
             TPascalType* placeholder = NewPooledType(written, UndefinedLoc, scope, ktUnknown);
             FRun.AllIds().TypesList->AddId(placeholder);
+            FObjectHandler->NoteListedType(placeholder);
             if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
             if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
             found = placeholder;

@@ -4,6 +4,8 @@
 // declared later in the section are resolved here.
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -134,26 +136,33 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     }
 
     TPascalType* element = nullptr;
-    TIdList& types = *FRun.AllIds().TypesList;
     if (postponed != nullptr && postponed->ModuleIndex() == FModIndex) {
         // The full declaration of a forward one: types that refer to it get its final kind.
         const TPascalKindOfType full = CompletedKind(postponed->PasTypeKind());
-        for (TAbsElement* e : types.Items()) {
-            auto* t = ElemCast<TPascalType>(e);
-            if (t != nullptr && t->ModuleIndex() == FModIndex && t->PasType() == postponed) t->SetPasTypeKind(full);
-        }
+        // A type declared in this module is one that its parse listed: the
+        // run's whole list is not walked for each forward declaration.
+        for (TPascalType* t : FObjectHandler->ListedTypes())
+            if (t->ModuleIndex() == FModIndex && t->PasType() == postponed) t->SetPasTypeKind(full);
         element = postponed;
     } else if (postponed != nullptr) {
         // A type of another module used under this name earlier in the section:
         // its uses in this module move to the new declaration.
         element = FObjectHandler->AddType(postponed->Name(), Owner, loc);
         TRefList* refs = postponed->RefsOrNull();
+        std::vector<std::int64_t> usedAt;  // the lines of its uses here
         for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
             const TRef ref = refs->GetLocation(i);
             if (ref.Loc.Module != FModIndex) continue;
-            for (TAbsElement* e : types.Items()) {
-                auto* t = ElemCast<TPascalType>(e);
-                if (t == nullptr || !(t->DeclarationBeginsLoc() == ref.Loc)) continue;
+            usedAt.push_back(ref.Loc.ModuleLine());
+            element->Refs().Add(ref);
+            refs->Delete(i);
+        }
+        // The types declared where it was used, found in one pass over the
+        // module's own types for all of its uses: a type moves once.
+        std::sort(usedAt.begin(), usedAt.end());
+        if (!usedAt.empty())
+            for (TPascalType* t : FObjectHandler->ListedTypes()) {
+                if (!std::binary_search(usedAt.begin(), usedAt.end(), t->DeclarationBeginsLoc().ModuleLine())) continue;
                 if (t->PasType() == postponed) {
                     t->SetPasType(element);
                     t->SetPasTypeKind(postponed->PasTypeKind());
@@ -163,9 +172,6 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
                     t->SetBaseTypeKind(postponed->PasTypeKind());
                 }
             }
-            element->Refs().Add(ref);
-            refs->Delete(i);
-        }
     }
     if (element != nullptr) {
         FRefRegistrator->AddDeclarationBegins(loc, element);

@@ -175,6 +175,7 @@ TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* Class
     TPascalType* t = NewPooledType(Name, Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(t, Loc);
     FContext.Run().AllIds().TypesList->AddId(t);
+    FListedTypes.push_back(t);
     if (FContext.CurrScope() == efInterfaced_Scope && ClassOwner == nullptr) AddInterfaced(t);
     return t;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Virelan.AutoList.h"
 #include "model/PCodElem_Flags.h"
@@ -67,6 +68,12 @@ public:
     TPascalType* AddType(const std::string& Name, TPascalType* ClassOwner, const TLoc& Loc);
     // A type written in place ("@Direct" and a number of this run).
     TPascalType* AddDirectType(const TLoc& Loc);
+    // Every type this module's parse listed, in the order listed: a type
+    // declared in the module is one of them, and the completion of a forward
+    // declaration looks through these instead of the run's whole list.
+    const std::vector<TPascalType*>& ListedTypes() const { return FListedTypes; }
+    // A type the parse listed itself (a stand-in for an unknown name).
+    void NoteListedType(TPascalType* Type) { FListedTypes.push_back(Type); }
 
     // A member of a generic template copied into an instance.
     TAbsBaseElement* AddAnObject(TElementClass ElementClass, const std::string& Name, const TLoc& Loc,
@@ -80,6 +87,7 @@ private:
     TRefRegistrator& FRefRegistrator;
     IParserSourceModule* FSrcMod;
     TSymbolFinder& FSymbolFinder;
+    std::vector<TPascalType*> FListedTypes;
 };
 
 // The counter behind the "@Direct" type names. It starts afresh with every
