@@ -1,8 +1,11 @@
 #include "parser/PDfmPars.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -16,6 +19,15 @@
 
 namespace orl {
 namespace {
+
+// The run's form objects by type, and its inherited forms still without an
+// ancestor, each in the order of the run's list of form objects.
+struct TFormAncestry {
+    std::size_t Indexed = 0;  // the list's entries taken in
+    // The first two objects of each type (a form may be the first of its own).
+    std::unordered_map<const TAbsTypedElement*, std::array<TDfmObject*, 2>> ByType;
+    std::vector<TDfmObject*> Waiting;
+};
 
 constexpr const char* kNoName = "-noname-";
 
@@ -505,22 +517,35 @@ void TDfmParser::SetFormReferences(const std::string& Value) {
 
 void TDfmParser::LinkAncestorForms() {
     // Every inherited form still without its ancestor is linked, whichever
-    // of the two form files was parsed first.
+    // of the two form files was parsed first, to the first other object of
+    // its ancestor's type in the list. The objects are taken into the run's
+    // index once, as their form file ends: an application of many forms
+    // walked all of its objects after each of them.
+    TFormAncestry& index = FRun.Parts().Get<TFormAncestry>();
     const auto& objects = FRun.AllIds().DfmObjectsList->Items();
-    for (TAbsElement* element : objects) {
-        auto* form = ElemCast<TDfmObject>(element);
-        if (form == nullptr || !form->IsForm() || !form->IsFormInherited() || form->AncestorForm() != nullptr)
-            continue;
-        if (form->DfmType() == nullptr || form->DfmType()->Owner() == nullptr) continue;
-        const TAbsTypedElement* ancestor = form->DfmType()->Owner();
-        for (TAbsElement* candidate : objects) {
-            auto* other = ElemCast<TDfmObject>(candidate);
-            if (other != nullptr && other != form && other->DfmType() == ancestor) {
-                form->SetAncestorForm(other);
-                break;
-            }
+    if (objects.size() < index.Indexed) index = TFormAncestry();  // (the list only grows while forms are parsed)
+    for (; index.Indexed < objects.size(); ++index.Indexed) {
+        auto* object = ElemCast<TDfmObject>(objects[index.Indexed]);
+        if (object == nullptr) continue;
+        if (object->DfmType() != nullptr) {
+            std::array<TDfmObject*, 2>& first = index.ByType[static_cast<const TAbsTypedElement*>(object->DfmType())];
+            if (first[0] == nullptr)
+                first[0] = object;
+            else if (first[1] == nullptr)
+                first[1] = object;
         }
+        if (object->IsForm() && object->IsFormInherited()) index.Waiting.push_back(object);
     }
+    std::erase_if(index.Waiting, [&index](TDfmObject* form) {
+        if (form->AncestorForm() != nullptr) return true;
+        if (form->DfmType() == nullptr || form->DfmType()->Owner() == nullptr) return false;
+        const auto found = index.ByType.find(form->DfmType()->Owner());
+        if (found == index.ByType.end()) return false;
+        TDfmObject* other = found->second[0] != form ? found->second[0] : found->second[1];
+        if (other == nullptr) return false;
+        form->SetAncestorForm(other);
+        return true;
+    });
 }
 
 void TDfmParser::ReportProgress() {
