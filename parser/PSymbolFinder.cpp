@@ -1,5 +1,9 @@
 #include "parser/PSymbolFinder.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "foundation/AsciiCase.h"
 #include "foundation/StringList.h"
 #include "model/PAnalysisGlobals.h"
@@ -17,6 +21,14 @@
 
 namespace orl {
 namespace {
+
+// What the run's lookups of unit-qualified names (Unit.Name) have walked.
+struct TQualifiedLookupCost {
+    // Walks of all the searched lists after which their indexes answer.
+    static constexpr std::size_t kWalksBeforeIndex = 16;
+    std::size_t Walked = 0;  // the entries of the walked lists, each walk counted whole
+    bool Indexed = false;
+};
 
 // The key of a text that is already interned; -1 otherwise (nothing is added).
 std::int32_t ExistingKey(const TStringTable& Names, const std::string& Text) {
@@ -263,11 +275,30 @@ TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsS
 
 TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const {
     TIdentifierLists& ids = Run().AllIds();
+    // The lists are walked while that costs the run less than a few walks
+    // of them all; from then on their name indexes answer (made once, then
+    // kept by each append), so that a large run of many qualified names is
+    // not quadratic and a small one pays no index.
+    TQualifiedLookupCost& cost = Run().Parts().Get<TQualifiedLookupCost>();
     auto findIn = [&](const TIdList& list) -> TAbsElement* {
-        for (TAbsElement* e : list.Items())
-            if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
+        if (!cost.Indexed) {
+            cost.Walked += list.Items().size();
+            for (TAbsElement* e : list.Items())
+                if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
+            return nullptr;
+        }
+        if (const std::vector<int>* places = list.PositionsWithKey(NameKey))
+            for (const int place : *places)
+                if (TAbsElement* e = list.Item(place); e != nullptr && e->GetModuleIndex() == ModIndex) return e;
         return nullptr;
     };
+    if (!cost.Indexed) {
+        std::size_t all = 0;
+        for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(),
+                                    ids.FuncsList.get(), ids.ProcsList.get()})
+            all += list->Items().size();
+        cost.Indexed = cost.Walked > TQualifiedLookupCost::kWalksBeforeIndex * std::max<std::size_t>(all, 1);
+    }
     if (FContext.InMinorDeclType(dtTypeDenoter)) return findIn(*ids.TypesList);
     for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
                                 ids.ProcsList.get()})

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
 #include "source/PNamspac.h"
 #include "tests/parser/ParserHarness.h"
 
@@ -64,6 +65,39 @@ const TQualifierCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitQualifier, ::testing::ValuesIn(kCases));
+
+// Names qualified by their unit find that unit's element however many such
+// names the run looks up (after a few walks of the lists, their name indexes
+// answer): two units declare the same names, and the main unit its own.
+TEST(UnitQualifiedNames, FindTheNamedUnitsElementsAllAlong) {
+    TParseRun run(TCompilerVersion::D7);
+    for (const std::string unit : {"UnitA", "UnitB"})
+        run.AddUnit(unit + ".pas", "unit " + unit + ";\ninterface\nconst Limit = 1;\nvar Count: Integer;\n"
+                                   "implementation\nend.\n");
+    constexpr int kRounds = 40;
+    std::string body;
+    for (int i = 0; i < kRounds; ++i)
+        body += "  Count := UnitA.Limit;\n  UnitB.Count := 1;\n  UnitA.Count := UnitB.Count;\n";
+    run.ParseMain("Main.pas", "unit Main;\ninterface\nuses UnitA, UnitB;\nvar Count: Integer;\nimplementation\n"
+                              "procedure Run;\nbegin\n" + body + "end;\nend.\n");
+    ASSERT_EQ(run.Error(), "");
+    const TIdentifierLists& ids = run.Globals().AllIds();
+    auto refsOf = [&](const TIdList& list, const char* name, const char* module) {
+        const TModIndex index = std::string(module) == "Main" ? run.Parser("Main")->ModIndex()
+                                                              : run.FindModuleIndex(module);
+        for (TAbsElement* e : list.Items())
+            if (e != nullptr && e->Name() == name && e->GetModuleIndex() == index) {
+                const auto* base = e->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(e) : nullptr;
+                return base != nullptr ? base->NumRefs() : -1;
+            }
+        return -2;  // not declared there
+    };
+    EXPECT_EQ(refsOf(*ids.ConstsList, "Limit", "UnitA"), kRounds);
+    EXPECT_EQ(refsOf(*ids.ConstsList, "Limit", "UnitB"), 0);
+    EXPECT_EQ(refsOf(*ids.VarsList, "Count", "UnitA"), kRounds);
+    EXPECT_EQ(refsOf(*ids.VarsList, "Count", "UnitB"), 2 * kRounds);
+    EXPECT_EQ(refsOf(*ids.VarsList, "Count", "Main"), kRounds);
+}
 
 }  // namespace
 }  // namespace orl::testing_parser
