@@ -1,5 +1,6 @@
 #include "foundation/WindowsPath.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -68,8 +69,7 @@ bool IsPathDelimiter(char c) { return c == '\\' || c == '/'; }
 
 std::string UnifyPathDelimiters(std::string_view path) {
     std::string out(path);
-    for (char& c : out)
-        if (c == '\\') c = '/';
+    std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
 
@@ -138,8 +138,7 @@ bool IsPlainCanonical(std::string_view p) {
 // The canonical form of p, its delimiters unified here.
 std::string Canonicalize(std::string p) {
     if (p.empty()) return {};
-    for (char& c : p)
-        if (c == '\\') c = '/';
+    std::replace(p.begin(), p.end(), '\\', '/');
     if (IsPlainCanonical(p)) return p;
     const std::size_t driveLen = DriveLength(p);
     std::string root = p.substr(0, driveLen);
