@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes a documentation project for the census: a program that uses every
+unit of the given folders of a library, and a project file with the XML
+export kept and every kind of identifier linked in the listings.
+
+    make_project.py <work folder> <name> <compiler number> <folder> [<folder> ...]
+                    [--defines "A;B"] [--skip Unit1,Unit2]
+
+The folders are searched with their subfolders, a folder ending in "!"
+alone; of two units of one name the first found stays. Prints the project file's path.
+"""
+
+import argparse
+import os
+
+ap = argparse.ArgumentParser()
+ap.add_argument("work")
+ap.add_argument("name")
+ap.add_argument("compiler", type=int)
+ap.add_argument("folders", nargs="+")
+ap.add_argument("--defines", default="")
+ap.add_argument("--skip", default="")
+args = ap.parse_args()
+
+skip = {s.strip().lower() for s in args.skip.split(",") if s.strip()}
+units, seen, dirs = [], set(), []
+for top in args.folders:
+    alone = top.endswith("!")
+    for dirpath, dirnames, filenames in sorted(os.walk(os.path.realpath(top.rstrip("!")))):
+        dirnames.sort()
+        if alone:
+            dirnames.clear()
+        if any(f.lower().endswith((".pas", ".inc")) for f in filenames) and dirpath not in dirs:
+            dirs.append(dirpath)
+        for f in sorted(filenames):
+            stem, ext = os.path.splitext(f)
+            if ext.lower() == ".pas" and stem.lower() not in seen and stem.lower() not in skip:
+                seen.add(stem.lower())
+                units.append(stem)
+
+os.makedirs(args.work, exist_ok=True)
+ident = "".join(c if c.isalnum() else "_" for c in args.name)
+main = os.path.join(args.work, "Census" + ident + ".dpr")
+with open(main, "w") as f:
+    f.write("program Census%s;\r\n\r\nuses\r\n" % ident)
+    f.write(",\r\n".join("  " + u for u in units) + ";\r\n\r\nbegin\r\nend.\r\n")
+orp = os.path.join(args.work, args.name + ".orp")
+with open(orp, "w") as f:
+    f.write("[General]\r\nOutputRootDir=%s\r\nKeepXML=1\r\nEraseExistingFiles=1\r\nAskBeforeErase=0\r\n"
+            % os.path.join(os.path.realpath(args.work), "out"))
+    for k in ("Constants", "Fields", "Operators", "Properties", "Subprogs", "Types", "Variables"):
+        f.write("Hyperlink%s=1\r\n" % k)
+    f.write("[Project]\r\nPath=%s\r\nSearchDirs=%s\r\n" % (main, ";".join(dirs)))
+    f.write("[Parser]\r\nCompiler=%d\r\n" % args.compiler)
+    if args.defines:
+        f.write("Defines=%s\r\n" % args.defines)
+print(orp)
