@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
@@ -380,6 +381,84 @@ TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
     EXPECT_TRUE(fs::exists(site + "/Home.htm"));
     EXPECT_FALSE(fs::exists(site + "/Stale.htm"));  // erased with the old site
     EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");  // not the program's: kept
+}
+
+// An output folder where a file system is mounted: the new site is built
+// inside it (no rename reaches the folder itself), never copied over the
+// old one, so a file system too full for the new site keeps the old.
+TEST_F(RunSafetyTest, AMountedOutputFolderKeepsItsSiteWhenItFillsUp) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    fs::create_directories(site);
+    if (std::system(("mount -t tmpfs -o size=2m tmpfs " + site + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    struct TUnmount {
+        std::string Folder;
+        ~TUnmount() { (void)!std::system(("umount " + Folder).c_str()); }
+    } unmount{site};
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    ASSERT_TRUE(fs::exists(site + "/Home.htm"));
+    WriteText(site + "/Canary.txt", "canary");
+    WriteText(site + "/Stale.htm", "stale");
+    std::ofstream(site + "/_Ortolane.site", std::ios::app) << "Stale.htm\n";
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    EXPECT_FALSE(fs::exists(site + "/Stale.htm"));
+    EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
+    EXPECT_TRUE(StagingFolders(site, "Run").empty());
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
+
+    // Room for the old site and a little more, not for a second one.
+    std::uintmax_t siteBytes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(site))
+        if (e.is_regular_file()) siteBytes += e.file_size();
+    const std::uintmax_t room = fs::space(site).available;
+    ASSERT_GT(room, siteBytes / 2);
+    WriteText(site + "/Filler.bin", std::string(room - siteBytes / 2, 'x'));
+    const auto before = Snapshot(site);
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(Snapshot(site), before);
+    EXPECT_TRUE(StagingFolders(site, "Run").empty());
+}
+
+// An old site that cannot be erased (a file of it made immutable) is
+// reported, quiet or not; the run leaves no more behind than that one
+// folder, which later runs try again, and erase once they can.
+TEST_F(RunSafetyTest, AnOldSiteThatCannotBeErasedIsReportedAndNotLeftAgainAndAgain) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    if (std::system(("chattr +i " + site + "/Home.htm 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a file immutable here";
+    struct TMutable {
+        std::string Root;
+        ~TMutable() {
+            (void)!std::system(("chattr -R -i " + Root + " 2>/dev/null").c_str());
+        }
+    } undo{root};
+    std::string said;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        said += r.Output;
+        EXPECT_EQ(StagingFolders(root, "Run").size(), 1u);
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
+    EXPECT_TRUE(Contains(said, "Not all of the old site could be erased (the next run tries again):\n")) << said;
+    EXPECT_TRUE(Contains(said, "/Home.htm: Operation not permitted\n")) << said;
+    ASSERT_EQ(std::system(("chattr -R -i " + root).c_str()), 0);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    // Erased while the run went on, or at the latest by the next run.
+    for (int i = 0; i < 100 && !StagingFolders(root, "Run").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
 }
 
 // Pages name the output folder as users know it: the folder the site is made
