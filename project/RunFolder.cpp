@@ -152,7 +152,11 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
     if (gmtime_r(&now, &utc) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
     const std::string text = std::string(program_invocation_short_name) + ", process " + std::to_string(getpid()) +
                              ", started " + when + "\n";
-    if (ftruncate(FFd, 0) == 0) (void)!pwrite(FFd, text.data(), text.size(), 0);
+    // Never into a file that is linked elsewhere too (a hard link): the lock
+    // holds all the same, only the other run's message names nobody.
+    struct stat st {};
+    if (fstat(FFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(FFd, 0) == 0)
+        (void)!pwrite(FFd, text.data(), text.size(), 0);
 }
 
 TOutputLock::~TOutputLock() {

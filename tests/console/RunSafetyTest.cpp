@@ -158,6 +158,52 @@ TEST_F(RunSafetyTest, FoldersThatAreNotTheRunsOwnAreRefused) {
     }
 }
 
+// The help compiler's log and compiled file are new files too, in place.
+TEST_F(RunSafetyTest, TheHelpFilesAreNotWrittenThroughLinks) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string compiler = Home.Root + "/hhc.sh";
+    WriteText(compiler, "#!/bin/sh\necho compiled > Run.chm\necho log >> Run.log\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=0");
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    for (const char* name : {"Run.chm", "Run.log", "Run.hhp"}) {
+        WriteText(Home.Root + "/outside-" + name, "outside");
+        fs::remove(site + "/" + name);
+        fs::create_hard_link(Home.Root + "/outside-" + name, site + "/" + name);
+    }
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    for (const char* name : {"Run.chm", "Run.log", "Run.hhp"}) {
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/outside-" + name), "outside") << name;
+        EXPECT_NE(ReadFileBytes(site + "/" + name), "outside") << name;
+    }
+}
+
+// Keeping just the compiled help, in place, erases what the runs made and
+// nothing else.
+TEST_F(RunSafetyTest, KeepingJustTheHelpFileInPlaceSparesWhatTheRunDidNotMake) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string compiler = Home.Root + "/hhc.sh";
+    WriteText(compiler, "#!/bin/sh\necho compiled > Run.chm\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    MarkAsSite(site, {});
+    WriteText(site + "/Mine.txt", "mine");
+    WriteText(site + "/notes/Note.htm", "note");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=1");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::vector<std::string> names;
+    for (const auto& [name, content] : Snapshot(site)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine.txt", "Run.chm", "Run.log", "_Ortolane.site", "_Status.txt",
+                                               "notes", "notes/Note.htm"}));
+}
+
 // A folder that holds what no run of the program made is no site of its
 // own: erasing on or off, the run refuses it and touches nothing there,
 // whatever the folder is (the refusal list cannot foresee them all).

@@ -106,6 +106,19 @@ TEST_F(RunFolderTest, TheLockIsHeldUntilItIsReleased) {
     TOutputLock again(root, "Run", root + "/Run");
 }
 
+TEST_F(RunFolderTest, TheLockDoesNotWriteIntoAFileLinkedElsewhere) {
+    const std::string root = Dir + "/Out";
+    fs::create_directories(root);
+    std::ofstream(Dir + "/Precious.txt") << "precious";
+    fs::create_hard_link(Dir + "/Precious.txt", root + "/.Run.lock");
+    {
+        TOutputLock lock(root, "Run", root + "/Run");
+        EXPECT_THROW(TOutputLock(root, "Run", root + "/Run"), EOwnHandledError);
+    }
+    std::ifstream in(Dir + "/Precious.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
 TEST_F(RunFolderTest, AStagingFolderGoesWithAllItHoldsButNothingItsLinksPointTo) {
     const std::string outside = Dir + "/Outside";
     fs::create_directories(outside + "/Folder");
