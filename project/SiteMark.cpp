@@ -109,6 +109,7 @@ std::string Reason(int Error) { return std::error_code(Error, std::generic_categ
 // Removes the entry Parts below RootFd (a folder only when empty); 0 or
 // the error.
 int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) {
+    if (Parts.empty()) return 0;
     const int dir = OpenParent(RootFd, Parts);
     // Gone, or a link now stands on the way: nothing of the run's is there.
     if (dir < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
@@ -128,10 +129,9 @@ int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) 
 std::string Basename(const std::string& Path) { return fs::path(Path).filename().string(); }
 
 // Moves what Old/Rel holds that the mark does not list into New/Rel.
-// Listed paths that are still there stay. Sets Conflict when something
-// unlisted cannot go (New has that name).
-void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed,
-              bool& Conflict) {
+// Listed files that are still there (they could not be erased) stay, and
+// so do the folders that hold them, and what New has the name of.
+void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed) {
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(Old / Rel, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
@@ -139,23 +139,20 @@ void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, 
         const std::string name = entry.filename().string();
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
         if (rel == kSiteMarkName || Listed.count(rel)) continue;
-        const auto after = Listed.lower_bound(rel + "/");
-        const bool holdsListed = after != Listed.end() && after->compare(0, rel.size() + 1, rel + "/") == 0;
+        bool holdsListed = false;
+        for (auto it = Listed.lower_bound(rel + "/");
+             !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
+            holdsListed = it->back() != '/';
         const fs::file_status here = fs::symlink_status(entry, ec);
         const fs::file_status there = fs::symlink_status(New / rel, ec);
         if (fs::is_directory(here) && (fs::is_directory(there) || holdsListed)) {
             if (fs::is_directory(there)) {
-                MoveBack(Old, New, rel, Listed, Conflict);
+                MoveBack(Old, New, rel, Listed);
                 ::rmdir(entry.c_str());
             }
             continue;
         }
-        if (fs::exists(there)) {
-            Conflict = true;
-            continue;
-        }
-        fs::rename(entry, New / rel, ec);
-        if (ec) Conflict = true;
+        if (!fs::exists(there)) fs::rename(entry, New / rel, ec);
     }
 }
 
@@ -348,20 +345,23 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     std::string report = EraseMarkedFiles(Folder);
     TSitePaths left;
     if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
-    bool conflict = false;
     if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
-        MoveBack(Folder, OutputDir, std::string(), left, conflict);
+        MoveBack(Folder, OutputDir, std::string(), left);
     if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
     if (!report.empty()) return report;  // left with its mark: the next run tries again
-    if (conflict) {
-        // Files that a user added and the new site has names of: kept apart.
-        const fs::path out(OutputDir);
-        std::string kept = (out.parent_path() / (out.filename().string() + ".kept-XXXXXX")).string();
-        if (::mkdtemp(kept.data()) != nullptr && ::rmdir(kept.c_str()) == 0 && ::rename(Folder.c_str(), kept.c_str()) == 0)
-            return "Files added to the old site that the new one has names of are kept in " + kept + "\n";
-        return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
+    // Only what a user added and the new site has names of is left: kept
+    // apart, never taken for a folder a run was building.
+    const fs::path out(OutputDir);
+    std::string kept = (out.parent_path() / (out.filename().string() + ".kept-XXXXXX")).string();
+    if (!OutputDir.empty() && ::mkdtemp(kept.data()) != nullptr && ::rmdir(kept.c_str()) == 0 &&
+        ::rename(Folder.c_str(), kept.c_str()) == 0)
+        return "Files added to the old site that the new one has names of are kept in " + kept + "\n";
+    try {
+        WriteSiteMark(Folder, TSitePaths());
+    } catch (const std::exception& e) {
+        return Folder + ": " + e.what() + "\n";
     }
-    return {};
+    return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
 }
 
 }  // namespace orl

@@ -127,7 +127,10 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     Dir.Write(".Run.new-abcdef/sub/mine.txt", "mine in sub");
     Dir.Write(".Run.new-abcdef/notes/n.txt", "notes");
     Dir.Write(".Run.new-abcdef/Mine.txt", "mine");
-    WriteSiteMark(old, {"Home.htm", "sub/", "sub/page.htm"});
+    // A folder of the old site that the new one has not, with a user's file.
+    Dir.Write(".Run.new-abcdef/gone/page.htm", "old");
+    Dir.Write(".Run.new-abcdef/gone/mine.txt", "mine in gone");
+    WriteSiteMark(old, {"Home.htm", "sub/", "sub/page.htm", "gone/", "gone/page.htm"});
     EXPECT_EQ(RetireOldSite(old, out), "");
     EXPECT_FALSE(fs::exists(old));
     EXPECT_EQ(TempFolder::Read(out + "/Home.htm"), "new");
@@ -135,6 +138,8 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     EXPECT_EQ(TempFolder::Read(out + "/sub/mine.txt"), "mine in sub");
     EXPECT_EQ(TempFolder::Read(out + "/notes/n.txt"), "notes");
     EXPECT_EQ(TempFolder::Read(out + "/Mine.txt"), "mine");
+    EXPECT_EQ(TempFolder::Read(out + "/gone/mine.txt"), "mine in gone");
+    EXPECT_FALSE(fs::exists(out + "/gone/page.htm"));
 
     // A user's file that the new site has a name of is kept apart.
     Dir.Write(".Run.new-ghijkl/Extra.htm", "mine");
