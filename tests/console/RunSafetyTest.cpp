@@ -10,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <unistd.h>
 #include <thread>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.ShellCommand.h"
 #include "tests/console/ConsoleProgram.h"
 
 namespace orl::test {
@@ -502,6 +504,41 @@ TEST_F(RunSafetyTest, AnOldSiteThatCannotBeErasedIsReportedAndNotLeftAgainAndAga
     const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     // Erased while the run went on, or at the latest by the next run.
+    for (int i = 0; i < 100 && !StagingFolders(root, "Run").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
+}
+
+// A read-only old site of the user's own is erased all the same (it is the
+// program's), keeping the folder's mode: no run leaves a folder behind.
+TEST_F(RunSafetyTest, AReadOnlySiteIsReplacedWithoutLeavingFoldersBehind) {
+    if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to run as another user";
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    fs::create_directories(root);
+    ASSERT_EQ(std::system(("chown -R nobody " + Home.Root).c_str()), 0);
+    // As a user for whom a folder's mode counts.
+    const auto run = [&] {
+        setenv("HOME", Home.Root.c_str(), 1);
+        int code = -1;
+        ExecuteAndWait("/usr/bin/setpriv", Home.Root,
+                       {"--reuid=65534", "--regid=65534", "--clear-groups", ORTOLANE_ORLCMD, Home.Root + "/Run.orp",
+                        "/Q"},
+                       Home.Root + "/.stdout", code);
+        return code;
+    };
+    ASSERT_EQ(run(), 0) << ReadFileBytes(Home.Root + "/.stdout");
+    fs::permissions(site, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(run(), 0) << ReadFileBytes(Home.Root + "/.stdout");
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+        EXPECT_EQ(fs::status(site).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec);
+    }
     for (int i = 0; i < 100 && !StagingFolders(root, "Run").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(StagingFolders(root, "Run").empty());
