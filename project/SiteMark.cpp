@@ -224,29 +224,45 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
            "earlier version has no mark: empty the folder, or delete it, and run again)";
 }
 
-TFolderState TakeFolderState(const std::string& Folder) {
+namespace {
+
+// What Folder holds, by relative path; without Stamps only whether each is
+// a folder (no call to the file system per entry: a site of ten thousand
+// files is listed in a few milliseconds).
+TFolderState ListFolder(const std::string& Folder, bool Stamps) {
     TFolderState state;
     std::error_code ec;
     const fs::path root(Folder);
+    const size_t prefix = root.native().size() + (root.native().empty() || root.native().back() != '/' ? 1 : 0);
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string name = p.filename().string();
-        if (it.depth() == 0 && (name == kSiteMarkName || IsStagingName(name))) {
+        const std::string& full = it->path().native();
+        if (full.size() <= prefix) continue;
+        std::string rel = full.substr(prefix);
+        if (it.depth() == 0 && (rel == kSiteMarkName || IsStagingName(rel))) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) continue;
         TEntryStamp s;
-        s.Dev = st.st_dev;
-        s.Ino = st.st_ino;
-        s.MtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        s.Size = st.st_size;
-        s.IsFolder = S_ISDIR(st.st_mode);
-        state[p.lexically_relative(root).generic_string()] = s;
+        if (Stamps) {
+            struct stat st {};
+            if (::lstat(full.c_str(), &st) != 0) continue;
+            s.Dev = st.st_dev;
+            s.Ino = st.st_ino;
+            s.MtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            s.Size = st.st_size;
+            s.IsFolder = S_ISDIR(st.st_mode);
+        } else {
+            // The types the listing gave: no call for a file that is no link.
+            s.IsFolder = !it->is_symlink(ec) && it->is_directory(ec);
+        }
+        state.emplace_hint(state.end(), std::move(rel), s);
     }
     return state;
 }
+
+}  // namespace
+
+TFolderState TakeFolderState(const std::string& Folder) { return ListFolder(Folder, true); }
 
 void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
     TSitePaths paths;
@@ -259,7 +275,8 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
             if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode) == folder) kept.insert(p);
         }
     }
-    for (const auto& [path, stamp] : TakeFolderState(Folder)) {
+    // With nothing before, all there is is new: no stamps needed.
+    for (const auto& [path, stamp] : ListFolder(Folder, !Before.empty())) {
         const auto before = Before.find(path);
         if (stamp.IsFolder) {
             if (before == Before.end()) kept.insert(path + "/");
