@@ -134,6 +134,11 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // An old site of a few files is gone by the time the program ends; only
     // a large one is left to finish after it.
     if (eraser != nullptr && project->NumDocuments() <= kOldSiteWaitMaxDocuments) eraser->WaitErased(kOldSiteWaitMs);
+    // What the erase of an old site could not do is said, quiet or not; the
+    // next run tries again.
+    if (eraser != nullptr)
+        if (const std::string failures = eraser->TakeFailures(); !failures.empty())
+            Out << "Not all of the old site could be erased (the next run tries again):\n" << failures;
     Out.flush();
 }
 

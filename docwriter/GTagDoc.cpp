@@ -251,7 +251,7 @@ std::string TTaggedDocProducer::Run() {
         FTagFromText = false;
         if (!FErrorFilePath.empty()) {
             try {
-                WriteFileBytes(FErrorFilePath, FInput);
+                ReplaceFileBytes(FErrorFilePath, FInput);
             } catch (const Exception&) {
                 // The error file is a help; its failure must not hide the cause.
             }
@@ -267,7 +267,7 @@ std::string TTaggedDocProducer::GetContent() { return Run(); }
 
 void TTaggedDocProducer::GetContentToFile(const std::string& Path) {
     std::string Out = Run();
-    WriteFileBytes(Path, Out);
+    ReplaceFileBytes(Path, Out);
 }
 
 void TTaggedDocProducer::SetStartMarker(std::ptrdiff_t AddPos) {

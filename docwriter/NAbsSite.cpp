@@ -197,7 +197,7 @@ void TAbsSiteBuilder::WaitForXml() {
             std::rethrow_exception(Failure);
         } catch (const EXsltError& E) {
             try {
-                WriteFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+                ReplaceFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
             } catch (const Exception&) {
             }
             throw;
@@ -698,7 +698,7 @@ std::string TAbsSiteBuilder::ErrorFileNote() {
     for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
         Text.erase(P + 2, FTagMark.size());
     try {
-        WriteFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
+        ReplaceFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
         return " See the files " + FSiteDir + "_Error*.txt for more information.";
     } catch (const Exception&) {
         return {};

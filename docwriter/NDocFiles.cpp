@@ -27,7 +27,7 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
     // closed (to keep it when the power fails), and gives back its blocks at
     // once. On a disk told of every freed block, a site of ten thousand
     // pages written over an old one on the disk took twice as long.
-    int Fd = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    int Fd = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     off_t OldSize = 0;
     if (Fd >= 0) {
         struct stat Info {};
@@ -37,6 +37,16 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
             throw EFCreateError(Path, std::strerror(Error));
         }
         OldSize = Info.st_size;
+        // A file linked to others (a hard link), or one that is no plain
+        // file, is replaced by a file of its own, never written over.
+        if (!S_ISREG(Info.st_mode) || Info.st_nlink > 1) {
+            close(Fd);
+            OldSize = 0;
+            Fd = unlink(Path.c_str()) == 0 ? open(Path.c_str(), kNewFileFlags | O_EXCL, 0644) : -1;
+        }
+    } else if (errno == ENXIO || errno == EWOULDBLOCK) {
+        // A pipe of that name: replaced.
+        if (unlink(Path.c_str()) == 0) Fd = open(Path.c_str(), kNewFileFlags | O_EXCL, 0644);
     } else if (errno == ENOENT) {
         Fd = open(Path.c_str(), kNewFileFlags, 0644);
     }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void SaveAnsiCrLf(const std::string& Path, const std::vector<std::string>& Lines) {
-    SaveStringsToFile(Path, Lines, TTextEncoding::Ansi, false);
+    ReplaceFileBytes(Path, EncodeText(JoinLinesCrLf(Lines), TTextEncoding::Ansi, false));
 }
 
 }  // namespace
@@ -139,6 +139,8 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     // A compiled file of an earlier run must not pass for this one's.
     const std::string chm = dir + FName + ".chm";
     fs::remove(chm, ec);
+    // Nor is the log written through a link of its name: a new file.
+    if (!LogFile.empty()) fs::remove(LogFile, ec);
     int exitCode = 0;
     // Shown normally: the compiler may show its progress where the user sees it.
     if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs)) {

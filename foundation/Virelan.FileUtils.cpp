@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <pwd.h>
@@ -46,6 +47,35 @@ FilePtr OpenForWriting(const std::string& fileName) {
     FilePtr f(std::fopen(target.c_str(), "wb"));
     if (!f) throw EFCreateError(fileName, Reason(errno));
     return f;
+}
+
+// A new file beside `target`, filled by `fill` (which returns 0 or an
+// error number) and renamed into its place.
+template <typename Fill>
+void ReplaceFile(const std::string& fileName, Fill fill) {
+    const std::string target = ResolvePathForWriting(fileName);
+    const fs::path path(target);
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".part-XXXXXX")).string();
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+    int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
+    if (error == 0) error = fill(fd);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.c_str());
+        throw EFileError("Cannot write file \"" + fileName + "\". " + Reason(error));
+    }
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
 }
 
 template <typename Load>
@@ -146,6 +176,23 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
         throw EFileError("Cannot write file \"" + fileName + "\". " + Reason(errno));
 }
 
+void ReplaceFileBytes(const std::string& fileName, std::string_view bytes) {
+    ReplaceFile(fileName, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+unsigned CurrentUmask() {
+    // Read, not set and set back: another thread may create a file meanwhile.
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 022;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+        return mask & 0777;
+    }
+    return 022;
+}
+
 std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextEncoding* encoding) {
     TTextEncoding found;
     std::vector<std::string> lines = SplitTextLines(DecodeText(ReadFileBytes(fileName), found));
@@ -218,15 +265,15 @@ void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, c
 void CopyFileByStream(const std::string& source, const std::string& dest) {
     std::string opened;
     FilePtr in = OpenForReading(source, opened);
-    FilePtr out = OpenForWriting(dest);
-    std::vector<char> buffer(CopyChunk);
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
-        if (std::fwrite(buffer.data(), 1, n, out.get()) != n)
-            throw EFileError("Cannot write file \"" + dest + "\". " + Reason(errno));
-    }
-    if (std::ferror(in.get())) throw EFileError("Cannot read file \"" + source + "\". " + Reason(errno));
-    if (std::fflush(out.get()) != 0) throw EFileError("Cannot write file \"" + dest + "\". " + Reason(errno));
+    bool readFailed = false;
+    ReplaceFile(dest, [&](int fd) {
+        std::vector<char> buffer(CopyChunk);
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+            if (const int error = WriteAll(fd, std::string_view(buffer.data(), n))) return error;
+        readFailed = std::ferror(in.get()) != 0;
+        return readFailed ? EIO : 0;
+    });
 }
 
 std::string ExtractFileNameWithoutExt(std::string_view path) {

@@ -32,6 +32,16 @@ std::string ReadFileBytes(const std::string& fileName);
 // EFileError when it cannot be written to its end).
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 
+// Writes `bytes` into a new file beside fileName and puts it in that name's
+// place in one step: a symbolic link of that name is replaced, never written
+// through, a file linked to others (a hard link) is not written over, and a
+// reader never sees half a file. The file gets the mode the umask gives.
+// Raises EFCreateError (or EFileError when it cannot be written).
+void ReplaceFileBytes(const std::string& fileName, std::string_view bytes);
+
+// The process's file mode creation mask.
+unsigned CurrentUmask();
+
 // The lines of a text file as UTF-8, the encoding taken from its byte-order
 // mark (Windows-1252 when there is none) and stored in `encoding` when given.
 // One try; raises EFileError or EEncodingError.
@@ -74,8 +84,8 @@ void DeleteFileIfExists(const std::string& fileName);
 void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, const std::string& keepExt2,
                        const std::function<bool()>& stopped = {});
 
-// Copies `source` to `dest` (created or replaced) in chunks of 1 MB. Raises
-// EFileError; a partly written `dest` stays.
+// Copies `source` to `dest` in chunks of 1 MB, replacing `dest` as
+// ReplaceFileBytes does. Raises EFileError; `dest` then stays as it was.
 void CopyFileByStream(const std::string& source, const std::string& dest);
 
 // Path tests and arithmetic -----------------------------------------------

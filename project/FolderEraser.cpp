@@ -18,6 +18,8 @@
 
 #include "foundation/SocketIo.h"
 #include "project/RunFolder.h"
+#include "project/SiteMark.h"
+#include <utility>
 
 namespace orl {
 
@@ -43,8 +45,10 @@ void CloseInherited(int Keep) {
     for (int Fd : Open) ::close(Fd);
 }
 
-// The erasing process: a folder per message (its length, 4 bytes, and its
-// path), a byte back for each one erased, until the parent's end closes.
+// The erasing process: a folder per message (its length, 4 bytes, and the
+// folder's path, a zero byte and the output folder's), an answer back for
+// each one erased (the length, 4 bytes, and what could not be erased),
+// until the parent's end closes.
 [[noreturn]] void EraserMain(int Fd) {
     CloseInherited(Fd);
     ::signal(SIGPIPE, SIG_IGN);
@@ -57,13 +61,18 @@ void CloseInherited(int Keep) {
         if (!ReceiveAll(Fd, &Length, sizeof Length)) break;
         Folder.resize(Length);
         if (!ReceiveAll(Fd, Folder.data(), Length)) break;
+        const size_t Zero = Folder.find('\0');
+        std::string Failures;
         try {
-            RemoveStagingFolder(Folder);
-        } catch (...) {
-            // Left as a leftover: the next run erases it.
+            Failures = Zero == std::string::npos ? RetireOldSite(Folder, std::string())
+                                                 : RetireOldSite(Folder.substr(0, Zero), Folder.substr(Zero + 1));
+        } catch (const std::exception& E) {
+            Failures = E.what() + std::string("\n");  // left as a leftover: the next run tries again
         }
-        const char Done = 'E';
-        if (!SendAll(Fd, std::string_view(&Done, 1))) {
+        std::uint32_t Size = static_cast<std::uint32_t>(Failures.size());
+        std::string Answer(sizeof Size, '\0');
+        std::memcpy(Answer.data(), &Size, sizeof Size);
+        if (!SendAll(Fd, Answer + Failures)) {
             // The parent has ended: the rest is erased all the same.
         }
     }
@@ -102,12 +111,13 @@ TFolderEraserProcess::~TFolderEraserProcess() {
     if (FPid > 0) (void)::waitpid(FPid, nullptr, WNOHANG);
 }
 
-bool TFolderEraserProcess::Hand(const std::string& Folder) {
-    if (FSocket < 0 || Folder.size() > UINT32_MAX) return false;
+bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& OutputDir) {
+    const std::string Paths = OutputDir.empty() ? Folder : Folder + '\0' + OutputDir;
+    if (FSocket < 0 || Paths.size() > UINT32_MAX) return false;
     std::string Message(sizeof(std::uint32_t), '\0');
-    const auto Length = static_cast<std::uint32_t>(Folder.size());
+    const auto Length = static_cast<std::uint32_t>(Paths.size());
     std::memcpy(Message.data(), &Length, sizeof Length);
-    Message += Folder;
+    Message += Paths;
     if (!SendAll(FSocket, Message)) return false;
     ++FHanded;
     return true;
@@ -123,13 +133,24 @@ bool TFolderEraserProcess::WaitErased(int Ms) {
         const int Ready = ::poll(&P, 1, static_cast<int>(Left));
         if (Ready < 0 && errno == EINTR) continue;
         if (Ready <= 0) return false;
-        char Done[64];
+        char Done[4096];
         const ssize_t N = ::read(FSocket, Done, sizeof Done);
         if (N < 0 && errno == EINTR) continue;
         if (N <= 0) return false;  // it has ended
-        FErased += static_cast<int>(N);
+        FReplies.append(Done, static_cast<size_t>(N));
+        for (;;) {
+            std::uint32_t Size = 0;
+            if (FReplies.size() < sizeof Size) break;
+            std::memcpy(&Size, FReplies.data(), sizeof Size);
+            if (FReplies.size() < sizeof Size + Size) break;
+            FFailures += FReplies.substr(sizeof Size, Size);
+            FReplies.erase(0, sizeof Size + Size);
+            ++FErased;
+        }
     }
     return true;
 }
+
+std::string TFolderEraserProcess::TakeFailures() { return std::exchange(FFailures, std::string()); }
 
 }  // namespace orl

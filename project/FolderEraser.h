@@ -30,24 +30,30 @@ public:
 
     bool Running() const { return FPid > 0; }
     pid_t Pid() const { return FPid; }
-    // Hands Folder over to be erased as RemoveStagingFolder erases it; false
-    // when it could not be (the caller erases it then).
-    bool Hand(const std::string& Folder);
+    // Hands Folder, an old site of OutputDir or a folder a run was building,
+    // over to be erased as RetireOldSite erases it; false when it could not
+    // be (the caller erases it then).
+    bool Hand(const std::string& Folder, const std::string& OutputDir = {});
     // Hand as a function for a run to hand its old sites to; none when
     // there is no process.
-    std::function<bool(const std::string&)> HandOver() {
+    std::function<bool(const std::string&, const std::string&)> HandOver() {
         if (!Running()) return {};
-        return [this](const std::string& Folder) { return Hand(Folder); };
+        return [this](const std::string& Folder, const std::string& OutputDir) { return Hand(Folder, OutputDir); };
     }
     // Waits up to Ms milliseconds for every folder handed over to be gone;
     // true when they are.
     bool WaitErased(int Ms);
+    // What the erases that ended so far could not erase, one line each;
+    // cleared by the call.
+    std::string TakeFailures();
 
 private:
     pid_t FPid = -1;
     int FSocket = -1;  // the folders' paths out, a byte back for each one erased
     int FHanded = 0;
     int FErased = 0;
+    std::string FReplies;  // the answers read, not yet whole
+    std::string FFailures;
 };
 
 }  // namespace orl

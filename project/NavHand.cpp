@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GVcl.h"
@@ -121,6 +123,15 @@ void TQsProjectHandler::PostAnalysis() {
         FSiteParts.reset();  // it refers to the model
         FCodeHandler.reset();
     }
+    // A complete site whose status report was not asked for goes in place
+    // all the same.
+    try {
+        PublishSite();
+    } catch (...) {
+        DiscardStaging();
+        FLock.reset();
+        throw;
+    }
     DiscardStaging();
     // The old site may still be being erased: the run is done all the same
     // (the windowed program is ready for the next), and the next run, or the
@@ -131,6 +142,25 @@ void TQsProjectHandler::PostAnalysis() {
 
 void TQsProjectHandler::WaitForOldSiteErased() {
     if (FOldSiteEraser.joinable()) FOldSiteEraser.join();
+    ReportOldSiteErase(std::exchange(FOldSiteReport, std::string()));
+}
+
+void TQsProjectHandler::ReportOldSiteErase(const std::string& Report) {
+    if (Report.empty()) return;
+    Caption("Not all of the old site could be erased (the next run tries again):");
+    for (size_t start = 0; start < Report.size();) {
+        size_t end = Report.find('\n', start);
+        if (end == std::string::npos) end = Report.size();
+        if (end > start) Caption("  " + Report.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+bool TQsProjectHandler::WouldEraseOldFiles() const {
+    if (RunName().empty() || !WhyNotARunName(RunName()).empty()) return false;
+    TSitePaths paths;
+    return ReadSiteMark(ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir())), paths) == TSiteMarkState::Valid &&
+           !paths.empty();
 }
 
 namespace {
@@ -224,11 +254,15 @@ void TQsProjectHandler::CheckOutputFolder() {
     FBuildBeside = false;
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-    std::string why = WhyNotAnOutputFolder(ToNativePath(outputDir), ProtectedPaths(), TemplatesFolder());
+    std::string why = WhyNotARunName(RunName());
+    if (why.empty()) why = WhyNotAnOutputFolder(ToNativePath(outputDir), ProtectedPaths(), TemplatesFolder());
     std::error_code ec;
     if (why.empty() && FOptionsHandler->ProjectOptions().EraseExistingFiles && !RunName().empty() &&
         fs::is_symlink(fs::symlink_status(root, ec)))
         why = "its root folder " + root + " is a symbolic link, and the old files would be erased where it points to";
+    // A run writes only into a folder of its own: one with its mark, or an
+    // empty one (with no run name the output root, which is never erased).
+    if (why.empty() && !RunName().empty()) why = WhyNotASiteFolder(ToNativePath(outputDir));
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
@@ -249,9 +283,20 @@ void TQsProjectHandler::PrepareOutputFolder() {
         FOutputForbidden = true;
         throw;
     }
-    RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver);
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
+    if (!RunName().empty()) {
+        // Looked at again under the lock: the folder is this program's, or
+        // empty and made so by its mark.
+        if (const std::string why = WhyNotASiteFolder(native); !why.empty()) {
+            FOutputForbidden = true;
+            throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
+        }
+        TSitePaths marked;
+        if (ReadSiteMark(native, marked) == TSiteMarkState::None) WriteSiteMark(native, marked);
+    }
+    ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
+    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(native);
     FNativeOutputDir = native;
     FBuildDir = native;
     // With erasing on, the new site is built beside the old one and put in
@@ -261,6 +306,7 @@ void TQsProjectHandler::PrepareOutputFolder() {
 }
 
 void TQsProjectHandler::DiscardStaging() {
+    FSiteComplete = false;
     if (!FStagingDir.empty()) RemoveStagingFolder(FStagingDir);
     FStagingDir.clear();
     FBuildDir = FNativeOutputDir;
@@ -274,8 +320,25 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
                                           const std::string& KeepExt2) {
     const std::string folder = FolderToErase(OutputDir);
     if (folder.empty()) return;
-    DeleteFolderFiles(folder, KeepExt1, KeepExt2);
+    // Only what the run and earlier ones made: the mark's files.
+    RecordOutputFiles(false);
+    const auto keep = [&](const std::string& path) {
+        const std::string ext = ExtractFileExt(path);
+        return path.back() != '/' && !ext.empty() &&
+               (SameTextAscii(ext, KeepExt1) || SameTextAscii(ext, KeepExt2));
+    };
+    ReportOldSiteErase(EraseMarkedFiles(folder, keep));
+    FBefore = TakeFolderState(folder);
     FOutputErased = true;
+}
+
+void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
+    if (RunName().empty() || FNativeOutputDir.empty()) return;
+    try {
+        RecordSiteFiles(FNativeOutputDir, FBefore);
+    } catch (...) {
+        if (!Quiet) throw;
+    }
 }
 
 std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {
@@ -308,7 +371,10 @@ std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {
         const fs::path homePath = fs::weakly_canonical(home, ec);
         if (!ec && holds(folder, homePath)) return refuse("it holds the home folder");
     }
-    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir)) return {};
+    // Asked only when there is something to erase.
+    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && WouldEraseOldFiles() &&
+        !FEraseQuestion(OutputDir))
+        return {};
     return folder.string();
 }
 

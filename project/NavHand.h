@@ -17,6 +17,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "options/NOptions.h"
 #include "project/RunFolder.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
@@ -108,6 +109,10 @@ public:
     using TEraseQuestion = std::function<bool(const std::string& OutputDir)>;
     void SetEraseQuestion(TEraseQuestion Question) { FEraseQuestion = std::move(Question); }
     const std::string& EraseRefusal() const { return FEraseRefusal; }
+    // Whether a run now would have old files to erase: the output folder
+    // holds a site of this program's that lists any (the erase question is
+    // worth asking only then).
+    bool WouldEraseOldFiles() const;
 
     // Whether PostAnalysis leaves the run's model, and what the site
     // writing keeps of it, to the end of the process instead of freeing
@@ -120,7 +125,7 @@ public:
     // by earlier runs, to be erased elsewhere (true), so that the run need
     // not wait for them; a folder it refuses (false) the run erases itself.
     // None by default.
-    using TOldSiteHandOver = std::function<bool(const std::string& Folder)>;
+    using TOldSiteHandOver = orl::TOldSiteHandOver;
     void SetOldSiteHandOver(TOldSiteHandOver HandOver) { FOldSiteHandOver = std::move(HandOver); }
 
     // Told of every step of the run; none by default.
@@ -168,6 +173,16 @@ private:
     std::vector<TProtectedPath> ProtectedPaths() const;
     std::string TemplatesFolder() const;
     void DiscardStaging();
+    // Adds what the run made in the output folder (writing in place, or
+    // the error files of a failed run) to its mark; with Quiet, a failure
+    // to is ignored.
+    void RecordOutputFiles(bool Quiet);
+    // Puts a complete site built beside the old one in its place, with its
+    // mark, its status report and the old folder's mode, and has the old
+    // site erased.
+    void PublishSite();
+    // What the erase of an old site could not do, told to the user.
+    void ReportOldSiteErase(const std::string& Report);
     // Waits until the old site, erased on a thread of its own once the new
     // one is in place, is gone.
     void WaitForOldSiteErased();
@@ -207,6 +222,13 @@ private:
     std::string FBuildDir;
     bool FBuildBeside = false;
     std::string FStagingDir;
+    // What the output folder held when the run took it, to tell what the run
+    // made there; whether the site in the staging folder is complete and
+    // waits for its status report to be put in place.
+    TFolderState FBefore;
+    bool FSiteComplete = false;
+    // What the thread erasing the old site could not erase.
+    std::string FOldSiteReport;
     // Erases the old site while the run writes its status report and frees
     // its model, and on after the run if need be: the next run and the
     // handler's end wait for it. An old site handed over is erased outside

@@ -55,9 +55,12 @@ void TQsProjectHandler::WriteSite() {
     if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
     // The new site is made beside the old one; a failure removes it and
     // leaves the old site as it was.
+    // Beside it means on its file system: in the output root, or inside the
+    // output folder when that is a mount point (the new site is never
+    // copied over the old one).
     if (FBuildBeside && FStagingDir.empty()) {
-        FStagingDir = MakeStagingFolder(
-            ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir())), RunName());
+        const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+        FStagingDir = MakeStagingFolder(IsMountPoint(FNativeOutputDir) ? FNativeOutputDir : root, RunName());
         FBuildDir = FStagingDir;
     }
     FSiteParts.reset();
@@ -110,32 +113,48 @@ void TQsProjectHandler::WriteSite() {
         // site made beside the old one starts in a folder of its own, which
         // holds no such file.
         if (!po.KeepXML && FStagingDir.empty()) DeleteFileIfExists(xmlFile);
-        if (!FStagingDir.empty()) {
-            const TStepScope step(*this, TRunStep::SiteInPlace);
-            const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
-            FStagingDir.clear();
-            FBuildDir = FNativeOutputDir;
-            FOutputErased = true;
-            WaitForOldSiteErased();
-            if (!old.empty() && !(FOldSiteHandOver && FOldSiteHandOver(old))) {
-                try {
-                    FOldSiteEraser = std::thread([old] {
-                        try {
-                            RemoveStagingFolder(old);
-                        } catch (...) {
-                            // Left as a leftover: the next run erases it.
-                        }
-                    });
-                } catch (const std::system_error&) {
-                    RemoveStagingFolder(old);  // no thread to be had: erased here
-                }
-            }
-        }
+        // A site built beside the old one takes its place once its status
+        // report is in it (WriteStatusReport, or PostAnalysis without one).
+        if (!FStagingDir.empty()) FSiteComplete = true;
+        else RecordOutputFiles(false);
         FSiteParts = parts;
     } catch (...) {
         FSiteParts = parts;
         DiscardStaging();
+        // The error files of the failure are the run's too.
+        RecordOutputFiles(true);
         throw;
+    }
+}
+
+void TQsProjectHandler::PublishSite() {
+    if (!FSiteComplete || FStagingDir.empty()) {
+        FSiteComplete = false;
+        return;
+    }
+    FSiteComplete = false;
+    const TStepScope step(*this, TRunStep::SiteInPlace);
+    // Everything in the staging folder is the run's; the mark goes in with
+    // the site, so the folder is never without one.
+    RecordSiteFiles(FStagingDir, TFolderState());
+    TakeOverFolderMode(FStagingDir, FNativeOutputDir);
+    const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
+    FStagingDir.clear();
+    FBuildDir = FNativeOutputDir;
+    FOutputErased = true;
+    WaitForOldSiteErased();
+    if (old.empty() || (FOldSiteHandOver && FOldSiteHandOver(old, FNativeOutputDir))) return;
+    const std::string outputDir = FNativeOutputDir;
+    try {
+        FOldSiteEraser = std::thread([this, old, outputDir] {
+            try {
+                FOldSiteReport = RetireOldSite(old, outputDir);
+            } catch (const std::exception& e) {
+                FOldSiteReport = e.what();  // left as a leftover: the next run tries again
+            }
+        });
+    } catch (const std::system_error&) {
+        ReportOldSiteErase(RetireOldSite(old, outputDir));  // no thread to be had: erased here
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ std::string JoinFolderList(const TStringList& List) {
 }  // namespace
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
-    const TStepScope step(*this, TRunStep::StatusReport);
+    std::optional<TStepScope> step(std::in_place, *this, TRunStep::StatusReport);
     // A folder the run refused, or another run's: the message says why, and
     // nothing is written there.
     if (FOutputForbidden) return;
@@ -206,11 +207,17 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         lines.push_back(std::string(60, '='));
         lines.push_back("");
     }
-    const std::string path = ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt");
-    // A link of that name is replaced, never written through.
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
-    SaveStringsToFile(path, lines, TTextEncoding::Ansi, false);
+    // Into the new site while it is still beside the old one, which it then
+    // replaces: a site in place always has its report.
+    const std::string folder =
+        FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
+    ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Ansi, false));
+    if (!FSiteComplete) {
+        RecordOutputFiles(false);
+        return;
+    }
+    step.reset();
+    PublishSite();
 }
 
 }  // namespace orl

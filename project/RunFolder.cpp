@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <set>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +21,9 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
@@ -95,6 +101,26 @@ std::string WhyNotAnOutputFolder(const std::string& Folder, const std::vector<TP
     return {};
 }
 
+std::string WhyNotARunName(const std::string& Name) {
+    if (Name == "." || Name == "..") return "the run's name \"" + Name + "\" names a folder that is not the run's own";
+    if (Name.find_first_of("/\\") != std::string::npos)
+        return "the run's name \"" + Name + "\" holds a path delimiter";
+    if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
+        return "the run's name \"" + Name + "\" begins with a drive letter";
+    return {};
+}
+
+bool IsMountPoint(const std::string& Folder) {
+    struct statx sx {};
+    if (statx(AT_FDCWD, Folder.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+        (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat self {}, parent {};
+    const std::string above = fs::path(Folder).parent_path().string();
+    return lstat(Folder.c_str(), &self) == 0 && stat(above.empty() ? "." : above.c_str(), &parent) == 0 &&
+           self.st_dev != parent.st_dev;
+}
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
     FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -126,55 +152,107 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
     if (gmtime_r(&now, &utc) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
     const std::string text = std::string(program_invocation_short_name) + ", process " + std::to_string(getpid()) +
                              ", started " + when + "\n";
-    if (ftruncate(FFd, 0) == 0) (void)!pwrite(FFd, text.data(), text.size(), 0);
+    // Never into a file that is linked elsewhere too (a hard link): the lock
+    // holds all the same, only the other run's message names nobody.
+    struct stat st {};
+    if (fstat(FFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(FFd, 0) == 0)
+        (void)!pwrite(FFd, text.data(), text.size(), 0);
 }
 
 TOutputLock::~TOutputLock() {
     if (FFd >= 0) close(FFd);
 }
 
-void RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
-                            const std::function<bool(const std::string&)>& HandOver) {
-    if (Name.empty()) return;
+std::string RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
+                                   const TOldSiteHandOver& HandOver) {
+    if (Name.empty()) return {};
     const std::string prefix = "." + Name + ".new-";
+    const std::string outputDir = (fs::path(Root) / Name).string();
     std::error_code ec;
     std::vector<fs::path> found;
-    for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(it->path());
-    }
+    for (const std::string& folder : {Root, outputDir})
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                it->is_directory(ec) && !it->is_symlink(ec))
+                found.push_back(it->path());
+        }
+    std::string report;
     for (const fs::path& p : found)
-        if (!HandOver || !HandOver(p.string())) RemoveStagingFolder(p.string());
+        if (!HandOver || !HandOver(p.string(), outputDir)) report += RetireOldSite(p.string(), outputDir);
+    return report;
 }
 
-std::string MakeStagingFolder(const std::string& Root, const std::string& Name) {
-    std::string pattern = (fs::path(Root) / ("." + Name + ".new-XXXXXX")).string();
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name) {
+    std::string pattern = (fs::path(Folder) / ("." + Name + ".new-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         const std::error_code e(errno, std::generic_category());
-        throw EOwnHandledError("Cannot create a folder for the new site in " + Root + ": " + e.message());
+        throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
     return pattern;
 }
 
+void TakeOverFolderMode(const std::string& Staging, const std::string& Folder) {
+    struct stat old {};
+    if (lstat(Folder.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
+        (void)chmod(Staging.c_str(), old.st_mode & 07777);
+        struct stat now {};
+        if (lstat(Staging.c_str(), &now) == 0 && now.st_gid != old.st_gid) (void)lchown(Staging.c_str(), -1, old.st_gid);
+        return;
+    }
+    (void)chmod(Staging.c_str(), 0777 & ~CurrentUmask());
+}
+
+namespace {
+
+// A staging folder inside the output folder (a mount point): its entries
+// take the place of the old site's one by one, the old ones going into it,
+// and so do the old site's listed entries that the new one has not; it
+// then holds the old site, with its mark.
+std::string SwapEntriesIn(const std::string& Staging, const std::string& OutputDir) {
+    const fs::path staging(Staging), out(OutputDir);
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) throw EOwnHandledError("Cannot read the new site in " + Staging + ": " + ec.message());
+    // The mark last: until then the output folder's mark lists the old site.
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kSiteMarkName; });
+    for (const std::string& name : names) {
+        const std::string from = (staging / name).string(), to = (out / name).string();
+        const bool there = fs::exists(fs::symlink_status(to, ec));
+        const int done = there ? renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
+                               : rename(from.c_str(), to.c_str());
+        if (done != 0)
+            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " + to + ": " +
+                                   std::error_code(errno, std::generic_category()).message());
+    }
+    TSitePaths listed;
+    if (ReadSiteMark(Staging, listed) == TSiteMarkState::Valid) {
+        const std::set<std::string> fresh(names.begin(), names.end());
+        std::set<std::string> tops;
+        for (const std::string& p : listed) tops.insert(p.substr(0, p.find('/')));
+        for (const std::string& top : tops)
+            if (!fresh.count(top) && fs::exists(fs::symlink_status(out / top, ec))) fs::rename(out / top, staging / top, ec);
+    }
+    return Staging;
+}
+
+}  // namespace
+
 std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir) {
     std::error_code ec;
+    if (fs::path(Staging).parent_path() == fs::path(OutputDir)) return SwapEntriesIn(Staging, OutputDir);
     if (!fs::exists(fs::symlink_status(OutputDir, ec))) {
         fs::rename(Staging, OutputDir);
         return std::string();
     }
     // One step: the output folder never lacks a complete site.
     if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) return Staging;
-    if (errno == EXDEV || errno == EBUSY) {
-        // The output folder is a mount point: no rename reaches it. Its
-        // content is replaced by a copy of the new site instead.
-        std::vector<fs::path> old;
-        for (fs::directory_iterator it(OutputDir, ec), end; !ec && it != end; it.increment(ec))
-            old.push_back(it->path());
-        for (const fs::path& p : old) fs::remove_all(p);
-        fs::copy(Staging, OutputDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        return Staging;
-    }
+    if (errno == EXDEV || errno == EBUSY)
+        // It became a mount point during the run: never copied over.
+        throw EOwnHandledError("Cannot put the new site in place of " + OutputDir +
+                               ": it is a mount point; run again to build the site inside it");
     // File systems without the swap: the old site steps aside under a
     // leftover's name (erased by the next run if this one is killed now).
     std::string aside = Staging;
@@ -193,7 +271,7 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
 
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
     const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir);
-    if (!old.empty()) RemoveStagingFolder(old);
+    if (!old.empty()) RetireOldSite(old, OutputDir);
 }
 
 void RemoveStagingFolder(const std::string& Staging) {

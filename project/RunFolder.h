@@ -25,6 +25,15 @@ struct TProtectedPath {
 std::string WhyNotAnOutputFolder(const std::string& Folder, const std::vector<TProtectedPath>& Protected,
                                  const std::string& TemplatesFolder);
 
+// Why Name cannot name a run's output folder ("." and "..", a name with a
+// path delimiter or a drive letter reach another folder than one of the
+// output root's own), as the end of a sentence; empty when it can.
+std::string WhyNotARunName(const std::string& Name);
+
+// Whether Folder is where a file system is mounted: no rename reaches it,
+// so a new site is built inside it instead of beside it.
+bool IsMountPoint(const std::string& Folder);
+
 // The lock of one output folder for the whole run: an exclusive lock on the
 // file "." + Name + ".lock" in Root, which names the run that holds it. It
 // goes with the process, so a killed run leaves no lock behind.
@@ -41,25 +50,36 @@ private:
     int FFd = -1;
 };
 
-// The folders "." + Name + ".new-XXXXXX" in Root: new sites being built, or
-// old ones not yet erased, left by runs that were killed. Only to be called
-// while holding the lock. A folder that HandOver, when given, takes (true)
-// is left to it to erase.
-void RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
-                            const std::function<bool(const std::string&)>& HandOver = {});
-// A new, empty staging folder beside the output folder (same file system).
+// Takes an old site's folder (or a folder a run was building) to erase, with
+// the output folder it belongs to; false when it cannot.
+using TOldSiteHandOver = std::function<bool(const std::string& Folder, const std::string& OutputDir)>;
+
+// The folders "." + Name + ".new-XXXXXX" in Root and in the output folder
+// Root/Name: new sites being built, or old ones not yet erased, left by runs
+// that were killed. Only to be called while holding the lock. A folder that
+// HandOver, when given, takes (true) is left to it to erase; the others are
+// erased here (RetireOldSite). Returns what could not be erased.
+std::string RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
+                                   const TOldSiteHandOver& HandOver = {});
+// A new, empty staging folder in Folder: the output root, or the output
+// folder itself when that is a mount point (the same file system as the
+// old site either way, so that the new one never has to be copied).
 // Raises EOwnHandledError when it cannot be made.
-std::string MakeStagingFolder(const std::string& Root, const std::string& Name);
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name);
 // Puts the site built in Staging in the place of OutputDir and erases the
-// old site: the two folders swap places in one step where the file system
-// can, so that the output folder always holds a complete site.
+// old site as its mark lists (RetireOldSite).
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir);
-// The same, but what is left to erase (the old site, or the staging folder
-// when the site was copied) is left to the caller, who erases it with
-// RemoveStagingFolder while doing other work: returns that folder, named as
-// a leftover that the next run erases if this one is killed first; empty
-// when there is none.
+// The same, but the old site is left to the caller, who erases it with
+// RetireOldSite while doing other work: returns its folder, named as a
+// leftover that the next run erases if this one is killed first; empty
+// when there is none. A staging folder in the root swaps places with the
+// output folder in one step; one inside the output folder (a mount point)
+// has its entries swapped in one by one. Never copies: raises
+// EOwnHandledError, leaving the old site as it was, when it cannot.
 std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir);
+// The mode and group of Folder (0777 less the umask when it is not there)
+// for the new site Staging, which mkdtemp made the owner's alone.
+void TakeOverFolderMode(const std::string& Staging, const std::string& Folder);
 // Removes a staging folder and everything in it (links are removed, never
 // followed). No error when it is gone.
 void RemoveStagingFolder(const std::string& Staging);

@@ -25,6 +25,14 @@ inline void WriteText(const std::string& Path, const std::string& Text) {
     std::ofstream(Path, std::ios::binary) << Text;
 }
 
+// Makes Folder a site of the program's own, as a run leaves it: its mark
+// lists Paths (a folder's with a trailing "/").
+inline void MarkAsSite(const std::string& Folder, const std::vector<std::string>& Paths) {
+    std::string text = "Ortolane site 1\nMade by Ortolane\n";
+    for (const std::string& p : Paths) text += p + "\n";
+    WriteText(Folder + "/_Ortolane.site", text);
+}
+
 struct TProgramResult {
     int ExitCode = -1;
     std::string Output;

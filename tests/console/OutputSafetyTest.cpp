@@ -14,6 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Everything in a folder, by name (links not followed).
+std::vector<std::string> Listing(const std::string& Folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(fs::relative(it->path(), Folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class OutputSafetyTest : public ::testing::Test {
 protected:
     // A project file at Path for the sample sources, its output below OutputRoot.
@@ -31,6 +41,7 @@ TEST_F(OutputSafetyTest, TheRunErasesItsOwnFolderButNotWhatALinkPointsTo) {
     WriteText(Home.Root + "/Outside/Keep.txt", "keep");
     fs::create_directory_symlink(Home.Root + "/Outside", root + "/Run/LinkedFolder");
     fs::create_symlink(Home.Root + "/Outside/Keep.txt", root + "/Run/LinkedFile.txt");
+    MarkAsSite(root + "/Run", {"old/", "old/Stale.htm", "LinkedFolder", "LinkedFile.txt"});
     const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_FALSE(fs::exists(root + "/Run/old/Stale.htm"));
@@ -38,16 +49,6 @@ TEST_F(OutputSafetyTest, TheRunErasesItsOwnFolderButNotWhatALinkPointsTo) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/Run/LinkedFile.txt")));
     EXPECT_EQ(ReadFileBytes(Home.Root + "/Outside/Keep.txt"), "keep");
     EXPECT_TRUE(fs::exists(root + "/Run/_Status.txt"));
-}
-
-// Everything in a folder, by name (links not followed).
-std::vector<std::string> Listing(const std::string& Folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(fs::relative(it->path(), Folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(OutputSafetyTest, AnOutputFolderThatIsALinkIsRefused) {
@@ -82,15 +83,30 @@ TEST_F(OutputSafetyTest, NoRunNameMeansTheOutputRootIsNotErased) {
     EXPECT_NE(r.Output.find("not erased: the run has no name"), std::string::npos) << r.Output;
 }
 
-TEST_F(OutputSafetyTest, AFolderHoldingTheOutputRootIsNotErasedAndTheHomeFolderIsRefused) {
-    // "...orp" names its run "..": the folder above the output root.
+TEST_F(OutputSafetyTest, ARunNameThatLeavesTheOutputRootAndTheHomeFolderAreRefused) {
+    // A run's name that is not one folder of the root's own: nothing is
+    // written, in the root or above it.
     const std::string root = Home.Root + "/Out/Root";
-    WriteProject(Home.Root + "/...orp", root);
     WriteText(Home.Root + "/Out/Sibling.txt", "sibling");
-    TProgramResult r = Home.Run({Home.Root + "/...orp"});
-    ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    EXPECT_EQ(ReadFileBytes(Home.Root + "/Out/Sibling.txt"), "sibling");
-    EXPECT_NE(r.Output.find("not erased: it holds the output root folder"), std::string::npos) << r.Output;
+    WriteText(root + "/Other/Home.htm", "other");
+    const auto outBefore = Listing(Home.Root + "/Out");
+    const struct {
+        const char* File;  // the project file's name
+        const char* Why;
+    } names[] = {
+        {"...orp", "the run's name \"..\" names a folder that is not the run's own"},
+        {"..orp", "the run's name \".\" names a folder that is not the run's own"},
+    };
+    TProgramResult r;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.File);
+        WriteProject(Home.Root + "/p/" + name.File, root);
+        r = Home.Run({Home.Root + "/p/" + name.File});
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_NE(r.Output.find("Refusing the output folder "), std::string::npos) << r.Output;
+        EXPECT_NE(r.Output.find(name.Why), std::string::npos) << r.Output;
+        EXPECT_EQ(Listing(Home.Root + "/Out"), outBefore);
+    }
 
     // A run named like the home folder, its output root the folder above:
     // refused, and nothing is written there.
@@ -146,7 +162,8 @@ TEST_F(OutputSafetyTest, JustTheHelpFileIsKeptWhenAsked) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(root + "/Help")) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Help.chm", "Help.log", "_Status.txt"}));
+    // The mark stays, listing what is left.
+    EXPECT_EQ(names, (std::vector<std::string>{"Help.chm", "Help.log", "_Ortolane.site", "_Status.txt"}));
 }
 
 TEST_F(OutputSafetyTest, AMissingHelpCompilerIsReportedAndTheRunGoesOn) {

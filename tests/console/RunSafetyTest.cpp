@@ -10,8 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <unistd.h>
+#include <thread>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.ShellCommand.h"
 #include "tests/console/ConsoleProgram.h"
 
 namespace orl::test {
@@ -157,6 +160,176 @@ TEST_F(RunSafetyTest, FoldersThatAreNotTheRunsOwnAreRefused) {
     }
 }
 
+// The help compiler's log and compiled file are new files too, in place.
+TEST_F(RunSafetyTest, TheHelpFilesAreNotWrittenThroughLinks) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string compiler = Home.Root + "/hhc.sh";
+    WriteText(compiler, "#!/bin/sh\necho compiled > Run.chm\necho log >> Run.log\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=0");
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    for (const char* name : {"Run.chm", "Run.log", "Run.hhp"}) {
+        WriteText(Home.Root + "/outside-" + name, "outside");
+        fs::remove(site + "/" + name);
+        fs::create_hard_link(Home.Root + "/outside-" + name, site + "/" + name);
+    }
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    for (const char* name : {"Run.chm", "Run.log", "Run.hhp"}) {
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/outside-" + name), "outside") << name;
+        EXPECT_NE(ReadFileBytes(site + "/" + name), "outside") << name;
+    }
+}
+
+// Keeping just the compiled help, in place, erases what the runs made and
+// nothing else.
+TEST_F(RunSafetyTest, KeepingJustTheHelpFileInPlaceSparesWhatTheRunDidNotMake) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string compiler = Home.Root + "/hhc.sh";
+    WriteText(compiler, "#!/bin/sh\necho compiled > Run.chm\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    MarkAsSite(site, {});
+    WriteText(site + "/Mine.txt", "mine");
+    WriteText(site + "/notes/Note.htm", "note");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1\nJustKeepChmFile=1");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::vector<std::string> names;
+    for (const auto& [name, content] : Snapshot(site)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine.txt", "Run.chm", "Run.log", "_Ortolane.site", "_Status.txt",
+                                               "notes", "notes/Note.htm"}));
+}
+
+// A folder that holds what no run of the program made is no site of its
+// own: erasing on or off, the run refuses it and touches nothing there,
+// whatever the folder is (the refusal list cannot foresee them all).
+TEST_F(RunSafetyTest, AFolderWithoutTheProgramsMarkIsNeverTaken) {
+    struct TCase {
+        const char* Name;
+        // Sets the case up; returns the output folder that must not change.
+        std::function<std::string(RunSafetyTest&, const std::string& Root, std::string& Project)> Setup;
+    };
+    const auto main = [](const std::string& r, const std::string& text) {
+        WriteText(r + "/src/Main.dpr", text);
+        return r + "/src";
+    };
+    const auto project = [](const std::string& path, const std::string& src, const std::string& root,
+                            const std::string& extra = {}) {
+        WriteText(path, "[General]\nOutputRootDir=" + root + "\n[Project]\nPath=" + src + "/Main.dpr\n" + extra);
+    };
+    const std::vector<TCase> cases{
+        {"the key folder in the home folder",
+         [&](RunSafetyTest& t, const std::string& r, std::string& p) {
+             WriteText(t.Home.Root + "/.ssh/id_ed25519", "private key");
+             p = r + "/.ssh.orp";
+             project(p, main(r, "program Main;\nbegin\nend.\n"), t.Home.Root);
+             return t.Home.Root + "/.ssh";
+         }},
+        {"the desktop",
+         [&](RunSafetyTest& t, const std::string& r, std::string& p) {
+             WriteText(t.Home.Root + "/Desktop/Notes.txt", "notes");
+             p = r + "/Desktop.orp";
+             project(p, main(r, "program Main;\nbegin\nend.\n"), t.Home.Root);
+             return t.Home.Root + "/Desktop";
+         }},
+        {"a folder of a unit used with its path",
+         [&](RunSafetyTest&, const std::string& r, std::string& p) {
+             WriteText(r + "/Out/Run/U.pas", "unit U;\ninterface\nimplementation\nend.\n");
+             p = r + "/Run.orp";
+             project(p, main(r, "program Main;\nuses U in '../Out/Run/U.pas';\nbegin\nend.\n"), r + "/Out");
+             return r + "/Out/Run";
+         }},
+        {"a folder of an include file",
+         [&](RunSafetyTest&, const std::string& r, std::string& p) {
+             WriteText(r + "/Out/Run/common.inc", "{ shared }\n");
+             p = r + "/Run.orp";
+             project(p, main(r, "program Main;\n{$I ..\\Out\\Run\\common.inc}\nbegin\nend.\n"), r + "/Out");
+             return r + "/Out/Run";
+         }},
+        {"a subfolder of a folder searched with its subfolders",
+         [&](RunSafetyTest&, const std::string& r, std::string& p) {
+             WriteText(r + "/lib/Run/Deep.pas", "unit Deep;\ninterface\nimplementation\nend.\n");
+             p = r + "/Run.orp";
+             project(p, main(r, "program Main;\nuses Deep;\nbegin\nend.\n"), r + "/lib",
+                     "SearchDirs=" + r + "/lib<+>\n");
+             return r + "/lib/Run";
+         }},
+        {"a site of an earlier version, without a mark",
+         [&](RunSafetyTest&, const std::string& r, std::string& p) {
+             WriteText(r + "/Out/Run/Home.htm", "old site");
+             p = r + "/Run.orp";
+             project(p, main(r, "program Main;\nbegin\nend.\n"), r + "/Out");
+             return r + "/Out/Run";
+         }},
+    };
+    for (const TCase& c : cases)
+        for (const char* erase : {"1", "0"}) {
+            SCOPED_TRACE(std::string(c.Name) + ", erasing " + erase);
+            const std::string root = Home.Root + "/case" + std::to_string(&c - cases.data()) + erase;
+            std::string project;
+            const std::string watched = c.Setup(*this, root, project);
+            std::ofstream(project, std::ios::app) << "[General]\nEraseExistingFiles=" << erase << "\n";
+            const auto before = Snapshot(watched);
+            const TProgramResult r = Home.Run({project}, Home.Root);
+            EXPECT_EQ(r.ExitCode, 99) << r.Output;
+            EXPECT_TRUE(Contains(r.Output, "Refusing the output folder " + watched +
+                                               ": it is not empty and holds no _Ortolane.site"))
+                << r.Output;
+            EXPECT_TRUE(Contains(r.Output, "empty the folder")) << r.Output;
+            EXPECT_EQ(Snapshot(watched), before);
+            EXPECT_TRUE(StagingFolders(fs::path(watched).parent_path().string(), fs::path(watched).filename().string())
+                            .empty());
+        }
+}
+
+// The files a run writes replace what is there under their names: a link,
+// symbolic or hard, is never written through, in place or for a failure.
+TEST_F(RunSafetyTest, NoFileIsWrittenThroughALink) {
+    const std::string templates = Home.Root + "/T";
+    CopyDefaultTemplates(templates);
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const struct {
+        const char* Name;
+        bool Hard;
+        bool BrokenTemplate;  // a failing run, which writes the error files
+        std::vector<std::string> Files;
+    } cases[] = {
+        {"symbolic links to error files", false, true, {"_ErrorPars.txt", "_ErrorTemp.txt"}},
+        {"hard links to error files", true, true, {"_ErrorPars.txt", "_ErrorTemp.txt"}},
+        {"hard links to pages and the report", true, false, {"Home.htm", "site.css", "_Status.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        CopyDefaultTemplates(templates);
+        const std::string primary = "\nPrimaryTemplates1=Home.xsl\nPrimaryTemplates2=Index.xsl\n";
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                     "EraseExistingFiles=0\nUseDefaultTemplates=0\nTemplatesDir=" + templates + primary);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        for (const std::string& name : c.Files) {
+            const std::string outside = Home.Root + "/outside-" + name;
+            WriteText(outside, "outside");
+            fs::remove(site + "/" + name, ec);
+            if (c.Hard) fs::create_hard_link(outside, site + "/" + name);
+            else fs::create_symlink(outside, site + "/" + name);
+        }
+        if (c.BrokenTemplate)
+            WriteText(templates + "/Index.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"nowhere\"><x");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        EXPECT_EQ(r.ExitCode != 0, c.BrokenTemplate) << r.Output;
+        for (const std::string& name : c.Files)
+            EXPECT_EQ(ReadFileBytes(Home.Root + "/outside-" + name), "outside") << name;
+    }
+}
+
 // The site is made beside the old one: a run that fails leaves the last good
 // site as it was, with no half-made folder in its place or beside it; the
 // error files go where the user looks, into the output folder.
@@ -204,7 +377,15 @@ TEST_F(RunSafetyTest, AFailedRunLeavesTheLastGoodSite) {
         EXPECT_NE(r.ExitCode, 0) << r.Output;
         auto after = Snapshot(site);
         const bool errorFiles = after.erase("_ErrorPars.txt") + after.erase("_ErrorTemp.txt") > 0;
-        EXPECT_EQ(after, before);
+        // The mark lists the error files too: they are the run's to erase.
+        const std::string mark = after["_Ortolane.site"];
+        if (errorFiles) {
+            EXPECT_TRUE(Contains(mark, "\n_ErrorPars.txt\n") || Contains(mark, "\n_ErrorTemp.txt\n")) << mark;
+        }
+        after.erase("_Ortolane.site");
+        auto expected = before;
+        expected.erase("_Ortolane.site");
+        EXPECT_EQ(after, expected);
         if (c.ErrorFiles >= 0) {
             EXPECT_EQ(errorFiles, c.ErrorFiles == 1);
         }
@@ -227,6 +408,8 @@ TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
     WriteText(site + "/Canary.txt", "canary");
+    WriteText(site + "/Stale.htm", "stale");
+    std::ofstream(site + "/_Ortolane.site", std::ios::app) << "Stale.htm\n";
     const auto before = Snapshot(site);
 
     const std::string killer = Home.Root + "/killer.sh";
@@ -244,7 +427,121 @@ TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(StagingFolders(root, "Run").empty());
     EXPECT_TRUE(fs::exists(site + "/Home.htm"));
-    EXPECT_FALSE(fs::exists(site + "/Canary.txt"));  // erased with the old site
+    EXPECT_FALSE(fs::exists(site + "/Stale.htm"));  // erased with the old site
+    EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");  // not the program's: kept
+}
+
+// An output folder where a file system is mounted: the new site is built
+// inside it (no rename reaches the folder itself), never copied over the
+// old one, so a file system too full for the new site keeps the old.
+TEST_F(RunSafetyTest, AMountedOutputFolderKeepsItsSiteWhenItFillsUp) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    fs::create_directories(site);
+    if (std::system(("mount -t tmpfs -o size=2m tmpfs " + site + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    struct TUnmount {
+        std::string Folder;
+        ~TUnmount() { (void)!std::system(("umount " + Folder).c_str()); }
+    } unmount{site};
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    ASSERT_TRUE(fs::exists(site + "/Home.htm"));
+    WriteText(site + "/Canary.txt", "canary");
+    WriteText(site + "/Stale.htm", "stale");
+    std::ofstream(site + "/_Ortolane.site", std::ios::app) << "Stale.htm\n";
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    EXPECT_FALSE(fs::exists(site + "/Stale.htm"));
+    EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
+    EXPECT_TRUE(StagingFolders(site, "Run").empty());
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
+
+    // Room for the old site and a little more, not for a second one.
+    std::uintmax_t siteBytes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(site))
+        if (e.is_regular_file()) siteBytes += e.file_size();
+    const std::uintmax_t room = fs::space(site).available;
+    ASSERT_GT(room, siteBytes / 2);
+    WriteText(site + "/Filler.bin", std::string(room - siteBytes / 2, 'x'));
+    const auto before = Snapshot(site);
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(Snapshot(site), before);
+    EXPECT_TRUE(StagingFolders(site, "Run").empty());
+}
+
+// An old site that cannot be erased (a file of it made immutable) is
+// reported, quiet or not; the run leaves no more behind than that one
+// folder, which later runs try again, and erase once they can.
+TEST_F(RunSafetyTest, AnOldSiteThatCannotBeErasedIsReportedAndNotLeftAgainAndAgain) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    if (std::system(("chattr +i " + site + "/Home.htm 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a file immutable here";
+    struct TMutable {
+        std::string Root;
+        ~TMutable() {
+            (void)!std::system(("chattr -R -i " + Root + " 2>/dev/null").c_str());
+        }
+    } undo{root};
+    std::string said;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        said += r.Output;
+        EXPECT_EQ(StagingFolders(root, "Run").size(), 1u);
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
+    EXPECT_TRUE(Contains(said, "Not all of the old site could be erased (the next run tries again):\n")) << said;
+    EXPECT_TRUE(Contains(said, "/Home.htm: Operation not permitted\n")) << said;
+    ASSERT_EQ(std::system(("chattr -R -i " + root).c_str()), 0);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    // Erased while the run went on, or at the latest by the next run.
+    for (int i = 0; i < 100 && !StagingFolders(root, "Run").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
+}
+
+// A read-only old site of the user's own is erased all the same (it is the
+// program's), keeping the folder's mode: no run leaves a folder behind.
+TEST_F(RunSafetyTest, AReadOnlySiteIsReplacedWithoutLeavingFoldersBehind) {
+    if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to run as another user";
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    fs::create_directories(root);
+    ASSERT_EQ(std::system(("chown -R nobody " + Home.Root).c_str()), 0);
+    // As a user for whom a folder's mode counts.
+    const auto run = [&] {
+        setenv("HOME", Home.Root.c_str(), 1);
+        int code = -1;
+        ExecuteAndWait("/usr/bin/setpriv", Home.Root,
+                       {"--reuid=65534", "--regid=65534", "--clear-groups", ORTOLANE_ORLCMD, Home.Root + "/Run.orp",
+                        "/Q"},
+                       Home.Root + "/.stdout", code);
+        return code;
+    };
+    ASSERT_EQ(run(), 0) << ReadFileBytes(Home.Root + "/.stdout");
+    fs::permissions(site, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(run(), 0) << ReadFileBytes(Home.Root + "/.stdout");
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+        EXPECT_EQ(fs::status(site).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec);
+    }
+    for (int i = 0; i < 100 && !StagingFolders(root, "Run").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(StagingFolders(root, "Run").empty());
 }
 
 // Pages name the output folder as users know it: the folder the site is made
@@ -335,7 +632,7 @@ TEST_F(RunSafetyTest, WritingInPlaceReplacesLinksInsteadOfWritingThroughThem) {
     const std::string site = root + "/Run";
     WriteText(Home.Root + "/Outside.txt", "outside");
     WriteText(site + "/Mine.txt", "mine");
-    fs::create_directories(site);
+    MarkAsSite(site, {});
     for (const char* name : {"Home.htm", "site.css", "Run.xml", "_Status.txt"})
         fs::create_symlink(Home.Root + "/Outside.txt", site + "/" + name);
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "EraseExistingFiles=0\nKeepXML=1");
@@ -357,6 +654,7 @@ TEST_F(RunSafetyTest, AnOutputRootWithADriveLetterIsOneFolder) {
     fs::create_directories(drive);
     fs::create_directory_symlink(drive, Home.Root + "/wine/dosdevices/c:");
     WriteText(drive + "/Docs/Run/Old.htm", "old");
+    MarkAsSite(drive + "/Docs/Run", {"Old.htm"});
     WriteText(drive + "/Docs/Neighbour.txt", "neighbour");
     WriteProject(Home.Root + "/Run.orp", kSampleDir, "C:\\Docs");
     setenv("WINEPREFIX", (Home.Root + "/wine").c_str(), 1);

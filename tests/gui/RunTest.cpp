@@ -20,6 +20,7 @@
 #include "gui/DMainFrm.h"
 #include "gui/GStatusPane.h"
 #include "gui/PLineCounter.h"
+#include "project/SiteMark.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
@@ -146,6 +147,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     fs::create_directories(home.Output());
     std::ofstream(home.Output() + "/Home.htm") << "old site";
     std::ofstream(home.Output() + "/Canary.txt") << "canary";
+    WriteSiteMark(home.Output(), {"Home.htm"});
     setenv("HOME", home.Root.c_str(), 1);
     TMainWindowStart start;
     start.SettingsPath = settings.Settings();
@@ -223,6 +225,7 @@ TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
     TSampleHome home("OpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n");
     fs::create_directories(home.Output());
     std::ofstream(home.Output() + "/old.txt") << "old";
+    WriteSiteMark(home.Output(), {"old.txt"});
     setenv("HOME", home.Root.c_str(), 1);
     TMainWindowStart start;
     start.SettingsPath = settings.Settings();

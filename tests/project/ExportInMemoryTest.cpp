@@ -92,7 +92,10 @@ TEST_F(ExportInMemoryTest, TheFileIsWrittenOnlyWhenKeptAndNeverRead) {
         SCOPED_TRACE(c.Name);
         std::error_code ec;
         fs::remove_all(Dir + "/Out", ec);
-        if (c.FolderInTheWay) fs::create_directories(Xml + "/inside");
+        if (c.FolderInTheWay) {
+            fs::create_directories(Xml + "/inside");
+            WriteSiteMark(Site, {});
+        }
         const TRun run = Run(c.KeepXml, c.Erase);
         if (!c.KeepXml) {
             EXPECT_FALSE(run.XmlSeenDuringRun);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +113,7 @@ TEST_F(NavHandTest, ErasingIsOffWhenTheOptionIsOff) {
     std::ofstream(Project, std::ios::app) << "[General]\nEraseExistingFiles=0\n";
     fs::create_directories(Dir + "/Out/Sample");
     std::ofstream(Dir + "/Out/Sample/Keep.htm") << "x";
+    WriteSiteMark(Dir + "/Out/Sample", {});
     auto h = Handler();
     h->PreAnalysis();
     h->Parse();
@@ -282,7 +286,7 @@ TEST_F(NavHandTest, TheStepHookIsToldOfEveryStepInOrderAndOfTheEndOfAFailedOne) 
                                           << "UseDefaultTemplates=0\nTemplatesDir=" << ORTOLANE_FIXTURES_DIR
                                           << "/../../templates\nPrimaryTemplates1=Home.xsl\n";
     // The new site is built beside the output folder and then takes its
-    // place, over an earlier site or none.
+    // place, over an earlier site or none, once its status report is in it.
     const std::vector<std::string> steps{"+parse",
                                          "-parse",
                                          "+XML export",
@@ -293,18 +297,22 @@ TEST_F(NavHandTest, TheStepHookIsToldOfEveryStepInOrderAndOfTheEndOfAFailedOne) 
                                          "-HTML Help project",
                                          "+HTML Help compile",
                                          "-HTML Help compile",
-                                         "+new site in place",
-                                         "-new site in place",
                                          "+status report",
                                          "-status report",
+                                         "+new site in place",
+                                         "-new site in place",
                                          "+release",
                                          "-release"};
     EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
     std::ofstream(Dir + "/Out/Sample/Old.htm") << "old";
+    std::ofstream(Dir + "/Out/Sample/_Ortolane.site", std::ios::app) << "Old.htm\n";
+    std::ofstream(Dir + "/Out/Sample/Mine.txt") << "mine";
     EXPECT_EQ(RunWithStepHook(Project, compiler), steps);
     EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Home.htm"));
-    // The old site, erased while the run went on, is gone when it ends.
+    // The old site, erased while the run went on, is gone when it ends;
+    // a file the mark does not list is not the program's and stays.
     EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Old.htm"));
+    EXPECT_EQ(ReadFileBytes(Dir + "/Out/Sample/Mine.txt"), "mine");
     for (const auto& entry : fs::directory_iterator(Dir + "/Out"))
         EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     // A main file that is missing fails the parse: the step still ends.
@@ -355,7 +363,7 @@ TEST_F(NavHandTest, OldSitesAndLeftoversGoToTheHandOverWhenItTakesThem) {
     bool take = false;
     auto run = [&] {
         auto h = Handler();
-        h->SetOldSiteHandOver([&](const std::string& folder) {
+        h->SetOldSiteHandOver([&](const std::string& folder, const std::string&) {
             handed.push_back(folder);
             return take;
         });
@@ -387,6 +395,45 @@ TEST_F(NavHandTest, OldSitesAndLeftoversGoToTheHandOverWhenItTakesThem) {
     EXPECT_FALSE(fs::exists(handed[1]));
     for (const auto& entry : fs::directory_iterator(Dir + "/Out"))
         EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+}
+
+// The site takes the old one's place with its status report in it: a run
+// killed right after the swap leaves a whole site; the folder keeps the
+// mode and group it had, and a new one gets what the umask gives.
+TEST_F(NavHandTest, TheSiteGoesInPlaceWithItsReportAndTheFoldersMode) {
+    std::ofstream(Project, std::ios::app) << "[General]\nUseDefaultTemplates=0\nTemplatesDir=" << ORTOLANE_FIXTURES_DIR
+                                          << "/../../templates\nPrimaryTemplates1=Home.xsl\n";
+    const std::string site = Dir + "/Out/Sample";
+    const auto run = [&](std::vector<std::string>& inPlace) {
+        auto h = Handler();
+        h->SetStepHook([&](TRunStep step, bool done) {
+            if (step != TRunStep::SiteInPlace || !done) return;
+            for (const char* name : {"Home.htm", "_Status.txt", "_Ortolane.site"})
+                if (fs::exists(site + "/" + name)) inPlace.push_back(name);
+        });
+        h->PreAnalysis();
+        h->Parse();
+        h->WriteSite();
+        h->WriteStatusReport(std::string());
+        h->PostAnalysis();
+    };
+    const std::vector<std::string> all{"Home.htm", "_Status.txt", "_Ortolane.site"};
+    const mode_t mask = umask(027);
+    std::vector<std::string> inPlace;
+    run(inPlace);
+    EXPECT_EQ(inPlace, all);
+    struct stat st {};
+    ASSERT_EQ(stat(site.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    ASSERT_EQ(chmod(site.c_str(), 02775), 0);
+    ASSERT_EQ(chown(site.c_str(), static_cast<uid_t>(-1), 4321), 0);
+    inPlace.clear();
+    run(inPlace);
+    umask(mask);
+    EXPECT_EQ(inPlace, all);
+    ASSERT_EQ(stat(site.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(st.st_gid, 4321u);
 }
 
 }  // namespace

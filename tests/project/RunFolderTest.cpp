@@ -106,6 +106,19 @@ TEST_F(RunFolderTest, TheLockIsHeldUntilItIsReleased) {
     TOutputLock again(root, "Run", root + "/Run");
 }
 
+TEST_F(RunFolderTest, TheLockDoesNotWriteIntoAFileLinkedElsewhere) {
+    const std::string root = Dir + "/Out";
+    fs::create_directories(root);
+    std::ofstream(Dir + "/Precious.txt") << "precious";
+    fs::create_hard_link(Dir + "/Precious.txt", root + "/.Run.lock");
+    {
+        TOutputLock lock(root, "Run", root + "/Run");
+        EXPECT_THROW(TOutputLock(root, "Run", root + "/Run"), EOwnHandledError);
+    }
+    std::ifstream in(Dir + "/Precious.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
 TEST_F(RunFolderTest, AStagingFolderGoesWithAllItHoldsButNothingItsLinksPointTo) {
     const std::string outside = Dir + "/Outside";
     fs::create_directories(outside + "/Folder");
@@ -168,7 +181,7 @@ TEST_F(RunFolderTest, LeftoversAreRemovedOrHandedOver) {
     std::ofstream(taken + "/A.htm") << "a";
     std::ofstream(refused + "/B.htm") << "b";
     std::vector<std::string> handed;
-    RemoveStagingLeftovers(root, "Run", [&](const std::string& folder) {
+    RemoveStagingLeftovers(root, "Run", [&](const std::string& folder, const std::string&) {
         handed.push_back(folder);
         return folder == taken;
     });
@@ -181,6 +194,37 @@ TEST_F(RunFolderTest, LeftoversAreRemovedOrHandedOver) {
 
     RemoveStagingLeftovers(root, "Run");
     EXPECT_FALSE(fs::exists(taken));
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// A run's name is one folder of the output root's own.
+TEST(RunNameTest, NamesThatReachAnotherFolderAreRefused) {
+    const struct {
+        const char* Name;
+        const char* Why;  // empty: taken
+    } cases[] = {
+        {"Run", ""},
+        {"My Project.1", ""},
+        {"..Run", ""},
+        {".", "names a folder that is not the run's own"},
+        {"..", "names a folder that is not the run's own"},
+        {"a/b", "holds a path delimiter"},
+        {"a\\b", "holds a path delimiter"},
+        {"../Run", "holds a path delimiter"},
+        {"C:", "begins with a drive letter"},
+        {"c:Run", "begins with a drive letter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string why = WhyNotARunName(c.Name);
+        if (*c.Why == 0) EXPECT_EQ(why, "");
+        else EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,384 @@
+#include "project/SiteMark.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "foundation/FileErrors.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "project/RunFolder.h"
+
+namespace orl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMarkHeader = "Ortolane site 1";
+
+std::string Escape(const std::string& Path) {
+    std::string out;
+    for (const char c : Path) {
+        if (c == '%') out += "%25";
+        else if (c == '\n') out += "%0A";
+        else if (c == '\r') out += "%0D";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& Line) {
+    std::string out;
+    for (size_t i = 0; i < Line.size(); ++i) {
+        if (Line[i] == '%' && i + 2 < Line.size()) {
+            const std::string code = Line.substr(i + 1, 2);
+            if (code == "25") out += '%';
+            else if (code == "0A") out += '\n';
+            else if (code == "0D") out += '\r';
+            else {
+                out += Line[i];
+                continue;
+            }
+            i += 2;
+        } else {
+            out += Line[i];
+        }
+    }
+    return out;
+}
+
+// The parts of a relative path that stays inside its folder; empty when it
+// would leave it or names nothing.
+std::vector<std::string> SafeParts(const std::string& Path) {
+    std::vector<std::string> parts;
+    if (Path.empty() || Path.front() == '/') return {};
+    size_t start = 0;
+    const size_t end = Path.back() == '/' ? Path.size() - 1 : Path.size();
+    while (start <= end) {
+        size_t slash = Path.find('/', start);
+        if (slash == std::string::npos || slash > end) slash = end;
+        const std::string part = Path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return {};
+        parts.push_back(part);
+        start = slash + 1;
+        if (slash == end) break;
+    }
+    return parts;
+}
+
+bool IsStagingName(const std::string& Name) {
+    const size_t p = Name.rfind(".new-");
+    return Name.size() > 1 && Name.front() == '.' && p != std::string::npos && p > 0 && Name.size() == p + 11;
+}
+
+// The folder of Parts (all but the last) below RootFd, opened without
+// following a link on the way; -1 when it cannot be.
+int OpenParent(int RootFd, const std::vector<std::string>& Parts) {
+    int fd = ::dup(RootFd);
+    for (size_t i = 0; fd >= 0 && i + 1 < Parts.size(); ++i) {
+        const int next = ::openat(fd, Parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// The owner may write into the folder Fd (a read-only old site is erased
+// all the same: it is the run's own).
+void LetOwnerWrite(int Fd) {
+    struct stat st {};
+    if (::fstat(Fd, &st) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU) (void)::fchmod(Fd, (st.st_mode & 07777) | S_IRWXU);
+}
+
+std::string Reason(int Error) { return std::error_code(Error, std::generic_category()).message(); }
+
+// Removes the entry Parts below RootFd (a folder only when empty); 0 or
+// the error.
+int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) {
+    if (Parts.empty()) return 0;
+    const int dir = OpenParent(RootFd, Parts);
+    // Gone, or a link now stands on the way: nothing of the run's is there.
+    if (dir < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
+    int error = 0;
+    if (::unlinkat(dir, Parts.back().c_str(), Folder ? AT_REMOVEDIR : 0) != 0) {
+        error = errno;
+        if (error == EACCES || error == EPERM) {
+            LetOwnerWrite(dir);
+            error = ::unlinkat(dir, Parts.back().c_str(), Folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
+        }
+        if (error == ENOENT || (Folder && (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR))) error = 0;
+    }
+    ::close(dir);
+    return error;
+}
+
+std::string Basename(const std::string& Path) { return fs::path(Path).filename().string(); }
+
+// Moves what Old/Rel holds that the mark does not list into New/Rel.
+// Listed files that are still there (they could not be erased) stay, and
+// so do the folders that hold them, and what New has the name of.
+void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed) {
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(Old / Rel, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (const fs::path& entry : entries) {
+        const std::string name = entry.filename().string();
+        const std::string rel = Rel.empty() ? name : Rel + "/" + name;
+        if (rel == kSiteMarkName || Listed.count(rel)) continue;
+        bool holdsListed = false;
+        for (auto it = Listed.lower_bound(rel + "/");
+             !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
+            holdsListed = it->back() != '/';
+        const fs::file_status here = fs::symlink_status(entry, ec);
+        const fs::file_status there = fs::symlink_status(New / rel, ec);
+        if (fs::is_directory(here) && (fs::is_directory(there) || holdsListed)) {
+            if (fs::is_directory(there)) {
+                MoveBack(Old, New, rel, Listed);
+                ::rmdir(entry.c_str());
+            }
+            continue;
+        }
+        if (!fs::exists(there)) fs::rename(entry, New / rel, ec);
+    }
+}
+
+}  // namespace
+
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths) {
+    Paths.clear();
+    const std::string path = (fs::path(Folder) / kSiteMarkName).string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return TSiteMarkState::None;
+        return TSiteMarkState::Damaged;  // a link of that name, or unreadable
+    }
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return TSiteMarkState::Damaged;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    size_t start = 0;
+    int line = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        start = end + 1;
+        ++line;
+        if (line == 1) {
+            if (item != kMarkHeader) return TSiteMarkState::Damaged;
+            continue;
+        }
+        if (line == 2 || item.empty()) continue;  // the program that made it
+        const std::string rel = Unescape(item);
+        if (!SafeParts(rel).empty() && rel != kSiteMarkName) Paths.insert(rel);
+    }
+    return line >= 1 ? TSiteMarkState::Valid : TSiteMarkState::Damaged;
+}
+
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
+    std::string text = std::string(kMarkHeader) +
+                       "\nMade by Ortolane (ORLCMD or ORL): its runs erase the files listed below, and nothing else.\n";
+    for (const std::string& p : Paths) text += Escape(p) + "\n";
+    ReplaceFileBytes((fs::path(Folder) / kSiteMarkName).string(), text);
+}
+
+std::string WhyNotASiteFolder(const std::string& Folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(Folder, ec);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_directory(status)) return "it is not a folder";
+    TSitePaths paths;
+    switch (ReadSiteMark(Folder, paths)) {
+        case TSiteMarkState::Valid: return {};
+        case TSiteMarkState::Damaged:
+            return std::string("its ") + kSiteMarkName +
+                   " is not a mark this program wrote, so the files in it may not be this program's";
+        case TSiteMarkState::None: break;
+    }
+    fs::directory_iterator it(Folder, ec);
+    if (ec) return "it cannot be read: " + ec.message();
+    if (it == fs::directory_iterator()) return {};
+    return std::string("it is not empty and holds no ") + kSiteMarkName +
+           ", the mark of a site this program made, so its files may be someone else's (a site made by an "
+           "earlier version has no mark: empty the folder, or delete it, and run again)";
+}
+
+namespace {
+
+// What Folder holds, by relative path; without Stamps only whether each is
+// a folder (no call to the file system per entry: a site of ten thousand
+// files is listed in a few milliseconds).
+TFolderState ListFolder(const std::string& Folder, bool Stamps) {
+    TFolderState state;
+    std::error_code ec;
+    const fs::path root(Folder);
+    const size_t prefix = root.native().size() + (root.native().empty() || root.native().back() != '/' ? 1 : 0);
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string& full = it->path().native();
+        if (full.size() <= prefix) continue;
+        std::string rel = full.substr(prefix);
+        if (it.depth() == 0 && (rel == kSiteMarkName || IsStagingName(rel))) {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        TEntryStamp s;
+        if (Stamps) {
+            struct stat st {};
+            if (::lstat(full.c_str(), &st) != 0) continue;
+            s.Dev = st.st_dev;
+            s.Ino = st.st_ino;
+            s.MtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            s.Size = st.st_size;
+            s.IsFolder = S_ISDIR(st.st_mode);
+        } else {
+            // The types the listing gave: no call for a file that is no link.
+            s.IsFolder = !it->is_symlink(ec) && it->is_directory(ec);
+        }
+        state.emplace_hint(state.end(), std::move(rel), s);
+    }
+    return state;
+}
+
+}  // namespace
+
+TFolderState TakeFolderState(const std::string& Folder) { return ListFolder(Folder, true); }
+
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
+    TSitePaths paths;
+    TSitePaths kept;
+    if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) {
+        for (const std::string& p : paths) {
+            struct stat st {};
+            const bool folder = p.back() == '/';
+            const std::string full = (fs::path(Folder) / (folder ? p.substr(0, p.size() - 1) : p)).string();
+            if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode) == folder) kept.insert(p);
+        }
+    }
+    // With nothing before, all there is is new: no stamps needed.
+    for (const auto& [path, stamp] : ListFolder(Folder, !Before.empty())) {
+        const auto before = Before.find(path);
+        if (stamp.IsFolder) {
+            if (before == Before.end()) kept.insert(path + "/");
+        } else if (before == Before.end() || before->second.IsFolder || before->second.Ino != stamp.Ino ||
+                   before->second.Dev != stamp.Dev || before->second.MtimeNs != stamp.MtimeNs ||
+                   before->second.Size != stamp.Size) {
+            kept.insert(path);
+        }
+    }
+    WriteSiteMark(Folder, kept);
+}
+
+std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool(const std::string&)>& Keep) {
+    TSitePaths paths;
+    if (ReadSiteMark(Folder, paths) != TSiteMarkState::Valid) return {};
+    const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root < 0) return errno == ENOENT ? std::string() : Folder + ": " + Reason(errno) + "\n";
+    LetOwnerWrite(root);
+    std::vector<std::string> files, folders;
+    TSitePaths failed;
+    for (const std::string& p : paths) {
+        if (p.back() != '/' && Keep && Keep(p)) failed.insert(p);
+        else (p.back() == '/' ? folders : files).push_back(p);
+    }
+    // The files go on several threads: a removal mostly waits for the disk,
+    // and the waits overlap.
+    std::mutex lock;
+    std::string report;
+    std::atomic<size_t> next{0};
+    const auto remove = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            const int error = RemoveEntry(root, SafeParts(files[i]), false);
+            if (error == 0) continue;
+            const std::lock_guard<std::mutex> guard(lock);
+            failed.insert(files[i]);
+            report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
+        }
+    };
+    const size_t threads = std::min<size_t>(16, files.size() / 256 + 1);
+    std::vector<std::thread> workers;
+    try {
+        for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are do it.
+    }
+    remove();
+    for (std::thread& w : workers) w.join();
+    // The deepest folders first; one that holds what is not listed stays.
+    std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+        const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
+        return depth(a) != depth(b) ? depth(a) > depth(b) : a > b;
+    });
+    for (const std::string& f : folders) (void)RemoveEntry(root, SafeParts(f), true);
+    if (failed.empty() && !Keep) {
+        (void)::unlinkat(root, kSiteMarkName, 0);
+    } else {
+        // What is left stays listed, for the next run to try again.
+        for (const std::string& f : folders) {
+            struct stat st {};
+            if (::fstatat(root, f.substr(0, f.size() - 1).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) failed.insert(f);
+        }
+        try {
+            WriteSiteMark(Folder, failed);
+        } catch (const std::exception& e) {
+            report += e.what() + std::string("\n");
+        }
+    }
+    ::close(root);
+    return report;
+}
+
+std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(Folder, ec))) return {};
+    TSitePaths paths;
+    const TSiteMarkState state = ReadSiteMark(Folder, paths);
+    if (state == TSiteMarkState::None) {
+        // A site that a run was building: all of it is the run's own.
+        if (IsStagingName(Basename(Folder))) RemoveStagingFolder(Folder);
+        return {};
+    }
+    if (state == TSiteMarkState::Damaged) return Folder + " is left as it is: its mark cannot be read\n";
+    std::string report = EraseMarkedFiles(Folder);
+    TSitePaths left;
+    if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
+    if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
+        MoveBack(Folder, OutputDir, std::string(), left);
+    if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
+    if (!report.empty()) return report;  // left with its mark: the next run tries again
+    // Only what a user added and the new site has names of is left: kept
+    // apart, never taken for a folder a run was building.
+    const fs::path out(OutputDir);
+    std::string kept = (out.parent_path() / (out.filename().string() + ".kept-XXXXXX")).string();
+    if (!OutputDir.empty() && ::mkdtemp(kept.data()) != nullptr && ::rmdir(kept.c_str()) == 0 &&
+        ::rename(Folder.c_str(), kept.c_str()) == 0)
+        return "Files added to the old site that the new one has names of are kept in " + kept + "\n";
+    try {
+        WriteSiteMark(Folder, TSitePaths());
+    } catch (const std::exception& e) {
+        return Folder + ": " + e.what() + "\n";
+    }
+    return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
+}
+
+}  // namespace orl

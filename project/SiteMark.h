@@ -1,0 +1,68 @@
+#pragma once
+// The mark of a site: the file "_Ortolane.site" in a site's folder, which
+// names the program and lists, one relative path a line, every file and
+// folder that its runs made there. A run erases only what the mark lists,
+// and writes only into a folder that holds a mark or is empty: a folder of
+// someone else's (the desktop, sources, a site of an earlier version) is
+// never taken for a site. Every path here is a native path.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/types.h>
+
+namespace orl {
+
+inline constexpr const char* kSiteMarkName = "_Ortolane.site";
+
+// Relative paths with "/" between the parts; a folder's ends with "/".
+using TSitePaths = std::set<std::string>;
+
+enum class TSiteMarkState { None, Valid, Damaged };
+
+// Reads the mark of Folder into Paths (only paths that stay inside the
+// folder are taken).
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths);
+// Writes the mark of Folder, replacing the last one in one step (never
+// through a link). Raises EFileError.
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths);
+
+// Why a run must not write into the existing folder Folder, as the end of a
+// sentence; empty when it may (it is empty or holds a valid mark).
+std::string WhyNotASiteFolder(const std::string& Folder);
+
+// What a folder holds, to tell afterwards what a run made there.
+struct TEntryStamp {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    long long MtimeNs = 0;
+    long long Size = 0;
+    bool IsFolder = false;
+};
+using TFolderState = std::map<std::string, TEntryStamp>;
+TFolderState TakeFolderState(const std::string& Folder);
+
+// Adds to the mark of Folder what the run made or rewrote there since
+// Before was taken (new folders, new or changed files), and drops what is no
+// longer there. Raises EFileError when the mark cannot be written.
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before);
+
+// Erases what the mark of Folder lists, and the mark, never following a
+// link; a listed folder is removed once empty. Files that Keep, when given,
+// keeps stay, and so does the mark then, listing what is left. Returns what
+// could not be erased, one "path: reason" a line (empty when all went). A
+// folder without a valid mark is left as it is.
+std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool(const std::string&)>& Keep = {});
+
+// An old site that a new one replaced, Folder (in the output root or in
+// the output folder OutputDir), is erased as its mark lists; what it holds
+// besides (files a user added to the site) goes back into OutputDir. A
+// folder that a run was building (no mark) is erased whole. Whatever
+// cannot be erased stays, with its mark, for the next run to try again;
+// what cannot go back (the new site has that name) stays in a folder
+// "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for
+// the user (empty when nothing did).
+std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir);
+
+}  // namespace orl

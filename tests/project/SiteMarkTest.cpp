@@ -1,0 +1,160 @@
+// The mark of a site: what it lists is all a run erases, never through a
+// link, and what a user added to a site goes back into the new one.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "project/SiteMark.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+using orl::testing::TempFolder;
+
+class SiteMarkTest : public ::testing::Test {
+protected:
+    const TempFolder Dir;
+};
+
+TEST_F(SiteMarkTest, AFolderIsTakenOnlyWhenEmptyOrMarked) {
+    const struct {
+        const char* Name;
+        const char* Mark;  // nullptr: none
+        bool OtherFile;
+        const char* Why;   // empty: taken
+    } cases[] = {
+        {"missing", nullptr, false, ""},
+        {"empty", nullptr, false, ""},
+        {"marked", "Ortolane site 1\nMade by Ortolane\nHome.htm\n", true, ""},
+        {"foreign", nullptr, true, "holds no _Ortolane.site"},
+        {"damaged mark", "Something else\nHome.htm\n", true, "is not a mark this program wrote"},
+        {"empty mark file", "", false, "is not a mark this program wrote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Dir / c.Name;
+        if (std::string(c.Name) != "missing") fs::create_directories(folder);
+        if (c.Mark != nullptr) Dir.Write(std::string(c.Name) + "/_Ortolane.site", c.Mark);
+        if (c.OtherFile) Dir.Write(std::string(c.Name) + "/id_ed25519", "secret");
+        const std::string why = WhyNotASiteFolder(folder);
+        if (*c.Why == 0) EXPECT_EQ(why, "");
+        else EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+    }
+}
+
+TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
+    const std::string site = Dir / "site";
+    fs::create_directories(site);
+    WriteSiteMark(site, {"a%b.htm", "line\nbreak.htm", "sub/", "sub/x.css"});
+    TSitePaths read;
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, (TSitePaths{"a%b.htm", "line\nbreak.htm", "sub/", "sub/x.css"}));
+    Dir.Write("site/_Ortolane.site",
+              "Ortolane site 1\nMade by Ortolane\n../outside.txt\n/etc/passwd\nsub/../../x\n./a\nok.htm\n");
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, TSitePaths{"ok.htm"});
+}
+
+TEST_F(SiteMarkTest, OnlyWhatTheMarkListsIsErasedAndNoLinkIsFollowed) {
+    const std::string site = Dir / "site";
+    Dir.Write("outside/keep.txt", "keep");
+    Dir.Write("outside/x.htm", "outside");
+    Dir.Write("site/Home.htm", "page");
+    Dir.Write("site/sub/page.htm", "page");
+    Dir.Write("site/sub/mine.txt", "mine");
+    Dir.Write("site/own/deep.htm", "page");
+    Dir.Write("site/Mine.txt", "mine");
+    fs::create_symlink(Dir / "outside/keep.txt", site + "/link.txt");
+    // A listed folder that became a link: what is below it is not erased.
+    fs::create_directory_symlink(Dir / "outside", site + "/linked");
+    WriteSiteMark(site, {"Home.htm", "sub/", "sub/page.htm", "own/", "own/deep.htm", "link.txt", "linked/",
+                         "linked/x.htm", "gone.htm"});
+    EXPECT_EQ(EraseMarkedFiles(site), "");
+    EXPECT_FALSE(fs::exists(site + "/Home.htm"));
+    EXPECT_FALSE(fs::exists(site + "/own"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(site + "/link.txt")));
+    EXPECT_FALSE(fs::exists(site + "/_Ortolane.site"));
+    EXPECT_EQ(TempFolder::Read(site + "/Mine.txt"), "mine");
+    EXPECT_EQ(TempFolder::Read(site + "/sub/mine.txt"), "mine");  // its folder stays for it
+    EXPECT_EQ(TempFolder::Read(Dir / "outside/keep.txt"), "keep");
+    EXPECT_EQ(TempFolder::Read(Dir / "outside/x.htm"), "outside");
+}
+
+TEST_F(SiteMarkTest, KeptFilesStayListed) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/Run.chm", "chm");
+    Dir.Write("site/Run.log", "log");
+    Dir.Write("site/Home.htm", "page");
+    WriteSiteMark(site, {"Run.chm", "Run.log", "Home.htm"});
+    EXPECT_EQ(EraseMarkedFiles(site, [](const std::string& p) { return p != "Home.htm"; }), "");
+    TSitePaths left;
+    ASSERT_EQ(ReadSiteMark(site, left), TSiteMarkState::Valid);
+    EXPECT_EQ(left, (TSitePaths{"Run.chm", "Run.log"}));
+    EXPECT_FALSE(fs::exists(site + "/Home.htm"));
+}
+
+TEST_F(SiteMarkTest, RecordedAreTheFilesMadeOrRewrittenAndTheNewFolders) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/Mine.txt", "mine");
+    Dir.Write("site/notes/n.txt", "n");
+    Dir.Write("site/Old.htm", "old");
+    WriteSiteMark(site, {"Old.htm", "Vanished.htm"});
+    const TFolderState before = TakeFolderState(site);
+    Dir.Write("site/New.htm", "new");
+    Dir.Write("site/notes/Made.htm", "made");
+    Dir.Write("site/img/a.png", "png");
+    fs::remove(site + "/Mine.txt");
+    Dir.Write("site/Mine.txt", "replaced by the run");  // a new file of that name
+    RecordSiteFiles(site, before);
+    TSitePaths listed;
+    ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
+    EXPECT_EQ(listed, (TSitePaths{"Mine.txt", "New.htm", "Old.htm", "img/", "img/a.png", "notes/Made.htm"}));
+}
+
+TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    Dir.Write("Run/Home.htm", "new");
+    Dir.Write("Run/sub/page.htm", "new");
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write(".Run.new-abcdef/sub/page.htm", "old");
+    Dir.Write(".Run.new-abcdef/sub/mine.txt", "mine in sub");
+    Dir.Write(".Run.new-abcdef/notes/n.txt", "notes");
+    Dir.Write(".Run.new-abcdef/Mine.txt", "mine");
+    // A folder of the old site that the new one has not, with a user's file.
+    Dir.Write(".Run.new-abcdef/gone/page.htm", "old");
+    Dir.Write(".Run.new-abcdef/gone/mine.txt", "mine in gone");
+    WriteSiteMark(old, {"Home.htm", "sub/", "sub/page.htm", "gone/", "gone/page.htm"});
+    EXPECT_EQ(RetireOldSite(old, out), "");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(TempFolder::Read(out + "/Home.htm"), "new");
+    EXPECT_EQ(TempFolder::Read(out + "/sub/page.htm"), "new");
+    EXPECT_EQ(TempFolder::Read(out + "/sub/mine.txt"), "mine in sub");
+    EXPECT_EQ(TempFolder::Read(out + "/notes/n.txt"), "notes");
+    EXPECT_EQ(TempFolder::Read(out + "/Mine.txt"), "mine");
+    EXPECT_EQ(TempFolder::Read(out + "/gone/mine.txt"), "mine in gone");
+    EXPECT_FALSE(fs::exists(out + "/gone/page.htm"));
+
+    // A user's file that the new site has a name of is kept apart.
+    Dir.Write(".Run.new-ghijkl/Extra.htm", "mine");
+    Dir.Write("Run/Extra.htm", "new");
+    WriteSiteMark(Dir / ".Run.new-ghijkl", {});
+    const std::string report = RetireOldSite(Dir / ".Run.new-ghijkl", out);
+    EXPECT_NE(report.find("kept in " + (Dir / "Run.kept-")), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-ghijkl"));
+    EXPECT_EQ(TempFolder::Read(out + "/Extra.htm"), "new");
+
+    // A folder a run was building has no mark and is the run's alone.
+    Dir.Write(".Run.new-mnopqr/half.htm", "half");
+    EXPECT_EQ(RetireOldSite(Dir / ".Run.new-mnopqr", out), "");
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-mnopqr"));
+}
+
+}  // namespace
+}  // namespace orl
