@@ -85,7 +85,8 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
             SyntaxError(syntax_error::BadTokenInProceduralType);
         }
         if (!finished && ctx.ReadNextToken()) {
-            lastLine = Location().Line;
+            // An attribute after the type belongs to the next declaration.
+            if (token != toLeftBrack) lastLine = Location().Line;
             GetNextToken();
         }
     }

@@ -222,6 +222,8 @@ TEST(TypeFacts, ADeclarationEndsOnTheLineItsTextEndsAndAStructureWithItsHeading)
         {"procedural type", "  TX = procedure(A: Integer;\n    B: Integer);\n", 2},
         {"method type", "  TX = function(A: Integer): Boolean\n    of object;\n", 2},
         {"procedural type before another type", "  TX = procedure(A: Integer);\n  TNext = Integer;\n", 1},
+        {"procedural type before an attributed declaration",
+         "  TX = procedure of object;\n\n  [Weak]\n  TY = class end;\n", 1},
         {"procedural type with a calling convention", "  TX = procedure(A: Integer);\n    stdcall;\n  TY = Byte;\n", 2},
         {"array", "  TX = array[0..1] of\n    Integer;\n", 2},
         {"alias", "  TX = Integer;\n", 1},
