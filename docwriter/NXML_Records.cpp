@@ -127,19 +127,18 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         else
             FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
     };
-    // An interface's owner is its ancestor, and so is a class's; a class
-    // reference type's owner is the class it refers to, and an alias's the
-    // ancestor of the type it renames: neither makes it a member of that
-    // type. A nested type is a member of the type it is declared in.
+    // A class's or an interface's owner is its ancestor; a class reference
+    // type's owner is the class it refers to and an alias's the ancestor of
+    // the type it renames: neither makes it a member of that type. A nested
+    // type is a member of the type it is declared in.
+    const bool alias = IsStructureAlias(e);
+    const bool inherits = (e->IsClassType() || e->IsIntfOrDIntfType()) && !alias;
+    const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     const TPascalType* outer =
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
-    const bool inherits = (e->IsClassType() || e->IsIntfOrDIntfType()) && !IsStructureAlias(e);
-    const bool ownerIsOuter = !inherits && !IsStructureAlias(e) && !(e->IsExactlyType() && e->TypeKind() == ktClassRef);
     if (inherits && base->Owner() != nullptr) write(base->Owner(), true);
-    if (ownerIsOuter && base->Owner() != nullptr)
-        write(base->Owner(), false);
-    else if (outer != nullptr)
-        write(outer, false);
+    const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    if (memberOf != nullptr) write(memberOf, false);
 }
 
 bool TXmlExport::IsFormClassType(const TPascalType* t) {

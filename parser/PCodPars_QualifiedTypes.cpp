@@ -10,6 +10,7 @@
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
+#include "parser/PSymbolFinder.h"
 
 namespace orl {
 namespace {
@@ -62,14 +63,20 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
         return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
 
-    // One type of that name stands for all its uses; it is not entered in
-    // the symbol table, where it would hide the alias that names it.
-    for (TPascalType* t : FObjectHandler->ListedTypes())
-        if (!t->Declared() && t->PasTypeKind() == ktUnknown && SameTextAscii(t->Name(), last)) return t;
+    // One type of that name stands for all its uses, as for a type name
+    // that nothing declares; where the name is declared (TValue =
+    // Rtti.TValue) the type is one of its own, kept out of the symbol
+    // table, where it would hide the declaration.
+    const std::int32_t key = ctx.CurrStringKey();
+    bool isSelf = false;
+    TAbsElement* known = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true);
+    if (known != nullptr && known->IsExactlyType() && !known->Declared() && known->TypeKind() == ktUnknown)
+        return static_cast<TPascalType*>(known);
     const TElementFlags scope = ctx.CurrScope();
     TPascalType* placeholder = NewPooledType(last, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);
     FObjectHandler->NoteListedType(placeholder);
+    if (known == nullptr && scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
     return placeholder;
 }
 

@@ -139,7 +139,9 @@ TEST(TypeFacts, AQualifiedAliasStandsForTheTypeNotForTheUnitThatQualifiesIt) {
                "  TValue = Rtti.TValue;\n"
                "  TBitmap = Vcl.Graphics.TBitmap;\n"
                "  TFull = System.Rtti.TRttiType;\n"
-               "  TLite = RttiLite.TValue;\n",
+               "  TLite = RttiLite.TValue;\n"
+               "var\n"
+               "  Canvas: Vcl.Graphics.TCanvas;\n",
                "System.Rtti, Vcl.Graphics, RttiLite");
     ASSERT_EQ(run.Error(), "");
     struct Case {
@@ -155,6 +157,11 @@ TEST(TypeFacts, AQualifiedAliasStandsForTheTypeNotForTheUnitThatQualifiesIt) {
         EXPECT_NE(t->PasType(), t) << c.Name << ": an alias of itself";
     }
     EXPECT_EQ(DeclaredType(run, "TLite")->PasType(), DeclaredType(run, "TValue", "RttiLite"));
+    // A variable's type is read the same way.
+    std::string canvasType;
+    for (TAbsElement* e : run.Globals().AllIds().VarsList->Items())
+        if (NameOf(e) == "Canvas") canvasType = NameOf(static_cast<TPascalVariable*>(e)->PasType());
+    EXPECT_EQ(canvasType, "TCanvas");
     // No type is made for a unit's name.
     for (TAbsElement* e : run.Globals().AllIds().TypesList->Items())
         for (const char* unitPart : {"Rtti", "Vcl", "Graphics", "System"})
