@@ -245,6 +245,7 @@ std::string TSiteBuilder::TemplateNameFor(const TAbsElement* Obj) const {
     if (Obj->IsOfFamily(TElementClass::PascalConstant)) return "Constant.xsl";
     if (Obj->IsOfFamily(TElementClass::AbsPascalVariable)) return "Variable.xsl";
     if (Obj->IsOfFamily(TElementClass::AbsSubprog)) return "Subprog.xsl";
+    if (IsStructureAlias(Obj)) return "Type.xsl";
     if (Obj->IsExactlyType() && (Obj->TypeKind() == ktInterface || Obj->TypeKind() == ktDispInterface))
         return "Interface.xsl";
     if (Obj->IsExactlyType() && Obj->TypeKind() == ktClass) return "Class.xsl";
@@ -705,7 +706,8 @@ void TSiteBuilder::PreloadClassTree() {
     std::vector<TAbsElement*> Collected;
     // Generic instances are shown as their generic classes.
     for (TAbsElement* E : FCodeHandler.Globals().AllIds().TypesList->Items())
-        if (E && E->IsExactlyType() && E->TypeKind() == ktClass && !IsGenericCopy(E)) Collected.push_back(E);
+        if (E && E->IsExactlyType() && E->TypeKind() == ktClass && !IsGenericCopy(E) && !IsStructureAlias(E))
+            Collected.push_back(E);
     if (FRootClass) {
         auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
         for (TAbsElement* E : Collected) {

@@ -47,6 +47,12 @@ bool IsGenericCopy(const TAbsElement* Elem) {
     return Base != nullptr && (Base->BaseGenericType() != nullptr || Base->GenericArgs() != nullptr);
 }
 
+bool IsStructureAlias(const TAbsElement* Elem) {
+    if (Elem == nullptr || !(Elem->IsClassOrObjectType() || Elem->IsIntfOrDIntfType())) return false;
+    const TPascalType* Type = static_cast<const TPascalType*>(Elem)->PasType();
+    return Type != nullptr && Type != Elem;
+}
+
 const TAbsElement* DocumentedElement(const TAbsElement* Elem) {
     // A copy of a copy leads back in a few steps; the bound guards a cycle.
     for (int Step = 0; Step < 16; ++Step) {

@@ -29,6 +29,9 @@ bool IsHyperlinked(const TAbsElement* Elem, const TQsProjectOptions& Options, co
 TAbsElement* DocumentedElement(TAbsElement* Elem);
 const TAbsElement* DocumentedElement(const TAbsElement* Elem);
 bool IsGenericCopy(const TAbsElement* Elem);
+// A class, object or interface type declared as another name of one
+// (TAlias = TDerived): documented as an alias, never as a class of its own.
+bool IsStructureAlias(const TAbsElement* Elem);
 // The nameless routine that carries a procedural type's parameters and
 // result; it is part of its type, not a routine of its own.
 bool IsSignatureRoutine(const TAbsElement* Elem);

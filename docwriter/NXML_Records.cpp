@@ -117,24 +117,28 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
 
-    if (base == nullptr || base->Owner() == nullptr) return;
-    const TAbsElement* owner = base->Owner();
-    // An interface's owner is its ancestor. A class reference type's owner
-    // is the class it refers to, which does not make it a member of that
-    // class: only a class reference declared inside a type has one.
-    const bool inherits = e->IsClassType() || e->IsIntfOrDIntfType();
-    if (!inherits && e->IsExactlyType() && e->TypeKind() == ktClassRef) {
-        if (!e->HasFlag(efNestedType)) return;
-        owner = static_cast<const TPascalType*>(e)->NestedOuter();
-        if (owner == nullptr) return;
-    }
-    const TAbsElement* shown = DocumentedElement(owner);
-    const bool reported = Documented(shown);
-    const std::string_view value = reported ? std::string_view(IdOf(shown)) : owner->NameView(FName);
-    if (inherits)
-        FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
-    else
-        FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
+    if (base == nullptr) return;
+    auto write = [&](const TAbsElement* owner, bool inherits) {
+        const TAbsElement* shown = DocumentedElement(owner);
+        const bool reported = Documented(shown);
+        const std::string_view value = reported ? std::string_view(IdOf(shown)) : owner->NameView(FName);
+        if (inherits)
+            FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
+        else
+            FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
+    };
+    // A class's or an interface's owner is its ancestor; a class reference
+    // type's owner is the class it refers to and an alias's the ancestor of
+    // the type it renames: neither makes it a member of that type. A nested
+    // type is a member of the type it is declared in.
+    const bool alias = IsStructureAlias(e);
+    const bool inherits = (e->IsClassType() || e->IsIntfOrDIntfType()) && !alias;
+    const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
+    const TPascalType* outer =
+        e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
+    if (inherits && base->Owner() != nullptr) write(base->Owner(), true);
+    const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    if (memberOf != nullptr) write(memberOf, false);
 }
 
 bool TXmlExport::IsFormClassType(const TPascalType* t) {
@@ -155,7 +159,7 @@ bool TXmlExport::IsFormClassType(const TPascalType* t) {
 void TXmlExport::WriteInheritedBy(const TPascalType* t) {
     if (FChildClasses.empty()) {
         for (const TAbsElement* x : FAllIds.TypesList->Items()) {
-            if (x == nullptr || !x->IsClassOrObjectType() || IsGenericCopy(x)) continue;
+            if (x == nullptr || !x->IsClassOrObjectType() || IsGenericCopy(x) || IsStructureAlias(x)) continue;
             const auto* type = static_cast<const TPascalType*>(x);
             if (type->Owner() != nullptr && type->Owner() != type)
                 FChildClasses[DocumentedElement(type->Owner())].push_back(type);
@@ -510,7 +514,8 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     WriteName(e);
     WriteDirectives(e);
     if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
-    const bool member = e->IsStrucMember();
+    // A nested type is a member of its outer type, with its visibility.
+    const bool member = e->IsStrucMember() || (e->IsExactlyType() && e->HasFlag(efNestedType));
     if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
     WriteTypeFacts(e);
     if (e->IsClassType()) WriteInheritedBy(static_cast<const TPascalType*>(e));

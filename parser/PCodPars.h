@@ -151,6 +151,10 @@ protected:
     std::int32_t FSegmentNo = -1;
     TElementFlags FStructScope = efNone;
     bool FSymbolIsAssigned = false;
+    // Where the text of the type just read ends, when its reader knows it
+    // better than the current token does (a procedural type reads the token
+    // after its end to look for directives); -1 otherwise.
+    TExpandedLine FTypeTextEndsLine = -1;
     std::unique_ptr<TSymbolFinder> FSymbolFinderOwned;
     // Types referred to before they were known, with where (sorted, no duplicates).
     IStringLocArray FUnknownTypeRef;
@@ -272,7 +276,6 @@ public:
     void SetPendingType(TPascalType* Typ);
     void SetPendingTypeKind(TPascalKindOfType Kind);
     void SetPendingVarsDirectType(TPascalType* Typ);
-    void SetPendingDeclarationEnds();
     // Sections; Owner is the structure of a nested section, else nil.
     void ParseTypeSection(TPascalType* Owner);
     // At a visibility word in a structure's body: sets the scope of the
@@ -301,6 +304,7 @@ protected:
     void ParseUnitQualifier(TDesignatorState& State);
     bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
                            TAbsElement*& Result);
+    TPascalType* ParseTypeOfUnitWithoutSource();
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;

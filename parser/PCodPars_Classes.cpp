@@ -245,6 +245,8 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
         }
         GetNextToken();
     }
+    // The heading of the type runs to the end of its ancestor list.
+    if (ctx.CurrToken() == toRightPar) Typ->SetDeclarationEndsLine(Location().Line);
     ctx.PopMinorDeclType(dtAncestorList);
     ctx.SetReadNextToken(true);
 }

@@ -189,7 +189,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (++FMultiWithID >= 2) FMultiWithID = 0;
             }
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
-            resolve();
+            // After generic arguments the result is the generic type or its
+            // instance; its bare name names nothing (TBase<Integer>, ISink).
+            if (!st.AfterGenericArgs) resolve();
             ctx.SetReadNextToken(false);
             done = true;
             break;

@@ -29,6 +29,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         for (void* p : *ctx.PendingIds()) names.push_back(static_cast<TAbsElement*>(p));
     signature->SetIsProcTypeSub(true);
     GetNextToken();
+    TExpandedLine lastLine = Location().Line;  // of the last token that belongs to the type
     for (bool finished = false; !finished;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInProceduralType);
@@ -76,14 +77,20 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         } else if (token == toLeftPar) {
             ParseParameterList(signature, false);
         } else if (token == toRightPar) {
+            lastLine = Location().Line;
             finished = true;
         } else if (token == toLeftBrack) {
             ParseAttribute();
         } else if (token != toSemicolon) {
             SyntaxError(syntax_error::BadTokenInProceduralType);
         }
-        if (!finished && ctx.ReadNextToken()) GetNextToken();
+        if (!finished && ctx.ReadNextToken()) {
+            // An attribute after the type belongs to the next declaration.
+            if (token != toLeftBrack) lastLine = Location().Line;
+            GetNextToken();
+        }
     }
+    FTypeTextEndsLine = lastLine;
     for (TAbsElement* name : names) {
         auto* typed = ElemCast<TAbsTypedElement>(name);
         if (typed == nullptr) continue;

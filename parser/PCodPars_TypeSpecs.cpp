@@ -25,6 +25,21 @@ bool IsBaseKindKind(TPascalKindOfType Kind) {
     }
 }
 
+// A class, interface, object or record declared with its body (an alias of
+// one has a type of its own).
+bool HasStructureBody(const TAbsElement* Declared) {
+    if (Declared == nullptr || !Declared->IsExactlyType()) return false;
+    const auto* t = static_cast<const TPascalType*>(Declared);
+    if (t->PasType() != nullptr) return false;
+    switch (t->PasTypeKind()) {
+    case ktClass: case ktClassUndefined: case ktInterface: case ktInterfaceUndefined: case ktDispInterface:
+    case ktDispInterfaceUndefined: case ktOldObject: case ktRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsBaseTypeKind(TPascalKindOfType Kind) { return IsBaseKindKind(Kind) || Kind == ktAnsiChar || Kind == ktWideChar; }
 
 bool IsDotNetTarget(const TAnalysisGlobals& Run) {
@@ -50,13 +65,20 @@ TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendi
     ctx.PushMinorDeclType(dtTypeDenoter);
     bool pointerFlag = false;
     TAbsElement* result = nullptr;
+    FTypeTextEndsLine = -1;
     while (!ParseTypeSpecStep(Declared, KeepPendingForString, InSetOf, pointerFlag, result)) {
     }
-    if (result != nullptr) {
+    const TExpandedLine endsLine = FTypeTextEndsLine >= 0 ? FTypeTextEndsLine : Location().Line;
+    FTypeTextEndsLine = -1;
+    // A declaration runs to where its text ends (an enumeration, a set, a
+    // procedural type written over several lines), whether or not the text
+    // named a type. A structure's declaration is its heading: the body's
+    // parser says where that ends.
+    if (result != nullptr || !HasStructureBody(Declared)) {
         if (Declared != nullptr)
-            Declared->SetDeclarationEndsLine(Location().Line);
+            Declared->SetDeclarationEndsLine(endsLine);
         else
-            SetPendingDeclarationEnds();
+            ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) { e->SetDeclarationEndsLine(endsLine); });
     }
     ctx.PopMinorDeclType(dtTypeDenoter);
     return result;
@@ -163,8 +185,11 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         }
         // After "^" an unknown name is a type declared later in the section,
         // not a placeholder.
-        TAbsElement* found = ParseDesignator(PointerFlag ? TIdKinds{} : TIdKinds{ikType}, nullptr, nullptr, -1,
-                                             nullptr, false);
+        TAbsElement* found = ParseTypeOfUnitWithoutSource();
+        if (found != nullptr)
+            GetNextToken();
+        else
+            found = ParseDesignator(PointerFlag ? TIdKinds{} : TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
         Result = found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant()) ? found : nullptr;
         if (PointerFlag && Result == nullptr) FUnknownPointerTypes->AddObject(word, Declared);
         if (ctx.CurrKeyword() == sString) {
@@ -389,6 +414,12 @@ void TCodeParser::SetPendingType(TPascalType* Typ) {
         } else if (t->PasType() == nullptr && t->PasTypeKind() == ktUnknown) {
             t->SetPasType(Typ);
             t->SetPasTypeKind(Typ->PasTypeKind());
+            // An alias of a class or interface has the ancestry of the type it
+            // renames, not that of a new class (the root type): its members
+            // are looked up along the same chain.
+            if (t->IsExactlyType() && (Typ->PasTypeKind() == ktClass || Typ->IsIntfOrDIntfType()) &&
+                Typ->Owner() != t)
+                static_cast<TPascalType*>(t)->SetOwner(Typ->Owner());
             t->SetBaseType(Typ->BaseType());
             t->SetBaseTypeKind(Typ->BaseTypeKind());
             if (t->IsExactlyType()) static_cast<TPascalType*>(t)->SetDefaultProperty(Typ->DefaultProperty());
@@ -413,11 +444,6 @@ void TCodeParser::SetPendingVarsDirectType(TPascalType* Typ) {
         t->SetBaseType(Typ->BaseType());
         t->SetBaseTypeKind(Typ->BaseTypeKind());
     });
-}
-
-void TCodeParser::SetPendingDeclarationEnds() {
-    const TExpandedLine line = Location().Line;
-    ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) { e->SetDeclarationEndsLine(line); });
 }
 
 }  // namespace orl

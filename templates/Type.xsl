@@ -12,7 +12,14 @@
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>
-      <xsl:with-param name="kind" select="'Type'"/>
+      <!-- A class or interface here is another name of one: its type is the one it renames. -->
+      <xsl:with-param name="kind">
+        <xsl:choose>
+          <xsl:when test="$self/@kind = 'Class'">Class alias</xsl:when>
+          <xsl:when test="$self/@kind = 'Interface' or $self/@kind = 'Dispinterface'">Interface alias</xsl:when>
+          <xsl:otherwise>Type</xsl:otherwise>
+        </xsl:choose>
+      </xsl:with-param>
       <xsl:with-param name="hassource" select="'0'"/>
       <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>

@@ -299,3 +299,109 @@ TEST(SiteModel, DescriptionsCutShortInTablesEndInAnEllipsis) {
     EXPECT_NE(Index.find("<td class=\"desc\">W" + Long.substr(1, 159) + "\xE2\x80\xA6</td>"), std::string::npos) << Index;
     EXPECT_NE(Index.find("<td class=\"desc\">Says little.</td>"), std::string::npos) << Index;
 }
+
+// Facts of types that every page shows (TypeFactsApp): ancestors after a
+// generic ancestor, aliases, qualified aliases, nested types and
+// declarations over several lines.
+TEST(SiteModel, ExportRecordsAncestorsAliasesAndNestedTypesAsDeclared) {
+    testing_export::TExportRun Run(kFixtures + "TypeFactsApp.dpr");
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    TXPath X(Run.Xml);
+    ASSERT_TRUE(X.Loaded());
+    const std::string Facts = "/Items/Item[@modid=/Items/Item[@kind='Module' and Name='Facts']/@id]";
+    auto Id = [&](const std::string& Name) { return "string(" + Facts + "[Name='" + Name + "']/@id)"; };
+    struct Case {
+        const char* What;
+        std::string Expression, Expected;
+    };
+    const std::vector<Case> Cases = {
+        {"generic ancestor before an interface", Facts + "[Name='TDerived']/InheritsID = " + Id("TBase<1>"), "true"},
+        {"heading over two lines", Facts + "[Name='TMultiLine']/InheritsID = " + Id("TBase<1>"), "true"},
+        {"descendants of the generic", "count(" + Facts + "[Name='TBase<1>']/InheritedBy/Item)", "2"},
+        // An alias renames its class: no ancestry of its own, no child of any class.
+        {"alias of a class", Facts + "[Name='TAlias']/TypeID = " + Id("TDerived"), "true"},
+        {"alias inherits nothing",
+         "count(" + Facts + "[Name='TAlias']/InheritsID | " + Facts + "[Name='TAlias']/InheritsName)", "0"},
+        {"alias is no descendant", "count(//InheritedBy/Item[Name='TAlias'])", "0"},
+        // A qualifier names the unit, never the type.
+        {"qualified by a unit without source", "string(" + Facts + "[Name='TValue']/TypeName)", "TValue"},
+        {"qualified by a dotted unit without source", "string(" + Facts + "[Name='TBitmap']/TypeName)", "TBitmap"},
+        {"qualified by a parsed unit",
+         Facts + "[Name='TLiteValue']/TypeID = /Items/Item[Name='TValue' and TypeName='Record']/@id", "true"},
+        {"qualified by a parsed dotted unit",
+         Facts + "[Name='TGfxBitmap']/TypeID = /Items/Item[Name='TBitmap' and InheritsName='TObject']/@id", "true"},
+        // A nested class is a member of its outer type and inherits from its ancestor.
+        {"nested class member of its outer type", Facts + "[Name='TFinalizer']/OwnerTypeID = " + Id("THolder"),
+         "true"},
+        {"nested class ancestor", "string(" + Facts + "[Name='TFinalizer']/InheritsName)", "TObject"},
+        {"nested class visibility", "string(" + Facts + "[Name='TFinalizer']/ClaScope)", "Private"},
+        {"nested enumeration visibility", "string(" + Facts + "[Name='TState']/ClaScope)", "Private"},
+        {"nested enumeration member of its outer type", Facts + "[Name='TState']/OwnerTypeID = " + Id("THolder"),
+         "true"},
+        {"ids resolve", "count(//InheritsID[not(. = /Items/Item/@id)] | //OwnerTypeID[not(. = /Items/Item/@id)])",
+         "0"},
+    };
+    for (const Case& C : Cases) EXPECT_EQ(X(C.Expression), C.Expected) << C.What << ": " << C.Expression;
+}
+
+TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
+    TSiteRun S("model_type_facts", kFixtures + "TypeFactsApp.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    ASSERT_FALSE(Pages.empty());
+    for (const auto& [Name, Page] : Pages) EXPECT_EQ(HtmlErrors(Page), "") << Name;
+    auto Declaration = [&](const std::string& Heading) {
+        return Between(Pages[PageHeaded(Pages, Heading)], "<h2>Declaration</h2>", "</pre>");
+    };
+
+    // Declarations run to their end, a structure's through its heading.
+    struct Case {
+        const char* Heading;
+        const char* Shown;
+        const char* NotShown;
+    };
+    const Case Cases[] = {
+        {"TPipeStreamOption", "psoWrite</a>);", nullptr},
+        {"TPipeStreamOptions", "psoB</a>);", nullptr},
+        {"TNotify", "</span> <span class=\"Kw\">object</span>;", nullptr},
+        {"TMultiLine", "ISink</a>)", "Put"},
+        {"TDerived", "ISink</a>)", "Put"},
+        {"THolder", "record", "TFinalizer"},
+    };
+    for (const Case& C : Cases) {
+        const std::string Decl = Declaration(C.Heading);
+        EXPECT_NE(Decl.find(C.Shown), std::string::npos) << C.Heading << ": " << Decl;
+        if (C.NotShown) EXPECT_EQ(Decl.find(C.NotShown), std::string::npos) << C.Heading << ": " << Decl;
+    }
+
+    // An alias is shown as the other name of its class, which it links.
+    const std::string Alias = Pages[PageHeaded(Pages, "TAlias")];
+    const std::string Derived = PageHeaded(Pages, "TDerived");
+    EXPECT_NE(Alias.find("<p class=\"kind\">Class alias</p>"), std::string::npos) << Alias;
+    EXPECT_NE(Alias.find("<dt>Type</dt><dd><a href=\"" + Derived + "\">TDerived</a>"), std::string::npos) << Alias;
+    EXPECT_EQ(Alias.find("Inherits from"), std::string::npos) << Alias;
+    EXPECT_EQ(Between(Pages["ClassIndex.htm"], "<h2>Hierarchy</h2>", "</div>").find("TAlias"), std::string::npos)
+        << Pages["ClassIndex.htm"];
+    EXPECT_EQ(Between(Pages[PageHeaded(Pages, "TBase&lt;T&gt;")], "<h2>Descendants</h2>", "</div>").find("TAlias"),
+              std::string::npos);
+    // A qualified alias names the type, not the unit.
+    int QualifiedAliases = 0;
+    for (const auto& [Name, Page] : Pages)
+        if (Page.find("<h1>TValue</h1>") != std::string::npos && Page.find(">Facts</a></dd>") != std::string::npos) {
+            ++QualifiedAliases;
+            EXPECT_NE(Page.find("<dt>Type</dt><dd>TValue</dd>"), std::string::npos) << Page;
+        }
+    EXPECT_EQ(QualifiedAliases, 1);
+
+    // A nested class is listed among the members of its outer type, whose page it names.
+    const std::string Holder = PageHeaded(Pages, "THolder");
+    const std::string Finalizer = PageHeaded(Pages, "THolder.TFinalizer");
+    ASSERT_FALSE(Finalizer.empty());
+    EXPECT_NE(Between(Pages[Holder], "<h2>Members</h2>", "</table>").find(">TFinalizer</a>"), std::string::npos)
+        << Pages[Holder];
+    EXPECT_NE(Pages[Finalizer].find("<dt>Member of</dt><dd><a href=\"" + Holder + "\">THolder</a>"),
+              std::string::npos)
+        << Pages[Finalizer];
+    EXPECT_NE(Pages[Finalizer].find("<dt>Inherits from</dt><dd>TObject</dd>"), std::string::npos) << Pages[Finalizer];
+}

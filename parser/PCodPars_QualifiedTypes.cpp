@@ -1,0 +1,83 @@
+// Type names qualified by a unit that the uses clause names but that has no
+// source here (Rtti.TValue, Vcl.Graphics.TBitmap): such a type is known by
+// its own name only, never by the unit's.
+
+#include <string>
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
+#include "parser/PSymbolFinder.h"
+
+namespace orl {
+namespace {
+
+// The uses lists name a unit without source that Qualifier stands for: its
+// whole name, or the end of it after a dot (the unit scope left out).
+bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, const std::string& Qualifier) {
+    IParserServices* services = ParserServices(Run);
+    if (!Uses || services == nullptr) return false;
+    for (int i = 0; i < Uses->Count(); ++i) {
+        const TModIndex index = ObjectToModIndex(Uses->GetObject(i));
+        if (index < 0) continue;
+        IParserSourceModule* module = services->GetSrcModuleByIndex(index);
+        if (module == nullptr || module->CodeLoaded()) continue;
+        const std::string_view name = module->Name();
+        if (SameTextAscii(name, Qualifier)) return true;
+        if (name.size() > Qualifier.size() && name[name.size() - Qualifier.size() - 1] == '.' &&
+            SameTextAscii(name.substr(name.size() - Qualifier.size()), Qualifier))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Entered at the first word of a dotted name. When its qualifier is such a
+// unit, the name is read up to its last part, which stays current, and the
+// type known by that name is returned; otherwise nothing is read.
+TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
+    TParserContext& ctx = *FContext;
+    std::string qualifier = ctx.CurrTokenString();
+    std::string last;
+    int ahead = 0;
+    for (;;) {
+        TToken dot = toNone;
+        ctx.PeekNextTokenNoFill(dot, ahead);
+        if (dot != toDot) break;
+        TToken word = toNone;
+        const std::string text = ctx.PeekNextTokenNoFill(word, ahead + 1);
+        if (word != toSymbol) return nullptr;
+        if (!last.empty()) qualifier += "." + last;
+        last = text;
+        ahead += 2;
+    }
+    if (last.empty()) return nullptr;
+    TToken after = toNone;
+    ctx.PeekNextTokenNoFill(after, ahead);
+    if (after == toLeftChevron) return nullptr;  // a generic: its arguments are read as usual
+    if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
+        return nullptr;
+    for (int i = 0; i < ahead; ++i) GetNextToken();
+
+    // One type of that name stands for all its uses, as for a type name
+    // that nothing declares; where the name is declared (TValue =
+    // Rtti.TValue) the type is one of its own, kept out of the symbol
+    // table, where it would hide the declaration.
+    const std::int32_t key = ctx.CurrStringKey();
+    bool isSelf = false;
+    TAbsElement* known = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true);
+    if (known != nullptr && known->IsExactlyType() && !known->Declared() && known->TypeKind() == ktUnknown)
+        return static_cast<TPascalType*>(known);
+    const TElementFlags scope = ctx.CurrScope();
+    TPascalType* placeholder = NewPooledType(last, UndefinedLoc, scope, ktUnknown);
+    FRun.AllIds().TypesList->AddId(placeholder);
+    FObjectHandler->NoteListedType(placeholder);
+    if (known == nullptr && scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
+    return placeholder;
+}
+
+}  // namespace orl
