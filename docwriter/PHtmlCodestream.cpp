@@ -195,7 +195,19 @@ void THtmlCodeStream::WriteKeyword(std::string_view S) {
 
 void THtmlCodeStream::WriteSymbol(std::string_view S) {
     if (S.empty()) return;
-    EscapedToken(S, "Str", {});
+    const std::string_view text = Trimmed(S);
+    if (text.find('\r') == std::string_view::npos) {
+        EscapedToken(S, "Str", {});
+        return;
+    }
+    // A multi-line string: each of its lines is a line of the listing.
+    WritePreWhiteSpace(S);
+    SpanOn("Str", {});
+    std::string escaped;
+    AppendHtmlEscaped(escaped, text);
+    WriteSafeMultiLines(escaped, "Str");
+    Write("</span>");
+    WritePostWhiteSpace(S);
 }
 
 void THtmlCodeStream::WriteUnhandled(std::string_view S) {
@@ -217,8 +229,13 @@ void THtmlCodeStream::WriteWhitespace(std::string_view S) { WritePreWhiteSpace(S
 void THtmlCodeStream::WriteDefComment(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
-    Write("<span class=\"Def\">");
-    WriteEscaped(Trimmed(S));
+    constexpr std::string_view open = "<span class=\"Def\">";
+    Write(open);
+    // Each line of the comment is a line of the listing, or every line
+    // after it would be numbered short.
+    std::string escaped;
+    AppendHtmlEscaped(escaped, Trimmed(S));
+    WriteSafeMultiLinesReopening(escaped, open);
     Write("</span>");
     WritePostWhiteSpace(S);
 }
