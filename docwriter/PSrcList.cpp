@@ -1,5 +1,6 @@
 #include "docwriter/PSrcList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -55,6 +56,23 @@ bool IsDefComment(std::string_view S) {
     return t.starts_with("{*") || t.starts_with("(*$");
 }
 
+// A link shows the identifier as the source spells it, whatever spelling
+// the element was declared with: the text of a finished link (after its
+// opening tag) or a plain text is replaced by Written (escaped).
+void SpellAsWritten(std::string& Link, const std::string& Written) {
+    constexpr std::string_view close = "</a>";
+    if (Link.starts_with("<a ") && Link.ends_with(close)) {
+        // The opening tag ends at its first '>': its attributes are escaped.
+        const std::size_t textEnd = Link.size() - close.size();
+        const std::size_t open = Link.find('>');
+        if (open == std::string::npos || open >= textEnd) return;
+        if (Link.compare(open + 1, textEnd - open - 1, Written) != 0)
+            Link.replace(open + 1, textEnd - open - 1, Written);
+        return;
+    }
+    if (Link.find('<') == std::string::npos) Link = Written;
+}
+
 // The ID attribute of an element: ID="I" and its id number in decimal.
 std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
     const std::string& hex = Ids.IdOf(Elem);
@@ -68,8 +86,22 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
     return attr;
 }
 
+// What stands before a token, whitespace and comments passed over.
+struct TTrail {
+    bool AfterDot = false;           // a '.'
+    bool QualifiedByName = false;    // ... with an identifier right before it
+    bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
+    bool AfterIdentifier = false;    // an identifier (while the token itself is read)
+};
+
+bool IsHeadingWord(std::string_view Word) {
+    for (std::string_view w : {"procedure", "function", "constructor", "destructor", "property"})
+        if (Is(Word, w)) return true;
+    return false;
+}
+
 // The tokens of a listing with the context rules; Identifier handles every
-// name that is not a keyword where it stands.
+// name that is not a keyword where it stands, with what stands before it.
 template <class F>
 void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
                 int& TokenLine, F&& Identifier, const std::function<bool()>& Stopped = {}) {
@@ -82,28 +114,39 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     TCodeKind keyword = sNone;
     std::string s;
     unsigned tokens = 0;
+    TTrail trail;
     for (;;) {
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
         if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
+        TTrail next;  // what the next token finds before it
         switch (token) {
             case toWhitespace:
                 Stream.WriteWhitespace(s);
+                next = trail;
                 break;
             case toSymbol: {
                 if (keyword != sNone) {
                     Stream.WriteKeyword(s);
                     UpdateListingContext(Trimmed(s), Context);
+                    next.AfterHeadingWord = IsHeadingWord(Trimmed(s));
                     break;
                 }
-                if (s.empty()) break;
+                if (s.empty()) {
+                    next = trail;
+                    break;
+                }
                 const std::string_view word = Trimmed(s);
-                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context)) {
+                // A directive word that names what a heading declares, or a
+                // member after a dot, is a name (a method Write).
+                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
+                    !trail.AfterDot && !trail.AfterHeadingWord) {
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s);
+                Identifier(s, trail);
+                next.AfterIdentifier = true;
                 break;
             }
             case toAnsiString:
@@ -119,14 +162,21 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteDefComment(s);
                 else
                     Stream.WriteComment(s);
+                next = trail;
                 break;
             case toSlashComment:
                 Stream.WriteComment(s);
+                next = trail;
                 break;
             default:
                 Stream.WriteUnhandled(s);
+                if (Trimmed(s) == ".") {
+                    next.AfterDot = true;
+                    next.QualifiedByName = trail.AfterIdentifier;
+                }
                 break;
         }
+        trail = next;
     }
     Stream.Finish();
 }
@@ -216,7 +266,11 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string link;
     std::string name;
     std::string attr;
-    auto identifier = [&](const std::string& S) {
+    // The names met on the current line (lower case) and how often.
+    int namesLine = -1;
+    std::vector<std::pair<std::string, int>> lineNames;
+    const TAbsElement* lastFound = nullptr;  // of the identifier before
+    auto identifier = [&](const std::string& S, const TTrail& Trail) {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -229,8 +283,25 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         if (LinkProc) {
             name.clear();
             AppendHtmlEscaped(name, Trimmed(S));
-            LinkProc(link, name, Elem, found, loc);
+            TIdentifierSite site;
+            site.AfterDot = Trail.AfterDot;
+            site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            if (tokenLine != namesLine) {
+                namesLine = tokenLine;
+                lineNames.clear();
+            }
+            const std::string lower = AsciiLowerCase(name);
+            auto seen = std::find_if(lineNames.begin(), lineNames.end(),
+                                     [&](const std::pair<std::string, int>& P) { return P.first == lower; });
+            if (seen == lineNames.end()) {
+                lineNames.emplace_back(lower, 1);
+            } else {
+                site.Occurrence = seen->second++;
+            }
+            LinkProc(link, name, Elem, found, loc, site);
+            if (!link.empty()) SpellAsWritten(link, name);
         }
+        lastFound = found;
         const bool excluded = loc.Line >= 0 && status != nullptr && static_cast<std::size_t>(loc.Line) < status->size() &&
                               (*status)[loc.Line] == stInvalid;
         if (excluded) link.clear();
@@ -285,7 +356,7 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
     Stream.Initialize(0);
     int tokenLine = 0;
     ListTokens(Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-               [&](const std::string& S) { Stream.WriteIdentifier(S, {}, true, false); });
+               [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); });
 }
 
 }  // namespace orl
