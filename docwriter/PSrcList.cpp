@@ -73,6 +73,12 @@ void SpellAsWritten(std::string& Link, const std::string& Written) {
     if (Link.find('<') == std::string::npos) Link = Written;
 }
 
+// A compiler directive: a brace or parenthesis-star comment opened with $.
+bool IsDirective(std::string_view S) {
+    const std::string_view t = Trimmed(S);
+    return t.starts_with("{$") || t.starts_with("(*$");
+}
+
 // The ID attribute of an element: ID="I" and its id number in decimal.
 std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
     const std::string& hex = Ids.IdOf(Elem);
@@ -102,9 +108,9 @@ bool IsHeadingWord(std::string_view Word) {
 
 // The tokens of a listing with the context rules; Identifier handles every
 // name that is not a keyword where it stands, with what stands before it.
-template <class F>
+template <class F, class B>
 void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
-                int& TokenLine, F&& Identifier, const std::function<bool()>& Stopped = {}) {
+                int& TokenLine, F&& Identifier, B&& BeforeToken, const std::function<bool()>& Stopped = {}) {
     auto tokenizer = CreateDisplayTokenizer();
     ReplaceNul(text);
     // Listings come out at about six times the size of their source.
@@ -116,10 +122,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     unsigned tokens = 0;
     TTrail trail;
     for (;;) {
+        const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
         if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
+        BeforeToken(token, s, startLine);
         TTrail next;  // what the next token finds before it
         switch (token) {
             case toWhitespace:
@@ -270,6 +278,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     int namesLine = -1;
     std::vector<std::pair<std::string, int>> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
+    bool tokenExcluded = false;  // in an excluded part of a partly excluded line
     auto identifier = [&](const std::string& S, const TTrail& Trail) {
         TLoc loc;
         if (isModule) {
@@ -302,8 +311,9 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             if (!link.empty()) SpellAsWritten(link, name);
         }
         lastFound = found;
-        const bool excluded = loc.Line >= 0 && status != nullptr && static_cast<std::size_t>(loc.Line) < status->size() &&
-                              (*status)[loc.Line] == stInvalid;
+        const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
+                                                static_cast<std::size_t>(loc.Line) < status->size() &&
+                                                (*status)[loc.Line] == stInvalid);
         if (excluded) link.clear();
 
         bool needed = true;
@@ -348,15 +358,56 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
     };
+    // Lines partly excluded by conditional compilation (their status may
+    // say code, not partly excluded): the pass noted whether code is active
+    // at their start and after each directive.
+    const TCodeLines* codeLines = SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr;
+    TExpandedLineCursor partLines(codeLines, 0);
+    int partLine = -1;          // listed line the state is for
+    bool partKnown = false;     // the line is partly excluded and its notes known
+    bool partActive = true;
+    std::uint32_t partAfter = 0;
+    int partCount = 0, partDirectives = 0;
+    auto beforeToken = [&](TToken Token, const std::string& S, int StartLine) {
+        if (StartLine != partLine) {
+            partLine = StartLine;
+            partKnown = false;
+            const TExpandedLine line =
+                isModule ? partLines.Find(StartLine) : (firstLine >= 0 ? firstLine + StartLine : -1);
+            // A wholly excluded line is shaded whole by the stream.
+            if (line >= 0 && status != nullptr && static_cast<std::size_t>(line) < status->size() &&
+                (*status)[line] != stInvalid && codeLines != nullptr)
+                partKnown = codeLines->DirectiveActivity(line, partActive, partAfter, partCount);
+            partDirectives = 0;
+        }
+        if (!partKnown) {
+            tokenExcluded = false;
+            Stream.SetTokensExcluded(false);
+            return;
+        }
+        if (Token == toComment && IsDirective(S)) {
+            // The directive itself is listed as one; what follows it is
+            // active as the pass found.
+            tokenExcluded = false;
+            if (partDirectives < partCount) partActive = (partAfter >> partDirectives) & 1u;
+            ++partDirectives;
+        } else {
+            tokenExcluded = !partActive;
+        }
+        Stream.SetTokensExcluded(tokenExcluded);
+    };
     ListTokens(RunKeywords(Handler.Globals()), std::move(Text), Stream, InitialContext, tokenLine, identifier,
-               Options.Stopped);
+               beforeToken, Options.Stopped);
+    Stream.SetTokensExcluded(false);
 }
 
 void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
     Stream.Initialize(0);
     int tokenLine = 0;
-    ListTokens(Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-               [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); });
+    ListTokens(
+        Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
+        [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); },
+        [](TToken, const std::string&, int) {});
 }
 
 }  // namespace orl

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "docwriter/NElementIds.h"
@@ -113,6 +114,36 @@ TEST(ListingLines, CheckerFindsSwallowedAndMisnumberedLines) {
                                     "<span><span class=\"Ln\">3     </span>d</span>";
     EXPECT_EQ(CheckListing(misnumbered, source).Differing, 1u);
     EXPECT_EQ(ListedLines(misnumbered)[1].Text, "b & c");
+}
+
+// An excluded branch inside one line: its tokens "No" and its names
+// unlinked, the active branch and what follows as ever.
+TEST(ListingLines, ExcludedPartOfALineIsShadedAndUnlinked) {
+    const TUnitListing listing = ListUnit("Conditional");
+    ASSERT_EQ(listing.Error, "");
+    struct TCase {
+        int Line;
+        std::vector<std::string> Names;  // "No", "Link" or "Id", one per Shown
+    };
+    const TCase cases[] = {
+        {19, {"No", "Link"}},          // {$IFDEF NEVER_DEFINED} Shown; {$ELSE} Shown(); {$ENDIF}
+        {20, {"Link", "No", "Link"}},  // {$IFNDEF NEVER_DEFINED} Shown(); {$ELSE} Shown; {$ENDIF} Shown;
+        {15, {"Link"}},                // the active branch of a block over lines
+        {13, {"No"}},                  // an excluded line of that block
+    };
+    static const std::regex name("<a href=\"[^\"]*\">Shown</a>|<span class=\"(\\w+)\"[^>]*>Shown</span>");
+    for (const TCase& c : cases) {
+        const std::string start = "<span id=\"L" + std::to_string(c.Line) + "\">";
+        const std::size_t at = listing.Html.find(start);
+        ASSERT_NE(at, std::string::npos) << c.Line;
+        const std::string line = listing.Html.substr(at, listing.Html.find("\r\n", at) - at);
+        std::vector<std::string> names;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), name); it != std::sregex_iterator(); ++it)
+            names.push_back((*it)[1].matched ? (*it)[1].str() : "Link");
+        EXPECT_EQ(names, c.Names) << line;
+        // Directives are listed as comments, never shaded.
+        EXPECT_EQ(line.find("<span class=\"No\">{$"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
