@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "model/PCodElem.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/LibraryListingCheck.h"
 #include "tests/docwriter/ListingLineCheck.h"
 
 namespace orl {
@@ -144,6 +147,20 @@ TEST(ListingLines, ExcludedPartOfALineIsShadedAndUnlinked) {
         // Directives are listed as comments, never shaded.
         EXPECT_EQ(line.find("<span class=\"No\">{$"), std::string::npos) << line;
     }
+}
+
+// A real library's System units (Indy, named by ORTOLANE_INDY_DIR): every
+// line of every listing as in its file.
+TEST(ListingLines, IndySystemListingsMatchTheirFiles) {
+    const char* indy = std::getenv("ORTOLANE_INDY_DIR");
+    if (indy == nullptr || *indy == '\0') GTEST_SKIP() << "ORTOLANE_INDY_DIR is not set";
+    const std::string system = std::string(indy) + "/Lib/System";
+    if (!std::filesystem::is_directory(system)) GTEST_SKIP() << system << " is absent";
+    // IdStackDotNet is for .NET only and has a surplus $ENDIF of its own.
+    const auto check = testing_listing::CheckLibraryListings({"IndySystem", {system}, {"idstackdotnet"}});
+    ASSERT_EQ(check.Error, "");
+    EXPECT_GT(check.Modules, 20u);
+    EXPECT_EQ(check.Differing, 0u) << (check.Report.empty() ? "" : check.Report.front() + "\n" + check.Report[1]);
 }
 
 }  // namespace
