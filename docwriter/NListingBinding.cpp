@@ -93,11 +93,15 @@ int BindingRank(const TAbsElement* Elem, const TIdentifierSite& Site, const TLoc
     return IsSameOrAncestor(owner, StaticClass) ? 1 : 3;
 }
 
+bool IsBelowStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass) {
+    if (Method == nullptr || StaticClass == nullptr || !Method->IsMethod()) return false;
+    const TAbsTypedElement* owner = OwnerOf(Method);
+    return owner != nullptr && owner != StaticClass && IsAncestorOf(StaticClass, owner);
+}
+
 TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticClass,
                           const std::vector<TAbsElement*>& Named) {
-    if (Method == nullptr || StaticClass == nullptr || !Method->IsMethod()) return Method;
-    const TAbsTypedElement* owner = OwnerOf(Method);
-    if (owner == nullptr || IsSameOrAncestor(owner, StaticClass) || !IsAncestorOf(StaticClass, owner)) return Method;
+    if (!IsBelowStaticClass(Method, StaticClass)) return Method;
     const int params = Method->IsSubprog() ? static_cast<const TAbsSubprog*>(Method)->NumParameters() : 0;
     int guard = 0;
     for (const TAbsTypedElement* t = StaticClass; t != nullptr && guard < 64; t = t->Owner(), ++guard) {

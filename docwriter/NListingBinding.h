@@ -59,5 +59,8 @@ int BindingRank(const TAbsElement* Elem, const TIdentifierSite& Site, const TLoc
 // parameters, when there is one such).
 TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticClass,
                           const std::vector<TAbsElement*>& Named);
+// Whether Method belongs to a class below StaticClass (CalledMethod may
+// then name another).
+bool IsBelowStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
 
 }  // namespace orl

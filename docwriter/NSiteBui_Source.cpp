@@ -610,11 +610,13 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
     for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    // One element that is not a method: nothing to choose (most names).
+    if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();
     // After a dot, the model notes in the qualifier's reference the member
     // reached through it, also where the member itself has no reference
     // there (an abstract method called).
-    if (Site.Qualifier != nullptr) {
+    if (Site.Qualifier != nullptr && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.List.empty() ? -1 : K.List.front().Elem->NameKey());
         if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey)) {
             const TAbsElement* declared = DocumentedElement(reached);
@@ -643,7 +645,10 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // for the called one.
     bool anyMethod = false;
     for (const TCandidate& c : FChosen) anyMethod = anyMethod || c.Elem->IsMethod();
-    if (anyMethod && classHere() != nullptr) {
+    bool anyBelow = false;
+    if (anyMethod && classHere() != nullptr)
+        for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
+    if (anyBelow) {
         FNamed.clear();
         for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);
         for (TCandidate& c : FChosen)

@@ -274,7 +274,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string link;
     std::string name;
     std::string attr;
-    // The names met on the current line (lower case) and how often.
+    // The names met on the current line and how often (letter case ignored).
     int namesLine = -1;
     std::vector<std::pair<std::string, int>> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
@@ -299,11 +299,10 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                 namesLine = tokenLine;
                 lineNames.clear();
             }
-            const std::string lower = AsciiLowerCase(name);
             auto seen = std::find_if(lineNames.begin(), lineNames.end(),
-                                     [&](const std::pair<std::string, int>& P) { return P.first == lower; });
+                                     [&](const std::pair<std::string, int>& P) { return SameTextAscii(P.first, name); });
             if (seen == lineNames.end()) {
-                lineNames.emplace_back(lower, 1);
+                lineNames.emplace_back(name, 1);
             } else {
                 site.Occurrence = seen->second++;
             }
