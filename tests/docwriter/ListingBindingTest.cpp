@@ -120,6 +120,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {105, {"-B", "TBase.Over@30:Over", "-Len"}, "an overload called through a variable"},
         // Declarations, spellings and methods named like directive words.
         {55, {"-Len", "-Integer"}, "a local's declaration"},
+        {20, {"TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "a parameter named like a property"},
+        {53, {"-TB", "TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "the same in the heading"},
         {59, {"-len", "-Port"}, "a local as the source spells it"},
         {103, {"-B", "TBase.DoVirtual@28:dovirtual"}, "a link as the source spells it"},
         {21, {"TB.Write@21:Write", "-S"}, "a method named Write declared in its class"},
