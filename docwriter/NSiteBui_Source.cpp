@@ -12,6 +12,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/NListingBinding.h"
 #include "docwriter/NUtils.h"
 #include "docwriter/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
@@ -402,7 +403,7 @@ std::string TSiteSourceExcerpts::GetCodeSnippet(std::string_view Snippet) {
 
 TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
     return [this](std::string& Link, const std::string& Name, const TAbsElement* Context, TAbsElement*& Found,
-                  const TLoc& Loc) { LinkIdentifier(Link, Name, Context, Found, Loc); };
+                  const TLoc& Loc, const TIdentifierSite& Site) { LinkIdentifier(Link, Name, Context, Found, Loc, Site); };
 }
 
 auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kModulesPlace + 1> {
@@ -606,8 +607,80 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
     return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
 }
 
+void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
+    FChosen.clear();
+    for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    // One element that is not a method: nothing to choose (most names).
+    if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
+    const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();
+    // After a dot, the model notes in the qualifier's reference the member
+    // reached through it, also where the member itself has no reference
+    // there (an abstract method called).
+    if (Site.Qualifier != nullptr && FChosen.size() != 1) {
+        const std::int32_t nameKey = key != -1 ? key : (K.List.empty() ? -1 : K.List.front().Elem->NameKey());
+        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey)) {
+            const TAbsElement* declared = DocumentedElement(reached);
+            for (int i = 0; i < K.ModulesBegin; ++i) {
+                const TCandidate& c = K.List[static_cast<std::size_t>(i)];
+                if (c.Elem == reached || DocumentedElement(c.Elem) == declared) {
+                    FChosen.assign(1, c);
+                    return;
+                }
+            }
+        }
+    }
+    if (FChosen.empty()) return;
+    // The class the name is a member of where it stands, asked only when
+    // it can matter.
+    bool classKnown = false;
+    const TAbsTypedElement* staticClass = nullptr;
+    auto classHere = [&] {
+        if (!classKnown) {
+            classKnown = true;
+            staticClass = Site.AfterDot ? QualifierType(Site.Qualifier) : FEnclosingClasses.At(Loc);
+        }
+        return staticClass;
+    };
+    // A method noted at a call because it overrides the one called stands
+    // for the called one.
+    bool anyMethod = false;
+    for (const TCandidate& c : FChosen) anyMethod = anyMethod || c.Elem->IsMethod();
+    bool anyBelow = false;
+    if (anyMethod && classHere() != nullptr)
+        for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
+    if (anyBelow) {
+        FNamed.clear();
+        for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);
+        for (TCandidate& c : FChosen)
+            if (c.Elem->IsMethod()) c.Elem = CalledMethod(c.Elem, staticClass, FNamed);
+        // One element once, in its first place.
+        for (std::size_t i = 1; i < FChosen.size();) {
+            bool twice = false;
+            for (std::size_t j = 0; j < i && !twice; ++j) twice = FChosen[j].Elem == FChosen[i].Elem;
+            if (twice)
+                FChosen.erase(FChosen.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+    if (FChosen.size() < 2) return;
+    // Several elements: those that fit best where the name stands.
+    FRanks.clear();
+    int best = std::numeric_limits<int>::max();
+    for (const TCandidate& c : FChosen) {
+        const TAbsElement* e = c.List >= kFieldInstancesPlace ? DeclaredMemberOf(c.Elem) : c.Elem;
+        const int rank = BindingRank(e != nullptr ? e : c.Elem, Site, Loc, classHere());
+        FRanks.push_back(rank);
+        best = std::min(best, rank);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < FChosen.size(); ++i)
+        if (FRanks[i] == best) FChosen[kept++] = FChosen[i];
+    FChosen.resize(kept);
+}
+
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
-                                         TAbsElement*& Found, const TLoc& Loc) {
+                                         TAbsElement*& Found, const TLoc& Loc, const TIdentifierSite& Site) {
     Link.clear();
     auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
     if (added) {
@@ -666,18 +739,12 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         }
         return !Link.empty();
     };
-    auto testOneByOne = [&](int Begin, int End) {
-        for (int i = Begin; i < End; ++i) {
-            const TCandidate& c = k.List[static_cast<std::size_t>(i)];
-            if (c.List != doneList && IsAtLocation(c.Elem, Loc) && take(c)) return true;
-        }
-        return false;
-    };
+    // The places of the elements found at the location, in search order.
+    FHits.clear();
     if (!k.Indexed) {
-        if (testOneByOne(0, k.ModulesBegin)) return;
+        for (int i = 0; i < k.ModulesBegin; ++i)
+            if (IsAtLocation(k.List[static_cast<std::size_t>(i)].Elem, Loc)) FHits.push_back(i);
     } else {
-        // The places of the elements found at the location, in search order.
-        FHits.clear();
         const std::int64_t loc = Loc.ModuleLine();
         for (auto h = std::lower_bound(k.ByLoc.begin(), k.ByLoc.end(), std::pair<std::int64_t, int>(loc, -1));
              h != k.ByLoc.end() && h->first == loc; ++h)
@@ -692,11 +759,11 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
             if (Loc.Line <= r->Last) FHits.push_back(r->Place);
         }
         std::sort(FHits.begin(), FHits.end());
-        for (const int place : FHits) {
-            const TCandidate& c = k.List[static_cast<std::size_t>(place)];
-            if (c.List != doneList && take(c)) return;
-        }
+        FHits.erase(std::unique(FHits.begin(), FHits.end()), FHits.end());
     }
+    ChooseAmongHits(k, Site, Loc);
+    for (const TCandidate& c : FChosen)
+        if (c.List != doneList && take(c)) return;
 
     // Unit names link without a location test, never to their own module.
     for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docwriter/NListingBinding.h"
 #include "docwriter/PSrcList.h"
 #include "model/PSrcLoc.h"
 #include "source/PParserOptions.h"
@@ -92,7 +93,7 @@ public:
 
     // The listing's link procedure (see TIdentifierLinkProc).
     void LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
-                        TAbsElement*& Found, const TLoc& Loc);
+                        TAbsElement*& Found, const TLoc& Loc, const TIdentifierSite& Site = {});
     TIdentifierLinkProc LinkProc();
 
     // Asked by the listings as they go (see TListingOptions::Stopped).
@@ -176,6 +177,9 @@ private:
     // IsAtLocation, with the references of an element that has many looked
     // up in a sorted copy instead of one by one.
     bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
+    // FChosen := the candidates of FHits that fit where the name stands
+    // (see NListingBinding), in search order.
+    void ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc);
 
     TCodeHandler& FHandler;
     TSourceExcerptOptions FOptions;
@@ -209,6 +213,10 @@ private:
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
     std::vector<int> FHits;
+    std::vector<TCandidate> FChosen;
+    std::vector<TAbsElement*> FNamed;
+    std::vector<int> FRanks;
+    TEnclosingClasses FEnclosingClasses{FHandler};
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
 };

@@ -184,6 +184,16 @@ void TAbstractCodeStream::WriteSafeMultiLines(std::string_view S, std::string_vi
         });
 }
 
+void TAbstractCodeStream::WriteSafeMultiLinesReopening(std::string_view S, std::string_view Reopen) {
+    SplitAtLineBreaks(
+        S, [&](std::string_view Part) { FText.Append(Part); },
+        [&] {
+            Write("</span>");
+            WriteNewLine(true);
+            Write(Reopen);
+        });
+}
+
 void TAbstractCodeStream::WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To) {
     // Whitespace only (codes 0 to 32): blanks, tabs and LF are copied, CR LF
     // breaks the line, other control characters become U+FFFD.

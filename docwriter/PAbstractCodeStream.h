@@ -102,6 +102,9 @@ protected:
     void WriteEscaped(std::string_view S);
     // WriteMultiLines for text already made safe (escaped): copied as is.
     void WriteSafeMultiLines(std::string_view S, std::string_view CssClass);
+    // The same, reopening with the markup Reopen as it is (a span no line
+    // status may change).
+    void WriteSafeMultiLinesReopening(std::string_view S, std::string_view Reopen);
 
     TCodeText FText;
     bool FAnyWritten = false;

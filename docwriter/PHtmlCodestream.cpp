@@ -72,7 +72,7 @@ inline char* PutSpanOn(char* p, std::string_view CssClass, std::string_view Span
 }  // namespace
 
 void THtmlCodeStream::SpanOn(std::string_view CssClass, std::string_view SpanAttr) {
-    const std::string_view cls = FLineExcluded ? std::string_view("No") : CssClass;
+    const std::string_view cls = Excluded() ? std::string_view("No") : CssClass;
     FText.Commit(PutSpanOn(FText.Room(17 + cls.size() + SpanAttr.size()), cls, SpanAttr));
 }
 
@@ -131,7 +131,7 @@ std::string_view THtmlCodeStream::IdentifierClass(std::string_view Plain, bool N
 void THtmlCodeStream::EscapedToken(std::string_view S, std::string_view CssClass, std::string_view SpanAttr) {
     WritePreWhiteSpace(S);
     const std::string_view text = Trimmed(S);
-    const std::string_view cls = FLineExcluded ? std::string_view("No") : CssClass;
+    const std::string_view cls = Excluded() ? std::string_view("No") : CssClass;
     char* p = FText.Room(17 + cls.size() + SpanAttr.size() + text.size() * 6 + 7);
     p = PutSpanOn(p, cls, SpanAttr);
     p = WriteHtmlEscaped(p, text);
@@ -162,7 +162,7 @@ void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view UR
     WritePreWhiteSpace(S);
     // A plain identifier's link needs no span: the link's own colour shows
     // it. Marked ones (unused, exposed, excluded lines) keep theirs.
-    if (Needed && !Exposed && !FLineExcluded) {
+    if (Needed && !Exposed && !Excluded()) {
         Write(URL);
         WritePostWhiteSpace(S);
         return;
@@ -186,7 +186,7 @@ void THtmlCodeStream::WriteKeyword(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
     const std::string_view text = Trimmed(S);
-    const std::string_view cls = FLineExcluded ? std::string_view("No") : std::string_view("Kw");
+    const std::string_view cls = Excluded() ? std::string_view("No") : std::string_view("Kw");
     char* p = PutSpanOn(FText.Room(17 + cls.size() + text.size() * 3 + 7), cls, {});
     p = WriteSafeText(p, text);
     FText.Commit(Put(p, "</span>"));
@@ -195,14 +195,26 @@ void THtmlCodeStream::WriteKeyword(std::string_view S) {
 
 void THtmlCodeStream::WriteSymbol(std::string_view S) {
     if (S.empty()) return;
-    EscapedToken(S, "Str", {});
+    const std::string_view text = Trimmed(S);
+    if (text.find('\r') == std::string_view::npos) {
+        EscapedToken(S, "Str", {});
+        return;
+    }
+    // A multi-line string: each of its lines is a line of the listing.
+    WritePreWhiteSpace(S);
+    SpanOn("Str", {});
+    std::string escaped;
+    AppendHtmlEscaped(escaped, text);
+    WriteSafeMultiLines(escaped, "Str");
+    Write("</span>");
+    WritePostWhiteSpace(S);
 }
 
 void THtmlCodeStream::WriteUnhandled(std::string_view S) {
     if (S.empty()) return;
     // Operators and punctuation keep the text's own colour: no span of their
     // own (a tenth of a site's bytes), except on an excluded line.
-    if (FLineExcluded) {
+    if (Excluded()) {
         EscapedToken(S, "Uh", {});
         return;
     }
@@ -217,8 +229,13 @@ void THtmlCodeStream::WriteWhitespace(std::string_view S) { WritePreWhiteSpace(S
 void THtmlCodeStream::WriteDefComment(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
-    Write("<span class=\"Def\">");
-    WriteEscaped(Trimmed(S));
+    constexpr std::string_view open = "<span class=\"Def\">";
+    Write(open);
+    // Each line of the comment is a line of the listing, or every line
+    // after it would be numbered short.
+    std::string escaped;
+    AppendHtmlEscaped(escaped, Trimmed(S));
+    WriteSafeMultiLinesReopening(escaped, open);
     Write("</span>");
     WritePostWhiteSpace(S);
 }

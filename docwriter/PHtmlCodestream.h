@@ -65,9 +65,13 @@ public:
     void WriteSymbol(std::string_view S);      // "Str" (literals), escaped; skips empty
     void WriteUnhandled(std::string_view S);   // "Uh", escaped; skips empty
     void WriteWhitespace(std::string_view S);  // no span: the leading whitespace only
-    // A comment in the "Def" span, written in one piece: line ends inside
-    // stay in the text and start no output line; never turned into "No".
+    // A comment in the "Def" span, each of its lines an output line of its
+    // own with the span reopened; never turned into "No".
     void WriteDefComment(std::string_view S);
+
+    // The tokens written next stand in a part of their line that
+    // conditional compilation excludes ("No", as on an excluded line).
+    void SetTokensExcluded(bool On) { FTokensExcluded = On; }
 
     // Closes the last line span (the end of every listing); nothing when no
     // line was started, so an empty listing stays empty.
@@ -89,6 +93,8 @@ private:
     TExpandedLineCursor FLines;
     // Whether the current output line is excluded (looked up once per line).
     bool FLineExcluded = false;
+    bool FTokensExcluded = false;
+    bool Excluded() const { return FLineExcluded || FTokensExcluded; }
 };
 
 }  // namespace orl

@@ -1,5 +1,6 @@
 #include "docwriter/PSrcList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -55,6 +56,29 @@ bool IsDefComment(std::string_view S) {
     return t.starts_with("{*") || t.starts_with("(*$");
 }
 
+// A link shows the identifier as the source spells it, whatever spelling
+// the element was declared with: the text of a finished link (after its
+// opening tag) or a plain text is replaced by Written (escaped).
+void SpellAsWritten(std::string& Link, const std::string& Written) {
+    constexpr std::string_view close = "</a>";
+    if (Link.starts_with("<a ") && Link.ends_with(close)) {
+        // The opening tag ends at its first '>': its attributes are escaped.
+        const std::size_t textEnd = Link.size() - close.size();
+        const std::size_t open = Link.find('>');
+        if (open == std::string::npos || open >= textEnd) return;
+        if (Link.compare(open + 1, textEnd - open - 1, Written) != 0)
+            Link.replace(open + 1, textEnd - open - 1, Written);
+        return;
+    }
+    if (Link.find('<') == std::string::npos) Link = Written;
+}
+
+// A compiler directive: a brace or parenthesis-star comment opened with $.
+bool IsDirective(std::string_view S) {
+    const std::string_view t = Trimmed(S);
+    return t.starts_with("{$") || t.starts_with("(*$");
+}
+
 // The ID attribute of an element: ID="I" and its id number in decimal.
 std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
     const std::string& hex = Ids.IdOf(Elem);
@@ -68,11 +92,25 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
     return attr;
 }
 
+// What stands before a token, whitespace and comments passed over.
+struct TTrail {
+    bool AfterDot = false;           // a '.'
+    bool QualifiedByName = false;    // ... with an identifier right before it
+    bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
+    bool AfterIdentifier = false;    // an identifier (while the token itself is read)
+};
+
+bool IsHeadingWord(std::string_view Word) {
+    for (std::string_view w : {"procedure", "function", "constructor", "destructor", "property"})
+        if (Is(Word, w)) return true;
+    return false;
+}
+
 // The tokens of a listing with the context rules; Identifier handles every
-// name that is not a keyword where it stands.
-template <class F>
+// name that is not a keyword where it stands, with what stands before it.
+template <class F, class B>
 void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
-                int& TokenLine, F&& Identifier, const std::function<bool()>& Stopped = {}) {
+                int& TokenLine, F&& Identifier, B&& BeforeToken, const std::function<bool()>& Stopped = {}) {
     auto tokenizer = CreateDisplayTokenizer();
     ReplaceNul(text);
     // Listings come out at about six times the size of their source.
@@ -82,28 +120,41 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     TCodeKind keyword = sNone;
     std::string s;
     unsigned tokens = 0;
+    TTrail trail;
     for (;;) {
+        const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
         if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
+        BeforeToken(token, s, startLine);
+        TTrail next;  // what the next token finds before it
         switch (token) {
             case toWhitespace:
                 Stream.WriteWhitespace(s);
+                next = trail;
                 break;
             case toSymbol: {
                 if (keyword != sNone) {
                     Stream.WriteKeyword(s);
                     UpdateListingContext(Trimmed(s), Context);
+                    next.AfterHeadingWord = IsHeadingWord(Trimmed(s));
                     break;
                 }
-                if (s.empty()) break;
+                if (s.empty()) {
+                    next = trail;
+                    break;
+                }
                 const std::string_view word = Trimmed(s);
-                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context)) {
+                // A directive word that names what a heading declares, or a
+                // member after a dot, is a name (a method Write).
+                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
+                    !trail.AfterDot && !trail.AfterHeadingWord) {
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s);
+                Identifier(s, trail);
+                next.AfterIdentifier = true;
                 break;
             }
             case toAnsiString:
@@ -119,14 +170,21 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteDefComment(s);
                 else
                     Stream.WriteComment(s);
+                next = trail;
                 break;
             case toSlashComment:
                 Stream.WriteComment(s);
+                next = trail;
                 break;
             default:
                 Stream.WriteUnhandled(s);
+                if (Trimmed(s) == ".") {
+                    next.AfterDot = true;
+                    next.QualifiedByName = trail.AfterIdentifier;
+                }
                 break;
         }
+        trail = next;
     }
     Stream.Finish();
 }
@@ -216,7 +274,12 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string link;
     std::string name;
     std::string attr;
-    auto identifier = [&](const std::string& S) {
+    // The names met on the current line and how often (letter case ignored).
+    int namesLine = -1;
+    std::vector<std::pair<std::string, int>> lineNames;
+    const TAbsElement* lastFound = nullptr;  // of the identifier before
+    bool tokenExcluded = false;  // in an excluded part of a partly excluded line
+    auto identifier = [&](const std::string& S, const TTrail& Trail) {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -229,10 +292,27 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         if (LinkProc) {
             name.clear();
             AppendHtmlEscaped(name, Trimmed(S));
-            LinkProc(link, name, Elem, found, loc);
+            TIdentifierSite site;
+            site.AfterDot = Trail.AfterDot;
+            site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            if (tokenLine != namesLine) {
+                namesLine = tokenLine;
+                lineNames.clear();
+            }
+            auto seen = std::find_if(lineNames.begin(), lineNames.end(),
+                                     [&](const std::pair<std::string, int>& P) { return SameTextAscii(P.first, name); });
+            if (seen == lineNames.end()) {
+                lineNames.emplace_back(name, 1);
+            } else {
+                site.Occurrence = seen->second++;
+            }
+            LinkProc(link, name, Elem, found, loc, site);
+            if (!link.empty()) SpellAsWritten(link, name);
         }
-        const bool excluded = loc.Line >= 0 && status != nullptr && static_cast<std::size_t>(loc.Line) < status->size() &&
-                              (*status)[loc.Line] == stInvalid;
+        lastFound = found;
+        const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
+                                                static_cast<std::size_t>(loc.Line) < status->size() &&
+                                                (*status)[loc.Line] == stInvalid);
         if (excluded) link.clear();
 
         bool needed = true;
@@ -277,15 +357,56 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
     };
+    // Lines partly excluded by conditional compilation (their status may
+    // say code, not partly excluded): the pass noted whether code is active
+    // at their start and after each directive.
+    const TCodeLines* codeLines = SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr;
+    TExpandedLineCursor partLines(codeLines, 0);
+    int partLine = -1;          // listed line the state is for
+    bool partKnown = false;     // the line is partly excluded and its notes known
+    bool partActive = true;
+    std::uint32_t partAfter = 0;
+    int partCount = 0, partDirectives = 0;
+    auto beforeToken = [&](TToken Token, const std::string& S, int StartLine) {
+        if (StartLine != partLine) {
+            partLine = StartLine;
+            partKnown = false;
+            const TExpandedLine line =
+                isModule ? partLines.Find(StartLine) : (firstLine >= 0 ? firstLine + StartLine : -1);
+            // A wholly excluded line is shaded whole by the stream.
+            if (line >= 0 && status != nullptr && static_cast<std::size_t>(line) < status->size() &&
+                (*status)[line] != stInvalid && codeLines != nullptr)
+                partKnown = codeLines->DirectiveActivity(line, partActive, partAfter, partCount);
+            partDirectives = 0;
+        }
+        if (!partKnown) {
+            tokenExcluded = false;
+            Stream.SetTokensExcluded(false);
+            return;
+        }
+        if (Token == toComment && IsDirective(S)) {
+            // The directive itself is listed as one; what follows it is
+            // active as the pass found.
+            tokenExcluded = false;
+            if (partDirectives < partCount) partActive = (partAfter >> partDirectives) & 1u;
+            ++partDirectives;
+        } else {
+            tokenExcluded = !partActive;
+        }
+        Stream.SetTokensExcluded(tokenExcluded);
+    };
     ListTokens(RunKeywords(Handler.Globals()), std::move(Text), Stream, InitialContext, tokenLine, identifier,
-               Options.Stopped);
+               beforeToken, Options.Stopped);
+    Stream.SetTokensExcluded(false);
 }
 
 void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
     Stream.Initialize(0);
     int tokenLine = 0;
-    ListTokens(Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-               [&](const std::string& S) { Stream.WriteIdentifier(S, {}, true, false); });
+    ListTokens(
+        Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
+        [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); },
+        [](TToken, const std::string&, int) {});
 }
 
 }  // namespace orl

@@ -50,12 +50,25 @@ struct TListingOptions {
     std::function<bool()> Stopped;
 };
 
+// Where an identifier stands on its line, beyond its location: locations
+// name lines only, so names alike on one line are told apart by this.
+struct TIdentifierSite {
+    // A '.' stands before the name: a member of what stands before it.
+    bool AfterDot = false;
+    // The element the identifier right before that '.' denotes (nil when
+    // unknown, or when something else stands there: a call, an index).
+    const TAbsElement* Qualifier = nullptr;
+    // Identifiers of the same name before this one on its line.
+    int Occurrence = 0;
+};
+
 // The site builder's answer for one identifier: Link receives the finished
 // HTML link (empty for none), Found the element the name denotes at Loc (nil
 // when unknown). Name is trimmed and HTML-escaped; Context is the element
 // whose lines are listed. The listing clears Link and Found before each call.
-using TIdentifierLinkProc = std::function<void(std::string& Link, const std::string& Name,
-                                               const TAbsElement* Context, TAbsElement*& Found, const TLoc& Loc)>;
+using TIdentifierLinkProc =
+    std::function<void(std::string& Link, const std::string& Name, const TAbsElement* Context, TAbsElement*& Found,
+                       const TLoc& Loc, const TIdentifierSite& Site)>;
 
 // Lines: for a module (Elem exactly a module) the whole main file of
 // SrcModule, else the lines from the element's declaration or source start

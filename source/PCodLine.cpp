@@ -468,8 +468,28 @@ void TCodeLines::MarkCode(int i) {
     }
 }
 
+void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
+    if (FDirectiveNotes.empty() || FDirectiveNotes.back().Line != Line)
+        FDirectiveNotes.push_back({Line, Before, 0, 0});
+    TDirectiveNote& note = FDirectiveNotes.back();
+    if (note.Count >= 32) return;
+    if (After) note.After |= std::uint32_t{1} << note.Count;
+    ++note.Count;
+}
+
+bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
+    const auto found = std::lower_bound(FDirectiveNotes.begin(), FDirectiveNotes.end(), Index,
+                                        [](const TDirectiveNote& N, int Line) { return N.Line < Line; });
+    if (found == FDirectiveNotes.end() || found->Line != Index) return false;
+    StartActive = found->StartActive;
+    After = found->After;
+    Count = found->Count;
+    return true;
+}
+
 void TCodeLines::ScanLines() {
     ScanState st;
+    FDirectiveNotes.clear();
     FScopedEnumsOn = false;
     if (FDirHandler != nullptr) FDirHandler->Initialize(false);
 
@@ -572,9 +592,11 @@ void TCodeLines::ScanLines() {
         } else if (c == '(' && next == '*' && !mls) {
             const bool directive = pos + 2 < static_cast<int>(line.size()) && line[pos + 2] == '$';
             int ri, rp;
-            if (directive)
+            if (directive) {
+                const bool before = st.Active;
                 ProcessDirective(st, i, pos, false, ri, rp);
-            else
+                NoteDirective(i, before, st.Active);
+            } else
                 ProcessComment(st, i, pos, false, ri, rp);
             for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
             if (rec && ri >= rec->End) {  // a comment runs on past the include file
@@ -588,7 +610,9 @@ void TCodeLines::ScanLines() {
         } else if (c == '{' && !mls) {
             int ri, rp;
             if (next == '$') {
+                const bool before = st.Active;
                 ProcessDirective(st, i, pos, true, ri, rp);
+                NoteDirective(i, before, st.Active);
             } else {
                 bool marked = false;
                 TCodeLineStatus markerStatus = stBlank;
@@ -1116,6 +1140,14 @@ void TCodeLines::ReleaseParseData() {
     std::vector<int>().swap(FFileIndex);
     std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
+    // Kept only where a part of a line that is not wholly excluded is.
+    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
+        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+        const bool partExcluded = !N.StartActive || (N.After & all) != all;
+        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
+               FStatus[N.Line] == stInvalid;
+    });
+    FDirectiveNotes.shrink_to_fit();
 
     // Stretches taken from a pass: their lines and comments are the pass's.
     std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });

@@ -198,6 +198,13 @@ public:
     // pass afterwards is not allowed.
     void ReleaseParseData();
 
+    // For a line that holds conditional directives: whether code is active
+    // where the line starts and after each of its directives in turn (bit n
+    // for the n-th, at most 32). False when the pass noted none there. Kept
+    // after ReleaseParseData for the lines not wholly excluded that have an
+    // excluded part, which a listing shades directive by directive.
+    bool DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const;
+
     bool IsBlankLine(int Index) const;
     bool IsBlankOrCommentLine(int Index) const;
     bool IsCommentLine(int Index) const;
@@ -265,6 +272,8 @@ private:
     // Comments and directives return the line and position where the scan resumes.
     void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
+    // Notes the activity before and after a directive that starts on Line.
+    void NoteDirective(int Line, bool Before, bool After);
     // FirstView is the text after the opener on the start line: a view into
     // the shared text where the line had no text of its own, else FirstPart.
     bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
@@ -296,6 +305,13 @@ private:
     bool FScopedEnumsOn = false;
     TScopedEnumsArray FScopedEnums;
     TCodeLineStatusArray FStatus;
+    struct TDirectiveNote {
+        int Line;
+        bool StartActive;
+        std::uint8_t Count;
+        std::uint32_t After;
+    };
+    std::vector<TDirectiveNote> FDirectiveNotes;  // by line
     std::vector<TLineRef> FLines;
     std::deque<std::string> FOwnedStore;  // a deque: its strings never move
     std::vector<std::shared_ptr<const void>> FTexts;

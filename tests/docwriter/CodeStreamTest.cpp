@@ -127,13 +127,28 @@ TEST(CodeStream, NulAndControlCharactersAndBrokenUtf8GiveTheReplacementCharacter
     EXPECT_EQ(WellFormedError(text), "");
 }
 
-TEST(CodeStream, DefCommentKeepsItsLineEndsInOneSpan) {
+// Each line of a documentation comment is a line of its own, numbered, the
+// Def span reopened on it (as written, never "No"); a single line break
+// inside it would leave every later line numbered one short.
+TEST(CodeStream, DefCommentOpensDefOnEachOfItsLines) {
     THtmlCodeStream st(false, true, false, nullptr);
     st.Initialize(0);
     st.WriteDefComment("{* a\r\n<b> *}\r\n");
     EXPECT_EQ(Finished(st),
-              "<span><span class=\"Ln\">1     </span><span class=\"Def\">{* a\r\n&lt;b&gt; *}</span></span>\r\n"
-              "<span><span class=\"Ln\">2     </span></span>");
+              "<span><span class=\"Ln\">1     </span><span class=\"Def\">{* a</span></span>\r\n"
+              "<span><span class=\"Ln\">2     </span><span class=\"Def\">&lt;b&gt; *}</span></span>\r\n"
+              "<span><span class=\"Ln\">3     </span></span>");
+}
+
+// A multi-line string likewise: each of its lines numbered, "Str" reopened.
+TEST(CodeStream, MultiLineStringOpensStrOnEachOfItsLines) {
+    THtmlCodeStream st(false, true, false, nullptr);
+    st.Initialize(0);
+    st.WriteSymbol("'''\r\n  <a>\r\n  '''");
+    EXPECT_EQ(Finished(st),
+              "<span><span class=\"Ln\">1     </span><span class=\"Str\">'''</span></span>\r\n"
+              "<span><span class=\"Ln\">2     </span><span class=\"Str\">  &lt;a&gt;</span></span>\r\n"
+              "<span><span class=\"Ln\">3     </span><span class=\"Str\">  '''</span></span>");
 }
 
 }  // namespace

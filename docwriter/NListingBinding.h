@@ -1,0 +1,66 @@
+#pragma once
+// Which of the elements of one name that the model finds on a line an
+// identifier of a listing denotes. A location names a line only, so names
+// alike on one line (A.Port := Port) are told apart by where each stands:
+// after a dot a member of what stands before it, else first a local or
+// parameter, then a member of the class whose method holds the line. And a
+// call of a virtual or abstract method, which the model also notes on the
+// methods that override it, denotes the method of the class it is called
+// through.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsElement;
+class TAbsTypedElement;
+class TCodeHandler;
+struct TIdentifierSite;
+
+// The class of the method whose code holds a line, per module; made on
+// first use.
+class TEnclosingClasses {
+public:
+    explicit TEnclosingClasses(TCodeHandler& Handler) : FHandler(Handler) {}
+    // Nil outside the code of methods.
+    const TAbsTypedElement* At(const TLoc& Loc);
+
+private:
+    struct TSpan {
+        TExpandedLine Start, Stop;
+        const TAbsTypedElement* Class;
+    };
+    TCodeHandler& FHandler;
+    bool FMade = false;
+    std::unordered_map<TModIndex, std::vector<TSpan>> FSpans;
+};
+
+// The type whose members a name after Qualifier and a dot names: the
+// qualifier itself when it is a type, else its type; nil when unknown.
+const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);
+
+// The member the model notes as reached through Qualifier's reference at
+// Loc, when it has that name key; nil otherwise.
+TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey);
+
+// How well Elem fits the name where Site says it stands (lower is better).
+// StaticClass: the qualifier's type after a dot, else the class of the
+// method whose code holds the line (nil when none).
+int BindingRank(const TAbsElement* Elem, const TIdentifierSite& Site, const TLoc& Loc,
+                const TAbsTypedElement* StaticClass);
+
+// The method a call names when the model notes Method at the call: Method,
+// unless it belongs to a class below StaticClass, then the method of that
+// name among Named in StaticClass or its nearest ancestor (with as many
+// parameters, when there is one such).
+TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticClass,
+                          const std::vector<TAbsElement*>& Named);
+// Whether Method belongs to a class below StaticClass (CalledMethod may
+// then name another).
+bool IsBelowStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
+
+}  // namespace orl

@@ -1,0 +1,135 @@
+// Each identifier of a listing links to the element it names where it
+// stands: names alike on one line each to their own, calls of virtual,
+// abstract and overloaded methods to the method called, a declaration to
+// what it declares, in the spelling of the source.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "docwriter/NElementIds.h"
+#include "docwriter/NSiteBui_Source.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/ListingLineCheck.h"
+
+namespace orl {
+namespace {
+
+using testing_docwriter::kDocwriterFixtures;
+using testing_docwriter::WellFormedError;
+using testing_driver::TDriverRun;
+
+const std::string kBinding = kDocwriterFixtures + "listing/links/Binding.pas";
+
+// The unit listed once; links name the element's owner and name
+// ("TB.Port"), so a line's links can be read off its text.
+class ListingBinding : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Run = new TDriverRun(kBinding);
+        ASSERT_TRUE(Run->Run()) << Run->Error;
+        Run->Handler->ReleaseParseData();
+        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
+        ASSERT_NE(module, nullptr);
+        TElementIds ids;
+        TSourceExcerptOptions options;
+        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E) { return LinkOf(E); }, &ids);
+        Html = new std::string(excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(),
+                                                         module->DeclarationBeginsLoc(), true, false));
+        if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << *Html << "\n";
+    }
+    static void TearDownTestSuite() {
+        delete Html;
+        delete Run;
+        Html = nullptr;
+        Run = nullptr;
+    }
+
+    // "#Owner.Name@Line": the element, its owner and the line it is
+    // declared on (which tells overloads apart).
+    static std::string LinkOf(const TAbsElement* E) {
+        std::string name = E->Name();
+        if (E->IsAbsBaseElement())
+            if (const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+                owner != nullptr && E->IsMember())
+                name = owner->Name() + "." + name;
+        name += "@" + std::to_string(E->DeclarationBeginsLoc().Line + 1);
+        return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
+    }
+
+    // The HTML of listing line N.
+    static std::string Line(int N) {
+        const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
+        const std::size_t at = Html->find(start);
+        if (at == std::string::npos) return {};
+        const std::size_t end = Html->find("\r\n<span id=\"L", at);
+        return Html->substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
+    // The identifiers of listing line N in order: "Target:text" for a link,
+    // "-text" for a name without one.
+    static std::vector<std::string> Identifiers(int N) {
+        const std::string line = Line(N);
+        static const std::regex token(
+            "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
+        return found;
+    }
+
+    static TDriverRun* Run;
+    static std::string* Html;
+};
+TDriverRun* ListingBinding::Run = nullptr;
+std::string* ListingBinding::Html = nullptr;
+
+TEST_F(ListingBinding, ListsEveryLineAsItsSourceLine) {
+    EXPECT_EQ(WellFormedError(*Html), "");
+    const auto check = testing_listing::CheckListing(*Html, testing_listing::SourceLinesOf(ReadFileBytes(kBinding)));
+    EXPECT_EQ(check.Differing, 0u) << (check.Samples.empty() ? "" : check.Samples.front());
+}
+
+// Per line, every identifier in order with the element it links to.
+TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
+    struct TCase {
+        int Line;
+        std::vector<std::string> Identifiers;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        // Names alike on one line.
+        {57, {"-A", "TA.Port@12:Port", "-Port"}, "a member after the dot, the parameter without"},
+        {58, {"-A", "TA.Host@11:Host", "TB.FHost@17:FHost"}, "a field of the method's own class"},
+        {104, {"-Len", "-R", "TRec.Len@41:Len"}, "the local, then the record's field"},
+        {46, {"TBlobRec.blob@46:blob", "Blob@44:Blob"}, "the field declared, then its type"},
+        // Calls of virtual, abstract and overloaded methods.
+        {75, {"TBase.DoAbstract@27:DoAbstract"}, "an abstract method called in its class"},
+        {76, {"TBase.DoVirtual@28:DoVirtual"}, "a virtual method called in its class"},
+        {102, {"-B", "TBase.DoAbstract@27:DoAbstract"}, "an abstract method called through a variable"},
+        {77, {"TBase.Over@30:Over"}, "the overload of an Integer"},
+        {78, {"TBase.Over@31:Over"}, "the overload of a string"},
+        {105, {"-B", "TBase.Over@30:Over", "-Len"}, "an overload called through a variable"},
+        // Declarations, spellings and methods named like directive words.
+        {55, {"-Len", "-Integer"}, "a local's declaration"},
+        {20, {"TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "a parameter named like a property"},
+        {53, {"-TB", "TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "the same in the heading"},
+        {59, {"-len", "-Port"}, "a local as the source spells it"},
+        {103, {"-B", "TBase.DoVirtual@28:dovirtual"}, "a link as the source spells it"},
+        {21, {"TB.Write@21:Write", "-S"}, "a method named Write declared in its class"},
+        {60, {"TB.Write@21:Write", "-A", "TA.Host@11:Host"}, "a method named Write called"},
+        {64, {"-TB", "TB.Write@21:Write", "-S"}, "a method named Write implemented"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
+}
+
+}  // namespace
+}  // namespace orl
