@@ -5,6 +5,7 @@
 //   bench_scaling [units ...]        (default: 1000 10000)
 //   bench_scaling --long-routine [lines ...]   (default: 5000 10000 20000 40000)
 //   bench_scaling --overloads [count ...]      (default: 5000 10000 20000)
+//   bench_scaling --user-tags [count ...]      (default: 20000 40000 80000)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -29,6 +30,9 @@
 // implemented, and a routine calling 200 of them with variables and 200
 // with integer literals that rule out every record overload; timed as the
 // long routine is.
+//
+// With --user-tags each size is a project file holding that many user tags:
+// the time to read its options, and to write them back into it.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,6 +50,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "options/NOptions.h"
 #include "foundation/Exceptions.h"
 
 using namespace orl;
@@ -332,10 +337,47 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
     return error.empty() ? 0 : 1;
 }
 
+int TimeUserTags(const std::vector<int>& Sizes) {
+    std::vector<double> perKey;
+    for (const int count : Sizes) {
+        const fs::path file = fs::temp_directory_path() / "ortolane-scaling-tags.orp";
+        {
+            TQsProjectOptionsHandler made(file.string(), false);
+            made.SetDefaults();
+            for (int i = 1; i <= count; ++i)
+                made.ProjectOptions().UserTags.push_back("Tag" + std::to_string(i) + "=Value " + std::to_string(i));
+            made.WriteOptions();
+        }
+        TQsProjectOptionsHandler handler(file.string(), false);
+        const double readStart = CpuSeconds();
+        handler.ReadOptions();
+        const double readSeconds = CpuSeconds() - readStart;
+        handler.ProjectOptions().UserTags.back() += " changed";
+        const double writeStart = CpuSeconds();
+        handler.WriteOptions();
+        const double writeSeconds = CpuSeconds() - writeStart;
+        fs::remove(file);
+        std::printf("%8d user tags  read %8.3f s  write %8.3f s  %8.0f ns/tag%s\n", count, readSeconds, writeSeconds,
+                    (readSeconds + writeSeconds) * 1e9 / count,
+                    handler.ProjectOptions().UserTags.size() == static_cast<std::size_t>(count) ? "" : "  (tags lost)");
+        perKey.push_back((readSeconds + writeSeconds) / count);
+    }
+    if (perKey.size() > 1) {
+        const auto [low, high] = std::minmax_element(perKey.begin(), perKey.end());
+        std::printf("processor time per tag, largest / smallest: %.2f\n", *low > 0 ? *high / *low : 0.0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 && argv[1][0] == '-' ? argv[1] : "";
+    if (mode == "--user-tags") {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        return TimeUserTags(sizes.empty() ? std::vector<int>{20000, 40000, 80000} : sizes);
+    }
     const bool overloads = mode == "--overloads";
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine = mode == "--long-routine" || overloads;
