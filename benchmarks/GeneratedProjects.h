@@ -3,7 +3,9 @@
 // their size: a chain of calls, one routine calling many, a mesh of calls
 // (each routine calls the next five), a chain of units, a chain of classes
 // (each overriding its ancestor's virtual method),
-// statements nested in one routine, and routines nested in routines. Used by
+// statements nested in one routine, routines nested in routines, and one
+// variable referenced all over (each routine reads and writes it on ten
+// lines). Used by
 // the site-size benchmark and, at a small scale, by the tests of its bounds.
 //
 // Routines have the few lines of real ones (a comment, a local variable, a
@@ -17,7 +19,16 @@
 
 namespace orl::generated {
 
-enum class TShape { CallChain, FanOut, CallMesh, UnitChain, ClassChain, NestedStatements, NestedRoutines };
+enum class TShape {
+    CallChain,
+    FanOut,
+    CallMesh,
+    UnitChain,
+    ClassChain,
+    NestedStatements,
+    NestedRoutines,
+    HotVariable,
+};
 
 struct TShapeName {
     TShape Shape;
@@ -30,6 +41,7 @@ inline const std::vector<TShapeName>& AllShapes() {
         {TShape::CallMesh, "call mesh"},           {TShape::UnitChain, "unit chain"},
         {TShape::ClassChain, "class chain"},       {TShape::NestedStatements, "nested statements"},
         {TShape::NestedRoutines, "nested routines"},
+        {TShape::HotVariable, "hot variable"},
     };
     return Shapes;
 }
@@ -119,6 +131,14 @@ inline std::string WriteProject(TShape Shape, int N, const std::filesystem::path
             for (int I = N - 1; I >= 0; --I) {
                 Main += "begin\n  Next := Value + 1;\n";
                 if (I + 1 < N) Main += "  " + Name("P", I + 1) + "(Next);\n";
+                Main += "end;\n\n";
+            }
+            break;
+        case TShape::HotVariable:
+            Main += "var\n  Hot: Integer;\n\n";
+            for (int I = N - 1; I >= 0; --I) {
+                Main += "{ " + Name("P", I) + " adds to Hot. }\nprocedure " + Name("P", I) + "(Value: Integer);\nbegin\n";
+                for (int J = 0; J < 10; ++J) Main += "  Hot := Hot + Value;\n";
                 Main += "end;\n\n";
             }
             break;

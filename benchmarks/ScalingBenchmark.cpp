@@ -4,6 +4,8 @@
 //
 //   bench_scaling [units ...]        (default: 1000 10000)
 //   bench_scaling --long-routine [lines ...]   (default: 5000 10000 20000 40000)
+//   bench_scaling --overloads [count ...]      (default: 5000 10000 20000)
+//   bench_scaling --user-tags [count ...]      (default: 20000 40000 80000)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -22,6 +24,15 @@
 // counted once per line and loop), each parsed three times in a process of
 // its own for the least processor time; the last line printed gives
 // the largest time per line over the smallest.
+//
+// With --overloads each size is a unit declaring that many overloads of one
+// procedure (each taking a record type of its own, and one an Integer), all
+// implemented, and a routine calling 200 of them with variables and 200
+// with integer literals that rule out every record overload; timed as the
+// long routine is.
+//
+// With --user-tags each size is a project file holding that many user tags:
+// the time to read its options, and to write them back into it.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,6 +50,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "options/NOptions.h"
 #include "foundation/Exceptions.h"
 
 using namespace orl;
@@ -241,6 +253,26 @@ std::string WriteLongRoutine(const fs::path& Dir, int Lines) {
     return main.string();
 }
 
+std::string WriteOverloads(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlUnit.pas");
+    unit << "unit OvlUnit;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "); overload;\n";
+    unit << "procedure F(A: Integer); overload;\nprocedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << ");\nbegin\n  A.X;\nend;\n\n";
+    unit << "procedure F(A: Integer);\nbegin\nend;\n\nprocedure Run;\nvar\n";
+    const int calls = std::min(Count, 200), step = Count / calls;
+    for (int i = 0; i < calls; ++i) unit << "  V" << i * step << ": TR" << i * step << ";\n";
+    unit << "begin\n";
+    for (int i = 0; i < calls; ++i) unit << "  F(V" << i * step << ");\n  F(" << i << ");\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlMain.dpr";
+    std::ofstream(main) << "program OvlMain;\n\nuses\n  OvlUnit;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
 // Writes the project into Dir and returns the main file's path.
 std::string WriteProject(const fs::path& Dir, int Units) {
     fs::create_directories(Dir);
@@ -305,13 +337,56 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
     return error.empty() ? 0 : 1;
 }
 
+int TimeUserTags(const std::vector<int>& Sizes) {
+    std::vector<double> perKey;
+    for (const int count : Sizes) {
+        const fs::path file = fs::temp_directory_path() / "ortolane-scaling-tags.orp";
+        {
+            TQsProjectOptionsHandler made(file.string(), false);
+            made.SetDefaults();
+            for (int i = 1; i <= count; ++i)
+                made.ProjectOptions().UserTags.push_back("Tag" + std::to_string(i) + "=Value " + std::to_string(i));
+            made.WriteOptions();
+        }
+        TQsProjectOptionsHandler handler(file.string(), false);
+        const double readStart = CpuSeconds();
+        handler.ReadOptions();
+        const double readSeconds = CpuSeconds() - readStart;
+        handler.ProjectOptions().UserTags.back() += " changed";
+        const double writeStart = CpuSeconds();
+        handler.WriteOptions();
+        const double writeSeconds = CpuSeconds() - writeStart;
+        fs::remove(file);
+        std::printf("%8d user tags  read %8.3f s  write %8.3f s  %8.0f ns/tag%s\n", count, readSeconds, writeSeconds,
+                    (readSeconds + writeSeconds) * 1e9 / count,
+                    handler.ProjectOptions().UserTags.size() == static_cast<std::size_t>(count) ? "" : "  (tags lost)");
+        perKey.push_back((readSeconds + writeSeconds) / count);
+    }
+    if (perKey.size() > 1) {
+        const auto [low, high] = std::minmax_element(perKey.begin(), perKey.end());
+        std::printf("processor time per tag, largest / smallest: %.2f\n", *low > 0 ? *high / *low : 0.0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool longRoutine = argc > 1 && std::string(argv[1]) == "--long-routine";
+    const std::string mode = argc > 1 && argv[1][0] == '-' ? argv[1] : "";
+    if (mode == "--user-tags") {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        return TimeUserTags(sizes.empty() ? std::vector<int>{20000, 40000, 80000} : sizes);
+    }
+    const bool overloads = mode == "--overloads";
+    // Sizes of one file, each parsed three times for its least time.
+    const bool longRoutine = mode == "--long-routine" || overloads;
     std::vector<int> sizes;
-    for (int i = longRoutine ? 2 : 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = longRoutine ? std::vector<int>{5000, 10000, 20000, 40000} : std::vector<int>{1000, 10000};
+    for (int i = mode.empty() ? 1 : 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = overloads     ? std::vector<int>{5000, 10000, 20000}
+                : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
+                              : std::vector<int>{1000, 10000};
     int failures = 0;
     std::vector<double> perLine;
     for (const int units : sizes) {
@@ -323,7 +398,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path dir(made);
-        const std::string mainFile = longRoutine ? WriteLongRoutine(dir, units) : WriteProject(dir, units);
+        const std::string mainFile = overloads     ? WriteOverloads(dir, units)
+                                     : longRoutine ? WriteLongRoutine(dir, units)
+                                                   : WriteProject(dir, units);
         // One process per parse, so that peak memory is the size's own; the
         // long routine is parsed three times and its least time per line kept.
         double best = -1;

@@ -58,7 +58,9 @@ TFigures Run(generated::TShape Shape, int N, const fs::path& Work) {
     const fs::path project = Work / "Gen.orp";
     std::ofstream(project, std::ios::binary | std::ios::trunc)
         << "[General]\r\nOutputRootDir=" << (Work / "Output").string()
-        << "\r\nUseDefaultTemplates=0\r\nTemplatesDir=" << templates.string() << "\r\n[Project]\r\nPath=" << main
+        << "\r\nUseDefaultTemplates=0\r\nTemplatesDir=" << templates.string()
+        // The hot variable's page, with its table of references, is made only so.
+        << (Shape == generated::TShape::HotVariable ? "\r\nHyperlinkVariables=1" : "") << "\r\n[Project]\r\nPath=" << main
         << "\r\n";
     const auto start = std::chrono::steady_clock::now();
     TQsProjectHandler handler(project.string(), std::string(), nullptr, nullptr, nullptr, nullptr, std::string());

@@ -570,12 +570,77 @@ void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
     F.Push(Ctxt);
 }
 
+namespace {
+
+// The references past the table's rows, per module in the order met.
+class TMoreReferences {
+public:
+    void Add(const xmlNode* Loc, const std::string& ModId, long Line) {
+        auto [It, New] = FIndex.emplace(ModId, FModules.size());
+        if (New) FModules.push_back({Loc, 0, Line, Line});
+        TModule& M = FModules[It->second];
+        ++M.Rows;
+        M.FirstLine = std::min(M.FirstLine, Line);
+        M.LastLine = std::max(M.LastLine, Line);
+    }
+
+    // A row a module, up to MaxReferenceModuleRows, then one for the rest:
+    // the module's link, the range of the lines, and how many rows are left.
+    void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension) const {
+        std::size_t RestRows = 0;
+        for (std::size_t I = 0; I < FModules.size(); ++I) {
+            const TModule& M = FModules[I];
+            if (I >= MaxReferenceModuleRows) {
+                RestRows += M.Rows;
+                continue;
+            }
+            xmlNodePtr Tr = F.Element(nullptr, "tr", "more");
+            AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(M.Loc), Extension, false);
+            F.Text(F.Element(Tr, "td", "num"), M.FirstLine == M.LastLine || M.FirstLine < 0
+                                                    ? AttributeOr(M.Loc, "line")
+                                                    : std::to_string(M.FirstLine) + "-" + std::to_string(M.LastLine));
+            F.Text(F.Element(Tr, "td"), More(M.Rows) + " in the module's listing");
+        }
+        if (FModules.size() <= MaxReferenceModuleRows) return;
+        xmlNodePtr Tr = F.Element(nullptr, "tr", "more");
+        const std::size_t RestModules = FModules.size() - MaxReferenceModuleRows;
+        F.Text(F.Element(Tr, "td"), std::to_string(RestModules) + (RestModules == 1 ? " more module" : " more modules"));
+        F.Element(Tr, "td", "num");
+        F.Text(F.Element(Tr, "td"), More(RestRows) + " in their listings");
+    }
+
+private:
+    struct TModule {
+        const xmlNode* Loc;  // the first, for the module's link
+        std::size_t Rows;
+        long FirstLine, LastLine;  // -1 for no line
+    };
+    static std::string More(std::size_t Rows) {
+        return std::to_string(Rows) + (Rows == 1 ? " more reference" : " more references");
+    }
+
+    std::vector<TModule> FModules;
+    std::unordered_map<std::string, std::size_t> FIndex;
+};
+
+long LineNumberOf(const xmlNode* Loc) {
+    std::string Text;
+    if (!Attribute(Loc, "line", Text) || Text.empty() || Text.size() > 9 ||
+        !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+        return -1;
+    return std::stol(Text);
+}
+
+}  // namespace
+
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlNodeSetPtr Records = nullptr;
     std::string Extension;
     if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
     if (Records != nullptr) xmlXPathNodeSetSort(Records);
     TFragment F(Ctxt);
+    std::size_t Rows = 0;
+    TMoreReferences More;
     for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
         for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
             const xmlNode* Previous = nullptr;  // preceding-sibling::Loc[1]
@@ -595,6 +660,10 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 Previous = Loc;
                 PreviousItemId = std::move(ItemId);
                 if (Same) continue;
+                if (++Rows > MaxReferenceRows) {
+                    More.Add(Loc, AttributeOr(Loc, "modid"), LineNumberOf(Loc));
+                    continue;
+                }
                 xmlNodePtr Tr = F.Element(nullptr, "tr");
                 AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(Loc), Extension, false);
                 F.Text(F.Element(Tr, "td", "num"), AttributeOr(Loc, "line"));
@@ -603,6 +672,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true);
             }
         }
+    if (F.Ok()) More.AddRows(F, Ctxt, Extension);
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }

@@ -7,6 +7,7 @@
 
 #include <libxml/xpathInternals.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace orl {
@@ -74,7 +75,13 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // "tr" a reference (RefBy/Loc) but for one that repeats the module, line and
 // referring element of the reference before it: the module's link, the
 // line, and the qualified link of the element the reference is in; as a
-// fragment of them.
+// fragment of them. An element referenced all over a large project would
+// make a page of hundreds of megabytes: past MaxReferenceRows rows, the
+// rest are counted per module instead (class "more": the module's link, the
+// range of lines, how many), for at most MaxReferenceModuleRows modules and
+// one row for the modules after them.
+constexpr std::size_t MaxReferenceRows = 1000;
+constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
 }  // namespace orl

@@ -1040,13 +1040,12 @@ constexpr std::size_t PublishEvery = 256;
 void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     auto& Builder = *std::static_pointer_cast<TExportBuilder>(FBuilder);
-    std::string Joined;
-    std::string_view Text = Bytes;
-    if (!FPending.empty()) {
-        Joined.swap(FPending);
-        Joined.append(Bytes);
-        Text = Joined;
-    }
+    // A record longer than the pieces (one element referenced a million
+    // times) grows in place, and is scanned again only once it is twice as
+    // long as at its last scan: both keep its reading linear in its length.
+    const bool Held = !FPending.empty();
+    if (Held) FPending.append(Bytes);
+    const std::string_view Text = Held ? std::string_view(FPending) : Bytes;
     int Line = Ctxt->input->line;
     // The parser takes the rest from From on, at the line reached here.
     const auto HandRestOver = [&](std::size_t From) {
@@ -1064,9 +1063,15 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
             if (Text[I] == '\n') ++Lines;
         if (I + 1 >= N) break;
         if (Text[I] != '<' || Text[I + 1] == '/') return HandRestOver(Pos);
+        if (Held && Pos == 0 && !Last && N < FScanAgainAt) break;
         std::size_t Length = 0;
+        ++FNumRecordScans;
         const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch());
-        if (Scan == export_tree::TRecordScan::NeedMore) break;
+        if (Scan == export_tree::TRecordScan::NeedMore) {
+            FScanAgainAt = 2 * (N - Pos);
+            break;
+        }
+        FScanAgainAt = 0;
         if (Scan == export_tree::TRecordScan::Broken) return HandRestOver(Pos);
         Line += Lines;
         if (Scan == export_tree::TRecordScan::Foreign) {
@@ -1091,7 +1096,11 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     }
     if (Last) return HandRestOver(Pos);
     Ctxt->input->line = Line;
-    FPending.assign(Text.substr(Pos));
+    if (Held) {
+        FPending.erase(0, Pos);
+    } else {
+        FPending.assign(Text.substr(Pos));
+    }
 }
 
 void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {

@@ -180,6 +180,9 @@ public:
     const std::string& Name() const { return FName; }
     // The records built here from the text rather than read by the parser.
     std::size_t NumRecordsRead() const { return FNumRecordsRead; }
+    // How often a record was scanned for its end: once each, and a few times
+    // more for one longer than the pieces.
+    std::size_t NumRecordScans() const { return FNumRecordScans; }
 
 private:
     void Parse(std::string_view Bytes, bool Last);
@@ -202,7 +205,9 @@ private:
     bool FReadRecords;
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
+    std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again
     std::size_t FNumRecordsRead = 0;
+    std::size_t FNumRecordScans = 0;
     bool FWasStopped = false;
     bool FFinished = false;
 };

@@ -12,17 +12,6 @@
 namespace orl {
 namespace {
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string Trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -84,8 +73,8 @@ TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) 
 void TMemIniFile::Load() {
     if (FFileName.empty() || !FileExists(FFileName)) return;
     TSection* current = nullptr;
-    std::vector<TEntry>* lines = nullptr;  // where the lines of the current section go
-    const auto dropTrailingEmptyLines = [](std::vector<TEntry>* entries) {
+    TEntries* lines = nullptr;  // where the lines of the current section go
+    const auto dropTrailingEmptyLines = [](TEntries* entries) {
         // GetStrings ends each section with one empty line of its own.
         while (entries && !entries->empty() && entries->back().Kind == TLineKind::Comment &&
                entries->back().Name.empty())
@@ -102,7 +91,7 @@ void TMemIniFile::Load() {
             dropTrailingEmptyLines(lines);
             const std::string name = Trim(line.substr(1, line.size() - 2));
             current = FindSection(name);  // a repeated section adds to the first
-            if (!current) current = &FSections.emplace_back(TSection{name, {}, {}});
+            if (!current) current = &AddSection(name);
             lines = &current->Entries;
             continue;
         }
@@ -111,25 +100,41 @@ void TMemIniFile::Load() {
         if (eq == std::string::npos)
             current->Entries.push_back({line, {}, TLineKind::Text});
         else
-            current->Entries.push_back({Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), TLineKind::Key});
+            AddKey(*current, current->Entries.end(),
+                   {Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), TLineKind::Key});
     }
     dropTrailingEmptyLines(lines);
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) const {
-    for (const auto& s : FSections)
-        if (EqualsNoCase(s.Name, name)) return &s;
-    return nullptr;
+    const auto it = FSectionIndex.find(AsciiUpperCase(name));
+    return it == FSectionIndex.end() ? nullptr : &*it->second;
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) {
     return const_cast<TSection*>(std::as_const(*this).FindSection(name));
 }
 
+TMemIniFile::TSection& TMemIniFile::AddSection(const std::string& name) {
+    FSections.push_back(TSection{name, {}, {}, {}, 0});
+    FSectionIndex.emplace(AsciiUpperCase(name), std::prev(FSections.end()));
+    return FSections.back();
+}
+
+TMemIniFile::TEntries::iterator TMemIniFile::FindEntry(TSection& section, const std::string& ident) {
+    const auto it = section.Keys.find(AsciiUpperCase(ident));
+    return it == section.Keys.end() ? section.Entries.end() : it->second.front();
+}
+
 const TMemIniFile::TEntry* TMemIniFile::FindEntry(const TSection& section, const std::string& ident) {
-    for (const auto& e : section.Entries)
-        if (e.Kind == TLineKind::Key && EqualsNoCase(e.Name, ident)) return &e;
-    return nullptr;
+    const auto it = section.Keys.find(AsciiUpperCase(ident));
+    return it == section.Keys.end() ? nullptr : &*it->second.front();
+}
+
+void TMemIniFile::AddKey(TSection& section, TEntries::iterator at, TEntry entry) {
+    const std::string key = AsciiUpperCase(entry.Name);
+    if (entry.Floating) ++section.FloatingCount;
+    section.Keys[key].push_back(section.Entries.insert(at, std::move(entry)));
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -151,38 +156,38 @@ bool TMemIniFile::ReadBool(const std::string& section, const std::string& ident,
 void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
     const std::string sectionName = SingleLine(section), name = SingleLine(ident);
     TSection* s = FindSection(sectionName);
-    if (!s) s = &FSections.emplace_back(TSection{sectionName, {}, {}});
-    std::vector<TEntry>& entries = s->Entries;
-    if (auto* e = const_cast<TEntry*>(FindEntry(*s, name))) {
+    if (!s) s = &AddSection(sectionName);
+    TEntries& entries = s->Entries;
+    if (const auto e = FindEntry(*s, name); e != entries.end()) {
         e->Value = SingleLine(value);
         s->LastWritten = name;
-        if (e->Floating) return;
+        if (e->Floating || s->FloatingCount == 0) return;
         // Keys written before this one that had no place yet go right above
         // it, and above the comment lines that speak of it.
-        std::vector<TEntry> floating;
+        TEntries floating;
         for (auto it = entries.begin(); it != entries.end();) {
+            const auto next = std::next(it);
             if (it->Floating) {
-                floating.push_back(std::move(*it));
-                floating.back().Floating = false;
-                it = entries.erase(it);
-            } else {
-                ++it;
+                it->Floating = false;
+                floating.splice(floating.end(), entries, it);
             }
+            it = next;
         }
-        if (floating.empty()) return;
-        std::size_t at = static_cast<std::size_t>(FindEntry(*s, name) - entries.data());
-        while (at > 0 && entries[at - 1].Kind == TLineKind::Comment && !entries[at - 1].Name.empty()) --at;
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(floating.begin()),
-                       std::make_move_iterator(floating.end()));
+        auto at = e;
+        while (at != entries.begin() && std::prev(at)->Kind == TLineKind::Comment && !std::prev(at)->Name.empty())
+            --at;
+        entries.splice(at, floating);
+        s->FloatingCount = 0;
         return;
     }
     TEntry entry{name, SingleLine(value), TLineKind::Key, true};
-    std::size_t at = entries.size();
-    if (const TEntry* last = s->LastWritten.empty() ? nullptr : FindEntry(*s, s->LastWritten)) {
-        at = static_cast<std::size_t>(last - entries.data()) + 1;
+    auto at = entries.end();
+    if (const auto last = s->LastWritten.empty() ? entries.end() : FindEntry(*s, s->LastWritten);
+        last != entries.end()) {
+        at = std::next(last);
         entry.Floating = last->Floating;
     }
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    AddKey(*s, at, std::move(entry));
     s->LastWritten = name;
 }
 
@@ -243,23 +248,22 @@ bool TMemIniFile::ValueExists(const std::string& section, const std::string& ide
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it) {
-        if (EqualsNoCase(it->Name, section)) {
-            FSections.erase(it);
-            return;
-        }
-    }
+    const auto it = FSectionIndex.find(AsciiUpperCase(section));
+    if (it == FSectionIndex.end()) return;
+    FSections.erase(it->second);
+    FSectionIndex.erase(it);
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
     TSection* s = FindSection(section);
     if (!s) return;
-    for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it) {
-        if (it->Kind == TLineKind::Key && EqualsNoCase(it->Name, ident)) {
-            s->Entries.erase(it);
-            return;
-        }
-    }
+    const auto key = s->Keys.find(AsciiUpperCase(ident));
+    if (key == s->Keys.end()) return;
+    std::vector<TEntries::iterator>& same = key->second;
+    if (same.front()->Floating) --s->FloatingCount;
+    s->Entries.erase(same.front());
+    same.erase(same.begin());
+    if (same.empty()) s->Keys.erase(key);
 }
 
 std::vector<std::string> TMemIniFile::GetStrings() const {

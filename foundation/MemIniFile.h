@@ -8,8 +8,11 @@
 // order keeps that order when it gains keys. UpdateFile
 // writes the copy back; nothing else touches the file.
 
+#include <cstddef>
+#include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/StringList.h"
@@ -87,20 +90,31 @@ private:
         // goes above that.
         bool Floating = false;
     };
+    using TEntries = std::list<TEntry>;  // stable positions: the key index points into it
     struct TSection {
         std::string Name;
-        std::vector<TEntry> Entries;
+        TEntries Entries;
+        // Per key name (upper case) its entries in file order: the first is
+        // the one read and written; more come only from a file that repeats
+        // a key. Keeps reads and writes of a large section linear overall.
+        std::unordered_map<std::string, std::vector<TEntries::iterator>> Keys;
         std::string LastWritten;  // the key written last, where the next new key goes
+        std::size_t FloatingCount = 0;
     };
+    using TSections = std::list<TSection>;
 
     const TSection* FindSection(const std::string& name) const;
     TSection* FindSection(const std::string& name);
+    TSection& AddSection(const std::string& name);
+    static TEntries::iterator FindEntry(TSection& section, const std::string& ident);
     static const TEntry* FindEntry(const TSection& section, const std::string& ident);
+    static void AddKey(TSection& section, TEntries::iterator at, TEntry entry);
     void Load();
 
     std::string FFileName;
     TTextEncoding FEncoding = TTextEncoding::Ansi;
-    std::vector<TSection> FSections;
+    TSections FSections;
+    std::unordered_map<std::string, TSections::iterator> FSectionIndex;  // by upper-case name
     std::vector<std::string> FLeadingComments;  // above the first section
 };
 

@@ -280,10 +280,14 @@ void TBaseCodeParser::PopSubProg(bool PopLocals) {
     if (sub != nullptr && !sub->IsExternal()) {
         sub->SetCodeEndsLoc(Location());
         if (IParserSourceModule* module = SourceModule()) {
+            // A routine is listed once, when its block begins: the one ending
+            // is the last listed or, for one holding routines, a few before
+            // it. From the end, a unit of thousands of routines is not walked
+            // once for each.
             auto& withCode = module->SubWithCode();
-            const auto found = std::find(withCode.begin(), withCode.end(), sub);
-            if (found != withCode.end()) {
-                const auto index = static_cast<std::size_t>(found - withCode.begin());
+            const auto found = std::find(withCode.rbegin(), withCode.rend(), sub);
+            if (found != withCode.rend()) {
+                const auto index = static_cast<std::size_t>(withCode.rend() - found) - 1;
                 if (index < module->SubCodeEnds().size()) module->SubCodeEnds()[index] = ctx.CurrLine();
             }
         }

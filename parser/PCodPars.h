@@ -24,6 +24,7 @@
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
 #include "parser/POverloa.h"
+#include "parser/POverloadIndex.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
 #include "parser/PWithStk.h"
@@ -238,6 +239,7 @@ protected:
 
     TCodeStructures FStructures;
     TOverloadCallsStack FOverloadCalls;
+    mutable TOverloadIndex FOverloadIndex;  // FOverloaded by name and owner
     void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
     void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
     // The routine's own name (after its qualifiers) that

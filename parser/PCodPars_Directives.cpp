@@ -25,11 +25,10 @@ void TCodeParser::AddDirective(TAbsElement* Element, TDirective Directive) {
 // Operators only overload operators of the same name: an Add never links to
 // a Subtract, though both are operators of one record.
 void TCodeParser::LinkOverload(TAbsSubprog* Routine) {
-    const TList& list = FOverloaded->L();
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        auto* other = static_cast<TAbsSubprog*>(list.Get(i));
-        if (other == Routine || other->NameKey() != Routine->NameKey() || other->Owner() != Routine->Owner())
-            continue;
+    const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
+    for (auto it = group.rbegin(); it != group.rend(); ++it) {
+        TAbsSubprog* other = *it;
+        if (other == Routine) continue;
         Routine->SetOverloads(other);
         other->SetOverloadedBy(Routine);
         return;
@@ -78,7 +77,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
         AddDirective(Routine, pdNoReturn);
         break;
     case sOverload:
-        if (Routine != nullptr && FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
+        if (Routine != nullptr && !FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
         AddDirective(Routine, pdOverload);
         break;
     case sPlatform:

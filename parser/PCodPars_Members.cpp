@@ -276,7 +276,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             break;
         case sOverload:
             require(owner != ktDispInterface, syntax_error::OverloadInDispInterface);
-            if (FOverloaded->IndexOf(Routine) < 0) FOverloaded->Add(Routine);
+            if (!FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
             AddDirective(Routine, pdOverload);
             break;
         case sOverride:

@@ -19,16 +19,19 @@
 namespace orl {
 namespace {
 
-void Pack(std::vector<TAbsSubprog*>& List) { List.erase(std::remove(List.begin(), List.end(), nullptr), List.end()); }
-
-int Remaining(const std::vector<TAbsSubprog*>& List) {
-    return static_cast<int>(std::count_if(List.begin(), List.end(), [](const TAbsSubprog* s) { return s != nullptr; }));
+// The candidates left are counted as they are dropped, not counted again at
+// each drop: a call that rules out thousands of overloads one by one stays
+// linear in their number.
+void Pack(std::vector<TAbsSubprog*>& List, std::size_t& Left) {
+    List.erase(std::remove(List.begin(), List.end(), nullptr), List.end());
+    Left = List.size();
 }
 
-// Drops candidate i unless it is the last one left.
-bool Drop(std::vector<TAbsSubprog*>& List, std::size_t I) {
-    if (Remaining(List) <= 1) return false;
+// Drops candidate i (one still in) unless it is the last one left.
+bool Drop(std::vector<TAbsSubprog*>& List, std::size_t& Left, std::size_t I) {
+    if (Left <= 1) return false;
     List[I] = nullptr;
+    --Left;
     return true;
 }
 
@@ -82,17 +85,19 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     };
     if (candidates.size() == 1) return finish(candidates[0]);
 
+    std::size_t left = 0;
+    Pack(candidates, left);
     // Argument forms: a var or out parameter takes only an identifier.
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         TAbsSubprog* sub = candidates[c];
         const int required = std::min(sub->NumRequiredParameters(), numArgs);
         for (int i = 0; i < required; ++i)
             if (sub->GetParam(i)->AnyVarOrOut() && params[static_cast<std::size_t>(i)]->DataType() != tpIdentifier) {
-                Drop(candidates, c);
+                Drop(candidates, left, c);
                 break;
             }
     }
-    Pack(candidates);
+    Pack(candidates, left);
 
     // Literal arguments.
     if (candidates.size() > 1) {
@@ -120,10 +125,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 default:
                     break;
                 }
-                if (drop && Drop(candidates, c)) break;
+                if (drop && Drop(candidates, left, c)) break;
             }
         }
-        Pack(candidates);
+        Pack(candidates, left);
     }
 
     // Type kinds, sizes and exact matches.
@@ -151,7 +156,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
                                                                           KindSizeInBytes(paramKind, Target())));
                     if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
-                        kind != ktUnknown && paramKind != ktUnknown && Drop(candidates, c)) {
+                        kind != ktUnknown && paramKind != ktUnknown && Drop(candidates, left, c)) {
                         dropped = true;
                         break;
                     }
@@ -167,7 +172,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             if (!dropped && exact) result = sub;
         }
         if (result != nullptr) return finish(result);
-        Pack(candidates);
+        Pack(candidates, left);
     }
 
     // Similar sizes.
@@ -180,10 +185,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             for (std::size_t c = 0; c < candidates.size(); ++c) {
                 TAbsSubprog* sub = candidates[c];
                 if (sub != nullptr && i < sub->NumParameters() && !sub->GetParam(i)->HasFlag(efFlag2))
-                    Drop(candidates, c);
+                    Drop(candidates, left, c);
             }
         }
-        Pack(candidates);
+        Pack(candidates, left);
     }
 
     // Distance: the smallest score, the earlier on a tie.
@@ -267,23 +272,23 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
 
 void TCodeParser::CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const {
     if (Routine == nullptr || !FOverloaded) return;
-    for (int i = 0; i < FOverloaded->Count(); ++i) {
-        auto* other = static_cast<TAbsSubprog*>(FOverloaded->Get(i));
-        if (other != nullptr && other->NameKey() == Routine->NameKey() && other->Owner() == Routine->Owner() &&
-            !other->IsImplemented())
-            List.push_back(other);
-    }
+    const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
+    for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine); i < group.size(); ++i)
+        if (!group[i]->IsImplemented()) List.push_back(group[i]);
 }
 
 TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
     TAbsSubprog* found = nullptr;
     const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
-    if (Routine != nullptr && FOverloaded)
-        for (int i = 0; i < FOverloaded->Count() && found == nullptr; ++i) {
-            auto* other = static_cast<TAbsSubprog*>(FOverloaded->Get(i));
-            if (other == nullptr || other->Implemented() || other->NameKey() != Routine->NameKey() ||
-                !other->SameOwner(Routine) || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams())
+    if (Routine != nullptr && FOverloaded) {
+        // Only routines of its name and owner that are not implemented yet
+        // can be the one declared.
+        const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
+        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
+             i < group.size() && found == nullptr; ++i) {
+            TAbsSubprog* other = group[i];
+            if (other->Implemented() || other->NameKey() != Routine->NameKey() || !other->SameOwner(Routine) ||
+                other->NumParameters() != numParams || other->NumGenericParams() != Routine->NumGenericParams())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {
@@ -292,6 +297,7 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
             }
             if (same) found = other;
         }
+    }
     if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
     return found;
 }

@@ -35,13 +35,9 @@ void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) { ParseRoutineDecl
 
 bool TCodeParser::HasOverloadSibling(const TAbsSubprog* Routine) const {
     if (Routine == nullptr || !FOverloaded) return false;
-    int count = 0;
-    for (int i = 0; i < FOverloaded->Count(); ++i) {
-        const auto* other = static_cast<const TAbsSubprog*>(FOverloaded->Get(i));
-        if (other != nullptr && other->NameKey() == Routine->NameKey() && other->Owner() == Routine->Owner() &&
-            other->IsExactlyOperator() == Routine->IsExactlyOperator())
-            ++count;
-    }
+    const TList& list = FOverloaded->L();
+    const std::size_t count = Routine->IsExactlyOperator() ? FOverloadIndex.NumOperators(list, Routine)
+                                                           : FOverloadIndex.NumOthers(list, Routine);
     return count > 1;
 }
 
@@ -271,9 +267,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                     firstSemicolon = false;
                     if (HasOverloadSibling(routine)) {
                         // The declaration whose parameters this implementation repeats.
-                        std::vector<TAbsSubprog*> unimplemented;
-                        CollectUnimplementedOverloads(routine, unimplemented);
-                        if (!unimplemented.empty())
+                        if (FOverloadIndex.FirstUnimplemented(FOverloaded->L(), routine) != nullptr)
                             if (TAbsSubprog* declared = FindDeclaredOverload(routine)) {
                                 ChangeSubProg(declared);
                                 routine = declared;

@@ -498,6 +498,15 @@ std::string LargeExport() {
     return Text + "</Items>\r\n";
 }
 
+// An export whose one record of references is much longer than a piece.
+std::string LongRecordExport() {
+    std::string Text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items>\r\n  <Item kind=\"Module\" id=\"1\" link=\"1\">"
+                       "<Name>U</Name></Item>\r\n  <Item kind=\"Variable\" id=\"2\" modid=\"1\"><Name>Hot</Name><RefBy>";
+    for (int Line = 1; Text.size() < (std::size_t{1} << 20); ++Line)
+        Text += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"><Item id=\"1\"/></Loc>";
+    return Text + "</RefBy></Item>\r\n  <Item kind=\"Type\" id=\"3\" modid=\"1\"><Name>T</Name></Item>\r\n</Items>\r\n";
+}
+
 std::unique_ptr<TXmlExportLoader> FedInPieces(const std::string& Text, std::size_t Piece, const std::string& Name,
                                               std::function<bool()> Stopped = {}) {
     auto Loader = std::make_unique<TXmlExportLoader>(Name, std::move(Stopped));
@@ -518,9 +527,11 @@ TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
     };
     const std::string Large = LargeExport();
     const std::string Small = SmallExport;
+    const std::string Long = LongRecordExport();
     for (const Case& C : {Case{"small, byte by byte", Small, 1}, Case{"small, three bytes", Small, 3},
                           Case{"small, whole", Small, Small.size()}, Case{"without byte-order mark", Small.substr(3), 2},
-                          Case{"large, odd pieces", Large, 4099}, Case{"large, whole", Large, Large.size()}}) {
+                          Case{"large, odd pieces", Large, 4099}, Case{"large, whole", Large, Large.size()},
+                          Case{"a record over many pieces", Long, 1000}}) {
         SCOPED_TRACE(C.Name);
         WriteFileBytes(Dir + "run.xml", C.Text);
         const auto FromFile = TXmlExportDocument::LoadFromFile(Dir + "run.xml", [] { return false; });
@@ -537,6 +548,17 @@ TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
         EXPECT_EQ(XsltTransform(*Loaded, Stylesheet("1"), Dir + "Module.xsl"),
                   XsltTransform(*FromFile, Stylesheet("1"), Dir + "Module.xsl"));
     }
+}
+
+// A record cut over a thousand pieces is scanned for its end again only
+// once it has doubled since the last scan, not once a piece: reading it stays
+// linear in its length.
+TEST(XmlExportLoader, ARecordLongerThanThePiecesIsScannedAFewTimes) {
+    const std::string Long = LongRecordExport();
+    const auto Loader = FedInPieces(Long, 1000, "run.xml");
+    ASSERT_NE(Loader->Finish(), nullptr);
+    EXPECT_EQ(Loader->NumRecordsRead(), 3u);
+    EXPECT_LE(Loader->NumRecordScans(), 3u + 20u);
 }
 
 TEST(XmlExportLoader, ABrokenExportFailsAsItsFileAndAStopEndsTheLoading) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "docwriter/GSiteRows.h"
 #include "docwriter/GTagDoc.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "tests/docwriter/SiteTestSupport.h"
@@ -275,6 +276,74 @@ TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplate) {
     EXPECT_NE(Expected.find("<td><a href=\"1.htm\">UMain</a></td><td class=\"num\">10</td><td><a href=\"13.htm\">Alpha.Paint</a></td>"),
               std::string::npos);
     EXPECT_NE(Expected.find("<td>-</td><td class=\"num\">11</td><td></td>"), std::string::npos);
+}
+
+// An element referenced from everywhere: the first MaxReferenceRows rows as
+// ever, then a row per module for the rest (its lines' range and count), and
+// past MaxReferenceModuleRows modules one row for all the others.
+TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
+    struct TCase {
+        const char* Name;
+        std::size_t ExtraModules;  // modules 3 ... with one reference each, after those of UMain and UOther
+        std::size_t Rows, MoreRows;
+        std::vector<const char*> Parts;
+    };
+    const std::size_t Max = MaxReferenceRows;
+    const TCase Cases[] = {
+        {"the bound exactly", 0, Max, 0, {}},
+        {"two modules past the bound",
+         1,
+         Max,
+         3,
+         {"<tr class=\"more\"><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">5-2000</td>"
+          "<td>4 more references in the module's listing</td></tr>",
+          "<tr class=\"more\"><td>UOther</td><td class=\"num\">7</td><td>1 more reference in the module's listing</td></tr>",
+          "<tr class=\"more\"><td>M3</td><td class=\"num\">9</td>"}},
+        {"more modules than module rows",
+         MaxReferenceModuleRows,
+         Max,
+         MaxReferenceModuleRows + 1,
+         {"<tr class=\"more\"><td>2 more modules</td><td class=\"num\"></td><td>2 more references in their listings</td></tr>"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // UMain's lines 1 ... Max, a read and a write on each (one row), then
+        // past the bound its lines 2000 and 5, a line of UOther between them.
+        std::string Locs;
+        for (std::size_t Line = 1; Line <= Max; ++Line)
+            for (int Twice = 0; Twice < 2; ++Twice)
+                Locs += "<Loc modid=\"1\" line=\"" + std::to_string(Line) + "\"><Item id=\"13\"/></Loc>";
+        std::string Modules;
+        if (C.ExtraModules > 0) {
+            Locs += "<Loc modid=\"1\" line=\"2000\"/><Loc modid=\"1\" line=\"2000\"><Item id=\"13\"/></Loc>"
+                    "<Loc modid=\"2\" line=\"7\"/><Loc modid=\"1\" line=\"5\"/><Loc modid=\"1\" line=\"6\"/>";
+            for (std::size_t M = 3; M < 3 + C.ExtraModules; ++M) {
+                Modules += "<Item kind=\"Module\" id=\"" + std::to_string(M) + "\"><Name>M" + std::to_string(M) +
+                           "</Name></Item>";
+                Locs += "<Loc modid=\"" + std::to_string(M) + "\" line=\"9\"/>";
+            }
+        }
+        const std::string Export = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Items>"
+                                   "<Item kind=\"Module\" id=\"1\" link=\"1\"><Name>UMain</Name></Item>"
+                                   "<Item kind=\"Module\" id=\"2\"><Name>UOther</Name></Item>" +
+                                   Modules +
+                                   "<Item kind=\"Procedure\" id=\"13\" link=\"1\" modid=\"1\"><Name>Paint</Name></Item>"
+                                   "<Item kind=\"Variable\" id=\"20\" link=\"1\" modid=\"1\"><Name>Hot</Name><RefBy>" +
+                                   Locs + "</RefBy></Item></Items>";
+        auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+        const std::string Page =
+            TXslStylesheet::Compile(Sheet("<table><xsl:call-template name=\"refby\"><xsl:with-param name=\"r\" "
+                                          "select=\"/Items/Item[@id = '20']\"/></xsl:call-template></table>"
+                                          "</xsl:template>" +
+                                          std::string(FunctionRefBy) + FunctionLinks +
+                                          "<xsl:template name=\"unused\">"),
+                                    "/tmp/Index.xsl")
+                ->Transform(*Doc);
+        EXPECT_EQ(Occurrences(Page, "<tr>"), C.Rows);
+        EXPECT_EQ(Occurrences(Page, "<tr class=\"more\">"), C.MoreRows);
+        EXPECT_NE(Page.find("<td class=\"num\">" + std::to_string(Max) + "</td>"), std::string::npos);
+        for (const char* Part : C.Parts) EXPECT_NE(Page.find(Part), std::string::npos) << Part;
+    }
 }
 
 TEST(SiteRows, AWrongCallFailsTheTransformation) {

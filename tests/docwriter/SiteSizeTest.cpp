@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "benchmarks/GeneratedProjects.h"
+#include "docwriter/GSiteRows.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -278,4 +279,35 @@ TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
     // Four times the names: about four times the site, not sixteen.
     EXPECT_LT(static_cast<double>(Sizes[1]), 6.0 * static_cast<double>(Sizes[0]));
     fs::remove_all(Folder);
+}
+
+TEST(SiteSize, AVariableReferencedAllOverKeepsItsPageSmall) {
+    // Each routine writes Hot on ten lines: 1,500 and 3,000 rows. The page
+    // lists the first MaxReferenceRows and counts the rest in one row for the
+    // program, so twice the references leave it the same size but for that
+    // count and the longer names of the routines listed.
+    std::vector<std::string> Pages;
+    for (const int Routines : {150, 300}) {
+        const std::string Folder = FreshFolder("size_hot_src");
+        TSiteRun S("size_hot", generated::WriteProject(generated::TShape::HotVariable, Routines, Folder));
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build();
+        std::string Page;
+        for (const auto& E : fs::directory_iterator(S.Site))
+            if (E.path().extension() == ".htm") {
+                std::string Text = ReadFileBytes(E.path().string());
+                if (Text.find("<p class=\"kind\">Variable</p><h1>Hot</h1>") != std::string::npos) Page = std::move(Text);
+            }
+        ASSERT_NE(Page, "");
+        EXPECT_EQ(HtmlErrors(Page), "");
+        const std::string Table = Page.substr(Page.find("<h2>Referenced</h2>"));
+        EXPECT_EQ(Occurrences(Table, "<tr><td>"), MaxReferenceRows);
+        EXPECT_EQ(Occurrences(Table, "<tr class=\"more\">"), 1u);
+        EXPECT_NE(Table.find(std::to_string(Routines * 10 - MaxReferenceRows) + " more references in the module's listing"),
+                  std::string::npos);
+        Pages.push_back(Page);
+        fs::remove_all(S.Root);
+        fs::remove_all(Folder);
+    }
+    EXPECT_LT(Pages[1].size(), Pages[0].size() * 21 / 20);
 }

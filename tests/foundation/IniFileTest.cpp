@@ -143,6 +143,17 @@ TEST(IniFile, RepeatedSectionsMergeAndTheFirstKeyWins) {
     EXPECT_FALSE(ini.ValueExists("", "orphan"));
     ini.WriteString("A", "K", "9");
     EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[A]", "k=9", "k=2", "j=3", ""}));
+    // Deleting a repeated key deletes the first; the next one then answers.
+    ini.DeleteKey("a", "K");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "2");
+    ini.DeleteKey("A", "k");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+    // An erased section is gone under any letter case and comes back empty.
+    ini.EraseSection("a");
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_FALSE(ini.ValueExists("A", "j"));
+    ini.WriteString("a", "j", "4");
+    EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[a]", "j=4", ""}));
 }
 
 // A file edited in place keeps its comments and empty lines, and keys that
@@ -151,7 +162,8 @@ TEST(IniFile, CommentsStayAndNewKeysGoAmongTheirNeighbours) {
     struct TCase {
         const char* Name;
         const char* Before;
-        std::vector<std::pair<const char*, const char*>> Writes;  // section "S" unless "T:" in front
+        // Section "S" unless "T:" in front; "-" in front deletes the key.
+        std::vector<std::pair<const char*, const char*>> Writes;
         const char* After;
     };
     const TCase cases[] = {
@@ -171,6 +183,10 @@ TEST(IniFile, CommentsStayAndNewKeysGoAmongTheirNeighbours) {
          "[S]\r\nx=1\r\n; last\r\n\r\n[T]\r\ny=2\r\n\r\n",
          {{"a", "1"}, {"T:y", "3"}, {"b", "2"}},
          "[S]\r\nx=1\r\n; last\r\na=1\r\nb=2\r\n\r\n[T]\r\ny=3\r\n\r\n"},
+        {"new keys after the key written last was deleted go at the end, until a known key places them",
+         "[S]\r\na=1\r\n; of c\r\nc=3\r\n\r\n",
+         {{"b", "2"}, {"-b", ""}, {"d", "4"}, {"e", "5"}, {"c", "3"}},
+         "[S]\r\na=1\r\nd=4\r\ne=5\r\n; of c\r\nc=3\r\n\r\n"},
         {"a line without \"=\" and a key before any section",
          "orphan=1\r\n; top\r\n[S]\r\nodd line\r\na=1\r\n",
          {{"a", "2"}},
@@ -184,6 +200,7 @@ TEST(IniFile, CommentsStayAndNewKeysGoAmongTheirNeighbours) {
             for (const auto& [key, value] : c.Writes) {
                 const std::string k = key;
                 if (k.rfind("T:", 0) == 0) ini.WriteString("T", k.substr(2), value);
+                else if (k.rfind("-", 0) == 0) ini.DeleteKey("S", k.substr(1));
                 else ini.WriteString("S", k, value);
             }
         }

@@ -181,6 +181,57 @@ TEST_F(DeclarationLinks, OverloadsLinkRoutinesOfOneNameAndOwner) {
     EXPECT_FALSE(sub->IsOverloaded());
 }
 
+// Each implementation of an overload is matched to the declaration with its
+// parameters, whatever the order of the implementations and whatever other
+// overloads (another name, another owner) are declared among them.
+TEST_F(DeclarationLinks, OverloadImplementationsFindTheirDeclarationsInAnyOrder) {
+    Parse("unit U;\n\ninterface\n\n"
+          "procedure F(A: Integer); overload;\n"
+          "procedure G(A: Integer); overload;\n"
+          "procedure F(A: string); overload;\n"
+          "procedure F(A: Double); overload;\n"
+          "type\n"
+          "  T = class\n"
+          "    procedure F(A: Integer); overload;\n"
+          "    procedure F(A: string); overload;\n"
+          "  end;\n"
+          "procedure F(A, B: Integer); overload;\n"
+          "procedure G(A: string); overload;\n"
+          "\nimplementation\n\n"
+          "procedure F(A: Double); begin end;\n"
+          "procedure T.F(A: string); begin end;\n"
+          "procedure G(A: string); begin end;\n"
+          "procedure F(A, B: Integer); begin end;\n"
+          "procedure F(A: Integer); begin end;\n"
+          "procedure T.F(A: Integer); begin end;\n"
+          "procedure G(A: Integer); begin end;\n"
+          "procedure F(A: string); begin end;\n"
+          "\nend.\n");
+    // The row of each declaration's implementation (rows count from 1).
+    const struct {
+        TIdList* List;
+        const char* Name;
+        int Nth;
+        int ImplementedAt;
+    } Expected[] = {
+        {Ids().ProcsList.get(), "F", 0, 23},       {Ids().ProcsList.get(), "G", 0, 25},
+        {Ids().ProcsList.get(), "F", 1, 26},       {Ids().ProcsList.get(), "F", 2, 19},
+        {Ids().StrucProcsList.get(), "F", 0, 24},  {Ids().StrucProcsList.get(), "F", 1, 20},
+        {Ids().ProcsList.get(), "F", 3, 22},       {Ids().ProcsList.get(), "G", 1, 21},
+    };
+    for (const auto& E : Expected) {
+        SCOPED_TRACE(std::string(E.Name) + " " + std::to_string(E.Nth));
+        auto* routine = Find<TAbsSubprog>(E.List, E.Name, E.Nth);
+        ASSERT_NE(routine, nullptr);
+        EXPECT_TRUE(routine->Implemented());
+        EXPECT_EQ(routine->ImplementationBeginsLoc().Line + 1, E.ImplementedAt);
+    }
+    // No implementation made a routine of its own.
+    EXPECT_EQ(Find<TAbsSubprog>(Ids().ProcsList.get(), "F", 4), nullptr);
+    EXPECT_EQ(Find<TAbsSubprog>(Ids().ProcsList.get(), "G", 2), nullptr);
+    EXPECT_EQ(Find<TAbsSubprog>(Ids().StrucProcsList.get(), "F", 2), nullptr);
+}
+
 TEST_F(DeclarationLinks, MethodsImplementInterfaceMethodsDirectlyAndThroughResolutions) {
     Parse(UnitWith("type\n"
                    "  IFoo = interface\n"

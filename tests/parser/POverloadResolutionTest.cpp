@@ -90,6 +90,22 @@ TEST_F(OverloadResolutionTest, ValuesThatDoNotFitDropTheSmallerType) {
     EXPECT_EQ(Parser->ResolveOverloadCall(call), byInteger);
 }
 
+// A literal rules out overload after overload, but never the last one left:
+// among many, the one that fits is chosen; when none fits, the last
+// candidate stays (the routine the call names, taken last).
+TEST_F(OverloadResolutionTest, ALiteralRulesOutAllButOneOfManyOverloads) {
+    std::vector<TPascalProcedure*> byDouble;
+    for (int i = 0; i < 20; ++i) byDouble.push_back(Overload({{efValue_Param, "Double", false}}));
+    TOverloadCall none(byDouble[5], nullptr);
+    Literal(none, tpAnsiString, "a");
+    EXPECT_EQ(Parser->ResolveOverloadCall(none), byDouble[5]);
+    TPascalProcedure* byString = Overload({{efValue_Param, "AnsiString", false}});
+    for (int i = 0; i < 20; ++i) byDouble.push_back(Overload({{efValue_Param, "Double", false}}));
+    TOverloadCall text(byDouble[5], nullptr);
+    Literal(text, tpAnsiString, "a");
+    EXPECT_EQ(Parser->ResolveOverloadCall(text), byString);
+}
+
 TEST_F(OverloadResolutionTest, VarParametersTakeOnlyIdentifiers) {
     TPascalProcedure* byVar = Overload({{efVar_Param, "Integer", false}});
     TPascalProcedure* withDefault = Overload({{efValue_Param, "Integer", false}, {efValue_Param, "Integer", true}});
