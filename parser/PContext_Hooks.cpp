@@ -152,6 +152,10 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     }
 
     UpdateLastSetAs(Obj);
+
+    // "inherited" qualifies the one name after it: the operands that follow
+    // (inherited GetLen + FSrc.Len, inherited Items[I]) are looked up as usual.
+    if (InMinorCodeType(mtInInherited)) PopAllMinorCodeType(mtInInherited);
 }
 
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
