@@ -225,5 +225,138 @@ end.
 INSTANTIATE_TEST_SUITE_P(UnitQualified, Binding, ::testing::ValuesIn(kUnitQualified),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Members reached through a type of another unit: its own members, not the
+// enclosing class's of the same name, its protected ones through a
+// descendant or a class declared here.
+const char* const kOtherUnit = R"(unit UnitC;
+interface
+type
+  TNotifyEvent = procedure(Sender: TObject) of object;
+  TThread = class
+  private
+    FOnTerminate: TNotifyEvent;
+  protected
+    FTerminated: Boolean; {d6}
+  public
+    property OnTerminate: TNotifyEvent read FOnTerminate write FOnTerminate; {d1}
+  end;
+  Exception = class
+  public
+    constructor Create(const Msg: string); {d2}
+  end;
+  TAddress = class
+  protected
+    FFriendlyName: string; {d3}
+  end;
+implementation
+constructor Exception.Create(const Msg: string); begin end;
+end.
+)";
+
+const TBindCase kOtherUnitMembers[] = {
+    {"ThroughAFieldAClassAndACrackerClass",
+     {{"UnitC.pas", kOtherUnit}},
+     R"(unit Main;
+interface
+uses UnitC;
+type
+  EMyError = class(Exception);
+  TWorker = class
+  private
+    FThread: TThread;
+    FOnTerminate: TNotifyEvent;
+    procedure DoTerm(Sender: TObject);
+  public
+    constructor Create; {d5}
+    property OnTerminate: TNotifyEvent read FOnTerminate write FOnTerminate; {d4}
+    procedure Run(A: TAddress);
+  end;
+  TMyThread = class(TThread)
+    procedure Go;
+  end;
+implementation
+type
+  TAddressAccess = class(TAddress);
+constructor TWorker.Create; begin end;
+procedure TWorker.DoTerm(Sender: TObject); begin end;
+procedure TWorker.Run(A: TAddress);
+var S: string;
+begin
+  FThread.OnTerminate := DoTerm; {u1}
+  raise EMyError.Create('x'); {u2}
+  S := TAddressAccess(A).FFriendlyName; {u3}
+end;
+procedure TMyThread.Go;
+begin
+  if FTerminated then Exit; {u4}
+end;
+end.
+)",
+     {{"OnTerminate", "d1", "u1"}, {"!OnTerminate", "d4", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d5", "u2"},
+      {"FFriendlyName", "d3", "u3"}, {"FTerminated", "d6", "u4"}}},
+    // The ancestor's unit is not among the sources: its members are
+    // unknown, never the enclosing class's namesakes.
+    {"ThroughATypeOfAMissingUnit",
+     {},
+     R"(unit Main;
+interface
+uses Classes, SysUtils;
+type
+  EMyError = class(Exception);
+  TWorker = class
+  private
+    FThread: TThread;
+    FOnTerminate: TNotifyEvent;
+    procedure DoTerm(Sender: TObject);
+  public
+    constructor Create; {d2}
+    property OnTerminate: TNotifyEvent read FOnTerminate write FOnTerminate; {d1}
+    procedure Run;
+  end;
+implementation
+constructor TWorker.Create; begin end;
+procedure TWorker.DoTerm(Sender: TObject); begin end;
+procedure TWorker.Run;
+begin
+  FThread.OnTerminate := DoTerm; {u1}
+  raise EMyError.Create('x'); {u2}
+end;
+end.
+)",
+     {{"!OnTerminate", "d1", "u1"}, {"!Create", "d2", "u2"}}},
+    {"ThroughADescendantOfATypeOfAMissingUnit",
+     {{"UnitT.pas", "unit UnitT;\ninterface\nuses Classes, SysUtils;\ntype\n  TIdThread = class(TThread)\n  end;\n"
+                    "  EIdError = class(Exception);\nimplementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses UnitT;
+type
+  EMyError = class(EIdError);
+  TWorker = class
+  private
+    FThread: TIdThread; {d3}
+    FOnTerminate: TNotifyEvent;
+    procedure DoTerm(Sender: TObject);
+  public
+    constructor Create; {d2}
+    property OnTerminate: TNotifyEvent read FOnTerminate write FOnTerminate; {d1}
+    procedure Run;
+  end;
+implementation
+constructor TWorker.Create; begin end;
+procedure TWorker.DoTerm(Sender: TObject); begin end;
+procedure TWorker.Run;
+begin
+  FThread.OnTerminate := DoTerm; {u1}
+  raise EMyError.Create('x'); {u2}
+  FThread.Free; {u3}
+end;
+end.
+)",
+     {{"!OnTerminate", "d1", "u1"}, {"!Create", "d2", "u2"}, {"FThread", "d3", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
