@@ -358,5 +358,51 @@ end.
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Parameters stay in their own routine's (or procedural type's) scope.
+const TBindCase kParameterScopes[] = {
+    {"MethodParameterOfAClassOfTheImplementation",
+     {},
+     R"(unit Main;
+interface
+implementation
+type
+  TA = class
+    procedure Run(p: Integer); {d2}
+  end;
+  TB = class
+    P: Integer; {d1}
+    procedure Go;
+  end;
+procedure TA.Run(p: Integer);
+begin
+  p := 2; {u2}
+end;
+procedure TB.Go;
+begin
+  P := 1; {u1}
+end;
+end.
+)",
+     {{"P", "d1", "u1"}, {"!p", "d2", "u1"}, {"p", "d2", "u2"}}},
+    {"ProceduralTypeParameterInsideARoutine",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Outer(Value: Integer); {d1}
+type
+  TCallback = procedure(Value: Integer) of object; {d2}
+var
+  X: Integer;
+begin
+  X := Value; {u1}
+end;
+end.
+)",
+     {{"Value", "d1", "u1"}, {"!Value", "d2", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParameterScopes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
