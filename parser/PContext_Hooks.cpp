@@ -227,6 +227,18 @@ void TParserContext::CheckUnresolvedIdentifier(const TWithStack& WithStack) {
 bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted,
                                            TAbsTypedElement*& TypecastType) {
     if (FoundObj == nullptr || InAssignmentRight() || !InMinorCodeType(mtWithHeader)) return false;
+    // with A[I] do: the members are the element's, of an array type named
+    // or not (then the variable holds the element type), however many
+    // dimensions the index selects.
+    if (FoundObj->IsArray() && FoundObj->IsTyped() && FCurrToken == toLeftBrack && TypecastType == nullptr) {
+        Typecasted = false;
+        TPascalType* element = FoundObj->PasType() != nullptr ? FoundObj->PasType()->BaseType()
+                                                              : static_cast<TAbsTypedElement*>(FoundObj)->BaseType();
+        for (int depth = 0; element != nullptr && element->IsArray() && depth < 64; ++depth)
+            element = element->BaseType();
+        TypecastType = element != nullptr && (element->IsRecord() || element->IsClassOrObject()) ? element : nullptr;
+        return true;
+    }
     if (FoundObj->PasType() == nullptr && !FoundObj->IsExactlyType() && !FoundObj->IsAnyFunction()) return false;
     Typecasted = false;
     if (FoundObj->IsRecord() || FoundObj->IsClassOrObjectType() || IsClassOrObjectVariable(FoundObj) ||

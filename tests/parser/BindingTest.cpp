@@ -404,5 +404,101 @@ end.
 INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParameterScopes),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// With statements over array elements, labels, conditional types and calls
+// through interface-typed properties.
+const TBindCase kOtherShapes[] = {
+    {"WithOverAnArrayElement",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record
+    Field: Integer; {d1}
+  end;
+  TRecs = array of TRec;
+implementation
+procedure Work;
+var
+  A: array of TRec;
+  B: TRecs;
+  C: array[0..1, 0..1] of TRec;
+begin
+  with A[0] do
+    Field := 1; {u1}
+  with B[0] do
+    Field := 2; {u2}
+  with C[0, 1] do
+    Field := 3; {u3}
+  with C[1][0] do
+    Field := 4; {u4}
+end;
+end.
+)",
+     {{"Field", "d1", "u1"}, {"Field", "d1", "u2"}, {"Field", "d1", "u3"}, {"Field", "d1", "u4"}}},
+    {"LabelsOfGotoAndOfTheLabelledStatement",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Work(X: Boolean);
+label
+  Done, 10; {d1}
+begin
+  goto Done; {u1}
+  if X then
+    goto 10 {u2}
+  else
+    goto Done; {u3}
+  Done:
+  10: Work(X);
+end;
+end.
+)",
+     {{"Done", "d1", "u1"}, {"10", "d1", "u2"}, {"Done", "d1", "u3"}}},
+    {"LocalTypedThroughAConditional",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Work;
+var
+  L: {$IFDEF X}TBytes{$ELSE}PByte{$ENDIF}; {d1}
+begin
+  L := nil; {u1}
+end;
+end.
+)",
+     {{"L", "d1", "u1"}}},
+    {"CallThroughAnInterfaceTypedProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  ISQLGenerator = interface
+    function GetSQL: string; {d1}
+  end;
+  TOther = class
+    function GetSQL: string; {d2}
+  end;
+  TQuery = class
+  private
+    FGenerator: ISQLGenerator;
+  public
+    property Generator: ISQLGenerator read FGenerator;
+    function Run: string;
+  end;
+implementation
+function TOther.GetSQL: string; begin Result := ''; end;
+function TQuery.Run: string;
+begin
+  Result := Generator.GetSQL; {u1}
+end;
+end.
+)",
+     {{"GetSQL", "d1", "u1"}, {"!GetSQL", "d2", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
