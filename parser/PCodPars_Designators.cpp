@@ -162,6 +162,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 ctx.SetCurrSymbol(std::string());
+                if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
+                    st.Result->IsAbsBaseElement())
+                    IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
             } else if (token == toRightBrack || token == toSemicolon) {
                 ctx.SetReadNextToken(false);
                 done = true;

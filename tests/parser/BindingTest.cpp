@@ -500,5 +500,109 @@ end.
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Overloads: the one the compiler calls.
+const TBindCase kOverloads[] = {
+    {"SetsAndScalarsAgainstOpenArrays",
+     {},
+     R"(unit Main;
+interface
+type
+  TClient = class
+    procedure SendCmd(const S: string; Code: SmallInt); overload; {d1}
+    procedure SendCmd(const S: string; const Codes: array of SmallInt); overload; {d2}
+    procedure Pick(const S: string; const Codes: array of SmallInt); overload; {d3}
+    procedure Pick(const S: string; Code: SmallInt); overload; {d4}
+    procedure Run;
+  end;
+implementation
+procedure TClient.SendCmd(const S: string; Code: SmallInt); begin end;
+procedure TClient.SendCmd(const S: string; const Codes: array of SmallInt); begin end;
+procedure TClient.Pick(const S: string; const Codes: array of SmallInt); begin end;
+procedure TClient.Pick(const S: string; Code: SmallInt); begin end;
+procedure TClient.Run;
+begin
+  SendCmd('USER x', [230, 331]); {u1}
+  SendCmd('x', 5); {u2}
+  Pick('x', 5); {u3}
+  Pick('x', [5]); {u4}
+end;
+end.
+)",
+     {{"SendCmd", "d2", "u1"}, {"!SendCmd", "d1", "u1"}, {"SendCmd", "d1", "u2"}, {"!SendCmd", "d2", "u2"},
+      {"Pick", "d4", "u3"}, {"!Pick", "d3", "u3"}, {"Pick", "d3", "u4"}, {"!Pick", "d4", "u4"}}},
+    {"IndexedStringIsAChar",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Put(C: Char); overload; begin end; {d1}
+procedure Put(const S: string); overload; begin end; {d2}
+procedure Run(const S: string);
+begin
+  Put(S[1]); {u1}
+  Put(S); {u2}
+end;
+end.
+)",
+     {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"}}},
+    {"TypecastsAndAliases",
+     {},
+     R"(unit Main;
+interface
+type
+  TStreamSize = Int64;
+implementation
+procedure Write(B: Byte); overload; begin end; {d1}
+procedure Write(const B: TBytes); overload; begin end; {d2}
+function MinOf(A, B: Integer): Integer; overload; begin Result := A; end; {d3}
+function MinOf(A, B: Int64): Int64; overload; begin Result := A; end; {d4}
+procedure Run(Port: Integer; Len: TStreamSize);
+begin
+  Write(Byte(4)); {u1}
+  Port := MinOf(Port, Len); {u2}
+end;
+end.
+)",
+     {{"Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"MinOf", "d4", "u2"}, {"!MinOf", "d3", "u2"}}},
+    {"RedeclarationsInDescendants",
+     {},
+     R"(unit Main;
+interface
+type
+  TBase = class
+    constructor Create(AOwner: TObject); virtual; {d1}
+    procedure Stop(Force: Boolean); overload; virtual; {d3}
+    procedure Stop; overload;
+  end;
+  TMid = class(TBase)
+    constructor Create(AOwner: TObject); reintroduce; overload; {d2}
+    constructor Create(AOwner: TObject; Extra: Integer); reintroduce; overload;
+  end;
+  TLeaf = class(TMid)
+  end;
+  TEnc = class(TBase)
+    procedure Stop(Force: Boolean); overload; override; {d4}
+    procedure Run;
+  end;
+implementation
+constructor TBase.Create(AOwner: TObject); begin end;
+procedure TBase.Stop(Force: Boolean); begin end;
+procedure TBase.Stop; begin end;
+constructor TMid.Create(AOwner: TObject); begin end;
+constructor TMid.Create(AOwner: TObject; Extra: Integer); begin end;
+procedure TEnc.Stop(Force: Boolean); begin end;
+procedure TEnc.Run;
+var O: TObject;
+begin
+  O := TLeaf.Create(nil); {u1}
+  Stop(False); {u2}
+end;
+end.
+)",
+     {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Stop", "d4", "u2"}, {"!Stop", "d3", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
