@@ -208,10 +208,15 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     if (arg.ResultingType() != nullptr) {
                         const TPascalType* argType = Unaliased(arg.ResultingType());
                         const TPascalType* paramType = Unaliased(param->PasType());
-                        if (argType == paramType)
+                        if (arg.ResultingType() == param->PasType()) {
                             matches = true;
-                        else if (paramType != nullptr && SameIntegerSize(argType, paramType))
-                            param->SetFlag(efFlag2, true);
+                        } else {
+                            // An alias of the parameter's type matches too, and
+                            // still counts as of the same size among the rest.
+                            matches = argType == paramType;
+                            if (paramType != nullptr && SameIntegerSize(argType, paramType))
+                                param->SetFlag(efFlag2, true);
+                        }
                     }
                 }
                 if (!matches) exact = false;
