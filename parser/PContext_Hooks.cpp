@@ -56,6 +56,9 @@ void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
 }
 
 void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
+    // The type a member after a dot was selected from, before the steps
+    // below pop it: for X.Create the class constructed.
+    TPascalType* const selectedFrom = FPrevToken == toDot ? CurrSteerType() : nullptr;
     if (FMajorCodeType == ctCode && Obj != nullptr)
         if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
@@ -151,7 +154,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         PushMinorCodeType(mtForInit2);
     }
 
-    UpdateLastSetAs(Obj);
+    UpdateLastSetAs(Obj, selectedFrom);
 
     // "inherited" qualifies the one name after it: the operands that follow
     // (inherited GetLen + FSrc.Len, inherited Items[I]) are looked up as usual.
@@ -190,13 +193,14 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
     if (Obj->IsAnyFunction() || Obj->IsExactlyProperty()) PushSteer(Obj->SteeringType(), puFuncCalled);
 }
 
-void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj) {
+void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* SelectedFrom) {
     if (FMajorCodeType != ctCode || InMinorCodeType(mtInInherited) || Obj == nullptr || FLastAssigned == nullptr)
         return;
     auto* assigned = FLastAssigned;
     if (Obj->IsExactlyConstructor()) {
         if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind())
-            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(CurrSteerType());
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(SelectedFrom != nullptr ? SelectedFrom
+                                                                                            : CurrSteerType());
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);
     } else if (Obj->IsClassOrObjectType() && assigned->IsClassRefVar() && !InMinorCodeType(mtRaise)) {

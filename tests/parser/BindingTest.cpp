@@ -354,6 +354,56 @@ end;
 end.
 )",
      {{"!OnTerminate", "d1", "u1"}, {"!Create", "d2", "u2"}, {"FThread", "d3", "u3"}}},
+    // A variable set from a constructor called through a class reference
+    // steers by the class constructed, not by the type the reference was
+    // read from.
+    {"AfterAConstructorCalledThroughAClassReference",
+     {{"UnitT.pas", "unit UnitT;\ninterface\nuses Classes;\ntype\n  TIdThread = class(TThread)\n  end;\n"
+                    "implementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses UnitT;
+type
+  TContextEvent = procedure(AContext: TObject) of object;
+  TContext = class
+  private
+    FOnBeforeRun: TContextEvent;
+  public
+    property OnBeforeRun: TContextEvent read FOnBeforeRun write FOnBeforeRun; {d1}
+  end;
+  TServer = class;
+  TServerContext = class(TContext)
+  protected
+    FServer: TServer; {d3}
+  end;
+  TServerContextClass = class of TServerContext;
+  TServer = class
+  public
+    FContextClass: TServerContextClass;
+    procedure ContextConnected(AContext: TObject);
+  end;
+  TListener = class(TIdThread)
+  protected
+    FServer: TServer;
+    FOnBeforeRun: TContextEvent;
+    procedure Run;
+  public
+    property Server: TServer read FServer;
+    property OnBeforeRun: TContextEvent read FOnBeforeRun write FOnBeforeRun; {d2}
+  end;
+implementation
+procedure TServer.ContextConnected(AContext: TObject); begin end;
+procedure TListener.Run;
+var
+  LContext: TServerContext;
+begin
+  LContext := Server.FContextClass.Create;
+  LContext.FServer := Server; {u2}
+  LContext.OnBeforeRun := Server.ContextConnected; {u1}
+end;
+end.
+)",
+     {{"OnBeforeRun", "d1", "u1"}, {"!OnBeforeRun", "d2", "u1"}, {"FServer", "d3", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
