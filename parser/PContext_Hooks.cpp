@@ -198,9 +198,15 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
         return;
     auto* assigned = FLastAssigned;
     if (Obj->IsExactlyConstructor()) {
-        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind())
-            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(SelectedFrom != nullptr ? SelectedFrom
-                                                                                            : CurrSteerType());
+        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind()) {
+            // A class variable steers by the class constructed when that is
+            // its own type or a descendant; an interface variable keeps to
+            // its interface.
+            const TPascalType* declared = assigned->PasType();
+            const bool constructed = SelectedFrom != nullptr && declared != nullptr && declared->IsClassOrObject() &&
+                                     (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom));
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed ? SelectedFrom : CurrSteerType());
+        }
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);
     } else if (Obj->IsClassOrObjectType() && assigned->IsClassRefVar() && !InMinorCodeType(mtRaise)) {

@@ -404,6 +404,44 @@ end;
 end.
 )",
      {{"OnBeforeRun", "d1", "u1"}, {"!OnBeforeRun", "d2", "u1"}, {"FServer", "d3", "u2"}}},
+    // An interface variable set from a constructor keeps to its interface,
+    // whose methods the class may implement out of sight.
+    {"InterfaceVariableSetFromAConstructor",
+     {{"UnitW.pas", R"(unit UnitW;
+interface
+type
+  IPlugin = interface
+    function LineToRow(ALine: Integer): Integer;
+  end;
+  TWrapPlugin = class(TInterfacedObject, IPlugin)
+  protected
+    function LineToRow(ALine: Integer): Integer;
+  end;
+implementation
+function TWrapPlugin.LineToRow(ALine: Integer): Integer; begin Result := ALine; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses UnitW;
+type
+  TEditor = class
+  private
+    FPlugin: IPlugin;
+  public
+    function LineToRow(ALine: Integer): Integer; {d1}
+    procedure Run;
+  end;
+implementation
+function TEditor.LineToRow(ALine: Integer): Integer; begin Result := ALine; end;
+procedure TEditor.Run;
+begin
+  FPlugin := TWrapPlugin.Create;
+  if FPlugin.LineToRow(1) > 0 then Exit; {u1}
+end;
+end.
+)",
+     {{"!LineToRow", "d1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
