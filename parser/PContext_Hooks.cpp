@@ -199,13 +199,13 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
     auto* assigned = FLastAssigned;
     if (Obj->IsExactlyConstructor()) {
         if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind()) {
-            // A class variable steers by the class constructed when that is
-            // its own type or a descendant; an interface variable keeps to
-            // its interface.
-            const TPascalType* declared = assigned->PasType();
+            // A class variable given an object of its own class or of a
+            // descendant steers by its declared class, as the compiler binds
+            // its members; an interface variable keeps to its interface.
+            TPascalType* declared = assigned->PasType();
             const bool constructed = SelectedFrom != nullptr && declared != nullptr && declared->IsClassOrObject() &&
                                      (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom));
-            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed ? SelectedFrom : CurrSteerType());
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed ? declared : CurrSteerType());
         }
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);

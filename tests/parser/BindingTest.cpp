@@ -442,6 +442,34 @@ end;
 end.
 )",
      {{"!LineToRow", "d1", "u1"}}},
+    // A member redeclared in the class constructed is still the declared
+    // class's: the compiler binds by the variable's type.
+    {"ClassVariableSetFromADescendantsConstructor",
+     {},
+     R"(unit Main;
+interface
+type
+  THandler = class
+  private
+    FTimeout: Integer;
+  public
+    property Timeout: Integer read FTimeout write FTimeout; {d1}
+  end;
+  TStackHandler = class(THandler)
+  public
+    property Timeout: Integer read FTimeout write FTimeout; {d2}
+  end;
+implementation
+procedure Run;
+var
+  H: THandler;
+begin
+  H := TStackHandler.Create;
+  H.Timeout := 5; {u1}
+end;
+end.
+)",
+     {{"Timeout", "d1", "u1"}, {"!Timeout", "d2", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
