@@ -343,11 +343,22 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
     }
 
     const bool visibilityApplies = callingSub != nullptr && IsStructureKind(PasTypeKind());
+    auto accessible = [&](const TAbsBaseElement* m) {
+        if (!visibilityApplies || m->IsAccessibleMember(callingSub)) return true;
+        // A protected member is visible too in a unit that declares a class
+        // between this type and the member's owner (a descendant, or a class
+        // declared only to reach it).
+        if (m->ClassScope() != efProtected_Member) return false;
+        int depth = 0;
+        for (const TAbsTypedElement* t = this; t != nullptr && t != m->Owner() && depth < 64; t = t->Owner(), ++depth)
+            if (t->GetModuleIndex() == callingSub->GetModuleIndex()) return true;
+        return false;
+    };
     if (!steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
-    if (result != nullptr && visibilityApplies && !result->IsAccessibleMember(callingSub)) result = nullptr;
+    if (result != nullptr && !accessible(result)) result = nullptr;
     if (result == nullptr) {
         FClassMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
-        if (result != nullptr && visibilityApplies && !result->IsAccessibleMember(callingSub)) result = nullptr;
+        if (result != nullptr && !accessible(result)) result = nullptr;
     }
     // A helper also exposes the members of the type it helps.
     if (allowHelpers && result == nullptr && FHelps != nullptr && FHelps != this)

@@ -188,6 +188,9 @@ public:
     // expression and designator parsers describe each argument).
     void AddLiteralOverloadParam(TToken Token, int ParamIndex);
     void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
+    // An indexed argument (S[1], A[I]) of a pending overloaded call: its
+    // type is the element's, not the indexed variable's.
+    void IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
     // A literal or comparison finding of reported code: into the run's

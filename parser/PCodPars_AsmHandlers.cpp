@@ -55,6 +55,9 @@ void TCodeParser::ParseGotoLabel() {
     GetNextToken();
     const bool name = ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword());
     if (name || ctx.CurrToken() == toInteger) {
+        // A numeric label stands for an identifier: its reference is on its
+        // own line, not on the line of the last name read before it.
+        if (!name) ctx.SetLastIdLoc(Location());
         ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
     } else if (ctx.CurrToken() == toSymbol) {
         SyntaxError(syntax_error::ReservedWordAsGotoLabel);

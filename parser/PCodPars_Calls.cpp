@@ -10,6 +10,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
+#include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PKeyword.h"
 
@@ -206,6 +207,34 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         param->SetResultingType(ResultType);
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
+    else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&
+             param->Objs().empty())
+        // Byte(4): the argument is of the type it is cast to.
+        param->SetResultingType(static_cast<TPascalType*>(Element));
+}
+
+void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex) {
+    TOverloadCall* call = FOverloadCalls.Peek();
+    if (call == nullptr || Element == nullptr || ParamIndex < 0 ||
+        static_cast<int>(call->Params().size()) <= ParamIndex)
+        return;
+    TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
+    if (param.Objs().empty() || param.Objs().back() != Element) return;
+    // S[1] is a character of the string, A[I] an element of the array.
+    TPascalType* element = nullptr;
+    const TPascalKindOfType kind = Element->PasType() != nullptr ? Element->PasType()->PasTypeKind()
+                                   : Element->IsTyped()          ? static_cast<TAbsTypedElement*>(Element)->PasTypeKind()
+                                                                 : ktUnknown;
+    switch (kind) {
+    case ktAnsiString: case ktShortString: element = BasicType(FRun, btAnsiChar); break;
+    case ktUnicodeString: case ktWideString: element = BasicType(FRun, btWideChar); break;
+    case ktArrayDyn: case ktArrayStat:
+        element = Element->PasType() != nullptr ? Element->PasType()->BaseType()
+                                                : static_cast<TAbsTypedElement*>(Element)->BaseType();
+        break;
+    default: break;
+    }
+    param.SetResultingType(element);
 }
 
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {

@@ -162,6 +162,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 ctx.SetCurrSymbol(std::string());
+                if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
+                    st.Result->IsAbsBaseElement())
+                    IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
             } else if (token == toRightBrack || token == toSemicolon) {
                 ctx.SetReadNextToken(false);
                 done = true;
@@ -377,11 +380,13 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
             key = KeyOf(FRun, text);
         }
-        found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, St.UnitModIndex, false,
-                                          St.Kinds.IsTypeOnly());
-        if (found == nullptr && St.UnitModIndex != -1 && St.UnitModIndex != 1) {
+        // A unit qualifier names the module of the first name only; the
+        // names after it are members of what that one denotes.
+        const TModIndex unitIndex = firstName ? St.UnitModIndex : -1;
+        found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, unitIndex, false, St.Kinds.IsTypeOnly());
+        if (found == nullptr && unitIndex != -1 && unitIndex != 1) {
             IParserServices* services = ParserServices(FRun);
-            std::string unitName = services != nullptr ? services->GetModuleNameByIndex(St.UnitModIndex) : "";
+            std::string unitName = services != nullptr ? services->GetModuleNameByIndex(unitIndex) : "";
             if (unitName.find('.') != std::string::npos) unitName = AfterLastChar('.', unitName);
             if (!unitName.empty()) {
                 ctx.SetCurrSymbol(unitName);
@@ -519,6 +524,7 @@ void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {
         if (last == toDot) {
             const std::int32_t key = ExistingKeyOf(FRun, text);
             if (key != -1 && FSymbolFinder->InSymbolTable(key)) return;
+            if (ahead == -1 && FSymbolFinder->IsMemberInScope(key, &FWithStack)) return;
             const TModIndex index = GetUnitModIndex(text);
             if (index != -1) {
                 found = index;

@@ -11,6 +11,7 @@
 #include "model/PElemUtil.h"
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
+#include "model/PUtilCla.h"
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
@@ -55,6 +56,52 @@ bool SameIntegerSize(const TAbsElement* A, const TAbsElement* B) {
            (Is16BitIntegerType(A) && Is16BitIntegerType(B)) || (Is8BitIntegerType(A) && Is8BitIntegerType(B));
 }
 
+bool IsArrayOrSetKind(TPascalKindOfType Kind) { return Kind == ktArrayDyn || Kind == ktArrayStat || Kind == ktSet; }
+
+// A set constructor [A, B] goes to an open array or a set, a single value
+// never: either one drops the other's parameters.
+bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param) {
+    if (Param->IsUntyped()) return false;
+    const TPascalKindOfType kind = KindOf(Param);
+    if (kind == ktUnknown) return false;
+    switch (Form) {
+    case tpSet:
+        return !IsArrayOrSetKind(kind);
+    case tpInteger:
+    case tpFloat:
+        return IsArrayOrSetKind(kind);
+    default:
+        return false;
+    }
+}
+
+// The type an alias names (type TStreamSize = Int64): an alias of the same
+// kind compares as the type itself.
+const TPascalType* Unaliased(const TPascalType* Type) {
+    for (int depth = 0; Type != nullptr && depth < 16; ++depth) {
+        const TPascalType* named = Type->PasType();
+        if (named == nullptr || named == Type || named->PasTypeKind() != Type->PasTypeKind()) break;
+        Type = named;
+    }
+    return Type;
+}
+
+// Candidates hidden by a redeclaration with the same parameters in a
+// descendant of their class (reintroduce, override): the descendant's is
+// the one called.
+void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
+    for (std::size_t a = 0; a < List.size(); ++a)
+        for (std::size_t b = 0; b < List.size() && List[a] != nullptr; ++b) {
+            if (a == b || List[b] == nullptr) continue;
+            const TAbsTypedElement* ownerA = List[a]->Owner();
+            const TAbsTypedElement* ownerB = List[b]->Owner();
+            if (ownerA == nullptr || ownerB == nullptr || ownerA == ownerB || !IsAncestorOf(ownerA, ownerB)) continue;
+            if (List[a]->NumParameters() == List[b]->NumParameters() && SameParameters(List[a], List[b], false))
+                Drop(List, a);
+        }
+    Pack(List);
+}
+
 char ParamModeChar(const TPascalParameter* Param) {
     const TElementFlags mode = Param->ParamType();
     if (mode == efNone) return ' ';
@@ -84,6 +131,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         return Chosen;
     };
     if (candidates.size() == 1) return finish(candidates[0]);
+    DropHiddenRedeclarations(candidates);
+    if (candidates.size() == 1) return finish(candidates[0]);
 
     std::size_t left = 0;
     Pack(candidates, left);
@@ -107,8 +156,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             for (int i = 0; i < n; ++i) {
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
                 const TPascalParameter* param = sub->GetParam(i);
-                bool drop = false;
-                switch (arg.DataType()) {
+                bool drop = LiteralFormMismatch(arg.DataType(), param);
+                switch (drop ? tpUnknown : arg.DataType()) {
                 case tpInteger:
                     if (!ValueFitsIntegerType(param, arg.IntValue()))
                         drop = true;
@@ -143,7 +192,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 TPascalParameter* param = sub->GetParam(i);
                 param->SetFlag(efFlag2, false);
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() != tpIdentifier || arg.Objs().empty()) continue;
+                // A typecast (Byte(4)) names its type without an element.
+                if (arg.DataType() != tpIdentifier || (arg.Objs().empty() && arg.ResultingType() == nullptr)) continue;
                 TPascalKindOfType kind = ktUnknown;
                 if (arg.ResultingType() != nullptr)
                     kind = arg.ResultingType()->PasTypeKind();
@@ -161,10 +211,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                         break;
                     }
                     if (arg.ResultingType() != nullptr) {
-                        if (arg.ResultingType() == param->PasType())
+                        const TPascalType* argType = Unaliased(arg.ResultingType());
+                        const TPascalType* paramType = Unaliased(param->PasType());
+                        if (arg.ResultingType() == param->PasType()) {
                             matches = true;
-                        else if (param->PasType() != nullptr && SameIntegerSize(arg.ResultingType(), param->PasType()))
-                            param->SetFlag(efFlag2, true);
+                        } else {
+                            // An alias of the parameter's type matches too, and
+                            // still counts as of the same size among the rest.
+                            matches = argType == paramType;
+                            if (paramType != nullptr && SameIntegerSize(argType, paramType))
+                                param->SetFlag(efFlag2, true);
+                        }
                     }
                 }
                 if (!matches) exact = false;

@@ -100,7 +100,7 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
             afterName = true;
             TPascalParameter* param = nullptr;
             if (CreateParams) {
-                param = FObjectHandler->AddParameter(Location(), Kind);
+                param = FObjectHandler->AddParameter(Location(), Kind, Routine);
                 if (Routine != nullptr) {
                     param->SetSubProgOwner(Routine);
                     Routine->AddParam(param);

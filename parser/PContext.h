@@ -283,7 +283,7 @@ private:
     bool Recording() const { return FExprRecorder && FExprRecorder->IsRecording(); }
     TExprType RecordedType() const { return FExprRecorder ? FExprRecorder->ExprType() : exNone; }
     void PushSteerForResolved(TAbsBaseElement* Obj);
-    void UpdateLastSetAs(TAbsBaseElement* Obj);
+    void UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* SelectedFrom);
     void AddSpecialRoutineRef(TAbsBaseElement* Obj);
 
     std::vector<TAbsSubprog*> FCallStack;

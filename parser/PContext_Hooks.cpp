@@ -56,6 +56,9 @@ void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
 }
 
 void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
+    // The type a member after a dot was selected from, before the steps
+    // below pop it: for X.Create the class constructed.
+    TPascalType* const selectedFrom = FPrevToken == toDot ? CurrSteerType() : nullptr;
     if (FMajorCodeType == ctCode && Obj != nullptr)
         if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun)) clones->SetLastObject(Obj);
 
@@ -151,7 +154,11 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         PushMinorCodeType(mtForInit2);
     }
 
-    UpdateLastSetAs(Obj);
+    UpdateLastSetAs(Obj, selectedFrom);
+
+    // "inherited" qualifies the one name after it: the operands that follow
+    // (inherited GetLen + FSrc.Len, inherited Items[I]) are looked up as usual.
+    if (InMinorCodeType(mtInInherited)) PopAllMinorCodeType(mtInInherited);
 }
 
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
@@ -186,13 +193,20 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
     if (Obj->IsAnyFunction() || Obj->IsExactlyProperty()) PushSteer(Obj->SteeringType(), puFuncCalled);
 }
 
-void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj) {
+void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* SelectedFrom) {
     if (FMajorCodeType != ctCode || InMinorCodeType(mtInInherited) || Obj == nullptr || FLastAssigned == nullptr)
         return;
     auto* assigned = FLastAssigned;
     if (Obj->IsExactlyConstructor()) {
-        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind())
-            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(CurrSteerType());
+        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind()) {
+            // A class variable given an object of its own class or of a
+            // descendant steers by its declared class, as the compiler binds
+            // its members; an interface variable keeps to its interface.
+            TPascalType* declared = assigned->PasType();
+            const bool constructed = SelectedFrom != nullptr && declared != nullptr && declared->IsClassOrObject() &&
+                                     (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom));
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed ? declared : CurrSteerType());
+        }
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);
     } else if (Obj->IsClassOrObjectType() && assigned->IsClassRefVar() && !InMinorCodeType(mtRaise)) {
@@ -223,6 +237,18 @@ void TParserContext::CheckUnresolvedIdentifier(const TWithStack& WithStack) {
 bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted,
                                            TAbsTypedElement*& TypecastType) {
     if (FoundObj == nullptr || InAssignmentRight() || !InMinorCodeType(mtWithHeader)) return false;
+    // with A[I] do: the members are the element's, of an array type named
+    // or not (then the variable holds the element type), however many
+    // dimensions the index selects.
+    if (FoundObj->IsArray() && FoundObj->IsTyped() && FCurrToken == toLeftBrack && TypecastType == nullptr) {
+        Typecasted = false;
+        TPascalType* element = FoundObj->PasType() != nullptr ? FoundObj->PasType()->BaseType()
+                                                              : static_cast<TAbsTypedElement*>(FoundObj)->BaseType();
+        for (int depth = 0; element != nullptr && element->IsArray() && depth < 64; ++depth)
+            element = element->BaseType();
+        TypecastType = element != nullptr && (element->IsRecord() || element->IsClassOrObject()) ? element : nullptr;
+        return true;
+    }
     if (FoundObj->PasType() == nullptr && !FoundObj->IsExactlyType() && !FoundObj->IsAnyFunction()) return false;
     Typecasted = false;
     if (FoundObj->IsRecord() || FoundObj->IsClassOrObjectType() || IsClassOrObjectVariable(FoundObj) ||

@@ -106,13 +106,15 @@ TModule* TObjectHandler::AddModule(const std::string& Name, const TLoc& Loc, TEl
     return m;
 }
 
-TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags TypeOfParam) {
+TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags TypeOfParam, const TAbsSubprog* Routine) {
     TPascalParameter* p = NewPooledParameter(FContext.CurrTokenString(), Loc, efLocal_Scope, TypeOfParam);
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().ParamsList->AddId(p);
-    // Parameters of a routine declared in an interface become symbols when
-    // its implementation is entered.
-    if (FContext.CurrScope() != efSystem_Scope && FContext.CurrScope() != efInterfaced_Scope)
+    // Only the routine whose body follows sees its parameters now. Those of
+    // a routine declared elsewhere (an interface, a class, a procedural type
+    // declared inside a routine) become symbols when its implementation is
+    // entered, or never.
+    if (FContext.CurrScope() == efLocal_Scope && Routine != nullptr && FContext.CurrSubProg() == Routine)
         FContext.RegisterSymbol(p);
     return p;
 }

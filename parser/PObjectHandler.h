@@ -48,7 +48,7 @@ public:
     TPascalConstant* AddConst(const TLoc& Loc, TPascalType* ClassOwner, bool IsResource);
     void AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner);
     void AddLabel(const TLoc& Loc);
-    TPascalParameter* AddParameter(const TLoc& Loc, TElementFlags TypeOfParam);
+    TPascalParameter* AddParameter(const TLoc& Loc, TElementFlags TypeOfParam, const TAbsSubprog* Routine);
     TPascalVariable* AddVar(const TLoc& Loc);
 
     TPascalConstructor* AddConstructor(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope);

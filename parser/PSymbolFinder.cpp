@@ -306,6 +306,33 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
     return nullptr;
 }
 
+namespace {
+
+bool HasUnknownAncestor(const TPascalType* Type) {
+    int depth = 0;
+    for (const TAbsTypedElement* t = Type->Owner(); t != nullptr && depth < 64; t = t->Owner(), ++depth)
+        if (!t->HasSource()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const {
+    if (NameKey == -1) return false;
+    const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
+    if (WithStack != nullptr)
+        for (int i = WithStack->Count() - 1; i >= 0; --i) {
+            const TAbsTypedElement* type = WithStack->PeekType(i);
+            if (type != nullptr && type->IsExactlyType() &&
+                static_cast<const TPascalType*>(type)->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1,
+                                                                     false) != nullptr)
+                return true;
+        }
+    if (callingSub == nullptr || callingSub->Owner() == nullptr || !callingSub->Owner()->IsExactlyType()) return false;
+    return static_cast<const TPascalType*>(callingSub->Owner())
+               ->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1, false) != nullptr;
+}
+
 TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                                        TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
     if (NameKey == -1) return FinalSteps(nullptr, NameKey, WithStack);
@@ -324,7 +351,9 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         }
     }
 
-    if (ForceModIndex != -1 && FContext.CurrSteerType() == nullptr)
+    // A unit-qualified name is that module's own, whatever type the operand
+    // before it (Twice(1) + UnitB.Count) left to steer by.
+    if (ForceModIndex != -1)
         return FinalSteps(FindSymbolInModule(NameKey, ForceModIndex), NameKey, WithStack);
 
     if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr) {
@@ -346,6 +375,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
         if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        // A member selected from a type whose ancestry reaches a unit that
+        // was not parsed may be that ancestor's: it is unknown, not a
+        // namesake of the scope around.
+        if (R == nullptr && steer != nullptr && (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) &&
+            HasUnknownAncestor(steer))
+            return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
     } else {

@@ -55,6 +55,9 @@ public:
     void RemoveSymbol(const TAbsElement* Obj) { FSymbolTable.RemoveSymbol(Obj); }
     void SetModIndex(TModIndex Value) { FSymbolTable.SetModIndex(Value); }
     bool InSymbolTable(std::int32_t NameKey) const { return FSymbolTable.GetSymbol(NameKey) != nullptr; }
+    // A member of an open with statement's type or of the current method's
+    // class has that name: it hides a used unit of the same name.
+    bool IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const;
 
     // The table's element for the key when it is a type; nullptr otherwise.
     TPascalType* FindStrucTuredType(std::int32_t NameKey) const;

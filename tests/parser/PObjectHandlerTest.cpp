@@ -86,13 +86,24 @@ TEST_F(ObjectHandlerTest, ParametersOfInterfaceRoutinesWaitForTheImplementation)
     Ctx().SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(block));
     Ctx().SetCurrScope(efInterfaced_Scope);
     Name("A");
-    H().AddParameter(TLoc{0, 3}, efConst_Param);
+    H().AddParameter(TLoc{0, 3}, efConst_Param, block);
     EXPECT_EQ(Ctx().TopSubProg()->NumLocalsAdded(), 0);
     Ctx().SetCurrScope(efLocal_Scope);
     Name("B");
-    TPascalParameter* b = H().AddParameter(TLoc{0, 8}, efVar_Param);
+    TPascalParameter* b = H().AddParameter(TLoc{0, 8}, efVar_Param, block);
     EXPECT_EQ(Ctx().TopSubProg()->NumLocalsAdded(), 1);
     EXPECT_EQ(b->ParamType(), efVar_Param);
+    // A parameter of another routine (a procedural type declared inside
+    // this one) is no local of this one.
+    TPascalProcedure* signature = NewPooledProcedure("", TLoc{0, 9}, efLocal_Scope);
+    Name("C");
+    H().AddParameter(TLoc{0, 9}, efValue_Param, signature);
+    EXPECT_EQ(Ctx().TopSubProg()->NumLocalsAdded(), 1);
+    // Nor is one of a method declared in a class of the implementation.
+    Ctx().SetCurrScope(efModuleGlobal_Scope);
+    Name("D");
+    H().AddParameter(TLoc{0, 10}, efValue_Param, signature);
+    EXPECT_EQ(Symbol("d"), nullptr);
 }
 
 TEST_F(ObjectHandlerTest, PrivateMembersOfInterfacedClassesAreModuleGlobal) {
