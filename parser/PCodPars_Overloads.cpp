@@ -90,6 +90,11 @@ const TPascalType* Unaliased(const TPascalType* Type) {
 // descendant of their class (reintroduce, override): the descendant's is
 // the one called.
 void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
+    // Only candidates of different classes can hide one another; the usual
+    // call of many overloads of one class costs one pass.
+    const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
+    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return;
+    std::size_t left = List.size();
     for (std::size_t a = 0; a < List.size(); ++a)
         for (std::size_t b = 0; b < List.size() && List[a] != nullptr; ++b) {
             if (a == b || List[b] == nullptr) continue;
@@ -97,9 +102,9 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
             const TAbsTypedElement* ownerB = List[b]->Owner();
             if (ownerA == nullptr || ownerB == nullptr || ownerA == ownerB || !IsAncestorOf(ownerA, ownerB)) continue;
             if (List[a]->NumParameters() == List[b]->NumParameters() && SameParameters(List[a], List[b], false))
-                Drop(List, a);
+                Drop(List, left, a);
         }
-    Pack(List);
+    Pack(List, left);
 }
 
 char ParamModeChar(const TPascalParameter* Param) {
