@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Cref.h"
 
 namespace orl {
 
@@ -201,6 +202,37 @@ std::size_t Utf8Length(std::string_view Text) {
 
 // The template "shortdesc": the first Info/Comments or Info/summary, its
 // blanks normalised, cut at 160 characters with an ellipsis.
+// The text of a comment's XML element as a reader reads it: its text, with
+// the names that a reference element carries in its attributes (see,
+// seealso, paramref, typeparamref) in their places.
+void AppendDocText(const xmlNode* N, std::string& Out) {
+    for (const xmlNode* C = N->children; C != nullptr; C = C->next) {
+        if (C->type == XML_TEXT_NODE || C->type == XML_CDATA_SECTION_NODE) {
+            if (C->content) Out += reinterpret_cast<const char*>(C->content);
+            continue;
+        }
+        if (C->type != XML_ELEMENT_NODE) continue;
+        const bool Ref = IsChildElement(C, "see") || IsChildElement(C, "seealso");
+        if (C->children == nullptr && Ref) {
+            std::string Value;
+            if (Attribute(C, "cref", Value)) Out += CrefShownText(Value);
+            else if (Attribute(C, "langword", Value) || Attribute(C, "href", Value)) Out += Value;
+        } else if (C->children == nullptr && (IsChildElement(C, "paramref") || IsChildElement(C, "typeparamref"))) {
+            Out += AttributeOr(C, "name");
+        } else {
+            AppendDocText(C, Out);
+        }
+    }
+}
+
+std::string DocText(const xmlNode* N) {
+    if (N == nullptr) return {};
+    if (IsChildElement(N, "Comments")) return StringOf(N);
+    std::string Out;
+    AppendDocText(N, Out);
+    return Out;
+}
+
 std::string ShortDescription(const xmlNode* E) {
     const xmlNode* Found = nullptr;
     for (const xmlNode* Info = E->children; Info != nullptr && Found == nullptr; Info = Info->next)
@@ -210,7 +242,7 @@ std::string ShortDescription(const xmlNode* E) {
                     Found = N;
                     break;
                 }
-    const std::string Whole = NormalizedSpace(StringOf(Found));
+    const std::string Whole = NormalizedSpace(DocText(Found));
     std::string Start = CutOutsideTagPairs(Whole, 160);
     if (Utf8Length(Start) < Utf8Length(Whole)) Start += "\xE2\x80\xA6";
     return Start;
@@ -605,6 +637,22 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         }
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
+}
+
+void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlNodeSetPtr Records = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    std::string Text;
+    if (Records != nullptr && Records->nodeNr > 0) {
+        xmlXPathNodeSetSort(Records);
+        if (Records->nodeTab[0]->type == XML_ELEMENT_NODE) Text = ShortDescription(Records->nodeTab[0]);
+    }
+    xmlXPathFreeNodeSet(Records);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Text.c_str()));
 }
 
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, false); }

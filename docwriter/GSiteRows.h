@@ -77,4 +77,10 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // fragment of them.
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:shortdesc(record): the start of the record's description as the rows
+// of a table show it: at most 160 characters of its plain comment or of its
+// summary (the names its references carry included), an ellipsis after a
+// description cut short.
+void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

@@ -38,6 +38,7 @@
 #include <mutex>
 
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GTagDoc_Cref.h"
 #include "docwriter/GTagDoc_Export.h"
 #include "docwriter/GTagDoc_Ids.h"
 #include "docwriter/GTagDoc_Index.h"
@@ -350,6 +351,40 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
 
+// site:cref(cref, context id): the id of the linked record a documentation
+// comment's cref names, empty when none (ResolveCref).
+void CrefFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Context = xmlXPathPopString(Ctxt);
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    std::string Id;
+    if (Ctxt->error == XPATH_EXPRESSION_OK && Cref != nullptr) {
+        std::shared_lock Lock(IndexLock);
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        if (const TRecordIndex* Index = IndexOf(Ctxt); Index && T && T->document)
+            Id = ResolveCref(*Index, T->document->doc, reinterpret_cast<const char*>(Cref),
+                             Context ? reinterpret_cast<const char*>(Context) : "");
+    }
+    xmlFree(Context);
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Id.c_str()));
+}
+
+// site:cref-text(cref): the cref as readers know the name (CrefShownText).
+void CrefTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    const std::string Shown = Cref ? CrefShownText(reinterpret_cast<const char*>(Cref)) : std::string();
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Shown.c_str()));
+}
+
 // Pops one text and pushes the records the index lists under it in the map
 // Which; none for a document without the index.
 void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordIndex::TLists TRecordIndex::*Which) {
@@ -574,6 +609,9 @@ void InitEngine() {
         // items of a long list in blocks.
         xsltRegisterAllExtras();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref", BAD_CAST SiteNamespace, CrefFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "shortdesc", BAD_CAST SiteNamespace, ShortDescFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref-text", BAD_CAST SiteNamespace, CrefTextFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "block", BAD_CAST SiteNamespace, BlockFunction);

@@ -83,6 +83,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
         if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
             continue;
         const std::string_view Name = Text(Child);
+        F.Name = Name;
         // A character, as substring() counts them.
         const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
         F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
@@ -91,6 +92,23 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
             F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
         break;
     }
+}
+
+std::string CrefNameKey(std::string_view Name) {
+    std::string Key;
+    Key.reserve(Name.size() + 2);
+    std::size_t I = 0;
+    for (; I < Name.size() && Name[I] != '<' && Name[I] != '{'; ++I) {
+        const char C = Name[I];
+        Key += C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+    }
+    if (I == Name.size()) return Key;
+    // The parameter list: a count as the export writes it, or the names.
+    const std::string_view List = Name.substr(I + 1, Name.find_first_of(">}", I + 1) - I - 1);
+    const bool Counted = !List.empty() && List.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::size_t Count = Counted ? std::stoul(std::string(List.substr(0, 9)))
+                                      : static_cast<std::size_t>(std::count(List.begin(), List.end(), ',')) + 1;
+    return Key + "<" + std::to_string(Count) + ">";
 }
 
 std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
@@ -110,6 +128,7 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
             if (F.Linked) {
                 TRecordIndex::Add(Index.LinkedByFirst, F.First, F.Record);
                 Index.Linked.emplace_back(F.Record, std::string(F.First));
+                TRecordIndex::Add(Index.LinkedByName, CrefNameKey(F.Name), F.Record);
             }
         }
         if (F.IdAttr != nullptr) {

@@ -1,0 +1,89 @@
+// Pages of a project whose comments are XML documentation, collected with
+// their elements kept: every element a Delphi developer writes renders.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+class XmlDocPages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Run = new TSiteRun("xmldoc", testing_docwriter::kDocwriterFixtures + "xmldoc/XmlDocApp.dpr");
+        Run->OptionsHandler.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
+        ASSERT_TRUE(Run->Prepare());
+        Run->Build();
+        Pages = new std::map<std::string, std::string>(Run->Pages());
+    }
+    static void TearDownTestSuite() {
+        delete Pages;
+        delete Run;
+    }
+    // The main part of the page headed so.
+    static std::string Main(const std::string& Heading) {
+        const std::string Name = PageHeaded(*Pages, Heading);
+        EXPECT_FALSE(Name.empty()) << Heading;
+        if (Name.empty()) return {};
+        const std::string& Page = Pages->at(Name);
+        EXPECT_EQ(HtmlErrors(Page), "") << Name;
+        return Page.substr(Page.find("<h1>"));
+    }
+    static std::string IdOf(const std::string& Heading) {
+        const std::string Name = PageHeaded(*Pages, Heading);
+        return Name.substr(0, Name.find('.'));
+    }
+    static inline TSiteRun* Run = nullptr;
+    static inline std::map<std::string, std::string>* Pages = nullptr;
+};
+
+TEST_F(XmlDocPages, EveryElementOfARoutinesCommentRenders) {
+    const std::string Page = Main("TNode.AddAfter");
+    const std::string List = IdOf("TNodeList");
+    const std::string Error = IdOf("ENodeError");
+    const std::string Remove = IdOf("TNode.Remove");
+    const std::string Items = IdOf("TItems&lt;T&gt;");
+    ASSERT_FALSE(List.empty());
+    const struct {
+        const char* What;
+        std::string Html;
+    } Cases[] = {
+        {"see cref, linked", "in the <code><a href=\"" + List + ".htm\">TNodeList</a></code>.</p>"},
+        {"parameters by name", "<h3>Parameters</h3><dl class=\"params\"><dt><code>Prev</code></dt><dd>The node to add after; "
+                               "<code>Prev</code> is nil for the head.</dd><dt><code>Value</code></dt>"},
+        {"c", "<code>0</code> or more."},
+        {"returns", "<h3>Returns</h3><div class=\"doc\">The new node.</div>"},
+        {"exception, linked", "<h3>Exceptions</h3><dl class=\"params\"><dt><code><a href=\"" + Error +
+                                  ".htm\">ENodeError</a></code></dt><dd>When <code>Prev</code> is not in the list.</dd>"},
+        {"remarks, para, note",
+         "<h3>Remarks</h3><div class=\"doc\"><p>Runs in constant time.</p><div class=\"note\">Not thread-safe.</div></div>"},
+        {"seealso, qualified", "<li><code><a href=\"" + Remove + ".htm\">TNode.Remove</a></code></li>"},
+        {"seealso, generic", "<li><code><a href=\"" + Items + ".htm\">TItems&lt;T&gt;</a></code></li>"},
+    };
+    for (const auto& C : Cases) EXPECT_NE(Page.find(C.Html), std::string::npos) << C.What << "\n" << Page;
+}
+
+TEST_F(XmlDocPages, UnresolvedCrefsListsAndTypeParametersRender) {
+    const std::string Remove = Main("TNode.Remove");
+    EXPECT_NE(Remove.find("out of <code>Nowhere.TMissing</code>."), std::string::npos) << Remove;
+    EXPECT_NE(Remove.find("<ul><li>first</li><li>second</li></ul>"), std::string::npos) << Remove;
+    const std::string Items = Main("TItems&lt;T&gt;");
+    EXPECT_NE(Items.find("<h3>Type parameters</h3><dl class=\"params\"><dt><code>T</code></dt><dd>The type of the "
+                         "items, see <code>T</code>.</dd></dl>"),
+              std::string::npos)
+        << Items;
+}
+
+TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
+    const std::string Node = Main("TNode");
+    EXPECT_NE(Node.find("Adds a node after an existing node in the TNodeList."), std::string::npos) << Node;
+}
+
+}  // namespace
