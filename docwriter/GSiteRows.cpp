@@ -169,14 +169,21 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
 
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
-std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
     std::string Result;
-    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(DocumentOf(Ctxt), ChildrenOf(Set, "OwnerTypeID"));
+    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())
-        Result = TitleOf(Owner) + ".";
+        Result = TitleOf(Owner);
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
-        Result = StringOf(Name) + ".";
-    return Result + TitleOf(Set);
+        Result = StringOf(Name);
+    // A type the run named for itself ("@T0", a record declared in place)
+    // is no name a reader knows: its member stands alone.
+    if (Result.empty() || Result[0] == '@') return TitleOf(Set);
+    return Result + "." + TitleOf(Set);
+}
+
+std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+    return QualifiedTitleIn(DocumentOf(Ctxt), Set);
 }
 
 // normalize-space()
@@ -375,10 +382,13 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     xmlNodePtr Tr = F.Element(nullptr, "tr");
     const bool Element = R->type == XML_ELEMENT_NODE;
     xmlNodePtr Td = F.Element(Tr, "td");
+    // A list of a whole run names a member with its type's name: the many
+    // members named Create or Count tell each other apart so.
+    const auto Name = [&] { return Of.WithModule ? QualifiedTitleIn(R->doc, {R}) : Title(R); };
     if (Element && LinkIsOne(R))
-        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Title(R));
+        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name());
     else if (Element)
-        F.Text(Td, Title(R));
+        F.Text(Td, Name());
     F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
     if (Of.WithModule) {
         const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();

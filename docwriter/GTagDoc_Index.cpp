@@ -76,22 +76,24 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
                                      std::end(RoutineKinds);
     }
 
+    for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+        if (Child->type == XML_ELEMENT_NODE && Child->ns == nullptr && xmlStrEqual(Child->name, BAD_CAST "Name")) {
+            F.HasName = true;
+            F.Name = Text(Child);
+            break;
+        }
+    F.MadeByRun = !F.Name.empty() && F.Name[0] == '@';
+
     xmlAttrPtr Link = xmlHasNsProp(Record, BAD_CAST "link", nullptr);
     if (Link == nullptr || Text(reinterpret_cast<xmlNodePtr>(Link)) != "1") return;
     F.Linked = true;
-    for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
-        if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
-            continue;
-        const std::string_view Name = Text(Child);
-        F.Name = Name;
-        // A character, as substring() counts them.
-        const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
-        F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
-        static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
-            F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
-        break;
-    }
+    const std::string_view Name = F.Name;
+    // A character, as substring() counts them.
+    const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+    F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
+    static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
+        F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
 }
 
 std::string CrefNameKey(std::string_view Name) {
@@ -121,7 +123,11 @@ std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdT
 
 void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
     Facts.ForEach([&](const TRecordFacts& F) {
-        if (F.Listed) {
+        // Names the run made for itself ("@T0" of a type declared in place)
+            // are no reader's: the index pages list none of them.
+        if (F.Listed && F.MadeByRun) {
+            if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
+        } else if (F.Listed) {
             if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
             else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);

@@ -89,6 +89,8 @@ struct TRecordFacts {
     bool HasKind = false;
     bool Routine = false;
     bool Linked = false;
+    bool HasName = false;
+    bool MadeByRun = false;  // a name the run gave ("@T0"), no declared one
     std::string_view Kind, First, Name;
 };
 

@@ -86,4 +86,17 @@ TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
     EXPECT_NE(Node.find("Adds a node after an existing node in the TNodeList."), std::string::npos) << Node;
 }
 
+// The identifiers index names a member with its type, and lists no name the
+// run made for itself (the type of a variable declared in place).
+TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
+    const std::string Page = Main("Identifiers");
+    const std::string Count = IdOf("TNode.Count");
+    ASSERT_FALSE(Count.empty());
+    EXPECT_NE(Page.find("<a href=\"" + Count + ".htm\">TNode.Count</a>"), std::string::npos) << Page;
+    EXPECT_NE(Page.find(">Settings</a>"), std::string::npos) << Page;
+    EXPECT_EQ(Page.find(">@"), std::string::npos) << Page;
+    const std::string Index = Main("Index");
+    EXPECT_EQ(Index.find(">@"), std::string::npos) << Index;
+}
+
 }  // namespace
