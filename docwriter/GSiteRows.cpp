@@ -617,6 +617,15 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     std::string Extension;
     if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
     if (Records != nullptr) xmlXPathNodeSetSort(Records);
+    // Whether module pages list their source (the export's general record).
+    bool Listings = false;
+    if (Records != nullptr && Records->nodeNr > 0 && Records->nodeTab[0]->doc != nullptr)
+        if (const xmlNode* Root = xmlDocGetRootElement(Records->nodeTab[0]->doc))
+            for (const xmlNode* G = Root->children; G != nullptr; G = G->next)
+                if (G->type == XML_ELEMENT_NODE) {
+                    Listings = StringOf(Child(G, "IncludeSourceCode")) == "1";
+                    break;
+                }
     TFragment F(Ctxt);
     for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
         for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
@@ -639,7 +648,16 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 if (Same) continue;
                 xmlNodePtr Tr = F.Element(nullptr, "tr");
                 AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(Loc), Extension, false);
-                F.Text(F.Element(Tr, "td", "num"), AttributeOr(Loc, "line"));
+                // The line, linked to it in the module's listing when the
+                // module's page lists its source and the line is its own.
+                const std::string Line = AttributeOr(Loc, "line");
+                const std::vector<const xmlNode*> Module = ModuleOf(Loc);
+                xmlNodePtr Num = F.Element(Tr, "td", "num");
+                if (Listings && !Line.empty() && AttributeNode(Loc, "inc") == nullptr &&
+                    std::any_of(Module.begin(), Module.end(), LinkIsOne))
+                    F.Link(Num, AttributeOr(Module.front(), "id"), Extension + "#L" + Line, Line);
+                else
+                    F.Text(Num, Line);
                 xmlNodePtr In = F.Element(Tr, "td");
                 if (Child(Loc, "Item") != nullptr)
                     AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true);

@@ -438,6 +438,9 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case TPageTag::Decl:
             if (E) ReplaceText = ExcerptsOf(Sender).GetDeclText(E);
             break;
+        case TPageTag::DeclLine:
+            if (E) ReplaceText = DeclLine(E);
+            break;
         case TPageTag::DeclByID:
             if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);
             break;
@@ -554,6 +557,29 @@ std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement
     return "<p class=\"srcref\">" +
            MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(First), Lines, true, FTarget) +
            " of " + HtmlEncode(ExtractFileName(Src->SourcePaths()[0])) + "</p>";
+}
+
+// The line where E is declared, in the file that holds it: linked to that
+// line of its module's listing where the module's page lists its own file.
+std::string TSiteBuilder::DeclLine(TAbsElement* E) {
+    const TLoc Start = E->DeclarationBeginsLoc();
+    const TSourceModule* Src = Start.IsUndefined() || Start.Line < 0 || E->IsExactlyModule()
+                                   ? nullptr
+                                   : FCodeHandler.SrcModules().GetSrcModule(Start.Module);
+    if (Src == nullptr || Src->SourcePaths().empty()) return {};
+    const int Line = Src->Line2RealLine(Start.Line);
+    if (Line < 1) return {};
+    const std::size_t File = static_cast<std::size_t>(Src->CodeLines().GetFileIndex(Start.Line));
+    const std::string Text = "line " + std::to_string(Line);
+    std::string Where = Text;
+    TAbsElement* Module = GetModuleElement(FCodeHandler.Globals(), Start.Module);
+    if (File == 0 && FOrlOptionsHandler.ProjectOptions().IncludeSourceCode && Module != nullptr &&
+        IsHyperlinked(Module, FOrlOptionsHandler.ProjectOptions(), FCodeHandler)) {
+        AddToPendingList(Module);
+        Where = MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(Line), Text, true, FTarget);
+    }
+    const std::string Path = File < Src->SourcePaths().size() ? Src->SourcePaths()[File] : Src->SourcePaths()[0];
+    return "<p class=\"declref\">Declared at " + Where + " of " + HtmlEncode(ExtractFileName(Path)) + "</p>";
 }
 
 std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {

@@ -115,6 +115,7 @@ private:
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);
     std::string ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement* E);
+    std::string DeclLine(TAbsElement* E);
     TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
     void AddExcerpts(int Count);
     std::string MarkedUrl(TQsTaggedDocProducer& Sender);

@@ -421,6 +421,7 @@
           <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <h2>Declaration</h2>
           <pre class="Code decl">{#Decl}</pre>
+          <xsl:text>{#DeclLine}</xsl:text>
           <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <xsl:choose>
             <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>

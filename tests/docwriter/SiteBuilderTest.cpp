@@ -146,12 +146,13 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             TIdList* List;
             const char* Name;
             int First, Last;  // lines of Shapes.pas; 0: listed on the page
+            int Declared;     // the line of the declaration, in its file
         };
         const TCase Cases[] = {
-            {Ids().StrucProcsList.get(), "Draw", 38, 49},
-            {Ids().StrucFuncsList.get(), "Area", 51, 54},
-            {Ids().ProcsList.get(), "Outer", 56, 65},
-            {Ids().ProcsList.get(), "FromInclude", 0, 0},
+            {Ids().StrucProcsList.get(), "Draw", 38, 49, 15},
+            {Ids().StrucFuncsList.get(), "Area", 51, 54, 16},
+            {Ids().ProcsList.get(), "Outer", 56, 65, 56},
+            {Ids().ProcsList.get(), "FromInclude", 0, 0, 3},
         };
         for (const TCase& C : Cases) {
             SCOPED_TRACE(C.Name);
@@ -159,6 +160,16 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(E, nullptr);
             const std::string Page = PageOf(E);
             ASSERT_FALSE(Page.empty());
+            // The declaration's line: linked to the listing when the module's
+            // page lists the file that holds it.
+            const std::string Declared = "line " + std::to_string(C.Declared);
+            const std::string DeclaredAt =
+                C.First == 0     ? Declared + " of ShapesExtra.inc"
+                : WithSource ? "<a href=\"" + ModuleFile + "#L" + std::to_string(C.Declared) + "\">" + Declared +
+                                   "</a> of Shapes.pas"
+                             : Declared + " of Shapes.pas";
+            EXPECT_NE(Page.find("</pre><p class=\"declref\">Declared at " + DeclaredAt + "</p>"), std::string::npos)
+                << Page;
             if (!WithSource) {
                 EXPECT_EQ(Page.find("<h2>Source</h2>"), std::string::npos) << Page;
                 EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
@@ -182,6 +193,46 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(At, std::string::npos);
             const std::string Heading = ModulePage.substr(At, ModulePage.find("\r\n", At) - At);
             EXPECT_NE(Heading.find(C.Name), std::string::npos) << Heading;
+        }
+    }
+}
+
+// A reference's line links to that line of the module's listing, unless the
+// listing does not show it (an include file's line, or no source listed).
+TEST(SiteBuilder, ReferenceRowsPointAtTheirLinesInTheModuleListing) {
+    const std::string Project = testing_docwriter::kDocwriterFixtures + "listing/";
+    for (const bool WithSource : {true, false}) {
+        SCOPED_TRACE(WithSource ? "with source" : "without source");
+        TSiteRun S(WithSource ? "refrows" : "refrows_none", Project + "Listing.dpr");
+        S.Export.Driver.Options.SearchDirs = Project + "lib";
+        S.Export.Driver.Options.ExcludedReportDirs = Project + "lib";
+        S.OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build(1);
+        auto Pages = S.Pages();
+        TAbsElement* Shapes = FindElement(*Ids().ModulesList, "Shapes");
+        ASSERT_NE(Shapes, nullptr);
+        const std::string ModuleFile = S.Export.Ids.FindId(Shapes) + ".htm";
+        const struct {
+            TIdList* List;
+            const char* Name;
+            int Line;
+            bool Linked;
+        } Cases[] = {
+            {Ids().FieldsList.get(), "FWidth", 31, true},
+            {Ids().FieldsList.get(), "FWidth", 53, true},
+            {Ids().VarsList.get(), "Paint", 8, false},  // in ShapesExtra.inc
+        };
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Line));
+            TAbsElement* E = FindElement(*C.List, C.Name);
+            ASSERT_NE(E, nullptr);
+            const std::string& Page = Pages[S.Export.Ids.FindId(E) + ".htm"];
+            const std::string Line = std::to_string(C.Line);
+            const std::string Cell = C.Linked && WithSource
+                                         ? "<td class=\"num\"><a href=\"" + ModuleFile + "#L" + Line + "\">" + Line + "</a></td>"
+                                         : "<td class=\"num\">" + Line + "</td>";
+            EXPECT_NE(Page.find(Cell), std::string::npos) << Page;
         }
     }
 }
