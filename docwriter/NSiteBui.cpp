@@ -119,6 +119,7 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     // tenth of a second on the export step of a large library.
     PrepareModelForConcurrentReads(NumWorkers > 1 ? &FCodeHandler.Globals().AllIds() : nullptr);
     FModuleUsers = CollectModuleUsers(FCodeHandler);
+    CollectEnumValues();
     AddExcerpts(NumWorkers);
     // Made once here rather than by every thread or worker process.
     FExcerpts[0]->PrepareNameIndex();
@@ -440,6 +441,9 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             break;
         case TPageTag::DeclLine:
             if (E) ReplaceText = DeclLine(E);
+            break;
+        case TPageTag::EnumValues:
+            if (E) ReplaceText = EnumValues(E);
             break;
         case TPageTag::DeclByID:
             if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);

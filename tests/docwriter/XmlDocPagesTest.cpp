@@ -86,6 +86,22 @@ TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
     EXPECT_NE(Node.find("Adds a node after an existing node in the TNodeList."), std::string::npos) << Node;
 }
 
+// An enumeration lists its values as declared (not by name), each with its
+// ordinal or the value given, and its description.
+TEST_F(XmlDocPages, AnEnumerationListsItsValuesInDeclaredOrder) {
+    const std::string Page = Main("TOrder");
+    EXPECT_EQ(Page.find("<h2>Members</h2>"), std::string::npos) << Page;
+    const std::string Values = Page.substr(Page.find("<h2>Values</h2>"));
+    std::size_t At = 0;
+    for (const std::string& Row : {std::string(">orInsertion</a></td><td class=\"num\"><code>0</code></td><td class=\"desc\">As added.</td>"),
+                                   std::string(">orSorted</a></td><td class=\"num\"><code>5</code></td>"),
+                                   std::string(">orReversed</a></td><td class=\"num\"><code>6</code></td>")}) {
+        const std::size_t Found = Values.find(Row, At);
+        EXPECT_NE(Found, std::string::npos) << Row << "\n" << Values;
+        if (Found != std::string::npos) At = Found;
+    }
+}
+
 // The identifiers index names a member with its type, and lists no name the
 // run made for itself (the type of a variable declared in place).
 TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
