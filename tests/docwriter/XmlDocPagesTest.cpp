@@ -102,6 +102,23 @@ TEST_F(XmlDocPages, AnEnumerationListsItsValuesInDeclaredOrder) {
     }
 }
 
+// The settings page says which comment type the comments were read with, and
+// which one XML documentation wants.
+TEST_F(XmlDocPages, TheSettingsPageSaysWhichCommentTypeXmlDocumentationWants) {
+    const std::string Tags = Pages->at("Settings.htm");
+    EXPECT_NE(Tags.find("Comments were read as XML documentation: comment type \"XML tags\" (CommentsCollectMode=1"),
+              std::string::npos)
+        << Tags;
+    TSiteRun Plain("xmldoc_plain", testing_docwriter::kDocwriterFixtures + "xmldoc/XmlDocApp.dpr");
+    ASSERT_TRUE(Plain.Prepare());
+    Plain.Build();
+    const std::string Page = Plain.Pages()["Settings.htm"];
+    EXPECT_NE(Page.find("A project whose comments are XML documentation (/// &lt;summary&gt;...&lt;/summary&gt;) wants "
+                        "the comment type \"XML tags\" (CommentsCollectMode=1"),
+              std::string::npos)
+        << Page;
+}
+
 // The identifiers index names a member with its type, and lists no name the
 // run made for itself (the type of a variable declared in place).
 TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
