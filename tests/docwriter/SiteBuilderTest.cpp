@@ -52,10 +52,17 @@ public:
         return Expand(P, Text, Obj);
     }
     // As the document pass reads a transformed text: "{#@" stands for a tag
-    // of the template (as the XSL pass marks it); "{#" is the text's.
+    // of the template (as the XSL pass marks it), "{#!" for one the template
+    // built of pieces; "{#" is the export text's (marked as the loaded
+    // export marks it).
     std::string ExpandDocument(std::string Text, TAbsElement* Obj, const std::string& DocName = "X.htm") {
-        for (std::size_t P = Text.find("{#@"); P != std::string::npos; P = Text.find("{#@", P))
-            Text.replace(P, 3, "{#" + TagMark());
+        std::string Marked;
+        if (MarkTextBraces(Text, Marked)) Text = Marked;
+        const std::string TextMark = "{" + std::string(TextBraceMark) + "#";
+        for (std::size_t P = Text.find(TextMark + "@"); P != std::string::npos; P = Text.find(TextMark + "@", P))
+            Text.replace(P, TextMark.size() + 1, "{#" + TagMark());
+        for (std::size_t P = Text.find(TextMark + "!"); P != std::string::npos; P = Text.find(TextMark + "!", P))
+            Text.replace(P, TextMark.size() + 1, "{#");
         TQsTaggedDocProducer P;
         P.SetTagMark(TagMark());
         return Expand(P, Text, Obj, DocName);
@@ -524,7 +531,8 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
         {"Initialization", 22, false, 0, false}, {"IdName", 7, false, 0, false},  {"Finalization", 23, false, 0, false},
         {"MainCode", 24, false, 0, false},    {"DeclByID" + CircleId, 6, true, 0, false},
         {"DeclByIDzz", 6, false, 0, true},    {"DeclByID", 6, false, 0, true},     {"DeclByIDFFFFFF", 6, false, 0, false},
-        {"Decl", 5, false, 0, false},         {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
+        {"Decl", 5, false, 0, false},         {"DeclLine", 32, false, 0, false},   {"EnumValues", 33, false, 0, false},
+        {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
         {"FullUpDownHier", 9, false, 0, false}, {"FullUpHier", 10, false, 0, false}, {"UpHier", 11, false, 0, false},
         {"DownHier", 12, false, 0, false},    {"UpDownHier", 13, false, 0, false}, {"AllModCallsHier", 26, true, 0, false},
         {"ModCallsHier3", 27, false, 3, false}, {"ModCallsHier12", 27, false, 1, false}, {"ModCallsHier", 27, false, 0, true},
@@ -592,6 +600,9 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         // Inside the template's code block only the template's CODEOFF ends it.
         {"{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", "<pre class=\"Code\">"},
         {"{#@CODEON} the template's own, not closed", ""},
+        // Built by the template: a tag, whatever it is made of.
+        {"{#!DeclByID" + S.Export.Ids.FindId(Draw) + "}|{#!IdName}", "\r\n<span><span class=\"Kw\">procedure</span>"},
+        {"{#!IdName}{#IdName}", "TShape.Draw&#123;#IdName}"},
     };
     for (const Case& C : TextCases) {
         const std::string Out = B.ExpandDocument(C.Text, Draw);

@@ -86,6 +86,31 @@ TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
     EXPECT_NE(Node.find("Adds a node after an existing node in the TNodeList."), std::string::npos) << Node;
 }
 
+// A tag that a template builds of pieces, with an id read in the export,
+// expands; a tag's text in a comment stays text, on the page and in a row.
+TEST_F(XmlDocPages, TagsTheTemplateBuildsExpandAndTheSourcesTextStaysText) {
+    TSiteRun Built("xmldoc_built", testing_docwriter::kDocwriterFixtures + "xmldoc/XmlDocApp.dpr");
+    Built.OptionsHandler.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
+    ASSERT_TRUE(Built.Prepare());
+    std::string T = ReadFileBytes(Built.Templates + "Class.xsl");
+    const std::string Anchor = "<xsl:template match=\"/\" mode=\"extra\">";
+    const std::size_t At = T.find(Anchor);
+    ASSERT_NE(At, std::string::npos);
+    T.insert(At + Anchor.size(),
+             "<p class=\"built\"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select=\"$self/@id\"/>}</p>");
+    WriteFileBytes(Built.Templates + "Class.xsl", T);
+    Built.Build();
+    const auto Pages = Built.Pages();
+    const std::string& List = Pages.at(PageHeaded(Pages, "TNodeList"));
+    EXPECT_NE(List.find("<p class=\"built\">\r\n<span><span class=\"Id\">TNodeList</span>"), std::string::npos) << List;
+    EXPECT_NE(List.find("The nodes of one list; &#123;#IdName} and &#123;#DeclByID1} are its text."), std::string::npos)
+        << List;
+    EXPECT_EQ(List.find("{#"), std::string::npos) << List;
+    const std::string& Classes = Pages.at("ClassIndex.htm");
+    EXPECT_NE(Classes.find("The nodes of one list; &#123;#IdName} and &#123;#DeclByID1} are its text."), std::string::npos)
+        << Classes;
+}
+
 // An enumeration lists its values as declared (not by name), each with its
 // ordinal or the value given, and its description.
 TEST_F(XmlDocPages, AnEnumerationListsItsValuesInDeclaredOrder) {
