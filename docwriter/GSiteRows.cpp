@@ -667,6 +667,10 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     F.Push(Ctxt);
 }
 
+std::string RecordShortDescription(const xmlNode* Record) {
+    return Record != nullptr && Record->type == XML_ELEMENT_NODE ? ShortDescription(Record) : std::string();
+}
+
 void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);

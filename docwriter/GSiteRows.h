@@ -8,6 +8,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <memory>
+#include <string>
 
 namespace orl {
 
@@ -82,5 +83,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // summary (the names its references carry included), an ellipsis after a
 // description cut short.
 void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+// The same of a record of the export.
+std::string RecordShortDescription(const xmlNode* Record);
 
 }  // namespace orl

@@ -443,7 +443,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             if (E) ReplaceText = DeclLine(E);
             break;
         case TPageTag::EnumValues:
-            if (E) ReplaceText = EnumValues(E);
+            if (E) ReplaceText = EnumValues(ExcerptsOf(Sender), E);
             break;
         case TPageTag::DeclByID:
             if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);

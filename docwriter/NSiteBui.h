@@ -119,7 +119,7 @@ private:
     std::string DeclLine(TAbsElement* E);
     // An enumeration's values in declared order (NSiteBui_Enums.cpp).
     void CollectEnumValues();
-    std::string EnumValues(TAbsElement* T);
+    std::string EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string ShortComment(TAbsElement* E);
     TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
     void AddExcerpts(int Count);

@@ -1,5 +1,8 @@
 #include "docwriter/NSiteBui_Enums.h"
 
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -7,9 +10,9 @@
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/GSiteRows.h"
+#include "docwriter/NSiteBui_Source.h"
 #include "docwriter/GTagDoc.h"
-#include "docwriter/GXmlStrm.h"
-#include "docwriter/NComment.h"
 #include "docwriter/NSiteBui.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -135,38 +138,23 @@ void TSiteBuilder::CollectEnumValues() {
         });
 }
 
-// The description of a value for its row: its comment's start, the summary
-// of an XML comment, as plain text.
+// The description of a value for its row, as the export gives it (the
+// model has let the comments go by now): HTML, no tag in it.
 std::string TSiteBuilder::ShortComment(TAbsElement* E) {
-    const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
-    std::string Text = GetCommentText(FCodeHandler.SrcModules(), E, MakeCommentOptions(O, false));
-    if (O.CommentsCollectMode == TCommentCollectMode::cmTags && Text.find('<') != std::string::npos) {
-        std::vector<std::string> Names, Values;
-        std::string Summary;
-        if (SplitXmlElements(Text, Names, Values))
-            for (std::size_t I = 0; I < Names.size(); ++I)
-                if (Names[I] == "summary") Summary = Values[I];
-        // The markup inside left out, its text kept.
-        Text.clear();
-        for (bool InTag = false; const char C : Summary) {
-            if (C == '<') InTag = true;
-            else if (C == '>') InTag = false;
-            else if (!InTag) Text += C;
-        }
-    }
-    std::string Plain;
-    for (const char C : Text) {
-        const bool Blank = C == ' ' || C == '\t' || C == '\r' || C == '\n';
-        if (Blank && (Plain.empty() || Plain.back() == ' ')) continue;
-        Plain += Blank ? ' ' : C;
-    }
-    while (!Plain.empty() && Plain.back() == ' ') Plain.pop_back();
-    std::string Cut = CutOutsideTagPairs(Plain, 160);
-    if (Cut.size() < Plain.size()) Cut += "\xE2\x80\xA6";
-    return NoTagText(HtmlEncode(Cut));
+    const TXmlExportDocument* Export = XmlDocument();
+    if (Export == nullptr) return {};
+    const std::string Id = FIds.IdOf(E);
+    xmlAttrPtr A = xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
+    if (A == nullptr || A->type != XML_ATTRIBUTE_NODE) return {};
+    std::string Html = HtmlEncode(RecordShortDescription(A->parent));
+    // The export's own "{" before "#", and the comment markup, as text.
+    const std::string Marked = "{" + std::string(TextBraceMark);
+    for (std::size_t P = Html.find(Marked); P != std::string::npos; P = Html.find(Marked, P))
+        Html.replace(P, Marked.size(), "{");
+    return NoTagText(Html);
 }
 
-std::string TSiteBuilder::EnumValues(TAbsElement* T) {
+std::string TSiteBuilder::EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
     const auto Found = FEnumValues.find(T);
     if (Found == FEnumValues.end() || Found->second.empty()) return {};
     const std::vector<TPascalConstant*>& Values = Found->second;
@@ -183,8 +171,7 @@ std::string TSiteBuilder::EnumValues(TAbsElement* T) {
             LastLine = At.Line;
             LastModule = At.Module;
             From = 0;
-            Line.clear();
-            if (At.IsUndefined() || !FCodeHandler.SrcModules().GetExpandedLine(At, Line)) Line.clear();
+            Line = At.IsUndefined() ? std::string() : Excerpts.SourceLineOf(At);
         }
         Given.push_back(GivenEnumValue(Line, From, C->Name()));
     }

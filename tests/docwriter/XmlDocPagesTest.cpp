@@ -20,6 +20,9 @@ protected:
         Run = new TSiteRun("xmldoc", testing_docwriter::kDocwriterFixtures + "xmldoc/XmlDocApp.dpr");
         Run->OptionsHandler.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
         ASSERT_TRUE(Run->Prepare());
+        // As a run does once the export is written: the pages are made from
+        // the export and the source files, not from the comments parsed.
+        Run->Export.Driver.Handler->ReleaseParseData();
         Run->Build();
         Pages = new std::map<std::string, std::string>(Run->Pages());
     }
