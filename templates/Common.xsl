@@ -320,7 +320,10 @@
           </xsl:choose>
         </dd>
       </xsl:if>
-      <xsl:if test="$r/TypeID | $r/TypeName">
+      <!-- A type the run named for itself (a record or enumeration written
+           in the declaration, "@T0") has no name to show: the declaration
+           above shows it. -->
+      <xsl:if test="$r/TypeName or ($r/TypeID and not(starts-with(id($r/TypeID)/Name, '@')))">
         <dt>Type</dt>
         <dd>
           <xsl:choose>

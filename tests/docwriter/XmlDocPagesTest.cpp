@@ -158,6 +158,12 @@ TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
     EXPECT_EQ(Page.find(">@"), std::string::npos) << Page;
     const std::string Index = Main("Index");
     EXPECT_EQ(Index.find(">@"), std::string::npos) << Index;
+    // Nor does a variable's page name its type so.
+    for (const char* Variable : {"Settings", "Mode"}) {
+        const std::string Name = PageHeaded(*Pages, Variable);
+        ASSERT_FALSE(Name.empty()) << Variable;
+        EXPECT_EQ(Pages->at(Name).find(">@"), std::string::npos) << Pages->at(Name);
+    }
 }
 
 }  // namespace
