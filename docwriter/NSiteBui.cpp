@@ -821,14 +821,23 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
     const int Index = HasSelf ? static_cast<int>(Found - FClasses.begin()) : 0;
     const int G = HasSelf ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
     const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
-    // Generations are counted from Base. A chain of ancestors shows the
-    // nearest MaxTreeDepth of them, whose top links further up; below that,
-    // the tree goes MaxTreeDepth levels deep. The tree of all classes is
-    // drawn once for the site and shows every class.
+    // Generations are counted from Base. A chain of ancestors longer than
+    // MaxTreeDepth keeps its root side (the classes a reader knows the
+    // hierarchy by) and the class's parent, with "..." for the generations
+    // between; below the class, the tree goes MaxTreeDepth levels deep. The
+    // tree of all classes is drawn once for the site and shows every class.
     const int Depth = Mode == TClassHierMode::Total ? WholeSiteTreeBounds.Depth : MaxTreeDepth;
-    int Base = Mode == TClassHierMode::Down ? G : 0;
-    if (Straight) Base = std::max(0, G - Depth);
-    const int Deepest = (Straight ? G - Base : 0) + Depth;
+    const int Base = Mode == TClassHierMode::Down ? G : 0;
+    const bool CutChain = Straight && G > Depth;
+    const int RootSide = Depth - 2;  // generations kept above the cut
+    // The generation a class is drawn at; -1 for one the cut leaves out.
+    auto Drawn = [&](int Generation) {
+        if (!CutChain) return Generation - Base;
+        if (Generation < RootSide) return Generation;
+        if (Generation < G - 1) return -1;
+        return Generation - (G - 1) + RootSide + 1;
+    };
+    const int Deepest = (Straight ? Drawn(G) : 0) + Depth;
     const int First = Mode == TClassHierMode::Down ? Index : 0;
     int Last = static_cast<int>(FClasses.size()) - 1;
     if (Mode == TClassHierMode::Up) {
@@ -860,8 +869,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
         }
         if (!In) continue;
-        const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
-        if (D < 0) continue;
+        const int Generation = FClassGenerations[static_cast<std::size_t>(I)];
+        const int D = Drawn(Generation);
+        if (D < 0) {
+            // The first class the cut leaves out stands for all of them.
+            if (CutChain && Generation == RootSide) List.push_back({nullptr, RootSide, false, false, false});
+            continue;
+        }
         if (D > Deepest) {
             if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
             continue;
@@ -871,6 +885,7 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
     if (List.empty()) return "-";
     return WriteTreeList(List, [&](const THierarchyRec& N) {
         TAbsElement* C = N.Elem;
+        if (C == nullptr) return std::string("...");
         std::string Text;
         if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
         else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
