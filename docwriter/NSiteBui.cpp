@@ -605,6 +605,11 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
         if (S != std::string::npos) Text.erase(S, Semicolon.size());
     } else if (T->IsExactlyModuleBlock()) {
         Text = "-";
+    } else if (IncludeSource && (T->IsExactlyVariable() || T->IsExactlyField()) && Excerpts.DeclarationIsLong(T)) {
+        // One of many names declared together: its name and type, as its
+        // page shows it; the whole list for each would grow a table of
+        // them with the square of the names.
+        Text = Excerpts.GetShortDecl(T);
     } else {
         Text = IncludeSource ? DeclExcerpt() : "-";
     }

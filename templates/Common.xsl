@@ -455,7 +455,10 @@
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
                 <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
                 <td><xsl:value-of select="ClaScope"/></td>
-                <td class="desc"><xsl:call-template name="shortdesc"/></td>
+                <!-- The member's declaration (its parameters, by which
+                     overloads differ; a property's type and accessors; a
+                     field's type; a constant's value), then its description. -->
+                <td class="desc"><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
               </tr>
             </xsl:for-each>
           </tbody>

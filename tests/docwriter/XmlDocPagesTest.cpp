@@ -89,6 +89,21 @@ TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
     EXPECT_NE(Node.find("Adds a node after an existing node in the TNodeList."), std::string::npos) << Node;
 }
 
+// A class's members show their declarations: overloads differ by their
+// parameters, a property shows its type and accessor, a field its type.
+TEST_F(XmlDocPages, MemberRowsShowTheMembersDeclarations) {
+    const std::string Node = Main("TNode");
+    const std::string Members = Node.substr(Node.find("<h2>Members</h2>"));
+    for (const char* Declaration :
+         {"<span class=\"Id\">Insert</span>(<span class=\"Id\">Value</span>: <span class=\"Id\">Integer</span>);",
+          "<span class=\"Id\">Insert</span>(<span class=\"Kw\">const</span> <span class=\"Id\">Text</span>: ",
+          "<span class=\"Kw\">property</span> <span class=\"Id\">Count</span>: <span class=\"Id\">Integer</span> "
+          "<span class=\"Kw\">read</span> <a href=",
+          "<span class=\"Id\">FCount</span>: <span class=\"Id\">Integer</span>;"})
+        EXPECT_NE(Members.find(Declaration), std::string::npos) << Declaration << "\n" << Members;
+    EXPECT_NE(Members.find("</code><br>Inserts a value given as text.</td>"), std::string::npos) << Members;
+}
+
 // A tag that a template builds of pieces, with an id read in the export,
 // expands; a tag's text in a comment stays text, on the page and in a row.
 TEST_F(XmlDocPages, TagsTheTemplateBuildsExpandAndTheSourcesTextStaysText) {
