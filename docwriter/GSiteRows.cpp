@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Cref.h"
 
 namespace orl {
 
@@ -168,14 +169,21 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
 
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
-std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
     std::string Result;
-    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(DocumentOf(Ctxt), ChildrenOf(Set, "OwnerTypeID"));
+    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())
-        Result = TitleOf(Owner) + ".";
+        Result = TitleOf(Owner);
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
-        Result = StringOf(Name) + ".";
-    return Result + TitleOf(Set);
+        Result = StringOf(Name);
+    // A type the run named for itself ("@T0", a record declared in place)
+    // is no name a reader knows: its member stands alone.
+    if (Result.empty() || Result[0] == '@') return TitleOf(Set);
+    return Result + "." + TitleOf(Set);
+}
+
+std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+    return QualifiedTitleIn(DocumentOf(Ctxt), Set);
 }
 
 // normalize-space()
@@ -201,6 +209,37 @@ std::size_t Utf8Length(std::string_view Text) {
 
 // The template "shortdesc": the first Info/Comments or Info/summary, its
 // blanks normalised, cut at 160 characters with an ellipsis.
+// The text of a comment's XML element as a reader reads it: its text, with
+// the names that a reference element carries in its attributes (see,
+// seealso, paramref, typeparamref) in their places.
+void AppendDocText(const xmlNode* N, std::string& Out) {
+    for (const xmlNode* C = N->children; C != nullptr; C = C->next) {
+        if (C->type == XML_TEXT_NODE || C->type == XML_CDATA_SECTION_NODE) {
+            if (C->content) Out += reinterpret_cast<const char*>(C->content);
+            continue;
+        }
+        if (C->type != XML_ELEMENT_NODE) continue;
+        const bool Ref = IsChildElement(C, "see") || IsChildElement(C, "seealso");
+        if (C->children == nullptr && Ref) {
+            std::string Value;
+            if (Attribute(C, "cref", Value)) Out += CrefShownText(Value);
+            else if (Attribute(C, "langword", Value) || Attribute(C, "href", Value)) Out += Value;
+        } else if (C->children == nullptr && (IsChildElement(C, "paramref") || IsChildElement(C, "typeparamref"))) {
+            Out += AttributeOr(C, "name");
+        } else {
+            AppendDocText(C, Out);
+        }
+    }
+}
+
+std::string DocText(const xmlNode* N) {
+    if (N == nullptr) return {};
+    if (IsChildElement(N, "Comments")) return StringOf(N);
+    std::string Out;
+    AppendDocText(N, Out);
+    return Out;
+}
+
 std::string ShortDescription(const xmlNode* E) {
     const xmlNode* Found = nullptr;
     for (const xmlNode* Info = E->children; Info != nullptr && Found == nullptr; Info = Info->next)
@@ -210,7 +249,7 @@ std::string ShortDescription(const xmlNode* E) {
                     Found = N;
                     break;
                 }
-    const std::string Whole = NormalizedSpace(StringOf(Found));
+    const std::string Whole = NormalizedSpace(DocText(Found));
     std::string Start = CutOutsideTagPairs(Whole, 160);
     if (Utf8Length(Start) < Utf8Length(Whole)) Start += "\xE2\x80\xA6";
     return Start;
@@ -343,10 +382,13 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     xmlNodePtr Tr = F.Element(nullptr, "tr");
     const bool Element = R->type == XML_ELEMENT_NODE;
     xmlNodePtr Td = F.Element(Tr, "td");
+    // A list of a whole run names a member with its type's name: the many
+    // members named Create or Count tell each other apart so.
+    const auto Name = [&] { return Of.WithModule ? QualifiedTitleIn(R->doc, {R}) : Title(R); };
     if (Element && LinkIsOne(R))
-        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Title(R));
+        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name());
     else if (Element)
-        F.Text(Td, Title(R));
+        F.Text(Td, Name());
     F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
     if (Of.WithModule) {
         const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
@@ -638,6 +680,15 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     std::string Extension;
     if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
     if (Records != nullptr) xmlXPathNodeSetSort(Records);
+    // Whether module pages list their source (the export's general record).
+    bool Listings = false;
+    if (Records != nullptr && Records->nodeNr > 0 && Records->nodeTab[0]->doc != nullptr)
+        if (const xmlNode* Root = xmlDocGetRootElement(Records->nodeTab[0]->doc))
+            for (const xmlNode* G = Root->children; G != nullptr; G = G->next)
+                if (G->type == XML_ELEMENT_NODE) {
+                    Listings = StringOf(Child(G, "IncludeSourceCode")) == "1";
+                    break;
+                }
     TFragment F(Ctxt);
     std::size_t Rows = 0;
     TMoreReferences More;
@@ -666,7 +717,16 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 }
                 xmlNodePtr Tr = F.Element(nullptr, "tr");
                 AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(Loc), Extension, false);
-                F.Text(F.Element(Tr, "td", "num"), AttributeOr(Loc, "line"));
+                // The line, linked to it in the module's listing when the
+                // module's page lists its source and the line is its own.
+                const std::string Line = AttributeOr(Loc, "line");
+                const std::vector<const xmlNode*> Module = ModuleOf(Loc);
+                xmlNodePtr Num = F.Element(Tr, "td", "num");
+                if (Listings && !Line.empty() && AttributeNode(Loc, "inc") == nullptr &&
+                    std::any_of(Module.begin(), Module.end(), LinkIsOne))
+                    F.Link(Num, AttributeOr(Module.front(), "id"), Extension + "#L" + Line, Line);
+                else
+                    F.Text(Num, Line);
                 xmlNodePtr In = F.Element(Tr, "td");
                 if (Child(Loc, "Item") != nullptr)
                     AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true);
@@ -675,6 +735,26 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (F.Ok()) More.AddRows(F, Ctxt, Extension);
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
+}
+
+std::string RecordShortDescription(const xmlNode* Record) {
+    return Record != nullptr && Record->type == XML_ELEMENT_NODE ? ShortDescription(Record) : std::string();
+}
+
+void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlNodeSetPtr Records = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    std::string Text;
+    if (Records != nullptr && Records->nodeNr > 0) {
+        xmlXPathNodeSetSort(Records);
+        if (Records->nodeTab[0]->type == XML_ELEMENT_NODE) Text = ShortDescription(Records->nodeTab[0]);
+    }
+    xmlXPathFreeNodeSet(Records);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Text.c_str()));
 }
 
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, false); }

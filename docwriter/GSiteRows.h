@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace orl {
 
@@ -83,5 +84,13 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 constexpr std::size_t MaxReferenceRows = 1000;
 constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// site:shortdesc(record): the start of the record's description as the rows
+// of a table show it: at most 160 characters of its plain comment or of its
+// summary (the names its references carry included), an ellipsis after a
+// description cut short.
+void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+// The same of a record of the export.
+std::string RecordShortDescription(const xmlNode* Record);
 
 }  // namespace orl

@@ -38,6 +38,7 @@
 #include <mutex>
 
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GTagDoc_Cref.h"
 #include "docwriter/GTagDoc_Export.h"
 #include "docwriter/GTagDoc_Ids.h"
 #include "docwriter/GTagDoc_Index.h"
@@ -102,6 +103,14 @@ std::size_t CommentMarkupTagAt(std::string_view Text, std::size_t Pos) {
 
 }  // namespace
 
+// The length of the mark of an export text's "{" at Pos (as written raw or
+// as a character reference), a "#" after it; or 0.
+std::size_t TextBraceMarkAt(std::string_view Text, std::size_t Pos) {
+    for (const std::string_view Form : {TextBraceMark, std::string_view("&#57344;"), std::string_view("&#xE000;")})
+        if (Text.substr(Pos, Form.size()) == Form && Text.substr(Pos + Form.size(), 1) == "#") return Form.size();
+    return 0;
+}
+
 std::string CutOutsideTagPairs(std::string_view Text, std::size_t MaxChars) {
     // The byte where character MaxChars + 1 begins.
     std::size_t Cut = 0;
@@ -134,6 +143,20 @@ std::string CutOutsideTagPairs(std::string_view Text, std::size_t MaxChars) {
     }
     if (PairStart != std::string_view::npos) Cut = PairStart;
     return std::string(Text.substr(0, Cut));
+}
+
+bool MarkTextBraces(std::string_view Text, std::string& Out) {
+    std::size_t From = 0;
+    Out.clear();
+    for (std::size_t I = Text.find("{#"); I != std::string_view::npos; I = Text.find("{#", I + 1)) {
+        if (CommentMarkupTagAt(Text, I) != 0) continue;
+        Out.append(Text.substr(From, I + 1 - From));
+        Out.append(TextBraceMark);
+        From = I + 1;
+    }
+    if (From == 0) return false;
+    Out.append(Text.substr(From));
+    return true;
 }
 
 std::string NoTagText(std::string_view Text) {
@@ -209,6 +232,22 @@ std::string TTaggedDocProducer::Run() {
                 } else if (const std::size_t Length = Hash && K == Open + 1 ? CommentMarkupTagAt(FInput, Open) : 0) {
                     CallHandler(std::string(FInput.substr(Open + 2, Length - 3)), Open, Open + Length - 1, true);
                     I = Open + Length;
+                } else if (const std::size_t Mark = TextBraceMarkAt(FInput, Open + 1)) {
+                    // A "{" of the export's text: text.
+                    Write("&#123;");
+                    I = Open + 1 + Mark;
+                } else if (Hash && K == Open + 1 && K + 1 < N && IsNameStart(static_cast<unsigned char>(FInput[K + 1]))) {
+                    // A tag the template built ("{" and "#DeclByID" and an
+                    // id): the export's text holds no such "{#".
+                    std::size_t E = K + 1;
+                    while (E < N && IsNameChar(static_cast<unsigned char>(FInput[E]))) ++E;
+                    const std::size_t Close = FindTagEnd(FInput, E);
+                    if (Close == std::string_view::npos) {
+                        CallHandler(std::string(FInput.substr(K + 1, E - K - 1)), Open, N - 1, false);
+                        break;
+                    }
+                    CallHandler(std::string(FInput.substr(K + 1, E - K - 1)), Open, Close, false);
+                    I = Close + 1;
                 } else {
                     Write(Hash ? "&#123;" : "{");
                     I = Open + 1;
@@ -349,6 +388,40 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
 }
 
 void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
+
+// site:cref(cref, context id): the id of the linked record a documentation
+// comment's cref names, empty when none (ResolveCref).
+void CrefFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Context = xmlXPathPopString(Ctxt);
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    std::string Id;
+    if (Ctxt->error == XPATH_EXPRESSION_OK && Cref != nullptr) {
+        std::shared_lock Lock(IndexLock);
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        if (const TRecordIndex* Index = IndexOf(Ctxt); Index && T && T->document)
+            Id = ResolveCref(*Index, T->document->doc, reinterpret_cast<const char*>(Cref),
+                             Context ? reinterpret_cast<const char*>(Context) : "");
+    }
+    xmlFree(Context);
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Id.c_str()));
+}
+
+// site:cref-text(cref): the cref as readers know the name (CrefShownText).
+void CrefTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    const std::string Shown = Cref ? CrefShownText(reinterpret_cast<const char*>(Cref)) : std::string();
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Shown.c_str()));
+}
 
 // Pops one text and pushes the records the index lists under it in the map
 // Which; none for a document without the index.
@@ -574,6 +647,9 @@ void InitEngine() {
         // items of a long list in blocks.
         xsltRegisterAllExtras();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref", BAD_CAST SiteNamespace, CrefFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "shortdesc", BAD_CAST SiteNamespace, ShortDescFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref-text", BAD_CAST SiteNamespace, CrefTextFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "block", BAD_CAST SiteNamespace, BlockFunction);
@@ -772,6 +848,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Every text and attribute value of the document with its "{" before "#"
+// marked (MarkTextBraces): what the documents are made of is data.
+void MarkTreeTextBraces(xmlDocPtr Doc) {
+    std::string Marked;
+    const auto MarkText = [&](xmlNodePtr T) {
+        if ((T->type != XML_TEXT_NODE && T->type != XML_CDATA_SECTION_NODE) || T->content == nullptr) return;
+        const char* Text = reinterpret_cast<const char*>(T->content);
+        if (std::strstr(Text, "{#") == nullptr) return;
+        if (MarkTextBraces(Text, Marked)) xmlNodeSetContentLen(T, BAD_CAST Marked.data(), static_cast<int>(Marked.size()));
+    };
+    xmlNodePtr Node = xmlDocGetRootElement(Doc);
+    while (Node != nullptr) {
+        if (Node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next)
+                for (xmlNodePtr T = A->children; T != nullptr; T = T->next) MarkText(T);
+        } else {
+            MarkText(Node);
+        }
+        if (Node->type == XML_ELEMENT_NODE && Node->children != nullptr) {
+            Node = Node->children;
+            continue;
+        }
+        while (Node != nullptr && Node->next == nullptr) {
+            Node = Node->parent;
+            if (Node == nullptr || Node->type == XML_DOCUMENT_NODE) Node = nullptr;
+        }
+        if (Node != nullptr) Node = Node->next;
+    }
+}
+
+}  // namespace
+
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
@@ -821,6 +931,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     for (const std::exception_ptr& F : Failures)
         if (!Failure) Failure = F;
     if (Failure) std::rethrow_exception(Failure);
+    MarkTreeTextBraces(D);
     std::unique_lock Lock(IndexLock);
     Indexes[FDoc] = Index.release();
 }

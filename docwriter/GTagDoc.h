@@ -102,6 +102,17 @@ private:
     bool FTagFromText = false;
 };
 
+// What marks a "{" of the export's text that a "#" follows: the loaded
+// export carries it between the two (U+E000, a private-use character), so
+// that no text of a source, project file or file name reaches a document as
+// a tag, and every "{#" of a transformed document is the template's, however
+// the template built it. The document pass writes such a "{" as "&#123;" and
+// drops the mark (also when the page's encoding wrote it as a character
+// reference). The tags of the comment markup ("{#CODEON}" ...) stay tags.
+inline constexpr std::string_view TextBraceMark = "\xEE\x80\x80";
+// Text with that mark put after every such "{"; the text itself when none.
+bool MarkTextBraces(std::string_view Text, std::string& Out);
+
 // Text with every "{" that a "#" follows (blanks between allowed) written as
 // "&#123;": HTML that shows the same and that no pass reads as a tag.
 std::string NoTagText(std::string_view Text);

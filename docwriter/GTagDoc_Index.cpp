@@ -76,21 +76,41 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
                                      std::end(RoutineKinds);
     }
 
+    for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+        if (Child->type == XML_ELEMENT_NODE && Child->ns == nullptr && xmlStrEqual(Child->name, BAD_CAST "Name")) {
+            F.HasName = true;
+            F.Name = Text(Child);
+            break;
+        }
+    F.MadeByRun = !F.Name.empty() && F.Name[0] == '@';
+
     xmlAttrPtr Link = xmlHasNsProp(Record, BAD_CAST "link", nullptr);
     if (Link == nullptr || Text(reinterpret_cast<xmlNodePtr>(Link)) != "1") return;
     F.Linked = true;
-    for (xmlNodePtr Child = Record->children; Child; Child = Child->next) {
-        if (Child->type != XML_ELEMENT_NODE || Child->ns != nullptr || !xmlStrEqual(Child->name, BAD_CAST "Name"))
-            continue;
-        const std::string_view Name = Text(Child);
-        // A character, as substring() counts them.
-        const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
-        F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
-        static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
-            F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
-        break;
+    const std::string_view Name = F.Name;
+    // A character, as substring() counts them.
+    const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+    F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
+    static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
+        F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
+}
+
+std::string CrefNameKey(std::string_view Name) {
+    std::string Key;
+    Key.reserve(Name.size() + 2);
+    std::size_t I = 0;
+    for (; I < Name.size() && Name[I] != '<' && Name[I] != '{'; ++I) {
+        const char C = Name[I];
+        Key += C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
     }
+    if (I == Name.size()) return Key;
+    // The parameter list: a count as the export writes it, or the names.
+    const std::string_view List = Name.substr(I + 1, Name.find_first_of(">}", I + 1) - I - 1);
+    const bool Counted = !List.empty() && List.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::size_t Count = Counted ? std::stoul(std::string(List.substr(0, 9)))
+                                      : static_cast<std::size_t>(std::count(List.begin(), List.end(), ',')) + 1;
+    return Key + "<" + std::to_string(Count) + ">";
 }
 
 std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
@@ -103,13 +123,18 @@ std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdT
 
 void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
     Facts.ForEach([&](const TRecordFacts& F) {
-        if (F.Listed) {
+        // Names the run made for itself ("@T0" of a type declared in place)
+            // are no reader's: the index pages list none of them.
+        if (F.Listed && F.MadeByRun) {
+            if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
+        } else if (F.Listed) {
             if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
             else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
             if (F.Linked) {
                 TRecordIndex::Add(Index.LinkedByFirst, F.First, F.Record);
                 Index.Linked.emplace_back(F.Record, std::string(F.First));
+                TRecordIndex::Add(Index.LinkedByName, CrefNameKey(F.Name), F.Record);
             }
         }
         if (F.IdAttr != nullptr) {

@@ -54,7 +54,15 @@ struct TRecordIndex {
     // by a key over every record spent a third of its time on the key.
     TLists LinkedByFirst;
     std::vector<std::pair<xmlNodePtr, std::string>> Linked;
+    // The linked records by their name's lookup key (CrefNameKey), in
+    // document order: what a documentation comment's cref names.
+    TLists LinkedByName;
 };
+
+// The key a name is looked up by: the letters A-Z as a-z, and a generic
+// parameter list, as written (TList<T>, TList{T}) or as counted in the
+// export's names (TList<1>), as its number of parameters ("tlist<1>").
+std::string CrefNameKey(std::string_view Name);
 
 // A top-level "Item" element, which the ids and the index are made of.
 bool IsRecord(xmlNodePtr Node);
@@ -81,7 +89,9 @@ struct TRecordFacts {
     bool HasKind = false;
     bool Routine = false;
     bool Linked = false;
-    std::string_view Kind, First;
+    bool HasName = false;
+    bool MadeByRun = false;  // a name the run gave ("@T0"), no declared one
+    std::string_view Kind, First, Name;
 };
 
 // The facts of records in document order, in blocks that never move: a

@@ -50,6 +50,45 @@ std::string Convert(std::string_view text, const TMarkup (&table)[N]) {
     return out;
 }
 
+// Whether the text is only the name of the routine's own type, as the
+// editor writes it above a class's method implementations ("{ TFoo }"), also
+// with the types it is nested in or its generic parameters ("{ TOuter.TFoo }",
+// "{ TList<T> }"): a marker, no description.
+bool IsOwnTypeMarker(std::string_view text, const TAbsSubprog* sub) {
+    const TAbsTypedElement* owner = sub->Owner();
+    if (owner == nullptr || text.empty() || text.size() > 512) return false;
+    if (text.back() == '>') {
+        const std::size_t open = text.find('<');
+        if (open == std::string_view::npos) return false;
+        text = text.substr(0, open);
+    }
+    std::string scratch;
+    const std::string_view name = owner->NameView(scratch);
+    if (text.size() < name.size() || !SameTextAscii(text.substr(text.size() - name.size()), name)) return false;
+    const std::string_view qualifiers = text.substr(0, text.size() - name.size());
+    if (qualifiers.empty()) return true;
+    if (qualifiers.back() != '.') return false;
+    // Identifiers joined by dots before it, nothing else.
+    bool start = true;
+    for (const char c : qualifiers.substr(0, qualifiers.size() - 1)) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (c == '.') {
+            if (start) return false;
+            start = true;
+        } else if (letter || (!start && c >= '0' && c <= '9')) {
+            start = false;
+        } else {
+            return false;
+        }
+    }
+    return !start;
+}
+
+// Drops the text from From on when it is only that marker.
+void DropOwnTypeMarker(std::string& out, std::size_t from, const TAbsSubprog* sub) {
+    if (sub != nullptr && from <= out.size() && IsOwnTypeMarker(std::string_view(out).substr(from), sub)) out.resize(from);
+}
+
 }  // namespace
 
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module) {
@@ -92,6 +131,7 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
         modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                       options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
         TrimFrom(out, 0);
+        DropOwnTypeMarker(out, 0, sub);
     }
 
     if (sub != nullptr && !(sub->ImplementationBeginsLoc() == sub->DeclarationBeginsLoc()) &&
@@ -108,6 +148,7 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
             modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                           options.AlsoOver, false, options.TrimChars, options.SkipWords);
             TrimFrom(out, from);
+            DropOwnTypeMarker(out, from, sub);
         }
     }
 

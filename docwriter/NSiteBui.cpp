@@ -119,6 +119,7 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     // tenth of a second on the export step of a large library.
     PrepareModelForConcurrentReads(NumWorkers > 1 ? &FCodeHandler.Globals().AllIds() : nullptr);
     FModuleUsers = CollectModuleUsers(FCodeHandler);
+    CollectEnumValues();
     AddExcerpts(NumWorkers);
     // Made once here rather than by every thread or worker process.
     FExcerpts[0]->PrepareNameIndex();
@@ -439,6 +440,12 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case TPageTag::Decl:
             if (E) ReplaceText = ExcerptsOf(Sender).GetDeclText(E);
             break;
+        case TPageTag::DeclLine:
+            if (E) ReplaceText = DeclLine(E);
+            break;
+        case TPageTag::EnumValues:
+            if (E) ReplaceText = EnumValues(ExcerptsOf(Sender), E);
+            break;
         case TPageTag::DeclByID:
             if (T) ReplaceText = ShortDecl(ExcerptsOf(Sender), T);
             break;
@@ -557,6 +564,29 @@ std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement
            " of " + HtmlEncode(ExtractFileName(Src->SourcePaths()[0])) + "</p>";
 }
 
+// The line where E is declared, in the file that holds it: linked to that
+// line of its module's listing where the module's page lists its own file.
+std::string TSiteBuilder::DeclLine(TAbsElement* E) {
+    const TLoc Start = E->DeclarationBeginsLoc();
+    const TSourceModule* Src = Start.IsUndefined() || Start.Line < 0 || E->IsExactlyModule()
+                                   ? nullptr
+                                   : FCodeHandler.SrcModules().GetSrcModule(Start.Module);
+    if (Src == nullptr || Src->SourcePaths().empty()) return {};
+    const int Line = Src->Line2RealLine(Start.Line);
+    if (Line < 1) return {};
+    const std::size_t File = static_cast<std::size_t>(Src->CodeLines().GetFileIndex(Start.Line));
+    const std::string Text = "line " + std::to_string(Line);
+    std::string Where = Text;
+    TAbsElement* Module = GetModuleElement(FCodeHandler.Globals(), Start.Module);
+    if (File == 0 && FOrlOptionsHandler.ProjectOptions().IncludeSourceCode && Module != nullptr &&
+        IsHyperlinked(Module, FOrlOptionsHandler.ProjectOptions(), FCodeHandler)) {
+        AddToPendingList(Module);
+        Where = MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(Line), Text, true, FTarget);
+    }
+    const std::string Path = File < Src->SourcePaths().size() ? Src->SourcePaths()[File] : Src->SourcePaths()[0];
+    return "<p class=\"declref\">Declared at " + Where + " of " + HtmlEncode(ExtractFileName(Path)) + "</p>";
+}
+
 std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
     const bool IncludeSource = FOrlOptionsHandler.ProjectOptions().IncludeSourceCode;
     std::string Text;
@@ -576,6 +606,11 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
         if (S != std::string::npos) Text.erase(S, Semicolon.size());
     } else if (T->IsExactlyModuleBlock()) {
         Text = "-";
+    } else if (IncludeSource && (T->IsExactlyVariable() || T->IsExactlyField()) && Excerpts.DeclarationIsLong(T)) {
+        // One of many names declared together: its name and type, as its
+        // page shows it; the whole list for each would grow a table of
+        // them with the square of the names.
+        Text = Excerpts.GetShortDecl(T);
     } else {
         Text = IncludeSource ? DeclExcerpt() : "-";
     }
@@ -793,14 +828,23 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
     const int Index = HasSelf ? static_cast<int>(Found - FClasses.begin()) : 0;
     const int G = HasSelf ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
     const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
-    // Generations are counted from Base. A chain of ancestors shows the
-    // nearest MaxTreeDepth of them, whose top links further up; below that,
-    // the tree goes MaxTreeDepth levels deep. The tree of all classes is
-    // drawn once for the site and shows every class.
+    // Generations are counted from Base. A chain of ancestors longer than
+    // MaxTreeDepth keeps its root side (the classes a reader knows the
+    // hierarchy by) and the class's parent, with "..." for the generations
+    // between; below the class, the tree goes MaxTreeDepth levels deep. The
+    // tree of all classes is drawn once for the site and shows every class.
     const int Depth = Mode == TClassHierMode::Total ? WholeSiteTreeBounds.Depth : MaxTreeDepth;
-    int Base = Mode == TClassHierMode::Down ? G : 0;
-    if (Straight) Base = std::max(0, G - Depth);
-    const int Deepest = (Straight ? G - Base : 0) + Depth;
+    const int Base = Mode == TClassHierMode::Down ? G : 0;
+    const bool CutChain = Straight && G > Depth;
+    const int RootSide = Depth - 2;  // generations kept above the cut
+    // The generation a class is drawn at; -1 for one the cut leaves out.
+    auto Drawn = [&](int Generation) {
+        if (!CutChain) return Generation - Base;
+        if (Generation < RootSide) return Generation;
+        if (Generation < G - 1) return -1;
+        return Generation - (G - 1) + RootSide + 1;
+    };
+    const int Deepest = (Straight ? Drawn(G) : 0) + Depth;
     const int First = Mode == TClassHierMode::Down ? Index : 0;
     int Last = static_cast<int>(FClasses.size()) - 1;
     if (Mode == TClassHierMode::Up) {
@@ -832,8 +876,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
         }
         if (!In) continue;
-        const int D = FClassGenerations[static_cast<std::size_t>(I)] - Base;
-        if (D < 0) continue;
+        const int Generation = FClassGenerations[static_cast<std::size_t>(I)];
+        const int D = Drawn(Generation);
+        if (D < 0) {
+            // The first class the cut leaves out stands for all of them.
+            if (CutChain && Generation == RootSide) List.push_back({nullptr, RootSide, false, false, false});
+            continue;
+        }
         if (D > Deepest) {
             if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
             continue;
@@ -843,6 +892,7 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
     if (List.empty()) return "-";
     return WriteTreeList(List, [&](const THierarchyRec& N) {
         TAbsElement* C = N.Elem;
+        if (C == nullptr) return std::string("...");
         std::string Text;
         if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
         else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);

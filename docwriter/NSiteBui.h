@@ -23,6 +23,7 @@ namespace orl {
 
 class TAbsElement;
 class TAbsSubprog;
+class TPascalConstant;
 class TCodeHandler;
 class TQsProjectOptionsHandler;
 class TSiteSourceExcerpts;
@@ -115,6 +116,11 @@ private:
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);
     std::string ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement* E);
+    std::string DeclLine(TAbsElement* E);
+    // An enumeration's values in declared order (NSiteBui_Enums.cpp).
+    void CollectEnumValues();
+    std::string EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
+    std::string ShortComment(TAbsElement* E);
     TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
     void AddExcerpts(int Count);
     std::string MarkedUrl(TQsTaggedDocProducer& Sender);
@@ -136,6 +142,9 @@ private:
     // stands for all undeclared classes of its name.
     std::unordered_map<const TAbsElement*, TAbsElement*> FClassNodes;
     int FNumClassGenerations = 0;
+    // The values of each enumeration, in declared order; made before the
+    // documents, only read by them.
+    std::unordered_map<const TAbsElement*, std::vector<TPascalConstant*>> FEnumValues;
     TAbsElement* FRootClass = nullptr;
     std::string FTarget;  // links carry no target
 };

@@ -105,6 +105,21 @@ std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const {
     return std::string_view(FCachedSourceText).substr(begin, end - begin);
 }
 
+std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
+    const TSourceModule* srcModule = FHandler.SrcModules().GetSrcModule(Loc.Module);
+    if (srcModule == nullptr || Loc.Line < 0 || Loc.Line >= srcModule->CodeLines().Count()) return {};
+    const int fileIndex = srcModule->CodeLines().GetFileIndex(Loc.Line);
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(srcModule->SourcePaths().size())) return {};
+    const int line = srcModule->Line2RealLine(Loc.Line) - 1;
+    try {
+        if (!ReadCached(srcModule->SourcePaths()[static_cast<std::size_t>(fileIndex)])) return {};
+    } catch (const Exception&) {
+        return {};  // the value column then counts on; the page is no failure
+    }
+    if (line < 0 || static_cast<std::size_t>(line) >= FCachedLineStarts.size()) return {};
+    return std::string(CachedLine(static_cast<std::size_t>(line)));
+}
+
 bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     TFileIdentity identity;
     struct stat st {};

@@ -79,6 +79,9 @@ public:
     // An enumeration value: "Name (<type link>)", or the type link alone
     // when TypeOnly; wrapped in CR LF.
     std::string GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly);
+    // The text of Loc's line in the file that holds it, as the file reads
+    // now; empty when there is none or the file cannot be read.
+    std::string SourceLineOf(TLoc Loc);
     // A variable or field declared in a long declaration (many names in one
     // list): its name and type only, not the whole declaration.
     bool DeclarationIsLong(const TAbsElement* Elem);

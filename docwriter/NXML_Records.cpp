@@ -459,6 +459,11 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     char line[16];
     FAttr.append(line, std::to_chars(line, line + sizeof line, FModules.RealLine(ref.Loc)).ptr);
     FAttr += '"';
+    // A line of an include file, which the module's listing does not show:
+    // only then is it said, so that pages link the others to that listing.
+    if (const TSourceModule* m = FModules.GetSrcModule(ref.Loc.Module);
+        m != nullptr && ref.Loc.Line >= 0 && m->CodeLines().GetFileIndex(ref.Loc.Line) != 0)
+        FAttr += " inc=\"1\"";
     const std::uint32_t rank = ContainerRankOf(ref.Loc);
     if (rank == NoRank) {
         FWriter.AddEmptyElement("Loc", FAttr);

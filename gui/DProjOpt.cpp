@@ -235,6 +235,16 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
     auto* col = new QVBoxLayout(collect);
     col->addWidget(rbCollectMode[0] = new QRadioButton(QStringLiteral("Normal"), collect));
     col->addWidget(rbCollectMode[1] = new QRadioButton(QStringLiteral("XML tags"), collect));
+    // Which of the two a project wants is not plain from their names.
+    rbCollectMode[0]->setToolTip(QStringLiteral("Comments are plain text, shown as written."));
+    rbCollectMode[1]->setToolTip(QStringLiteral(
+        "Comments are XML documentation (/// <summary>...</summary>): summaries, parameters, results, exceptions "
+        "and references are shown as such, names linked to their pages."));
+    auto* collectHint = new QLabel(QStringLiteral("XML documentation comments (/// <summary>) want \"XML tags\"."), collect);
+    collectHint->setObjectName(QStringLiteral("CommentTypeHint"));
+    collectHint->setTextFormat(Qt::PlainText);
+    collectHint->setWordWrap(true);
+    col->addWidget(collectHint);
     auto* subprog = new QGroupBox(QStringLiteral("Comments for subprograms"), source);
     auto* spl = new QVBoxLayout(subprog);
     spl->addWidget(rbSubprogMode[0] = new QRadioButton(QStringLiteral("From declaration"), subprog));

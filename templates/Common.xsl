@@ -164,15 +164,14 @@
   </xsl:template>
 
   <!-- The start of the context record's description for a table row; a
-       description cut short ends in an ellipsis. -->
+       description cut short ends in an ellipsis (made by the site function,
+       which also writes the names of the references in a summary). -->
   <xsl:template name="shortdesc">
-    <xsl:variable name="whole" select="normalize-space(Info/Comments | Info/summary)"/>
-    <xsl:variable name="start" select="site:cut($whole, 160)"/>
-    <xsl:value-of select="$start"/>
-    <xsl:if test="string-length($start) &lt; string-length($whole)">&#8230;</xsl:if>
+    <xsl:value-of select="site:shortdesc(.)"/>
   </xsl:template>
 
-  <!-- The comment of a record. -->
+  <!-- The comment of a record: plain text, or the elements of an XML
+       documentation comment. -->
   <xsl:template name="info">
     <xsl:param name="r"/>
     <xsl:choose>
@@ -180,21 +179,101 @@
         <div class="comment"><xsl:value-of select="$r/Info/Comments"/></div>
       </xsl:when>
       <xsl:when test="$r/Info/*">
-        <div class="comment"><xsl:apply-templates select="$r/Info/*" mode="info"/></div>
+        <div class="comment"><xsl:call-template name="xmldoc"><xsl:with-param name="i" select="$r/Info"/></xsl:call-template></div>
       </xsl:when>
       <xsl:otherwise><p class="none">No description.</p></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="summary" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
-  <xsl:template match="remarks" mode="info"><p class="remarks"><xsl:apply-templates mode="info"/></p></xsl:template>
-  <xsl:template match="param" mode="info">
-    <p class="param"><code><xsl:value-of select="@name"/></code>: <xsl:apply-templates mode="info"/></p>
+  <!-- An XML documentation comment in the order a reader looks for its
+       parts: the summary and whatever else it says, then the parameters,
+       the result, the exceptions, the remarks and the references. -->
+  <xsl:template name="xmldoc">
+    <xsl:param name="i"/>
+    <xsl:apply-templates select="$i/summary" mode="info"/>
+    <xsl:apply-templates select="$i/*[not(self::summary or self::param or self::typeparam or self::returns or self::value or self::exception or self::remarks or self::see or self::seealso)]" mode="info"/>
+    <xsl:if test="$i/param">
+      <h3>Parameters</h3>
+      <dl class="params"><xsl:for-each select="$i/param"><dt><code><xsl:value-of select="@name"/></code></dt><dd><xsl:apply-templates mode="info"/></dd></xsl:for-each></dl>
+    </xsl:if>
+    <xsl:if test="$i/typeparam">
+      <h3>Type parameters</h3>
+      <dl class="params"><xsl:for-each select="$i/typeparam"><dt><code><xsl:value-of select="@name"/></code></dt><dd><xsl:apply-templates mode="info"/></dd></xsl:for-each></dl>
+    </xsl:if>
+    <xsl:for-each select="$i/returns"><h3>Returns</h3><div class="doc"><xsl:apply-templates mode="info"/></div></xsl:for-each>
+    <xsl:for-each select="$i/value"><h3>Value</h3><div class="doc"><xsl:apply-templates mode="info"/></div></xsl:for-each>
+    <xsl:if test="$i/exception">
+      <h3>Exceptions</h3>
+      <dl class="params"><xsl:for-each select="$i/exception"><dt><code><xsl:call-template name="crefname"/></code></dt><dd><xsl:apply-templates mode="info"/></dd></xsl:for-each></dl>
+    </xsl:if>
+    <xsl:for-each select="$i/remarks"><h3>Remarks</h3><div class="doc"><xsl:apply-templates mode="info"/></div></xsl:for-each>
+    <xsl:if test="$i/see | $i/seealso">
+      <h3>See also</h3>
+      <ul class="seealso"><xsl:for-each select="$i/see | $i/seealso"><li><xsl:apply-templates select="." mode="info"/></li></xsl:for-each></ul>
+    </xsl:if>
   </xsl:template>
-  <xsl:template match="returns" mode="info"><p class="param">Returns: <xsl:apply-templates mode="info"/></p></xsl:template>
+
+  <!-- The name the context element's cref gives, linked to its page when a
+       linked record has that name. -->
+  <xsl:template name="crefname">
+    <xsl:variable name="to" select="site:cref(string(@cref), string(ancestor::Item[1]/@id))"/>
+    <xsl:variable name="shown" select="site:cref-text(string(@cref))"/>
+    <xsl:choose>
+      <xsl:when test="$to != ''"><a href="{$to}.{$extension}"><xsl:value-of select="$shown"/></a></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$shown"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="summary" mode="info"><p class="summary"><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="para" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="note" mode="info"><div class="note"><xsl:apply-templates mode="info"/></div></xsl:template>
   <xsl:template match="c" mode="info"><code><xsl:apply-templates mode="info"/></code></xsl:template>
   <xsl:template match="code" mode="info"><pre class="Code"><xsl:apply-templates mode="info"/></pre></xsl:template>
-  <xsl:template match="*" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="paramref | typeparamref" mode="info"><code><xsl:value-of select="@name"/></code></xsl:template>
+  <!-- A reference: to a declaration (cref), a word of the language
+       (langword) or a web page (href; only http and https addresses become
+       links, as the text came from a source file). -->
+  <xsl:template match="see | seealso" mode="info">
+    <xsl:choose>
+      <xsl:when test="@cref">
+        <code><xsl:choose><xsl:when test="node()"><xsl:variable name="to" select="site:cref(string(@cref), string(ancestor::Item[1]/@id))"/><xsl:choose><xsl:when test="$to != ''"><a href="{$to}.{$extension}"><xsl:apply-templates mode="info"/></a></xsl:when><xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise></xsl:choose></xsl:when><xsl:otherwise><xsl:call-template name="crefname"/></xsl:otherwise></xsl:choose></code>
+      </xsl:when>
+      <xsl:when test="@langword"><code><xsl:value-of select="@langword"/></code></xsl:when>
+      <xsl:when test="@href">
+        <xsl:variable name="text"><xsl:choose><xsl:when test="node()"><xsl:apply-templates mode="info"/></xsl:when><xsl:otherwise><xsl:value-of select="@href"/></xsl:otherwise></xsl:choose></xsl:variable>
+        <xsl:choose>
+          <xsl:when test="starts-with(@href, 'http://') or starts-with(@href, 'https://')"><a href="{@href}"><xsl:copy-of select="$text"/></a></xsl:when>
+          <xsl:otherwise><xsl:copy-of select="$text"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <!-- Lists: bullets, numbers or a table of terms and their descriptions;
+       an item of a term and a description shows both. -->
+  <xsl:template match="list" mode="info">
+    <xsl:choose>
+      <xsl:when test="@type = 'table'">
+        <table class="list">
+          <xsl:for-each select="listheader"><thead><tr><th><xsl:apply-templates select="term" mode="info"/></th><th><xsl:apply-templates select="description" mode="info"/></th></tr></thead></xsl:for-each>
+          <tbody><xsl:for-each select="item"><tr><td><xsl:apply-templates select="term" mode="info"/></td><td><xsl:choose><xsl:when test="description"><xsl:apply-templates select="description" mode="info"/></xsl:when><xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise></xsl:choose></td></tr></xsl:for-each></tbody>
+        </table>
+      </xsl:when>
+      <xsl:when test="@type = 'number'"><ol><xsl:apply-templates select="item" mode="info"/></ol></xsl:when>
+      <xsl:otherwise><ul><xsl:apply-templates select="item" mode="info"/></ul></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="item" mode="info">
+    <li><xsl:choose>
+      <xsl:when test="term"><b><xsl:apply-templates select="term" mode="info"/></b><xsl:if test="description"> &#8211; <xsl:apply-templates select="description" mode="info"/></xsl:if></xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise>
+    </xsl:choose></li>
+  </xsl:template>
+  <xsl:template match="term | description" mode="info"><xsl:apply-templates mode="info"/></xsl:template>
+  <!-- Any other element of the comment: its text, in a paragraph of its own
+       at the top level. -->
+  <xsl:template match="Info/*" mode="info" priority="-0.25"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="*" mode="info"><xsl:apply-templates mode="info"/></xsl:template>
 
   <!-- A block of generated HTML from a tag, with a heading; left out when the
        tag gave nothing or "-". Tags are expanded after the transformation, so
@@ -241,7 +320,10 @@
           </xsl:choose>
         </dd>
       </xsl:if>
-      <xsl:if test="$r/TypeID | $r/TypeName">
+      <!-- A type the run named for itself (a record or enumeration written
+           in the declaration, "@T0") has no name to show: the declaration
+           above shows it. -->
+      <xsl:if test="$r/TypeName or ($r/TypeID and not(starts-with(id($r/TypeID)/Name, '@')))">
         <dt>Type</dt>
         <dd>
           <xsl:choose>
@@ -342,6 +424,7 @@
           <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <h2>Declaration</h2>
           <pre class="Code decl">{#Decl}</pre>
+          <xsl:text>{#DeclLine}</xsl:text>
           <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <xsl:choose>
             <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
@@ -372,7 +455,10 @@
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
                 <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
                 <td><xsl:value-of select="ClaScope"/></td>
-                <td class="desc"><xsl:call-template name="shortdesc"/></td>
+                <!-- The member's declaration (its parameters, by which
+                     overloads differ; a property's type and accessors; a
+                     field's type; a constant's value), then its description. -->
+                <td class="desc"><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
               </tr>
             </xsl:for-each>
           </tbody>

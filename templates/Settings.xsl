@@ -17,6 +17,15 @@
             <dd><xsl:value-of select="."/></dd>
           </xsl:for-each>
         </dl>
+        <!-- The comment type is the option a project of XML documentation
+             comments most often misses. -->
+        <h2>Comments</h2>
+        <p class="note">
+          <xsl:choose>
+            <xsl:when test="$general/XMLComments = '1'">Comments were read as XML documentation: comment type "XML tags" (CommentsCollectMode=1 in the section General of the project file).</xsl:when>
+            <xsl:otherwise>Comments were read as plain text: comment type "Normal" (CommentsCollectMode=0). A project whose comments are XML documentation (/// &lt;summary&gt;...&lt;/summary&gt;) wants the comment type "XML tags" (CommentsCollectMode=1 in the section General of the project file): their summaries, parameters, results, exceptions and references are then shown as such.</xsl:otherwise>
+          </xsl:choose>
+        </p>
         <xsl:for-each select="$general/*[Item]">
           <h2><xsl:value-of select="name()"/></h2>
           <ul class="plain">

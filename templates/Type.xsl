@@ -26,9 +26,16 @@
   </xsl:template>
 
   <!-- What the element template writes after the facts, in place. -->
+  <!-- An enumeration lists its values as declared, each with its value. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="site:members(string($self/@id))">
-      <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="$self/TypeName = 'Enumerated'">
+        <h2>Values</h2>
+        <xsl:text>{#EnumValues}</xsl:text>
+      </xsl:when>
+      <xsl:when test="site:members(string($self/@id))">
+        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+      </xsl:when>
+    </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>

@@ -86,17 +86,22 @@ TEST(TaggedDocProducer, ReplacesTagsAndKeepsEveryOtherByte) {
 // A document pass reads only the template's tags (they carry the mark) and
 // the comment markup's tags: any other "{#" is text, and leaves in a form no
 // later pass reads as a tag.
-TEST(TaggedDocProducer, DocumentPassExpandsOnlyMarkedTagsAndCommentMarkup) {
+// The document pass: the template's tags (marked by the XSL pass, or built
+// by the template of pieces) and the comment markup's are tags; a "{" of the
+// export's text (marked when the export was loaded) is text.
+TEST(TaggedDocProducer, DocumentPassExpandsTheTemplatesTagsAndCommentMarkup) {
     struct Case {
         std::string Text, Expected;
         std::vector<std::string> Names;
     };
+    const std::string Text = "{" + std::string(TextBraceMark);
     const std::vector<Case> Cases = {
         {"a{#m1_X}b", "a[X]b", {"X"}},
-        {"{#X} {# X} { #X} {#m1} {#m1_}", "&#123;#X} &#123;# X} &#123; #X} &#123;#m1} []", {""}},
-        {"{#Source}{#DocPath}{#", "&#123;#Source}&#123;#DocPath}&#123;#", {}},
-        {"{#CODEON}x{#CODEOFF} {#codeon} {#CODEON }", "[CODEON*]x[CODEOFF*] &#123;#codeon} &#123;#CODEON }",
-         {"CODEON", "CODEOFF"}},
+        {"{#X} {# X} { #X} {#m1} {#m1_}", "[X] &#123;# X} &#123; #X} [m1] []", {"X", "m1", ""}},
+        {"{#Source}{#DocPath}{#", "[Source][DocPath]&#123;#", {"Source", "DocPath"}},
+        {Text + "#Source}" + Text + "#m1_X} {&#57344;#X} {&#xE000;#Y}", "&#123;#Source}&#123;#m1_X} &#123;#X} &#123;#Y}", {}},
+        {"{#CODEON}x{#CODEOFF} {#codeon} {#CODEON }", "[CODEON*]x[CODEOFF*] [codeon] [CODEON]",
+         {"CODEON", "CODEOFF", "codeon", "CODEON"}},
         {"{ a } {b", "{ a } {b", {}},
         {"{#m1_X and more", "[X]", {"X"}},
     };
@@ -113,6 +118,24 @@ TEST(TaggedDocProducer, DocumentPassExpandsOnlyMarkedTagsAndCommentMarkup) {
         EXPECT_EQ(Names, C.Names) << C.Text;
     }
     EXPECT_EQ(NoTagText("{#a} { #b} {c} #{"), "&#123;#a} &#123; #b} {c} #{");
+}
+
+// The export's text is marked where a tag could begin, but for the comment
+// markup's tags.
+TEST(TaggedDocProducer, TheExportsTextIsMarkedBeforeEveryHash) {
+    const std::string M(TextBraceMark);
+    const struct {
+        std::string Text, Marked;
+    } Cases[] = {
+        {"a {#Source} b {#", "a {" + M + "#Source} b {" + M + "#"},
+        {"{#CODEON}x{#CODEOFF}", ""},
+        {"{ #X} {x} #", ""},
+    };
+    for (const auto& C : Cases) {
+        std::string Out;
+        EXPECT_EQ(MarkTextBraces(C.Text, Out), !C.Marked.empty()) << C.Text;
+        if (!C.Marked.empty()) EXPECT_EQ(Out, C.Marked);
+    }
 }
 
 // A description cut for an index never ends inside a tag of the comment

@@ -152,11 +152,12 @@ protected:
         Folder.Write("Docs.pas",
                      "unit Docs;\r\ninterface\r\ntype\r\n"
                      "  { the shape class }\r\n  TThing = class\r\n    { a member's own comment }\r\n"
-                     "    procedure Run;\r\n  end;\r\n\r\n"
+                     "    procedure Run;\r\n    procedure Walk;\r\n  end;\r\n\r\n"
                      "{ declared here }\r\nprocedure Both;\r\n\r\nimplementation\r\n\r\n"
                      "{ implemented here: <#code>Both;</#code> }\r\nprocedure Both;\r\nbegin\r\nend;\r\n\r\n"
                      "// only in the implementation\r\nprocedure Hidden;\r\nbegin\r\nend;\r\n\r\n"
-                     "procedure TThing.Run;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
+                     "{ TThing }\r\n\r\nprocedure TThing.Run;\r\nbegin\r\nend;\r\n\r\n"
+                     "{ walks the thing }\r\nprocedure TThing.Walk;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
         Run = std::make_unique<testing_export::TExportRun>(
             Folder.Write("DocsApp.dpr", "program DocsApp;\r\nuses Docs in 'Docs.pas';\r\nbegin\r\n  Both;\r\nend.\r\n"));
         ASSERT_TRUE(Run->Driver.Run()) << Run->Driver.Error;
@@ -169,6 +170,7 @@ protected:
     std::string Comment(const char* name, TCommentSubProgMode mode) {
         const TIdentifierLists& ids = Run->Driver.Handler->Globals().AllIds();
         const TAbsElement* e = Find(*ids.ProcsList, name);
+        if (e == nullptr) e = Find(*ids.StrucProcsList, name);
         if (e == nullptr) e = Find(*ids.TypesList, name);
         if (e == nullptr) return "(missing)";
         TCommentOptions o;
@@ -190,6 +192,15 @@ TEST_F(CommentModes, RoutineCommentsByModeAndClassHeaderOnly) {
     EXPECT_EQ(Comment("Hidden", M::spImplementation), "");
     // A class's comment is its header's, never its members'.
     EXPECT_EQ(Comment("TThing", M::spBoth), "the shape class");
+}
+
+// The editor's class-completion marker ({ TThing } above the class's first
+// method) names the class; it describes none of its methods.
+TEST_F(CommentModes, TheNameOfTheOwnClassAloneIsNoDescription) {
+    using M = TCommentSubProgMode;
+    EXPECT_EQ(Comment("Run", M::spImplementation), "");
+    EXPECT_EQ(Comment("Run", M::spBoth), "a member's own comment");
+    EXPECT_EQ(Comment("Walk", M::spImplementation), "walks the thing");
 }
 
 TEST_F(CommentModes, PlainFormRaisesTheFirstLetterAndEncodes) {

@@ -52,10 +52,17 @@ public:
         return Expand(P, Text, Obj);
     }
     // As the document pass reads a transformed text: "{#@" stands for a tag
-    // of the template (as the XSL pass marks it); "{#" is the text's.
+    // of the template (as the XSL pass marks it), "{#!" for one the template
+    // built of pieces; "{#" is the export text's (marked as the loaded
+    // export marks it).
     std::string ExpandDocument(std::string Text, TAbsElement* Obj, const std::string& DocName = "X.htm") {
-        for (std::size_t P = Text.find("{#@"); P != std::string::npos; P = Text.find("{#@", P))
-            Text.replace(P, 3, "{#" + TagMark());
+        std::string Marked;
+        if (MarkTextBraces(Text, Marked)) Text = Marked;
+        const std::string TextMark = "{" + std::string(TextBraceMark) + "#";
+        for (std::size_t P = Text.find(TextMark + "@"); P != std::string::npos; P = Text.find(TextMark + "@", P))
+            Text.replace(P, TextMark.size() + 1, "{#" + TagMark());
+        for (std::size_t P = Text.find(TextMark + "!"); P != std::string::npos; P = Text.find(TextMark + "!", P))
+            Text.replace(P, TextMark.size() + 1, "{#");
         TQsTaggedDocProducer P;
         P.SetTagMark(TagMark());
         return Expand(P, Text, Obj, DocName);
@@ -146,12 +153,13 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             TIdList* List;
             const char* Name;
             int First, Last;  // lines of Shapes.pas; 0: listed on the page
+            int Declared;     // the line of the declaration, in its file
         };
         const TCase Cases[] = {
-            {Ids().StrucProcsList.get(), "Draw", 38, 49},
-            {Ids().StrucFuncsList.get(), "Area", 51, 54},
-            {Ids().ProcsList.get(), "Outer", 56, 65},
-            {Ids().ProcsList.get(), "FromInclude", 0, 0},
+            {Ids().StrucProcsList.get(), "Draw", 38, 49, 15},
+            {Ids().StrucFuncsList.get(), "Area", 51, 54, 16},
+            {Ids().ProcsList.get(), "Outer", 56, 65, 56},
+            {Ids().ProcsList.get(), "FromInclude", 0, 0, 3},
         };
         for (const TCase& C : Cases) {
             SCOPED_TRACE(C.Name);
@@ -159,6 +167,16 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(E, nullptr);
             const std::string Page = PageOf(E);
             ASSERT_FALSE(Page.empty());
+            // The declaration's line: linked to the listing when the module's
+            // page lists the file that holds it.
+            const std::string Declared = "line " + std::to_string(C.Declared);
+            const std::string DeclaredAt =
+                C.First == 0     ? Declared + " of ShapesExtra.inc"
+                : WithSource ? "<a href=\"" + ModuleFile + "#L" + std::to_string(C.Declared) + "\">" + Declared +
+                                   "</a> of Shapes.pas"
+                             : Declared + " of Shapes.pas";
+            EXPECT_NE(Page.find("</pre><p class=\"declref\">Declared at " + DeclaredAt + "</p>"), std::string::npos)
+                << Page;
             if (!WithSource) {
                 EXPECT_EQ(Page.find("<h2>Source</h2>"), std::string::npos) << Page;
                 EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
@@ -182,6 +200,46 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(At, std::string::npos);
             const std::string Heading = ModulePage.substr(At, ModulePage.find("\r\n", At) - At);
             EXPECT_NE(Heading.find(C.Name), std::string::npos) << Heading;
+        }
+    }
+}
+
+// A reference's line links to that line of the module's listing, unless the
+// listing does not show it (an include file's line, or no source listed).
+TEST(SiteBuilder, ReferenceRowsPointAtTheirLinesInTheModuleListing) {
+    const std::string Project = testing_docwriter::kDocwriterFixtures + "listing/";
+    for (const bool WithSource : {true, false}) {
+        SCOPED_TRACE(WithSource ? "with source" : "without source");
+        TSiteRun S(WithSource ? "refrows" : "refrows_none", Project + "Listing.dpr");
+        S.Export.Driver.Options.SearchDirs = Project + "lib";
+        S.Export.Driver.Options.ExcludedReportDirs = Project + "lib";
+        S.OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        S.Build(1);
+        auto Pages = S.Pages();
+        TAbsElement* Shapes = FindElement(*Ids().ModulesList, "Shapes");
+        ASSERT_NE(Shapes, nullptr);
+        const std::string ModuleFile = S.Export.Ids.FindId(Shapes) + ".htm";
+        const struct {
+            TIdList* List;
+            const char* Name;
+            int Line;
+            bool Linked;
+        } Cases[] = {
+            {Ids().FieldsList.get(), "FWidth", 31, true},
+            {Ids().FieldsList.get(), "FWidth", 53, true},
+            {Ids().VarsList.get(), "Paint", 8, false},  // in ShapesExtra.inc
+        };
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Line));
+            TAbsElement* E = FindElement(*C.List, C.Name);
+            ASSERT_NE(E, nullptr);
+            const std::string& Page = Pages[S.Export.Ids.FindId(E) + ".htm"];
+            const std::string Line = std::to_string(C.Line);
+            const std::string Cell = C.Linked && WithSource
+                                         ? "<td class=\"num\"><a href=\"" + ModuleFile + "#L" + Line + "\">" + Line + "</a></td>"
+                                         : "<td class=\"num\">" + Line + "</td>";
+            EXPECT_NE(Page.find(Cell), std::string::npos) << Page;
         }
     }
 }
@@ -473,7 +531,8 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
         {"Initialization", 22, false, 0, false}, {"IdName", 7, false, 0, false},  {"Finalization", 23, false, 0, false},
         {"MainCode", 24, false, 0, false},    {"DeclByID" + CircleId, 6, true, 0, false},
         {"DeclByIDzz", 6, false, 0, true},    {"DeclByID", 6, false, 0, true},     {"DeclByIDFFFFFF", 6, false, 0, false},
-        {"Decl", 5, false, 0, false},         {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
+        {"Decl", 5, false, 0, false},         {"DeclLine", 32, false, 0, false},   {"EnumValues", 33, false, 0, false},
+        {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
         {"FullUpDownHier", 9, false, 0, false}, {"FullUpHier", 10, false, 0, false}, {"UpHier", 11, false, 0, false},
         {"DownHier", 12, false, 0, false},    {"UpDownHier", 13, false, 0, false}, {"AllModCallsHier", 26, true, 0, false},
         {"ModCallsHier3", 27, false, 3, false}, {"ModCallsHier12", 27, false, 1, false}, {"ModCallsHier", 27, false, 0, true},
@@ -541,6 +600,9 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         // Inside the template's code block only the template's CODEOFF ends it.
         {"{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", "<pre class=\"Code\">"},
         {"{#@CODEON} the template's own, not closed", ""},
+        // Built by the template: a tag, whatever it is made of.
+        {"{#!DeclByID" + S.Export.Ids.FindId(Draw) + "}|{#!IdName}", "\r\n<span><span class=\"Kw\">procedure</span>"},
+        {"{#!IdName}{#IdName}", "TShape.Draw&#123;#IdName}"},
     };
     for (const Case& C : TextCases) {
         const std::string Out = B.ExpandDocument(C.Text, Draw);

@@ -252,9 +252,10 @@ TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
     S.Build();
     const std::string Index = S.Pages()["IdentifierIndex.htm"];
     ASSERT_NE(Index.find("Constants, variables, types, fields and properties."), std::string::npos);
-    // Without a page of their own they are listed by name.
+    // Without a page of their own they are listed by name, a member's after
+    // its type's.
     for (const char* Row : {"<td>Limit</td><td>Constant</td>", "<td>B</td><td>Variable</td>",
-                            "<td>FCount</td><td>Field</td>", "<td>Count</td><td>Property</td>"})
+                            "<td>TItemList&lt;T&gt;.FCount</td><td>Field</td>", "<td>TItemList&lt;T&gt;.Count</td><td>Property</td>"})
         EXPECT_NE(Index.find(Row), std::string::npos) << Row << "\n" << Index;
     EXPECT_NE(Index.find(">TPlain</a></td><td>Class</td>"), std::string::npos);
     for (const char* Routine : {">Twice<", ">Add<", "Main Block"}) EXPECT_EQ(Index.find(Routine), std::string::npos);

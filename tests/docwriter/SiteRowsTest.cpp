@@ -76,10 +76,16 @@ std::string LoopRows(const std::string& Records, bool WithModule) {
         <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
         <xsl:sort select="@id" data-type="number"/>
         <tr>
+          <!-- With the module, a member's name after its type's, but for a
+               type the run named ("@T0"). -->
+          <xsl:variable name="own"><xsl:if test="$withmodule"><xsl:variable name="o" select="id(OwnerTypeID)"/><xsl:choose>
+            <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+            <xsl:otherwise><xsl:value-of select="OwnerTypeName"/></xsl:otherwise>
+          </xsl:choose></xsl:if></xsl:variable>
+          <xsl:variable name="n"><xsl:if test="$own != '' and not(starts-with($own, '@'))"><xsl:value-of select="$own"/>.</xsl:if><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></xsl:variable>
           <td><xsl:choose>
-            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
-            <xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise>
+            <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
           </xsl:choose></td>
           <td><xsl:value-of select="@kind"/></td>
           <xsl:if test="$withmodule">

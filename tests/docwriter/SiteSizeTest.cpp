@@ -164,13 +164,21 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     Chain.Builder->LoadTemplates();
     Chain.Builder->BuildSite();
     TIdentifierLists& ClassIds = AnalysisGlobals->AllIds();
-    // Ancestors of the last class: the nearest MaxTreeDepth of them, the top
-    // one linking further up; descendants of the first: MaxTreeDepth levels.
-    const std::string Ancestors = Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC29"), TClassHierMode::Up);
-    EXPECT_EQ(Occurrences(Ancestors, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Ancestors;
-    EXPECT_EQ(Ancestors.rfind("<ul class=\"Hier\">\r\n<li><a ", 0), 0u) << Ancestors;
-    EXPECT_NE(Ancestors.find(">TC" + std::to_string(29 - MaxTreeDepth) + "</a>"), std::string::npos) << Ancestors;
-    EXPECT_NE(Ancestors.find(std::string(TreeEmphOpen) + "TC29" + TreeEmphClose), std::string::npos) << Ancestors;
+    // Ancestors of the last class: the root side of the chain (TObject and
+    // the first classes), "..." for those cut out, the parent and the class;
+    // descendants of the first: MaxTreeDepth levels.
+    for (const TClassHierMode Mode : {TClassHierMode::Up, TClassHierMode::UpDown}) {
+        const std::string Ancestors = Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC29"), Mode);
+        EXPECT_EQ(Occurrences(Ancestors, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Ancestors;
+        EXPECT_EQ(Ancestors.rfind("<ul class=\"Hier\">\r\n<li>TObject", 0), 0u) << Ancestors;
+        const std::string LastKept = ">TC" + std::to_string(MaxTreeDepth - 4) + "</a>";
+        const std::string FirstCut = ">TC" + std::to_string(MaxTreeDepth - 3) + "<";
+        EXPECT_NE(Ancestors.find(LastKept + "<ul>\r\n<li>...<ul>\r\n<li><a "), std::string::npos) << Ancestors;
+        EXPECT_EQ(Ancestors.find(FirstCut), std::string::npos) << Ancestors;
+        EXPECT_NE(Ancestors.find(">TC28</a><ul>\r\n<li>" + std::string(TreeEmphOpen) + "TC29" + TreeEmphClose),
+                  std::string::npos)
+            << Ancestors;
+    }
     const std::string Descendants =
         Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC0"), TClassHierMode::Down);
     EXPECT_EQ(Occurrences(Descendants, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << Descendants;

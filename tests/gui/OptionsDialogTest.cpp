@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,6 +124,21 @@ TEST(ProjectOptionsDialogTest, ChmBoxesDependOnEachOther) {
     // Default templates disable the list and its Add.
     EXPECT_FALSE(dialog.lstTemplates->isEnabled());
     EXPECT_FALSE(dialog.CmdAddTemplate->isEnabled());
+}
+
+// The comment type a project of XML documentation comments wants is said
+// where it is chosen.
+TEST(ProjectOptionsDialogTest, TheCommentTypeSaysWhichOneXmlDocumentationWants) {
+    TGuiHome home;
+    TQsProjectOptionsHandler h(home.Root + "/p.orp", false);
+    h.SetDefaults();
+    TProjectOptionsDialog dialog(nullptr, h, 0, std::string());
+    auto* hint = dialog.findChild<QLabel*>(QStringLiteral("CommentTypeHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("XML documentation comments (/// <summary>) want \"XML tags\"."));
+    EXPECT_EQ(hint->textFormat(), Qt::PlainText);  // the brackets shown, not read as markup
+    EXPECT_TRUE(dialog.rbCollectMode[1]->toolTip().contains(QStringLiteral("/// <summary>")));
+    EXPECT_EQ(dialog.rbCollectMode[1]->text(), QStringLiteral("XML tags"));
 }
 
 TEST(ProjectOptionsDialogTest, OkChecksOutputFolderAndTemplates) {
