@@ -59,11 +59,12 @@ def read_export(site):
 
 
 BODY_OPENERS = {"begin", "case", "try", "asm"}
+HEADINGS = {"procedure", "function", "constructor", "destructor", "operator", "property"}
 
 
 def listing_tokens(page_html):
     """(line, column, text, href, local id, in body) of every identifier of a
-    listing; columns are one-based, counted in the source's characters. In
+    listing, and (line, column, None, ...) where a routine's heading starts; columns are one-based, counted in the source's characters. In
     body: inside a routine's statements or an initialization or finalization
     section, as a keyword count of the implementation part tells."""
     out = []
@@ -99,6 +100,8 @@ def listing_tokens(page_html):
                     out.append((line, col, text, href, a.get("ID"), state["depth"] > 0))
                 elif text and stack and stack[-1][1].get("class") == "Kw":
                     keyword(text.strip())
+                    if text.strip().lower() in HEADINGS and state["depth"] == 0:
+                        out.append((line, col, None, None, None, False))
                 col += len(text)
             pos = t.end()
             closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
@@ -166,10 +169,23 @@ def main():
                 tokens = listing_tokens(f.read())
         except OSError:
             continue
-        declared_at = {}  # a local's latest occurrence outside statements
+        # A local's declaration: its first occurrence in the declarations
+        # since the last routine's statements (the heading's parameters, the
+        # var section), else its latest one outside statements.
+        declared_at, segment = {}, {}
         real = os.path.realpath(path)
+        was_in_body = False
         for line, col, text, href, local, in_body in tokens:
-            if local and (not in_body or local not in declared_at):
+            if text is None:  # a routine's heading: its parameters come next
+                segment = {}
+                continue
+            if was_in_body and not in_body:
+                segment = {}
+            was_in_body = in_body
+            if local and not in_body:
+                segment.setdefault(local, line)
+                declared_at[local] = segment[local]
+            elif local and local not in declared_at:
                 declared_at[local] = line
             if not in_body or text.lower() in ("result", "self"):
                 continue
