@@ -198,6 +198,18 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         FolderBlock(lines, dotNet ? "Namespaces:" : "Unit scopes:", parser.Namespaces);
         lines.push_back(L("Default namespace:") + parser.DefaultNamespace);
     }
+    // What loading passed over (include files not found, files including
+    // themselves), each with the file and line of its directive.
+    if (FCodeHandler) {
+        std::vector<std::string> warnings;
+        const TSourceModuleList& modules = FCodeHandler->SrcModules();
+        for (int i = 0; i < modules.Count(); ++i)
+            if (const TSourceModule* m = modules.GetSrcModule(i))
+                warnings.insert(warnings.end(), m->Warnings().begin(), m->Warnings().end());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
+        if (!warnings.empty()) lines.push_back("");
+    }
     if (!ErrorText.empty()) {
         lines.push_back("");
         lines.push_back(std::string(60, '='));

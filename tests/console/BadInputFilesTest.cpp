@@ -63,5 +63,30 @@ TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
     }
 }
 
+// A missing include file and a file that includes itself are warnings: the
+// run goes on, the console names each with the file and line of its
+// directive, and so does the status report. An empty used unit is no error.
+TEST_F(BadInputFilesTest, PassedOverFilesAreWarnedAboutAndTheRunGoesOn) {
+    const std::string dir = Src() + "/warned";
+    WriteText(dir + "/Main.dpr", "program Main;\nuses Used, Empty;\n{$I Self.inc}\nbegin\nend.\n");
+    WriteText(dir + "/Used.pas", "unit Used;\ninterface\n{$I nothere.inc}\nimplementation\nend.\n");
+    WriteText(dir + "/Empty.pas", "");
+    WriteText(dir + "/Self.inc", "const A = 1;\n{$I Self.inc}\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string missing = "Include file not found: nothere.inc (line 3 of " + dir + "/Used.pas)";
+    const std::string self = "Include file includes itself, nothing inserted: Self.inc (line 2 of " + dir + "/Self.inc)";
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + missing + "\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + self + "\n")) << r.Output;
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt");
+    EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + self + "\r\n" + std::string(26, ' ') + missing +
+                                     "\r\n\r\n"))
+        << status;
+    // Quiet: nothing printed, the report still names them.
+    const TProgramResult q = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(q.Output, "");
+    EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), missing));
+}
+
 }  // namespace
 }  // namespace orl::test
