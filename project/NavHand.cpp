@@ -1,5 +1,7 @@
 #include "project/NavHand.h"
 
+#include "foundation/GTimer.h"
+
 #include <sys/stat.h>
 
 #include <atomic>
@@ -356,7 +358,7 @@ void TQsProjectHandler::Save(bool ForceDirty) {
 std::string TQsProjectHandler::GetParseSpeedInfo(bool Padded) const {
     std::string s = Padded ? "Parse speed:" : "Parse speed: ";
     if (Padded) s.resize(26, ' ');
-    s += std::to_string(FNumLinesParsed) + " lines in " + FParseTime + " seconds";
+    s += std::to_string(FNumLinesParsed) + " lines in " + FParseTime + " seconds ";
     if (!FParseSpeed.empty()) s += " (" + FParseSpeed + " lines/sec)";
     return s;
 }
@@ -366,11 +368,10 @@ std::string TQsProjectHandler::GetBuildSpeedInfo(bool Padded) const {
     if (Padded) s.resize(26, ' ');
     s += std::to_string(FNumDocuments) + " documents in " + SecondsToText(static_cast<int>(FBuildTimeMs / 1000));
     if (FNumDocuments <= 0) return s + ".";
-    // Milliseconds, not whole seconds: a build under a second still has a
-    // per-document figure.
-    char figure[64];
-    std::snprintf(figure, sizeof figure, "%.3f", FBuildTimeMs / 1000.0 / FNumDocuments);
-    return s + " (" + figure + " secs/document)";
+    // Whole seconds are divided, as the time shown before it: a build under
+    // a second gives zero.
+    const double wholeSeconds = static_cast<double>(FBuildTimeMs / 1000);
+    return s + " (" + FixedInUserLocale(wholeSeconds / FNumDocuments, 3) + " secs/document)";
 }
 
 }  // namespace orl

@@ -38,17 +38,20 @@ std::string Trim(const std::string& S) {
 }
 
 void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, const std::string& Text) {
+    // Empty items stay where they are (";;" in the middle shows as a blank
+    // line); only a ";" at the very end starts no item.
     std::vector<std::string> items;
     const std::string t = Trim(Text);
-    size_t start = 0;
-    while (start < t.size()) {
-        size_t end = t.find(';', start);
-        if (end == std::string::npos) end = t.size();
-        std::string item = t.substr(start, end - start);
-        if (!item.empty()) items.push_back(item);
+    for (size_t start = 0; start < t.size();) {
+        const size_t end = t.find(';', start);
+        if (end == std::string::npos) {
+            items.push_back(t.substr(start));
+            break;
+        }
+        items.push_back(t.substr(start, end - start));
         start = end + 1;
     }
-    if (items.empty()) {
+    if (t.empty()) {
         Lines.push_back(L(Label) + "(none)");
         return;
     }
@@ -222,7 +225,8 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // A link of that name is replaced, never written through.
     std::error_code ec;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
-    SaveStringsToFile(path, lines, TTextEncoding::Ansi, false);
+    // UTF-8, so that a description or a path in any script is kept as it is.
+    SaveStringsToFile(path, lines, TTextEncoding::Utf8, false);
 }
 
 }  // namespace orl
