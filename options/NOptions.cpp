@@ -65,9 +65,6 @@ E EnumFromOrdinal(int value, int count, E fallback) {
     return value >= 0 && value < count ? static_cast<E>(value) : fallback;
 }
 
-bool StartsWithParentStep(std::string_view path) {
-    return path.size() >= 2 && path[0] == '.' && path[1] == '.' && (path.size() == 2 || IsPathDelimiter(path[2]));
-}
 
 }  // namespace
 
@@ -76,9 +73,12 @@ std::string DefaultOutputRootDir() { return GetDocumentsSubFolder("Virelan", "Or
 std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored) {
     if (!stored.empty() && !IsRelativePath(stored)) return UnifyPathDelimiters(stored);
     if (projectPath.empty()) return CanonicalizePath(stored);
-    // Older files joined the value to the file's own path, so a leading ".."
-    // stepped out of the file name; keep that meaning for them.
-    if (StartsWithParentStep(stored)) return CombinePath(IncludeTrailingPathDelimiter(projectPath), stored);
+    return CombinePath(ExtractFilePath(projectPath), stored);
+}
+
+std::string ResolveTemplatesDir(const std::string& projectPath, const std::string& stored) {
+    if (stored.empty() || projectPath.empty()) return stored;
+    if (!IsRelativePath(stored)) return UnifyPathDelimiters(stored);
     return CombinePath(ExtractFilePath(projectPath), stored);
 }
 
@@ -114,6 +114,10 @@ TQsProjectOptionsHandler::TQsProjectOptionsHandler(std::string path, bool usedAs
 
 std::string TQsProjectOptionsHandler::OutputRootDir() const {
     return ResolveOutputRootDir(FPath, FProjectOptions.OutputRootDir);
+}
+
+std::string TQsProjectOptionsHandler::TemplatesFolder() const {
+    return ResolveTemplatesDir(FPath, FProjectOptions.TemplatesDir);
 }
 
 void TQsProjectOptionsHandler::SetDefaults() {

@@ -71,11 +71,15 @@ struct TQsProjectOptions {
 std::string DefaultOutputRootDir();
 
 // The folder a stored output root names for a project file at `projectPath`.
-// A relative value is taken from the project's folder; a leading ".." climbs
-// out of the project file's name first, which is how project files always
-// expressed a folder beside themselves ("..\Output" is the folder Output next
-// to the file). Absolute values stay as they are, "\" becoming "/".
+// A relative value is taken from the project's folder, as any relative path
+// is ("..\Output" is the folder Output beside the project's folder; a folder
+// below the file itself could never be made). Absolute values stay as they
+// are, "\" becoming "/".
 std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored);
+// The templates folder a stored value names, resolved as the output root is,
+// so that both move with the project file; empty stays empty, and without a
+// project file the value is taken as it is.
+std::string ResolveTemplatesDir(const std::string& projectPath, const std::string& stored);
 
 class TQsProjectOptionsHandler {
 public:
@@ -98,6 +102,8 @@ public:
 
     // The output root folder resolved against the project file's folder.
     std::string OutputRootDir() const;
+    // The templates folder (TemplatesDir) resolved against the project file's folder.
+    std::string TemplatesFolder() const;
     // The output root as stored in the file.
     const std::string& StoredOutputRootDir() const { return FProjectOptions.OutputRootDir; }
     void SetOutputRootDir(std::string value) { FProjectOptions.OutputRootDir = std::move(value); }

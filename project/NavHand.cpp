@@ -188,7 +188,8 @@ void TQsProjectHandler::Parse() {
 std::string TQsProjectHandler::TemplatesFolder() const {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     if (po.UseDefaultTemplates) return ToNativePath(GetDocumentsSubFolder("", "Ortolane", "Templates\\Default"));
-    return po.TemplatesDir.empty() ? std::string() : ToNativePath(po.TemplatesDir);
+    const std::string folder = FOptionsHandler->TemplatesFolder();
+    return folder.empty() ? std::string() : ToNativePath(folder);
 }
 
 std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {

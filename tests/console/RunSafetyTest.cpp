@@ -410,5 +410,21 @@ TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesTheFixedOnesAreMade) {
     EXPECT_TRUE(Contains(r.Output, "; missing: Contents.xsl")) << r.Output;
 }
 
+// Relative folders of a project file are the project's, wherever the program
+// is started: the templates folder and the output root both resolve against
+// the project's folder, ".." climbing out of it.
+TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
+    const std::string projectDir = Home.Root + "/work/proj";
+    CopyDefaultTemplates(projectDir + "/tpl");
+    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=tpl");
+    const std::string elsewhere = Home.Root + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const TProgramResult r = Home.Run({projectDir + "/Run.orp", "/Q"}, elsewhere);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(Home.Root + "/work/out/Run/Home.htm"));
+    EXPECT_FALSE(fs::exists(projectDir + "/out"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 }  // namespace
 }  // namespace orl::test

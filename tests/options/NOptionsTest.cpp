@@ -337,10 +337,10 @@ TEST(ProjectFile, OutputRootResolvesAgainstTheProjectFolder) {
         {"Output\\", "/work/docs/Output/"},
         {".\\Site\\Out", "/work/docs/Site/Out"},
         {"", "/work/docs/"},
-        // Older files stepped out of the file name with a leading "..".
-        {"..\\Output", "/work/docs/Output"},
-        {"../Output", "/work/docs/Output"},
-        {"..\\..\\Output", "/work/Output"},
+        // A leading ".." climbs out of the project's folder, as in any relative path.
+        {"..\\Output", "/work/Output"},
+        {"../out", "/work/out"},
+        {"..\\..\\Output", "/Output"},
         {"/srv/out/", "/srv/out/"},
         {"\\srv\\out", "/srv/out"},
         {"C:\\Out\\Docs", "C:/Out/Docs"},
