@@ -44,7 +44,10 @@ int Run(const std::vector<std::string>& args) {
     }
     if (SameTextAscii(args[0], "-testError")) throw EOwnHandledError("Exception to test error handled by app itself");
     const TConsoleSwitches switches = ParseConsoleSwitches(args, &SetProcessPriority);
-    if (!switches.Quiet) std::cout << banner << "\n\n";
+    if (!switches.Quiet) {
+        std::cout << banner << "\n\n";
+        for (const std::string& line : switches.Ignored) std::cout << line << '\n';
+    }
     RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit);
     if (kLeaveRunToExit) {
         std::cout.flush();
