@@ -9,6 +9,7 @@
 
 #include "console/ConsoleRun.h"
 #include "console/ConsoleSwitches.h"
+#include "console/ConsoleText.h"
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -61,6 +62,18 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     orl::ShareOneHeapAcrossThreads();
+    // Every line printed, the error messages included, shows control
+    // characters escaped; the stream gets its own buffer back before the
+    // filter goes.
+    struct TEscapedOutput {
+        std::streambuf* Own = std::cout.rdbuf();
+        TControlEscapingBuf Filter{Own};
+        TEscapedOutput() { std::cout.rdbuf(&Filter); }
+        ~TEscapedOutput() {
+            std::cout.flush();
+            std::cout.rdbuf(Own);
+        }
+    } escapedOutput;
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);

@@ -88,5 +88,23 @@ TEST_F(BadInputFilesTest, PassedOverFilesAreWarnedAboutAndTheRunGoesOn) {
     EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), missing));
 }
 
+// Text of a damaged form file reaches the console as text: the escape
+// sequences of its caption (retitle the window, clear the screen) are shown,
+// not obeyed.
+TEST_F(BadInputFilesTest, ControlCharactersOfSourcesAreShownEscaped) {
+    const std::string dir = Src() + "/hostile";
+    WriteText(dir + "/P.dpr", "program P;\nuses Dlg;\n{$I gone\x1B[2J.inc}\nbegin\nend.\n");
+    WriteText(dir + "/Dlg.pas", "unit Dlg;\ninterface\nuses Forms;\ntype\n  TDlg = class(TForm)\n  end;\n"
+                                "implementation\n{$R *.dfm}\nend.\n");
+    WriteText(dir + "/Dlg.dfm", "object Dlg: TDlg\n  Caption = 'x\x1B]0;pwned\x07\x1B[2J'\n  Columns = <\n foo\nend\n");
+    const TProgramResult r = Home.Run({dir + "/P.dpr", "/A+", "/Z\x1B[31m"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    for (const char c : r.Output)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c) << " in " << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Caption = 'x\\x1B]0;pwned\\x07\\x1B[2J'")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Include file not found: gone\\x1B[2J.inc")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Ignored: /Z\\x1B[31m (not a switch)")) << r.Output;
+}
+
 }  // namespace
 }  // namespace orl::test
