@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -424,6 +429,32 @@ TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
     EXPECT_TRUE(fs::exists(Home.Root + "/work/out/Run/Home.htm"));
     EXPECT_FALSE(fs::exists(projectDir + "/out"));
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// A lock file's name of its holder is believed only while that process
+// runs; and a run that ends clears its name from the file.
+TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    const std::string lock = root + "/.Run.lock";
+    EXPECT_EQ(ReadFileBytes(lock), "");
+    // A process that has ended, named by the file; the lock held by this test.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = "ORLCMD, process " + std::to_string(ended) + ", started 2020-01-01 00:00:00 UTC";
+    WriteText(lock, stale + "\n");
+    const int fd = open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    close(fd);
+    EXPECT_EQ(r.ExitCode, 99);
+    EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
+                            "/Run (not known: the lock file names " + stale +
+                            ", which has ended); this run stops. Run again when that one has ended.\n");
 }
 
 }  // namespace
