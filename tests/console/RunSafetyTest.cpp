@@ -457,5 +457,24 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
                             ", which has ended); this run stops. Run again when that one has ended.\n");
 }
 
+// A help compiler that fails is reported with its log where the log ends
+// up: in the output folder, not in the folder the site was built in.
+TEST_F(RunSafetyTest, AFailedHelpCompileNamesItsLogWhereItEndsUp) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    WriteText(root + "/Run/Old.htm", "an earlier site");
+    const std::string compiler = Home.Root + "/fails.sh";
+    WriteText(compiler, "#!/bin/sh\necho cannot compile\nexit 3\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string log = root + "/Run/Run.log";
+    EXPECT_TRUE(Contains(r.Output, "The HTML Help compiler made no Run.chm (exit code 3; see " + log + ")\n"))
+        << r.Output;
+    EXPECT_EQ(ReadFileBytes(log), "cannot compile\n");
+    EXPECT_FALSE(fs::exists(root + "/Run/Old.htm"));
+}
+
 }  // namespace
 }  // namespace orl::test
