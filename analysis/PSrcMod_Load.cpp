@@ -272,8 +272,8 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 // inserted, and the run says so.
                 FSelfIncludes.push_back({fileName, FCodeLines.Count(), Path, i + 1, false});
             } else {
-                // A file including itself, directly or through others, is an
-                // error like too deep a nesting: each names the files.
+                // A file including itself through others would recurse: an
+                // error like too deep a nesting, each naming the files.
                 FIncludeChain.Enter(found, "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
                 FSourcePaths.push_back(found);
                 FSourceLineCounts.push_back(0);

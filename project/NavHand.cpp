@@ -1,7 +1,5 @@
 #include "project/NavHand.h"
 
-#include "foundation/GTimer.h"
-
 #include <sys/stat.h>
 
 #include <atomic>
@@ -13,6 +11,7 @@
 #include "analysis/PSrcMod.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
+#include "foundation/GTimer.h"
 #include "foundation/GVcl.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
