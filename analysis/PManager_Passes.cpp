@@ -236,9 +236,20 @@ struct TOwnerSearchHint {
 };
 using TOwnerSearchHints = std::unordered_map<const TRefList*, TOwnerSearchHint>;
 
+// The function whose result variable O is; nullptr when O is none.
+TPascalFunction* FunctionOfResultVar(TAbsBaseElement* O) {
+    TAbsSubprog* sub = O->SubProgOwner();
+    if (sub == nullptr || !sub->IsAnyFunction()) return nullptr;
+    auto* func = static_cast<TPascalFunction*>(sub);
+    return func->ResultVar() == O ? func : nullptr;
+}
+
 void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R, TOwnerSearchHints& Hints) {
     bool matched = false;
     if (O->NumRefs() > 0) {
+        // A field of the result used where the result itself is: that line
+        // sets the result.
+        TPascalFunction* resultOf = FunctionOfResultVar(O);
         TRefList& refs = O->Refs();
         TOwnerSearchHint& hint = Hints[&refs];
         if (hint.InOrder < 0) hint.InOrder = refs.InLineOrder() ? 1 : 0;
@@ -261,6 +272,8 @@ void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R, TOwnerSearchHints& Hin
                 if (!SameLine(E.Loc, R.Loc)) continue;
                 if (O->IsExactlyPropertyInstance()) E.Kind.Exclude(kfAlsoMemberAccess);
                 refs.SetLocation(j, E);
+                if (resultOf != nullptr && !resultOf->ResultSetLocations()->ExistsLocation(E.Loc))
+                    resultOf->ResultSetLocations()->AddLocation(E.Loc);
                 matched = true;
             }
     }

@@ -141,7 +141,10 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
         std::string P, A, D, N, DN;
         if (ReadProjectOptionFile(G.Compiler, projFile, BuildConfig, S, P, A, D, N, DN)) {
             P = ExpandRelativePaths(ExtractFileDir(FMainPath), expand(P));
-            for (int i = 0; i < S.Count(); ++i) SetSwitchFromLine(FUsedSwitches, S.Get(i));
+            // The option file's list takes the place of the project's: for
+            // the targets before 2007 it holds only what that file sets.
+            FUsedSwitches.Clear();
+            for (int i = 0; i < S.Count(); ++i) FUsedSwitches.Add(S.Get(i));
             if (!D.empty() && D.back() != ';') D += ";";
             if (!A.empty() && A.back() != ';') A += ";";
             FGlobDefines = D + FGlobDefines;

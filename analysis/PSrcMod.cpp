@@ -381,19 +381,32 @@ void TSourceModule::Examine() {
             if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
             LoadSourceFile(found, false);
             FCodeLines.ConcludeAdding();
-            // An empty file is no module; parsing would pass over it silently.
-            if (FCodeLines.Count() == 0)
-                throw EOwnHandledError("Error loading module " + FName + " from " + found + ".\r\nThe file is empty.");
+            // An empty main file is no program; an empty used unit has
+            // nothing to parse and holds nothing.
+            if (FCodeLines.Count() == 0 && FModuleIndex == 0)
+                throw EOwnHandledError("Error loading module " + FName + " from " + found + ": the file is empty.");
             FParserTextValid = false;
             // Include files named only inside comments were never needed.
             const TCodeLineStatusArray& status = FCodeLines.StatusArray();
-            for (int i = static_cast<int>(FFilesNotFound.size()) - 1; i >= 0; --i) {
-                const int line = FFilesNotFound[static_cast<size_t>(i)].Line;
-                if (line < 0 || line >= static_cast<int>(status.size())) continue;
-                const TCodeLineStatus s = status[static_cast<size_t>(line)];
-                if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
-                    FFilesNotFound.erase(FFilesNotFound.begin() + i);
-            }
+            const auto dropCommented = [&status](std::vector<TFileNotFound>& Entries) {
+                for (int i = static_cast<int>(Entries.size()) - 1; i >= 0; --i) {
+                    const int line = Entries[static_cast<size_t>(i)].Line;
+                    if (line < 0 || line >= static_cast<int>(status.size())) continue;
+                    const TCodeLineStatus s = status[static_cast<size_t>(line)];
+                    if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
+                        Entries.erase(Entries.begin() + i);
+                }
+            };
+            dropCommented(FFilesNotFound);
+            dropCommented(FSelfIncludes);
+            const auto where = [](const TFileNotFound& E) {
+                return " (line " + std::to_string(E.NamedAtLine) + " of " + E.NamedIn + ")";
+            };
+            for (const TFileNotFound& e : FFilesNotFound)
+                if (e.Line >= 0 && !e.Excluded) FWarnings.push_back("Include file not found: " + e.Name + where(e));
+            for (const TFileNotFound& e : FSelfIncludes)
+                FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name + where(e));
+            for (const std::string& w : FWarnings) Caption("Warning: ", w);
             for (std::string& extra : FExtraPaths) {
                 std::string path;
                 bool excluded = false;

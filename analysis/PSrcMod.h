@@ -39,10 +39,15 @@ struct TModuleUsesLists;
 
 
 // A file a module needed and did not find; Line is the expanded line of an
-// include directive, -1 for modules and form files.
+// include directive, -1 for modules and form files. An include directive's
+// file and one-based line are kept for the warning that names them; an
+// excluded file was not looked for and is not warned about.
 struct TFileNotFound {
     std::string Name;
     int Line = -1;
+    std::string NamedIn;
+    int NamedAtLine = 0;
+    bool Excluded = false;
 };
 
 class TSourceModule : public ICodeLinesModule {
@@ -117,6 +122,10 @@ public:
     const std::vector<std::int64_t>& ExtraAges() const { return FExtraAges; }
     const std::vector<std::int64_t>& ExtraSizes() const { return FExtraSizes; }
     const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
+    // What loading passed over and the run goes on without: include files
+    // not found and files that include themselves, each naming the file and
+    // line of its directive (directives inside comments left out).
+    const std::vector<std::string>& Warnings() const { return FWarnings; }
     int NumTotSourceLines() const;
 
     const TModuleUsesLists& Uses() const { return *FUses; }
@@ -274,6 +283,9 @@ private:
     std::vector<TAbsBaseElement*> FSubWithCode;
     bool FEmptyInterface = false;
     std::vector<TFileNotFound> FFilesNotFound;
+    // Include directives that name the file holding them (nothing inserted).
+    std::vector<TFileNotFound> FSelfIncludes;
+    std::vector<std::string> FWarnings;
     // The files open while loading, outermost first: an include cycle, too
     // deep a nesting or too many inclusions end with an error naming them.
     TIncludeChain FIncludeChain;

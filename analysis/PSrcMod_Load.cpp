@@ -13,6 +13,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GString.h"
+#include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "source/PGlobals.h"
@@ -264,11 +265,15 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             const bool addPas = ExtractFileExt(fileName).empty();
             if (!FindSourceFile(FRun, fileName, baseFolder, FSearchDirsList, &FExcludedFilesList, found, false, addPas,
                                 excluded)) {
-                FFilesNotFound.push_back({fileName, FCodeLines.Count()});
+                FFilesNotFound.push_back({fileName, FCodeLines.Count(), Path, i + 1, excluded});
                 if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
+            } else if (SameTextUnicode(found, Path)) {
+                // A file that includes itself would never end: nothing is
+                // inserted, and the run says so.
+                FSelfIncludes.push_back({fileName, FCodeLines.Count(), Path, i + 1, false});
             } else {
-                // A file including itself, directly or through others, is an
-                // error like too deep a nesting: each names the files.
+                // A file including itself through others would recurse: an
+                // error like too deep a nesting, each naming the files.
                 FIncludeChain.Enter(found, "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
                 FSourcePaths.push_back(found);
                 FSourceLineCounts.push_back(0);

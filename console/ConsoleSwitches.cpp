@@ -44,6 +44,9 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
     TConsoleSwitches s;
     for (size_t i = 1; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
+        bool known = false;
+        for (const char* prefix : {"/C", "/A", "/F", "/PRIO=", "/BUILD=", "/Q"}) known = known || StartsWith(arg, prefix);
+        if (!known) s.Ignored.push_back("Ignored: " + arg + " (not a switch)");
         if (StartsWith(arg, "/C")) {
             s.Compiler = CompilerFromSwitchCode(arg.substr(2));
             s.CompilerGiven = true;
@@ -70,6 +73,8 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             if (!value) throw EOwnHandledError("Invalid switch " + arg);
             s.Priority = *value;
             if (ApplyPriority != nullptr) ApplyPriority(*value);
+            if (!NiceValueOfPriority(*value))
+                s.Ignored.push_back("Ignored: " + arg + " (neither a priority class nor a nice value from -20 to 19)");
         }
         if (StartsWith(arg, "/BUILD=")) {
             s.BuildConfig = arg.substr(7);
@@ -80,20 +85,22 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
     return s;
 }
 
-void SetProcessPriority(std::int32_t Value) {
-    int nice = 0;
+std::optional<int> NiceValueOfPriority(std::int32_t Value) {
     switch (Value) {
-        case 0x40: nice = 19; break;
-        case 0x4000: nice = 10; break;
-        case 0x20: nice = 0; break;
-        case 0x8000: nice = -5; break;
-        case 0x80: nice = -10; break;
-        case 0x100: nice = -20; break;
+        case 0x40: return 19;
+        case 0x4000: return 10;
+        case 0x20: return 0;
+        case 0x8000: return -5;
+        case 0x80: return -10;
+        case 0x100: return -20;
         default:
-            if (Value < -20 || Value > 19) return;
-            nice = Value;
+            if (Value < -20 || Value > 19) return std::nullopt;
+            return Value;
     }
-    (void)setpriority(PRIO_PROCESS, 0, nice);
+}
+
+void SetProcessPriority(std::int32_t Value) {
+    if (const std::optional<int> nice = NiceValueOfPriority(Value)) (void)setpriority(PRIO_PROCESS, 0, *nice);
 }
 
 }  // namespace orl

@@ -23,13 +23,16 @@ struct TConsoleSwitches {
     bool BuildConfigGiven = false;
     // The last "/PRIO=" value; applied by the caller, not handed to the run.
     std::optional<std::int32_t> Priority;
+    // What was passed over, one line each, for the program to say: an
+    // argument that is no switch, a "/PRIO=" value that names no priority.
+    std::vector<std::string> Ignored;
     // Worker processes for the documents; 0 makes one per core. No switch
     // sets it: the benchmarks compare counts through it.
     int DocumentProcesses = 0;
 };
 
 // Parses Args[1..] in order (Args[0] is the project or source path); an
-// argument that is no switch is ignored. Raises EOwnHandledError "Invalid
+// argument that is no switch is ignored and named in Ignored. Raises EOwnHandledError "Invalid
 // switch /C" or "Invalid switch " + the argument. A valid "/PRIO=" is handed
 // to ApplyPriority at once when given.
 TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args,
@@ -42,5 +45,7 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args,
 // anything else changes nothing. The platform's answer is ignored (raising
 // the priority needs privileges).
 void SetProcessPriority(std::int32_t Value);
+// The nice value SetProcessPriority gives Value; none when it changes nothing.
+std::optional<int> NiceValueOfPriority(std::int32_t Value);
 
 }  // namespace orl

@@ -9,6 +9,7 @@
 
 #include "console/ConsoleRun.h"
 #include "console/ConsoleSwitches.h"
+#include "console/ConsoleText.h"
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -44,7 +45,10 @@ int Run(const std::vector<std::string>& args) {
     }
     if (SameTextAscii(args[0], "-testError")) throw EOwnHandledError("Exception to test error handled by app itself");
     const TConsoleSwitches switches = ParseConsoleSwitches(args, &SetProcessPriority);
-    if (!switches.Quiet) std::cout << banner << "\n\n";
+    if (!switches.Quiet) {
+        std::cout << banner << "\n\n";
+        for (const std::string& line : switches.Ignored) std::cout << line << '\n';
+    }
     RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit);
     if (kLeaveRunToExit) {
         std::cout.flush();
@@ -58,6 +62,18 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     orl::ShareOneHeapAcrossThreads();
+    // Every line printed, the error messages included, shows control
+    // characters escaped; the stream gets its own buffer back before the
+    // filter goes.
+    struct TEscapedOutput {
+        std::streambuf* Own = std::cout.rdbuf();
+        TControlEscapingBuf Filter{Own};
+        TEscapedOutput() { std::cout.rdbuf(&Filter); }
+        ~TEscapedOutput() {
+            std::cout.flush();
+            std::cout.rdbuf(Own);
+        }
+    } escapedOutput;
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);

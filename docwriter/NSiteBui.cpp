@@ -37,7 +37,7 @@ std::string TemplatesFolderOf(const TQsProjectOptionsHandler& H) {
         std::string F = GetDocumentsSubFolder("", "Ortolane", "Templates\\Default");
         return F;
     }
-    return H.ProjectOptions().TemplatesDir;
+    return H.TemplatesFolder();
 }
 
 TSourceExcerptOptions ExcerptOptions(const TQsProjectOptionsHandler& H) {

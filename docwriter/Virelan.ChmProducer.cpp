@@ -130,7 +130,8 @@ void TChmProducer::ProduceProjectFiles(const std::string& DefaultTopicFile, bool
 }
 
 void TChmProducer::CompileProject(const std::string& CompilerPath, const std::string& StartDir,
-                                  const std::string& LogFile, long long TimeLimitMs) {
+                                  const std::string& LogFile, long long TimeLimitMs,
+                                  const std::string& LogFileShown) {
     std::error_code ec;
     if (CompilerPath.empty() || !fs::is_regular_file(CompilerPath, ec))
         throw EOwnHandledError("Cannot find " + CompilerPath);
@@ -155,7 +156,8 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     if (exitCode != 0 || !made) {
         if (!made) fs::remove(chm, ec);
         throw Exception("The HTML Help compiler made no " + FName + ".chm (exit code " + std::to_string(exitCode) +
-                        (LogFile.empty() ? std::string(")") : "; see " + LogFile + ")"));
+                        (LogFile.empty() ? std::string(")")
+                                         : "; see " + (LogFileShown.empty() ? LogFile : LogFileShown) + ")"));
     }
 }
 

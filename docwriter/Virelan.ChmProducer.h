@@ -44,9 +44,10 @@ public:
     // executing …" when it cannot start, and Exception when it ended with
     // an exit code other than 0 or made no <Name>.chm (or an empty one). A
     // compiler still running after TimeLimitMs (when above 0) is stopped and
-    // Exception says so.
+    // Exception says so. The messages name the log as LogFileShown when one
+    // is given: where the log is found once the run has put the site in place.
     void CompileProject(const std::string& CompilerPath, const std::string& StartDir, const std::string& LogFile,
-                        long long TimeLimitMs = 0);
+                        long long TimeLimitMs = 0, const std::string& LogFileShown = std::string());
 
     const std::string& Dir() const { return FDir; }
     const std::string& Name() const { return FName; }

@@ -29,6 +29,8 @@ std::string Fixed(double value, int decimals) {
 
 }  // namespace
 
+std::string FixedInUserLocale(double Value, int Decimals) { return Fixed(Value, Decimals); }
+
 std::string TTimeMeasurer::FormatElapsedRatio(std::int64_t Milliseconds, int Dividend) {
     if (Milliseconds <= 0) return {};
     const double seconds = static_cast<double>(Milliseconds) / 1000.0;

@@ -28,6 +28,10 @@ private:
     std::chrono::steady_clock::time_point FStartTime;
 };
 
+// Value in fixed notation with Decimals decimals, the decimal separator the
+// user's locale's (LC_ALL, LC_NUMERIC or LANG).
+std::string FixedInUserLocale(double Value, int Decimals);
+
 void StartTimeMeasure(std::unique_ptr<TTimeMeasurer>& Measurer);
 // The measurer's text for Dividend; frees the measurer. Empty when there is
 // no measurer.

@@ -33,12 +33,31 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// Only a regular file is read: a pipe would wait for a writer forever and a
+// device may never end. The file is opened without blocking (a pipe with no
+// writer would stop the open itself) and tested on what was opened, so it
+// cannot be swapped between the test and the read.
 FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     opened = ResolveExistingPath(fileName);
-    std::error_code ec;
-    if (fs::is_directory(opened, ec)) throw EFOpenError(fileName, Reason(EISDIR));
-    FilePtr f(std::fopen(opened.c_str(), "rb"));
-    if (!f) throw EFOpenError(fileName, Reason(errno));
+    const int fd = ::open(opened.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(fileName, Reason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw EFOpenError(fileName, Reason(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(fileName, S_ISDIR(st.st_mode) ? Reason(EISDIR) : "It is not a regular file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FilePtr f(::fdopen(fd, "rb"));
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        throw EFOpenError(fileName, Reason(error));
+    }
     return f;
 }
 

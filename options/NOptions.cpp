@@ -65,21 +65,33 @@ E EnumFromOrdinal(int value, int count, E fallback) {
     return value >= 0 && value < count ? static_cast<E>(value) : fallback;
 }
 
-bool StartsWithParentStep(std::string_view path) {
-    return path.size() >= 2 && path[0] == '.' && path[1] == '.' && (path.size() == 2 || IsPathDelimiter(path[2]));
-}
 
 }  // namespace
 
 std::string DefaultOutputRootDir() { return GetDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\"); }
 
-std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored) {
+namespace {
+
+// A relative path of a project file: taken from the project's folder, except
+// that a leading ".." steps out of the file name first, the meaning project
+// files have always given it ("..\Output" is the folder Output beside the
+// file), which stored projects rely on.
+std::string ResolveProjectRelative(const std::string& projectPath, const std::string& stored) {
     if (!stored.empty() && !IsRelativePath(stored)) return UnifyPathDelimiters(stored);
     if (projectPath.empty()) return CanonicalizePath(stored);
-    // Older files joined the value to the file's own path, so a leading ".."
-    // stepped out of the file name; keep that meaning for them.
     if (StartsWithParentStep(stored)) return CombinePath(IncludeTrailingPathDelimiter(projectPath), stored);
     return CombinePath(ExtractFilePath(projectPath), stored);
+}
+
+}  // namespace
+
+std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored) {
+    return ResolveProjectRelative(projectPath, stored);
+}
+
+std::string ResolveTemplatesDir(const std::string& projectPath, const std::string& stored) {
+    if (stored.empty() || projectPath.empty()) return stored;
+    return ResolveProjectRelative(projectPath, stored);
 }
 
 std::vector<std::string> ReadNumberedKeys(const TMemIniFile& ini, const std::string& section,
@@ -114,6 +126,10 @@ TQsProjectOptionsHandler::TQsProjectOptionsHandler(std::string path, bool usedAs
 
 std::string TQsProjectOptionsHandler::OutputRootDir() const {
     return ResolveOutputRootDir(FPath, FProjectOptions.OutputRootDir);
+}
+
+std::string TQsProjectOptionsHandler::TemplatesFolder() const {
+    return ResolveTemplatesDir(FPath, FProjectOptions.TemplatesDir);
 }
 
 void TQsProjectOptionsHandler::SetDefaults() {

@@ -76,6 +76,10 @@ std::string DefaultOutputRootDir();
 // expressed a folder beside themselves ("..\Output" is the folder Output next
 // to the file). Absolute values stay as they are, "\" becoming "/".
 std::string ResolveOutputRootDir(const std::string& projectPath, const std::string& stored);
+// The templates folder a stored value names, resolved as the output root is,
+// so that both move with the project file; empty stays empty, and without a
+// project file the value is taken as it is.
+std::string ResolveTemplatesDir(const std::string& projectPath, const std::string& stored);
 
 class TQsProjectOptionsHandler {
 public:
@@ -98,6 +102,8 @@ public:
 
     // The output root folder resolved against the project file's folder.
     std::string OutputRootDir() const;
+    // The templates folder (TemplatesDir) resolved against the project file's folder.
+    std::string TemplatesFolder() const;
     // The output root as stored in the file.
     const std::string& StoredOutputRootDir() const { return FProjectOptions.OutputRootDir; }
     void SetOutputRootDir(std::string value) { FProjectOptions.OutputRootDir = std::move(value); }

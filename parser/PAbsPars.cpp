@@ -191,6 +191,18 @@ std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
 
 void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(SyntaxErrorDetails(ErrorType)); }
 
+std::string NestingLimitText(int Limit) {
+    return Limit > 0 ? ": the nesting limit of " + std::to_string(Limit) + " was reached"
+                     : std::string(": the nesting is deeper than the parser's stack holds");
+}
+
+void TAbstractParser::NestingTooDeep(int Limit) {
+    ESyntaxError::TDetails details = SyntaxErrorDetails(syntax_error::NestingTooDeep);
+    // Said right after the row, before the excerpt of the source.
+    details.Detail = NestingLimitText(Limit) + details.Detail;
+    throw ESyntaxError(std::move(details));
+}
+
 namespace {
 
 // The lowest frame address a nested grammar routine may have on this thread:
@@ -220,7 +232,7 @@ std::uintptr_t LowestNestingFrame(std::uintptr_t firstFrame) {
 }  // namespace
 
 void TAbstractParser::CheckNestingRoom() {
-    if (!NestingRoomLeft()) SyntaxError(syntax_error::NestingTooDeep);
+    if (!NestingRoomLeft()) NestingTooDeep(0);
 }
 
 bool TAbstractParser::NestingRoomLeft() {

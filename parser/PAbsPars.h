@@ -25,6 +25,10 @@ namespace orl {
 
 class TSymbolFinder;
 
+// What a syntax error of too deep a nesting says after its row (see
+// TAbstractParser::NestingTooDeep).
+std::string NestingLimitText(int Limit);
+
 class TAbstractParser {
 public:
     // Run is the analysis run the module belongs to: its target, name tables,
@@ -37,6 +41,9 @@ public:
     // Raises ESyntaxError with the error's number, place and token; never
     // returns.
     [[noreturn]] virtual void SyntaxError(int ErrorType);
+    // The syntax error of too deep a nesting, saying which limit was
+    // reached: Limit levels, or the parser's stack when Limit is 0.
+    [[noreturn]] virtual void NestingTooDeep(int Limit);
     // Whether an attribute in square brackets is being parsed (the code
     // parser knows).
     virtual bool InAttribute() const { return false; }

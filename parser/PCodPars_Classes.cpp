@@ -224,7 +224,7 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
         int ancestors = 1;
         for (const TAbsTypedElement* t = ancestor->Owner(); t != nullptr; t = t->Owner()) {
             if (t == Typ || t == ancestor) SyntaxError(syntax_error::NoFurtherAncestor);
-            if (++ancestors > kMaxDeclarationDepth) SyntaxError(syntax_error::NestingTooDeep);
+            if (++ancestors > kMaxDeclarationDepth) NestingTooDeep(kMaxDeclarationDepth);
         }
     }
     if (ancestor != nullptr && ancestor != Typ) {

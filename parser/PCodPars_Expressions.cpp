@@ -249,7 +249,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 afterOperand = false;
                 ParseCallTail(nullptr);
             } else {
-                if (parens + brackets >= kMaxBracketNesting) SyntaxError(syntax_error::NestingTooDeep);
+                if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++parens;
             }
             break;
@@ -267,7 +267,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 afterOperand = false;
                 ParseExpression(2, nullptr, -1, TypecastType, false);
             } else {
-                if (parens + brackets >= kMaxBracketNesting) SyntaxError(syntax_error::NestingTooDeep);
+                if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++brackets;
                 if (RecordSegments) {
                     FSegmentNo = 0;

@@ -107,7 +107,7 @@ void TCodeParser::BeginStatement() {
 TCodeParser::TDeclarationLevel::TDeclarationLevel(TCodeParser& Parser, int& Depth) : FDepth(++Depth) {
     if (FDepth > kMaxDeclarationDepth) {
         --FDepth;
-        Parser.SyntaxError(syntax_error::NestingTooDeep);
+        Parser.NestingTooDeep(kMaxDeclarationDepth);
     }
 }
 
@@ -121,7 +121,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         explicit TDepth(int& D) : Depth(++D) {}
         ~TDepth() { --Depth; }
     } depth{FStatementDepth};
-    if (FStatementDepth > kMaxStatementDepth) SyntaxError(syntax_error::NestingTooDeep);
+    if (FStatementDepth > kMaxStatementDepth) NestingTooDeep(kMaxStatementDepth);
     // An else that no if or case takes would be offered again and again;
     // in the except part it opens the statements for exceptions that no
     // "on" handler caught.

@@ -31,6 +31,7 @@ public:
     void Parse(std::string_view Source, TModIndex AModuleIndex, std::string DfmName = std::string());
 
     [[noreturn]] void SyntaxError(int ErrorType) override;
+    [[noreturn]] void NestingTooDeep(int Limit) override;
     ESyntaxError::TDetails DfmSyntaxErrorDetails(int ErrorType) const;
     std::string DfmSyntaxErrorMessage(int ErrorType) const;
 

@@ -13,6 +13,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
+#include "foundation/GTimer.h"
 #include "foundation/GVcl.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -216,7 +217,8 @@ void TQsProjectHandler::Parse() {
 std::string TQsProjectHandler::TemplatesFolder() const {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     if (po.UseDefaultTemplates) return ToNativePath(GetDocumentsSubFolder("", "Ortolane", "Templates\\Default"));
-    return po.TemplatesDir.empty() ? std::string() : ToNativePath(po.TemplatesDir);
+    const std::string folder = FOptionsHandler->TemplatesFolder();
+    return folder.empty() ? std::string() : ToNativePath(folder);
 }
 
 std::vector<TProtectedPath> TQsProjectHandler::ProtectedPaths() const {
@@ -422,7 +424,7 @@ void TQsProjectHandler::Save(bool ForceDirty) {
 std::string TQsProjectHandler::GetParseSpeedInfo(bool Padded) const {
     std::string s = Padded ? "Parse speed:" : "Parse speed: ";
     if (Padded) s.resize(26, ' ');
-    s += std::to_string(FNumLinesParsed) + " lines in " + FParseTime + " seconds";
+    s += std::to_string(FNumLinesParsed) + " lines in " + FParseTime + " seconds ";
     if (!FParseSpeed.empty()) s += " (" + FParseSpeed + " lines/sec)";
     return s;
 }
@@ -432,11 +434,10 @@ std::string TQsProjectHandler::GetBuildSpeedInfo(bool Padded) const {
     if (Padded) s.resize(26, ' ');
     s += std::to_string(FNumDocuments) + " documents in " + SecondsToText(static_cast<int>(FBuildTimeMs / 1000));
     if (FNumDocuments <= 0) return s + ".";
-    // Milliseconds, not whole seconds: a build under a second still has a
-    // per-document figure.
-    char figure[64];
-    std::snprintf(figure, sizeof figure, "%.3f", FBuildTimeMs / 1000.0 / FNumDocuments);
-    return s + " (" + figure + " secs/document)";
+    // Whole seconds are divided, as the time shown before it: a build under
+    // a second gives zero.
+    const double wholeSeconds = static_cast<double>(FBuildTimeMs / 1000);
+    return s + " (" + FixedInUserLocale(wholeSeconds / FNumDocuments, 3) + " secs/document)";
 }
 
 }  // namespace orl

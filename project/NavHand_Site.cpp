@@ -229,7 +229,10 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
                 if (it->is_regular_file(ec)) bytes += it->file_size(ec);
             limit = ChmCompileTimeLimitMs(bytes);
         }
-        producer->CompileProject(FChmCompilerPath, OutputDir, OutputDir + "/" + logName, limit);
+        // The log is named where it ends up: the folder the site is built in
+        // is put in place of the output folder when the run is done.
+        producer->CompileProject(FChmCompilerPath, OutputDir, OutputDir + "/" + logName, limit,
+                                 ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir())) + "/" + logName);
         // The folder of the new site is the run's own: no question.
         if (po.JustKeepChmFile) {
             if (!FStagingDir.empty()) DeleteFolderFiles(FStagingDir, ".chm", ".log");

@@ -39,17 +39,20 @@ std::string Trim(const std::string& S) {
 }
 
 void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, const std::string& Text) {
+    // Empty items stay where they are (";;" in the middle shows as a blank
+    // line); only a ";" at the very end starts no item.
     std::vector<std::string> items;
     const std::string t = Trim(Text);
-    size_t start = 0;
-    while (start < t.size()) {
-        size_t end = t.find(';', start);
-        if (end == std::string::npos) end = t.size();
-        std::string item = t.substr(start, end - start);
-        if (!item.empty()) items.push_back(item);
+    for (size_t start = 0; start < t.size();) {
+        const size_t end = t.find(';', start);
+        if (end == std::string::npos) {
+            items.push_back(t.substr(start));
+            break;
+        }
+        items.push_back(t.substr(start, end - start));
         start = end + 1;
     }
-    if (items.empty()) {
+    if (t.empty()) {
         Lines.push_back(L(Label) + "(none)");
         return;
     }
@@ -199,6 +202,18 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         FolderBlock(lines, dotNet ? "Namespaces:" : "Unit scopes:", parser.Namespaces);
         lines.push_back(L("Default namespace:") + parser.DefaultNamespace);
     }
+    // What loading passed over (include files not found, files including
+    // themselves), each with the file and line of its directive.
+    if (FCodeHandler) {
+        std::vector<std::string> warnings;
+        const TSourceModuleList& modules = FCodeHandler->SrcModules();
+        for (int i = 0; i < modules.Count(); ++i)
+            if (const TSourceModule* m = modules.GetSrcModule(i))
+                warnings.insert(warnings.end(), m->Warnings().begin(), m->Warnings().end());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
+        if (!warnings.empty()) lines.push_back("");
+    }
     if (!ErrorText.empty()) {
         lines.push_back("");
         lines.push_back(std::string(60, '='));
@@ -211,7 +226,8 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // replaces: a site in place always has its report.
     const std::string folder =
         FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
-    ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Ansi, false));
+    // UTF-8, so that a description or a path in any script is kept as it is.
+    ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false));
     if (!FSiteComplete) {
         RecordOutputFiles(false);
         return;

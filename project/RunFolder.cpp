@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -121,6 +123,42 @@ bool IsMountPoint(const std::string& Folder) {
            self.st_dev != parent.st_dev;
 }
 
+namespace {
+
+// The text a lock's holder wrote into the lock file, without its line break.
+std::string LockText(int Fd) {
+    std::string text;
+    char buffer[512];
+    const ssize_t n = pread(Fd, buffer, sizeof buffer - 1, 0);
+    if (n > 0) text.assign(buffer, static_cast<size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// Whether the process a lock text names ("…, process N, …") still runs.
+bool NamedProcessLives(const std::string& Text) {
+    const size_t at = Text.find(", process ");
+    if (at == std::string::npos) return false;
+    const long pid = std::strtol(Text.c_str() + at + 10, nullptr, 10);
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Who holds a taken lock, as the message says it. A run writes its name
+// just after taking the lock: a text that is missing or names a process
+// that has ended is read again for a moment before it is believed.
+std::string LockHolder(int Fd) {
+    std::string text = LockText(Fd);
+    for (int i = 0; i < 25 && (text.empty() || !NamedProcessLives(text)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = LockText(Fd);
+    }
+    if (text.empty()) return "unknown run";
+    if (!NamedProcessLives(text)) return "not known: the lock file names " + text + ", which has ended";
+    return text;
+}
+
+}  // namespace
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
     FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -131,16 +169,11 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
     }
     if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
-        std::string other;
-        char buffer[512];
-        const ssize_t n = pread(FFd, buffer, sizeof buffer - 1, 0);
-        if (n > 0) other.assign(buffer, static_cast<size_t>(n));
-        while (!other.empty() && (other.back() == '\n' || other.back() == '\r')) other.pop_back();
+        const std::string other = e == EWOULDBLOCK ? LockHolder(FFd) : std::string();
         close(FFd);
         FFd = -1;
         if (e == EWOULDBLOCK)
-            throw EOwnHandledError("Another run is writing into the output folder " + OutputDir + " (" +
-                                   (other.empty() ? std::string("unknown run") : other) +
+            throw EOwnHandledError("Another run is writing into the output folder " + OutputDir + " (" + other +
                                    "); this run stops. Run again when that one has ended.");
         throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": " +
                                std::error_code(e, std::generic_category()).message());
@@ -160,7 +193,10 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
 }
 
 TOutputLock::~TOutputLock() {
-    if (FFd >= 0) close(FFd);
+    if (FFd < 0) return;
+    // An ended run leaves no name behind for the next run to report.
+    (void)!ftruncate(FFd, 0);
+    close(FFd);
 }
 
 std::string RemoveStagingLeftovers(const std::string& Root, const std::string& Name,

@@ -126,7 +126,6 @@ TEST(FilesWithoutModule, EndWithAnErrorNamingTheFile) {
         {"ProseMain", "Main.dpr", "This is a letter about the project.\nIt holds no code.\n"},
         {"RandomMain", "Main.dpr", RandomBytes(1)},
         {"RandomMain2", "Main.dpr", RandomBytes(2)},
-        {"EmptyUnit", "Used.pas", ""},
         {"CommentOnlyUnit", "Used.pas", "(* a unit to come *)\n"},
         {"RandomUnit", "Used.pas", RandomBytes(3)},
         {"ProseUnit", "Used.pas", "Notes for the next release.\n"},

@@ -1,4 +1,4 @@
-// Include files that include themselves, directly or through others, nest
+// Include files that include themselves through others, nest
 // too deep or fan out without end: each ends the run with an error naming
 // the files and the directive's line; sound nesting and repeated inclusion
 // still load.
@@ -60,16 +60,15 @@ TEST_P(IncludeErrors, EndTheRunNamingFilesAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeErrors,
     ::testing::Values(
-        IncludeErrorCase{"ModuleIncludesItself",
-                         [](const TempFolder& d) { d.Write("Main.dpr", Program("{$I Main.dpr}\n")); },
-                         {"$I-directive broken at line 2 in <dir>/Main.dpr: Include file <dir>/Main.dpr includes itself"}},
-        IncludeErrorCase{"IncludeFileIncludesItself",
+        // (A file that includes itself directly inserts nothing and is warned
+        // about: see the load warnings.)
+        IncludeErrorCase{"IncludeFileIncludesTheMainFile",
                          [](const TempFolder& d) {
                              d.Write("Main.dpr", Program("{$I a.inc}\n"));
-                             d.Write("a.inc", "const A = 1;\n{$I a.inc}\n");
+                             d.Write("a.inc", "const A = 1;\n{$I Main.dpr}\n");
                          },
-                         {"$I-directive broken at line 2 in <dir>/a.inc: Include file <dir>/a.inc includes itself",
-                          "<dir>/Main.dpr -> <dir>/a.inc -> <dir>/a.inc"}},
+                         {"$I-directive broken at line 2 in <dir>/a.inc: Include file <dir>/Main.dpr includes itself",
+                          "<dir>/Main.dpr -> <dir>/a.inc -> <dir>/Main.dpr"}},
         IncludeErrorCase{"TwoFilesIncludeEachOther",
                          [](const TempFolder& d) {
                              d.Write("Main.dpr", Program("{$I a.inc}\n"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "analysis/PManager.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -214,6 +216,45 @@ TEST(PassesLocalIds, LocalIdentifiersLeaveWhenTheRunDoesNotShowThem) {
     h.AfterParsing();
     EXPECT_EQ(h.Globals().AllIds().VarsList->FindByNameKey("LocalY"), nullptr);
     EXPECT_FALSE(h.AcceptedId(local));
+}
+
+}  // namespace
+}  // namespace orl
+
+#include "tests/foundation/TempFolder.h"
+
+namespace orl {
+namespace {
+
+// A field of a function's result set through the result variable: the line
+// becomes one of the lines that set the result, as a plain assignment to
+// the result is.
+TEST(PassesResultFields, AFieldSetThroughTheResultSetsTheResult) {
+    testing::TempFolder dir;
+    dir.Write("Main.dpr",
+              "program Main;\n"                       // 0
+              "type TRec = record X: Integer; end;\n"  // 1
+              "function F: TRec;\n"                    // 2
+              "begin\n"                                // 3
+              "  Result.X := 1;\n"                     // 4
+              "end;\n"                                 // 5
+              "function G: Integer;\n"                 // 6
+              "begin\n"                                // 7
+              "  Result := 2;\n"                       // 8
+              "end;\n"                                 // 9
+              "begin\n  F; G;\nend.\n");
+    testing_driver::TDriverRun run(dir / "Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    std::map<std::string, std::vector<TExpandedLine>> lines;
+    const TIdList& funcs = *run.Handler->Globals().AllIds().FuncsList;
+    for (int i = 0; i < funcs.NumItems(); ++i) {
+        const auto* f = static_cast<const TPascalFunction*>(funcs.Item(i));
+        if (f == nullptr || f->PreDefined() || !f->ResultSetLocations()) continue;
+        for (int j = 0; j < f->ResultSetLocations()->Count(); ++j)
+            lines[f->Name()].push_back(f->ResultSetLocations()->GetLocation(j).Line);
+    }
+    EXPECT_EQ(lines["F"], std::vector<TExpandedLine>{4});
+    EXPECT_EQ(lines["G"], std::vector<TExpandedLine>{8});
 }
 
 }  // namespace

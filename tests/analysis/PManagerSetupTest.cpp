@@ -11,6 +11,7 @@
 #include "foundation/Virelan.RegistryUtils.h"
 #include "source/PNamspac.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
@@ -151,6 +152,38 @@ TEST_F(SetupTest, TheProgramsOptionFileAddsDefinesFirst) {
     run.Options.GlobDefines = "MINE";
     run.Start();
     EXPECT_EQ(run.Handler->GlobDefines(), "DEBUG;SAMPLE_BASE;MINE");
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// The switches of the program's option file take the place of the
+// project's: a ".dof" of an old target gives only the switches it sets; from
+// 2007 on the option file starts from the project's list and changes it.
+TEST(OptionFileSwitches, ReplaceTheProjectsList) {
+    testing::TempFolder dir;
+    dir.Write("App.dpr", "program App;\nbegin\nend.\n");
+    dir.Write("App.dof", "[Compiler]\nA=0\nR=1\n");
+    TDriverRun old(dir / "App.dpr", V::D7);
+    old.Options.ProjSettingsMode = true;
+    old.Start();
+    EXPECT_EQ(old.Handler->UsedSwitches().Lines(), (std::vector<std::string>{"A-", "R+"}));
+
+    TDriverRun without(dir / "App.dpr", V::D7);
+    without.Options.ProjSettingsMode = false;
+    without.Start();
+    EXPECT_GT(without.Handler->UsedSwitches().Count(), 2);
+
+    TDriverRun recent(kSample + "SampleApp.dpr", V::D11Win32);
+    recent.Options.ProjSettingsMode = true;
+    recent.Start();
+    TDriverRun own(kSample + "SampleApp.dpr", V::D11Win32);
+    own.Options.ProjSettingsMode = false;
+    own.Start();
+    EXPECT_EQ(recent.Handler->UsedSwitches().Count(), own.Handler->UsedSwitches().Count());
 }
 
 }  // namespace

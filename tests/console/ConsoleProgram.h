@@ -53,7 +53,10 @@ public:
     std::string OutputRoot() const { return Documents() + "/Ortolane/Projects/Output"; }
     std::string Settings() const { return Root + "/.config/Virelan/Ortolane/orl.ini"; }
 
-    TProgramResult Run(const std::vector<std::string>& Args, const std::string& Dir = {}) const {
+    // With a time limit, a program still running then is killed (exit code
+    // 128 + 9), so a run that would wait forever fails its test instead.
+    TProgramResult Run(const std::vector<std::string>& Args, const std::string& Dir = {},
+                       long long TimeLimitMs = 0) const {
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DOCUMENTS_DIR");
@@ -62,7 +65,7 @@ public:
         setenv("LC_TIME", "C", 1);
         const std::string out = Root + "/.stdout";
         TProgramResult r;
-        ExecuteAndWait(ORTOLANE_ORLCMD, Dir, Args, out, r.ExitCode);
+        ExecuteAndWait(ORTOLANE_ORLCMD, Dir, Args, out, r.ExitCode, TimeLimitMs);
         r.Output = ReadFileBytes(out);
         size_t start = 0;
         while (start < r.Output.size()) {

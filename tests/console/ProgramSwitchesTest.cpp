@@ -50,5 +50,28 @@ TEST(ConsoleProgram, BadSwitchesPrintOnlyTheirMessageAndEndWith99) {
     }
 }
 
+// What matches no switch, and a priority that names none, is passed over and
+// said so, after the banner; a /F with another letter stays silent, and quiet
+// mode prints nothing of it.
+TEST(ConsoleProgram, IgnoredArgumentsAreNamed) {
+    TConsoleHome home;
+    const std::string project = home.Root + "/Missing.orp";
+    const TProgramResult r =
+        home.Run({project, "/ZZZ", "/PRIO=-999", "/FX", "extra", "/PRIO=12345", "/PRIO=$20", "/PRIO=-20"});
+    EXPECT_EQ(r.ExitCode, 99);
+    const std::vector<std::string> expected{
+        "",
+        "Ignored: /ZZZ (not a switch)",
+        "Ignored: /PRIO=-999 (neither a priority class nor a nice value from -20 to 19)",
+        "Ignored: extra (not a switch)",
+        "Ignored: /PRIO=12345 (neither a priority class nor a nice value from -20 to 19)",
+        "Cannot find " + project,
+    };
+    ASSERT_EQ(r.Lines.size(), expected.size() + 1) << r.Output;
+    EXPECT_EQ(r.Lines[0].rfind("Ortolane (64-bits) version ", 0), 0u) << r.Lines[0];
+    EXPECT_EQ(std::vector<std::string>(r.Lines.begin() + 1, r.Lines.end()), expected);
+    EXPECT_EQ(home.Run({project, "/Q", "/ZZZ"}).Output, "Cannot find " + project + "\n");
+}
+
 }  // namespace
 }  // namespace orl::test

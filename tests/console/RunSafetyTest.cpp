@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -706,6 +711,67 @@ TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesTheFixedOnesAreMade) {
     EXPECT_TRUE(Contains(r.Output, "No primary templates are listed: made from " + templates + "/: Home.xsl, "))
         << r.Output;
     EXPECT_TRUE(Contains(r.Output, "; missing: Contents.xsl")) << r.Output;
+}
+
+// Relative folders of a project file are the project's, wherever the program
+// is started: the templates folder and the output root both resolve against
+// the project file, a leading ".." stepping out of its name (the folder
+// beside it), as project files have always meant it.
+TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
+    const std::string projectDir = Home.Root + "/work/proj";
+    CopyDefaultTemplates(projectDir + "/tpl");
+    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=../tpl");
+    const std::string elsewhere = Home.Root + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const TProgramResult r = Home.Run({projectDir + "/Run.orp", "/Q"}, elsewhere);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(projectDir + "/out/Run/Home.htm"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// A lock file's name of its holder is believed only while that process
+// runs; and a run that ends clears its name from the file.
+TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    const std::string lock = root + "/.Run.lock";
+    EXPECT_EQ(ReadFileBytes(lock), "");
+    // A process that has ended, named by the file; the lock held by this test.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = "ORLCMD, process " + std::to_string(ended) + ", started 2020-01-01 00:00:00 UTC";
+    WriteText(lock, stale + "\n");
+    const int fd = open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    close(fd);
+    EXPECT_EQ(r.ExitCode, 99);
+    EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
+                            "/Run (not known: the lock file names " + stale +
+                            ", which has ended); this run stops. Run again when that one has ended.\n");
+}
+
+// A help compiler that fails is reported with its log where the log ends
+// up: in the output folder, not in the folder the site was built in.
+TEST_F(RunSafetyTest, AFailedHelpCompileNamesItsLogWhereItEndsUp) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    WriteText(root + "/Run/Old.htm", "an earlier site");
+    const std::string compiler = Home.Root + "/fails.sh";
+    WriteText(compiler, "#!/bin/sh\necho cannot compile\nexit 3\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + compiler + "\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string log = root + "/Run/Run.log";
+    EXPECT_TRUE(Contains(r.Output, "The HTML Help compiler made no Run.chm (exit code 3; see " + log + ")\n"))
+        << r.Output;
+    EXPECT_EQ(ReadFileBytes(log), "cannot compile\n");
+    EXPECT_FALSE(fs::exists(root + "/Run/Old.htm"));
 }
 
 }  // namespace

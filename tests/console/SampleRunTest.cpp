@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,8 +24,8 @@ std::string Normalised(std::string Text, const TConsoleHome& Home) {
     for (const auto& [from, to] : {std::pair{Home.Root, std::string("<home>")}, {kSampleDir, std::string("<sample>")}})
         for (size_t p; (p = Text.find(from)) != std::string::npos;) Text.replace(p, from.size(), to);
     Text = std::regex_replace(Text, std::regex("version [0-9.]+"), "version <version>");
-    Text = std::regex_replace(Text, std::regex("[0-9]+ lines in [0-9.]+ seconds \\([0-9]+ lines/sec\\)"),
-                              "<lines> lines in <time> seconds (<speed> lines/sec)");
+    Text = std::regex_replace(Text, std::regex("[0-9]+ lines in [0-9.]+ seconds  \\([0-9]+ lines/sec\\)"),
+                              "<lines> lines in <time> seconds  (<speed> lines/sec)");
     Text = std::regex_replace(Text, std::regex("[0-9]+ documents in"), "<documents> documents in");
     Text = std::regex_replace(Text, std::regex("documents in [0-9a-z ]*?(?= \\(|\\.)"), "documents in <time>");
     Text = std::regex_replace(Text, std::regex("\\([0-9.]+ secs/document\\)"), "(<secs> secs/document)");
@@ -67,7 +68,7 @@ TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
     // The true line count: every line of the sources read, include files once per inclusion.
     EXPECT_TRUE(std::regex_match(r.Lines[n - 3],
                                  std::regex("Parse speed: " + std::to_string(kSampleLines) +
-                                            " lines in [0-9]+\\.[0-9]+ seconds \\([0-9]+ lines/sec\\)")))
+                                            " lines in [0-9]+\\.[0-9]+ seconds  \\([0-9]+ lines/sec\\)")))
         << r.Lines[n - 3];
     EXPECT_TRUE(std::regex_match(
         r.Lines[n - 2], std::regex("Build speed: [0-9]+ documents in [0-9a-z ]+( \\([0-9]+\\.[0-9]{3} secs/document\\)|\\.)")))
@@ -104,6 +105,39 @@ TEST_F(SampleRunTest, QuietRunPrintsNothingAndCountsTheSame) {
     EXPECT_NE(ReadFileBytes(OutputDir() + "/_Status.txt").find("Parse speed:              " + std::to_string(kSampleLines) +
                                                                     " lines in "),
               std::string::npos);
+}
+
+// The figures of the speed lines take the decimal separator of the user's
+// locale: a German one of the test's own making writes commas.
+TEST_F(SampleRunTest, SpeedFiguresTakeTheLocalesDecimalSeparator) {
+    const std::string locales = Home.Root + "/locales";
+    fs::create_directories(locales);
+    int made = -1;
+    ExecuteAndWait("/usr/bin/localedef", "", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"}, "", made);
+    if (made != 0 || !fs::exists(locales + "/de_DE.UTF-8")) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8";
+    setenv("LOCPATH", locales.c_str(), 1);
+    setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+    // The C library keeps the folders of LOCPATH it read for a locale
+    // without freeing them: no leak of the program's, not to be reported.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const TProgramResult r = Home.Run({kSample});
+    if (asan)
+        setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    unsetenv("LC_NUMERIC");
+    unsetenv("LOCPATH");
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const size_t n = r.Lines.size();
+    ASSERT_GE(n, 3u);
+    EXPECT_TRUE(std::regex_match(r.Lines[n - 3], std::regex("Parse speed: [0-9]+ lines in [0-9]+,[0-9]{2} seconds "
+                                                            "( \\([0-9]+ lines/sec\\))?")))
+        << r.Lines[n - 3];
+    EXPECT_TRUE(std::regex_match(r.Lines[n - 2],
+                                 std::regex("Build speed: [0-9]+ documents in [0-9a-z ]+ \\([0-9]+,[0-9]{3} secs/document\\)")))
+        << r.Lines[n - 2];
 }
 
 TEST_F(SampleRunTest, MissingMainFileLeavesTheLastOutput) {

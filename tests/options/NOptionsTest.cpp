@@ -337,9 +337,10 @@ TEST(ProjectFile, OutputRootResolvesAgainstTheProjectFolder) {
         {"Output\\", "/work/docs/Output/"},
         {".\\Site\\Out", "/work/docs/Site/Out"},
         {"", "/work/docs/"},
-        // Older files stepped out of the file name with a leading "..".
+        // A leading ".." climbs out of the project file's name first: stored
+        // projects name the folder beside themselves so.
         {"..\\Output", "/work/docs/Output"},
-        {"../Output", "/work/docs/Output"},
+        {"../out", "/work/docs/out"},
         {"..\\..\\Output", "/work/Output"},
         {"/srv/out/", "/srv/out/"},
         {"\\srv\\out", "/srv/out"},

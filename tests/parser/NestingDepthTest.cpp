@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "tests/parser/ParserHarness.h"
@@ -85,6 +86,11 @@ TEST(NestingDepth, FarTooDeepNestingIsASyntaxError) {
         const std::string error = ParseOnSmallStack(c.Text(20000));
         EXPECT_NE(error.find("Syntax error type #24 "), std::string::npos) << error.substr(0, 200);
         EXPECT_NE(error.find(" at U.pas row "), std::string::npos) << error.substr(0, 200);
+        // Which limit: the declarations' 64 levels, the statements' or
+        // brackets' thousand, or the stack.
+        const bool limit = std::regex_search(error, std::regex(" row [0-9]+: the nesting limit of (64|1000) was reached\r\n"));
+        const bool stack = error.find(": the nesting is deeper than the parser's stack holds\r\n") != std::string::npos;
+        EXPECT_TRUE(limit || stack) << error.substr(0, 200);
     }
 }
 
@@ -148,7 +154,9 @@ TEST(NestingDepth, DeclarationsNestedInTheirOwnKindStopAtOneBound) {
         TParseRun past(TCompilerVersion::D12Win32);
         past.ParseMain("U.pas", c.Text(kBound + 1));
         EXPECT_NE(past.Error().find("Syntax error type #24 "), std::string::npos) << past.Error().substr(0, 200);
-        EXPECT_NE(past.Error().find(" at U.pas row "), std::string::npos) << past.Error().substr(0, 200);
+        EXPECT_TRUE(std::regex_search(past.Error(),
+                                      std::regex(" at U\\.pas row [0-9]+: the nesting limit of 64 was reached\r\n")))
+            << past.Error().substr(0, 200);
     }
 }
 

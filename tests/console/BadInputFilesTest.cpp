@@ -1,0 +1,110 @@
+// Files a run meets that are not what their names promise: a pipe or a
+// device named like a unit, an include file or the main file, include files
+// that are missing or include themselves, and units with nothing in them.
+// Each gets a clear answer naming the file; none makes the run wait.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+class BadInputFilesTest : public ::testing::Test {
+public:
+    std::string Src() const { return Home.Root + "/src"; }
+    TConsoleHome Home;
+};
+
+// A pipe would wait for a writer that never comes and a device of zeros
+// never ends: both are refused by name, whichever file they stand for.
+TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
+    struct TCase {
+        const char* Name;
+        const char* Special;  // the file that is not a regular file
+        bool Pipe;            // a pipe, else a link to /dev/zero
+    };
+    const TCase cases[] = {
+        {"PipeUnit", "Used.pas", true},
+        {"PipeInclude", "Defs.inc", true},
+        {"PipeMain", "Main.dpr", true},
+        {"ZeroUnit", "Used.pas", false},
+        {"ZeroInclude", "Defs.inc", false},
+        {"ZeroMain", "Main.dpr", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/Main.dpr", "program Main;\nuses Used;\nbegin\nend.\n");
+        WriteText(dir + "/Used.pas", "unit Used;\ninterface\n{$I Defs.inc}\nimplementation\nend.\n");
+        WriteText(dir + "/Defs.inc", "const C = 1;\n");
+        const std::string special = dir + "/" + c.Special;
+        fs::remove(special);
+        if (c.Pipe)
+            ASSERT_EQ(mkfifo(special.c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/zero", special);
+        const TProgramResult r = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_NE(r.ExitCode, 128 + 9) << "killed after waiting";
+        EXPECT_TRUE(Contains(r.Output, special)) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "not a regular file")) << r.Output;
+    }
+}
+
+// A missing include file and a file that includes itself are warnings: the
+// run goes on, the console names each with the file and line of its
+// directive, and so does the status report. An empty used unit is no error.
+TEST_F(BadInputFilesTest, PassedOverFilesAreWarnedAboutAndTheRunGoesOn) {
+    const std::string dir = Src() + "/warned";
+    WriteText(dir + "/Main.dpr", "program Main;\nuses Used, Empty;\n{$I Self.inc}\nbegin\nend.\n");
+    WriteText(dir + "/Used.pas", "unit Used;\ninterface\n{$I nothere.inc}\nimplementation\nend.\n");
+    WriteText(dir + "/Empty.pas", "");
+    WriteText(dir + "/Self.inc", "const A = 1;\n{$I Self.inc}\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string missing = "Include file not found: nothere.inc (line 3 of " + dir + "/Used.pas)";
+    const std::string self = "Include file includes itself, nothing inserted: Self.inc (line 2 of " + dir + "/Self.inc)";
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + missing + "\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + self + "\n")) << r.Output;
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt");
+    EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + self + "\r\n" + std::string(26, ' ') + missing +
+                                     "\r\n\r\n"))
+        << status;
+    // Quiet: nothing printed, the report still names them.
+    const TProgramResult q = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(q.Output, "");
+    EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), missing));
+}
+
+// Text of a damaged form file reaches the console as text: the escape
+// sequences of its caption (retitle the window, clear the screen) are shown,
+// not obeyed.
+TEST_F(BadInputFilesTest, ControlCharactersOfSourcesAreShownEscaped) {
+    const std::string dir = Src() + "/hostile";
+    WriteText(dir + "/P.dpr", "program P;\nuses Dlg;\n{$I gone\x1B[2J.inc}\nbegin\nend.\n");
+    WriteText(dir + "/Dlg.pas", "unit Dlg;\ninterface\nuses Forms;\ntype\n  TDlg = class(TForm)\n  end;\n"
+                                "implementation\n{$R *.dfm}\nend.\n");
+    WriteText(dir + "/Dlg.dfm", "object Dlg: TDlg\n  Caption = 'x\x1B]0;pwned\x07\x1B[2J'\n  Columns = <\n foo\nend\n");
+    const TProgramResult r = Home.Run({dir + "/P.dpr", "/A+", "/Z\x1B[31m"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    for (const char c : r.Output)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c) << " in " << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Caption = 'x\\x1B]0;pwned\\x07\\x1B[2J'")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Include file not found: gone\\x1B[2J.inc")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Ignored: /Z\\x1B[31m (not a switch)")) << r.Output;
+}
+
+}  // namespace
+}  // namespace orl::test
