@@ -72,6 +72,10 @@ std::string DefaultOutputRootDir() { return GetDocumentsSubFolder("Virelan", "Or
 
 namespace {
 
+bool StartsWithParentStep(std::string_view path) {
+    return path.size() >= 2 && path[0] == '.' && path[1] == '.' && (path.size() == 2 || IsPathDelimiter(path[2]));
+}
+
 // A relative path of a project file: taken from the project's folder, except
 // that a leading ".." steps out of the file name first, the meaning project
 // files have always given it ("..\Output" is the folder Output beside the

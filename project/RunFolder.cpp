@@ -188,14 +188,17 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
     // Never into a file that is linked elsewhere too (a hard link): the lock
     // holds all the same, only the other run's message names nobody.
     struct stat st {};
-    if (fstat(FFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(FFd, 0) == 0)
+    if (fstat(FFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ftruncate(FFd, 0) == 0) {
         (void)!pwrite(FFd, text.data(), text.size(), 0);
+        FWroteName = true;
+    }
 }
 
 TOutputLock::~TOutputLock() {
     if (FFd < 0) return;
-    // An ended run leaves no name behind for the next run to report.
-    (void)!ftruncate(FFd, 0);
+    // An ended run leaves no name behind for the next run to report; a file
+    // it wrote no name into is left as it was.
+    if (FWroteName) (void)!ftruncate(FFd, 0);
     close(FFd);
 }
 

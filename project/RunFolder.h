@@ -48,6 +48,7 @@ public:
 
 private:
     int FFd = -1;
+    bool FWroteName = false;  // the holder's name went into the file
 };
 
 // Takes an old site's folder (or a folder a run was building) to erase, with

@@ -761,6 +761,7 @@ TEST_F(RunSafetyTest, AFailedHelpCompileNamesItsLogWhereItEndsUp) {
     const std::string root = Home.Root + "/Out";
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
     WriteText(root + "/Run/Old.htm", "an earlier site");
+    WriteText(root + "/Run/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nOld.htm\n");
     const std::string compiler = Home.Root + "/fails.sh";
     WriteText(compiler, "#!/bin/sh\necho cannot compile\nexit 3\n");
     fs::permissions(compiler, fs::perms::owner_all);
