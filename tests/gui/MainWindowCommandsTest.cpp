@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QFontDialog>
 #include <QLabel>
+#include <QListView>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <fstream>
@@ -89,6 +91,57 @@ TEST_F(MainWindowCommandsTest, ViewerFontStoresItsColourAndStyle) {
     std::ifstream in(settings);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("FontColor=" + std::to_string(10 | (20 << 8) | (30 << 16))), std::string::npos);
+}
+
+// On a fresh profile the dialog opens on the viewer's upright font, and OK
+// without a change stores no style the user did not choose.
+TEST_F(MainWindowCommandsTest, ViewerFontUnchangedKeepsTheUprightStyle) {
+    const QFont before = Window->ReportViewer()->font();
+    ASSERT_FALSE(before.italic());
+    QTimer pick;
+    bool seen = false;
+    QFont offered;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TFontColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = true;
+        offered = dialog->SelectedFont();
+        dialog->accept();
+    });
+    pick.start(5);
+    Window->Action("acOptionsViewerFont")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(offered.italic()) << offered.toString().toStdString();
+    EXPECT_EQ(offered.bold(), before.bold());
+    const TQsAppOptions& o = Window->AppHandler().Options();
+    EXPECT_FALSE(o.FontItalic);
+    EXPECT_FALSE(o.FontBold);
+    EXPECT_FALSE(Window->ReportViewer()->font().italic());
+}
+
+// Esc and Enter inside the embedded font chooser end the whole dialog (as
+// Cancel and OK) and never hide the chooser inside it.
+TEST_F(MainWindowCommandsTest, KeysInTheFontChooserEndTheDialog) {
+    const struct {
+        Qt::Key Key;
+        int ListIndex;  // the chooser's list that has the focus: 0 family, 1 style
+        QDialog::DialogCode Result;
+    } cases[] = {{Qt::Key_Escape, 0, QDialog::Rejected},
+                 {Qt::Key_Escape, 1, QDialog::Rejected},
+                 {Qt::Key_Return, 0, QDialog::Accepted},
+                 {Qt::Key_Enter, 1, QDialog::Accepted}};
+    for (const auto& c : cases) {
+        TFontColorDialog dialog(Window.get(), Window->ReportViewer()->font(), Qt::black);
+        dialog.show();
+        const QList<QListView*> lists = dialog.FontPart->findChildren<QListView*>();
+        ASSERT_GE(lists.size(), 2);
+        QListView* list = lists[c.ListIndex];
+        list->setFocus();
+        QTest::keyClick(list, c.Key);
+        EXPECT_FALSE(dialog.isVisible()) << c.Key;
+        EXPECT_EQ(dialog.result(), c.Result) << c.Key;
+        EXPECT_FALSE(dialog.FontPart->isHidden()) << c.Key;
+    }
 }
 
 TEST(FontStyleTest, FlagsAndStylesConvertBothWays) {
