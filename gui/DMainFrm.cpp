@@ -582,7 +582,9 @@ void TMF::UpdateActions() {
                              "acEditSelectAll", "acOptionsViewerFont", "acOptionsViewerColor", "acViewShowToolbar",
                              "acOptionsPreferences", "acHelpContents", "acHelpBrowseVirelan", "acHelpAbout"})
         Action(name)->setEnabled(!B);
-    FReopenMenuItem->setEnabled(!B);
+    // An empty submenu is never popped up: once shown empty, its popup
+    // would not show the items added later in the session.
+    FReopenMenuItem->menuAction()->setEnabled(!B && !ReopenPaths().isEmpty());
     for (QAction* a : FReopenActions) a->setEnabled(!B);
     for (const char* name : {"acFileCloseProject", "acFileSaveAs", "acOptionsProjectProperties", "acOptionsSetAsDefault"})
         Action(name)->setEnabled(P && !B);
@@ -660,6 +662,7 @@ void TMF::AddToReopenMenu(const QString& Path) {
             a->setVisible(false);
         }
     }
+    FReopenMenuItem->menuAction()->setEnabled(!FBuilding && !paths.isEmpty());
 }
 
 QString TMF::PathFromReopenCaption(const QString& Caption) { return Caption.mid(3).trimmed(); }
