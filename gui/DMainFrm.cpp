@@ -931,7 +931,20 @@ void TMF::acFileCloseProjectExecute() {
 }
 
 void TMF::acFilePrintExecute() {
-    // Printing is not offered on this platform; the command stays for its shortcut.
+    // Enabled only while a report is shown; the printer is the one Printer
+    // Setup chose, kept for the session.
+    if (!FReportOpen) return;
+    if (!FPrinter) FPrinter = std::make_unique<QPrinter>();
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintReport(*FPrinter);
+}
+
+void TMF::PrintReport(QPrinter& Printer) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FReportViewer->print(&Printer);
+    QApplication::restoreOverrideCursor();
 }
 
 void TMF::acFilePrinterSetupExecute() {
@@ -1082,7 +1095,11 @@ void TMF::ShowNewVersionNotice() {
 void TMF::acCheckNewerVersionExecute() {
     const QString url = VersionPageUrl();
     const QString own = Q(GetFileVersionText());
-    if (url.isEmpty()) return;  // no host configured: no network call, nothing to say
+    if (url.isEmpty()) {
+        // No host configured: no network call, and the user is told why.
+        Message(QStringLiteral("No version host is configured."));
+        return;
+    }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

@@ -65,6 +65,8 @@ public:
     QStringList ReopenPaths() const;
     // The help context of a command (by its name), 0 for none.
     static int HelpContextOf(const QString& Name);
+    // Prints the report viewer's text (the command Print, after its dialog).
+    void PrintReport(QPrinter& Printer);
     // For tests: pretend a run is going on.
     void SetBuildingForTest(bool Value) { FBuilding = Value; }
 

@@ -7,7 +7,9 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QListView>
+#include <QPrinter>
 #include <QTest>
+#include <filesystem>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <fstream>
@@ -144,6 +146,30 @@ TEST_F(MainWindowCommandsTest, KeysInTheFontChooserEndTheDialog) {
     }
 }
 
+// Print asks for the printer and prints the report shown in the viewer.
+TEST_F(MainWindowCommandsTest, PrintPrintsTheShownReport) {
+    const std::string out = Home.Root + "/out";
+    std::filesystem::create_directories(out + "/p");
+    std::ofstream(out + "/p/_Status.txt") << "Status Report\nline two\n";
+    std::ofstream(Home.Root + "/p.orp") << "[General]\nOutputRootDir=" << out << "\n[Project]\nPath=Main.pas\n";
+    Window->AppHandler().OpenProject(Home.Root + "/p.orp");
+    Window->LoadStatusReport();
+    Window->UpdateActions();
+    ASSERT_TRUE(Window->Action("acFilePrint")->isEnabled());
+    {
+        TModalCloser closer;
+        Window->Action("acFilePrint")->trigger();
+        EXPECT_EQ(closer.Dialogs, QStringList{"QPrintDialog"});
+    }
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = Home.Root + "/report.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    Window->PrintReport(printer);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
 TEST(FontStyleTest, FlagsAndStylesConvertBothWays) {
     for (unsigned bits = 0; bits < 16; ++bits) {
         const bool bold = bits & 1, italic = bits & 2, strike = bits & 4, under = bits & 8;
@@ -182,6 +208,28 @@ TEST(AboutBoxTest, ShowsNameVersionCopyrightPictureAndLinks) {
     for (const QLabel* l : box.findChildren<QLabel*>()) labels << l->text();
     EXPECT_TRUE(labels.contains("Visit Virelan on the Internet:"));
     EXPECT_TRUE(labels.contains("Send a mail to Virelan:"));
+}
+
+// A link whose address is not set is hidden with its line above it.
+TEST(AboutBoxTest, UnsetLinksAreHidden) {
+    App();
+    const struct {
+        const char* Web;
+        const char* Mail;
+    } cases[] = {{"", ""}, {"https://example.invalid", ""}, {"", "mail@example.invalid"}};
+    for (const auto& c : cases) {
+        TAppAboutBox box(nullptr, "(c)", "ORL", "1", c.Web, c.Mail);
+        box.show();
+        QStringList shown;
+        for (const QLabel* l : box.findChildren<QLabel*>())
+            if (l->isVisible()) shown << l->text();
+        const bool web = *c.Web, mail = *c.Mail;
+        EXPECT_EQ(box.LblWebLink->isVisible(), web) << c.Web;
+        EXPECT_EQ(shown.contains("Visit Virelan on the Internet:"), web) << c.Web;
+        EXPECT_EQ(box.LblMailLink->isVisible(), mail) << c.Mail;
+        EXPECT_EQ(shown.contains("Send a mail to Virelan:"), mail) << c.Mail;
+        EXPECT_TRUE(box.lblVer->isVisible());
+    }
 }
 
 }  // namespace
