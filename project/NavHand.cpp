@@ -308,7 +308,11 @@ std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {
         const fs::path homePath = fs::weakly_canonical(home, ec);
         if (!ec && holds(folder, homePath)) return refuse("it holds the home folder");
     }
-    if (FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir)) return {};
+    // A folder with nothing in it (as the first run creates it) is not
+    // asked about: there is nothing to erase.
+    const bool empty = fs::is_empty(folder, ec) && !ec;
+    if (!empty && FEraseQuestion && FOptionsHandler->ProjectOptions().AskBeforeErase && !FEraseQuestion(OutputDir))
+        return {};
     return folder.string();
 }
 
