@@ -207,8 +207,11 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         lines.push_back("");
     }
     const std::string path = ToNativePath(IncludeTrailingPathDelimiter(GetOutputDir()) + "_Status.txt");
-    // A link of that name is replaced, never written through.
+    // A run that failed before it made its folder (a missing main file) is
+    // reported there all the same; the folder passed the run's checks.
     std::error_code ec;
+    std::filesystem::create_directories(ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir())), ec);
+    // A link of that name is replaced, never written through.
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
     SaveStringsToFile(path, lines, TTextEncoding::Ansi, false);
 }

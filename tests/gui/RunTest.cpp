@@ -97,12 +97,20 @@ TEST(AutoRunTest, RunsAndEndsByItselfWithTheConsoleProgramsFiles) {
     EXPECT_NE(FileText(gui.Output() + "/_Status.txt").find("Processed by:             ORL version"), std::string::npos);
 }
 
-// An unattended run that fails ends with a failure code and no box.
+// An unattended run that fails ends with a failure code and no box, and
+// leaves the status report of its failure, also when the main file is
+// missing and no output folder was there before.
 TEST(AutoRunTest, FailureEndsWithoutABox) {
     TSampleHome home;
     std::ofstream(home.Project()) << "[Project]\nPath=Missing.dpr\n";
+    ASSERT_FALSE(fs::exists(home.Output()));
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
     EXPECT_NE(FileText(home.Root + "/.stdout").find("Cannot find"), std::string::npos);
+    const std::string report = FileText(home.Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Status Report"), std::string::npos);
+    const size_t error = report.find("Error:");
+    ASSERT_NE(error, std::string::npos) << report;
+    EXPECT_NE(report.find("Cannot find " + home.Root + "/sample/Missing.dpr", error), std::string::npos) << report;
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Root + "/none.orp", "/AUTO"}), 1);
 }
 
