@@ -155,6 +155,7 @@ QStringList& AutoModeMessages() {
 
 TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
     FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
+    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     // The engine reports from the worker: every report reaches the window by
     // a queued call, and of each kind only one call waits at a time, showing
     // the latest values when it runs. Reports come per parsed line and per
@@ -742,7 +743,7 @@ void TMF::ShowRunResult(unsigned RunSerial) {
             FExitCode = 1;
             Message(Q(error));
         } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+            OpenMainDocument(true);
         }
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
@@ -971,8 +972,26 @@ void TMF::acViewShowToolbarExecute() {
     FAppHandler->Options().ShowToolbar = show;
 }
 
-void TMF::acOpenMainDocumentExecute() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+void TMF::acOpenMainDocumentExecute() { OpenMainDocument(false); }
+
+bool TMF::OpenMainDocument(bool AfterRun) {
+    const QString path = Q(FAppHandler->GetMainDocumentPath());
+    if (OpenDocument(path)) return true;
+    const QString text = QStringLiteral("Could not open ") + path + QStringLiteral(" in the desktop's application for it.");
+    FStatusPane->SetCaption(text);
+    if (AfterRun) {
+        // The run's report says it, so that it is still read after the
+        // status bar has moved on.
+        QFile report(Q(FAppHandler->GetStatusReportPath()));
+        if (report.open(QIODevice::Append)) {
+            report.write((text + QStringLiteral("\r\n")).toUtf8());
+            report.close();
+            LoadStatusReport();
+        }
+    } else {
+        Message(text);
+    }
+    return false;
 }
 
 bool TMF::EditProjectOptions() {

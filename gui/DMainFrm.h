@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
     static int HelpContextOf(const QString& Name);
     // Prints the report viewer's text (the command Print, after its dialog).
     void PrintReport(QPrinter& Printer);
+    // Hands a document to the desktop's application for it; false when that
+    // could not be started. Tests replace it.
+    std::function<bool(const QString& Path)> OpenDocument;
     // For tests: pretend a run is going on.
     void SetBuildingForTest(bool Value) { FBuilding = Value; }
 
@@ -108,6 +112,9 @@ private:
     void BackgroundVersionCheck();
     QString VersionPageUrl() const;
     bool AskEraseOnWindowThread(const std::string& OutputDir);
+    // Opens the main document; when the desktop cannot, says so (after a
+    // run also at the end of the status report shown).
+    bool OpenMainDocument(bool AfterRun);
 
     void acFileNewProjectExecute();
     void acFileOpenProjectAccept();

@@ -318,6 +318,37 @@ TEST(RunTest, ParseReportsReachTheWindowWithEveryDelta) {
     EXPECT_EQ(ProgressTotal, 0);
 }
 
+// When the desktop cannot open the main document after a run, the status
+// report shown says so; when it can, the report is left as the run wrote it.
+TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
+    for (const bool opens : {true, false}) {
+        TGuiHome settings;
+        TSampleHome home("OpenInApp=1\nAskBeforeErase=0\n");
+        setenv("HOME", home.Root.c_str(), 1);
+        TMainWindowStart start;
+        start.SettingsPath = settings.Settings();
+        TMF window(start);
+        QStringList asked;
+        window.OpenDocument = [&](const QString& path) {
+            asked << path;
+            return opens;
+        };
+        window.AppHandler().OpenProject(home.Project());
+        TModalCloser closer;
+        QEventLoop loop;
+        QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+        window.acBuildRunExecute();
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(window.AppHandler().LastError(), "");
+        ASSERT_EQ(asked.size(), 1) << opens;
+        const QString said = "Could not open " + asked[0];
+        EXPECT_EQ(window.ReportViewer()->toPlainText().contains(said), !opens) << opens;
+        EXPECT_EQ(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said), !opens);
+        EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+    }
+}
+
 // The outcome of a stopped run is known (and its report written) while the
 // run's model still exists: the window shows it before the memory is freed.
 TEST(RunTest, TheOutcomeIsReadyBeforeTheRunIsFreed) {
