@@ -596,7 +596,9 @@ void TMF::UpdateActions() {
         Action("acEditCopy")->setEnabled(!B && FReportViewer->textCursor().hasSelection());
     }
     Action("acBuildRun")->setEnabled(P && !B && !FAppHandler->ProjectHandler()->OptionsHandler().MainSourcePath().empty());
-    Action("acBuildStop")->setEnabled(B);
+    // Once asked to stop, or once the run's outcome is shown, there is
+    // nothing left to stop.
+    Action("acBuildStop")->setEnabled(B && !CancelRequested && !FResultShown);
     Action("acCheckNewerVersion")->setEnabled(true);
     // Enabling never fails: a project that names no main document only
     // leaves the command disabled.
@@ -736,6 +738,11 @@ void TMF::ShowRunResult(unsigned RunSerial) {
     // Once per run: as soon as the worker has the outcome, or at its end.
     if (RunSerial != FRunSerial || FResultShown) return;
     FResultShown = true;
+    // The outcome may be shown while the worker still frees the run: the
+    // status bar no longer tells of a step, and Stop is off.
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FStatusPane->repaint();
+    UpdateActions();
     try {
         LoadStatusReport();
         const std::string& error = FAppHandler->LastError();

@@ -219,7 +219,8 @@ TEST(LineCounterTest, TextsHaveFixedWidth) {
     EXPECT_EQ(big, "2147483647 (2147483647)" + std::string(7, ' '));
     EXPECT_EQ(LineCounterStatusText(-12, 3).substr(0, 6), "12 (4)");
     EXPECT_EQ(LineCounterDoneText(3), " Done: 3 ");
-    EXPECT_EQ(LineCounterQueueText(9), "Queue: 10      ");
+    EXPECT_EQ(LineCounterQueueText(9), "Queue: 9      ");
+    EXPECT_EQ(LineCounterQueueText(0), "Queue: 0      ");  // nothing left
     char buffer[10];
     EXPECT_EQ(IntToDigits(-2147483647 - 1, buffer), 10);
     EXPECT_EQ(std::string(buffer, 10), "2147483648");

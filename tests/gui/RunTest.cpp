@@ -162,6 +162,13 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     window.UpdateActions();
     ASSERT_TRUE(window.Action("acBuildRun")->isEnabled());
     TModalCloser closer;
+    // While the box says "Cancelled by user", no step is shown and there is
+    // nothing to stop.
+    QStringList whileBoxUp;
+    closer.BeforeClose = [&] {
+        whileBoxUp << window.StatusPane()->Caption()
+                   << (window.Action("acBuildStop")->isEnabled() ? "Stop on" : "Stop off");
+    };
     QEventLoop loop;
     QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
     // Stop as soon as the run reports its first step.
@@ -169,6 +176,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (window.StatusPane()->Caption() != "-" && window.Action("acBuildStop")->isEnabled()) {
             window.Action("acBuildStop")->trigger();
+            EXPECT_FALSE(window.Action("acBuildStop")->isEnabled());  // asked once
             poll.stop();
         }
     });
@@ -186,6 +194,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     EXPECT_EQ(FileText(home.Output() + "/Home.htm"), "old site");
     EXPECT_EQ(FileText(home.Output() + "/Canary.txt"), "canary");
     EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
+    EXPECT_EQ(whileBoxUp, (QStringList{"-", "Stop off"}));
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
 }
 
