@@ -212,6 +212,7 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     // One run at a time hands its old site over, from the worker thread.
     if (Start.OldSiteEraser != nullptr) FAppHandler->OldSiteHandOver = Start.OldSiteEraser->HandOver();
 
+    setWindowIcon(ProgramIcon());
     QFont font = this->font();
     font.setPixelSize(12);
     setFont(font);

@@ -2,11 +2,13 @@
 // "ORL <project.orp> /AUTO" runs the project at once and ends afterwards.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
+#include "gui/Virelan.AboutDialog.h"
 #include "project/FolderEraser.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORL"));
+    // The desktop entry, by which the desktop shows the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ortolane"));
+    QApplication::setWindowIcon(orl::ProgramIcon());
     orl::TMainWindowStart start;
     start.Arguments = QApplication::arguments().mid(1);
     start.OldSiteEraser = &eraser;

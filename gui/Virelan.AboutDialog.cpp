@@ -64,6 +64,12 @@ QPixmap ProgramPicture(int Size) {
     return picture;
 }
 
+QIcon ProgramIcon() {
+    QIcon drawn;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) drawn.addPixmap(ProgramPicture(size));
+    return QIcon::fromTheme(QStringLiteral("ortolane"), drawn);
+}
+
 TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QString& NameOfApp,
                            const QString& Version, const QString& WebSite, const QString& MailAddress)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

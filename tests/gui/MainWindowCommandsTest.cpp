@@ -210,6 +210,15 @@ TEST(AboutBoxTest, ShowsNameVersionCopyrightPictureAndLinks) {
     EXPECT_TRUE(labels.contains("Send a mail to Virelan:"));
 }
 
+// The window carries the program's own icon, not the platform's generic one.
+TEST_F(MainWindowCommandsTest, TheWindowHasTheProgramsIcon) {
+    const QIcon icon = Window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.availableSizes().isEmpty());
+    const QImage shown = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(shown.pixelColor(32, 4).blue() > shown.pixelColor(32, 4).red(), true);  // the blue tile
+}
+
 // A link whose address is not set is hidden with its line above it.
 TEST(AboutBoxTest, UnsetLinksAreHidden) {
     App();
