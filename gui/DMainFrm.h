@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -17,6 +18,8 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPrinter;
+class QProcess;
+class QTemporaryDir;
 class QThread;
 class QToolBar;
 
@@ -35,6 +38,10 @@ struct TMainWindowStart {
     // Erases the runs' old sites, so that neither a run nor the program's
     // end waits for a large one; none: each run erases its own.
     TFolderEraserProcess* OldSiteEraser = nullptr;
+    // The program that runs a project in a process of its own (this
+    // program, with the switch of DRunChild.h); empty: runs are made on a
+    // thread of the window's process.
+    QString RunProgram;
 };
 
 class TMF : public QMainWindow {
@@ -106,6 +113,10 @@ private:
     void CreateReportViewer();
     void StartUp();
     void AfterRun();
+    void StartRunProcess();
+    void ReadRunProcess();
+    void HandleRunLine(const std::string& Line);
+    void RunProcessEnded(int ExitCode, bool Crashed);
     void ShowRunResult(unsigned RunSerial);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
     void ApplyViewerLook();
@@ -156,6 +167,13 @@ private:
     QToolBar* FToolBar = nullptr;
     std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
+    // The run's process, what it wrote that is not a whole line yet, its
+    // copy of the project's options, and whether it told the outcome.
+    QProcess* FRunProcess = nullptr;
+    QByteArray FRunOutput;
+    std::unique_ptr<QTemporaryDir> FRunFolder;
+    bool FRunReported = false;
+    bool FReadingRun = false;
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;
