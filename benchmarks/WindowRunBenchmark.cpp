@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int runs = 3;
     bool threads = false;
     std::string project;
@@ -114,6 +117,20 @@ int main(int argc, char** argv) {
         auto& po = w.AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions();
         po.OpenInApp = false;
         po.AskBeforeErase = false;
+        // A box (a failed run's message) is told and closed: no one is there.
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                // The question to save the options the run marked changed: No.
+                if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                    no->click();
+                    return;
+                }
+                std::printf("box: %s\n", box->text().toLocal8Bit().constData());
+                box->reject();
+            }
+        });
+        boxes.start(50);
         QApplication::processEvents();
         before = StatusKB("VmRSS:");
         for (int run = 0; run < runs; ++run) {

@@ -185,6 +185,10 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         // processes, one per core, and the run's memory goes with the process.
         project.SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
         project.SetLeaveRunToExit(true);
+        // The tables of which element is named on which line serve readers
+        // of the model after the run; here nothing reads it but the site
+        // writer, and it goes with the process.
+        project.SetKeepSourceReferences(false);
         app.BuildProject();
         if (project.NumDocuments() <= kOldSiteWaitMaxDocuments) eraser.WaitErased(kOldSiteWaitMs);
     } catch (const std::exception& e) {
