@@ -699,6 +699,10 @@ QStringList TMF::ReopenPaths() const {
 void TMF::acBuildRunExecute() {
     if (FBuilding) return;
     FBuilding = true;
+    // A new run, not stopped, whose outcome is not shown yet: Stop is on.
+    ++FRunSerial;
+    FResultShown = false;
+    CancelRequested = false;
     FReportViewer->clear();
     FReportOpen = false;
     if (!CheckSaveChanges(true) || !FAppHandler->GetActiveProject()) {
@@ -720,12 +724,9 @@ void TMF::acBuildRunExecute() {
         // A project file that cannot be written does not stop the run; it is said.
         FStatusPane->SetCaption(Q(e.what()));
     }
-    CancelRequested = false;
     // The run counts its lines from 0, whatever the last run left.
     ProgressValue = 0;
     ProgressTotal = 0;
-    ++FRunSerial;
-    FResultShown = false;
     if (!FStart.RunProgram.isEmpty()) {
         StartRunProcess();
         return;

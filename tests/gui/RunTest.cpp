@@ -219,8 +219,10 @@ TEST(RunTest, FinishedRunShowsTheReport) {
     EXPECT_TRUE(window.Action("acFilePrint")->isEnabled());
     EXPECT_TRUE(window.Action("acOpenMainDocument")->isEnabled());
 
-    // A second run counts the same lines again.
+    // A second run counts the same lines again, and can be stopped as the
+    // first could.
     window.acBuildRunExecute();
+    EXPECT_TRUE(window.Action("acBuildStop")->isEnabled());
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(window.AppHandler().LastError(), "");
