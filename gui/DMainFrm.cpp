@@ -615,7 +615,7 @@ void TMF::UpdateActions() {
     Action("acBuildRun")->setEnabled(P && !B && !FAppHandler->ProjectHandler()->OptionsHandler().MainSourcePath().empty());
     // Once asked to stop, or once the run's outcome is shown, there is
     // nothing left to stop.
-    Action("acBuildStop")->setEnabled(B && !CancelRequested && !FResultShown);
+    Action("acBuildStop")->setEnabled(B && !FStopRequested && !FResultShown);
     Action("acCheckNewerVersion")->setEnabled(true);
     // Enabling never fails: a project that names no main document only
     // leaves the command disabled.
@@ -702,6 +702,7 @@ void TMF::acBuildRunExecute() {
     // A new run, not stopped, whose outcome is not shown yet: Stop is on.
     ++FRunSerial;
     FResultShown = false;
+    FStopRequested = false;
     CancelRequested = false;
     FReportViewer->clear();
     FReportOpen = false;
@@ -926,6 +927,8 @@ void TMF::ShowRunResult(unsigned RunSerial) {
 }
 
 void TMF::acBuildStopExecute() {
+    // The engine resets its flag when it stops: the window keeps its own.
+    FStopRequested = true;
     CancelRequested = true;
     if (FRunProcess && FRunProcess->processId() > 0) ::kill(FRunProcess->processId(), SIGUSR1);
     UpdateActions();

@@ -177,6 +177,7 @@ private:
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;
+    bool FStopRequested = false;
     std::map<QString, QAction*> FActions;
     // The command being executed (the reopen commands read their path from it).
     QAction* FCurrentAction = nullptr;
