@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunProtocol.h"
@@ -94,8 +95,12 @@ TEST_F(RunProcessTest, ARunReportsItsProgressAndOutcome) {
     window.AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description = "Changed in the window";
     window.AppHandler().Options().AutoSave = false;
     QStringList captions;
+    // The run's model lives in the run's process, never in the window's:
+    // the window has nothing of it to give back afterwards.
+    bool modelInWindow = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window.AppHandler().ProjectHandler()->CodeHandler() != nullptr) modelInWindow = true;
         const QString c = window.StatusPane()->Caption();
         if (captions.isEmpty() || captions.back() != c) captions << c;
     });
@@ -112,6 +117,7 @@ TEST_F(RunProcessTest, ARunReportsItsProgressAndOutcome) {
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
     EXPECT_EQ(window.StatusPane()->Caption(), "-");
     EXPECT_GT(captions.size(), 1) << captions.join('|').toStdString();
+    EXPECT_FALSE(modelInWindow);
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
     EXPECT_FALSE(window.Action("acBuildStop")->isEnabled());
 }
