@@ -264,7 +264,10 @@ TMF::~TMF() {
     if (FRunProcess) {
         // Stopped as by Stop; the window no longer hears of it.
         FRunProcess->disconnect(this);
-        ::kill(FRunProcess->processId(), SIGUSR1);
+        if (FRunListening)
+            ::kill(FRunProcess->processId(), SIGUSR1);
+        else
+            FRunProcess->kill();
         if (!FRunProcess->waitForFinished(30000)) FRunProcess->kill();
         FRunProcess->waitForFinished(5000);
     }
@@ -747,6 +750,7 @@ void TMF::StartRunProcess() {
     TQsProjectHandler& project = *FAppHandler->ProjectHandler();
     FRunOutput.clear();
     FRunReported = false;
+    FRunListening = false;
     FRunProcess = new QProcess(this);
     try {
         // The options as they are in the window, saved or not, in a file of
@@ -817,6 +821,11 @@ void TMF::HandleRunLine(const std::string& Line) {
     };
     auto text = [&f](std::size_t i) { return i < f.size() ? Q(f[i]) : QString(); };
     switch (kind) {
+        case 'P':
+            FRunListening = true;
+            // A Stop pressed before the process could take it.
+            if (FStopRequested && FRunProcess) ::kill(FRunProcess->processId(), SIGUSR1);
+            break;
         case 'C': WMUpdateCaption(text(0), text(1)); break;
         case 'N': WMUpdateCounter(number(0), number(1)); break;
         case 'D':
@@ -930,7 +939,8 @@ void TMF::acBuildStopExecute() {
     // The engine resets its flag when it stops: the window keeps its own.
     FStopRequested = true;
     CancelRequested = true;
-    if (FRunProcess && FRunProcess->processId() > 0) ::kill(FRunProcess->processId(), SIGUSR1);
+    // Before the process takes the signal it is sent once it says so.
+    if (FRunProcess && FRunListening && FRunProcess->processId() > 0) ::kill(FRunProcess->processId(), SIGUSR1);
     UpdateActions();
 }
 

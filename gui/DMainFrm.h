@@ -173,6 +173,8 @@ private:
     QByteArray FRunOutput;
     std::unique_ptr<QTemporaryDir> FRunFolder;
     bool FRunReported = false;
+    // Whether the run's process takes Stop (SIGUSR1) yet.
+    bool FRunListening = false;
     bool FReadingRun = false;
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;

@@ -43,6 +43,19 @@ void WriteAll(int Fd, const std::string& Text) {
     }
 }
 
+// Stop, as the signal said it. The engine clears its flag when a parse
+// starts: a Stop that came before is set again at the next report.
+std::atomic<bool> StopSeen{false};
+
+extern "C" void StopRequested(int) {
+    StopSeen = true;
+    CancelRequested = true;
+}
+
+void KeepStop() {
+    if (StopSeen.load(std::memory_order_relaxed)) CancelRequested = true;
+}
+
 // The run's reports to the window. The site builder reports from several
 // threads; the latest caption and document counts and the sum of the line
 // deltas wait until the interval has passed.
@@ -51,12 +64,14 @@ public:
     explicit TReporter(int Fd) : FFd(Fd) {}
 
     void Caption(const std::string& Header, const std::string& Module) {
+        KeepStop();
         std::lock_guard lock(FLock);
         FCaption = {Header, Module};
         FCaptionPending = true;
         FlushIfDue();
     }
     void Counter(int Current, int Delta) {
+        KeepStop();
         std::lock_guard lock(FLock);
         FCurrent = Current;
         FDelta += Delta;
@@ -64,6 +79,7 @@ public:
         FlushIfDue();
     }
     void Documents(int Done, int Queued, int MsLeft) {
+        KeepStop();
         std::lock_guard lock(FLock);
         FDone = Done;
         FQueued = Queued;
@@ -106,7 +122,6 @@ private:
     int FCurrent = 0, FDelta = 0, FDone = 0, FQueued = 0, FMsLeft = -1;
 };
 
-extern "C" void StopRequested(int) { CancelRequested = true; }
 
 // One answer line ("Y" or "N") from the window; No when it is gone.
 bool ReadAnswer(int Fd) {
@@ -147,6 +162,8 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     stop.sa_flags = SA_RESTART;
     sigemptyset(&stop.sa_mask);
     ::sigaction(SIGUSR1, &stop, nullptr);
+    // From now on a Stop is heard (before, the signal would end the process).
+    WriteAll(OutFd, RunLine('P', {}));
 
     // Forked first, while this process is small and has one thread.
     TFolderEraserProcess eraser;

@@ -3,7 +3,8 @@
 // letter and fields separated by tabs, a field's tabs, line ends and
 // backslashes escaped, so that any text of a source or a message passes.
 //
-//   run -> window   C header module   the progress caption
+//   run -> window   P                 listening: Stop may be signalled
+//                   C header module   the progress caption
 //                   N current delta   lines parsed (the deltas summed)
 //                   D done queued ms  documents done and queued, time left
 //                   S 0|1             parse mode, document-writing mode

@@ -175,6 +175,22 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
     EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
 }
 
+// Stop pressed the moment the run starts, before its process could take
+// the signal: the run still ends as cancelled.
+TEST_F(RunProcessTest, StopAtOnceIsCancelledToo) {
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window.Action("acBuildRun")->trigger();
+    window.Action("acBuildStop")->trigger();
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window.Building());
+    EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
+}
+
 // A process that ends without telling its outcome, or never starts: the
 // window says so and writes the status report of that failure.
 TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
