@@ -283,10 +283,7 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
 }
 
 long long TAbsSiteBuilder::EstimateTimeLeft() const {
-    if (FNumProduced <= 0) return -1;
-    const double Queued = static_cast<double>(FJobs.size() - FNextJob);
-    const double PerDoc = static_cast<double>(static_cast<std::uint32_t>(TickMs() - FStartTimeMs)) / FNumProduced;
-    return static_cast<long long>(std::nearbyint(Queued * PerDoc));
+    return FTimeLeft.Estimate(static_cast<double>(FJobs.size() - FNextJob), TickMs());
 }
 
 std::string TAbsSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& FileName) {
@@ -298,6 +295,7 @@ std::string TAbsSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& Fil
 
 void TAbsSiteBuilder::Process() {
     FStartTimeMs = TickMs();
+    FTimeLeft.Reset();
     Caption("Processing documents");
     std::vector<TJob> Primary;
     static constexpr const char* DefaultPrimary[] = {"Home.xsl",        "Contents.xsl",     "Index.xsl",
@@ -661,6 +659,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);
     ++FNumProduced;
+    if (Obj) FTimeLeft.Done(TickMs());
     if (FUpdateCounterProc)
         FUpdateCounterProc(FNumProduced, static_cast<int>(FJobs.size() - FNextJob),
                            Obj ? static_cast<int>(EstimateTimeLeft()) : -1);

@@ -37,6 +37,7 @@
 
 #include "docwriter/GTagDoc.h"
 #include "docwriter/NElementIds.h"
+#include "docwriter/NTimeLeft.h"
 #include "model/PAnalysisGlobals.h"
 
 namespace orl {
@@ -259,6 +260,8 @@ private:
     std::string FFileExtension;
     bool FIsCancelled = false;
     int FNumProduced = 0;
+    // The pace of the element documents, for the time left.
+    TTimeLeftEstimate FTimeLeft;
     std::string FOutputDir;
     std::string FSiteDir;  // ends in "/"; the output folder as users know it
     std::vector<std::string> FPrimaryTemplates;

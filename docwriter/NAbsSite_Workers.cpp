@@ -301,6 +301,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             C.Sent.pop_front();
             C.Paths.pop_front();
             ++FNumProduced;
+            if (Obj) FTimeLeft.Done(TickMs());
             if (FUpdateCounterProc)
                 FUpdateCounterProc(FNumProduced, static_cast<int>(FJobs.size() - FNextJob),
                                    Obj ? static_cast<int>(EstimateTimeLeft()) : -1);

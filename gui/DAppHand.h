@@ -49,6 +49,8 @@ public:
     TQsProjectHandler* ProjectHandler() const { return FProjectHandler.get(); }
     std::vector<std::string>& MRU() { return FMRU; }
     const std::string& LastError() const { return FLastError; }
+    // The outcome of a run made elsewhere (by a run process).
+    void SetLastError(const std::string& Value) { FLastError = Value; }
     // The progress callbacks handed to every project.
     const TUpdateCaptionProc& UpdateCaptionProc() const { return FUpdateCaptionProc; }
     const TUpdateCounterProc& UpdateCounterProc() const { return FUpdateCounterProc; }

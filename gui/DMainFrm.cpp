@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -34,18 +36,25 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <mutex>
 #include <utility>
 
+#include <malloc.h>
+#include <signal.h>
+
 #include "analysis/PProgress.h"
 #include "docwriter/NUtils.h"
+#include "foundation/Exceptions.h"
 #include "foundation/GVcl.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DProjOpt.h"
+#include "gui/DRunChild.h"
+#include "gui/DRunProtocol.h"
 #include "gui/GFont.h"
 #include "gui/GHelp.h"
 #include "gui/GStatusPane.h"
@@ -155,6 +164,7 @@ QStringList& AutoModeMessages() {
 
 TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
     FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
+    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     // The engine reports from the worker: every report reaches the window by
     // a queued call, and of each kind only one call waits at a time, showing
     // the latest values when it runs. Reports come per parsed line and per
@@ -211,6 +221,7 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     // One run at a time hands its old site over, from the worker thread.
     if (Start.OldSiteEraser != nullptr) FAppHandler->OldSiteHandOver = Start.OldSiteEraser->HandOver();
 
+    setWindowIcon(ProgramIcon());
     QFont font = this->font();
     font.setPixelSize(12);
     setFont(font);
@@ -249,6 +260,16 @@ TMF::~TMF() {
     if (FWorker) {
         CancelRequested = true;
         FWorker->wait();
+    }
+    if (FRunProcess) {
+        // Stopped as by Stop; the window no longer hears of it.
+        FRunProcess->disconnect(this);
+        if (FRunListening)
+            ::kill(FRunProcess->processId(), SIGUSR1);
+        else
+            FRunProcess->kill();
+        if (!FRunProcess->waitForFinished(30000)) FRunProcess->kill();
+        FRunProcess->waitForFinished(5000);
     }
     // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
@@ -582,7 +603,9 @@ void TMF::UpdateActions() {
                              "acEditSelectAll", "acOptionsViewerFont", "acOptionsViewerColor", "acViewShowToolbar",
                              "acOptionsPreferences", "acHelpContents", "acHelpBrowseVirelan", "acHelpAbout"})
         Action(name)->setEnabled(!B);
-    FReopenMenuItem->setEnabled(!B);
+    // An empty submenu is never popped up: once shown empty, its popup
+    // would not show the items added later in the session.
+    FReopenMenuItem->menuAction()->setEnabled(!B && !ReopenPaths().isEmpty());
     for (QAction* a : FReopenActions) a->setEnabled(!B);
     for (const char* name : {"acFileCloseProject", "acFileSaveAs", "acOptionsProjectProperties", "acOptionsSetAsDefault"})
         Action(name)->setEnabled(P && !B);
@@ -593,7 +616,9 @@ void TMF::UpdateActions() {
         Action("acEditCopy")->setEnabled(!B && FReportViewer->textCursor().hasSelection());
     }
     Action("acBuildRun")->setEnabled(P && !B && !FAppHandler->ProjectHandler()->OptionsHandler().MainSourcePath().empty());
-    Action("acBuildStop")->setEnabled(B);
+    // Once asked to stop, or once the run's outcome is shown, there is
+    // nothing left to stop.
+    Action("acBuildStop")->setEnabled(B && !FStopRequested && !FResultShown);
     Action("acCheckNewerVersion")->setEnabled(true);
     // Enabling never fails: a project that names no main document only
     // leaves the command disabled.
@@ -660,6 +685,7 @@ void TMF::AddToReopenMenu(const QString& Path) {
             a->setVisible(false);
         }
     }
+    FReopenMenuItem->menuAction()->setEnabled(!FBuilding && !paths.isEmpty());
 }
 
 QString TMF::PathFromReopenCaption(const QString& Caption) { return Caption.mid(3).trimmed(); }
@@ -676,6 +702,11 @@ QStringList TMF::ReopenPaths() const {
 void TMF::acBuildRunExecute() {
     if (FBuilding) return;
     FBuilding = true;
+    // A new run, not stopped, whose outcome is not shown yet: Stop is on.
+    ++FRunSerial;
+    FResultShown = false;
+    FStopRequested = false;
+    CancelRequested = false;
     FReportViewer->clear();
     FReportOpen = false;
     if (!CheckSaveChanges(true) || !FAppHandler->GetActiveProject()) {
@@ -697,12 +728,13 @@ void TMF::acBuildRunExecute() {
         // A project file that cannot be written does not stop the run; it is said.
         FStatusPane->SetCaption(Q(e.what()));
     }
-    CancelRequested = false;
     // The run counts its lines from 0, whatever the last run left.
     ProgressValue = 0;
     ProgressTotal = 0;
-    ++FRunSerial;
-    FResultShown = false;
+    if (!FStart.RunProgram.isEmpty()) {
+        StartRunProcess();
+        return;
+    }
     FWorker = QThread::create([this] {
         try {
             FAppHandler->BuildProject();
@@ -714,10 +746,162 @@ void TMF::acBuildRunExecute() {
     FWorker->start();
 }
 
+void TMF::StartRunProcess() {
+    TQsProjectHandler& project = *FAppHandler->ProjectHandler();
+    FRunOutput.clear();
+    FRunReported = false;
+    FRunListening = false;
+    FRunProcess = new QProcess(this);
+    try {
+        // The options as they are in the window, saved or not, in a file of
+        // the run's own.
+        FRunFolder = std::make_unique<QTemporaryDir>();
+        if (!FRunFolder->isValid()) throw EOwnHandledError("Cannot create a temporary folder for the run");
+        TRunChildArgs args;
+        args.SettingsPath = FAppHandler->AppOptionsHandler().Path();
+        args.ProjectPath = project.ProjectPath();
+        args.OptionsPath = S(FRunFolder->filePath(QStringLiteral("options.orp")));
+        args.ChmCompilerPath = FAppHandler->Options().ChmCompilerPath;
+        args.AskBeforeErase = !FAutoMode;
+        {
+            TMemIniFile options(args.OptionsPath);
+            project.OptionsHandler().WriteOptions(options);
+            options.UpdateFile();
+        }
+        QStringList arguments;
+        for (const std::string& a : RunChildArguments(args)) arguments << Q(a);
+        FRunProcess->setProgram(FStart.RunProgram);
+        FRunProcess->setArguments(arguments);
+        FRunProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(FRunProcess, &QProcess::readyReadStandardOutput, this, &TMF::ReadRunProcess);
+        connect(FRunProcess, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            RunProcessEnded(code, status == QProcess::CrashExit);
+        });
+        connect(FRunProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) RunProcessEnded(-1, false);
+        });
+        FRunProcess->start();
+    } catch (const std::exception& e) {
+        FAppHandler->SetLastError(e.what());
+        FRunReported = true;
+        QTimer::singleShot(0, this, [this] { RunProcessEnded(0, false); });
+    }
+}
+
+void TMF::ReadRunProcess() {
+    // A box the lines open (the erase question, the outcome) runs events of
+    // its own: the lines after it wait for it to close, in order.
+    if (FReadingRun || FRunProcess == nullptr) return;
+    FReadingRun = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FReadingRun};
+    while (FRunProcess != nullptr && (FRunProcess->bytesAvailable() > 0 || FRunOutput.contains('\n'))) {
+        FRunOutput += FRunProcess->readAllStandardOutput();
+        qsizetype end;
+        while (FRunProcess != nullptr && (end = FRunOutput.indexOf('\n')) >= 0) {
+            const std::string line = FRunOutput.left(end).toStdString();
+            FRunOutput.remove(0, end + 1);
+            HandleRunLine(line);
+        }
+    }
+}
+
+void TMF::HandleRunLine(const std::string& Line) {
+    char kind = 0;
+    std::vector<std::string> f;
+    if (!ParseRunLine(Line, kind, f)) return;
+    auto number = [&f](std::size_t i) {
+        try {
+            return i < f.size() ? std::stoi(f[i]) : 0;
+        } catch (...) {
+            return 0;
+        }
+    };
+    auto text = [&f](std::size_t i) { return i < f.size() ? Q(f[i]) : QString(); };
+    switch (kind) {
+        case 'P':
+            FRunListening = true;
+            // A Stop pressed before the process could take it.
+            if (FStopRequested && FRunProcess) ::kill(FRunProcess->processId(), SIGUSR1);
+            break;
+        case 'C': WMUpdateCaption(text(0), text(1)); break;
+        case 'N': WMUpdateCounter(number(0), number(1)); break;
+        case 'D':
+            WMUpdateDocCounter(number(0), number(1));
+            WMUpdateTimeLeft(number(2));
+            break;
+        case 'S': SwitchCaptions(number(0) == 1); break;
+        case 'Q': {
+            const QString question = QStringLiteral("Delete *ALL* files (recursively) in ") + text(0) + QStringLiteral("?");
+            const bool yes = QMessageBox::question(this, QStringLiteral("Message"), question,
+                                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+            if (FRunProcess) FRunProcess->write(yes ? "Y\n" : "N\n");
+            break;
+        }
+        case 'R': {
+            FRunReported = true;
+            FAppHandler->SetLastError(f.empty() ? std::string() : f[0]);
+            if (f.empty() || f[0].empty()) {
+                // A successful run saves the project when auto-save is on.
+                try {
+                    if (FAppHandler->Options().AutoSave) FAppHandler->SaveProject();
+                } catch (const std::exception& e) {
+                    FStatusPane->SetCaption(Q(e.what()));
+                }
+            }
+            ShowRunResult(FRunSerial);
+            break;
+        }
+        default: break;
+    }
+}
+
+void TMF::RunProcessEnded(int ExitCode, bool Crashed) {
+    if (FRunProcess == nullptr) return;
+    ReadRunProcess();
+    if (FReadingRun) {
+        // A box of the run's lines is still open: the end waits for it.
+        QTimer::singleShot(50, this, [this, ExitCode, Crashed] { RunProcessEnded(ExitCode, Crashed); });
+        return;
+    }
+    if (!FRunReported) {
+        // Ended without telling its outcome: the report says how it ended.
+        QString how;
+        if (FRunProcess->error() == QProcess::FailedToStart)
+            how = QStringLiteral("could not be started: ") + FRunProcess->errorString();
+        else if (Crashed)
+            how = QStringLiteral("ended abnormally");
+        else
+            how = QStringLiteral("ended with exit code %1").arg(ExitCode);
+        const std::string error = "The run's process " + S(how);
+        FAppHandler->SetLastError(error);
+        try {
+            FAppHandler->ProjectHandler()->WriteStatusReport(error);
+        } catch (...) {
+            // The message box still says it.
+        }
+        FRunReported = true;
+    }
+    AfterRun();
+}
+
 void TMF::AfterRun() {
-    FWorker->wait();
-    FWorker->deleteLater();
-    FWorker = nullptr;
+    if (FWorker) {
+        FWorker->wait();
+        FWorker->deleteLater();
+        FWorker = nullptr;
+    }
+    if (FRunProcess) {
+        FRunProcess->disconnect(this);
+        FRunProcess->deleteLater();
+        FRunProcess = nullptr;
+        FRunFolder.reset();
+    }
+    // What the run freed goes back to the system: the idle window is about
+    // as small as before the run.
+    ::malloc_trim(0);
     ShowRunResult(FRunSerial);
     FBuilding = false;
     UpdateActions();
@@ -732,6 +916,11 @@ void TMF::ShowRunResult(unsigned RunSerial) {
     // Once per run: as soon as the worker has the outcome, or at its end.
     if (RunSerial != FRunSerial || FResultShown) return;
     FResultShown = true;
+    // The outcome may be shown while the worker still frees the run: the
+    // status bar no longer tells of a step, and Stop is off.
+    FStatusPane->SetCaption(QStringLiteral("-"));
+    FStatusPane->repaint();
+    UpdateActions();
     try {
         LoadStatusReport();
         const std::string& error = FAppHandler->LastError();
@@ -739,7 +928,7 @@ void TMF::ShowRunResult(unsigned RunSerial) {
             FExitCode = 1;
             Message(Q(error));
         } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+            OpenMainDocument(true);
         }
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
@@ -747,7 +936,11 @@ void TMF::ShowRunResult(unsigned RunSerial) {
 }
 
 void TMF::acBuildStopExecute() {
+    // The engine resets its flag when it stops: the window keeps its own.
+    FStopRequested = true;
     CancelRequested = true;
+    // Before the process takes the signal it is sent once it says so.
+    if (FRunProcess && FRunListening && FRunProcess->processId() > 0) ::kill(FRunProcess->processId(), SIGUSR1);
     UpdateActions();
 }
 
@@ -928,7 +1121,20 @@ void TMF::acFileCloseProjectExecute() {
 }
 
 void TMF::acFilePrintExecute() {
-    // Printing is not offered on this platform; the command stays for its shortcut.
+    // Enabled only while a report is shown; the printer is the one Printer
+    // Setup chose, kept for the session.
+    if (!FReportOpen) return;
+    if (!FPrinter) FPrinter = std::make_unique<QPrinter>();
+    QPrintDialog dialog(FPrinter.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintReport(*FPrinter);
+}
+
+void TMF::PrintReport(QPrinter& Printer) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FReportViewer->print(&Printer);
+    QApplication::restoreOverrideCursor();
 }
 
 void TMF::acFilePrinterSetupExecute() {
@@ -955,8 +1161,26 @@ void TMF::acViewShowToolbarExecute() {
     FAppHandler->Options().ShowToolbar = show;
 }
 
-void TMF::acOpenMainDocumentExecute() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(FAppHandler->GetMainDocumentPath())));
+void TMF::acOpenMainDocumentExecute() { OpenMainDocument(false); }
+
+bool TMF::OpenMainDocument(bool AfterRun) {
+    const QString path = Q(FAppHandler->GetMainDocumentPath());
+    if (OpenDocument(path)) return true;
+    const QString text = QStringLiteral("Could not open ") + path + QStringLiteral(" in the desktop's application for it.");
+    FStatusPane->SetCaption(text);
+    if (AfterRun) {
+        // The run's report says it, so that it is still read after the
+        // status bar has moved on.
+        QFile report(Q(FAppHandler->GetStatusReportPath()));
+        if (report.open(QIODevice::Append)) {
+            report.write((text + QStringLiteral("\r\n")).toUtf8());
+            report.close();
+            LoadStatusReport();
+        }
+    } else {
+        Message(text);
+    }
+    return false;
 }
 
 bool TMF::EditProjectOptions() {
@@ -1079,7 +1303,11 @@ void TMF::ShowNewVersionNotice() {
 void TMF::acCheckNewerVersionExecute() {
     const QString url = VersionPageUrl();
     const QString own = Q(GetFileVersionText());
-    if (url.isEmpty()) return;  // no host configured: no network call, nothing to say
+    if (url.isEmpty()) {
+        // No host configured: no network call, and the user is told why.
+        Message(QStringLiteral("No version host is configured."));
+        return;
+    }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

@@ -5,7 +5,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPrinter;
+class QProcess;
+class QTemporaryDir;
 class QThread;
 class QToolBar;
 
@@ -34,6 +38,10 @@ struct TMainWindowStart {
     // Erases the runs' old sites, so that neither a run nor the program's
     // end waits for a large one; none: each run erases its own.
     TFolderEraserProcess* OldSiteEraser = nullptr;
+    // The program that runs a project in a process of its own (this
+    // program, with the switch of DRunChild.h); empty: runs are made on a
+    // thread of the window's process.
+    QString RunProgram;
 };
 
 class TMF : public QMainWindow {
@@ -65,6 +73,11 @@ public:
     QStringList ReopenPaths() const;
     // The help context of a command (by its name), 0 for none.
     static int HelpContextOf(const QString& Name);
+    // Prints the report viewer's text (the command Print, after its dialog).
+    void PrintReport(QPrinter& Printer);
+    // Hands a document to the desktop's application for it; false when that
+    // could not be started. Tests replace it.
+    std::function<bool(const QString& Path)> OpenDocument;
     // For tests: pretend a run is going on.
     void SetBuildingForTest(bool Value) { FBuilding = Value; }
 
@@ -100,12 +113,19 @@ private:
     void CreateReportViewer();
     void StartUp();
     void AfterRun();
+    void StartRunProcess();
+    void ReadRunProcess();
+    void HandleRunLine(const std::string& Line);
+    void RunProcessEnded(int ExitCode, bool Crashed);
     void ShowRunResult(unsigned RunSerial);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
     void ApplyViewerLook();
     void BackgroundVersionCheck();
     QString VersionPageUrl() const;
     bool AskEraseOnWindowThread(const std::string& OutputDir);
+    // Opens the main document; when the desktop cannot, says so (after a
+    // run also at the end of the status report shown).
+    bool OpenMainDocument(bool AfterRun);
 
     void acFileNewProjectExecute();
     void acFileOpenProjectAccept();
@@ -147,9 +167,19 @@ private:
     QToolBar* FToolBar = nullptr;
     std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
+    // The run's process, what it wrote that is not a whole line yet, its
+    // copy of the project's options, and whether it told the outcome.
+    QProcess* FRunProcess = nullptr;
+    QByteArray FRunOutput;
+    std::unique_ptr<QTemporaryDir> FRunFolder;
+    bool FRunReported = false;
+    // Whether the run's process takes Stop (SIGUSR1) yet.
+    bool FRunListening = false;
+    bool FReadingRun = false;
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;
+    bool FStopRequested = false;
     std::map<QString, QAction*> FActions;
     // The command being executed (the reopen commands read their path from it).
     QAction* FCurrentAction = nullptr;

@@ -173,14 +173,20 @@ int TBaseStatusPane::CaptionBaseline(const QRect& TextRect) const {
     return top + metrics.ascent();
 }
 
-void TBaseStatusPane::DrawCaption(QPainter& Canvas, const QString& Text) {
+std::pair<int, QString> TBaseStatusPane::CaptionPlacement(const QRect& TextRect, const QString& Text) const {
+    const QFontMetrics metrics(font());
+    const int room = TextRect.width() - 2 * (FCaptionOffset + 1);
+    if (metrics.horizontalAdvance(Text) <= room) return {CaptionX(TextRect, metrics.horizontalAdvance(Text)), Text};
+    return {TextRect.x() + FCaptionOffset + 1, metrics.elidedText(Text, Qt::ElideMiddle, std::max(room, 0))};
+}
+
+void TBaseStatusPane::DrawCaption(QPainter& Canvas, const QString& Caption) {
     const QRect textRect = GetTextRect();
     Canvas.save();
     Canvas.setClipRect(textRect);
     Canvas.fillRect(textRect, FFillColor);
     Canvas.setFont(font());
-    const QFontMetrics metrics(font());
-    const int x = CaptionX(textRect, metrics.horizontalAdvance(Text));
+    const auto [x, Text] = CaptionPlacement(textRect, Caption);
     const int y = CaptionBaseline(textRect);
     if (!isEnabled()) {
         // Embossed: highlight one pixel down and right, grey text over it.

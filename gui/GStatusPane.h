@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <QWidget>
 #include <functional>
 
@@ -29,6 +30,10 @@ public:
     const QString& Caption() const { return FCaption; }
     virtual void SetCaption(const QString& Value);
     int CaptionOffset() const { return FCaptionOffset; }
+    // Where and as what Text is drawn in the text rectangle: as given, or,
+    // when it is wider than the room, shortened in its middle and from the
+    // left edge, so that both its ends stay readable.
+    std::pair<int, QString> CaptionPlacement(const QRect& TextRect, const QString& Text) const;
     virtual void SetCaptionOffset(int Value);
     QColor FillColor() const { return FFillColor; }
     virtual void SetFillColor(const QColor& Value);

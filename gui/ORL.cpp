@@ -1,26 +1,56 @@
 // The windowed program: documents a project with a window, progress and Stop.
 // "ORL <project.orp> /AUTO" runs the project at once and ends afterwards.
+// Each run is made by a process of its own, this program started again with
+// the switch of DRunChild.h.
+
+#include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
+#include "gui/DRunChild.h"
+#include "gui/Virelan.AboutDialog.h"
 #include "project/FolderEraser.h"
 
-int main(int argc, char** argv) {
-    orl::ShareOneHeapAcrossThreads();
-    // Forked while the program is small and has one thread.
-    orl::TFolderEraserProcess eraser;
+namespace {
+
+void InitializeFolders() {
     orl::InitializeAppFolders("Virelan", "Ortolane", "Projects");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orl::TRunChildArgs run;
+    if (orl::ParseRunChildArgs(argc, argv, run)) {
+        // A run for the window: its reports go out on what was standard
+        // output; anything else written there goes to standard error.
+        orl::ShareOneHeapAcrossThreads();
+        const int reports = ::dup(1);
+        ::dup2(2, 1);
+        InitializeFolders();
+        return orl::RunProjectForWindow(run, 0, reports);
+    }
+    // The window's own threads (the version check) take the one heap too.
+    orl::ShareOneHeapAcrossThreads();
+    // Forked while the program is small and has one thread.
+    orl::TFolderEraserProcess eraser;
+    InitializeFolders();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORL"));
+    // The desktop entry, by which the desktop shows the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ortolane"));
+    QApplication::setWindowIcon(orl::ProgramIcon());
     orl::TMainWindowStart start;
     start.Arguments = QApplication::arguments().mid(1);
     start.OldSiteEraser = &eraser;
+    start.RunProgram = QApplication::applicationFilePath();
     int code = 0;
     {
         orl::TMF window(start);

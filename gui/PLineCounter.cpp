@@ -72,7 +72,8 @@ std::string LineCounterStatusText(std::int32_t Value, std::int32_t Total) {
 std::string LineCounterDoneText(std::int32_t Value) { return " Done: " + std::to_string(Value) + " "; }
 
 std::string LineCounterQueueText(std::int32_t Total) {
-    return "Queue: " + std::to_string(std::int64_t(Total) + 1) + "      ";
+    // The documents still to be made: none left is 0.
+    return "Queue: " + std::to_string(std::max<std::int32_t>(Total, 0)) + "      ";
 }
 
 TLineCounterPane::TLineCounterPane(QWidget* Parent) : TVirStatusPane(Parent) {}

@@ -64,6 +64,12 @@ QPixmap ProgramPicture(int Size) {
     return picture;
 }
 
+QIcon ProgramIcon() {
+    QIcon drawn;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) drawn.addPixmap(ProgramPicture(size));
+    return QIcon::fromTheme(QStringLiteral("ortolane"), drawn);
+}
+
 TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QString& NameOfApp,
                            const QString& Version, const QString& WebSite, const QString& MailAddress)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -95,7 +101,7 @@ TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QStr
     lblVer = label(QStringLiteral("Version ") + Version, 112, 52, 248, 18);
     lblCopyright = label(Copyright, 112, 72, 248, 18);
 
-    label(QStringLiteral("Visit Virelan on the Internet:"), 112, 118, 248, 18);
+    QLabel* webHeader = label(QStringLiteral("Visit Virelan on the Internet:"), 112, 118, 248, 18);
     LblWebLink = label(QStringLiteral("Virelan Web Site"), 112, 136, 248, 18);
     QFont linkFont = font();
     linkFont.setBold(true);
@@ -104,13 +110,16 @@ TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QStr
     QPalette blue = LblWebLink->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     LblWebLink->setPalette(blue);
-    label(QStringLiteral("Send a mail to Virelan:"), 112, 168, 248, 18);
+    QLabel* mailHeader = label(QStringLiteral("Send a mail to Virelan:"), 112, 168, 248, 18);
     LblMailLink = label(MailAddress, 112, 186, 248, 18);
     LblMailLink->setPalette(blue);
     for (QLabel* link : {LblWebLink, LblMailLink}) {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
+    // A link with no address to go to is not offered.
+    for (QLabel* l : {webHeader, LblWebLink}) l->setVisible(!WebSite.isEmpty());
+    for (QLabel* l : {mailHeader, LblMailLink}) l->setVisible(!MailAddress.isEmpty());
     lblExtraInfo = label(QString(), 24, 220, 336, 32);
     lblExtraInfo->setWordWrap(true);
 

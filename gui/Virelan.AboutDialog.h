@@ -2,6 +2,7 @@
 // The About box: the program's picture, name, version and copyright, and the
 // maker's web site and mail address as links.
 
+#include <QIcon>
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -12,6 +13,9 @@ namespace orl {
 
 // The program's picture, drawn at Size × Size pixels.
 QPixmap ProgramPicture(int Size);
+// The windows' icon: the installed theme icon "ortolane", else the picture
+// drawn in the usual icon sizes.
+QIcon ProgramIcon();
 
 class TAppAboutBox : public QDialog {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,13 +78,18 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     FUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     FDown = new QPushButton(frame);
     FDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // The arrows keep their size; the list and the edit take the width,
+    // whether or not the browse button stands beside the edit.
+    for (QPushButton* arrow : {FUp, FDown}) arrow->setFixedSize(31, 27);
     grid->addWidget(FUp, 1, 4);
     grid->addWidget(FDown, 2, 4);
+    grid->setColumnStretch(0, 1);
     auto* hint = new QLabel(Hint, frame);
     hint->setVisible(Check && !Hint.isEmpty());
     grid->addWidget(hint, 4, 0, 1, 4);
     FEdit = new QLineEdit(frame);
     FEdit->setObjectName(QStringLiteral("txtElement"));
+    FEdit->installEventFilter(this);
     grid->addWidget(FEdit, 5, 0, 1, 4);
     FBrowse = SmallButton(QStringLiteral(".."), frame);
     FBrowse->setVisible(ShowBrowse);
@@ -145,6 +151,19 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
         CmdAddClick();
     });
     UpdateButtons();
+}
+
+bool TSelectDialog::eventFilter(QObject* Watched, QEvent* Event) {
+    // Enter in the edit box adds what was typed; only with the box empty
+    // does it reach the dialog's default button (OK).
+    if (Watched == FEdit && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !FEdit->text().trimmed().isEmpty()) {
+            CmdAddClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 QPushButton* TSelectDialog::Button(const char* Name) const {

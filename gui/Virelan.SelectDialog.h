@@ -33,6 +33,9 @@ public:
     void CmdDownClick();
     void UpdateButtons();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     bool FCheck;
     int FHelpContext;

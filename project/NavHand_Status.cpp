@@ -226,6 +226,12 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // replaces: a site in place always has its report.
     const std::string folder =
         FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
+    // A run that failed before it made its folder (a missing main file) is
+    // reported there all the same; the folder passed the run's checks.
+    if (!FSiteComplete) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
     // UTF-8, so that a description or a path in any script is kept as it is.
     ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false));
     if (!FSiteComplete) {

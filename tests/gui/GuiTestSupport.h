@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orl::test {
@@ -48,6 +49,7 @@ public:
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    if (BeforeClose) BeforeClose();
                     Texts.append(box->text());
                     box->reject();
                 } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
@@ -61,6 +63,8 @@ public:
         FTimer.start(20);
     }
     QStringList Texts;
+    // Called while a message box is up, before it is closed.
+    std::function<void()> BeforeClose;
     // The classes of the other dialogs closed, in order.
     QStringList Dialogs;
 

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QWindow>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 
@@ -154,6 +156,50 @@ TEST(ListDialogTest, ExcludedSearchFoldersHintPointsToTheResultsExclusion) {
     EXPECT_EQ(frame.txtExcludedSearchDirs->toolTip(),
               "Normally it is recommended that you let Ortolane find as much source code as possible.\n"
               "Instead use \"Exclude results from these folders..\" to limit report size.");
+}
+
+// Enter in the edit box adds the typed item and keeps the dialog open; with
+// the box empty it is OK, and the list comes back with the item.
+TEST(ListDialogTest, EnterInTheEditBoxAddsTheItem) {
+    App();
+    for (const bool check : {false, true}) {
+        TSelectDialog dialog(nullptr, "", "h", "Search folders", "", true, false, check);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.Edit()->setFocus();
+        QTest::keyClicks(dialog.Edit(), "/src/a");
+        QTest::keyClick(dialog.Edit(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << check;
+        ASSERT_EQ(dialog.List()->count(), 1) << check;
+        EXPECT_EQ(dialog.List()->item(0)->text(), "/src/a");
+        // Enter again adds nothing twice.
+        QTest::keyClick(dialog.Edit(), Qt::Key_Enter);
+        EXPECT_EQ(dialog.List()->count(), 1);
+        dialog.Edit()->clear();
+        QTest::keyClick(dialog.Edit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << check;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << check;
+        EXPECT_EQ(dialog.Items(), "/src/a") << check;
+    }
+}
+
+// With or without the browse button the list takes the dialog's width and
+// the up and down buttons keep their size.
+TEST(ListDialogTest, TheListTakesTheWidthWithoutBrowseButton) {
+    App();
+    for (const bool browse : {true, false}) {
+        for (const bool wide : {false, true}) {
+            TSelectDialog dialog(nullptr, "a;b", "h", "c", "", browse, wide, false);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            const QWidget* up = dialog.Button("Up");
+            const QWidget* down = dialog.Button("Down");
+            EXPECT_LE(up->width(), 40) << browse << wide;
+            EXPECT_EQ(up->size(), down->size()) << browse << wide;
+            EXPECT_GE(dialog.List()->width(), dialog.width() - 100) << browse << wide;
+            EXPECT_EQ(dialog.List()->width(), dialog.Edit()->width()) << browse << wide;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QFontDialog>
 #include <QLabel>
+#include <QListView>
+#include <QPrinter>
+#include <QTest>
+#include <filesystem>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <fstream>
@@ -91,6 +95,81 @@ TEST_F(MainWindowCommandsTest, ViewerFontStoresItsColourAndStyle) {
     EXPECT_NE(text.find("FontColor=" + std::to_string(10 | (20 << 8) | (30 << 16))), std::string::npos);
 }
 
+// On a fresh profile the dialog opens on the viewer's upright font, and OK
+// without a change stores no style the user did not choose.
+TEST_F(MainWindowCommandsTest, ViewerFontUnchangedKeepsTheUprightStyle) {
+    const QFont before = Window->ReportViewer()->font();
+    ASSERT_FALSE(before.italic());
+    QTimer pick;
+    bool seen = false;
+    QFont offered;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TFontColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen = true;
+        offered = dialog->SelectedFont();
+        dialog->accept();
+    });
+    pick.start(5);
+    Window->Action("acOptionsViewerFont")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(offered.italic()) << offered.toString().toStdString();
+    EXPECT_EQ(offered.bold(), before.bold());
+    const TQsAppOptions& o = Window->AppHandler().Options();
+    EXPECT_FALSE(o.FontItalic);
+    EXPECT_FALSE(o.FontBold);
+    EXPECT_FALSE(Window->ReportViewer()->font().italic());
+}
+
+// Esc and Enter inside the embedded font chooser end the whole dialog (as
+// Cancel and OK) and never hide the chooser inside it.
+TEST_F(MainWindowCommandsTest, KeysInTheFontChooserEndTheDialog) {
+    const struct {
+        Qt::Key Key;
+        int ListIndex;  // the chooser's list that has the focus: 0 family, 1 style
+        QDialog::DialogCode Result;
+    } cases[] = {{Qt::Key_Escape, 0, QDialog::Rejected},
+                 {Qt::Key_Escape, 1, QDialog::Rejected},
+                 {Qt::Key_Return, 0, QDialog::Accepted},
+                 {Qt::Key_Enter, 1, QDialog::Accepted}};
+    for (const auto& c : cases) {
+        TFontColorDialog dialog(Window.get(), Window->ReportViewer()->font(), Qt::black);
+        dialog.show();
+        const QList<QListView*> lists = dialog.FontPart->findChildren<QListView*>();
+        ASSERT_GE(lists.size(), 2);
+        QListView* list = lists[c.ListIndex];
+        list->setFocus();
+        QTest::keyClick(list, c.Key);
+        EXPECT_FALSE(dialog.isVisible()) << c.Key;
+        EXPECT_EQ(dialog.result(), c.Result) << c.Key;
+        EXPECT_FALSE(dialog.FontPart->isHidden()) << c.Key;
+    }
+}
+
+// Print asks for the printer and prints the report shown in the viewer.
+TEST_F(MainWindowCommandsTest, PrintPrintsTheShownReport) {
+    const std::string out = Home.Root + "/out";
+    std::filesystem::create_directories(out + "/p");
+    std::ofstream(out + "/p/_Status.txt") << "Status Report\nline two\n";
+    std::ofstream(Home.Root + "/p.orp") << "[General]\nOutputRootDir=" << out << "\n[Project]\nPath=Main.pas\n";
+    Window->AppHandler().OpenProject(Home.Root + "/p.orp");
+    Window->LoadStatusReport();
+    Window->UpdateActions();
+    ASSERT_TRUE(Window->Action("acFilePrint")->isEnabled());
+    {
+        TModalCloser closer;
+        Window->Action("acFilePrint")->trigger();
+        EXPECT_EQ(closer.Dialogs, QStringList{"QPrintDialog"});
+    }
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = Home.Root + "/report.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    Window->PrintReport(printer);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
 TEST(FontStyleTest, FlagsAndStylesConvertBothWays) {
     for (unsigned bits = 0; bits < 16; ++bits) {
         const bool bold = bits & 1, italic = bits & 2, strike = bits & 4, under = bits & 8;
@@ -129,6 +208,37 @@ TEST(AboutBoxTest, ShowsNameVersionCopyrightPictureAndLinks) {
     for (const QLabel* l : box.findChildren<QLabel*>()) labels << l->text();
     EXPECT_TRUE(labels.contains("Visit Virelan on the Internet:"));
     EXPECT_TRUE(labels.contains("Send a mail to Virelan:"));
+}
+
+// The window carries the program's own icon, not the platform's generic one.
+TEST_F(MainWindowCommandsTest, TheWindowHasTheProgramsIcon) {
+    const QIcon icon = Window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.availableSizes().isEmpty());
+    const QImage shown = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(shown.pixelColor(32, 4).blue() > shown.pixelColor(32, 4).red(), true);  // the blue tile
+}
+
+// A link whose address is not set is hidden with its line above it.
+TEST(AboutBoxTest, UnsetLinksAreHidden) {
+    App();
+    const struct {
+        const char* Web;
+        const char* Mail;
+    } cases[] = {{"", ""}, {"https://example.invalid", ""}, {"", "mail@example.invalid"}};
+    for (const auto& c : cases) {
+        TAppAboutBox box(nullptr, "(c)", "ORL", "1", c.Web, c.Mail);
+        box.show();
+        QStringList shown;
+        for (const QLabel* l : box.findChildren<QLabel*>())
+            if (l->isVisible()) shown << l->text();
+        const bool web = *c.Web, mail = *c.Mail;
+        EXPECT_EQ(box.LblWebLink->isVisible(), web) << c.Web;
+        EXPECT_EQ(shown.contains("Visit Virelan on the Internet:"), web) << c.Web;
+        EXPECT_EQ(box.LblMailLink->isVisible(), mail) << c.Mail;
+        EXPECT_EQ(shown.contains("Send a mail to Virelan:"), mail) << c.Mail;
+        EXPECT_TRUE(box.lblVer->isVisible());
+    }
 }
 
 }  // namespace

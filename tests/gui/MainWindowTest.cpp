@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -127,6 +129,36 @@ TEST_F(MainWindowTest, ReopenListKeepsTenMostRecentFirst) {
 }
 
 // The list comes back from the settings in the same order.
+// Pointing at the Reopen submenu while it is empty does not keep it from
+// showing the projects added later in the session.
+TEST_F(MainWindowTest, ReopenSubmenuShowsProjectsAddedAfterItWasEmpty) {
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    QMenu* file = Window->menuBar()->actions().front()->menu();
+    QMenu* reopen = Window->ReopenMenu();
+    // Opens File and steps into Reopen; true when Reopen then shows.
+    auto pointAtReopen = [&] {
+        file->popup(Window->mapToGlobal(QPoint(10, 10)));
+        QTest::qWait(50);
+        file->setActiveAction(reopen->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        QTest::qWait(50);
+        const bool shown = reopen->isVisible();
+        reopen->close();
+        file->close();
+        QTest::qWait(20);
+        return shown;
+    };
+    // Empty, it cannot be pointed at at all.
+    EXPECT_FALSE(reopen->menuAction()->isEnabled());
+    EXPECT_FALSE(pointAtReopen());
+    Window->AddToReopenMenu("/p/1.orp");
+    EXPECT_TRUE(reopen->menuAction()->isEnabled());
+    Window->UpdateActions();
+    EXPECT_TRUE(pointAtReopen());
+    EXPECT_TRUE(reopen->actionGeometry(Window->Action("Action1")).isValid());
+}
+
 TEST_F(MainWindowTest, ReopenListSurvivesRestart) {
     for (int i = 1; i <= 3; ++i) Window->AddToReopenMenu(QStringLiteral("/p/%1.orp").arg(i));
     Window.reset();
@@ -187,7 +219,8 @@ TEST(LineCounterTest, TextsHaveFixedWidth) {
     EXPECT_EQ(big, "2147483647 (2147483647)" + std::string(7, ' '));
     EXPECT_EQ(LineCounterStatusText(-12, 3).substr(0, 6), "12 (4)");
     EXPECT_EQ(LineCounterDoneText(3), " Done: 3 ");
-    EXPECT_EQ(LineCounterQueueText(9), "Queue: 10      ");
+    EXPECT_EQ(LineCounterQueueText(9), "Queue: 9      ");
+    EXPECT_EQ(LineCounterQueueText(0), "Queue: 0      ");  // nothing left
     char buffer[10];
     EXPECT_EQ(IntToDigits(-2147483647 - 1, buffer), 10);
     EXPECT_EQ(std::string(buffer, 10), "2147483648");

@@ -98,12 +98,20 @@ TEST(AutoRunTest, RunsAndEndsByItselfWithTheConsoleProgramsFiles) {
     EXPECT_NE(FileText(gui.Output() + "/_Status.txt").find("Processed by:             ORL version"), std::string::npos);
 }
 
-// An unattended run that fails ends with a failure code and no box.
+// An unattended run that fails ends with a failure code and no box, and
+// leaves the status report of its failure, also when the main file is
+// missing and no output folder was there before.
 TEST(AutoRunTest, FailureEndsWithoutABox) {
     TSampleHome home;
     std::ofstream(home.Project()) << "[Project]\nPath=Missing.dpr\n";
+    ASSERT_FALSE(fs::exists(home.Output()));
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
     EXPECT_NE(FileText(home.Root + "/.stdout").find("Cannot find"), std::string::npos);
+    const std::string report = FileText(home.Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Status Report"), std::string::npos);
+    const size_t error = report.find("Error:");
+    ASSERT_NE(error, std::string::npos) << report;
+    EXPECT_NE(report.find("Cannot find " + home.Root + "/sample/Missing.dpr", error), std::string::npos) << report;
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Root + "/none.orp", "/AUTO"}), 1);
 }
 
@@ -156,6 +164,13 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     window.UpdateActions();
     ASSERT_TRUE(window.Action("acBuildRun")->isEnabled());
     TModalCloser closer;
+    // While the box says "Cancelled by user", no step is shown and there is
+    // nothing to stop.
+    QStringList whileBoxUp;
+    closer.BeforeClose = [&] {
+        whileBoxUp << window.StatusPane()->Caption()
+                   << (window.Action("acBuildStop")->isEnabled() ? "Stop on" : "Stop off");
+    };
     QEventLoop loop;
     QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
     // Stop as soon as the run reports its first step.
@@ -163,6 +178,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (window.StatusPane()->Caption() != "-" && window.Action("acBuildStop")->isEnabled()) {
             window.Action("acBuildStop")->trigger();
+            EXPECT_FALSE(window.Action("acBuildStop")->isEnabled());  // asked once
             poll.stop();
         }
     });
@@ -180,6 +196,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     EXPECT_EQ(FileText(home.Output() + "/Home.htm"), "old site");
     EXPECT_EQ(FileText(home.Output() + "/Canary.txt"), "canary");
     EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
+    EXPECT_EQ(whileBoxUp, (QStringList{"-", "Stop off"}));
     EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
 }
 
@@ -204,8 +221,10 @@ TEST(RunTest, FinishedRunShowsTheReport) {
     EXPECT_TRUE(window.Action("acFilePrint")->isEnabled());
     EXPECT_TRUE(window.Action("acOpenMainDocument")->isEnabled());
 
-    // A second run counts the same lines again.
+    // A second run counts the same lines again, and can be stopped as the
+    // first could.
     window.acBuildRunExecute();
+    EXPECT_TRUE(window.Action("acBuildStop")->isEnabled());
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(window.AppHandler().LastError(), "");
@@ -311,6 +330,37 @@ TEST(RunTest, ParseReportsReachTheWindowWithEveryDelta) {
     window.SwitchCaptions(false);
     QApplication::processEvents();
     EXPECT_EQ(ProgressTotal, 0);
+}
+
+// When the desktop cannot open the main document after a run, the status
+// report shown says so; when it can, the report is left as the run wrote it.
+TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
+    for (const bool opens : {true, false}) {
+        TGuiHome settings;
+        TSampleHome home("OpenInApp=1\nAskBeforeErase=0\n");
+        setenv("HOME", home.Root.c_str(), 1);
+        TMainWindowStart start;
+        start.SettingsPath = settings.Settings();
+        TMF window(start);
+        QStringList asked;
+        window.OpenDocument = [&](const QString& path) {
+            asked << path;
+            return opens;
+        };
+        window.AppHandler().OpenProject(home.Project());
+        TModalCloser closer;
+        QEventLoop loop;
+        QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+        window.acBuildRunExecute();
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(window.AppHandler().LastError(), "");
+        ASSERT_EQ(asked.size(), 1) << opens;
+        const QString said = "Could not open " + asked[0];
+        EXPECT_EQ(window.ReportViewer()->toPlainText().contains(said), !opens) << opens;
+        EXPECT_EQ(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said), !opens);
+        EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+    }
 }
 
 // The outcome of a stopped run is known (and its report written) while the

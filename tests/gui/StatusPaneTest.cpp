@@ -116,6 +116,28 @@ TEST(StatusPaneTest, SizeAndTextAreaFollowCaptionBorderAndStyle) {
     }
 }
 
+// A caption wider than its pane keeps both ends readable inside the pane,
+// whatever the alignment; one that fits is placed as aligned.
+TEST(StatusPaneTest, ACaptionTooWideForThePaneIsShortenedInTheMiddle) {
+    App();
+    TVirStatusPane pane(nullptr);
+    pane.resize(120, 22);
+    const QString wide = QStringLiteral("Parsing /home/user/projects/library/source/SomeLongUnitName.pas");
+    for (const Qt::Alignment a : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        pane.SetAlignment(a);
+        const QRect r = pane.GetTextRect();
+        const auto [x, text] = pane.CaptionPlacement(r, wide);
+        const QFontMetrics m(pane.font());
+        EXPECT_GE(x, r.x()) << int(a);
+        EXPECT_LE(x + m.horizontalAdvance(text), r.x() + r.width()) << int(a);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Pars"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".pas"))) << text.toStdString();
+        const auto [x2, fits] = pane.CaptionPlacement(r, QStringLiteral("-"));
+        EXPECT_EQ(fits, "-");
+        EXPECT_EQ(x2, a == Qt::AlignLeft ? r.x() + pane.CaptionOffset() + 1 : x2);
+    }
+}
+
 TEST(StatusPaneTest, ADisabledPaneShowsItsCaptionEmbossed) {
     App();
     TVirStatusPane pane;

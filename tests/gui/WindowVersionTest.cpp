@@ -101,15 +101,17 @@ TEST_F(WindowVersionTest, ManualCheckSaysWhatItFound) {
     EXPECT_EQ(closer.Texts[1], "Could not get version info from " + server.Url());
 }
 
-// Without a host the check is silent, by hand as at start-up.
+// Without a host nothing is fetched: the check at start-up is silent, the
+// command says that no host is configured.
 TEST_F(WindowVersionTest, NoHostMeansNoCheck) {
     auto window = MakeWindow(QString(), true);
     TModalCloser closer;
-    window->Action("acCheckNewerVersion")->trigger();
     window->show();
     QApplication::processEvents();
     window->UpdateActions();
     EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join('|').toStdString();
+    window->Action("acCheckNewerVersion")->trigger();
+    EXPECT_EQ(closer.Texts, QStringList{"No version host is configured."});
     EXPECT_TRUE(closer.Dialogs.isEmpty());
 }
 

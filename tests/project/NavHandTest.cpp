@@ -121,6 +121,37 @@ TEST_F(NavHandTest, ErasingIsOffWhenTheOptionIsOff) {
     EXPECT_FALSE(h->OutputErased());
 }
 
+// The question before erasing is asked only when the output folder holds
+// something: not on the first run, which creates it empty.
+TEST_F(NavHandTest, TheEraseQuestionComesOnlyWithSomethingToErase) {
+    std::ofstream(Project, std::ios::app) << "[General]\nEraseExistingFiles=1\nAskBeforeErase=1\n";
+    std::vector<std::string> asked;
+    const struct {
+        bool Prepare;  // put a file into the output folder before the run
+        size_t Asked;
+    } runs[] = {{false, 0}, {false, 0}, {true, 1}};
+    for (const auto& run : runs) {
+        if (run.Prepare) {
+            fs::create_directories(Dir + "/Out/Sample");
+            std::ofstream(Dir + "/Out/Sample/Old.htm") << "x";
+        } else {
+            fs::remove_all(Dir + "/Out/Sample");
+        }
+        asked.clear();
+        auto h = Handler();
+        h->SetEraseQuestion([&asked](const std::string& dir) {
+            asked.push_back(dir);
+            return false;
+        });
+        h->PreAnalysis();
+        h->Parse();
+        h->PostAnalysis();
+        EXPECT_EQ(asked.size(), run.Asked) << run.Prepare;
+        EXPECT_FALSE(h->OutputErased());
+    }
+    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/Old.htm"));  // the answer was No
+}
+
 }  // namespace
 }  // namespace orl
 

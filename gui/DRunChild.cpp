@@ -1,0 +1,222 @@
+#include "gui/DRunChild.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "analysis/PProgress.h"
+#include "foundation/MemIniFile.h"
+#include "gui/DAppHand.h"
+#include "gui/DRunProtocol.h"
+#include "project/FolderEraser.h"
+
+namespace orl {
+
+namespace {
+
+// An old site of a few files is gone by the time the run ends; only a large
+// one is left to the eraser after it (as in the console program).
+constexpr int kOldSiteWaitMs = 100;
+constexpr int kOldSiteWaitMaxDocuments = 500;
+// Reports per parsed line and per document are gathered and written at most
+// this often: the window shows no more, and the pipe stays quiet.
+constexpr auto kReportInterval = std::chrono::milliseconds(40);
+
+void WriteAll(int Fd, const std::string& Text) {
+    const char* p = Text.data();
+    std::size_t left = Text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(Fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the window is gone: nothing to tell
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Stop, as the signal said it. The engine clears its flag when a parse
+// starts: a Stop that came before is set again at the next report.
+std::atomic<bool> StopSeen{false};
+
+extern "C" void StopRequested(int) {
+    StopSeen = true;
+    CancelRequested = true;
+}
+
+void KeepStop() {
+    if (StopSeen.load(std::memory_order_relaxed)) CancelRequested = true;
+}
+
+// The run's reports to the window. The site builder reports from several
+// threads; the latest caption and document counts and the sum of the line
+// deltas wait until the interval has passed.
+class TReporter {
+public:
+    explicit TReporter(int Fd) : FFd(Fd) {}
+
+    void Caption(const std::string& Header, const std::string& Module) {
+        KeepStop();
+        std::lock_guard lock(FLock);
+        FCaption = {Header, Module};
+        FCaptionPending = true;
+        FlushIfDue();
+    }
+    void Counter(int Current, int Delta) {
+        KeepStop();
+        std::lock_guard lock(FLock);
+        FCurrent = Current;
+        FDelta += Delta;
+        FCounterPending = true;
+        FlushIfDue();
+    }
+    void Documents(int Done, int Queued, int MsLeft) {
+        KeepStop();
+        std::lock_guard lock(FLock);
+        FDone = Done;
+        FQueued = Queued;
+        // The last estimate stands until a new one comes.
+        if (MsLeft > 0) FMsLeft = MsLeft;
+        FDocsPending = true;
+        FlushIfDue();
+    }
+    // Everything waiting, then Line.
+    void Send(const std::string& Line) {
+        std::lock_guard lock(FLock);
+        Flush();
+        WriteAll(FFd, Line);
+    }
+
+private:
+    void FlushIfDue() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - FLast < kReportInterval) return;
+        Flush();
+    }
+    void Flush() {
+        FLast = std::chrono::steady_clock::now();
+        std::string out;
+        if (FCounterPending) out += RunLine('N', {std::to_string(FCurrent), std::to_string(FDelta)});
+        if (FCaptionPending) out += RunLine('C', {FCaption.first, FCaption.second});
+        if (FDocsPending)
+            out += RunLine('D', {std::to_string(FDone), std::to_string(FQueued), std::to_string(FMsLeft)});
+        FCounterPending = FCaptionPending = FDocsPending = false;
+        FDelta = 0;
+        FMsLeft = -1;
+        if (!out.empty()) WriteAll(FFd, out);
+    }
+
+    int FFd;
+    std::mutex FLock;
+    std::chrono::steady_clock::time_point FLast{};
+    std::pair<std::string, std::string> FCaption;
+    bool FCaptionPending = false, FCounterPending = false, FDocsPending = false;
+    int FCurrent = 0, FDelta = 0, FDone = 0, FQueued = 0, FMsLeft = -1;
+};
+
+
+// One answer line ("Y" or "N") from the window; No when it is gone.
+bool ReadAnswer(int Fd) {
+    std::string line;
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(Fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (c == '\n') break;
+        line += c;
+    }
+    return line == "Y";
+}
+
+}  // namespace
+
+bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args) {
+    if (Argc != 7 || std::string(Argv[1]) != RunChildSwitch) return false;
+    Args.SettingsPath = Argv[2];
+    Args.ProjectPath = Argv[3];
+    Args.OptionsPath = Argv[4];
+    Args.ChmCompilerPath = Argv[5];
+    Args.AskBeforeErase = std::string(Argv[6]) == "1";
+    return true;
+}
+
+std::vector<std::string> RunChildArguments(const TRunChildArgs& Args) {
+    return {RunChildSwitch,   Args.SettingsPath,        Args.ProjectPath,
+            Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
+}
+
+int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
+    // Stop: the flag is a lock-free atomic, safe to set from the handler; a
+    // read of the answer goes on after it.
+    struct sigaction stop {};
+    stop.sa_handler = &StopRequested;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGUSR1, &stop, nullptr);
+    // From now on a Stop is heard (before, the signal would end the process).
+    WriteAll(OutFd, RunLine('P', {}));
+
+    // Forked first, while this process is small and has one thread.
+    TFolderEraserProcess eraser;
+    auto reporter = std::make_shared<TReporter>(OutFd);
+    TQsAppHandler app([reporter](const std::string& h, const std::string& m) { reporter->Caption(h, m); },
+                      [reporter](int current, int delta) { reporter->Counter(current, delta); },
+                      [reporter](int done, int queued, int ms) { reporter->Documents(done, queued, ms); },
+                      Args.SettingsPath);
+    app.WriteSettingsOnExit = false;
+    if (Args.AskBeforeErase)
+        app.EraseQuestion = [reporter, InFd](const std::string& folder) {
+            reporter->Send(RunLine('Q', {folder}));
+            return ReadAnswer(InFd);
+        };
+    app.OldSiteHandOver = eraser.HandOver();
+    app.SwitchCaptions = [reporter](bool docWriting) { reporter->Send(RunLine('S', {docWriting ? "1" : "0"})); };
+    std::string error;
+    bool reported = false;
+    app.RunResultReady = [&] {
+        reported = true;
+        reporter->Send(RunLine('R', {app.LastError()}));
+    };
+    try {
+        if (Args.ProjectPath.empty())
+            app.NewProject();
+        else
+            app.OpenProject(Args.ProjectPath);
+        // The options as the window has them, saved or not.
+        const TMemIniFile options(Args.OptionsPath);
+        TQsProjectHandler& project = *app.ProjectHandler();
+        project.OptionsHandler().ReadOptions(options);
+        project.SetChmCompilerPath(Args.ChmCompilerPath);
+        // The window saves the project; nothing here writes it.
+        app.Options().AutoSave = false;
+        // This process has one thread: the documents are made by worker
+        // processes, one per core, and the run's memory goes with the process.
+        project.SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
+        project.SetLeaveRunToExit(true);
+        // The tables of which element is named on which line serve readers
+        // of the model after the run; here nothing reads it but the site
+        // writer, and it goes with the process.
+        project.SetKeepSourceReferences(false);
+        app.BuildProject();
+        if (project.NumDocuments() <= kOldSiteWaitMaxDocuments) eraser.WaitErased(kOldSiteWaitMs);
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Unknown error";
+    }
+    if (!reported) reporter->Send(RunLine('R', {error.empty() ? std::string("Unknown error") : error}));
+    std::fflush(nullptr);
+    // The model and the site's parts are left to the process's end.
+    std::_Exit(0);
+}
+
+}  // namespace orl

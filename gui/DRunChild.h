@@ -1,0 +1,33 @@
+#pragma once
+// The run of a project in a process of its own, started by the window: a
+// fresh process of one thread, so that, like the console program, it makes
+// the documents in worker processes and uses the heap without contention,
+// and ends without freeing the run's model. It reports progress, the erase
+// question and the outcome to the window (DRunProtocol.h) and stops at
+// SIGUSR1 as at Stop.
+
+#include <string>
+#include <vector>
+
+namespace orl {
+
+struct TRunChildArgs {
+    std::string SettingsPath;     // the window's orl.ini
+    std::string ProjectPath;      // empty for a project never saved
+    std::string OptionsPath;      // the project's options as the window has them
+    std::string ChmCompilerPath;
+    bool AskBeforeErase = false;  // the window asks (not under /AUTO)
+};
+
+// The first argument of the program that makes it a run process.
+inline constexpr const char* RunChildSwitch = "--run-for-window";
+
+// The arguments after the switch; false when they do not fit.
+bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args);
+std::vector<std::string> RunChildArguments(const TRunChildArgs& Args);
+
+// Runs the project, writing to OutFd and reading answers from InFd; the exit
+// code is 0 once the outcome was reported (whatever it was).
+int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd);
+
+}  // namespace orl

@@ -1,0 +1,217 @@
+// The window's runs made by a process of their own (the built ORL started
+// again): the lines between them, the outcome, Stop, the erase question, the
+// options the window has unsaved, and a process that ends without a word.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/PManager.h"
+#include "analysis/PProgress.h"
+#include "gui/DMainFrm.h"
+#include "gui/DRunProtocol.h"
+#include "gui/GStatusPane.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSample = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
+
+std::string Text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(RunProtocolTest, AnyTextPassesAndBrokenLinesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"Parsing ", "Unit1.pas"},
+        {"a\tb", "c\nd", "e\\f", "\\t", "g\r\nh"},
+        {"Cannot find C:\\Src\\Main.dpr", "", "\xc3\xa4\xe2\x82\xac"},
+    };
+    for (const auto& fields : cases) {
+        const std::string line = RunLine('C', fields);
+        ASSERT_EQ(line.back(), '\n');
+        EXPECT_EQ(line.find('\n'), line.size() - 1);  // one line, whatever the fields hold
+        char kind = 0;
+        std::vector<std::string> back;
+        ASSERT_TRUE(ParseRunLine(line.substr(0, line.size() - 1), kind, back));
+        EXPECT_EQ(kind, 'C');
+        EXPECT_EQ(back, fields);
+    }
+    char kind = 0;
+    std::vector<std::string> back;
+    EXPECT_FALSE(ParseRunLine("", kind, back));
+    EXPECT_FALSE(ParseRunLine("Cjunk", kind, back));
+}
+
+// A copy of the sample project in a home folder of its own, and a window
+// whose runs are made by the built program.
+class RunProcessTest : public ::testing::Test {
+protected:
+    explicit RunProcessTest(const std::string& GeneralKeys = "OpenInApp=0\nAskBeforeErase=0\n") {
+        fs::copy(kSample, Home.Root + "/sample", fs::copy_options::recursive);
+        std::string text = Text(Project());
+        text.replace(text.find("[General]\n"), 10, "[General]\n" + GeneralKeys);
+        std::ofstream(Project(), std::ios::binary) << text;
+        Start.SettingsPath = Home.Settings();
+        Start.RunProgram = QStringLiteral(ORTOLANE_ORL);
+    }
+    std::string Project() const { return Home.Root + "/sample/SampleApp.orp"; }
+    std::string Output() const { return Home.Root + "/Documents/Ortolane/Projects/Output/SampleApp"; }
+    void Open(TMF& Window) {
+        Window.AppHandler().OpenProject(Project());
+        Window.UpdateActions();
+    }
+    static void RunToEnd(TMF& Window) {
+        QEventLoop loop;
+        QObject::connect(&Window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+        Window.Action("acBuildRun")->trigger();
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_FALSE(Window.Building());
+    }
+
+    TGuiHome Home;
+    TMainWindowStart Start;
+};
+
+TEST_F(RunProcessTest, ARunReportsItsProgressAndOutcome) {
+    TMF window(Start);
+    Open(window);
+    // The window's options, changed and not saved, are the run's.
+    window.AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description = "Changed in the window";
+    window.AppHandler().Options().AutoSave = false;
+    QStringList captions;
+    // The run's model lives in the run's process, never in the window's:
+    // the window has nothing of it to give back afterwards.
+    bool modelInWindow = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window.AppHandler().ProjectHandler()->CodeHandler() != nullptr) modelInWindow = true;
+        const QString c = window.StatusPane()->Caption();
+        if (captions.isEmpty() || captions.back() != c) captions << c;
+    });
+    watch.start(1);
+    TModalCloser closer;
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+    const std::string report = Text(Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Changed in the window"), std::string::npos);
+    EXPECT_NE(report.find("239 lines in"), std::string::npos);
+    EXPECT_EQ(Text(Project()).find("Changed in the window"), std::string::npos);  // not saved by the run
+    EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("Status Report"));
+    EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+    EXPECT_EQ(window.StatusPane()->Caption(), "-");
+    EXPECT_GT(captions.size(), 1) << captions.join('|').toStdString();
+    EXPECT_FALSE(modelInWindow);
+    EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
+    EXPECT_FALSE(window.Action("acBuildStop")->isEnabled());
+}
+
+class RunProcessEraseTest : public RunProcessTest {
+protected:
+    RunProcessEraseTest() : RunProcessTest("OpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n") {}
+};
+
+// The run's process asks the window, which asks the user; No keeps the files.
+TEST_F(RunProcessEraseTest, TheEraseQuestionIsTheWindows) {
+    fs::create_directories(Output());
+    std::ofstream(Output() + "/old.txt") << "old";
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;  // answers No
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    ASSERT_EQ(closer.Texts.size(), 1) << closer.Texts.join(';').toStdString();
+    EXPECT_EQ(closer.Texts[0].toStdString(), "Delete *ALL* files (recursively) in " + Output() + "?");
+    EXPECT_TRUE(fs::exists(Output() + "/old.txt"));
+    EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+}
+
+TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
+    // A unit long enough that the parse still runs when Stop comes.
+    {
+        std::ofstream bulk(Home.Root + "/sample/Bulk.pas", std::ios::binary);
+        bulk << "unit Bulk;\ninterface\n";
+        for (int i = 0; i < 200000; ++i) bulk << "procedure P" << i << ";\n";
+        bulk << "implementation\n";
+        for (int i = 0; i < 200000; ++i) bulk << "procedure P" << i << "; begin end;\n";
+        bulk << "end.\n";
+        std::string main = Text(Home.Root + "/sample/SampleApp.dpr");
+        main.replace(main.find("uses\n"), 5, "uses\n  Bulk,\n");
+        std::ofstream(Home.Root + "/sample/SampleApp.dpr", std::ios::binary) << main;
+    }
+    fs::create_directories(Output());
+    std::ofstream(Output() + "/Home.htm") << "old site";
+    TMF window(Start);
+    Open(window);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (window.StatusPane()->Caption() != "-" && window.Action("acBuildStop")->isEnabled()) {
+            window.Action("acBuildStop")->trigger();
+            poll.stop();
+        }
+    });
+    poll.start(0);
+    TModalCloser closer;
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
+    EXPECT_NE(Text(Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    EXPECT_EQ(Text(Output() + "/Home.htm"), "old site");
+    EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
+}
+
+// Stop pressed the moment the run starts, before its process could take
+// the signal: the run still ends as cancelled.
+TEST_F(RunProcessTest, StopAtOnceIsCancelledToo) {
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window.Action("acBuildRun")->trigger();
+    window.Action("acBuildStop")->trigger();
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window.Building());
+    EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
+}
+
+// A process that ends without telling its outcome, or never starts: the
+// window says so and writes the status report of that failure.
+TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
+    const std::pair<QString, std::string> cases[] = {
+        {QStringLiteral("/bin/false"), "ended with exit code 1"},
+        {QString::fromStdString(Home.Root + "/no-such-program"), "could not be started"},
+    };
+    for (const auto& [program, how] : cases) {
+        const std::string said = "The run's process " + how;
+        Start.RunProgram = program;
+        TMF window(Start);
+        Open(window);
+        TModalCloser closer;
+        RunToEnd(window);
+        EXPECT_EQ(window.AppHandler().LastError().rfind(said, 0), 0u) << window.AppHandler().LastError();
+        // (The report wraps the message at 60 characters.)
+        EXPECT_NE(Text(Output() + "/_Status.txt").find(how), std::string::npos) << how;
+        EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
+        EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
