@@ -131,6 +131,7 @@ protected:
 TEST_F(RunProcessEraseTest, TheEraseQuestionIsTheWindows) {
     fs::create_directories(Output());
     std::ofstream(Output() + "/old.txt") << "old";
+    std::ofstream(Output() + "/_Ortolane.site") << "Ortolane site 1\nMade by Ortolane\nold.txt\n";
     TMF window(Start);
     Open(window);
     TModalCloser closer;  // answers No
@@ -157,6 +158,7 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
     }
     fs::create_directories(Output());
     std::ofstream(Output() + "/Home.htm") << "old site";
+    std::ofstream(Output() + "/_Ortolane.site") << "Ortolane site 1\nMade by Ortolane\nHome.htm\n";
     TMF window(Start);
     Open(window);
     QTimer poll;

@@ -134,6 +134,7 @@ TEST_F(NavHandTest, TheEraseQuestionComesOnlyWithSomethingToErase) {
         if (run.Prepare) {
             fs::create_directories(Dir + "/Out/Sample");
             std::ofstream(Dir + "/Out/Sample/Old.htm") << "x";
+            std::ofstream(Dir + "/Out/Sample/_Ortolane.site") << "Ortolane site 1\nMade by Ortolane\nOld.htm\n";
         } else {
             fs::remove_all(Dir + "/Out/Sample");
         }
