@@ -1,6 +1,7 @@
 #include "project/SiteMark.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,6 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarkHeader = "Ortolane site 1";
+// A path of the system's longest, every byte escaped.
+constexpr size_t kMaxMarkLine = 3 * PATH_MAX;
 
 std::string Escape(const std::string& Path) {
     std::string out;
@@ -70,7 +74,8 @@ std::vector<std::string> SafeParts(const std::string& Path) {
         size_t slash = Path.find('/', start);
         if (slash == std::string::npos || slash > end) slash = end;
         const std::string part = Path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return {};
+        // A NUL ends the name the system is given: "..\0x" is "..".
+        if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string::npos) return {};
         parts.push_back(part);
         start = slash + 1;
         if (slash == end) break;
@@ -158,23 +163,42 @@ void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, 
 
 }  // namespace
 
-TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths) {
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why) {
     Paths.clear();
+    const auto damaged = [Why](const char* Reason) {
+        if (Why != nullptr) *Why = Reason;
+        return TSiteMarkState::Damaged;
+    };
     const std::string path = (fs::path(Folder) / kSiteMarkName).string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a FIFO of that name would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return TSiteMarkState::None;
-        return TSiteMarkState::Damaged;  // a link of that name, or unreadable
+        return damaged(errno == ELOOP ? "is a symbolic link" : "cannot be read");
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return damaged("is not a plain file");
+    }
+    if (st.st_size > static_cast<off_t>(kMaxSiteMarkBytes)) {
+        ::close(fd);
+        return damaged("is too large for a mark this program wrote");
+    }
+    // Read no further than a mark can be, should the file grow meanwhile.
     std::string text;
     char buffer[65536];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return TSiteMarkState::Damaged;
+            return damaged("cannot be read");
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxSiteMarkBytes) {
+            ::close(fd);
+            return damaged("is too large for a mark this program wrote");
+        }
     }
     ::close(fd);
     size_t start = 0;
@@ -182,18 +206,19 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(start, end - start);
+        const std::string_view item(text.data() + start, end - start);
         start = end + 1;
         ++line;
         if (line == 1) {
-            if (item != kMarkHeader) return TSiteMarkState::Damaged;
+            if (item != kMarkHeader) return damaged("is not a mark this program wrote");
             continue;
         }
-        if (line == 2 || item.empty()) continue;  // the program that made it
-        const std::string rel = Unescape(item);
+        // The program that made it; and no path of a file is that long.
+        if (line == 2 || item.empty() || item.size() > kMaxMarkLine) continue;
+        const std::string rel = Unescape(std::string(item));
         if (!SafeParts(rel).empty() && rel != kSiteMarkName) Paths.insert(rel);
     }
-    return line >= 1 ? TSiteMarkState::Valid : TSiteMarkState::Damaged;
+    return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");
 }
 
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
@@ -209,11 +234,13 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
     if (!fs::exists(status)) return {};
     if (!fs::is_directory(status)) return "it is not a folder";
     TSitePaths paths;
-    switch (ReadSiteMark(Folder, paths)) {
+    std::string damage;
+    switch (ReadSiteMark(Folder, paths, &damage)) {
         case TSiteMarkState::Valid: return {};
         case TSiteMarkState::Damaged:
-            return std::string("its ") + kSiteMarkName +
-                   " is not a mark this program wrote, so the files in it may not be this program's";
+            return std::string("its ") + kSiteMarkName + " " + damage +
+                   (damage == "is not a mark this program wrote" ? "" : ": it is not a mark this program wrote") +
+                   ", so the files in it may not be this program's";
         case TSiteMarkState::None: break;
     }
     fs::directory_iterator it(Folder, ec);

@@ -6,6 +6,7 @@
 // someone else's (the desktop, sources, a site of an earlier version) is
 // never taken for a site. Every path here is a native path.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,9 +22,15 @@ using TSitePaths = std::set<std::string>;
 
 enum class TSiteMarkState { None, Valid, Damaged };
 
+// The largest mark read: a site of a million files has one of some ten
+// megabytes, and a forged one must not take the memory or the time of a run.
+inline constexpr size_t kMaxSiteMarkBytes = 32u << 20;
+
 // Reads the mark of Folder into Paths (only paths that stay inside the
-// folder are taken).
-TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths);
+// folder are taken). A mark that is no plain file (a link, a FIFO, a
+// folder), or larger than kMaxSiteMarkBytes, is Damaged, and Why, when
+// given, then says what it is ("is a symbolic link").
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why = nullptr);
 // Writes the mark of Folder, replacing the last one in one step (never
 // through a link). Raises EFileError.
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths);

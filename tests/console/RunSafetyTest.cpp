@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 
@@ -623,6 +624,60 @@ TEST_F(RunSafetyTest, SymbolicLinksAreNotFollowedOutOfTheirFolders) {
     EXPECT_NE(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "is a symbolic link")) << r.Output;
     EXPECT_EQ(Snapshot(Home.Root + "/Target"), before);
+}
+
+// A mark forged or damaged by hand: its entries never reach out of the
+// site, and a mark that is no plain file, or too large for one this program
+// writes, refuses the folder at once (not waited for, not read whole).
+TEST_F(RunSafetyTest, AForgedOrDamagedMarkErasesNothingOutsideTheSite) {
+    using namespace std::string_literals;
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    const std::string mark = site + "/_Ortolane.site";
+    const auto forge = [&](const std::string& Entries) {
+        std::ofstream(mark, std::ios::app | std::ios::binary) << Entries;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Damage;
+        int ExitCode;
+        const char* Says;  // what the refusal says
+    } cases[] = {
+        {"entries leaving the folder",
+         [&] { forge("../Victim.txt\n" + Home.Root + "/Victim.txt\n%2E%2E/Victim.txt\nsub/../../Victim.txt\n"); }, 0,
+         ""},
+        {"entries with a NUL", [&] { forge("..\0/..\0/Victim.txt\n..\0x/..\0/Victim.txt\n"s); }, 0, ""},
+        {"a FIFO", [&] {
+             fs::remove(mark);
+             ASSERT_EQ(::mkfifo(mark.c_str(), 0600), 0);
+         }, 99,
+         "is not a plain file"},
+        {"a folder", [&] {
+             fs::remove(mark);
+             fs::create_directory(mark);
+         }, 99, "is not a plain file"},
+        {"a link to a mark", [&] {
+             MarkAsSite(Home.Root + "/Other", {"Victim.txt"});
+             fs::remove(mark);
+             fs::create_symlink(Home.Root + "/Other/_Ortolane.site", mark);
+         }, 99, "is a symbolic link"},
+        {"a huge mark", [&] { fs::resize_file(mark, 16ull << 30); }, 99, "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(root);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(Home.Root + "/Victim.txt", "victim");
+        WriteText(Home.Root + "/Other/Victim.txt", "victim");
+        c.Damage();
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Says)) << r.Output;
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Victim.txt"), "victim");
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Other/Victim.txt"), "victim");
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
 }
 
 // With erasing off the run writes into its folder as it is; a link there

@@ -2,10 +2,15 @@
 // link, and what a user added to a site goes back into the new one.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
@@ -59,6 +64,82 @@ TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
               "Ortolane site 1\nMade by Ortolane\n../outside.txt\n/etc/passwd\nsub/../../x\n./a\nok.htm\n");
     ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
     EXPECT_EQ(read, TSitePaths{"ok.htm"});
+}
+
+// A NUL ends the name the system is given, so a part "..\0x" is "..": such
+// an entry reached out of the folder, the erase following it.
+TEST_F(SiteMarkTest, EntriesWithANulNeitherAreReadNorReachOutOfTheFolder) {
+    const std::string site = Dir / "out/site";
+    Dir.Write("victim.txt", "victim");
+    Dir.Write("out/site/sub/page.htm", "page");
+    fs::create_directories(Dir / "out/site/..x");
+    using namespace std::string_literals;
+    for (const std::string& entry : {"..\0/..\0/victim.txt"s, "..\0x/..\0y/victim.txt"s,
+                                     "sub/..\0/..\0/..\0/victim.txt"s, "..x/..\0/..\0/..\0/victim.txt"s}) {
+        SCOPED_TRACE(entry.size());
+        Dir.Write("out/site/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\n" + entry + "\nsub/page.htm\n");
+        TSitePaths read;
+        ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+        EXPECT_EQ(read, TSitePaths{"sub/page.htm"});
+        EXPECT_EQ(EraseMarkedFiles(site), "");
+        EXPECT_EQ(TempFolder::Read(Dir / "victim.txt"), "victim");
+        Dir.Write("out/site/sub/page.htm", "page");
+    }
+}
+
+// A mark that is no plain file, or is larger than any this program writes,
+// is damaged at once: not waited for, not read whole.
+TEST_F(SiteMarkTest, AMarkThatIsNoPlainFileOrTooLargeIsDamagedAtOnce) {
+    Dir.Write("elsewhere/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nHome.htm\n");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& Mark)> Make;
+        const char* Why;
+    } cases[] = {
+        {"link", [&](const std::string& m) { fs::create_symlink(Dir / "elsewhere/_Ortolane.site", m); },
+         "is a symbolic link"},
+        {"fifo", [](const std::string& m) { ASSERT_EQ(::mkfifo(m.c_str(), 0600), 0); }, "is not a plain file"},
+        {"folder", [](const std::string& m) { fs::create_directories(m + "/x"); }, "is not a plain file"},
+        {"huge", [](const std::string& m) {
+             std::ofstream(m) << "Ortolane site 1\nMade by Ortolane\nHome.htm\n";
+             fs::resize_file(m, 64ull << 30);  // sparse: no disk taken
+         }, "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string site = Dir / c.Name;
+        fs::create_directories(site);
+        c.Make(site + "/_Ortolane.site");
+        const std::string mark = site + "/_Ortolane.site";
+        auto read = std::async(std::launch::async, [&site] {
+            TSitePaths paths;
+            std::string why;
+            const TSiteMarkState state = ReadSiteMark(site, paths, &why);
+            return std::make_pair(state, why);
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a reader stuck on the FIFO go, so that the test ends.
+            const int fd = ::open(mark.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "the mark was waited for";
+        }
+        const auto [state, why] = read.get();
+        EXPECT_EQ(state, TSiteMarkState::Damaged);
+        EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+        EXPECT_NE(WhyNotASiteFolder(site).find("is not a mark this program wrote"), std::string::npos);
+        EXPECT_EQ(EraseMarkedFiles(site), "");
+    }
+    EXPECT_TRUE(fs::exists(Dir / "elsewhere/_Ortolane.site"));
+    EXPECT_TRUE(fs::exists(Dir / "folder/_Ortolane.site/x"));
+}
+
+TEST_F(SiteMarkTest, AnOverLongLineIsNoEntryAndTheRestStays) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/_Ortolane.site",
+              "Ortolane site 1\nMade by Ortolane\n" + std::string(1 << 20, 'a') + "\nHome.htm\n");
+    TSitePaths read;
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, TSitePaths{"Home.htm"});
 }
 
 TEST_F(SiteMarkTest, OnlyWhatTheMarkListsIsErasedAndNoLinkIsFollowed) {
