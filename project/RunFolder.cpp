@@ -189,6 +189,11 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         const std::error_code e(errno, std::generic_category());
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
+    if (!MarkAsBuilding(pattern)) {
+        const std::error_code e(errno, std::generic_category());
+        RemoveStagingFolder(pattern);
+        throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
+    }
     return pattern;
 }
 

@@ -143,7 +143,7 @@ void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, 
     for (const fs::path& entry : entries) {
         const std::string name = entry.filename().string();
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
-        if (rel == kSiteMarkName || Listed.count(rel)) continue;
+        if (rel == kSiteMarkName || rel == kBuildingMarkName || Listed.count(rel)) continue;
         bool holdsListed = false;
         for (auto it = Listed.lower_bound(rel + "/");
              !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
@@ -221,6 +221,15 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::s
     return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");
 }
 
+bool MarkAsBuilding(const std::string& Folder) {
+    const std::string path = (fs::path(Folder) / kBuildingMarkName).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const char text[] = "A site is being built here by Ortolane (ORLCMD or ORL).\n";
+    const bool written = ::write(fd, text, sizeof text - 1) == static_cast<ssize_t>(sizeof text - 1);
+    return ::close(fd) == 0 && written;
+}
+
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
     std::string text = std::string(kMarkHeader) +
                        "\nMade by Ortolane (ORLCMD or ORL): its runs erase the files listed below, and nothing else.\n";
@@ -265,7 +274,7 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
         const std::string& full = it->path().native();
         if (full.size() <= prefix) continue;
         std::string rel = full.substr(prefix);
-        if (it.depth() == 0 && (rel == kSiteMarkName || IsStagingName(rel))) {
+        if (it.depth() == 0 && (rel == kSiteMarkName || rel == kBuildingMarkName || IsStagingName(rel))) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
@@ -378,12 +387,19 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(Folder, ec))) return {};
+    if (!IsStagingName(Basename(Folder))) return Folder + " is left as it is: it is not a folder this program made\n";
+    struct stat building {};
+    if (::lstat((fs::path(Folder) / kBuildingMarkName).c_str(), &building) == 0 && S_ISREG(building.st_mode)) {
+        // A site that a run was building: all of it is the run's own.
+        RemoveStagingFolder(Folder);
+        return {};
+    }
     TSitePaths paths;
     const TSiteMarkState state = ReadSiteMark(Folder, paths);
     if (state == TSiteMarkState::None) {
-        // A site that a run was building: all of it is the run's own.
-        if (IsStagingName(Basename(Folder))) RemoveStagingFolder(Folder);
-        return {};
+        // Only its name is a staging folder's: someone else's, unless empty.
+        if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return {};
+        return Folder + " is left as it is: it is not a folder this program made\n";
     }
     if (state == TSiteMarkState::Damaged) return Folder + " is left as it is: its mark cannot be read\n";
     std::string report = EraseMarkedFiles(Folder);

@@ -17,6 +17,13 @@ namespace orl {
 
 inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 
+// The file in a folder that a run is building a new site in: only such a
+// folder is erased whole after a kill, never one that merely has the name
+// of one.
+inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
+// Puts that file into Folder; false when it cannot.
+bool MarkAsBuilding(const std::string& Folder);
+
 // Relative paths with "/" between the parts; a folder's ends with "/".
 using TSitePaths = std::set<std::string>;
 
@@ -65,7 +72,8 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 // An old site that a new one replaced, Folder (in the output root or in
 // the output folder OutputDir), is erased as its mark lists; what it holds
 // besides (files a user added to the site) goes back into OutputDir. A
-// folder that a run was building (no mark) is erased whole. Whatever
+// folder that a run was building (MarkAsBuilding) is erased whole; one
+// with neither mark is left as it is (only removed when empty). Whatever
 // cannot be erased stays, with its mark, for the next run to try again;
 // what cannot go back (the new site has that name) stays in a folder
 // "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for

@@ -432,6 +432,26 @@ TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
     EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");  // not the program's: kept
 }
 
+// A folder that only has the name of one a run builds in, beside the site
+// or in it, is someone else's: the next run leaves it as it is.
+TEST_F(RunSafetyTest, AFolderNamedLikeALeftoverButNotARunsStays) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(root + "/.Run.new-abc123/Precious.txt", "mine");
+    WriteText(site + "/.Run.new-xyz789/Precious.txt", "mine");
+    for (const char* erase : {"1", "0"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, root + "/.Run.new-abc123 is left as it is")) << r.Output;
+        EXPECT_EQ(ReadFileBytes(root + "/.Run.new-abc123/Precious.txt"), "mine");
+        EXPECT_EQ(ReadFileBytes(site + "/.Run.new-xyz789/Precious.txt"), "mine");
+    }
+}
+
 // An output folder where a file system is mounted: the new site is built
 // inside it (no rename reaches the folder itself), never copied over the
 // old one, so a file system too full for the new site keeps the old.

@@ -231,10 +231,29 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-ghijkl"));
     EXPECT_EQ(TempFolder::Read(out + "/Extra.htm"), "new");
 
-    // A folder a run was building has no mark and is the run's alone.
+    // A folder a run was building is the run's alone.
     Dir.Write(".Run.new-mnopqr/half.htm", "half");
+    ASSERT_TRUE(MarkAsBuilding(Dir / ".Run.new-mnopqr"));
     EXPECT_EQ(RetireOldSite(Dir / ".Run.new-mnopqr", out), "");
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-mnopqr"));
+}
+
+// Only a folder that a run made is erased: one that just has the name of a
+// folder a run builds in, or that is no staging folder at all, stays.
+TEST_F(SiteMarkTest, AFolderOnlyNamedLikeOneARunBuildsInStays) {
+    const std::string out = Dir / "Run";
+    fs::create_directories(out);
+    for (const char* name : {".Run.new-abcdef", "Run", "Mine"}) {
+        SCOPED_TRACE(name);
+        Dir.Write(std::string(name) + "/precious.txt", "mine");
+        const std::string report = RetireOldSite(Dir / name, out);
+        EXPECT_NE(report.find("left as it is"), std::string::npos) << report;
+        EXPECT_EQ(TempFolder::Read(Dir / name + "/precious.txt"), "mine");
+    }
+    // An empty one is gone: nothing of anyone's is lost.
+    fs::create_directories(Dir / ".Run.new-ghijkl");
+    EXPECT_EQ(RetireOldSite(Dir / ".Run.new-ghijkl", out), "");
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-ghijkl"));
 }
 
 }  // namespace
