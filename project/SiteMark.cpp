@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -133,10 +134,27 @@ int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) 
 
 std::string Basename(const std::string& Path) { return fs::path(Path).filename().string(); }
 
+// Rel is the file a write of the program left beside one of its own files
+// ("dir/.name.part-XXXXXX" beside "dir/name", or beside the mark) when it
+// was killed before renaming it into place: the run's own, never a user's.
+bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
+    const size_t slash = Rel.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : Rel.substr(0, slash + 1);
+    const std::string name = Rel.substr(dir.size());
+    constexpr size_t kSuffix = 6 + 6;  // ".part-" and mkstemp's six characters
+    if (name.size() < 2 + kSuffix || name.front() != '.' || name.compare(name.size() - kSuffix, 6, ".part-") != 0)
+        return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    const std::string of = name.substr(1, name.size() - 1 - kSuffix);
+    return (dir.empty() && of == kSiteMarkName) || Listed.count(dir + of) != 0;
+}
+
 // Moves what Old/Rel holds that the mark does not list into New/Rel.
 // Listed files that are still there (they could not be erased) stay, and
 // so do the folders that hold them, and what New has the name of.
-void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed) {
+void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed,
+              const TSitePaths& Made) {
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(Old / Rel, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
@@ -144,6 +162,10 @@ void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, 
         const std::string name = entry.filename().string();
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
         if (rel == kSiteMarkName || rel == kBuildingMarkName || Listed.count(rel)) continue;
+        if (IsLeftoverOfAWrite(rel, Made)) {
+            (void)::unlink(entry.c_str());
+            continue;
+        }
         bool holdsListed = false;
         for (auto it = Listed.lower_bound(rel + "/");
              !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
@@ -152,7 +174,7 @@ void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, 
         const fs::file_status there = fs::symlink_status(New / rel, ec);
         if (fs::is_directory(here) && (fs::is_directory(there) || holdsListed)) {
             if (fs::is_directory(there)) {
-                MoveBack(Old, New, rel, Listed);
+                MoveBack(Old, New, rel, Listed, Made);
                 ::rmdir(entry.c_str());
             }
             continue;
@@ -312,7 +334,8 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
         }
     }
     // With nothing before, all there is is new: no stamps needed.
-    for (const auto& [path, stamp] : ListFolder(Folder, !Before.empty())) {
+    const TFolderState now = ListFolder(Folder, !Before.empty());
+    for (const auto& [path, stamp] : now) {
         const auto before = Before.find(path);
         if (stamp.IsFolder) {
             if (before == Before.end()) kept.insert(path + "/");
@@ -321,6 +344,14 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
                    before->second.Size != stamp.Size) {
             kept.insert(path);
         }
+    }
+    // What a write of a killed run left beside a file of the site's goes.
+    if (const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); root >= 0) {
+        const TSitePaths made = kept;
+        for (const auto& [path, stamp] : now)
+            if (!stamp.IsFolder && IsLeftoverOfAWrite(path, made) && RemoveEntry(root, SafeParts(path), false) == 0)
+                kept.erase(path);
+        ::close(root);
     }
     WriteSiteMark(Folder, kept);
 }
@@ -406,7 +437,7 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     TSitePaths left;
     if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
     if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
-        MoveBack(Folder, OutputDir, std::string(), left);
+        MoveBack(Folder, OutputDir, std::string(), left, paths);
     if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
     if (!report.empty()) return report;  // left with its mark: the next run tries again
     // Only what a user added and the new site has names of is left: kept

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -449,6 +455,95 @@ TEST_F(RunSafetyTest, AFolderNamedLikeALeftoverButNotARunsStays) {
         EXPECT_TRUE(Contains(r.Output, root + "/.Run.new-abc123 is left as it is")) << r.Output;
         EXPECT_EQ(ReadFileBytes(root + "/.Run.new-abc123/Precious.txt"), "mine");
         EXPECT_EQ(ReadFileBytes(site + "/.Run.new-xyz789/Precious.txt"), "mine");
+    }
+}
+
+// A run killed while it replaced a file of the site leaves the new file
+// beside the old one under a hidden name: the next run removes it, with
+// erasing off or on, and leaves such a name beside a user's file alone.
+TEST_F(RunSafetyTest, WhatAKilledWriteLeftIsRemovedByTheNextRun) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(site + "/.Home.htm.part-Ab12Cd", "half");
+        WriteText(site + "/._Ortolane.site.part-QWErty", "half");
+        WriteText(site + "/Mine.txt", "mine");
+        WriteText(site + "/.Mine.txt.part-abcdef", "mine");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_FALSE(fs::exists(site + "/.Home.htm.part-Ab12Cd"));
+        EXPECT_FALSE(fs::exists(site + "/._Ortolane.site.part-QWErty"));
+        EXPECT_EQ(ReadFileBytes(site + "/.Mine.txt.part-abcdef"), "mine");
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
+}
+
+// Killed at any moment, a run leaves the old site or the new one whole,
+// and the next run clears up what it left, and nothing else: a kill at
+// random moments of many runs, with erasing on and off and the export kept.
+TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(site + "/Canary.txt", "canary");
+    WriteText(Home.Root + "/Beside.txt", "beside");
+    const auto names = [](const std::string& Folder) {
+        std::set<std::string> found;
+        for (const auto& [name, content] : Snapshot(Folder))
+            if (name != "Run.xml") found.insert(name);
+        return found;
+    };
+    const std::set<std::string> whole = names(site);
+    const auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(root))
+            if (Contains(e.path().filename().string(), ".new-") || Contains(e.path().filename().string(), ".kept-"))
+                found.push_back(e.path().string());
+        return found;
+    };
+    const char* options[] = {"", "EraseExistingFiles=0", "KeepXML=1"};
+    std::minstd_rand random(20261228);
+    for (int i = 0; i < 24; ++i) {
+        const std::string extra = options[i % 3];
+        SCOPED_TRACE("run " + std::to_string(i) + " " + extra);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, extra);
+        // As TConsoleHome::Run starts it, but not waited for.
+        setenv("HOME", Home.Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string orp = Home.Root + "/Run.orp";
+            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 250000));
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
+        // Written in place, a killed run's site is the old one partly
+        // rewritten; built beside it, it is one site or the other.
+        if (extra != options[1]) EXPECT_EQ(names(site), whole);
+
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        // The old site may still be being erased by the process the run left.
+        for (int wait = 0; wait < 100 && !leftovers().empty(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(leftovers(), std::vector<std::string>());
+        EXPECT_EQ(names(site), whole);
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Beside.txt"), "beside");
     }
 }
 

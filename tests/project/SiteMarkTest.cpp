@@ -198,6 +198,45 @@ TEST_F(SiteMarkTest, RecordedAreTheFilesMadeOrRewrittenAndTheNewFolders) {
     EXPECT_EQ(listed, (TSitePaths{"Mine.txt", "New.htm", "Old.htm", "img/", "img/a.png", "notes/Made.htm"}));
 }
 
+// A run killed while it replaced a file leaves the new one beside it under a
+// hidden name; the next run removes such a file only beside one the site
+// lists (or its mark), never beside a user's.
+TEST_F(SiteMarkTest, WhatAKilledWriteLeftBesideTheSitesFilesGoes) {
+    const std::string site = Dir / "site";
+    const char* ofTheRun[] = {".Home.htm.part-Ab12Cd", "sub/.x.css.part-XYZ123", "._Ortolane.site.part-QWErty",
+                              ".New.htm.part-000aaa"};
+    const char* notOfTheRun[] = {".Mine.txt.part-abcdef", ".Home.htm.part-abc", ".Home.htm.part-abc-de",
+                                 ".Gone.htm.part-abcdef", "Home.htm.part-abcdef"};
+    Dir.Write("site/Home.htm", "page");
+    Dir.Write("site/sub/x.css", "css");
+    Dir.Write("site/Mine.txt", "mine");
+    for (const char* f : ofTheRun) Dir.Write(std::string("site/") + f, "half");
+    for (const char* f : notOfTheRun) Dir.Write(std::string("site/") + f, "mine");
+    WriteSiteMark(site, {"Home.htm", "sub/", "sub/x.css"});
+    const TFolderState before = TakeFolderState(site);
+    Dir.Write("site/New.htm", "made by this run");
+    RecordSiteFiles(site, before);
+    for (const char* f : ofTheRun) EXPECT_FALSE(fs::exists(site + "/" + f)) << f;
+    for (const char* f : notOfTheRun) EXPECT_EQ(TempFolder::Read(site + "/" + f), "mine") << f;
+    TSitePaths listed;
+    ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
+    EXPECT_EQ(listed, (TSitePaths{"Home.htm", "New.htm", "sub/", "sub/x.css"}));
+
+    // In an old site it is erased with the site, not taken back into the new.
+    const std::string out = Dir / "Run";
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write(".Run.new-abcdef/.Home.htm.part-Ab12Cd", "half");
+    Dir.Write(".Run.new-abcdef/._Ortolane.site.part-QWErty", "half");
+    Dir.Write("Run/Home.htm", "new");
+    WriteSiteMark(Dir / ".Run.new-abcdef", {"Home.htm"});
+    EXPECT_EQ(RetireOldSite(Dir / ".Run.new-abcdef", out), "");
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-abcdef"));
+    EXPECT_FALSE(fs::exists(out + "/.Home.htm.part-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(out + "/._Ortolane.site.part-QWErty"));
+    for (const fs::directory_entry& e : fs::directory_iterator(Dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".kept-"), std::string::npos) << e.path();
+}
+
 TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     const std::string out = Dir / "Run";
     const std::string old = Dir / ".Run.new-abcdef";
