@@ -138,6 +138,7 @@ void TQsProjectHandler::PublishSite() {
     }
     FSiteComplete = false;
     const TStepScope step(*this, TRunStep::SiteInPlace);
+    CheckOutputFolderKept();
     // Everything in the staging folder is the run's; the mark goes in with
     // the site, so the folder is never without one.
     RecordSiteFiles(FStagingDir, TFolderState());

@@ -211,6 +211,7 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // replaces: a site in place always has its report.
     const std::string folder =
         FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
+    if (folder != FStagingDir) CheckOutputFolderKept();
     ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Ansi, false));
     if (!FSiteComplete) {
         RecordOutputFiles(false);

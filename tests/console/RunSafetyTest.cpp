@@ -458,6 +458,39 @@ TEST_F(RunSafetyTest, AFolderNamedLikeALeftoverButNotARunsStays) {
     }
 }
 
+// The output folder swapped for a link to a folder of the user's while the
+// run goes on (here while the help compiler runs): nothing more is written
+// through its name, neither the status report nor a mark listing the other
+// folder's files, and the run says why it failed.
+TEST_F(RunSafetyTest, AnOutputFolderSwappedForALinkMidRunIsNotWrittenThrough) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string swapper = Home.Root + "/swap.sh";
+    WriteText(swapper, "#!/bin/sh\nmv '" + site + "' '" + root + "/Moved' && ln -s '" + Home.Root + "/Mine' '" + site +
+                           "'\n");
+    fs::permissions(swapper, fs::perms::owner_all);
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(erase);
+        fs::remove_all(root);
+        fs::remove_all(Home.Root + "/Mine");
+        WriteText(Home.Root + "/Mine/Notes.txt", "notes");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + swapper + "\n");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                     std::string("CreateChmProjectFiles=1\nCompileChmProject=1\nEraseExistingFiles=") + erase);
+        const auto before = Snapshot(Home.Root + "/Mine");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        WriteText(Home.Settings(), "");
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "was moved or replaced during the run")) << r.Output;
+        EXPECT_EQ(Snapshot(Home.Root + "/Mine"), before);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(site)));
+        EXPECT_TRUE(fs::exists(root + "/Moved/Home.htm"));
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+    }
+}
+
 // A run killed while it replaced a file of the site leaves the new file
 // beside the old one under a hidden name: the next run removes it, with
 // erasing off or on, and leaves such a name beside a user's file alone.
