@@ -419,6 +419,9 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(Folder, ec))) return {};
     if (!IsStagingName(Basename(Folder))) return Folder + " is left as it is: it is not a folder this program made\n";
+    // A link in its place leads to someone else's folder: nothing below it
+    // is erased or taken back.
+    if (fs::is_symlink(fs::symlink_status(Folder, ec))) return Folder + " is left as it is: it is a symbolic link\n";
     struct stat building {};
     if (::lstat((fs::path(Folder) / kBuildingMarkName).c_str(), &building) == 0 && S_ISREG(building.st_mode)) {
         // A site that a run was building: all of it is the run's own.

@@ -289,6 +289,15 @@ TEST_F(SiteMarkTest, AFolderOnlyNamedLikeOneARunBuildsInStays) {
         EXPECT_NE(report.find("left as it is"), std::string::npos) << report;
         EXPECT_EQ(TempFolder::Read(Dir / name + "/precious.txt"), "mine");
     }
+    // A link of that name to a site: nothing there is erased or taken back.
+    Dir.Write("other/Home.htm", "other site");
+    Dir.Write("other/Mine.txt", "mine");
+    WriteSiteMark(Dir / "other", {"Home.htm"});
+    fs::create_directory_symlink(Dir / "other", Dir / ".Run.new-linked");
+    EXPECT_NE(RetireOldSite(Dir / ".Run.new-linked", out).find("left as it is"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(Dir / "other/Home.htm"), "other site");
+    EXPECT_EQ(TempFolder::Read(Dir / "other/Mine.txt"), "mine");
+    EXPECT_FALSE(fs::exists(out + "/Mine.txt"));
     // An empty one is gone: nothing of anyone's is lost.
     fs::create_directories(Dir / ".Run.new-ghijkl");
     EXPECT_EQ(RetireOldSite(Dir / ".Run.new-ghijkl", out), "");
