@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <atomic>
+#include <thread>
 
 #include "foundation/Exceptions.h"
 #include "project/RunFolder.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
@@ -225,6 +228,43 @@ TEST(RunNameTest, NamesThatReachAnotherFolderAreRefused) {
         if (*c.Why == 0) EXPECT_EQ(why, "");
         else EXPECT_NE(why.find(c.Why), std::string::npos) << why;
     }
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// A folder of the staging folder swapped for a link to the user's files,
+// again and again while it is being removed: the removal goes from open
+// folders, so it never reaches through the link.
+TEST(RemoveStagingFolderTest, AFolderSwappedForALinkMeanwhileIsNotFollowed) {
+    const orl::testing::TempFolder dir;
+    const std::string staging = dir / ".Run.new-abcdef";
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".htm";
+        dir.Write(".Run.new-abcdef/sub/" + name, "page");
+        dir.Write("outside/" + name, "mine");
+    }
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string sub = staging + "/sub", aside = staging + "/sub.aside";
+        while (!done) {
+            if (::rename(sub.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink((dir / "outside").c_str(), sub.c_str());
+            std::this_thread::yield();
+            (void)::unlink(sub.c_str());
+            (void)::rename(aside.c_str(), sub.c_str());
+        }
+    });
+    RemoveStagingFolder(staging);
+    done = true;
+    swapper.join();
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "outside")) left += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, kFiles);
 }
 
 }  // namespace
