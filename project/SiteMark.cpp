@@ -139,15 +139,16 @@ std::string Basename(const std::string& Path) { return fs::path(Path).filename()
 // was killed before renaming it into place: the run's own, never a user's.
 bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
     const size_t slash = Rel.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : Rel.substr(0, slash + 1);
-    const std::string name = Rel.substr(dir.size());
+    const size_t dir = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view name = std::string_view(Rel).substr(dir);
     constexpr size_t kSuffix = 6 + 6;  // ".part-" and mkstemp's six characters
-    if (name.size() < 2 + kSuffix || name.front() != '.' || name.compare(name.size() - kSuffix, 6, ".part-") != 0)
+    // (Most names fail here, with no allocation: a site has thousands.)
+    if (name.size() < 2 + kSuffix || name.front() != '.' || name.substr(name.size() - kSuffix, 6) != ".part-")
         return false;
     for (size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    const std::string of = name.substr(1, name.size() - 1 - kSuffix);
-    return (dir.empty() && of == kSiteMarkName) || Listed.count(dir + of) != 0;
+    const std::string_view of = name.substr(1, name.size() - 1 - kSuffix);
+    return (dir == 0 && of == kSiteMarkName) || Listed.count(Rel.substr(0, dir) + std::string(of)) != 0;
 }
 
 // Moves what Old/Rel holds that the mark does not list into New/Rel.
@@ -347,10 +348,11 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
     }
     // What a write of a killed run left beside a file of the site's goes.
     if (const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); root >= 0) {
-        const TSitePaths made = kept;
+        std::vector<std::string> removed;
         for (const auto& [path, stamp] : now)
-            if (!stamp.IsFolder && IsLeftoverOfAWrite(path, made) && RemoveEntry(root, SafeParts(path), false) == 0)
-                kept.erase(path);
+            if (!stamp.IsFolder && IsLeftoverOfAWrite(path, kept) && RemoveEntry(root, SafeParts(path), false) == 0)
+                removed.push_back(path);
+        for (const std::string& path : removed) kept.erase(path);
         ::close(root);
     }
     WriteSiteMark(Folder, kept);
