@@ -31,7 +31,7 @@ enum class TSiteMarkState { None, Valid, Damaged };
 
 // The largest mark read: a site of a million files has one of some ten
 // megabytes, and a forged one must not take the memory or the time of a run.
-inline constexpr size_t kMaxSiteMarkBytes = 32u << 20;
+inline constexpr size_t kMaxSiteMarkBytes = 16u << 20;
 
 // Reads the mark of Folder into Paths (only paths that stay inside the
 // folder are taken). A mark that is no plain file (a link, a FIFO, a
