@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -122,6 +124,19 @@ bool IsMountPoint(const std::string& Folder) {
            self.st_dev != parent.st_dev;
 }
 
+namespace {
+
+// Whether the run a lock file names ("ORLCMD, process 123, started …") has
+// ended; false when it names none.
+bool HolderHasEnded(const std::string& Text) {
+    const size_t at = Text.find(", process ");
+    if (at == std::string::npos) return false;
+    const long pid = std::strtol(Text.c_str() + at + 10, nullptr, 10);
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
     FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -130,13 +145,24 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
         throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
                                e.message());
     }
-    if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
+    const auto holder = [this] {
         std::string other;
         char buffer[512];
         const ssize_t n = pread(FFd, buffer, sizeof buffer - 1, 0);
         if (n > 0) other.assign(buffer, static_cast<size_t>(n));
         while (!other.empty() && (other.back() == '\n' || other.back() == '\r')) other.pop_back();
+        return other;
+    };
+    int e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    // A run that was killed leaves its document workers for a moment, and
+    // they hold the lock until they are gone: waited for (five seconds at
+    // most) when the run the lock names has ended.
+    for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(holder()); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    }
+    if (e != 0) {
+        const std::string other = holder();
         close(FFd);
         FFd = -1;
         if (e == EWOULDBLOCK)

@@ -2,6 +2,9 @@
 // folder beside it in which a new site is built.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +110,43 @@ TEST_F(RunFolderTest, TheLockIsHeldUntilItIsReleased) {
         TOutputLock other(root, "Other", root + "/Other");
     }
     TOutputLock again(root, "Run", root + "/Run");
+}
+
+// A killed run's document workers hold its lock for a moment after it has
+// ended: the next run waits for them instead of stopping. A lock whose run
+// is still there stops the next run at once.
+TEST_F(RunFolderTest, TheLockOfARunThatHasEndedIsWaitedFor) {
+    const std::string root = Dir + "/out";
+    fs::create_directories(root);
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t gone = fork();
+        if (gone == 0) ::_exit(0);
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        // A worker of the run: holds the lock, then ends a moment later.
+        const pid_t worker = fork();
+        if (worker == 0) {
+            const int fd = ::open((root + "/.Run.lock").c_str(), O_RDWR | O_CREAT, 0644);
+            const std::string text = "ORLCMD, process " + std::to_string(ended ? gone : ::getpid()) + ", started\n";
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::ftruncate(fd, 0) != 0 ||
+                ::pwrite(fd, text.data(), text.size(), 0) < 0 || ::write(ready[1], "R", 1) != 1)
+                ::_exit(1);
+            ::usleep(300000);
+            ::_exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        if (ended) {
+            EXPECT_NO_THROW(TOutputLock(root, "Run", root + "/Run"));
+        } else {
+            EXPECT_THROW(TOutputLock(root, "Run", root + "/Run"), EOwnHandledError);
+        }
+        ::waitpid(worker, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 TEST_F(RunFolderTest, TheLockDoesNotWriteIntoAFileLinkedElsewhere) {
