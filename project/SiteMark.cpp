@@ -1,5 +1,6 @@
 #include "project/SiteMark.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <limits.h>
 #include <fcntl.h>
@@ -151,37 +152,61 @@ bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
     return (dir == 0 && of == kSiteMarkName) || Listed.count(Rel.substr(0, dir) + std::string(of)) != 0;
 }
 
-// Moves what Old/Rel holds that the mark does not list into New/Rel.
-// Listed files that are still there (they could not be erased) stay, and
-// so do the folders that hold them, and what New has the name of.
-void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed,
-              const TSitePaths& Made) {
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(Old / Rel, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    for (const fs::path& entry : entries) {
-        const std::string name = entry.filename().string();
+// Moves what the folder OldFd (Old/Rel) holds that the mark does not list
+// into NewFd (New/Rel). Listed files that are still there (they could not
+// be erased) stay, and so do the folders that hold them, and what New has
+// the name of. Every step goes from an open folder: a folder swapped for a
+// link meanwhile is moved as the link or left, never followed.
+void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& Listed, const TSitePaths& Made) {
+    std::vector<std::string> names;
+    const int listFd = ::dup(OldFd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        if (listFd >= 0) ::close(listFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
         if (rel == kSiteMarkName || rel == kBuildingMarkName || Listed.count(rel)) continue;
         if (IsLeftoverOfAWrite(rel, Made)) {
-            (void)::unlink(entry.c_str());
+            (void)::unlinkat(OldFd, name.c_str(), 0);
             continue;
         }
         bool holdsListed = false;
         for (auto it = Listed.lower_bound(rel + "/");
              !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
             holdsListed = it->back() != '/';
-        const fs::file_status here = fs::symlink_status(entry, ec);
-        const fs::file_status there = fs::symlink_status(New / rel, ec);
-        if (fs::is_directory(here) && (fs::is_directory(there) || holdsListed)) {
-            if (fs::is_directory(there)) {
-                MoveBack(Old, New, rel, Listed, Made);
-                ::rmdir(entry.c_str());
+        struct stat here {}, there {};
+        if (::fstatat(OldFd, name.c_str(), &here, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool thereExists = ::fstatat(NewFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool thereFolder = thereExists && S_ISDIR(there.st_mode);
+        if (S_ISDIR(here.st_mode) && (thereFolder || holdsListed)) {
+            if (thereFolder) {
+                const int oldSub = ::openat(OldFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int newSub = ::openat(NewFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (oldSub >= 0 && newSub >= 0) MoveBackAt(oldSub, newSub, rel, Listed, Made);
+                if (oldSub >= 0) ::close(oldSub);
+                if (newSub >= 0) ::close(newSub);
+                (void)::unlinkat(OldFd, name.c_str(), AT_REMOVEDIR);
             }
             continue;
         }
-        if (!fs::exists(there)) fs::rename(entry, New / rel, ec);
+        // Never over what has come into the new site meanwhile.
+        if (!thereExists && ::renameat2(OldFd, name.c_str(), NewFd, name.c_str(), RENAME_NOREPLACE) != 0 &&
+            errno == EINVAL)
+            (void)::renameat(OldFd, name.c_str(), NewFd, name.c_str());
     }
+}
+
+void MoveBack(const fs::path& Old, const fs::path& New, const TSitePaths& Listed, const TSitePaths& Made) {
+    const int oldFd = ::open(Old.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int newFd = ::open(New.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (oldFd >= 0 && newFd >= 0) MoveBackAt(oldFd, newFd, std::string(), Listed, Made);
+    if (oldFd >= 0) ::close(oldFd);
+    if (newFd >= 0) ::close(newFd);
 }
 
 }  // namespace
@@ -442,7 +467,7 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     TSitePaths left;
     if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
     if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
-        MoveBack(Folder, OutputDir, std::string(), left, paths);
+        MoveBack(Folder, OutputDir, left, paths);
     if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
     if (!report.empty()) return report;  // left with its mark: the next run tries again
     // Only what a user added and the new site has names of is left: kept

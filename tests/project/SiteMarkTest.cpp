@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
@@ -275,6 +277,40 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     ASSERT_TRUE(MarkAsBuilding(Dir / ".Run.new-mnopqr"));
     EXPECT_EQ(RetireOldSite(Dir / ".Run.new-mnopqr", out), "");
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-mnopqr"));
+}
+
+// A user's folder in the old site swapped for a link to other files, again
+// and again while what it holds goes back into the new site: what the link
+// leads to is never taken.
+TEST_F(SiteMarkTest, AFolderSwappedForALinkWhileFilesGoBackIsNotFollowed) {
+    const std::string old = Dir / ".Run.new-abcdef";
+    constexpr int kFiles = 2000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "n" + std::to_string(i) + ".txt";
+        Dir.Write(".Run.new-abcdef/notes/" + name, "mine");
+        Dir.Write("outside/" + name, "other");
+    }
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write("Run/Home.htm", "new");
+    fs::create_directories(Dir / "Run/notes");
+    WriteSiteMark(old, {"Home.htm"});
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string notes = old + "/notes", aside = Dir / "aside";
+        while (!done) {
+            if (::rename(notes.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink((Dir / "outside").c_str(), notes.c_str());
+            std::this_thread::yield();
+            (void)::unlink(notes.c_str());
+            (void)::rename(aside.c_str(), notes.c_str());
+        }
+    });
+    (void)RetireOldSite(old, Dir / "Run");
+    done = true;
+    swapper.join();
+    int left = 0;
+    for (const auto& e : fs::directory_iterator(Dir / "outside")) left += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, kFiles);
 }
 
 // Only a folder that a run made is erased: one that just has the name of a
