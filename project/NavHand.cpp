@@ -251,6 +251,7 @@ void TQsProjectHandler::CheckOutputFolder() {
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;
+    FOutputDev = 0;
     FEraseRefusal.clear();
     FOutputForbidden = false;
     FBuildBeside = false;
@@ -287,6 +288,11 @@ void TQsProjectHandler::PrepareOutputFolder() {
     }
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
+    FOutputDev = 0;
+    if (struct stat st {}; ::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        FOutputDev = st.st_dev;
+        FOutputIno = st.st_ino;
+    }
     if (!RunName().empty()) {
         // Looked at again under the lock: the folder is this program's, or
         // empty and made so by its mark.
@@ -334,9 +340,21 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
     FOutputErased = true;
 }
 
+void TQsProjectHandler::CheckOutputFolderKept() const {
+    if (FOutputDev == 0 || FNativeOutputDir.empty()) return;
+    struct stat st {};
+    if (::lstat(FNativeOutputDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == FOutputDev &&
+        st.st_ino == FOutputIno)
+        return;
+    throw EOwnHandledError("The output folder " + FNativeOutputDir +
+                           " was moved or replaced during the run; nothing more is written there");
+}
+
 void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
     if (RunName().empty() || FNativeOutputDir.empty()) return;
     try {
+        // A mark written through a link would list another folder's files.
+        CheckOutputFolderKept();
         RecordSiteFiles(FNativeOutputDir, FBefore);
     } catch (...) {
         if (!Quiet) throw;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,6 +183,10 @@ private:
     // mark, its status report and the old folder's mode, and has the old
     // site erased.
     void PublishSite();
+    // Raises EOwnHandledError when the output folder is no longer the
+    // folder the run took (it was moved, or replaced by a link): nothing
+    // more is written or erased through its name.
+    void CheckOutputFolderKept() const;
     // What the erase of an old site could not do, told to the user.
     void ReportOldSiteErase(const std::string& Report);
     // Waits until the old site, erased on a thread of its own once the new
@@ -226,6 +232,9 @@ private:
     // made there; whether the site in the staging folder is complete and
     // waits for its status report to be put in place.
     TFolderState FBefore;
+    // The output folder the run took (device and inode; Dev 0: none).
+    dev_t FOutputDev = 0;
+    ino_t FOutputIno = 0;
     bool FSiteComplete = false;
     // What the thread erasing the old site could not erase.
     std::string FOldSiteReport;

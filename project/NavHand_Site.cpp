@@ -1,6 +1,9 @@
 // Writing the site of a run: the XML export, the documents and the HTML Help
 // project.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "project/NavHand.h"
+#include "project/SiteMark.h"
 #include "project/SiteSteps.h"
 
 namespace orl {
@@ -134,9 +138,14 @@ void TQsProjectHandler::PublishSite() {
     }
     FSiteComplete = false;
     const TStepScope step(*this, TRunStep::SiteInPlace);
+    CheckOutputFolderKept();
     // Everything in the staging folder is the run's; the mark goes in with
     // the site, so the folder is never without one.
     RecordSiteFiles(FStagingDir, TFolderState());
+    // From here a kill leaves a folder its mark lists whole, erased as such.
+    if (::unlink((FStagingDir + "/" + kBuildingMarkName).c_str()) != 0 && errno != ENOENT)
+        throw EOwnHandledError("Cannot put the new site in place of " + FNativeOutputDir + ": " +
+                               std::error_code(errno, std::generic_category()).message());
     TakeOverFolderMode(FStagingDir, FNativeOutputDir);
     const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
     FStagingDir.clear();
@@ -235,7 +244,10 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
                                  ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir())) + "/" + logName);
         // The folder of the new site is the run's own: no question.
         if (po.JustKeepChmFile) {
-            if (!FStagingDir.empty()) DeleteFolderFiles(FStagingDir, ".chm", ".log");
+            if (!FStagingDir.empty()) {
+                DeleteFolderFiles(FStagingDir, ".chm", ".log");
+                (void)MarkAsBuilding(FStagingDir);  // the folder is still being built
+            }
             else EraseOutputFolder(OutputDir, ".chm", ".log");
         }
     } catch (const std::exception& e) {

@@ -226,6 +226,7 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // replaces: a site in place always has its report.
     const std::string folder =
         FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
+    if (folder != FStagingDir) CheckOutputFolderKept();
     // A run that failed before it made its folder (a missing main file) is
     // reported there all the same; the folder passed the run's checks.
     if (!FSiteComplete) {

@@ -1,5 +1,6 @@
 #include "project/RunFolder.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -157,6 +158,15 @@ std::string LockHolder(int Fd) {
     return text;
 }
 
+// Whether the run a lock file names ("ORLCMD, process 123, started …") has
+// ended; false when it names none.
+bool HolderHasEnded(const std::string& Text) {
+    const size_t at = Text.find(", process ");
+    if (at == std::string::npos) return false;
+    const long pid = std::strtol(Text.c_str() + at + 10, nullptr, 10);
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
@@ -167,8 +177,15 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
         throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
                                e.message());
     }
-    if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
+    int e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    // A run that was killed leaves its document workers for a moment, and
+    // they hold the lock until they are gone: waited for (five seconds at
+    // most) when the run the lock names has ended.
+    for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(LockText(FFd)); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    }
+    if (e != 0) {
         const std::string other = e == EWOULDBLOCK ? LockHolder(FFd) : std::string();
         close(FFd);
         FFd = -1;
@@ -226,6 +243,11 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
     std::string pattern = (fs::path(Folder) / ("." + Name + ".new-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         const std::error_code e(errno, std::generic_category());
+        throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
+    }
+    if (!MarkAsBuilding(pattern)) {
+        const std::error_code e(errno, std::generic_category());
+        RemoveStagingFolder(pattern);
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
     return pattern;
@@ -313,36 +335,71 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
     if (!old.empty()) RetireOldSite(old, OutputDir);
 }
 
-void RemoveStagingFolder(const std::string& Staging) {
-    std::error_code ec;
-    // The files go first, on several threads: a removal mostly waits for the
-    // disk (the file system's journal, and on a disk that is told of freed
+namespace {
+
+// Removes what the folder Fd holds and closes Fd. Every step goes from an
+// open folder, never through a path: a folder in it that is swapped for a
+// link meanwhile is removed as the link, never followed.
+void RemoveFolderContent(int Fd) {
+    DIR* dir = fdopendir(Fd);
+    if (dir == nullptr) {
+        close(Fd);
+        return;
+    }
+    std::vector<std::string> files, folders;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = fstatat(Fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        (folder ? folders : files).push_back(name);
+    }
+    // The files go on several threads: a removal mostly waits for the disk
+    // (the file system's journal, and on a disk that is told of freed
     // blocks, that telling), and the waits overlap: sixteen threads erased a
     // large site three times as fast as four, on one core as on many. Links
     // are files here: removed, never followed.
-    if (!fs::is_symlink(fs::symlink_status(Staging, ec))) {
-        std::vector<std::string> files;
-        for (fs::recursive_directory_iterator it(Staging, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeEc;
-            if (it->symlink_status(typeEc).type() != fs::file_type::directory) files.push_back(it->path().string());
-        }
-        const size_t threads = std::min<size_t>(16, files.size() / 256 + 1);
-        std::atomic<size_t> next{0};
-        const auto remove = [&files, &next] {
-            for (size_t i; (i = next.fetch_add(1)) < files.size();) ::unlink(files[i].c_str());
-        };
-        std::vector<std::thread> workers;
-        try {
-            for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
-        } catch (const std::system_error&) {
-            // Fewer threads to be had: those there are do it.
-        }
-        remove();
-        for (std::thread& w : workers) w.join();
+    const size_t threads = std::min<size_t>(16, files.size() / 256 + 1);
+    std::atomic<size_t> next{0};
+    const auto remove = [&files, &next, Fd] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) (void)unlinkat(Fd, files[i].c_str(), 0);
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are do it.
     }
-    // The folders, and whatever came in meanwhile; remove_all removes links
-    // themselves, never what they point to.
-    fs::remove_all(Staging, ec);
+    remove();
+    for (std::thread& w : workers) w.join();
+    for (const std::string& name : folders) {
+        const int sub = openat(Fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0) RemoveFolderContent(sub);
+        // A link now in its place is removed as a file.
+        if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+void RemoveStagingFolder(const std::string& Staging) {
+    struct stat st {};
+    if (lstat(Staging.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        (void)unlink(Staging.c_str());  // a link in its place: never followed
+        return;
+    }
+    // Twice, for whatever came in meanwhile.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int fd = open(Staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        RemoveFolderContent(fd);
+        if (rmdir(Staging.c_str()) == 0 || errno != ENOTEMPTY) return;
+    }
 }
 
 }  // namespace orl

@@ -1,6 +1,8 @@
 #include "project/SiteMark.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,6 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarkHeader = "Ortolane site 1";
+// A path of the system's longest, every byte escaped.
+constexpr size_t kMaxMarkLine = 3 * PATH_MAX;
 
 std::string Escape(const std::string& Path) {
     std::string out;
@@ -70,7 +76,8 @@ std::vector<std::string> SafeParts(const std::string& Path) {
         size_t slash = Path.find('/', start);
         if (slash == std::string::npos || slash > end) slash = end;
         const std::string part = Path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return {};
+        // A NUL ends the name the system is given: "..\0x" is "..".
+        if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string::npos) return {};
         parts.push_back(part);
         start = slash + 1;
         if (slash == end) break;
@@ -128,53 +135,118 @@ int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) 
 
 std::string Basename(const std::string& Path) { return fs::path(Path).filename().string(); }
 
-// Moves what Old/Rel holds that the mark does not list into New/Rel.
-// Listed files that are still there (they could not be erased) stay, and
-// so do the folders that hold them, and what New has the name of.
-void MoveBack(const fs::path& Old, const fs::path& New, const std::string& Rel, const TSitePaths& Listed) {
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(Old / Rel, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    for (const fs::path& entry : entries) {
-        const std::string name = entry.filename().string();
+// Rel is the file a write of the program left beside one of its own files
+// ("dir/.name.part-XXXXXX" beside "dir/name", or beside the mark) when it
+// was killed before renaming it into place: the run's own, never a user's.
+bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
+    const size_t slash = Rel.rfind('/');
+    const size_t dir = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view name = std::string_view(Rel).substr(dir);
+    constexpr size_t kSuffix = 6 + 6;  // ".part-" and mkstemp's six characters
+    // (Most names fail here, with no allocation: a site has thousands.)
+    if (name.size() < 2 + kSuffix || name.front() != '.' || name.substr(name.size() - kSuffix, 6) != ".part-")
+        return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    const std::string_view of = name.substr(1, name.size() - 1 - kSuffix);
+    return (dir == 0 && of == kSiteMarkName) || Listed.count(Rel.substr(0, dir) + std::string(of)) != 0;
+}
+
+// Moves what the folder OldFd (Old/Rel) holds that the mark does not list
+// into NewFd (New/Rel). Listed files that are still there (they could not
+// be erased) stay, and so do the folders that hold them, and what New has
+// the name of. Every step goes from an open folder: a folder swapped for a
+// link meanwhile is moved as the link or left, never followed.
+void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& Listed, const TSitePaths& Made) {
+    std::vector<std::string> names;
+    const int listFd = ::dup(OldFd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        if (listFd >= 0) ::close(listFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
-        if (rel == kSiteMarkName || Listed.count(rel)) continue;
+        if (rel == kSiteMarkName || rel == kBuildingMarkName || Listed.count(rel)) continue;
+        if (IsLeftoverOfAWrite(rel, Made)) {
+            (void)::unlinkat(OldFd, name.c_str(), 0);
+            continue;
+        }
         bool holdsListed = false;
         for (auto it = Listed.lower_bound(rel + "/");
              !holdsListed && it != Listed.end() && it->compare(0, rel.size() + 1, rel + "/") == 0; ++it)
             holdsListed = it->back() != '/';
-        const fs::file_status here = fs::symlink_status(entry, ec);
-        const fs::file_status there = fs::symlink_status(New / rel, ec);
-        if (fs::is_directory(here) && (fs::is_directory(there) || holdsListed)) {
-            if (fs::is_directory(there)) {
-                MoveBack(Old, New, rel, Listed);
-                ::rmdir(entry.c_str());
+        struct stat here {}, there {};
+        if (::fstatat(OldFd, name.c_str(), &here, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool thereExists = ::fstatat(NewFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool thereFolder = thereExists && S_ISDIR(there.st_mode);
+        if (S_ISDIR(here.st_mode) && (thereFolder || holdsListed)) {
+            if (thereFolder) {
+                const int oldSub = ::openat(OldFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int newSub = ::openat(NewFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (oldSub >= 0 && newSub >= 0) MoveBackAt(oldSub, newSub, rel, Listed, Made);
+                if (oldSub >= 0) ::close(oldSub);
+                if (newSub >= 0) ::close(newSub);
+                (void)::unlinkat(OldFd, name.c_str(), AT_REMOVEDIR);
             }
             continue;
         }
-        if (!fs::exists(there)) fs::rename(entry, New / rel, ec);
+        // Never over what has come into the new site meanwhile.
+        if (!thereExists && ::renameat2(OldFd, name.c_str(), NewFd, name.c_str(), RENAME_NOREPLACE) != 0 &&
+            errno == EINVAL)
+            (void)::renameat(OldFd, name.c_str(), NewFd, name.c_str());
     }
+}
+
+void MoveBack(const fs::path& Old, const fs::path& New, const TSitePaths& Listed, const TSitePaths& Made) {
+    const int oldFd = ::open(Old.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int newFd = ::open(New.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (oldFd >= 0 && newFd >= 0) MoveBackAt(oldFd, newFd, std::string(), Listed, Made);
+    if (oldFd >= 0) ::close(oldFd);
+    if (newFd >= 0) ::close(newFd);
 }
 
 }  // namespace
 
-TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths) {
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why) {
     Paths.clear();
+    const auto damaged = [Why](const char* Reason) {
+        if (Why != nullptr) *Why = Reason;
+        return TSiteMarkState::Damaged;
+    };
     const std::string path = (fs::path(Folder) / kSiteMarkName).string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a FIFO of that name would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return TSiteMarkState::None;
-        return TSiteMarkState::Damaged;  // a link of that name, or unreadable
+        return damaged(errno == ELOOP ? "is a symbolic link" : "cannot be read");
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return damaged("is not a plain file");
+    }
+    if (st.st_size > static_cast<off_t>(kMaxSiteMarkBytes)) {
+        ::close(fd);
+        return damaged("is too large for a mark this program wrote");
+    }
+    // Read no further than a mark can be, should the file grow meanwhile.
     std::string text;
     char buffer[65536];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return TSiteMarkState::Damaged;
+            return damaged("cannot be read");
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxSiteMarkBytes) {
+            ::close(fd);
+            return damaged("is too large for a mark this program wrote");
+        }
     }
     ::close(fd);
     size_t start = 0;
@@ -182,18 +254,28 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(start, end - start);
+        const std::string_view item(text.data() + start, end - start);
         start = end + 1;
         ++line;
         if (line == 1) {
-            if (item != kMarkHeader) return TSiteMarkState::Damaged;
+            if (item != kMarkHeader) return damaged("is not a mark this program wrote");
             continue;
         }
-        if (line == 2 || item.empty()) continue;  // the program that made it
-        const std::string rel = Unescape(item);
+        // The program that made it; and no path of a file is that long.
+        if (line == 2 || item.empty() || item.size() > kMaxMarkLine) continue;
+        const std::string rel = Unescape(std::string(item));
         if (!SafeParts(rel).empty() && rel != kSiteMarkName) Paths.insert(rel);
     }
-    return line >= 1 ? TSiteMarkState::Valid : TSiteMarkState::Damaged;
+    return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");
+}
+
+bool MarkAsBuilding(const std::string& Folder) {
+    const std::string path = (fs::path(Folder) / kBuildingMarkName).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const char text[] = "A site is being built here by Ortolane (ORLCMD or ORL).\n";
+    const bool written = ::write(fd, text, sizeof text - 1) == static_cast<ssize_t>(sizeof text - 1);
+    return ::close(fd) == 0 && written;
 }
 
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
@@ -209,11 +291,13 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
     if (!fs::exists(status)) return {};
     if (!fs::is_directory(status)) return "it is not a folder";
     TSitePaths paths;
-    switch (ReadSiteMark(Folder, paths)) {
+    std::string damage;
+    switch (ReadSiteMark(Folder, paths, &damage)) {
         case TSiteMarkState::Valid: return {};
         case TSiteMarkState::Damaged:
-            return std::string("its ") + kSiteMarkName +
-                   " is not a mark this program wrote, so the files in it may not be this program's";
+            return std::string("its ") + kSiteMarkName + " " + damage +
+                   (damage == "is not a mark this program wrote" ? "" : ": it is not a mark this program wrote") +
+                   ", so the files in it may not be this program's";
         case TSiteMarkState::None: break;
     }
     fs::directory_iterator it(Folder, ec);
@@ -238,7 +322,7 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
         const std::string& full = it->path().native();
         if (full.size() <= prefix) continue;
         std::string rel = full.substr(prefix);
-        if (it.depth() == 0 && (rel == kSiteMarkName || IsStagingName(rel))) {
+        if (it.depth() == 0 && (rel == kSiteMarkName || rel == kBuildingMarkName || IsStagingName(rel))) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
@@ -276,7 +360,8 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
         }
     }
     // With nothing before, all there is is new: no stamps needed.
-    for (const auto& [path, stamp] : ListFolder(Folder, !Before.empty())) {
+    const TFolderState now = ListFolder(Folder, !Before.empty());
+    for (const auto& [path, stamp] : now) {
         const auto before = Before.find(path);
         if (stamp.IsFolder) {
             if (before == Before.end()) kept.insert(path + "/");
@@ -285,6 +370,15 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
                    before->second.Size != stamp.Size) {
             kept.insert(path);
         }
+    }
+    // What a write of a killed run left beside a file of the site's goes.
+    if (const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); root >= 0) {
+        std::vector<std::string> removed;
+        for (const auto& [path, stamp] : now)
+            if (!stamp.IsFolder && IsLeftoverOfAWrite(path, kept) && RemoveEntry(root, SafeParts(path), false) == 0)
+                removed.push_back(path);
+        for (const std::string& path : removed) kept.erase(path);
+        ::close(root);
     }
     WriteSiteMark(Folder, kept);
 }
@@ -351,19 +445,29 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(Folder, ec))) return {};
+    if (!IsStagingName(Basename(Folder))) return Folder + " is left as it is: it is not a folder this program made\n";
+    // A link in its place leads to someone else's folder: nothing below it
+    // is erased or taken back.
+    if (fs::is_symlink(fs::symlink_status(Folder, ec))) return Folder + " is left as it is: it is a symbolic link\n";
+    struct stat building {};
+    if (::lstat((fs::path(Folder) / kBuildingMarkName).c_str(), &building) == 0 && S_ISREG(building.st_mode)) {
+        // A site that a run was building: all of it is the run's own.
+        RemoveStagingFolder(Folder);
+        return {};
+    }
     TSitePaths paths;
     const TSiteMarkState state = ReadSiteMark(Folder, paths);
     if (state == TSiteMarkState::None) {
-        // A site that a run was building: all of it is the run's own.
-        if (IsStagingName(Basename(Folder))) RemoveStagingFolder(Folder);
-        return {};
+        // Only its name is a staging folder's: someone else's, unless empty.
+        if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return {};
+        return Folder + " is left as it is: it is not a folder this program made\n";
     }
     if (state == TSiteMarkState::Damaged) return Folder + " is left as it is: its mark cannot be read\n";
     std::string report = EraseMarkedFiles(Folder);
     TSitePaths left;
     if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
     if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
-        MoveBack(Folder, OutputDir, std::string(), left);
+        MoveBack(Folder, OutputDir, left, paths);
     if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
     if (!report.empty()) return report;  // left with its mark: the next run tries again
     // Only what a user added and the new site has names of is left: kept

@@ -6,6 +6,7 @@
 // someone else's (the desktop, sources, a site of an earlier version) is
 // never taken for a site. Every path here is a native path.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,14 +17,27 @@ namespace orl {
 
 inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 
+// The file in a folder that a run is building a new site in: only such a
+// folder is erased whole after a kill, never one that merely has the name
+// of one.
+inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
+// Puts that file into Folder; false when it cannot.
+bool MarkAsBuilding(const std::string& Folder);
+
 // Relative paths with "/" between the parts; a folder's ends with "/".
 using TSitePaths = std::set<std::string>;
 
 enum class TSiteMarkState { None, Valid, Damaged };
 
+// The largest mark read: a site of a million files has one of some ten
+// megabytes, and a forged one must not take the memory or the time of a run.
+inline constexpr size_t kMaxSiteMarkBytes = 16u << 20;
+
 // Reads the mark of Folder into Paths (only paths that stay inside the
-// folder are taken).
-TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths);
+// folder are taken). A mark that is no plain file (a link, a FIFO, a
+// folder), or larger than kMaxSiteMarkBytes, is Damaged, and Why, when
+// given, then says what it is ("is a symbolic link").
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why = nullptr);
 // Writes the mark of Folder, replacing the last one in one step (never
 // through a link). Raises EFileError.
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths);
@@ -58,7 +72,8 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 // An old site that a new one replaced, Folder (in the output root or in
 // the output folder OutputDir), is erased as its mark lists; what it holds
 // besides (files a user added to the site) goes back into OutputDir. A
-// folder that a run was building (no mark) is erased whole. Whatever
+// folder that a run was building (MarkAsBuilding) is erased whole; one
+// with neither mark is left as it is (only removed when empty). Whatever
 // cannot be erased stays, with its mark, for the next run to try again;
 // what cannot go back (the new site has that name) stays in a folder
 // "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for

@@ -10,11 +10,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 
@@ -436,6 +443,148 @@ TEST_F(RunSafetyTest, AKilledRunLeavesTheLastGoodSiteAndTheNextRunClearsUp) {
     EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");  // not the program's: kept
 }
 
+// A folder that only has the name of one a run builds in, beside the site
+// or in it, is someone else's: the next run leaves it as it is.
+TEST_F(RunSafetyTest, AFolderNamedLikeALeftoverButNotARunsStays) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(root + "/.Run.new-abc123/Precious.txt", "mine");
+    WriteText(site + "/.Run.new-xyz789/Precious.txt", "mine");
+    for (const char* erase : {"1", "0"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, root + "/.Run.new-abc123 is left as it is")) << r.Output;
+        EXPECT_EQ(ReadFileBytes(root + "/.Run.new-abc123/Precious.txt"), "mine");
+        EXPECT_EQ(ReadFileBytes(site + "/.Run.new-xyz789/Precious.txt"), "mine");
+    }
+}
+
+// The output folder swapped for a link to a folder of the user's while the
+// run goes on (here while the help compiler runs): nothing more is written
+// through its name, neither the status report nor a mark listing the other
+// folder's files, and the run says why it failed.
+TEST_F(RunSafetyTest, AnOutputFolderSwappedForALinkMidRunIsNotWrittenThrough) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string swapper = Home.Root + "/swap.sh";
+    WriteText(swapper, "#!/bin/sh\nmv '" + site + "' '" + root + "/Moved' && ln -s '" + Home.Root + "/Mine' '" + site +
+                           "'\n");
+    fs::permissions(swapper, fs::perms::owner_all);
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(erase);
+        fs::remove_all(root);
+        fs::remove_all(Home.Root + "/Mine");
+        WriteText(Home.Root + "/Mine/Notes.txt", "notes");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + swapper + "\n");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                     std::string("CreateChmProjectFiles=1\nCompileChmProject=1\nEraseExistingFiles=") + erase);
+        const auto before = Snapshot(Home.Root + "/Mine");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        WriteText(Home.Settings(), "");
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "was moved or replaced during the run")) << r.Output;
+        EXPECT_EQ(Snapshot(Home.Root + "/Mine"), before);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(site)));
+        EXPECT_TRUE(fs::exists(root + "/Moved/Home.htm"));
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+    }
+}
+
+// A run killed while it replaced a file of the site leaves the new file
+// beside the old one under a hidden name: the next run removes it, with
+// erasing off or on, and leaves such a name beside a user's file alone.
+TEST_F(RunSafetyTest, WhatAKilledWriteLeftIsRemovedByTheNextRun) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(site + "/.Home.htm.part-Ab12Cd", "half");
+        WriteText(site + "/._Ortolane.site.part-QWErty", "half");
+        WriteText(site + "/Mine.txt", "mine");
+        WriteText(site + "/.Mine.txt.part-abcdef", "mine");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_FALSE(fs::exists(site + "/.Home.htm.part-Ab12Cd"));
+        EXPECT_FALSE(fs::exists(site + "/._Ortolane.site.part-QWErty"));
+        EXPECT_EQ(ReadFileBytes(site + "/.Mine.txt.part-abcdef"), "mine");
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
+}
+
+// Killed at any moment, a run leaves the old site or the new one whole,
+// and the next run clears up what it left, and nothing else: a kill at
+// random moments of many runs, with erasing on and off and the export kept.
+TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(site + "/Canary.txt", "canary");
+    WriteText(Home.Root + "/Beside.txt", "beside");
+    const auto names = [](const std::string& Folder) {
+        std::set<std::string> found;
+        for (const auto& [name, content] : Snapshot(Folder))
+            if (name != "Run.xml") found.insert(name);
+        return found;
+    };
+    const std::set<std::string> whole = names(site);
+    const auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(root))
+            if (Contains(e.path().filename().string(), ".new-") || Contains(e.path().filename().string(), ".kept-"))
+                found.push_back(e.path().string());
+        return found;
+    };
+    const char* options[] = {"", "EraseExistingFiles=0", "KeepXML=1"};
+    std::minstd_rand random(20261228);
+    for (int i = 0; i < 24; ++i) {
+        const std::string extra = options[i % 3];
+        SCOPED_TRACE("run " + std::to_string(i) + " " + extra);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, extra);
+        // As TConsoleHome::Run starts it, but not waited for.
+        setenv("HOME", Home.Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string orp = Home.Root + "/Run.orp";
+            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 250000));
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
+        // Written in place, a killed run's site is the old one partly
+        // rewritten; built beside it, it is one site or the other.
+        if (extra != options[1]) EXPECT_EQ(names(site), whole);
+
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        // The old site may still be being erased by the process the run left.
+        for (int wait = 0; wait < 100 && !leftovers().empty(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(leftovers(), std::vector<std::string>());
+        EXPECT_EQ(names(site), whole);
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Beside.txt"), "beside");
+    }
+}
+
 // An output folder where a file system is mounted: the new site is built
 // inside it (no rename reaches the folder itself), never copied over the
 // old one, so a file system too full for the new site keeps the old.
@@ -628,6 +777,60 @@ TEST_F(RunSafetyTest, SymbolicLinksAreNotFollowedOutOfTheirFolders) {
     EXPECT_NE(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "is a symbolic link")) << r.Output;
     EXPECT_EQ(Snapshot(Home.Root + "/Target"), before);
+}
+
+// A mark forged or damaged by hand: its entries never reach out of the
+// site, and a mark that is no plain file, or too large for one this program
+// writes, refuses the folder at once (not waited for, not read whole).
+TEST_F(RunSafetyTest, AForgedOrDamagedMarkErasesNothingOutsideTheSite) {
+    using namespace std::string_literals;
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    const std::string mark = site + "/_Ortolane.site";
+    const auto forge = [&](const std::string& Entries) {
+        std::ofstream(mark, std::ios::app | std::ios::binary) << Entries;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Damage;
+        int ExitCode;
+        const char* Says;  // what the refusal says
+    } cases[] = {
+        {"entries leaving the folder",
+         [&] { forge("../Victim.txt\n" + Home.Root + "/Victim.txt\n%2E%2E/Victim.txt\nsub/../../Victim.txt\n"); }, 0,
+         ""},
+        {"entries with a NUL", [&] { forge("..\0/..\0/Victim.txt\n..\0x/..\0/Victim.txt\n"s); }, 0, ""},
+        {"a FIFO", [&] {
+             fs::remove(mark);
+             ASSERT_EQ(::mkfifo(mark.c_str(), 0600), 0);
+         }, 99,
+         "is not a plain file"},
+        {"a folder", [&] {
+             fs::remove(mark);
+             fs::create_directory(mark);
+         }, 99, "is not a plain file"},
+        {"a link to a mark", [&] {
+             MarkAsSite(Home.Root + "/Other", {"Victim.txt"});
+             fs::remove(mark);
+             fs::create_symlink(Home.Root + "/Other/_Ortolane.site", mark);
+         }, 99, "is a symbolic link"},
+        {"a huge mark", [&] { fs::resize_file(mark, 16ull << 30); }, 99, "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(root);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        WriteText(Home.Root + "/Victim.txt", "victim");
+        WriteText(Home.Root + "/Other/Victim.txt", "victim");
+        c.Damage();
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Says)) << r.Output;
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Victim.txt"), "victim");
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Other/Victim.txt"), "victim");
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
 }
 
 // With erasing off the run writes into its folder as it is; a link there

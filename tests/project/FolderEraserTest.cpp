@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "project/FolderEraser.h"
+#include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace orl {
@@ -45,6 +46,10 @@ TEST_F(FolderEraserTest, ErasesWhatItIsHandedWithoutFollowingLinksAndEndsWithIts
     Dir.Write(".Run.new-abcdef/sub/deep.css", "css");
     fs::create_directory_symlink(outside, old / "link-to-folder");
     fs::create_symlink(outside / "keep.txt", old / "link-to-file");
+    ASSERT_TRUE(MarkAsBuilding(old.string()));
+    // Named like a folder a run builds in, but no run made it.
+    const fs::path foreign = Dir / ".Run.new-ghijkl";
+    Dir.Write(".Run.new-ghijkl/mine.txt", "mine");
 
     pid_t pid = -1;
     {
@@ -59,6 +64,14 @@ TEST_F(FolderEraserTest, ErasesWhatItIsHandedWithoutFollowingLinksAndEndsWithIts
         // A folder already gone is no error.
         ASSERT_TRUE(eraser.Hand(old.string()));
         EXPECT_TRUE(eraser.WaitErased(10000));
+        EXPECT_EQ(eraser.TakeFailures(), "");
+        // What is not a run's is left, and said to be.
+        ASSERT_TRUE(eraser.Hand(outside.string()));
+        ASSERT_TRUE(eraser.Hand(foreign.string(), Dir / "Run"));
+        ASSERT_TRUE(eraser.WaitErased(10000));
+        EXPECT_NE(eraser.TakeFailures().find("left as it is"), std::string::npos);
+        EXPECT_EQ(TempFolder::Read(outside / "keep.txt"), "keep");
+        EXPECT_EQ(TempFolder::Read(foreign / "mine.txt"), "mine");
     }
     EXPECT_TRUE(Ends(pid));
 }

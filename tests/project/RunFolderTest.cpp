@@ -2,15 +2,21 @@
 // folder beside it in which a new site is built.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <atomic>
+#include <thread>
 
 #include "foundation/Exceptions.h"
 #include "project/RunFolder.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
@@ -104,6 +110,43 @@ TEST_F(RunFolderTest, TheLockIsHeldUntilItIsReleased) {
         TOutputLock other(root, "Other", root + "/Other");
     }
     TOutputLock again(root, "Run", root + "/Run");
+}
+
+// A killed run's document workers hold its lock for a moment after it has
+// ended: the next run waits for them instead of stopping. A lock whose run
+// is still there stops the next run at once.
+TEST_F(RunFolderTest, TheLockOfARunThatHasEndedIsWaitedFor) {
+    const std::string root = Dir + "/out";
+    fs::create_directories(root);
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t gone = fork();
+        if (gone == 0) ::_exit(0);
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        // A worker of the run: holds the lock, then ends a moment later.
+        const pid_t worker = fork();
+        if (worker == 0) {
+            const int fd = ::open((root + "/.Run.lock").c_str(), O_RDWR | O_CREAT, 0644);
+            const std::string text = "ORLCMD, process " + std::to_string(ended ? gone : ::getpid()) + ", started\n";
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::ftruncate(fd, 0) != 0 ||
+                ::pwrite(fd, text.data(), text.size(), 0) < 0 || ::write(ready[1], "R", 1) != 1)
+                ::_exit(1);
+            ::usleep(300000);
+            ::_exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        if (ended) {
+            EXPECT_NO_THROW(TOutputLock(root, "Run", root + "/Run"));
+        } else {
+            EXPECT_THROW(TOutputLock(root, "Run", root + "/Run"), EOwnHandledError);
+        }
+        ::waitpid(worker, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 TEST_F(RunFolderTest, TheLockDoesNotWriteIntoAFileLinkedElsewhere) {
@@ -225,6 +268,43 @@ TEST(RunNameTest, NamesThatReachAnotherFolderAreRefused) {
         if (*c.Why == 0) EXPECT_EQ(why, "");
         else EXPECT_NE(why.find(c.Why), std::string::npos) << why;
     }
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+// A folder of the staging folder swapped for a link to the user's files,
+// again and again while it is being removed: the removal goes from open
+// folders, so it never reaches through the link.
+TEST(RemoveStagingFolderTest, AFolderSwappedForALinkMeanwhileIsNotFollowed) {
+    const orl::testing::TempFolder dir;
+    const std::string staging = dir / ".Run.new-abcdef";
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".htm";
+        dir.Write(".Run.new-abcdef/sub/" + name, "page");
+        dir.Write("outside/" + name, "mine");
+    }
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string sub = staging + "/sub", aside = staging + "/sub.aside";
+        while (!done) {
+            if (::rename(sub.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink((dir / "outside").c_str(), sub.c_str());
+            std::this_thread::yield();
+            (void)::unlink(sub.c_str());
+            (void)::rename(aside.c_str(), sub.c_str());
+        }
+    });
+    RemoveStagingFolder(staging);
+    done = true;
+    swapper.join();
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "outside")) left += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, kFiles);
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 // link, and what a user added to a site goes back into the new one.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
@@ -59,6 +66,82 @@ TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
               "Ortolane site 1\nMade by Ortolane\n../outside.txt\n/etc/passwd\nsub/../../x\n./a\nok.htm\n");
     ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
     EXPECT_EQ(read, TSitePaths{"ok.htm"});
+}
+
+// A NUL ends the name the system is given, so a part "..\0x" is "..": such
+// an entry reached out of the folder, the erase following it.
+TEST_F(SiteMarkTest, EntriesWithANulNeitherAreReadNorReachOutOfTheFolder) {
+    const std::string site = Dir / "out/site";
+    Dir.Write("victim.txt", "victim");
+    Dir.Write("out/site/sub/page.htm", "page");
+    fs::create_directories(Dir / "out/site/..x");
+    using namespace std::string_literals;
+    for (const std::string& entry : {"..\0/..\0/victim.txt"s, "..\0x/..\0y/victim.txt"s,
+                                     "sub/..\0/..\0/..\0/victim.txt"s, "..x/..\0/..\0/..\0/victim.txt"s}) {
+        SCOPED_TRACE(entry.size());
+        Dir.Write("out/site/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\n" + entry + "\nsub/page.htm\n");
+        TSitePaths read;
+        ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+        EXPECT_EQ(read, TSitePaths{"sub/page.htm"});
+        EXPECT_EQ(EraseMarkedFiles(site), "");
+        EXPECT_EQ(TempFolder::Read(Dir / "victim.txt"), "victim");
+        Dir.Write("out/site/sub/page.htm", "page");
+    }
+}
+
+// A mark that is no plain file, or is larger than any this program writes,
+// is damaged at once: not waited for, not read whole.
+TEST_F(SiteMarkTest, AMarkThatIsNoPlainFileOrTooLargeIsDamagedAtOnce) {
+    Dir.Write("elsewhere/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nHome.htm\n");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& Mark)> Make;
+        const char* Why;
+    } cases[] = {
+        {"link", [&](const std::string& m) { fs::create_symlink(Dir / "elsewhere/_Ortolane.site", m); },
+         "is a symbolic link"},
+        {"fifo", [](const std::string& m) { ASSERT_EQ(::mkfifo(m.c_str(), 0600), 0); }, "is not a plain file"},
+        {"folder", [](const std::string& m) { fs::create_directories(m + "/x"); }, "is not a plain file"},
+        {"huge", [](const std::string& m) {
+             std::ofstream(m) << "Ortolane site 1\nMade by Ortolane\nHome.htm\n";
+             fs::resize_file(m, 64ull << 30);  // sparse: no disk taken
+         }, "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string site = Dir / c.Name;
+        fs::create_directories(site);
+        c.Make(site + "/_Ortolane.site");
+        const std::string mark = site + "/_Ortolane.site";
+        auto read = std::async(std::launch::async, [&site] {
+            TSitePaths paths;
+            std::string why;
+            const TSiteMarkState state = ReadSiteMark(site, paths, &why);
+            return std::make_pair(state, why);
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a reader stuck on the FIFO go, so that the test ends.
+            const int fd = ::open(mark.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "the mark was waited for";
+        }
+        const auto [state, why] = read.get();
+        EXPECT_EQ(state, TSiteMarkState::Damaged);
+        EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+        EXPECT_NE(WhyNotASiteFolder(site).find("is not a mark this program wrote"), std::string::npos);
+        EXPECT_EQ(EraseMarkedFiles(site), "");
+    }
+    EXPECT_TRUE(fs::exists(Dir / "elsewhere/_Ortolane.site"));
+    EXPECT_TRUE(fs::exists(Dir / "folder/_Ortolane.site/x"));
+}
+
+TEST_F(SiteMarkTest, AnOverLongLineIsNoEntryAndTheRestStays) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/_Ortolane.site",
+              "Ortolane site 1\nMade by Ortolane\n" + std::string(1 << 20, 'a') + "\nHome.htm\n");
+    TSitePaths read;
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, TSitePaths{"Home.htm"});
 }
 
 TEST_F(SiteMarkTest, OnlyWhatTheMarkListsIsErasedAndNoLinkIsFollowed) {
@@ -117,6 +200,45 @@ TEST_F(SiteMarkTest, RecordedAreTheFilesMadeOrRewrittenAndTheNewFolders) {
     EXPECT_EQ(listed, (TSitePaths{"Mine.txt", "New.htm", "Old.htm", "img/", "img/a.png", "notes/Made.htm"}));
 }
 
+// A run killed while it replaced a file leaves the new one beside it under a
+// hidden name; the next run removes such a file only beside one the site
+// lists (or its mark), never beside a user's.
+TEST_F(SiteMarkTest, WhatAKilledWriteLeftBesideTheSitesFilesGoes) {
+    const std::string site = Dir / "site";
+    const char* ofTheRun[] = {".Home.htm.part-Ab12Cd", "sub/.x.css.part-XYZ123", "._Ortolane.site.part-QWErty",
+                              ".New.htm.part-000aaa"};
+    const char* notOfTheRun[] = {".Mine.txt.part-abcdef", ".Home.htm.part-abc", ".Home.htm.part-abc-de",
+                                 ".Gone.htm.part-abcdef", "Home.htm.part-abcdef"};
+    Dir.Write("site/Home.htm", "page");
+    Dir.Write("site/sub/x.css", "css");
+    Dir.Write("site/Mine.txt", "mine");
+    for (const char* f : ofTheRun) Dir.Write(std::string("site/") + f, "half");
+    for (const char* f : notOfTheRun) Dir.Write(std::string("site/") + f, "mine");
+    WriteSiteMark(site, {"Home.htm", "sub/", "sub/x.css"});
+    const TFolderState before = TakeFolderState(site);
+    Dir.Write("site/New.htm", "made by this run");
+    RecordSiteFiles(site, before);
+    for (const char* f : ofTheRun) EXPECT_FALSE(fs::exists(site + "/" + f)) << f;
+    for (const char* f : notOfTheRun) EXPECT_EQ(TempFolder::Read(site + "/" + f), "mine") << f;
+    TSitePaths listed;
+    ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
+    EXPECT_EQ(listed, (TSitePaths{"Home.htm", "New.htm", "sub/", "sub/x.css"}));
+
+    // In an old site it is erased with the site, not taken back into the new.
+    const std::string out = Dir / "Run";
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write(".Run.new-abcdef/.Home.htm.part-Ab12Cd", "half");
+    Dir.Write(".Run.new-abcdef/._Ortolane.site.part-QWErty", "half");
+    Dir.Write("Run/Home.htm", "new");
+    WriteSiteMark(Dir / ".Run.new-abcdef", {"Home.htm"});
+    EXPECT_EQ(RetireOldSite(Dir / ".Run.new-abcdef", out), "");
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-abcdef"));
+    EXPECT_FALSE(fs::exists(out + "/.Home.htm.part-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(out + "/._Ortolane.site.part-QWErty"));
+    for (const fs::directory_entry& e : fs::directory_iterator(Dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".kept-"), std::string::npos) << e.path();
+}
+
 TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     const std::string out = Dir / "Run";
     const std::string old = Dir / ".Run.new-abcdef";
@@ -150,10 +272,72 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-ghijkl"));
     EXPECT_EQ(TempFolder::Read(out + "/Extra.htm"), "new");
 
-    // A folder a run was building has no mark and is the run's alone.
+    // A folder a run was building is the run's alone.
     Dir.Write(".Run.new-mnopqr/half.htm", "half");
+    ASSERT_TRUE(MarkAsBuilding(Dir / ".Run.new-mnopqr"));
     EXPECT_EQ(RetireOldSite(Dir / ".Run.new-mnopqr", out), "");
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-mnopqr"));
+}
+
+// A user's folder in the old site swapped for a link to other files, again
+// and again while what it holds goes back into the new site: what the link
+// leads to is never taken.
+TEST_F(SiteMarkTest, AFolderSwappedForALinkWhileFilesGoBackIsNotFollowed) {
+    const std::string old = Dir / ".Run.new-abcdef";
+    constexpr int kFiles = 2000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "n" + std::to_string(i) + ".txt";
+        Dir.Write(".Run.new-abcdef/notes/" + name, "mine");
+        Dir.Write("outside/" + name, "other");
+    }
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write("Run/Home.htm", "new");
+    fs::create_directories(Dir / "Run/notes");
+    WriteSiteMark(old, {"Home.htm"});
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string notes = old + "/notes", aside = Dir / "aside";
+        while (!done) {
+            if (::rename(notes.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink((Dir / "outside").c_str(), notes.c_str());
+            std::this_thread::yield();
+            (void)::unlink(notes.c_str());
+            (void)::rename(aside.c_str(), notes.c_str());
+        }
+    });
+    (void)RetireOldSite(old, Dir / "Run");
+    done = true;
+    swapper.join();
+    int left = 0;
+    for (const auto& e : fs::directory_iterator(Dir / "outside")) left += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, kFiles);
+}
+
+// Only a folder that a run made is erased: one that just has the name of a
+// folder a run builds in, or that is no staging folder at all, stays.
+TEST_F(SiteMarkTest, AFolderOnlyNamedLikeOneARunBuildsInStays) {
+    const std::string out = Dir / "Run";
+    fs::create_directories(out);
+    for (const char* name : {".Run.new-abcdef", "Run", "Mine"}) {
+        SCOPED_TRACE(name);
+        Dir.Write(std::string(name) + "/precious.txt", "mine");
+        const std::string report = RetireOldSite(Dir / name, out);
+        EXPECT_NE(report.find("left as it is"), std::string::npos) << report;
+        EXPECT_EQ(TempFolder::Read(Dir / name + "/precious.txt"), "mine");
+    }
+    // A link of that name to a site: nothing there is erased or taken back.
+    Dir.Write("other/Home.htm", "other site");
+    Dir.Write("other/Mine.txt", "mine");
+    WriteSiteMark(Dir / "other", {"Home.htm"});
+    fs::create_directory_symlink(Dir / "other", Dir / ".Run.new-linked");
+    EXPECT_NE(RetireOldSite(Dir / ".Run.new-linked", out).find("left as it is"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(Dir / "other/Home.htm"), "other site");
+    EXPECT_EQ(TempFolder::Read(Dir / "other/Mine.txt"), "mine");
+    EXPECT_FALSE(fs::exists(out + "/Mine.txt"));
+    // An empty one is gone: nothing of anyone's is lost.
+    fs::create_directories(Dir / ".Run.new-ghijkl");
+    EXPECT_EQ(RetireOldSite(Dir / ".Run.new-ghijkl", out), "");
+    EXPECT_FALSE(fs::exists(Dir / ".Run.new-ghijkl"));
 }
 
 }  // namespace
