@@ -4,7 +4,6 @@
 #include <libxml/valid.h>
 
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 
 #include "analysis/PManager.h"
@@ -16,6 +15,7 @@
 #include "docwriter/NSiteBui.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PExpressionToken.h"
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
 
@@ -46,24 +46,6 @@ std::string Trimmed(std::string_view S) {
     return std::string(S);
 }
 
-// An integer literal: decimal or "$" hexadecimal, with an optional sign.
-bool IntegerLiteral(std::string_view S, std::int64_t& Value) {
-    bool Negative = false;
-    if (!S.empty() && (S[0] == '-' || S[0] == '+')) {
-        Negative = S[0] == '-';
-        S.remove_prefix(1);
-    }
-    int Base = 10;
-    if (!S.empty() && S[0] == '$') {
-        Base = 16;
-        S.remove_prefix(1);
-    }
-    if (S.empty()) return false;
-    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value, Base);
-    if (Error != std::errc() || End != S.data() + S.size()) return false;
-    if (Negative) Value = -Value;
-    return true;
-}
 
 }  // namespace
 
@@ -108,7 +90,7 @@ std::vector<std::string> EnumValueColumn(const std::vector<std::string>& Given) 
         std::int64_t Value = 0;
         if (!G.empty()) {
             Shown.push_back(G);
-            if (IntegerLiteral(G, Value)) {
+            if (TryPascalStrToInt64(G, Value)) {
                 Base.clear();
                 Next = Value + 1;
             } else {

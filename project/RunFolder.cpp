@@ -27,6 +27,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "project/SiteMark.h"
+#include "project/RemovalThreads.h"
 
 namespace orl {
 
@@ -357,24 +358,8 @@ void RemoveFolderContent(int Fd) {
         }
         (folder ? folders : files).push_back(name);
     }
-    // The files go on several threads: a removal mostly waits for the disk
-    // (the file system's journal, and on a disk that is told of freed
-    // blocks, that telling), and the waits overlap: sixteen threads erased a
-    // large site three times as fast as four, on one core as on many. Links
-    // are files here: removed, never followed.
-    const size_t threads = std::min<size_t>(16, files.size() / 256 + 1);
-    std::atomic<size_t> next{0};
-    const auto remove = [&files, &next, Fd] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) (void)unlinkat(Fd, files[i].c_str(), 0);
-    };
-    std::vector<std::thread> workers;
-    try {
-        for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
-    } catch (const std::system_error&) {
-        // Fewer threads to be had: those there are do it.
-    }
-    remove();
-    for (std::thread& w : workers) w.join();
+    // Links are files here: removed, never followed.
+    ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
     for (const std::string& name : folders) {
         const int sub = openat(Fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub >= 0) RemoveFolderContent(sub);

@@ -23,6 +23,7 @@
 #include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/RunFolder.h"
+#include "project/RemovalThreads.h"
 
 namespace orl {
 
@@ -395,29 +396,15 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
         if (p.back() != '/' && Keep && Keep(p)) failed.insert(p);
         else (p.back() == '/' ? folders : files).push_back(p);
     }
-    // The files go on several threads: a removal mostly waits for the disk,
-    // and the waits overlap.
     std::mutex lock;
     std::string report;
-    std::atomic<size_t> next{0};
-    const auto remove = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            const int error = RemoveEntry(root, SafeParts(files[i]), false);
-            if (error == 0) continue;
-            const std::lock_guard<std::mutex> guard(lock);
-            failed.insert(files[i]);
-            report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
-        }
-    };
-    const size_t threads = std::min<size_t>(16, files.size() / 256 + 1);
-    std::vector<std::thread> workers;
-    try {
-        for (size_t t = 1; t < threads; ++t) workers.emplace_back(remove);
-    } catch (const std::system_error&) {
-        // Fewer threads to be had: those there are do it.
-    }
-    remove();
-    for (std::thread& w : workers) w.join();
+    ForEachOnRemovalThreads(files.size(), [&](size_t i) {
+        const int error = RemoveEntry(root, SafeParts(files[i]), false);
+        if (error == 0) return;
+        const std::lock_guard<std::mutex> guard(lock);
+        failed.insert(files[i]);
+        report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
+    });
     // The deepest folders first; one that holds what is not listed stays.
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
         const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
