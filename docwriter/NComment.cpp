@@ -125,8 +125,10 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
     // Each part is trimmed where it was appended.
     if (sub == nullptr || options.SubprogMode != TCommentSubProgMode::spImplementation) {
         const TLoc start = elem->DeclarationBeginsLoc();
-        // A class's comment belongs to its header line, never to its members.
-        const bool classHeader = elem->IsExactlyType() && elem->TypeKind() == ktClass;
+        // A class's comment belongs to its header line, never to its members;
+        // nor is an enumeration's the comments of its values.
+        const bool classHeader =
+            elem->IsExactlyType() && (elem->TypeKind() == ktClass || elem->TypeKind() == ktEnum);
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
         modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                       options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);

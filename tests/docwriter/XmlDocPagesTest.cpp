@@ -134,6 +134,10 @@ TEST_F(XmlDocPages, TagsTheTemplateBuildsExpandAndTheSourcesTextStaysText) {
 TEST_F(XmlDocPages, AnEnumerationListsItsValuesInDeclaredOrder) {
     const std::string Page = Main("TOrder");
     EXPECT_EQ(Page.find("<h2>Members</h2>"), std::string::npos) << Page;
+    // The type's description is its own comment, not also its values'.
+    const std::string Description = Page.substr(0, Page.find("<h2>"));
+    EXPECT_NE(Description.find("How a list keeps its order."), std::string::npos) << Description;
+    EXPECT_EQ(Description.find("As added."), std::string::npos) << Description;
     const std::string Values = Page.substr(Page.find("<h2>Values</h2>"));
     std::size_t At = 0;
     for (const std::string& Row : {std::string(">orInsertion</a></td><td class=\"num\"><code>0</code></td><td class=\"desc\">As added.</td>"),
