@@ -112,6 +112,24 @@ bool IsMarkupTag(const std::string& Name) {
     return kMarkup.count(Name) != 0;
 }
 
+// A tag a template builds of pieces ("{", "#DeclByID", an id read in the
+// export, "}") gets the suffix before its closing piece.
+std::string MarkBuiltTags(const std::string& Text) {
+    static const std::string kOpen = "<xsl:text>{</xsl:text>#";
+    static const std::string kClose = "<xsl:text>}</xsl:text>";
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = Text.find(kOpen); open != std::string::npos; open = Text.find(kOpen, at)) {
+        const std::size_t close = Text.find(kClose, open);
+        if (close == std::string::npos) break;
+        out.append(Text, at, close - at);
+        out += gTemplateTagMark;
+        at = close;
+    }
+    out.append(Text, at, std::string::npos);
+    return out;
+}
+
 // Every tag of a template that its document pass expands gets the suffix;
 // the tags expanded while templates load or in the XSL pass are compared
 // whole and stay as they are.
@@ -128,7 +146,7 @@ std::string MarkTemplateTags(const std::string& Text) {
         at = close;
     }
     out.append(Text, at, std::string::npos);
-    return out;
+    return MarkBuiltTags(out);
 }
 
 void InstallTemplates() {
@@ -153,7 +171,10 @@ protected:
                                   HasMarkAt(TagString, TagString.size() - gTemplateTagMark.size());
         if (!fromTemplate && !IsMarkupTag(TagString) && ForeignTags.size() < 8)
             ForeignTags.push_back(TagString + " in " + Sender.DocPath);
-        TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
+        // The tag as the template meant it, without the suffix.
+        TSiteBuilder::DoDocTag(
+            Sender, fromTemplate ? TagString.substr(0, TagString.size() - gTemplateTagMark.size()) : TagString,
+            ReplaceText);
     }
 };
 
