@@ -23,11 +23,12 @@ namespace orl {
 namespace {
 
 // How long a program that ends after its run waits for its old site to be
-// erased: enough for a small site, not for the seconds of a large one. A
-// site of more documents than that is not waited for at all: its erase
-// never ends in that time (a few thousand files a second from the disk),
-// and the wait was only lost.
-constexpr int kOldSiteWaitMs = 100;
+// erased, so that what could not be erased is said: a small site's erase
+// ends in a few milliseconds, and the wait with it, but on a busy machine it
+// may take a second. A site of more documents than that is not waited for
+// at all: its erase takes seconds (a few thousand files a second from the
+// disk), and the next run reports what it could not erase.
+constexpr int kOldSiteWaitMs = 3000;
 constexpr std::int32_t kOldSiteWaitMaxDocuments = 500;
 
 }  // namespace
@@ -131,6 +132,11 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         Out << "Output in " << project->GetOutputDir() << '\n';
     }
     project->PostAnalysis();
+    // Without an eraser process the old site is erased on a thread of this
+    // one; what it could not erase is said, quiet or not (the caption said
+    // it already when not quiet).
+    if (const std::string left = project->TakeOldSiteEraseReport(); quiet && !left.empty())
+        Out << "Not all of the old site could be erased (the next run tries again):\n" << left;
     // An old site of a few files is gone by the time the program ends; only
     // a large one is left to finish after it.
     if (eraser != nullptr && project->NumDocuments() <= kOldSiteWaitMaxDocuments) eraser->WaitErased(kOldSiteWaitMs);

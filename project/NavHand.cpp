@@ -146,8 +146,15 @@ void TQsProjectHandler::WaitForOldSiteErased() {
     ReportOldSiteErase(std::exchange(FOldSiteReport, std::string()));
 }
 
+std::string TQsProjectHandler::TakeOldSiteEraseReport() {
+    WaitForOldSiteErased();
+    return std::exchange(FOldSiteReportsTold, std::string());
+}
+
 void TQsProjectHandler::ReportOldSiteErase(const std::string& Report) {
     if (Report.empty()) return;
+    FOldSiteReportsTold += Report;
+    if (FOldSiteReportsTold.back() != '\n') FOldSiteReportsTold += '\n';
     Caption("Not all of the old site could be erased (the next run tries again):");
     for (size_t start = 0; start < Report.size();) {
         size_t end = Report.find('\n', start);

@@ -115,6 +115,10 @@ public:
     // holds a site of this program's that lists any (the erase question is
     // worth asking only then).
     bool WouldEraseOldFiles() const;
+    // Once the erase of an old site on this process's own thread is done:
+    // what it, and the removal of leftovers, could not erase, a line per
+    // file (also told through the caption as it is found).
+    std::string TakeOldSiteEraseReport();
 
     // Whether PostAnalysis leaves the run's model, and what the site
     // writing keeps of it, to the end of the process instead of freeing
@@ -238,6 +242,7 @@ private:
     bool FSiteComplete = false;
     // What the thread erasing the old site could not erase.
     std::string FOldSiteReport;
+    std::string FOldSiteReportsTold;  // for TakeOldSiteEraseReport
     // Erases the old site while the run writes its status report and frees
     // its model, and on after the run if need be: the next run and the
     // handler's end wait for it. An old site handed over is erased outside
