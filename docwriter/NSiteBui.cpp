@@ -13,6 +13,7 @@
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui_Source.h"
+#include "docwriter/NSignature.h"
 #include "docwriter/PHier.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/AsciiCase.h"
@@ -661,8 +662,11 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     Elem = LinkTarget(Elem);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler);
+    // Overloads of one name read the same in a tree: the title tells them
+    // apart by their parameters.
     auto Anchor = [&](TAbsElement* X, const std::string& Text) {
-        return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, FCodeHandler.GetTitle(X));
+        return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget,
+                          FCodeHandler.GetTitle(X) + OverloadSignature(X));
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
@@ -685,6 +689,14 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     }
     if (Linked) QueueLinked(Elem);
     return Result;
+}
+
+// An element's title with its parameters, for an overload; the ids given
+// so far are read from several threads.
+std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const {
+    const TAbsElement* Elem = FIds.ElementOf(Id);
+    if (!MeetsOverloads(Elem)) return {};
+    return FCodeHandler.GetTitle(Elem) + OverloadSignature(Elem);
 }
 
 // ---------------------------------------------------------------------------
