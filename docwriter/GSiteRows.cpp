@@ -400,7 +400,10 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
         const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
         AddLink(F, F.Element(Tr, "td"), Ctxt, M, Of.Extension, false);
     }
-    F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
+    // The description is the row's last cell, which the style sheet dims
+    // (and hides on narrow screens) as such: a class on each of thousands
+    // of cells would only repeat that.
+    F.Text(F.Element(Tr, "td"), Element ? ShortDescription(R) : std::string());
 }
 
 // One "li" of the index page.
@@ -410,10 +413,12 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Element ? Title(R) : std::string());
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
-    F.Text(F.Element(Li, "span", "kindtag"), Kind);
+    // The kind and the module in the shortest elements there are, which
+    // the index's style sheet gives their looks: tens of thousands of items
+    // would carry each class again.
+    F.Text(F.Element(Li, "i"), Kind);
     // @kind != 'Module' is false without the attribute.
-    if (HasKind && Kind != "Module")
-        F.Text(F.Element(Li, "span", "where"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+    if (HasKind && Kind != "Module") F.Text(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
 }
 
 // The rows of these records, in their order: the whole list of
