@@ -69,7 +69,10 @@ TEST(OverloadTitles, CallTreesAndReferencesNameOverloadsByTheirParameters) {
     TAbsElement* Add = Named(Ids.ProcsList, "Add");
     ASSERT_NE(Add, nullptr);
     const std::string Callers = S.Builder->GetCalledByHier(Add);
-    EXPECT_NE(Callers.find("title=\"Over.Run\""), std::string::npos) << Callers;
+    // A routine without overloads: its module, which its text does not say.
+    EXPECT_NE(Callers.find("<a href=\"" + S.Export.Ids.FindId(Run) + ".htm\" title=\"Over\">Run</a>"),
+              std::string::npos)
+        << Callers;
 
     const std::string Page = ReadFileBytes(S.Site + S.Export.Ids.FindId(Total) + ".htm");
     EXPECT_EQ(HtmlErrors(Page), "");
