@@ -69,15 +69,21 @@ TFigures Run(generated::TShape Shape, int N, const fs::path& Work) {
     handler.WriteSite();
     handler.PostAnalysis();
     F.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const auto& E : fs::recursive_directory_iterator(Work / "Output")) {
-        if (!E.is_regular_file()) continue;
+    // The run removes the site it replaced while it ends: what goes away
+    // meanwhile is no part of the new site.
+    std::error_code ec;
+    for (fs::recursive_directory_iterator It(Work / "Output", ec), End; !ec && It != End; It.increment(ec)) {
+        std::error_code fileError;
+        if (!It->is_regular_file(fileError)) continue;
+        const std::uintmax_t size = It->file_size(fileError);
+        if (fileError) continue;
         ++F.Files;
-        F.Site += E.file_size();
-        if (E.file_size() > F.Largest) {
-            F.Largest = E.file_size();
-            F.LargestName = E.path().filename().string();
+        F.Site += size;
+        if (size > F.Largest) {
+            F.Largest = size;
+            F.LargestName = It->path().filename().string();
         }
-        if (E.file_size() > F.LargestOther && !IsModulePage(E.path())) F.LargestOther = E.file_size();
+        if (size > F.LargestOther && !IsModulePage(It->path())) F.LargestOther = size;
     }
     return F;
 }

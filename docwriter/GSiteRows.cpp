@@ -315,10 +315,12 @@ public:
         if (!Value.empty())
             xmlAddChild(Parent, xmlNewDocTextLen(FDoc, BAD_CAST Value.data(), static_cast<int>(Value.size())));
     }
-    // <a href="{id}.{extension}">title</a>
-    void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title) {
+    // <a href="{id}.{extension}" [title="{hint}"]>title</a>
+    void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title,
+              const std::string& Hint = {}) {
         xmlNodePtr A = Element(Parent, "a");
         xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(Id + "." + Extension).c_str());
+        if (!Hint.empty()) xmlNewNsProp(A, nullptr, BAD_CAST "title", BAD_CAST Hint.c_str());
         Text(A, Title);
     }
     // The fragment's elements are ordered once, as the export's are, so that
@@ -356,15 +358,19 @@ bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNod
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
 
-// What the templates "link" and "qlink" write for the records of Set.
+thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles = nullptr;
+
+// What the templates "link" and "qlink" write for the records of Set;
+// Titled: with the title the scope gives the element, if any.
 void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
-             const std::string& Extension, bool Qualified) {
+             const std::string& Extension, bool Qualified, bool Titled = false) {
     const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
     if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
         std::string Id;
         for (const xmlNode* E : Set)
             if (Attribute(E, "id", Id)) break;
-        F.Link(Parent, Id, Extension, Title());
+        const std::string Hint = Titled && CurrentLinkTitles != nullptr ? (*CurrentLinkTitles)(Id) : std::string();
+        F.Link(Parent, Id, Extension, Title(), Hint);
     } else {
         F.Text(Parent, Set.empty() ? std::string("-") : Title());
     }
@@ -394,7 +400,10 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
         const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
         AddLink(F, F.Element(Tr, "td"), Ctxt, M, Of.Extension, false);
     }
-    F.Text(F.Element(Tr, "td", "desc"), Element ? ShortDescription(R) : std::string());
+    // The description is the row's last cell, which the style sheet dims
+    // (and hides on narrow screens) as such: a class on each of thousands
+    // of cells would only repeat that.
+    F.Text(F.Element(Tr, "td"), Element ? ShortDescription(R) : std::string());
 }
 
 // One "li" of the index page.
@@ -404,10 +413,12 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Element ? Title(R) : std::string());
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
-    F.Text(F.Element(Li, "span", "kindtag"), Kind);
+    // The kind and the module in the shortest elements there are, which
+    // the index's style sheet gives their looks: tens of thousands of items
+    // would carry each class again.
+    F.Text(F.Element(Li, "i"), Kind);
     // @kind != 'Module' is false without the attribute.
-    if (HasKind && Kind != "Module")
-        F.Text(F.Element(Li, "span", "where"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+    if (HasKind && Kind != "Module") F.Text(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
 }
 
 // The rows of these records, in their order: the whole list of
@@ -729,13 +740,19 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     F.Text(Num, Line);
                 xmlNodePtr In = F.Element(Tr, "td");
                 if (Child(Loc, "Item") != nullptr)
-                    AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true);
+                    AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
             }
         }
     if (F.Ok()) More.AddRows(F, Ctxt, Extension);
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }
+
+TLinkTitlesScope::TLinkTitlesScope(TTitleFunc Title) : FTitle(std::move(Title)), FOuter(CurrentLinkTitles) {
+    CurrentLinkTitles = FTitle ? &FTitle : nullptr;
+}
+
+TLinkTitlesScope::~TLinkTitlesScope() { CurrentLinkTitles = FOuter; }
 
 std::string RecordShortDescription(const xmlNode* Record) {
     return Record != nullptr && Record->type == XML_ELEMENT_NODE ? ShortDescription(Record) : std::string();

@@ -8,8 +8,10 @@
 #include <libxml/xpathInternals.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orl {
 
@@ -84,6 +86,23 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 constexpr std::size_t MaxReferenceRows = 1000;
 constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// The title a link to an element of that id carries where its name alone
+// leaves overloads alike (the "In" column of site:refby-rows), while one of
+// these lives on this thread; empty for no title. A transformation holds one
+// from start to end.
+class TLinkTitlesScope {
+public:
+    using TTitleFunc = std::function<std::string(std::string_view Id)>;
+    explicit TLinkTitlesScope(TTitleFunc Title);
+    ~TLinkTitlesScope();
+    TLinkTitlesScope(const TLinkTitlesScope&) = delete;
+    TLinkTitlesScope& operator=(const TLinkTitlesScope&) = delete;
+
+private:
+    TTitleFunc FTitle;
+    const TTitleFunc* FOuter;
+};
 
 // site:shortdesc(record): the start of the record's description as the rows
 // of a table show it: at most 160 characters of its plain comment or of its

@@ -19,6 +19,7 @@
 
 #include "analysis/PProgress.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/GSiteRows.h"
 #include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
@@ -251,6 +252,8 @@ const std::string* TAbsSiteBuilder::FindTemplate(const std::string& Name) const 
 
 std::string TAbsSiteBuilder::ElementQualifiedName(TAbsElement* Obj) const { return Obj ? Obj->QualifiedName() : ""; }
 std::string TAbsSiteBuilder::ElementName(TAbsElement* Obj) const { return Obj ? Obj->Name() : ""; }
+
+std::string TAbsSiteBuilder::LinkTitleOf(std::string_view) const { return {}; }
 std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
     return Obj ? std::string(orl::ElementClassName(Obj->ElemClass())) : std::string();
 }
@@ -640,6 +643,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (Kept != W.SameForAll.end()) Kept->second.Style = Style;
     }
     std::string Transformed;
+    const TLinkTitlesScope LinkTitles([this](std::string_view Id) { return LinkTitleOf(Id); });
     if (FExclusiveTransforms) {
         std::unique_lock Exclusive(FTransformLock);
         Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());

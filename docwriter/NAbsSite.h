@@ -27,6 +27,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -168,6 +169,10 @@ protected:
     virtual std::int64_t DocumentWeight(TAbsElement* Obj) const;
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
+    // The title of a link to the element of that id where its name alone
+    // leaves overloads alike (the references' "In" column); empty for none.
+    // Called on the threads that make documents.
+    virtual std::string LinkTitleOf(std::string_view Id) const;
     // How an element is named in captions and messages.
     virtual std::string ElementQualifiedName(TAbsElement* Obj) const;
     virtual std::string ElementName(TAbsElement* Obj) const;

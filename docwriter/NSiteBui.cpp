@@ -13,6 +13,7 @@
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui_Source.h"
+#include "docwriter/NSignature.h"
 #include "docwriter/PHier.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/AsciiCase.h"
@@ -656,35 +657,51 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     return A;
 }
 
+// A call tree's links are most of a routine's page: their titles add only
+// what the text does not say. The routine's title names its module (and,
+// for one of overloads, its whole name and parameters, which tell them
+// apart); the owner's link and a module block's, whose text is the whole
+// name, carry none.
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     Elem = LinkTarget(Elem);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler);
-    auto Anchor = [&](TAbsElement* X, const std::string& Text) {
-        return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, FCodeHandler.GetTitle(X));
+    auto Anchor = [&](TAbsElement* X, const std::string& Text, const std::string& Title) {
+        return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
+    };
+    auto RoutineTitle = [&](TAbsElement* X) {
+        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : FCodeHandler.GetModuleName(X);
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
     if (Elem->IsExactlyModuleBlock()) {
         const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
-        Result = Linked ? Anchor(Elem, Text) : HtmlEncode(Text);
+        Result = Linked ? Anchor(Elem, Text, {}) : HtmlEncode(Text);
     } else if (Owner != nullptr) {
         Owner = DocumentedElement(Owner);
         const std::string OwnerName = Owner->Name();
         const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler)) {
-            Result = Anchor(Owner, OwnerName) + "." + (Linked ? Anchor(Elem, Name) : HtmlEncode(Name));
+            Result = Anchor(Owner, OwnerName, {}) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
             QueueLinked(Owner);
         } else {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
         }
     } else {
         const std::string Name = Elem->Name();
-        Result = Linked ? Anchor(Elem, Name) : HtmlEncode(Name);
+        Result = Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name);
     }
     if (Linked) QueueLinked(Elem);
     return Result;
+}
+
+// An element's title with its parameters, for an overload; the ids given
+// so far are read from several threads.
+std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const {
+    const TAbsElement* Elem = FIds.ElementOf(Id);
+    if (!MeetsOverloads(Elem)) return {};
+    return FCodeHandler.GetTitle(Elem) + OverloadSignature(Elem);
 }
 
 // ---------------------------------------------------------------------------

@@ -105,6 +105,7 @@ protected:
     void AfterParallelDocuments() override;
     // A module's page lists its whole file: its size in bytes.
     std::int64_t DocumentWeight(TAbsElement* Obj) const override;
+    std::string LinkTitleOf(std::string_view Id) const override;
 
 protected:
     // Fills the class tree that the class hierarchy tags draw (BuildSite's

@@ -85,7 +85,7 @@ struct TCallTreeWalk {
     int DeepNodes = 0;  // nodes below the direct children
 
     // Room for one more node at Gen.
-    bool Room(int Gen) const { return Gen <= MaxCallTreeDepth && (Gen < 2 || DeepNodes < MaxTreeDeepNodes); }
+    bool Room(int Gen) const { return Gen <= MaxTreeDepth && (Gen < 2 || DeepNodes < MaxTreeDeepNodes); }
 
     void Add(TAbsSubprog* Elem, int Gen, bool Recursive, bool LastSibling) {
         MaxGen = std::max(MaxGen, Gen + 1);

@@ -8,8 +8,8 @@
 // drawn right-aligned.
 //
 // Every tree stays small whatever the code: it goes at most MaxTreeDepth
-// levels deep (a call tree MaxCallTreeDepth), and below the direct children
-// it shows at most MaxTreeDeepNodes nodes. A node whose children are left out
+// levels deep, and below the direct children it shows at most
+// MaxTreeDeepNodes nodes. A node whose children are left out
 // is marked Cut and written with "..." like a node expanded elsewhere: its
 // own document shows the rest.
 //
@@ -61,11 +61,6 @@ inline constexpr int UnlimitedDepth = 2147483647;
 // The bounds of every tree (see above).
 inline constexpr int MaxTreeDepth = 10;
 inline constexpr int MaxTreeDeepNodes = 50;
-// A call tree shows a routine's direct calls (or callers), each one that
-// goes on ending in "...": its own page shows the next level. Every routine
-// has a page with both of its trees, so deeper levels would repeat on each
-// page what the pages they link to show.
-inline constexpr int MaxCallTreeDepth = 1;
 struct TTreeBounds {
     int Depth = MaxTreeDepth;
     int DeepNodes = MaxTreeDeepNodes;

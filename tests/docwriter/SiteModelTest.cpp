@@ -185,7 +185,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(SetProc.find("<p class=\"kind\">Type</p>"), std::string::npos) << SetProc;
     EXPECT_NE(SetProc.find("<span class=\"Kw\">stdcall</span>"), std::string::npos) << SetProc;
     EXPECT_NE(Pages["IdentifierIndex.htm"].find(">TSetProc</a>"), std::string::npos);
-    EXPECT_EQ(Pages["SubprogIndex.htm"].find("<td></td>"), std::string::npos) << Pages["SubprogIndex.htm"];
+    EXPECT_EQ(Pages["SubprogIndex.htm"].find("<tr><td></td>"), std::string::npos) << Pages["SubprogIndex.htm"];
     EXPECT_NE(Pages["SubprogIndex.htm"].find(">Twice</a>"), std::string::npos);
 
     // Links to the elements that have no page of their own: an instance
@@ -297,8 +297,8 @@ TEST(SiteModel, DescriptionsCutShortInTablesEndInAnEllipsis) {
     S.Build();
     const std::string Index = S.Pages()["SubprogIndex.htm"];
     // The first letter upper-cased, as every description is.
-    EXPECT_NE(Index.find("<td class=\"desc\">W" + Long.substr(1, 159) + "\xE2\x80\xA6</td>"), std::string::npos) << Index;
-    EXPECT_NE(Index.find("<td class=\"desc\">Says little.</td>"), std::string::npos) << Index;
+    EXPECT_NE(Index.find("<td>W" + Long.substr(1, 159) + "\xE2\x80\xA6</td>"), std::string::npos) << Index;
+    EXPECT_NE(Index.find("<td>Says little.</td>"), std::string::npos) << Index;
 }
 
 // Facts of types that every page shows (TypeFactsApp): ancestors after a

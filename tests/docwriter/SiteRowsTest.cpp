@@ -96,7 +96,7 @@ std::string LoopRows(const std::string& Records, bool WithModule) {
               <xsl:otherwise>-</xsl:otherwise>
             </xsl:choose></td>
           </xsl:if>
-          <td class="desc"><xsl:call-template name="shortdesc"/></td>
+          <td><xsl:call-template name="shortdesc"/></td>
         </tr>
       </xsl:for-each>
     </xsl:variable>
@@ -116,8 +116,8 @@ std::string LoopItems(const std::string& Records) {
         <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
         <xsl:sort select="@id" data-type="number"/>
         <li><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
-          <span class="kindtag"><xsl:value-of select="@kind"/></span>
-          <xsl:if test="@kind != 'Module'"><span class="where"><xsl:value-of select="id(@modid)/Name"/></span></xsl:if></li>
+          <i><xsl:value-of select="@kind"/></i>
+          <xsl:if test="@kind != 'Module'"><b><xsl:value-of select="id(@modid)/Name"/></b></xsl:if></li>
       </xsl:for-each>
     </xsl:variable>
     <ul><xsl:copy-of select="xslt:node-set($items)/li"/></ul>)X";
@@ -239,7 +239,7 @@ TEST(SiteRows, IndexItemsAreTheItemsOfTheStylesheetLoop) {
         const std::string Expected = Transformed(LoopItems(Records));
         EXPECT_EQ(Transformed(FunctionItems(Records)), Expected);
     }
-    EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<span class=\"where\">UMain</span>"), std::string::npos);
+    EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<b>UMain</b>"), std::string::npos);
 }
 
 TEST(SiteRows, LinksAreThoseOfTheTemplates) {

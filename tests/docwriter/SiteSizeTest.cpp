@@ -126,8 +126,8 @@ std::size_t Occurrences(const std::string& Text, const std::string& What) {
 }  // namespace
 
 TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
-    // A chain 30 long: a call tree shows MaxCallTreeDepth levels below its
-    // root, a class tree MaxTreeDepth; the node at the bound says "..." and
+    // A chain 30 long: call and class trees show MaxTreeDepth levels below
+    // their root; the node at the bound says "..." and
     // links to its own document. The nodes are nested lists: no text
     // repeated per level.
     const std::string Folder = FreshFolder("size_trees_src");
@@ -144,19 +144,39 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
         std::string Tree, Last, Beyond;
     };
     const std::vector<TCase> CallCases = {
-        {"calls", Down, ">P" + std::to_string(MaxCallTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxCallTreeDepth + 1) + "<"},
-        {"called by", Up, ">P" + std::to_string(29 - MaxCallTreeDepth) + "</a>...</li>",
-         ">P" + std::to_string(28 - MaxCallTreeDepth) + "<"},
+        {"calls", Down, ">P" + std::to_string(MaxTreeDepth) + "</a>...</li>", ">P" + std::to_string(MaxTreeDepth + 1) + "<"},
+        {"called by", Up, ">P" + std::to_string(29 - MaxTreeDepth) + "</a>...</li>",
+         ">P" + std::to_string(28 - MaxTreeDepth) + "<"},
     };
     for (const TCase& C : CallCases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxCallTreeDepth + 1)) << C.Tree;
-        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxCallTreeDepth)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<li>"), static_cast<std::size_t>(MaxTreeDepth + 1)) << C.Tree;
+        EXPECT_EQ(Occurrences(C.Tree, "<ul>"), static_cast<std::size_t>(MaxTreeDepth)) << C.Tree;
         EXPECT_NE(C.Tree.find(C.Last), std::string::npos) << C.Tree;
         EXPECT_EQ(C.Tree.find(C.Beyond), std::string::npos) << C.Tree;
         EXPECT_EQ(C.Tree.find("&nbsp;"), std::string::npos) << C.Tree;
     }
     fs::remove_all(Calls.Root);
+
+    // A mesh of 60 routines, each calling the next five: the transitive tree
+    // of the first shows its five calls and at most MaxTreeDeepNodes nodes
+    // below them, those whose calls are left out ending in "...".
+    TSiteRun Mesh("size_trees_mesh", generated::WriteProject(generated::TShape::CallMesh, 60, Folder + "mesh"));
+    ASSERT_TRUE(Mesh.Prepare()) << Mesh.Export.Driver.Error;
+    Mesh.MakeBuilder();
+    Mesh.Builder->LoadTemplates();
+    Mesh.Builder->BuildSite();
+    TIdentifierLists& MeshIds = AnalysisGlobals->AllIds();
+    for (const bool CalledBy : {false, true}) {
+        SCOPED_TRACE(CalledBy ? "called by" : "calls");
+        TAbsElement* Root = Named(MeshIds.ProcsList, CalledBy ? "P59" : "P0");
+        const std::string Tree =
+            CalledBy ? Mesh.Builder->GetCalledByHier(Root) : Mesh.Builder->GetCallsHier(Root);
+        EXPECT_EQ(Occurrences(Tree, "<li>"), static_cast<std::size_t>(1 + 5 + MaxTreeDeepNodes)) << Tree;
+        EXPECT_NE(Tree.find("</a>...</li>"), std::string::npos) << Tree;
+        EXPECT_EQ(HtmlErrors("<html><body>" + Tree + "</body></html>"), "") << Tree;
+    }
+    fs::remove_all(Mesh.Root);
 
     TSiteRun Chain("size_trees_classes", generated::WriteProject(generated::TShape::ClassChain, 30, Folder + "classes"));
     ASSERT_TRUE(Chain.Prepare()) << Chain.Export.Driver.Error;
