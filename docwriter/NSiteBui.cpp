@@ -142,7 +142,7 @@ std::int64_t TSiteBuilder::DocumentWeight(TAbsElement* Obj) const {
 void TSiteBuilder::AddExcerpts(int Count) {
     while (static_cast<int>(FExcerpts.size()) < Count) {
         FExcerpts.push_back(std::make_unique<TSiteSourceExcerpts>(
-            FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E) { return LinkToElement(E); },
+            FCodeHandler, ExcerptOptions(FOrlOptionsHandler), [this](TAbsElement* E, TModIndex Within) { return LinkToElement(E, Within); },
             &FIds));
         FExcerpts.back()->SetStopped([this] { return DocumentsAbandoned(); });
     }
@@ -631,16 +631,26 @@ void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
     if (FLinkedQueued.FirstTime(FIds.NumberOf(Elem))) AddToPendingList(Elem);
 }
 
+// A listing links most of its names within its own module: there the
+// title is the qualified name alone, the module being the listing's. A
+// module block's qualified name does not name it without its module.
+std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex Within) const {
+    if (Within != -1 && Elem->GetModuleIndex() == Within && !Elem->IsExactlyModule() &&
+        !Elem->IsExactlyModuleBlock())
+        return Elem->QualifiedName();
+    return FCodeHandler.GetTitle(Elem);
+}
+
 // Links name elements as declared (TItemList<T>); a generic instance or a
 // member copied into one links to the generic declaration.
-std::string TSiteBuilder::LinkToElement(TAbsElement* Elem) {
+std::string TSiteBuilder::LinkToElement(TAbsElement* Elem, TModIndex Within) {
     if (Elem == nullptr) return {};
     TAbsElement* const Named = Elem;
     Elem = LinkTarget(Elem);
     if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
         return HtmlEncode(Named->Name());
     std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
-                               FCodeHandler.GetTitle(Elem));
+                               LinkTitle(Elem, Within));
     QueueLinked(Elem);
     return A;
 }

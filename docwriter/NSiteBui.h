@@ -70,7 +70,8 @@ public:
     void BuildSite();
 
     // Links and trees (also used by the listing and the hierarchy writers).
-    std::string LinkToElement(TAbsElement* Elem);
+    // Within: the module of the listing the link stands in (-1: none).
+    std::string LinkToElement(TAbsElement* Elem, TModIndex Within = -1);
     std::string LinkToElementWithCount(TAbsElement* Elem);
     std::string LinkToSubprog(TAbsElement* Elem);
     std::string GetCallsHier(TAbsElement* Elem);
@@ -136,6 +137,7 @@ private:
     // The elements this process's links have queued (see QueueLinked).
     TElementBits FLinkedQueued;
     void QueueLinked(TAbsElement* Elem);
+    std::string LinkTitle(const TAbsElement* Elem, TModIndex Within) const;
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     std::vector<int> FClassParents;  // index of each class's parent node, -1 for a root

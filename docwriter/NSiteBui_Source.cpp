@@ -317,7 +317,7 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
             listPiece(gap.First - 1);
             std::string name;
             AppendHtmlEscaped(name, gap.Elem->Name());
-            const std::string link = FLinkToElement ? FLinkToElement(gap.Elem) : std::string();
+            const std::string link = FLinkToElement ? FLinkToElement(gap.Elem, moduleIndex) : std::string();
             stream.WriteMarkup((lineOpen ? "\r\n" : "") + std::string(LineNumbers ? "<span class=\"Ln\">      </span>" : "") +
                                "<span class=\"Gap\">{ " +
                                (link.rfind("<a ", 0) == 0 ? link : name) + " }</span>\r\n");
@@ -369,7 +369,7 @@ std::string TSiteSourceExcerpts::GetShortDecl(const TAbsElement* Elem) {
         stream.WriteUnhandled(": ");
         std::string typeName;
         AppendHtmlEscaped(typeName, type->Name());
-        const std::string link = FLinkToElement ? FLinkToElement(type) : std::string();
+        const std::string link = FLinkToElement ? FLinkToElement(type, Elem->GetModuleIndex()) : std::string();
         if (!link.empty())
             stream.WriteIdentifierURL(typeName, link, true, false);
         else
@@ -395,7 +395,7 @@ std::string TSiteSourceExcerpts::GetEnumeratedDecl(const TAbsElement* Elem, bool
     if (owner != nullptr) {
         std::string ownerName;
         AppendHtmlEscaped(ownerName, owner->Name());
-        const std::string link = FLinkToElement ? FLinkToElement(owner) : std::string();
+        const std::string link = FLinkToElement ? FLinkToElement(owner, Elem->GetModuleIndex()) : std::string();
         if (!link.empty())
             stream.WriteIdentifierURL(ownerName, link, true, false);
         else
@@ -711,7 +711,8 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         const TSourceModule* m = modules.GetSrcModule(E->GetModuleIndex());
         return m != nullptr && m->Reported();
     };
-    auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E) : std::string(); };
+    const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
+    auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E, contextModule) : std::string(); };
     const bool allowed[kModulesPlace] = {
         FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  false,
         FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
@@ -785,7 +786,6 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         TAbsElement* m = k.List[i].Elem;
         if (m->GetModuleIndex() == -1) continue;
         Found = m;
-        const TModIndex contextModule = Context != nullptr ? Context->GetModuleIndex() : -1;
         if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))
             Link = linkTo(m);
         return;

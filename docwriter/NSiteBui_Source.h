@@ -54,7 +54,9 @@ struct TSourceExcerptOptions {
 
 // The site builder's link to an element's document (finished HTML, e.g.
 // <a href="1F.html">Name</a>), queueing the element for its document.
-using TLinkToElementFunc = std::function<std::string(TAbsElement* Elem)>;
+// Within: the module of the code being listed (-1 for none); a link to an
+// element of that module need not name the module again in its title.
+using TLinkToElementFunc = std::function<std::string(TAbsElement* Elem, TModIndex Within)>;
 
 class TSiteSourceExcerpts {
 public:

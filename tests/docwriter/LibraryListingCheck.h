@@ -107,7 +107,7 @@ inline TLibraryCheck CheckLibraryListings(const TLibrary& Lib) {
     TElementIds ids;
     TSiteSourceExcerpts excerpts(
         handler, excerptOptions,
-        [&ids](TAbsElement* E) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
+        [&ids](TAbsElement* E, TModIndex) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
     for (TAbsElement* m : handler.Globals().AllIds().ModulesList->Items()) {
         if (m == nullptr || m->GetModuleIndex() < 0) continue;
         const TSourceModule* src = handler.SrcModules().GetSrcModule(m->GetModuleIndex());

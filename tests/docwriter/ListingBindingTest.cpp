@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(module, nullptr);
         TElementIds ids;
         TSourceExcerptOptions options;
-        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E) { return LinkOf(E); }, &ids);
+        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
         Html = new std::string(excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(),
                                                          module->DeclarationBeginsLoc(), true, false));
         if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << *Html << "\n";

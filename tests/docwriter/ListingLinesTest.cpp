@@ -56,7 +56,7 @@ TUnitListing ListUnit(const std::string& Unit) {
     options.SourceHiLiUnusedID = options.SourceHiLiExposedID = true;
     TSiteSourceExcerpts excerpts(
         *run.Handler, options,
-        [&ids](TAbsElement* E) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
+        [&ids](TAbsElement* E, TModIndex) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
     listing.Html = excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(),
                                              true, false);
     listing.Source = SourceLinesOf(ReadFileBytes(kLines + Unit + ".pas"));

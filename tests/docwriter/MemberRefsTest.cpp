@@ -185,11 +185,13 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             const std::string Written = U.Written;
             const std::size_t Cut = Written.find_last_of(". ") + 1;
             const std::string Before = Written.substr(0, Cut), Name = Written.substr(Cut);
+            // The members are declared in Recs: its own listing's titles need not say so.
+            const std::string Title = (std::string(U.Module) == "Recs" ? "" : "Recs.") + std::string(U.Member);
             std::regex Expected;
             if (On) {
                 const std::string Target = PageHeaded(Pages, U.Member);
                 ASSERT_FALSE(Target.empty()) << Where;
-                Expected = std::regex(Quoted(Before + "<a href=\"" + Target + "\" title=\"Recs." + U.Member + "\">" + Name +
+                Expected = std::regex(Quoted(Before + "<a href=\"" + Target + "\" title=\"" + Title + "\">" + Name +
                                              "</a>"));
             } else {
                 // An element named where it is declared carries its id.
@@ -201,7 +203,7 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             for (const std::string& Line : Lines) {
                 EXPECT_TRUE(std::regex_search(Line, Expected)) << Where << "\n" << Line;
                 if (!On) {
-                    EXPECT_EQ(Line.find("title=\"Recs." + std::string(U.Member) + "\""), std::string::npos) << Where;
+                    EXPECT_EQ(Line.find("title=\"" + Title + "\""), std::string::npos) << Where;
                 }
             }
         }

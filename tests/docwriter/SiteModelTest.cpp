@@ -153,7 +153,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
                             [](const auto& P) { return std::regex_search(P.second, std::regex("<h1>([^<]*\\.)?Value</h1>")); }),
               1);
     const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
-    EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
+    EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Unit;
     // Through a variable of an instance (B.Value) it links there too.
@@ -205,6 +205,37 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     }
     EXPECT_NE(Pages[PageHeaded(Pages, "TKeeper&lt;T,K&gt;")].find("<title>TKeeper&lt;T,K&gt; - Sample</title>"),
               std::string::npos);
+}
+
+// A link's title names the module only where the page is another module's:
+// within its own module a listing or declaration shows the qualified name.
+TEST(SiteModel, LinkTitlesNameTheModuleOnlyOutsideIt) {
+    TSiteRun S("model_link_titles", kFixtures + "GenericsApp.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    struct Case {
+        const char* Page;   // heading of the page that holds the link
+        const char* Text;   // the link's text
+        const char* Title;  // its title
+    };
+    const Case Cases[] = {
+        // The unit's listing and its members' declarations.
+        {"Boxes", "Value", "TBox&lt;T&gt;.Value"},
+        {"Boxes", "FCount", "TItemList&lt;T&gt;.FCount"},
+        {"TKeeper&lt;T,K&gt;.FOnChange", "TChangeEvent", "TChangeEvent"},
+        // Another module's listing.
+        {"GenericsApp", "Value", "Boxes.TBox&lt;T&gt;.Value"},
+        {"GenericsApp", "Limit", "Boxes.Limit"},
+        {"GenericsApp", "TPlain", "Boxes.TPlain"},
+    };
+    for (const Case& C : Cases) {
+        const std::string Page = Pages[PageHeaded(Pages, C.Page)];
+        const std::regex Link(std::string("<a href=\"[^\"]*\" title=\"") + C.Title + "\">" + C.Text + "</a>");
+        EXPECT_TRUE(std::regex_search(Page, Link)) << C.Page << ": " << C.Text << " titled " << C.Title << "\n" << Page;
+    }
+    const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
+    EXPECT_EQ(Unit.find("title=\"Boxes."), std::string::npos) << Unit;
 }
 
 TEST(SiteModel, MemberPagesAreTitledByTheirTypeAndTheirName) {

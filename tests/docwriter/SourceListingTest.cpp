@@ -59,7 +59,7 @@ protected:
 
     TSiteSourceExcerpts MakeExcerpts(const TSourceExcerptOptions& Options) {
         return TSiteSourceExcerpts(*Run->Handler, Options,
-                                   [this](TAbsElement* E) {
+                                   [this](TAbsElement* E, TModIndex) {
                                        Linked.push_back(E);
                                        return "<a href=\"" + ElementIds.IdOf(E) + ".html\">" + E->Name() + "</a>";
                                    },
@@ -442,7 +442,7 @@ TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
     };
     const auto list = [&](int How) {
         TSeen seen;
-        auto link = [&](TAbsElement* E) {
+        auto link = [&](TAbsElement* E, TModIndex) {
             seen.Linked.push_back(E);
             return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>";
         };
