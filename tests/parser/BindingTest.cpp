@@ -720,6 +720,39 @@ end;
 end.
 )",
      {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Stop", "d4", "u2"}, {"!Stop", "d3", "u2"}}},
+    {"RecordsReturnedByCalls",
+     {},
+     R"(unit Main;
+interface
+type
+  TValue = record
+    Data: Integer;
+    constructor Create(const Values: array of const);
+    class function From(I: Integer): TValue; static;
+  end;
+  TPort = class
+    procedure Send(Id: Word; Data: array of const); overload; {d1}
+    procedure Send(Id: Word; Data: TValue); overload; {d2}
+    procedure Run(const Items: array of const);
+  end;
+function MakeValue: TValue;
+implementation
+constructor TValue.Create(const Values: array of const); begin Data := 0; end;
+class function TValue.From(I: Integer): TValue; begin Result.Data := I; end;
+function MakeValue: TValue; begin Result.Data := 1; end;
+procedure TPort.Send(Id: Word; Data: array of const); begin end;
+procedure TPort.Send(Id: Word; Data: TValue); begin end;
+procedure TPort.Run(const Items: array of const);
+begin
+  Send(1, TValue.Create(Items)); {u1}
+  Send(2, TValue.From(3)); {u2}
+  Send(3, MakeValue); {u3}
+  Send(4, [1, 2]); {u4}
+end;
+end.
+)",
+     {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d2", "u2"}, {"!Send", "d1", "u2"},
+      {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
