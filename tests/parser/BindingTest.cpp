@@ -324,6 +324,27 @@ end;
 end.
 )",
      {{"!OnTerminate", "d1", "u1"}, {"!Create", "d2", "u2"}}},
+    {"PropertyAfterAGenericTypeOfAMissingUnit",
+     {{"UnitV.pas", "unit UnitV;\ninterface\ntype\n  TValue = record {d1}\n    Data: Integer;\n  end;\n"
+                    "implementation\nend.\n"},
+      {"UnitM.pas", "unit UnitM;\ninterface\nuses SysUtils, UnitV;\ntype\n  TMsg = record\n"
+                    "    FData: TValue;\n    constructor Create(const Anon: TProc<Integer>; const Data: TValue);\n"
+                    "    property Data: TValue read FData; {u1}\n  end;\nimplementation\n"
+                    "constructor TMsg.Create(const Anon: TProc<Integer>; const Data: TValue); begin FData := Data; end;\n"
+                    "end.\n"}},
+     R"(unit Main;
+interface
+uses UnitV, UnitM;
+implementation
+procedure Run;
+var
+  V: TValue; {u2}
+begin
+  V.Data := 1;
+end;
+end.
+)",
+     {{"TValue", "d1", "u1"}, {"TValue", "d1", "u2"}}},
     {"ThroughADescendantOfATypeOfAMissingUnit",
      {{"UnitT.pas", "unit UnitT;\ninterface\nuses Classes, SysUtils;\ntype\n  TIdThread = class(TThread)\n  end;\n"
                     "  EIdError = class(Exception);\nimplementation\nend.\n"}},
@@ -725,10 +746,13 @@ end.
      R"(unit Main;
 interface
 type
-  TValue = record
+  TValue = packed record
     Data: Integer;
     constructor Create(const Values: array of const);
     class function From(I: Integer): TValue; static;
+  end;
+  TItem = class
+    constructor Create(Id: Integer);
   end;
   TPort = class
     procedure Send(Id: Word; Data: array of const); overload; {d1}
@@ -740,7 +764,11 @@ implementation
 constructor TValue.Create(const Values: array of const); begin Data := 0; end;
 class function TValue.From(I: Integer): TValue; begin Result.Data := I; end;
 function MakeValue: TValue; begin Result.Data := 1; end;
-procedure TPort.Send(Id: Word; Data: array of const); begin end;
+constructor TItem.Create(Id: Integer); begin end;
+procedure TPort.Send(Id: Word; Data: array of const);
+begin
+  Send(Id, TValue.Create(Data)); {u6}
+end;
 procedure TPort.Send(Id: Word; Data: TValue); begin end;
 procedure TPort.Run(const Items: array of const);
 begin
@@ -748,11 +776,13 @@ begin
   Send(2, TValue.From(3)); {u2}
   Send(3, MakeValue); {u3}
   Send(4, [1, 2]); {u4}
+  Send(5, TItem.Create(1)); {u5}
 end;
 end.
 )",
      {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d2", "u2"}, {"!Send", "d1", "u2"},
-      {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"}}},
+      {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"},
+      {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
