@@ -732,8 +732,9 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
             TAbsElement* member = DeclaredMemberOf(c.Elem);
             if (member == nullptr) return false;
             // Without a link (a field of a local record) the name still
-            // stands for that member.
-            Found = member;
+            // stands for that member, unless the member is predefined
+            // (TMethod.Code), which the listing does not name.
+            if (!member->PreDefined()) Found = member;
             const bool option = member->ElemClass() == TElementClass::PascalProperty ? FOptions.HyperlinkProperties
                                                                                    : FOptions.HyperlinkFields;
             if (!option || member->IsLocal() || member == Context || !member->Declared() || member->PreDefined() ||
