@@ -750,6 +750,7 @@ type
     Data: Integer;
     constructor Create(const Values: array of const);
     class function From(I: Integer): TValue; static;
+    class operator Implicit(const A: TObject): TValue;
   end;
   TItem = class
     constructor Create(Id: Integer);
@@ -757,12 +758,21 @@ type
   TPort = class
     procedure Send(Id: Word; Data: array of const); overload; {d1}
     procedure Send(Id: Word; Data: TValue); overload; {d2}
+    procedure Post(P: Pointer; Data: array of const); overload; {d3}
+    procedure Post(P: Pointer; Data: TValue); overload; {d4}
+    procedure Post(const S: string; Data: array of const); overload;
+    procedure Post(const S: string; Data: TValue); overload; {d5}
     procedure Run(const Items: array of const);
   end;
 function MakeValue: TValue;
 implementation
 constructor TValue.Create(const Values: array of const); begin Data := 0; end;
 class function TValue.From(I: Integer): TValue; begin Result.Data := I; end;
+class operator TValue.Implicit(const A: TObject): TValue; begin Result.Data := 0; end;
+procedure TPort.Post(P: Pointer; Data: array of const); begin end;
+procedure TPort.Post(P: Pointer; Data: TValue); begin end;
+procedure TPort.Post(const S: string; Data: array of const); begin end;
+procedure TPort.Post(const S: string; Data: TValue); begin end;
 function MakeValue: TValue; begin Result.Data := 1; end;
 constructor TItem.Create(Id: Integer); begin end;
 procedure TPort.Send(Id: Word; Data: array of const);
@@ -777,12 +787,14 @@ begin
   Send(3, MakeValue); {u3}
   Send(4, [1, 2]); {u4}
   Send(5, TItem.Create(1)); {u5}
+  Post(@TPort.Run, TItem.Create(1)); {u7}
 end;
 end.
 )",
      {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d2", "u2"}, {"!Send", "d1", "u2"},
       {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"},
-      {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"}}},
+      {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
+      {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
