@@ -99,6 +99,11 @@ bool ConvertsImplicitly(const TPascalParameter* Param) {
     return false;
 }
 
+// An object goes to an interface parameter where its class implements it.
+bool ObjectToInterface(TPascalKindOfType Arg, TPascalKindOfType Param) {
+    return Arg == ktClass && (Param == ktInterface || Param == ktInterfaceUndefined);
+}
+
 // Candidates hidden by a redeclaration with the same parameters in a
 // descendant of their class (reintroduce, override): the descendant's is
 // the one called.
@@ -225,6 +230,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                                                                           KindSizeInBytes(paramKind, Target())));
                     if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
                         kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(param) &&
+                        !ObjectToInterface(kind, paramKind) &&
                         Drop(candidates, left, c)) {
                         dropped = true;
                         break;

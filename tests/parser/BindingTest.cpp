@@ -752,9 +752,12 @@ type
     class function From(I: Integer): TValue; static;
     class operator Implicit(const A: TObject): TValue;
   end;
-  TItem = class
+  IWorker = interface
+  end;
+  TItem = class(TInterfacedObject, IWorker)
     constructor Create(Id: Integer);
   end;
+  TTaskProc = procedure(const S: string);
   TPort = class
     procedure Send(Id: Word; Data: array of const); overload; {d1}
     procedure Send(Id: Word; Data: TValue); overload; {d2}
@@ -765,6 +768,8 @@ type
     procedure Run(const Items: array of const);
   end;
 function MakeValue: TValue;
+function Start(Worker: TTaskProc): Integer; overload; {d6}
+function Start(const Worker: IWorker): Integer; overload; {d7}
 implementation
 constructor TValue.Create(const Values: array of const); begin Data := 0; end;
 class function TValue.From(I: Integer): TValue; begin Result.Data := I; end;
@@ -775,6 +780,8 @@ procedure TPort.Post(const S: string; Data: array of const); begin end;
 procedure TPort.Post(const S: string; Data: TValue); begin end;
 function MakeValue: TValue; begin Result.Data := 1; end;
 constructor TItem.Create(Id: Integer); begin end;
+function Start(Worker: TTaskProc): Integer; begin Result := 0; end;
+function Start(const Worker: IWorker): Integer; begin Result := 1; end;
 procedure TPort.Send(Id: Word; Data: array of const);
 begin
   Send(Id, TValue.Create(Data)); {u6}
@@ -788,13 +795,15 @@ begin
   Send(4, [1, 2]); {u4}
   Send(5, TItem.Create(1)); {u5}
   Post(@TPort.Run, TItem.Create(1)); {u7}
+  Start(TItem.Create(2)); {u8}
 end;
 end.
 )",
      {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d2", "u2"}, {"!Send", "d1", "u2"},
       {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"},
       {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
-      {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"}}},
+      {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"},
+      {"Start", "d7", "u8"}, {"!Start", "d6", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
