@@ -99,9 +99,17 @@ bool ConvertsImplicitly(const TPascalParameter* Param) {
     return false;
 }
 
-// An object goes to an interface parameter where its class implements it.
-bool ObjectToInterface(TPascalKindOfType Arg, TPascalKindOfType Param) {
-    return Arg == ktClass && (Param == ktInterface || Param == ktInterfaceUndefined);
+// An object goes to an interface parameter that its class, or an ancestor
+// of it, implements.
+bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
+    const TPascalType* intf = Unaliased(Param->PasType());
+    if (Arg == nullptr || intf == nullptr || Arg->PasTypeKind() != ktClass || !intf->IsInterface()) return false;
+    const TAbsTypedElement* t = Arg;
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < 64; ++depth) {
+        if (static_cast<const TPascalType*>(t)->ImplementsThisInterface(intf)) return true;
+        t = t->Owner();
+    }
+    return false;
 }
 
 // Candidates hidden by a redeclaration with the same parameters in a
@@ -230,7 +238,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                                                                           KindSizeInBytes(paramKind, Target())));
                     if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
                         kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(param) &&
-                        !ObjectToInterface(kind, paramKind) &&
+                        !ObjectToInterface(Unaliased(arg.ResultingType()), param) &&
                         Drop(candidates, left, c)) {
                         dropped = true;
                         break;
