@@ -729,16 +729,19 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         doneList = c.List;
         if (c.List >= kFieldInstancesPlace) {
             // An instance has no page: it links as the member it stands for,
-            // under that member's own option, or stays unknown as before.
+            // under that member's own option.
             TAbsElement* member = DeclaredMemberOf(c.Elem);
             if (member == nullptr) return false;
+            // Without a link (a field of a local record) the name still
+            // stands for that member, unless the member is predefined
+            // (TMethod.Code), which the listing does not name.
+            if (!member->PreDefined()) Found = member;
             const bool option = member->ElemClass() == TElementClass::PascalProperty ? FOptions.HyperlinkProperties
                                                                                    : FOptions.HyperlinkFields;
             if (!option || member->IsLocal() || member == Context || !member->Declared() || member->PreDefined() ||
                 !reported(member))
                 return false;
             Link = linkTo(member);
-            if (!Link.empty()) Found = member;
             return !Link.empty();
         }
         // A generic instance and its members link to their declarations.

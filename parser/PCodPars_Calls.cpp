@@ -184,6 +184,18 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     if (!FContext->CurrTokenString().empty()) param->SetValue(FContext->CurrTokenString());
 }
 
+namespace {
+// The type of the value an argument element gives: a function called there
+// gives its result, a constructor an instance of its class or record.
+TPascalType* ValueTypeOf(TAbsBaseElement* Element) {
+    if (Element->IsAnyFunction())
+        if (TPascalType* result = static_cast<TPascalFunction*>(Element)->ResultType()) return result;
+    if (Element->IsExactlyConstructor() && Element->Owner() != nullptr && Element->Owner()->IsExactlyType())
+        return static_cast<TPascalType*>(Element->Owner());
+    return Element->PasType();
+}
+}  // namespace
+
 void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr || ParamIndex < 0) return;
@@ -201,7 +213,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
         param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                     : Element->PasType());
+                                                                     : ValueTypeOf(Element));
     }
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PElemUtil.h"
 #include "model/PModelServices.h"
@@ -84,6 +85,31 @@ const TPascalType* Unaliased(const TPascalType* Type) {
         Type = named;
     }
     return Type;
+}
+
+// A record with Implicit operators takes values of other kinds (TValue :=
+// an object): its parameters are scored, never ruled out by the kind.
+bool ConvertsImplicitly(const TPascalParameter* Param) {
+    const TPascalType* type = Unaliased(Param->PasType());
+    if (type == nullptr || type->PasTypeKind() != ktRecord) return false;
+    for (const TMembers* members : {&type->Members(), &type->ClassMembers()})
+        for (const TAbsBaseElement* m : members->Items())
+            if (m != nullptr && m->ElemClass() == TElementClass::PascalOperator && SameTextAscii(m->Name(), "Implicit"))
+                return true;
+    return false;
+}
+
+// An object goes to an interface parameter that its class, or an ancestor
+// of it, implements.
+bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
+    const TPascalType* intf = Unaliased(Param->PasType());
+    if (Arg == nullptr || intf == nullptr || Arg->PasTypeKind() != ktClass || !intf->IsInterface()) return false;
+    const TAbsTypedElement* t = Arg;
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < 64; ++depth) {
+        if (static_cast<const TPascalType*>(t)->ImplementsThisInterface(intf)) return true;
+        t = t->Owner();
+    }
+    return false;
 }
 
 // Candidates hidden by a redeclaration with the same parameters in a
@@ -211,7 +237,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
                                                                           KindSizeInBytes(paramKind, Target())));
                     if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
-                        kind != ktUnknown && paramKind != ktUnknown && Drop(candidates, left, c)) {
+                        kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(param) &&
+                        !ObjectToInterface(Unaliased(arg.ResultingType()), param) &&
+                        Drop(candidates, left, c)) {
                         dropped = true;
                         break;
                     }

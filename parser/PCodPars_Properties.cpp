@@ -28,6 +28,10 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
     ctx.PopMinorDeclType(dtPropWrite);
     ctx.PopMinorDeclType(dtPropStored);
     ctx.PushMinorDeclType(dtPropDeclaration);
+    // Names in a property declaration are looked up as members of the type
+    // steering there: one left over from an earlier member's heading (the
+    // type of TProc<Integer> from a unit without source) would hide them.
+    ctx.ClearSteerStack(true);
     ExpectSimpleIdentifier();
     TPascalProperty* prop = FObjectHandler->AddProperty(ctx.CurrTokenString(), Location(), FStructScope);
     ctx.SetCurrProperty(prop);

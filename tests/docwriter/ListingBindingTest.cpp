@@ -131,5 +131,25 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
     for (const TCase& c : cases) EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
 }
 
+// A local element has no page: where it is used it carries the identity of
+// its declaration, a field of a local record through a variable too.
+TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
+    auto idOf = [](int N, const std::string& Name) {
+        std::smatch m;
+        const std::string line = Line(N);
+        const std::regex id("ID=\"I([0-9]+)\">" + Name + "<");
+        return std::regex_search(line, m, id) ? m[1].str() : std::string("none");
+    };
+    struct TCase {
+        int Declared, Used;
+        const char* Name;
+    };
+    const TCase cases[] = {{100, 104, "Len"}, {110, 114, "L"}, {111, 114, "Count"}};
+    for (const TCase& c : cases) {
+        EXPECT_NE(idOf(c.Declared, c.Name), "none") << c.Name << "\n" << Line(c.Declared);
+        EXPECT_EQ(idOf(c.Used, c.Name), idOf(c.Declared, c.Name)) << c.Name << "\n" << Line(c.Used);
+    }
+}
+
 }  // namespace
 }  // namespace orl

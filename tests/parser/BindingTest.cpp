@@ -324,6 +324,27 @@ end;
 end.
 )",
      {{"!OnTerminate", "d1", "u1"}, {"!Create", "d2", "u2"}}},
+    {"PropertyAfterAGenericTypeOfAMissingUnit",
+     {{"UnitV.pas", "unit UnitV;\ninterface\ntype\n  TValue = record {d1}\n    Data: Integer;\n  end;\n"
+                    "implementation\nend.\n"},
+      {"UnitM.pas", "unit UnitM;\ninterface\nuses SysUtils, UnitV;\ntype\n  TMsg = record\n"
+                    "    FData: TValue;\n    constructor Create(const Anon: TProc<Integer>; const Data: TValue);\n"
+                    "    property Data: TValue read FData; {u1}\n  end;\nimplementation\n"
+                    "constructor TMsg.Create(const Anon: TProc<Integer>; const Data: TValue); begin FData := Data; end;\n"
+                    "end.\n"}},
+     R"(unit Main;
+interface
+uses UnitV, UnitM;
+implementation
+procedure Run;
+var
+  V: TValue; {u2}
+begin
+  V.Data := 1;
+end;
+end.
+)",
+     {{"TValue", "d1", "u1"}, {"TValue", "d1", "u2"}}},
     {"ThroughADescendantOfATypeOfAMissingUnit",
      {{"UnitT.pas", "unit UnitT;\ninterface\nuses Classes, SysUtils;\ntype\n  TIdThread = class(TThread)\n  end;\n"
                     "  EIdError = class(Exception);\nimplementation\nend.\n"}},
@@ -720,6 +741,69 @@ end;
 end.
 )",
      {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Stop", "d4", "u2"}, {"!Stop", "d3", "u2"}}},
+    {"RecordsReturnedByCalls",
+     {},
+     R"(unit Main;
+interface
+type
+  TValue = packed record
+    Data: Integer;
+    constructor Create(const Values: array of const);
+    class function From(I: Integer): TValue; static;
+    class operator Implicit(const A: TObject): TValue;
+  end;
+  IWorker = interface
+  end;
+  TItem = class(TInterfacedObject, IWorker)
+    constructor Create(Id: Integer);
+  end;
+  TTaskProc = procedure(const S: string);
+  TPort = class
+    procedure Send(Id: Word; Data: array of const); overload; {d1}
+    procedure Send(Id: Word; Data: TValue); overload; {d2}
+    procedure Post(P: Pointer; Data: array of const); overload; {d3}
+    procedure Post(P: Pointer; Data: TValue); overload; {d4}
+    procedure Post(const S: string; Data: array of const); overload;
+    procedure Post(const S: string; Data: TValue); overload; {d5}
+    procedure Run(const Items: array of const);
+  end;
+function MakeValue: TValue;
+function Start(Worker: TTaskProc): Integer; overload; {d6}
+function Start(const Worker: IWorker): Integer; overload; {d7}
+implementation
+constructor TValue.Create(const Values: array of const); begin Data := 0; end;
+class function TValue.From(I: Integer): TValue; begin Result.Data := I; end;
+class operator TValue.Implicit(const A: TObject): TValue; begin Result.Data := 0; end;
+procedure TPort.Post(P: Pointer; Data: array of const); begin end;
+procedure TPort.Post(P: Pointer; Data: TValue); begin end;
+procedure TPort.Post(const S: string; Data: array of const); begin end;
+procedure TPort.Post(const S: string; Data: TValue); begin end;
+function MakeValue: TValue; begin Result.Data := 1; end;
+constructor TItem.Create(Id: Integer); begin end;
+function Start(Worker: TTaskProc): Integer; begin Result := 0; end;
+function Start(const Worker: IWorker): Integer; begin Result := 1; end;
+procedure TPort.Send(Id: Word; Data: array of const);
+begin
+  Send(Id, TValue.Create(Data)); {u6}
+end;
+procedure TPort.Send(Id: Word; Data: TValue); begin end;
+procedure TPort.Run(const Items: array of const);
+begin
+  Send(1, TValue.Create(Items)); {u1}
+  Send(2, TValue.From(3)); {u2}
+  Send(3, MakeValue); {u3}
+  Send(4, [1, 2]); {u4}
+  Send(5, TItem.Create(1)); {u5}
+  Post(@TPort.Run, TItem.Create(1)); {u7}
+  Start(TItem.Create(2)); {u8}
+end;
+end.
+)",
+     {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d2", "u2"}, {"!Send", "d1", "u2"},
+      {"Send", "d2", "u3"}, {"!Send", "d1", "u3"}, {"Send", "d1", "u4"}, {"!Send", "d2", "u4"},
+      {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
+      {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"},
+      {"Start", "d7", "u8"}, {"!Start", "d6", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
