@@ -1,6 +1,5 @@
 #include "project/RunFolder.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -26,6 +25,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "project/FolderAt.h"
 #include "project/SiteMark.h"
 #include "project/RemovalThreads.h"
 
@@ -342,31 +342,17 @@ namespace {
 // open folder, never through a path: a folder in it that is swapped for a
 // link meanwhile is removed as the link, never followed.
 void RemoveFolderContent(int Fd) {
-    DIR* dir = fdopendir(Fd);
-    if (dir == nullptr) {
-        close(Fd);
-        return;
-    }
     std::vector<std::string> files, folders;
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        bool folder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            folder = fstatat(Fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        (folder ? folders : files).push_back(name);
-    }
+    for (TFolderEntry& e : ListFolderAt(Fd)) (e.IsFolder ? folders : files).push_back(std::move(e.Name));
     // Links are files here: removed, never followed.
     ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
     for (const std::string& name : folders) {
-        const int sub = openat(Fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int sub = OpenFolderAt(Fd, name.c_str());
         if (sub >= 0) RemoveFolderContent(sub);
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
-    closedir(dir);
+    close(Fd);
 }
 
 }  // namespace
@@ -380,7 +366,7 @@ void RemoveStagingFolder(const std::string& Staging) {
     }
     // Twice, for whatever came in meanwhile.
     for (int pass = 0; pass < 2; ++pass) {
-        const int fd = open(Staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenFolderAt(AT_FDCWD, Staging.c_str());
         if (fd < 0) return;
         RemoveFolderContent(fd);
         if (rmdir(Staging.c_str()) == 0 || errno != ENOTEMPTY) return;

@@ -1,6 +1,5 @@
 #include "project/SiteMark.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <limits.h>
 #include <fcntl.h>
@@ -22,6 +21,7 @@
 
 #include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "project/FolderAt.h"
 #include "project/RunFolder.h"
 #include "project/RemovalThreads.h"
 
@@ -96,7 +96,7 @@ bool IsStagingName(const std::string& Name) {
 int OpenParent(int RootFd, const std::vector<std::string>& Parts) {
     int fd = ::dup(RootFd);
     for (size_t i = 0; fd >= 0 && i + 1 < Parts.size(); ++i) {
-        const int next = ::openat(fd, Parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = OpenFolderAt(fd, Parts[i].c_str());
         const int error = errno;
         ::close(fd);
         fd = next;
@@ -159,17 +159,8 @@ bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
 // the name of. Every step goes from an open folder: a folder swapped for a
 // link meanwhile is moved as the link or left, never followed.
 void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& Listed, const TSitePaths& Made) {
-    std::vector<std::string> names;
-    const int listFd = ::dup(OldFd);
-    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-    if (dir == nullptr) {
-        if (listFd >= 0) ::close(listFd);
-        return;
-    }
-    while (const dirent* e = ::readdir(dir))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names) {
+    for (const TFolderEntry& entry : ListFolderAt(OldFd)) {
+        const std::string& name = entry.Name;
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
         if (rel == kSiteMarkName || rel == kBuildingMarkName || Listed.count(rel)) continue;
         if (IsLeftoverOfAWrite(rel, Made)) {
@@ -186,8 +177,8 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
         const bool thereFolder = thereExists && S_ISDIR(there.st_mode);
         if (S_ISDIR(here.st_mode) && (thereFolder || holdsListed)) {
             if (thereFolder) {
-                const int oldSub = ::openat(OldFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                const int newSub = ::openat(NewFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int oldSub = OpenFolderAt(OldFd, name.c_str());
+                const int newSub = OpenFolderAt(NewFd, name.c_str());
                 if (oldSub >= 0 && newSub >= 0) MoveBackAt(oldSub, newSub, rel, Listed, Made);
                 if (oldSub >= 0) ::close(oldSub);
                 if (newSub >= 0) ::close(newSub);
@@ -203,8 +194,8 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
 }
 
 void MoveBack(const fs::path& Old, const fs::path& New, const TSitePaths& Listed, const TSitePaths& Made) {
-    const int oldFd = ::open(Old.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int newFd = ::open(New.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int oldFd = OpenFolderAt(AT_FDCWD, Old.c_str());
+    const int newFd = OpenFolderAt(AT_FDCWD, New.c_str());
     if (oldFd >= 0 && newFd >= 0) MoveBackAt(oldFd, newFd, std::string(), Listed, Made);
     if (oldFd >= 0) ::close(oldFd);
     if (newFd >= 0) ::close(newFd);
@@ -373,7 +364,7 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
         }
     }
     // What a write of a killed run left beside a file of the site's goes.
-    if (const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); root >= 0) {
+    if (const int root = OpenFolderAt(AT_FDCWD, Folder.c_str()); root >= 0) {
         std::vector<std::string> removed;
         for (const auto& [path, stamp] : now)
             if (!stamp.IsFolder && IsLeftoverOfAWrite(path, kept) && RemoveEntry(root, SafeParts(path), false) == 0)
@@ -387,7 +378,7 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
 std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool(const std::string&)>& Keep) {
     TSitePaths paths;
     if (ReadSiteMark(Folder, paths) != TSiteMarkState::Valid) return {};
-    const int root = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int root = OpenFolderAt(AT_FDCWD, Folder.c_str());
     if (root < 0) return errno == ENOENT ? std::string() : Folder + ": " + Reason(errno) + "\n";
     LetOwnerWrite(root);
     std::vector<std::string> files, folders;
