@@ -137,12 +137,19 @@ std::string LockText(int Fd) {
     return text;
 }
 
-// Whether the process a lock text names ("…, process N, …") still runs.
-bool NamedProcessLives(const std::string& Text) {
+// The process a lock text names ("ORLCMD, process 123, started …"); 0 when
+// it names none.
+pid_t NamedProcess(const std::string& Text) {
     const size_t at = Text.find(", process ");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos) return 0;
     const long pid = std::strtol(Text.c_str() + at + 10, nullptr, 10);
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// Whether the process a lock text names still runs.
+bool NamedProcessLives(const std::string& Text) {
+    const pid_t pid = NamedProcess(Text);
+    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
 }
 
 // Who holds a taken lock, as the message says it. A run writes its name
@@ -159,13 +166,10 @@ std::string LockHolder(int Fd) {
     return text;
 }
 
-// Whether the run a lock file names ("ORLCMD, process 123, started …") has
-// ended; false when it names none.
+// Whether the run a lock file names has ended; false when it names none.
 bool HolderHasEnded(const std::string& Text) {
-    const size_t at = Text.find(", process ");
-    if (at == std::string::npos) return false;
-    const long pid = std::strtol(Text.c_str() + at + 10, nullptr, 10);
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    const pid_t pid = NamedProcess(Text);
+    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
