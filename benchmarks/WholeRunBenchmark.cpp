@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/ProcessFigures.h"
 #include "console/CompilerCodes.h"
 #include "console/ConsoleRun.h"
 #include "docwriter/NDefaultTemplates.h"
@@ -60,6 +61,8 @@
 #include "project/FolderEraser.h"
 
 using namespace orl;
+using orl::bench::Now;
+using orl::bench::StatusKB;
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,16 +145,6 @@ fs::path WriteIndyProgram(const fs::path& Library, const fs::path& Work, std::st
     for (size_t i = 0; i < units.size(); ++i) out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
     out << "\r\nbegin\r\nend.\r\n";
     return main;
-}
-
-// A figure of /proc/<pid>/status, in KB; 0 for a process gone.
-long StatusKB(const char* Key, const std::string& Pid = "self") {
-    std::ifstream in("/proc/" + Pid + "/status");
-    std::string line;
-    const size_t n = std::char_traits<char>::length(Key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n + 1);
-    return 0;
 }
 
 long ResidentKB() {
@@ -255,10 +248,6 @@ double CpuSeconds() {
         s += u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     }
     return s;
-}
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 struct TFigures {

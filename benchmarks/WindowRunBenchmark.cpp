@@ -29,24 +29,15 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/ProcessFigures.h"
 #include "gui/DMainFrm.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-long StatusKB(const char* Key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::char_traits<char>::length(Key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n + 1);
-    return 0;
-}
+using orl::bench::Now;
+using orl::bench::StatusKB;
 
 long ChildrenPeakKB() {
     rusage usage{};

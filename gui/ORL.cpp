@@ -14,7 +14,6 @@
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
 #include "gui/Virelan.AboutDialog.h"
-#include "project/FolderEraser.h"
 
 namespace {
 
@@ -39,8 +38,7 @@ int main(int argc, char** argv) {
     }
     // The window's own threads (the version check) take the one heap too.
     orl::ShareOneHeapAcrossThreads();
-    // Forked while the program is small and has one thread.
-    orl::TFolderEraserProcess eraser;
+    // No eraser process here: each run's own process forks its own.
     InitializeFolders();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORL"));
@@ -49,7 +47,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(orl::ProgramIcon());
     orl::TMainWindowStart start;
     start.Arguments = QApplication::arguments().mid(1);
-    start.OldSiteEraser = &eraser;
     start.RunProgram = QApplication::applicationFilePath();
     int code = 0;
     {

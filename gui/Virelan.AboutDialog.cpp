@@ -65,9 +65,17 @@ QPixmap ProgramPicture(int Size) {
 }
 
 QIcon ProgramIcon() {
-    QIcon drawn;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) drawn.addPixmap(ProgramPicture(size));
-    return QIcon::fromTheme(QStringLiteral("ortolane"), drawn);
+    // Made once (the application and its window both carry it), and drawn
+    // only when the theme has none; kept to the program's end.
+    static const QIcon* const icon = [] {
+        // As QIcon::fromTheme with a fallback takes the theme's.
+        const QIcon themed = QIcon::fromTheme(QStringLiteral("ortolane"));
+        if (!themed.isNull() && !themed.availableSizes().isEmpty()) return new QIcon(themed);
+        auto* drawn = new QIcon;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) drawn->addPixmap(ProgramPicture(size));
+        return drawn;
+    }();
+    return *icon;
 }
 
 TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QString& NameOfApp,

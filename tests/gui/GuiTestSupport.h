@@ -11,10 +11,20 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace orl::test {
+
+// The whole of a file; empty when it cannot be read.
+inline std::string FileText(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 inline QApplication& App() {
     static int argc = 1;

@@ -25,13 +25,6 @@
 namespace orl::test {
 namespace {
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every option away from its default, so that an option the dialog does not
 // carry back shows as a difference.
 void SetEveryOption(TQsProjectOptionsHandler& h, const std::string& root) {

@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 const std::string kSample = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
 
-std::string Text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(RunProtocolTest, AnyTextPassesAndBrokenLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -63,7 +56,7 @@ class RunProcessTest : public ::testing::Test {
 protected:
     explicit RunProcessTest(const std::string& GeneralKeys = "OpenInApp=0\nAskBeforeErase=0\n") {
         fs::copy(kSample, Home.Root + "/sample", fs::copy_options::recursive);
-        std::string text = Text(Project());
+        std::string text = FileText(Project());
         text.replace(text.find("[General]\n"), 10, "[General]\n" + GeneralKeys);
         std::ofstream(Project(), std::ios::binary) << text;
         Start.SettingsPath = Home.Settings();
@@ -109,10 +102,10 @@ TEST_F(RunProcessTest, ARunReportsItsProgressAndOutcome) {
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
-    const std::string report = Text(Output() + "/_Status.txt");
+    const std::string report = FileText(Output() + "/_Status.txt");
     EXPECT_NE(report.find("Changed in the window"), std::string::npos);
     EXPECT_NE(report.find("239 lines in"), std::string::npos);
-    EXPECT_EQ(Text(Project()).find("Changed in the window"), std::string::npos);  // not saved by the run
+    EXPECT_EQ(FileText(Project()).find("Changed in the window"), std::string::npos);  // not saved by the run
     EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("Status Report"));
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
     EXPECT_EQ(window.StatusPane()->Caption(), "-");
@@ -152,7 +145,7 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
         bulk << "implementation\n";
         for (int i = 0; i < 200000; ++i) bulk << "procedure P" << i << "; begin end;\n";
         bulk << "end.\n";
-        std::string main = Text(Home.Root + "/sample/SampleApp.dpr");
+        std::string main = FileText(Home.Root + "/sample/SampleApp.dpr");
         main.replace(main.find("uses\n"), 5, "uses\n  Bulk,\n");
         std::ofstream(Home.Root + "/sample/SampleApp.dpr", std::ios::binary) << main;
     }
@@ -172,8 +165,8 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
     TModalCloser closer;
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
-    EXPECT_NE(Text(Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
-    EXPECT_EQ(Text(Output() + "/Home.htm"), "old site");
+    EXPECT_NE(FileText(Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    EXPECT_EQ(FileText(Output() + "/Home.htm"), "old site");
     EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
 }
 
@@ -209,7 +202,7 @@ TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
         RunToEnd(window);
         EXPECT_EQ(window.AppHandler().LastError().rfind(said, 0), 0u) << window.AppHandler().LastError();
         // (The report wraps the message at 60 characters.)
-        EXPECT_NE(Text(Output() + "/_Status.txt").find(how), std::string::npos) << how;
+        EXPECT_NE(FileText(Output() + "/_Status.txt").find(how), std::string::npos) << how;
         EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
         EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
     }

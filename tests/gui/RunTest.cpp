@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -29,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSampleDir = std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample";
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A copy of the sample project in its own home folder.
 struct TSampleHome {
@@ -67,6 +61,17 @@ struct TSampleHome {
     }
     std::string Root;
 };
+
+// Runs the window's project and waits for the end of the run (a minute at
+// most); Started is called once the run has begun.
+void RunToEnd(TMF& Window, const std::function<void()>& Started = {}) {
+    QEventLoop loop;
+    QObject::connect(&Window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    Window.acBuildRunExecute();
+    if (Started) Started();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // What differs between two runs of the same project: the folder, the
 // program's name and figures in the status report, element numbers, the
@@ -209,11 +214,7 @@ TEST(RunTest, FinishedRunShowsTheReport) {
     TMF window(start);
     window.AppHandler().OpenProject(home.Project());
     TModalCloser closer;
-    QEventLoop loop;
-    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
-    window.acBuildRunExecute();
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
     EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("Status Report"));
@@ -223,10 +224,7 @@ TEST(RunTest, FinishedRunShowsTheReport) {
 
     // A second run counts the same lines again, and can be stopped as the
     // first could.
-    window.acBuildRunExecute();
-    EXPECT_TRUE(window.Action("acBuildStop")->isEnabled());
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunToEnd(window, [&] { EXPECT_TRUE(window.Action("acBuildStop")->isEnabled()); });
     EXPECT_EQ(window.AppHandler().LastError(), "");
     EXPECT_TRUE(window.ReportViewer()->toPlainText().contains("239 lines in"));
 }
@@ -251,11 +249,7 @@ TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
     TMF window(start);
     window.AppHandler().OpenProject(home.Project());
     TModalCloser closer;  // answers No
-    QEventLoop loop;
-    QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
-    window.acBuildRunExecute();
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     ASSERT_EQ(closer.Texts.size(), 1);
     EXPECT_TRUE(closer.Texts[0].startsWith("Delete *ALL* files (recursively) in "));
@@ -349,11 +343,7 @@ TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
         };
         window.AppHandler().OpenProject(home.Project());
         TModalCloser closer;
-        QEventLoop loop;
-        QObject::connect(&window, &TMF::RunFinished, &loop, &QEventLoop::quit);
-        window.acBuildRunExecute();
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
+        RunToEnd(window);
         ASSERT_EQ(window.AppHandler().LastError(), "");
         ASSERT_EQ(asked.size(), 1) << opens;
         const QString said = "Could not open " + asked[0];
