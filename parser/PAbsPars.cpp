@@ -189,17 +189,14 @@ std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
     return ESyntaxError::Format(SyntaxErrorDetails(ErrorType));
 }
 
-void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(SyntaxErrorDetails(ErrorType)); }
-
-std::string NestingLimitText(int Limit) {
-    return Limit > 0 ? ": the nesting limit of " + std::to_string(Limit) + " was reached"
-                     : std::string(": the nesting is deeper than the parser's stack holds");
-}
+void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(ErrorDetails(ErrorType)); }
 
 void TAbstractParser::NestingTooDeep(int Limit) {
-    ESyntaxError::TDetails details = SyntaxErrorDetails(syntax_error::NestingTooDeep);
+    ESyntaxError::TDetails details = ErrorDetails(syntax_error::NestingTooDeep);
     // Said right after the row, before the excerpt of the source.
-    details.Detail = NestingLimitText(Limit) + details.Detail;
+    details.Detail = (Limit > 0 ? ": the nesting limit of " + std::to_string(Limit) + " was reached"
+                                : std::string(": the nesting is deeper than the parser's stack holds")) +
+                     details.Detail;
     throw ESyntaxError(std::move(details));
 }
 

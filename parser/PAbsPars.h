@@ -25,10 +25,6 @@ namespace orl {
 
 class TSymbolFinder;
 
-// What a syntax error of too deep a nesting says after its row (see
-// TAbstractParser::NestingTooDeep).
-std::string NestingLimitText(int Limit);
-
 class TAbstractParser {
 public:
     // Run is the analysis run the module belongs to: its target, name tables,
@@ -38,12 +34,15 @@ public:
     TAbstractParser(const TAbstractParser&) = delete;
     TAbstractParser& operator=(const TAbstractParser&) = delete;
 
-    // Raises ESyntaxError with the error's number, place and token; never
-    // returns.
-    [[noreturn]] virtual void SyntaxError(int ErrorType);
+    // Raises ESyntaxError with the error's number, place and token (as
+    // ErrorDetails gives them); never returns.
+    [[noreturn]] void SyntaxError(int ErrorType);
     // The syntax error of too deep a nesting, saying which limit was
     // reached: Limit levels, or the parser's stack when Limit is 0.
-    [[noreturn]] virtual void NestingTooDeep(int Limit);
+    [[noreturn]] void NestingTooDeep(int Limit);
+    // What the errors above raise: the source's details, or a form
+    // parser's own.
+    virtual ESyntaxError::TDetails ErrorDetails(int ErrorType) const { return SyntaxErrorDetails(ErrorType); }
     // Whether an attribute in square brackets is being parsed (the code
     // parser knows).
     virtual bool InAttribute() const { return false; }

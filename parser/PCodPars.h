@@ -205,7 +205,6 @@ public:
     TAbsSubprog* ResolveOverloadCall(const TOverloadCall& Call);
     // The innermost pending call of FOverloadCalls, resolved and removed.
     TAbsSubprog* ResolveOverloadCall();
-    void CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const;
     TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
     TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // Zero-initialisation findings, asked by the expression parser while the

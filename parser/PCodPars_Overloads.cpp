@@ -360,13 +360,6 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
     if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});
 }
 
-void TCodeParser::CollectUnimplementedOverloads(const TAbsSubprog* Routine, std::vector<TAbsSubprog*>& List) const {
-    if (Routine == nullptr || !FOverloaded) return;
-    const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
-    for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine); i < group.size(); ++i)
-        if (!group[i]->IsImplemented()) List.push_back(group[i]);
-}
-
 TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
     TAbsSubprog* found = nullptr;
     const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
@@ -377,8 +370,8 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
         for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
              i < group.size() && found == nullptr; ++i) {
             TAbsSubprog* other = group[i];
-            if (other->Implemented() || other->NameKey() != Routine->NameKey() || !other->SameOwner(Routine) ||
-                other->NumParameters() != numParams || other->NumGenericParams() != Routine->NumGenericParams())
+            if (other->Implemented() || other->NumParameters() != numParams ||
+                other->NumGenericParams() != Routine->NumGenericParams())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {

@@ -596,12 +596,4 @@ std::string TDfmParser::DfmSyntaxErrorMessage(int ErrorType) const {
     return ESyntaxError::Format(DfmSyntaxErrorDetails(ErrorType));
 }
 
-void TDfmParser::SyntaxError(int ErrorType) { throw ESyntaxError(DfmSyntaxErrorDetails(ErrorType)); }
-
-void TDfmParser::NestingTooDeep(int Limit) {
-    ESyntaxError::TDetails details = DfmSyntaxErrorDetails(syntax_error::NestingTooDeep);
-    details.Detail = NestingLimitText(Limit) + details.Detail;
-    throw ESyntaxError(std::move(details));
-}
-
 }  // namespace orl

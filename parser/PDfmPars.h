@@ -30,8 +30,7 @@ public:
     // DfmName is the form file's name as syntax errors show it.
     void Parse(std::string_view Source, TModIndex AModuleIndex, std::string DfmName = std::string());
 
-    [[noreturn]] void SyntaxError(int ErrorType) override;
-    [[noreturn]] void NestingTooDeep(int Limit) override;
+    ESyntaxError::TDetails ErrorDetails(int ErrorType) const override { return DfmSyntaxErrorDetails(ErrorType); }
     ESyntaxError::TDetails DfmSyntaxErrorDetails(int ErrorType) const;
     std::string DfmSyntaxErrorMessage(int ErrorType) const;
 
