@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/IndyLibrary.h"
+#include "benchmarks/LibraryProgram.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +26,6 @@
 #include "analysis/PSrcMod.h"
 #include "docwriter/NElementIds.h"
 #include "docwriter/NSiteBui_Source.h"
-#include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 
@@ -68,32 +68,10 @@ ParsedProject& Project() {
                     units.push_back(entry.path().stem().string());
         }
         std::sort(units.begin(), units.end());
-        const fs::path dir = fs::temp_directory_path() / "ortolane_bench_listing";
-        fs::create_directories(dir);
-        const fs::path main = dir / "ListIndy.dpr";
-        {
-            std::ofstream out(main, std::ios::binary | std::ios::trunc);
-            out << "program ListIndy;\r\n\r\nuses\r\n";
-            for (std::size_t i = 0; i < units.size(); ++i)
-                out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
-            out << "\r\nbegin\r\nend.\r\n";
-        }
-        TParserOptions options;
-        options.SetDefaults(true);
-        options.MainSourcePath = main.string();
-        options.SearchDirs = searchDirs;
-        options.Compiler = TCompilerVersion::D13Win32;
-        options.GlobDefines = "RELEASE";
-        options.ExcludedReportDirs.clear();
         p.Handler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, nullptr, nullptr, false);
-        std::string config;
-        p.Handler->BeforeWork(std::string(), config, options, true, false, std::string());
-        try {
-            p.Handler->Parse();
-        } catch (const Exception& e) {
-            p.Error = e.Message();
-            return p;
-        }
+        p.Error = library::ParseUnitsProgram(*p.Handler, fs::temp_directory_path() / "ortolane_bench_listing", "ListIndy",
+                                             units, searchDirs);
+        if (!p.Error.empty()) return p;
         const TIdList& modules = *p.Handler->Globals().AllIds().ModulesList;
         for (TAbsElement* m : modules.Items()) {
             if (m == nullptr || m->GetModuleIndex() < 0) continue;
@@ -116,7 +94,7 @@ void DumpListings(ParsedProject& P, const fs::path& Folder) {
     TElementIds ids;
     TSiteSourceExcerpts excerpts(
         *P.Handler, options,
-        [&ids](TAbsElement* E) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
+        [&ids](TAbsElement* E, TModIndex) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; }, &ids);
     for (TAbsElement* m : P.Modules) {
         std::ofstream out(Folder / (m->Name() + ".html"), std::ios::binary | std::ios::trunc);
         out << excerpts.GetSourceExcerpt(m, m->DeclarationBeginsLoc(), m->DeclarationBeginsLoc(), true, false);
@@ -137,7 +115,7 @@ void ListEveryModule(benchmark::State& State, bool Links) {
     for (auto _ : State) {
         TLinkToElementFunc link;
         if (Links)
-            link = [&ids](TAbsElement* E) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; };
+            link = [&ids](TAbsElement* E, TModIndex) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; };
         TSiteSourceExcerpts excerpts(*p.Handler, options, link, &ids);
         for (TAbsElement* m : p.Modules) {
             const std::string html =

@@ -207,8 +207,6 @@ std::size_t Utf8Length(std::string_view Text) {
         std::count_if(Text.begin(), Text.end(), [](char C) { return (static_cast<unsigned char>(C) & 0xC0) != 0x80; }));
 }
 
-// The template "shortdesc": the first Info/Comments or Info/summary, its
-// blanks normalised, cut at 160 characters with an ellipsis.
 // The text of a comment's XML element as a reader reads it: its text, with
 // the names that a reference element carries in its attributes (see,
 // seealso, paramref, typeparamref) in their places.
@@ -240,6 +238,8 @@ std::string DocText(const xmlNode* N) {
     return Out;
 }
 
+// The template "shortdesc": the first Info/Comments or Info/summary, its
+// blanks normalised, cut at 160 characters with an ellipsis.
 std::string ShortDescription(const xmlNode* E) {
     const xmlNode* Found = nullptr;
     for (const xmlNode* Info = E->children; Info != nullptr && Found == nullptr; Info = Info->next)

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "foundation/AsciiCase.h"
+
 namespace orl {
 
 namespace {
@@ -38,13 +40,6 @@ std::string AttrOf(const xmlNode* E, const char* Name) {
 std::string IdOf(const xmlNode* E) { return AttrOf(E, "id"); }
 std::string OwnerIdOf(const xmlNode* E) { return TextOf(ChildNamed(E, "OwnerTypeID")); }
 std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(TextOf(ChildNamed(E, "Name"))); }
-
-std::string LowerAscii(std::string_view S) {
-    std::string R(S);
-    for (char& C : R)
-        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    return R;
-}
 
 // The cref without its kind prefix and parameter list, cut at the dots that
 // stand outside a generic parameter list.
@@ -82,12 +77,12 @@ std::string ResolveCref(const TRecordIndex& Index, xmlDocPtr Doc, std::string_vi
         const std::string OwnerKey = CrefNameKey(Parts[Parts.size() - 2]);
         std::string Qualifier;
         for (std::size_t I = 0; I + 1 < Parts.size(); ++I) Qualifier += (I ? "." : "") + std::string(Parts[I]);
-        const std::string ModuleKey = LowerAscii(Qualifier);
+        const std::string ModuleKey = AsciiLowerCase(Qualifier);
         for (const xmlNode* C : Candidates)
             if (const xmlNode* Owner = RecordOfId(Doc, OwnerIdOf(C)); Owner && NameKeyOf(Owner) == OwnerKey)
                 return IdOf(C);
         for (const xmlNode* C : Candidates)
-            if (OwnerIdOf(C).empty() && LowerAscii(TextOf(ChildNamed(RecordOfId(Doc, AttrOf(C, "modid")), "Name"))) ==
+            if (OwnerIdOf(C).empty() && AsciiLowerCase(TextOf(ChildNamed(RecordOfId(Doc, AttrOf(C, "modid")), "Name"))) ==
                                             ModuleKey)
                 return IdOf(C);
         return {};

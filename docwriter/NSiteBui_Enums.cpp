@@ -13,6 +13,7 @@
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/GTagDoc.h"
 #include "docwriter/NSiteBui.h"
+#include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PExpressionToken.h"
@@ -31,11 +32,9 @@ std::size_t FindIdentifier(std::string_view Line, std::size_t From, std::string_
     if (Name.empty()) return std::string_view::npos;
     for (std::size_t I = From; I + Name.size() <= Line.size(); ++I) {
         if (I > 0 && IsIdentChar(Line[I - 1])) continue;
-        bool Same = true;
-        for (std::size_t K = 0; K < Name.size() && Same; ++K)
-            Same = std::tolower(static_cast<unsigned char>(Line[I + K])) ==
-                   std::tolower(static_cast<unsigned char>(Name[K]));
-        if (Same && (I + Name.size() == Line.size() || !IsIdentChar(Line[I + Name.size()]))) return I;
+        if (SameTextAscii(Line.substr(I, Name.size()), Name) &&
+            (I + Name.size() == Line.size() || !IsIdentChar(Line[I + Name.size()])))
+            return I;
     }
     return std::string_view::npos;
 }

@@ -112,7 +112,8 @@ std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
     if (fileIndex < 0 || fileIndex >= static_cast<int>(srcModule->SourcePaths().size())) return {};
     const int line = srcModule->Line2RealLine(Loc.Line) - 1;
     try {
-        if (!ReadCached(srcModule->SourcePaths()[static_cast<std::size_t>(fileIndex)])) return {};
+        // False only says the file was not the cached one: it is now.
+        ReadCached(srcModule->SourcePaths()[static_cast<std::size_t>(fileIndex)]);
     } catch (const Exception&) {
         return {};  // the value column then counts on; the page is no failure
     }

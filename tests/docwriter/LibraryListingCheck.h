@@ -8,16 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "benchmarks/LibraryProgram.h"
 #include "docwriter/NElementIds.h"
 #include "docwriter/NSiteBui_Source.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -74,30 +73,11 @@ inline TLibraryCheck CheckLibraryListings(const TLibrary& Lib) {
                 if (entry.is_directory()) addFolder(entry.path(), searchOnly);
     }
     std::sort(units.begin(), units.end());
-    const fs::path dir = fs::temp_directory_path() / ("ortolane_listing_check_" + Lib.Name);
-    fs::create_directories(dir);
-    const fs::path main = dir / "CheckListing.dpr";
-    {
-        std::ofstream out(main, std::ios::binary | std::ios::trunc);
-        out << "program CheckListing;\r\n\r\nuses\r\n";
-        for (std::size_t i = 0; i < units.size(); ++i)
-            out << "  " << units[i] << (i + 1 < units.size() ? ",\r\n" : ";\r\n");
-        out << "\r\nbegin\r\nend.\r\n";
-    }
-    TParserOptions options;
-    options.SetDefaults(true);
-    options.MainSourcePath = main.string();
-    options.SearchDirs = searchDirs;
-    options.Compiler = TCompilerVersion::D13Win32;
-    options.GlobDefines = "RELEASE";
-    options.ExcludedReportDirs.clear();
     TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
-    std::string config;
-    handler.BeforeWork(std::string(), config, options, true, false, std::string());
-    try {
-        handler.Parse();
-    } catch (const Exception& e) {
-        result.Error = "parse failed: " + e.Message();
+    const std::string error = library::ParseUnitsProgram(
+        handler, fs::temp_directory_path() / ("ortolane_listing_check_" + Lib.Name), "CheckListing", units, searchDirs);
+    if (!error.empty()) {
+        result.Error = "parse failed: " + error;
         return result;
     }
     handler.ReleaseParseData();

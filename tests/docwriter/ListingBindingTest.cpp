@@ -151,5 +151,17 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     }
 }
 
+// A line read for a document (the given values of an enumeration) is read
+// from its file also when no listing has read that file before.
+TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {
+    TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    TSourceExcerptOptions options;
+    TSiteSourceExcerpts excerpts(*Run->Handler, options, {}, &ids);
+    EXPECT_EQ(excerpts.SourceLineOf(module->DeclarationBeginsLoc()), "unit Binding;");
+    EXPECT_EQ(excerpts.SourceLineOf(module->DeclarationBeginsLoc()), "unit Binding;");
+}
+
 }  // namespace
 }  // namespace orl
