@@ -366,7 +366,7 @@ void TSourceModule::Examine() {
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
         } else if (!ok) {
-            FFilesNotFound.push_back({FName, -1});
+            FFilesNotFound.push_back({FName, -1, {}, 0, false});
         } else {
             parsed = true;
             FSourcePaths.push_back(found);
@@ -480,7 +480,7 @@ void TSourceModule::Examine() {
                 ParseForm();
             } else {
                 FFormPath = formPath.empty() ? wanted : formPath;
-                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1});
+                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1, {}, 0, false});
             }
         }
     }
