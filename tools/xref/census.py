@@ -130,6 +130,8 @@ def main():
                     help="more defines; the run's own (those of its target and project) are always given")
     ap.add_argument("--out", default="census.tsv")
     ap.add_argument("--limit", type=int, default=0)
+    ap.add_argument("--judged", default="",
+                    help="disagreements judged by hand (judged/<library>.tsv)")
     args = ap.parse_args()
     lib = os.path.realpath(args.library) + os.sep
 
@@ -244,8 +246,10 @@ def main():
             uses_cache[path] = ranges
         return any(a <= line <= b for a, b in uses_cache[path])
 
+    judged = load_judged(args.judged)
+    judged_counts = {}
     with open(args.out, "w") as rep:
-        rep.write("file\tline\tcol\tname\tverdict\tours\ttheirs\n")
+        rep.write("file\tline\tcol\tname\tverdict\tours\ttheirs\tjudged\n")
         for q, mine, a in zip(queries, ours, answers):
             theirs = None
             if a[3] != "-":
@@ -277,8 +281,11 @@ def main():
                        "theirs outside" if not theirs_in else "different")
             counts[verdict] += 1
             fmt = lambda d: "-" if d is None else "%s:%s:%s" % (d[0].replace(lib, ""), d[1], d[2])
-            rep.write("%s\t%d\t%d\t%s\t%s\t%s\t%s\n" % (q[0].replace(lib, ""), q[1], q[2], q[3], verdict,
-                                                        fmt(mine), fmt(theirs)))
+            kind = judged.get((fmt(mine), fmt(theirs)), "") if verdict != "theirs none" else ""
+            if kind:
+                judged_counts[kind] = judged_counts.get(kind, 0) + 1
+            rep.write("%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\n" % (q[0].replace(lib, ""), q[1], q[2], q[3], verdict,
+                                                            fmt(mine), fmt(theirs), kind))
     total = counts["counted"] or 1
     print("occurrences queried: %d" % len(queries))
     print("bound into the library by either: %d" % counts["counted"])
@@ -287,7 +294,37 @@ def main():
     print("agree where the resolver answered: %.2f %%" % (100.0 * counts["agree"] / answered))
     for k in ("ours none", "theirs none", "ours outside", "theirs outside", "different"):
         print("  %-15s %d" % (k, counts[k]))
+    if judged:
+        for k in sorted(judged_counts):
+            print("  judged %-8s %d" % (k, judged_counts[k]))
+        right = counts["agree"] + judged_counts.get("resolver", 0) + judged_counts.get("same", 0)
+        print("bound as the compiler would, where the resolver answered: %.2f %%" % (100.0 * right / answered))
+        right += judged_counts.get("rule", 0)
+        print("bound by this program's rules, where the resolver answered: %.2f %%" % (100.0 * right / answered))
     print("disagreements listed in %s" % args.out)
+
+
+JUDGED_KINDS = ("resolver", "same", "rule")
+
+
+def load_judged(path):
+    """Pairs of (ours, theirs) answers judged by hand, as census.tsv writes
+    them, with the kind of each judgment: "resolver" (the resolver is wrong),
+    "same" (one declaration, named by its declaring and its implementing
+    line) or "rule" (this program's rule for an interface method that one
+    class implements, where the compiler binds the interface's)."""
+    pairs = {}
+    if not path or not os.path.exists(path):
+        return pairs
+    with open(path) as f:
+        for n, text in enumerate(f, 1):
+            if not text.strip() or text.startswith("#"):
+                continue
+            cols = text.rstrip("\n").split("\t")
+            if len(cols) < 3 or cols[2] not in JUDGED_KINDS:
+                sys.exit("%s:%d: expected ours, theirs, one of %s and a reason" % (path, n, "/".join(JUDGED_KINDS)))
+            pairs[(cols[0], cols[1])] = cols[2]
+    return pairs
 
 
 NAMESPACES = ("System", "Winapi", "Vcl", "Data", "Xml", "Soap", "Web", "Posix", "FMX")
