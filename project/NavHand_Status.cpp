@@ -233,8 +233,16 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
     }
-    // UTF-8, so that a description or a path in any script is kept as it is.
-    ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false));
+    // UTF-8, so that a description or a path in any script is kept as it is;
+    // under its own name (a "_status.txt" of the user's is another file),
+    // into the folder the run took.
+    const std::string report = EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false);
+    const std::string path = folder + "/_Status.txt";
+    if (folder == FNativeOutputDir && FOutputFolder.Fd() >= 0)
+        ReplaceFileBytesAt(FOutputFolder.Fd(), "_Status.txt", report, path);
+    else
+        ReplaceFileBytesExact(path, report);
+    NoteWritten(path);
     if (!FSiteComplete) {
         RecordOutputFiles(false);
         return;

@@ -978,5 +978,78 @@ TEST_F(RunSafetyTest, AFailedHelpCompileNamesItsLogWhereItEndsUp) {
     EXPECT_FALSE(fs::exists(root + "/Run/Old.htm"));
 }
 
+// A file a user adds to the site while a run writes in place is not the
+// run's: the mark does not list it, so a later run that erases the old site
+// keeps it. (Here the help compiler adds it, as a user could at any moment.)
+TEST_F(RunSafetyTest, AFileAddedWhileARunWritesInPlaceIsNotListedAndStays) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string adder = Home.Root + "/adder.sh";
+    WriteText(adder, "#!/bin/sh\nmkdir -p '" + site + "/Notes' && echo mine > '" + site +
+                         "/Added.txt' && echo mine > '" + site + "/Notes/Added.txt'\nexit 3\n");
+    fs::permissions(adder, fs::perms::owner_all);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + adder + "\n");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1");
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
+    for (const char* added : {"\nAdded.txt\n", "\nNotes/\n", "\nNotes/Added.txt\n"})
+        EXPECT_FALSE(Contains(mark, added)) << added << mark;
+    // What the run made is listed: its pages, its report, the help project
+    // and the compiler's log.
+    for (const char* made : {"\nHome.htm\n", "\nsite.css\n", "\n_Status.txt\n", "\nRun.hhp\n", "\nRun.log\n"})
+        EXPECT_TRUE(Contains(mark, made)) << made << mark;
+
+    WriteText(Home.Settings(), "");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(site + "/Added.txt"), "mine\n");
+    EXPECT_EQ(ReadFileBytes(site + "/Notes/Added.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(site + "/Run.hhp"));  // the run's own: erased with the old site
+}
+
+// A file of the user's whose name differs from one the run writes only in
+// letter case is another file: the run writes its own beside it, and
+// neither replaces nor lists the user's.
+TEST_F(RunSafetyTest, AUsersFileNamedInAnotherLetterCaseIsNotReplaced) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const struct {
+        const char* Mine;  // the user's file
+        const char* Own;   // the run's, of that name in its own case
+    } cases[] = {{"_status.txt", "_Status.txt"}, {"SITE.CSS", "site.css"}, {"run.XML", "Run.xml"}};
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(std::string("EraseExistingFiles=") + erase);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("KeepXML=1\nEraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        for (const auto& c : cases) {
+            fs::remove(site + "/" + c.Own);
+            WriteText(site + "/" + c.Mine, "mine");
+        }
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Mine);
+            EXPECT_EQ(ReadFileBytes(site + "/" + c.Mine), "mine");
+            EXPECT_TRUE(fs::exists(site + "/" + c.Own));
+            EXPECT_FALSE(Contains(mark, std::string("\n") + c.Mine + "\n")) << mark;
+            EXPECT_TRUE(Contains(mark, std::string("\n") + c.Own + "\n")) << mark;
+        }
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "/_Status.txt"), "Status Report"));
+        // An export no longer kept is removed under its own name only.
+        fs::remove(site + "/Run.xml");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        EXPECT_EQ(ReadFileBytes(site + "/run.XML"), "mine");
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
