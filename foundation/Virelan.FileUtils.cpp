@@ -75,8 +75,14 @@ int CreatePartFileAt(int dirFd, const std::string& target, std::string& temp) {
     const fs::path path(target);
     const std::string prefix = (path.parent_path() / ("." + path.filename().string() + ".part-")).string();
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static thread_local std::minstd_rand random(static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<unsigned>(getpid()) << 16)));
+    // Seeded again in a forked process: the workers would draw the same names.
+    static thread_local pid_t seededIn = 0;
+    static thread_local std::minstd_rand random;
+    if (seededIn != getpid()) {
+        seededIn = getpid();
+        random.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                          (static_cast<unsigned>(seededIn) << 16)));
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = prefix;
         for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
