@@ -290,7 +290,10 @@ std::string TTaggedDocProducer::Run() {
         FTagFromText = false;
         if (!FErrorFilePath.empty()) {
             try {
-                ReplaceFileBytes(FErrorFilePath, FInput);
+                if (FErrorFileFolder >= 0)
+                    ReplaceFileBytesAt(FErrorFileFolder, ExtractFileName(FErrorFilePath), FInput, FErrorFilePath);
+                else
+                    ReplaceFileBytesExact(FErrorFilePath, FInput);
             } catch (const Exception&) {
                 // The error file is a help; its failure must not hide the cause.
             }

@@ -52,6 +52,9 @@ public:
 
     const std::string& ErrorFilePath() const { return FErrorFilePath; }
     void SetErrorFilePath(const std::string& Value) { FErrorFilePath = Value; }
+    // The open folder the error file goes into (-1: its path's folder);
+    // not owned.
+    void SetErrorFileFolder(int Fd) { FErrorFileFolder = Fd; }
     const TTagEvent& OnTag() const { return FOnTag; }
     void SetOnTag(TTagEvent Value) { FOnTag = std::move(Value); }
 
@@ -91,6 +94,7 @@ private:
     const std::string* FTemplateDoc = nullptr;
     std::string FTemplatePath;
     std::string FErrorFilePath;
+    int FErrorFileFolder = -1;
     TTagEvent FOnTag;
     std::string_view FInput;     // the text being read during a pass
     std::size_t FPos = 0;        // position of the current token

@@ -150,9 +150,15 @@ void TAbsSiteBuilder::Caption(const std::string& Header) {
     if (FUpdateProc) FUpdateProc(Header, {});
 }
 
-void TAbsSiteBuilder::SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir) {
+void TAbsSiteBuilder::SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir, int SiteFd) {
     FOutputDir = WithSlash(BuildDir);
     FSiteDir = WithSlash(SiteDir);
+    FSiteFd = SiteFd;
+}
+
+void TAbsSiteBuilder::WriteErrorFile(const std::string& Name, std::string_view Text) const {
+    if (FSiteFd >= 0) ReplaceFileBytesAt(FSiteFd, Name, Text, FSiteDir + Name);
+    else ReplaceFileBytesExact(FSiteDir + Name, Text);
 }
 
 std::string TAbsSiteBuilder::ShownPath(const std::string& Path) const {
@@ -198,7 +204,7 @@ void TAbsSiteBuilder::WaitForXml() {
             std::rethrow_exception(Failure);
         } catch (const EXsltError& E) {
             try {
-                ReplaceFileBytes(FSiteDir + "_ErrorPars.txt", std::string(E.what()) + "\r\n");
+                WriteErrorFile("_ErrorPars.txt", std::string(E.what()) + "\r\n");
             } catch (const Exception&) {
             }
             throw;
@@ -405,6 +411,7 @@ void TAbsSiteBuilder::Process() {
     for (int I = 0; I < Count; ++I) {
         Workers.push_back(std::make_unique<TWorker>());
         Workers.back()->Producer.SetErrorFilePath(FSiteDir + "_ErrorPars.txt");
+        Workers.back()->Producer.SetErrorFileFolder(FSiteFd);
         Workers.back()->Producer.Worker = I;
     }
     // A transformation of a large index takes long and tests nothing itself:
@@ -701,7 +708,7 @@ std::string TAbsSiteBuilder::ErrorFileNote() {
     for (std::size_t P = Text.find(Marked); P != std::string::npos; P = Text.find(Marked, P + 2))
         Text.erase(P + 2, FTagMark.size());
     try {
-        ReplaceFileBytes(FSiteDir + "_ErrorTemp.txt", Text);
+        WriteErrorFile("_ErrorTemp.txt", Text);
         return " See the files " + FSiteDir + "_Error*.txt for more information.";
     } catch (const Exception&) {
         return {};

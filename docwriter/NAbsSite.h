@@ -116,7 +116,9 @@ public:
     // (a folder beside it, put in its place once the site is complete); the
     // error files go to SiteDir, the output folder where the user looks, and
     // messages name the documents by their place there.
-    void SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir);
+    // SiteFd, when given, is SiteDir opened (not owned): the error files go
+    // into that folder and never through a link that took its name.
+    void SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir, int SiteFd = -1);
 
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
@@ -249,6 +251,8 @@ private:
     // Writes the error file of a failure and says where it is; empty when no
     // XSL pass completed.
     std::string ErrorFileNote();
+    // Writes the error file Name into the output folder (SetOutputFolders).
+    void WriteErrorFile(const std::string& Name, std::string_view Text) const;
     // The documents made by worker processes (see above); false when not one
     // could be started, and nothing was made.
     bool ProcessInWorkers(int Count, TWorker& W);
@@ -269,6 +273,7 @@ private:
     TTimeLeftEstimate FTimeLeft;
     std::string FOutputDir;
     std::string FSiteDir;  // ends in "/"; the output folder as users know it
+    int FSiteFd = -1;      // that folder opened, or -1
     std::vector<std::string> FPrimaryTemplates;
     std::vector<std::string> FProducedDocs;
     std::uint32_t FStartTimeMs = 0;

@@ -217,7 +217,8 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
         if (Name.size() >= 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) continue;
         // Never write through a link left in the output folder.
         if (fs::is_symlink(fs::symlink_status(Dest + Name, Ec))) fs::remove(Dest + Name, Ec);
-        CopyFileByStream(P.string(), Dest + Name);
+        CopyFileExact(P.string(), Dest + Name);
+        FCopiedFiles.push_back(Dest + Name);
         Caption("Copied " + Name + " to folder " + ShownPath(Dest));
     }
     if (!Recursive) return;

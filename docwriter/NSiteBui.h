@@ -92,6 +92,8 @@ public:
     // Copies every file of Source that is no "*.xsl" and whose name does not
     // begin with "." to Dest; with Recursive, the subfolders too.
     void CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive);
+    // The files CopyTemplateFiles wrote, by full path.
+    const std::vector<std::string>& CopiedFiles() const { return FCopiedFiles; }
 
 protected:
     void AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) override;
@@ -114,6 +116,7 @@ protected:
     void PreloadClassTree();
 
 private:
+    std::vector<std::string> FCopiedFiles;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void SaveAnsiCrLf(const std::string& Path, const std::vector<std::string>& Lines) {
-    ReplaceFileBytes(Path, EncodeText(JoinLinesCrLf(Lines), TTextEncoding::Ansi, false));
+    ReplaceFileBytesExact(Path, EncodeText(JoinLinesCrLf(Lines), TTextEncoding::Ansi, false));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -68,23 +69,52 @@ FilePtr OpenForWriting(const std::string& fileName) {
     return f;
 }
 
-// A new file beside `target`, filled by `fill` (which returns 0 or an
-// error number) and renamed into its place.
-template <typename Fill>
-void ReplaceFile(const std::string& fileName, Fill fill) {
-    const std::string target = ResolvePathForWriting(fileName);
+// A new file "." + name + ".part-XXXXXX" beside `target` (relative to the
+// open folder dirFd, or AT_FDCWD), created there without following a link.
+int CreatePartFileAt(int dirFd, const std::string& target, std::string& temp) {
     const fs::path path(target);
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".part-XXXXXX")).string();
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const std::string prefix = (path.parent_path() / ("." + path.filename().string() + ".part-")).string();
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Seeded again in a forked process: the workers would draw the same names.
+    static thread_local pid_t seededIn = 0;
+    static thread_local std::minstd_rand random;
+    if (seededIn != getpid()) {
+        seededIn = getpid();
+        random.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                          (static_cast<unsigned>(seededIn) << 16)));
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = prefix;
+        for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A new file beside `target` (relative to dirFd, or AT_FDCWD), filled by
+// `fill` (which returns 0 or an error number) and renamed into its place
+// under exactly that name.
+template <typename Fill>
+void ReplaceFileAt(int dirFd, const std::string& target, const std::string& fileName, Fill fill) {
+    std::string temp;
+    const int fd = CreatePartFileAt(dirFd, target, temp);
     if (fd < 0) throw EFCreateError(fileName, Reason(errno));
     int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
     if (error == 0) error = fill(fd);
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && renameat(dirFd, temp.c_str(), dirFd, target.c_str()) != 0) error = errno;
     if (error != 0) {
-        unlink(temp.c_str());
+        unlinkat(dirFd, temp.c_str(), 0);
         throw EFileError("Cannot write file \"" + fileName + "\". " + Reason(error));
     }
+}
+
+// The same under the name an existing file has, letter case ignored.
+template <typename Fill>
+void ReplaceFile(const std::string& fileName, Fill fill) {
+    ReplaceFileAt(AT_FDCWD, ResolvePathForWriting(fileName), fileName, fill);
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -95,6 +125,21 @@ int WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
+}
+
+// Copies source to target (relative to the current folder) as ReplaceFile does.
+void CopyFileTo(const std::string& source, const std::string& target, const std::string& dest) {
+    std::string opened;
+    FilePtr in = OpenForReading(source, opened);
+    bool readFailed = false;
+    ReplaceFileAt(AT_FDCWD, target, dest, [&](int fd) {
+        std::vector<char> buffer(CopyChunk);
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+            if (const int error = WriteAll(fd, std::string_view(buffer.data(), n))) return error;
+        readFailed = std::ferror(in.get()) != 0;
+        return readFailed ? EIO : 0;
+    });
 }
 
 template <typename Load>
@@ -199,6 +244,14 @@ void ReplaceFileBytes(const std::string& fileName, std::string_view bytes) {
     ReplaceFile(fileName, [bytes](int fd) { return WriteAll(fd, bytes); });
 }
 
+void ReplaceFileBytesExact(const std::string& fileName, std::string_view bytes) {
+    ReplaceFileAt(AT_FDCWD, ToNativePath(fileName), fileName, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+void ReplaceFileBytesAt(int dirFd, const std::string& name, std::string_view bytes, const std::string& shownPath) {
+    ReplaceFileAt(dirFd, name, shownPath, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
 unsigned CurrentUmask() {
     // Read, not set and set back: another thread may create a file meanwhile.
     if (FILE* f = std::fopen("/proc/self/status", "re")) {
@@ -282,18 +335,14 @@ void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, c
 }
 
 void CopyFileByStream(const std::string& source, const std::string& dest) {
-    std::string opened;
-    FilePtr in = OpenForReading(source, opened);
-    bool readFailed = false;
-    ReplaceFile(dest, [&](int fd) {
-        std::vector<char> buffer(CopyChunk);
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
-            if (const int error = WriteAll(fd, std::string_view(buffer.data(), n))) return error;
-        readFailed = std::ferror(in.get()) != 0;
-        return readFailed ? EIO : 0;
-    });
+    CopyFileTo(source, ResolvePathForWriting(dest), dest);
 }
+
+void CopyFileExact(const std::string& source, const std::string& dest) {
+    CopyFileTo(source, ToNativePath(dest), dest);
+}
+
+void DeleteFileExact(const std::string& fileName) { (void)::unlink(ToNativePath(fileName).c_str()); }
 
 std::string ExtractFileNameWithoutExt(std::string_view path) {
     const std::string name = ExtractFileName(path);

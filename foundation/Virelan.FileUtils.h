@@ -39,6 +39,14 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes);
 // Raises EFCreateError (or EFileError when it cannot be written).
 void ReplaceFileBytes(const std::string& fileName, std::string_view bytes);
 
+// ReplaceFileBytes under exactly the name given: a file whose name differs
+// only in letter case is another file, and stays as it is.
+void ReplaceFileBytesExact(const std::string& fileName, std::string_view bytes);
+// The same for the file `name` (no folder part) of the open folder dirFd:
+// the folder it lands in is the one opened, whatever its path is meanwhile
+// (moved, or swapped for a link). shownPath names it in errors.
+void ReplaceFileBytesAt(int dirFd, const std::string& name, std::string_view bytes, const std::string& shownPath);
+
 // The process's file mode creation mask.
 unsigned CurrentUmask();
 
@@ -87,6 +95,12 @@ void DeleteFolderFiles(const std::string& folder, const std::string& keepExt1, c
 // Copies `source` to `dest` in chunks of 1 MB, replacing `dest` as
 // ReplaceFileBytes does. Raises EFileError; `dest` then stays as it was.
 void CopyFileByStream(const std::string& source, const std::string& dest);
+
+// CopyFileByStream under exactly the name `dest` (ReplaceFileBytesExact).
+void CopyFileExact(const std::string& source, const std::string& dest);
+// Deletes the file of exactly that name when it is there; a failing delete
+// is ignored.
+void DeleteFileExact(const std::string& fileName);
 
 // Path tests and arithmetic -----------------------------------------------
 

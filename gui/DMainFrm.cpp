@@ -705,6 +705,7 @@ void TMF::acBuildRunExecute() {
     // A new run, not stopped, whose outcome is not shown yet: Stop is on.
     ++FRunSerial;
     FResultShown = false;
+    FEraseWarnings.clear();
     FStopRequested = false;
     CancelRequested = false;
     FReportViewer->clear();
@@ -833,6 +834,7 @@ void TMF::HandleRunLine(const std::string& Line) {
             WMUpdateTimeLeft(number(2));
             break;
         case 'S': SwitchCaptions(number(0) == 1); break;
+        case 'W': AddEraseWarnings(f.empty() ? std::string() : f[0]); break;
         case 'Q': {
             const QString question = QStringLiteral("Delete *ALL* files (recursively) in ") + text(0) + QStringLiteral("?");
             const bool yes = QMessageBox::question(this, QStringLiteral("Message"), question,
@@ -892,6 +894,12 @@ void TMF::AfterRun() {
         FWorker->wait();
         FWorker->deleteLater();
         FWorker = nullptr;
+        // A run in this process: what its erases could not do so far.
+        try {
+            AddEraseWarnings(FAppHandler->ProjectHandler()->TakeOldSiteEraseReport());
+            if (FStart.OldSiteEraser != nullptr) AddEraseWarnings(FStart.OldSiteEraser->TakeFailures());
+        } catch (...) {
+        }
     }
     if (FRunProcess) {
         FRunProcess->disconnect(this);
@@ -912,6 +920,24 @@ void TMF::AfterRun() {
     if (FAutoMode) QApplication::exit(FExitCode);
 }
 
+void TMF::AddEraseWarnings(const std::string& Report) {
+    if (Report.empty()) return;
+    QString text = Q(Report);
+    if (text.endsWith('\n')) text.chop(1);
+    text.replace('\n', QStringLiteral("\n  "));
+    const QString block = QStringLiteral("Not all of the old site could be erased (the next run tries again):\n  ") + text;
+    FEraseWarnings += (FEraseWarnings.isEmpty() ? QString() : QStringLiteral("\n")) + block;
+    // Shown at once when the report is already; else with it.
+    if (FResultShown) ShowEraseWarnings(block);
+}
+
+void TMF::ShowEraseWarnings(const QString& Text) {
+    if (Text.isEmpty()) return;
+    // One empty line between the report and what follows it.
+    const QString shown = FReportViewer->toPlainText();
+    FReportViewer->appendPlainText(shown.isEmpty() || shown.endsWith('\n') ? Text : QStringLiteral("\n") + Text);
+}
+
 void TMF::ShowRunResult(unsigned RunSerial) {
     // Once per run: as soon as the worker has the outcome, or at its end.
     if (RunSerial != FRunSerial || FResultShown) return;
@@ -923,6 +949,7 @@ void TMF::ShowRunResult(unsigned RunSerial) {
     UpdateActions();
     try {
         LoadStatusReport();
+        ShowEraseWarnings(FEraseWarnings);
         const std::string& error = FAppHandler->LastError();
         if (!error.empty()) {
             FExitCode = 1;

@@ -118,6 +118,10 @@ private:
     void HandleRunLine(const std::string& Line);
     void RunProcessEnded(int ExitCode, bool Crashed);
     void ShowRunResult(unsigned RunSerial);
+    // Adds what could not be erased of an old site to the warnings the run
+    // reports, shown below the status report.
+    void AddEraseWarnings(const std::string& Report);
+    void ShowEraseWarnings(const QString& Text);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
     void ApplyViewerLook();
     void BackgroundVersionCheck();
@@ -179,6 +183,9 @@ private:
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;
+    // The run's reports of an old site it could not erase, shown below its
+    // status report.
+    QString FEraseWarnings;
     bool FStopRequested = false;
     std::map<QString, QAction*> FActions;
     // The command being executed (the reopen commands read their path from it).

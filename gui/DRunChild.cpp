@@ -213,6 +213,17 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     } catch (...) {
         error = "Unknown error";
     }
+    // What could not be erased of an old site, by the run (a leftover of an
+    // earlier one) or by the eraser so far: the window shows it with the
+    // report. The eraser goes on after this process and the next run tries
+    // again.
+    std::string left;
+    try {
+        if (TQsProjectHandler* project = app.ProjectHandler()) left = project->TakeOldSiteEraseReport();
+    } catch (...) {
+    }
+    left += eraser.TakeFailures();
+    if (!left.empty()) reporter->Send(RunLine('W', {left}));
     if (!reported) reporter->Send(RunLine('R', {error.empty() ? std::string("Unknown error") : error}));
     std::fflush(nullptr);
     // The model and the site's parts are left to the process's end.

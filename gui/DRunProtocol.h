@@ -10,6 +10,7 @@
 //                   S 0|1             parse mode, document-writing mode
 //                   Q folder          asks whether to erase the folder
 //                   R error           the outcome, its status report written
+//                   W report          what could not be erased of an old site
 //   window -> run   Y | N             the answer to Q
 
 #include <string>

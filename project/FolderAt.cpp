@@ -13,6 +13,11 @@ int OpenFolderAt(int DirFd, const char* Name) {
     return ::openat(DirFd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+void TOpenFolder::Reset(int Fd) {
+    if (FFd >= 0) ::close(FFd);
+    FFd = Fd;
+}
+
 std::vector<TFolderEntry> ListFolderAt(int Fd) {
     std::vector<TFolderEntry> entries;
     // A descriptor of its own: closedir closes it, and Fd stays the caller's.

@@ -3,6 +3,7 @@
 // swapped for a link meanwhile is then never followed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orl {
@@ -14,6 +15,27 @@ int OpenFolderAt(int DirFd, const char* Name);
 struct TFolderEntry {
     std::string Name;
     bool IsFolder = false;  // a link is never one
+};
+
+// An open folder's descriptor, closed with the object.
+class TOpenFolder {
+public:
+    TOpenFolder() = default;
+    explicit TOpenFolder(int Fd) : FFd(Fd) {}
+    ~TOpenFolder() { Reset(); }
+    TOpenFolder(TOpenFolder&& Other) noexcept : FFd(std::exchange(Other.FFd, -1)) {}
+    TOpenFolder& operator=(TOpenFolder&& Other) noexcept {
+        if (this != &Other) Reset(std::exchange(Other.FFd, -1));
+        return *this;
+    }
+    TOpenFolder(const TOpenFolder&) = delete;
+    TOpenFolder& operator=(const TOpenFolder&) = delete;
+    int Fd() const { return FFd; }
+    // Closes the folder held and holds Fd instead.
+    void Reset(int Fd = -1);
+
+private:
+    int FFd = -1;
 };
 
 // What the open folder Fd holds, without "." and ".."; Fd stays open and

@@ -1,5 +1,6 @@
 #include "project/NavHand.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -259,6 +260,8 @@ void TQsProjectHandler::CheckOutputFolder() {
     DiscardStaging();
     FOutputErased = false;
     FOutputDev = 0;
+    FOutputFolder.Reset();
+    FWritten.clear();
     FEraseRefusal.clear();
     FOutputForbidden = false;
     FBuildBeside = false;
@@ -296,7 +299,8 @@ void TQsProjectHandler::PrepareOutputFolder() {
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FOutputDev = 0;
-    if (struct stat st {}; ::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    FOutputFolder.Reset(OpenFolderAt(AT_FDCWD, native.c_str()));
+    if (struct stat st {}; FOutputFolder.Fd() >= 0 && ::fstat(FOutputFolder.Fd(), &st) == 0) {
         FOutputDev = st.st_dev;
         FOutputIno = st.st_ino;
     }
@@ -362,10 +366,22 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
     try {
         // A mark written through a link would list another folder's files.
         CheckOutputFolderKept();
-        RecordSiteFiles(FNativeOutputDir, FBefore);
+        TSitePaths written = FWritten;
+        // Written by the worker processes too, which do not say so: taken
+        // for the run's when the run left them new or changed.
+        for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"})
+            if (ChangedSince(FBefore, FNativeOutputDir, name)) written.insert(name);
+        RecordSiteFiles(FNativeOutputDir, FBefore, &written);
     } catch (...) {
         if (!Quiet) throw;
     }
+}
+
+void TQsProjectHandler::NoteWritten(const std::string& Path) {
+    if (FNativeOutputDir.empty() || Path.size() <= FNativeOutputDir.size() + 1 ||
+        Path.compare(0, FNativeOutputDir.size(), FNativeOutputDir) != 0 || Path[FNativeOutputDir.size()] != '/')
+        return;
+    FWritten.insert(Path.substr(FNativeOutputDir.size() + 1));
 }
 
 std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {

@@ -18,12 +18,14 @@
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PAnalysisGlobals.h"
 #include "options/NOptions.h"
+#include "project/FolderAt.h"
 #include "project/RunFolder.h"
 #include "project/SiteMark.h"
 
 namespace orl {
 
 class TCodeHandler;
+class TSiteBuilder;
 class TIdList;
 
 // The steps of a run, as a caller that times them sees them.
@@ -183,6 +185,11 @@ private:
     // the error files of a failed run) to its mark; with Quiet, a failure
     // to is ignored.
     void RecordOutputFiles(bool Quiet);
+    // Notes the file Path (native, full) as written by the run, for its
+    // mark: only what the run wrote in its output folder is listed there.
+    void NoteWritten(const std::string& Path);
+    // The documents and template files the site builder wrote (none given).
+    void NoteBuilderFiles(const TSiteBuilder* Builder);
     // Puts a complete site built beside the old one in its place, with its
     // mark, its status report and the old folder's mode, and has the old
     // site erased.
@@ -236,9 +243,14 @@ private:
     // made there; whether the site in the staging folder is complete and
     // waits for its status report to be put in place.
     TFolderState FBefore;
-    // The output folder the run took (device and inode; Dev 0: none).
+    // The output folder the run took (device and inode; Dev 0: none), and
+    // that folder opened: the files that must go there whatever its name
+    // points to meanwhile (the error files) are written from it.
     dev_t FOutputDev = 0;
     ino_t FOutputIno = 0;
+    TOpenFolder FOutputFolder;
+    // What the run wrote in the output folder itself, relative to it.
+    TSitePaths FWritten;
     bool FSiteComplete = false;
     // What the thread erasing the old site could not erase.
     std::string FOldSiteReport;

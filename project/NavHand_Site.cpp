@@ -46,6 +46,12 @@ struct TSiteParts {
 
 }  // namespace
 
+void TQsProjectHandler::NoteBuilderFiles(const TSiteBuilder* Builder) {
+    if (Builder == nullptr) return;
+    for (const std::string& path : Builder->ProducedDocs()) NoteWritten(path);
+    for (const std::string& path : Builder->CopiedFiles()) NoteWritten(path);
+}
+
 void TQsProjectHandler::WriteSite() {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const bool chm = po.CreateChmProjectFiles;
@@ -94,7 +100,8 @@ void TQsProjectHandler::WriteSite() {
                            FUpdateExtCounterProc,
                            ids,
                            FDocumentProcesses,
-                           chm};
+                           chm,
+                           FOutputFolder.Fd()};
         ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         // The documents read the comments from the export.
         FCodeHandler->ReleaseComments();
@@ -107,6 +114,7 @@ void TQsProjectHandler::WriteSite() {
             BuildSiteDocuments(run, std::move(parts->ParsedExport), documents, FNumDocuments, FBuildTimeMs,
                                &parts->Builder);
         }
+        NoteBuilderFiles(parts->Builder.get());
 
         if (chm) {
             std::vector<std::pair<std::string, std::string>> index;
@@ -116,7 +124,8 @@ void TQsProjectHandler::WriteSite() {
         // An export an earlier run kept would not describe this site. A
         // site made beside the old one starts in a folder of its own, which
         // holds no such file.
-        if (!po.KeepXML && FStagingDir.empty()) DeleteFileIfExists(xmlFile);
+        if (!po.KeepXML && FStagingDir.empty()) DeleteFileExact(xmlFile);
+        else if (po.KeepXML) NoteWritten(xmlFile);
         // A site built beside the old one takes its place once its status
         // report is in it (WriteStatusReport, or PostAnalysis without one).
         if (!FStagingDir.empty()) FSiteComplete = true;
@@ -124,6 +133,7 @@ void TQsProjectHandler::WriteSite() {
         FSiteParts = parts;
     } catch (...) {
         FSiteParts = parts;
+        NoteBuilderFiles(parts->Builder.get());
         DiscardStaging();
         // The error files of the failure are the run's too.
         RecordOutputFiles(true);
@@ -222,6 +232,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     for (const auto& [caption, id] : Index)
         if (!caption.empty()) producer->AddIndexItem(caption, id + ext);
     const std::string logName = name + ".log";
+    for (const char* made : {".hhp", ".hhc", ".hhk", ".chm", ".log"}) NoteWritten(OutputDir + "/" + name + made);
     producer->ProduceProjectFiles("Home" + ext, true, logName);
 
     step.reset();

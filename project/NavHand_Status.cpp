@@ -17,6 +17,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/NavHand.h"
+#include "project/StatusWrap.h"
 #include "source/PredefinedSymbols.h"
 
 namespace orl {
@@ -80,36 +81,6 @@ void WrappedBlock(std::vector<std::string>& Lines, const std::string& Label, con
     }
     Lines.push_back(DropLastChar(line));
     Lines.push_back("");
-}
-
-// Breaks only after a blank, a hyphen or a tab outside quotes; a longer word stays whole.
-void WrapText(std::vector<std::string>& Lines, const std::string& Text, size_t Width) {
-    for (const std::string& paragraph : SplitTextLines(Text)) {
-        std::string rest = paragraph;
-        while (rest.size() > Width) {
-            size_t lastBreak = std::string::npos;
-            char quote = 0;
-            for (size_t i = 0; i < rest.size(); ++i) {
-                const char c = rest[i];
-                if (quote != 0) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == ' ' || c == '-' || c == '\t') {
-                    if (i + 1 > Width && lastBreak != std::string::npos) break;
-                    lastBreak = i + 1;
-                    if (i + 1 >= Width) break;
-                }
-            }
-            if (lastBreak == std::string::npos || lastBreak >= rest.size()) break;
-            std::string head = rest.substr(0, lastBreak);
-            while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.pop_back();
-            Lines.push_back(head);
-            rest = rest.substr(lastBreak);
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.erase(0, 1);
-        }
-        Lines.push_back(rest);
-    }
 }
 
 std::string JoinFolderList(const TStringList& List) {
@@ -218,7 +189,7 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         lines.push_back("");
         lines.push_back(std::string(60, '='));
         lines.push_back("Error:");
-        WrapText(lines, ErrorText, 60);
+        WrapReportText(lines, ErrorText, 60);
         lines.push_back(std::string(60, '='));
         lines.push_back("");
     }
@@ -233,8 +204,16 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
     }
-    // UTF-8, so that a description or a path in any script is kept as it is.
-    ReplaceFileBytes(folder + "/_Status.txt", EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false));
+    // UTF-8, so that a description or a path in any script is kept as it is;
+    // under its own name (a "_status.txt" of the user's is another file),
+    // into the folder the run took.
+    const std::string report = EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false);
+    const std::string path = folder + "/_Status.txt";
+    if (folder == FNativeOutputDir && FOutputFolder.Fd() >= 0)
+        ReplaceFileBytesAt(FOutputFolder.Fd(), "_Status.txt", report, path);
+    else
+        ReplaceFileBytesExact(path, report);
+    NoteWritten(path);
     if (!FSiteComplete) {
         RecordOutputFiles(false);
         return;

@@ -274,7 +274,7 @@ void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
     std::string text = std::string(kMarkHeader) +
                        "\nMade by Ortolane (ORLCMD or ORL): its runs erase the files listed below, and nothing else.\n";
     for (const std::string& p : Paths) text += Escape(p) + "\n";
-    ReplaceFileBytes((fs::path(Folder) / kSiteMarkName).string(), text);
+    ReplaceFileBytesExact((fs::path(Folder) / kSiteMarkName).string(), text);
 }
 
 std::string WhyNotASiteFolder(const std::string& Folder) {
@@ -340,7 +340,17 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
 
 TFolderState TakeFolderState(const std::string& Folder) { return ListFolder(Folder, true); }
 
-void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
+bool ChangedSince(const TFolderState& Before, const std::string& Folder, const std::string& Rel) {
+    struct stat st {};
+    if (::lstat((fs::path(Folder) / Rel).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    const auto before = Before.find(Rel);
+    return before == Before.end() || before->second.IsFolder || before->second.Ino != st.st_ino ||
+           before->second.Dev != st.st_dev ||
+           before->second.MtimeNs != static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec ||
+           before->second.Size != st.st_size;
+}
+
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written) {
     TSitePaths paths;
     TSitePaths kept;
     if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) {
@@ -352,8 +362,20 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before) {
         }
     }
     // With nothing before, all there is is new: no stamps needed.
-    const TFolderState now = ListFolder(Folder, !Before.empty());
+    const TFolderState now = ListFolder(Folder, Written == nullptr && !Before.empty());
     for (const auto& [path, stamp] : now) {
+        if (Written != nullptr) {
+            if (stamp.IsFolder) {
+                // A new folder that holds a file the run wrote is the run's.
+                const auto below = Written->lower_bound(path + "/");
+                if (below != Written->end() && below->compare(0, path.size() + 1, path + "/") == 0 &&
+                    Before.count(path) == 0)
+                    kept.insert(path + "/");
+            } else if (Written->count(path) != 0) {
+                kept.insert(path);
+            }
+            continue;
+        }
         const auto before = Before.find(path);
         if (stamp.IsFolder) {
             if (before == Before.end()) kept.insert(path + "/");

@@ -57,10 +57,18 @@ struct TEntryStamp {
 using TFolderState = std::map<std::string, TEntryStamp>;
 TFolderState TakeFolderState(const std::string& Folder);
 
-// Adds to the mark of Folder what the run made or rewrote there since
-// Before was taken (new folders, new or changed files), and drops what is no
-// longer there. Raises EFileError when the mark cannot be written.
-void RecordSiteFiles(const std::string& Folder, const TFolderState& Before);
+// Whether the file Rel of Folder is there and new or changed since Before
+// was taken.
+bool ChangedSince(const TFolderState& Before, const std::string& Folder, const std::string& Rel);
+
+// Adds to the mark of Folder what the run made or rewrote there, and drops
+// what is no longer there. Without Written, all that is new or changed since
+// Before was taken (new folders, new or changed files) is the run's: for a
+// folder only the run writes into. With it, only the files it lists that are
+// there now, and the new folders that hold them: a file that someone else
+// adds meanwhile is never taken for the run's. Raises EFileError when the
+// mark cannot be written.
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written = nullptr);
 
 // Erases what the mark of Folder lists, and the mark, never following a
 // link; a listed folder is removed once empty. Files that Keep, when given,

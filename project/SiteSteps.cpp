@@ -81,7 +81,7 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
                                                                      .UpdateCaption = Run.UpdateCaption,
                                                                      .UpdateCounter = Run.UpdateExtCounter});
     TSiteBuilder& builder = *owned;
-    builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir));
+    builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir), Run.OutputFolderFd);
     // The documents are made on up to eight threads: every transformation
     // creates and frees dictionaries and result trees under one process-wide
     // lock of libxml2, so on a library of a million lines four to eight

@@ -39,6 +39,8 @@ struct TSiteRun {
     int DocumentProcesses = 0;
     // The export collects the contents entries of the HTML Help project.
     bool CollectContents = false;
+    // The output folder opened (not owned), for the error files; -1: none.
+    int OutputFolderFd = -1;
 };
 
 // Writes the XML export, filling Result, and parses it on the way into

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,12 @@ std::map<std::string, std::string> Snapshot(const std::string& Folder) {
         else files[name] = "<folder>";
     }
     return files;
+}
+
+// What the file Path holds; empty when there is none.
+std::string TextOrNothing(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The staging folders of the run named Name in Root.
@@ -523,11 +530,30 @@ TEST_F(RunSafetyTest, WhatAKilledWriteLeftIsRemovedByTheNextRun) {
 // Killed at any moment, a run leaves the old site or the new one whole,
 // and the next run clears up what it left, and nothing else: a kill at
 // random moments of many runs, with erasing on and off and the export kept.
+// What a killed run leaves going on (its document workers, its eraser
+// process) is waited for before anything is looked at, and so is the next
+// run's eraser: the outcome depends on the moment of the kill alone, never
+// on how fast those processes are.
 TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
+    // The processes the runs leave behind become this one's children, to be
+    // waited for.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct TReaper {
+        ~TReaper() {
+            (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            WaitForAll();
+        }
+        // Every child of this process, and every orphan of theirs, ended.
+        static void WaitForAll() {
+            while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+            }
+        }
+    } reaper;
     const std::string root = Home.Root + "/Out";
     const std::string site = root + "/Run";
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    TReaper::WaitForAll();
     WriteText(site + "/Canary.txt", "canary");
     WriteText(Home.Root + "/Beside.txt", "beside");
     const auto names = [](const std::string& Folder) {
@@ -567,20 +593,33 @@ TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 250000));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
-        EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
+        TReaper::WaitForAll();
+        // The user's file is in the site, or on its way back to it in the
+        // old site's folder when the kill came between the swap of the sites
+        // and its return: never lost.
+        std::string canary = TextOrNothing(site + "/Canary.txt");
+        for (const std::string& left : leftovers())
+            if (canary.empty()) canary = TextOrNothing(left + "/Canary.txt");
+        EXPECT_EQ(canary, "canary");
         // Written in place, a killed run's site is the old one partly
         // rewritten; built beside it, it is one site or the other.
-        if (extra != options[1]) EXPECT_EQ(names(site), whole);
+        if (extra != options[1]) {
+            std::set<std::string> pages = names(site), expected = whole;
+            pages.erase("Canary.txt");
+            expected.erase("Canary.txt");
+            EXPECT_EQ(pages, expected);
+        }
 
         WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
         const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
         ASSERT_EQ(r.ExitCode, 0) << r.Output;
         EXPECT_EQ(r.Output, "");
-        // The old site may still be being erased by the process the run left.
-        for (int wait = 0; wait < 100 && !leftovers().empty(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The old site is erased by the process the run left: gone once it
+        // has ended.
+        TReaper::WaitForAll();
         EXPECT_EQ(leftovers(), std::vector<std::string>());
         EXPECT_EQ(names(site), whole);
+        EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
         EXPECT_EQ(ReadFileBytes(Home.Root + "/Beside.txt"), "beside");
     }
 }
@@ -976,6 +1015,79 @@ TEST_F(RunSafetyTest, AFailedHelpCompileNamesItsLogWhereItEndsUp) {
         << r.Output;
     EXPECT_EQ(ReadFileBytes(log), "cannot compile\n");
     EXPECT_FALSE(fs::exists(root + "/Run/Old.htm"));
+}
+
+// A file a user adds to the site while a run writes in place is not the
+// run's: the mark does not list it, so a later run that erases the old site
+// keeps it. (Here the help compiler adds it, as a user could at any moment.)
+TEST_F(RunSafetyTest, AFileAddedWhileARunWritesInPlaceIsNotListedAndStays) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const std::string adder = Home.Root + "/adder.sh";
+    WriteText(adder, "#!/bin/sh\nmkdir -p '" + site + "/Notes' && echo mine > '" + site +
+                         "/Added.txt' && echo mine > '" + site + "/Notes/Added.txt'\nexit 3\n");
+    fs::permissions(adder, fs::perms::owner_all);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + adder + "\n");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "EraseExistingFiles=0\nCreateChmProjectFiles=1\nCompileChmProject=1");
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
+    for (const char* added : {"\nAdded.txt\n", "\nNotes/\n", "\nNotes/Added.txt\n"})
+        EXPECT_FALSE(Contains(mark, added)) << added << mark;
+    // What the run made is listed: its pages, its report, the help project
+    // and the compiler's log.
+    for (const char* made : {"\nHome.htm\n", "\nsite.css\n", "\n_Status.txt\n", "\nRun.hhp\n", "\nRun.log\n"})
+        EXPECT_TRUE(Contains(mark, made)) << made << mark;
+
+    WriteText(Home.Settings(), "");
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(site + "/Added.txt"), "mine\n");
+    EXPECT_EQ(ReadFileBytes(site + "/Notes/Added.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(site + "/Run.hhp"));  // the run's own: erased with the old site
+}
+
+// A file of the user's whose name differs from one the run writes only in
+// letter case is another file: the run writes its own beside it, and
+// neither replaces nor lists the user's.
+TEST_F(RunSafetyTest, AUsersFileNamedInAnotherLetterCaseIsNotReplaced) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    const struct {
+        const char* Mine;  // the user's file
+        const char* Own;   // the run's, of that name in its own case
+    } cases[] = {{"_status.txt", "_Status.txt"}, {"SITE.CSS", "site.css"}, {"run.XML", "Run.xml"}};
+    for (const char* erase : {"0", "1"}) {
+        SCOPED_TRACE(std::string("EraseExistingFiles=") + erase);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("KeepXML=1\nEraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        for (const auto& c : cases) {
+            fs::remove(site + "/" + c.Own);
+            WriteText(site + "/" + c.Mine, "mine");
+        }
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Mine);
+            EXPECT_EQ(ReadFileBytes(site + "/" + c.Mine), "mine");
+            EXPECT_TRUE(fs::exists(site + "/" + c.Own));
+            EXPECT_FALSE(Contains(mark, std::string("\n") + c.Mine + "\n")) << mark;
+            EXPECT_TRUE(Contains(mark, std::string("\n") + c.Own + "\n")) << mark;
+        }
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "/_Status.txt"), "Status Report"));
+        // An export no longer kept is removed under its own name only.
+        fs::remove(site + "/Run.xml");
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+        EXPECT_EQ(ReadFileBytes(site + "/run.XML"), "mine");
+    }
 }
 
 }  // namespace

@@ -325,10 +325,11 @@ TEST_F(ListingProject, EmptyExcerpts) {
 
 // A run of its own (after the shared run of the suite above has ended).
 TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
-    // A copy of the project whose unit changes between two excerpts.
-    const auto dir = std::filesystem::temp_directory_path() / "ortolane_listing_cache";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A copy of the project whose unit changes between two excerpts, in a
+    // folder of this process's own: runs of the test at the same time (other
+    // builds, repeated runs) never share it.
+    const orl::testing::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
     const std::string unit = (dir / "Small.pas").string();
     std::ofstream(unit, std::ios::binary) << "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin\r\nend;\r\nend.\r\n";
     TDriverRun run(unit);
@@ -338,12 +339,12 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey("P");
     ASSERT_NE(p, nullptr);
     const std::string before = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
+    // Of another size: seen changed whatever the granularity of the clock.
     std::ofstream(unit, std::ios::binary | std::ios::trunc)
         << "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin {changed}\r\nend;\r\nend.\r\n";
     const std::string after = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
     EXPECT_EQ(before.find("changed"), std::string::npos);
     EXPECT_NE(after.find("changed"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ListingContext, DirectiveWordsAreKeywordsOnlyInTheirContexts) {

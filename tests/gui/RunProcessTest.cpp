@@ -208,5 +208,50 @@ TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
     }
 }
 
+// What the run's process says it could not erase of an old site is shown
+// below the status report, whether it comes before the outcome (a failed
+// run) or after it (the eraser's report, once the report is shown).
+TEST_F(RunProcessTest, WhatAnOldSiteEraseLeftIsShownWithTheReport) {
+    fs::create_directories(Output());
+    std::ofstream(Output() + "/_Status.txt") << "Status Report of the run";
+    const std::string left = "/out/.SampleApp.new-Ab12Cd/Home.htm: Operation not permitted\n"
+                             "/out/.SampleApp.new-Ab12Cd/site.css: Operation not permitted\n";
+    const struct {
+        const char* Name;
+        std::string Lines;
+    } cases[] = {
+        {"after the outcome", RunLine('P', {}) + RunLine('R', {""}) + RunLine('W', {left})},
+        {"before the outcome", RunLine('P', {}) + RunLine('W', {left}) + RunLine('R', {""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string program = Home.Root + "/run.sh";
+        {
+            std::ofstream script(program, std::ios::binary);
+            script << "#!/bin/sh\ncat <<'EOF'\n" << c.Lines << "EOF\n";
+        }
+        fs::permissions(program, fs::perms::owner_all);
+        Start.RunProgram = QString::fromStdString(program);
+        TMF window(Start);
+        Open(window);
+        TModalCloser closer;
+        RunToEnd(window);
+        EXPECT_EQ(window.AppHandler().LastError(), "");
+        EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+        const QString shown = window.ReportViewer()->toPlainText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Status Report of the run"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(
+            "\n\nNot all of the old site could be erased (the next run tries again):\n"
+            "  /out/.SampleApp.new-Ab12Cd/Home.htm: Operation not permitted\n"
+            "  /out/.SampleApp.new-Ab12Cd/site.css: Operation not permitted")))
+            << shown.toStdString();
+        // The next run starts with a report of its own.
+        std::ofstream(program, std::ios::binary) << "#!/bin/sh\ncat <<'EOF'\n" << RunLine('P', {}) << RunLine('R', {""})
+                                                 << "EOF\n";
+        RunToEnd(window);
+        EXPECT_FALSE(window.ReportViewer()->toPlainText().contains(QStringLiteral("Not all"))) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace orl::test

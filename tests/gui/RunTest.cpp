@@ -379,5 +379,34 @@ TEST(RunTest, TheOutcomeIsReadyBeforeTheRunIsFreed) {
     EXPECT_EQ(app.ProjectHandler()->CodeHandler(), nullptr);
 }
 
+// An old site the run cannot erase (a file of it made immutable) is said in
+// the window with the report, as the console program says it.
+TEST(RunTest, WhatTheOldSitesEraseCouldNotDoIsShownWithTheReport) {
+    TGuiHome settings;
+    TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
+    setenv("HOME", home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = settings.Settings();
+    TMF window(start);
+    window.AppHandler().OpenProject(home.Project());
+    TModalCloser closer;
+    RunToEnd(window);
+    ASSERT_EQ(window.AppHandler().LastError(), "");
+    if (std::system(("chattr +i " + home.Output() + "/Home.htm 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a file immutable here";
+    struct TMutable {
+        std::string Root;
+        ~TMutable() { (void)!std::system(("chattr -R -i " + Root + " 2>/dev/null").c_str()); }
+    } undo{home.Root};
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+    const QString shown = window.ReportViewer()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Status Report"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nNot all of the old site could be erased (the next run tries again):\n  ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("/Home.htm: Operation not permitted"))) << shown.toStdString();
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -468,5 +468,45 @@ TEST_F(NavHandTest, TheSiteGoesInPlaceWithItsReportAndTheFoldersMode) {
     EXPECT_EQ(st.st_gid, 4321u);
 }
 
+// The output folder swapped for a link to a folder of the user's while the
+// documents are made, and a template then fails: the error files go into
+// the folder the run took, wherever it went, never through the link.
+TEST_F(NavHandTest, TheErrorFilesOfAFailureGoIntoTheFolderTheRunTookNotThroughALink) {
+    const std::string templates = Dir + "/T";
+    fs::copy(std::string(ORTOLANE_FIXTURES_DIR) + "/../../templates", templates, fs::copy_options::recursive);
+    std::ofstream(templates + "/Index.xsl") << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"nowhere\"><x";
+    const std::string site = Dir + "/Out/Sample";
+    const std::string mine = Dir + "/Mine";
+    fs::create_directories(mine);
+    std::ofstream(mine + "/Notes.txt") << "notes";
+    for (const char* erase : {"1", "0"}) {
+        SCOPED_TRACE(std::string("EraseExistingFiles=") + erase);
+        std::error_code ec;
+        fs::remove_all(Dir + "/Out", ec);
+        std::ofstream(Project) << "[General]\nOutputRootDir=" << Dir << "/Out\nEraseExistingFiles=" << erase
+                               << "\nUseDefaultTemplates=0\nTemplatesDir=" << templates
+                               << "\nPrimaryTemplates1=Home.xsl\nPrimaryTemplates2=Index.xsl\n[Project]\nPath="
+                               << kSampleDir << "/SampleApp.dpr\nSearchDirs=" << kSampleDir << "/Lib\n";
+        auto h = Handler();
+        h->SetStepHook([&](TRunStep step, bool done) {
+            if (step != TRunStep::Documents || done) return;
+            fs::rename(site, Dir + "/Out/Moved");
+            fs::create_directory_symlink(mine, site);
+        });
+        h->PreAnalysis();
+        h->Parse();
+        EXPECT_ANY_THROW(h->WriteSite());
+        // (In place, the pages themselves are written through the output
+        // folder's name; only the error files are asked for here.)
+        for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"}) {
+            EXPECT_FALSE(fs::exists(mine + "/" + name)) << name;
+        }
+        EXPECT_TRUE(fs::exists(Dir + "/Out/Moved/_ErrorPars.txt") || fs::exists(Dir + "/Out/Moved/_ErrorTemp.txt"));
+        h->PostAnalysis();
+        fs::remove(site);
+        for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"}) fs::remove(mine + "/" + name, ec);
+    }
+}
+
 }  // namespace
 }  // namespace orl

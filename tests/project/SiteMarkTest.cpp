@@ -200,6 +200,28 @@ TEST_F(SiteMarkTest, RecordedAreTheFilesMadeOrRewrittenAndTheNewFolders) {
     EXPECT_EQ(listed, (TSitePaths{"Mine.txt", "New.htm", "Old.htm", "img/", "img/a.png", "notes/Made.htm"}));
 }
 
+// Told what the run wrote, the mark lists just that (and what it listed
+// before): what someone else added meanwhile, new folders of theirs too, is
+// not the run's, and a folder of theirs that the run wrote into stays theirs.
+TEST_F(SiteMarkTest, ToldWhatTheRunWroteOnlyThatIsRecorded) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/Old.htm", "old");
+    Dir.Write("site/theirs/Notes.txt", "notes");
+    WriteSiteMark(site, {"Old.htm", "Vanished.htm"});
+    const TFolderState before = TakeFolderState(site);
+    Dir.Write("site/New.htm", "made by the run");
+    Dir.Write("site/img/a.png", "made by the run");
+    Dir.Write("site/theirs/b.css", "made by the run");
+    Dir.Write("site/Added.txt", "added meanwhile");
+    Dir.Write("site/added/c.txt", "added meanwhile");
+    Dir.Write("site/img/d.png", "added meanwhile");
+    const TSitePaths written{"New.htm", "img/a.png", "theirs/b.css", "Never.htm"};
+    RecordSiteFiles(site, before, &written);
+    TSitePaths listed;
+    ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
+    EXPECT_EQ(listed, (TSitePaths{"New.htm", "Old.htm", "img/", "img/a.png", "theirs/b.css"}));
+}
+
 // A run killed while it replaced a file leaves the new one beside it under a
 // hidden name; the next run removes such a file only beside one the site
 // lists (or its mark), never beside a user's.
