@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -78,6 +81,19 @@ TEST(SiteInBrowser, TheFilterOfALongIndexHidesRowsAndWholeBlocks) {
     EXPECT_EQ(Hidden, 441u);     // every other row
     EXPECT_EQ(HiddenBlocks, 2u);
     EXPECT_NE(R.Dom.find(">Q448</a>"), std::string::npos);
+    // Each row shown has its own kind and module, though in the page the
+    // rows of a run share one cell of each, which the first row of its block
+    // holds (hidden here): the name, the kind, the module, the description.
+    const std::size_t Body = R.Dom.find("<div class=\"rowblock\"");
+    std::vector<std::string> ShownRows;
+    for (std::size_t P = R.Dom.find("<tr", Body); P != std::string::npos; P = R.Dom.find("<tr", P + 1)) {
+        const std::string Row = R.Dom.substr(P, R.Dom.find("</tr>", P) - P);
+        if (Row.substr(0, Row.find('>')).find("hidden") == std::string::npos) ShownRows.push_back(Row);
+    }
+    ASSERT_EQ(ShownRows.size(), 10u);
+    const std::regex ShownRow(R"re(<tr><td><a href="[0-9A-F]+\.htm">Q44[0-9]?</a></td><td>Procedure</td>)re"
+                           R"re(<td><a href="[0-9A-F]+\.htm">Gen</a></td><td>Q44[0-9]? adds one to its value and hands it on\.</td>)re");
+    for (const std::string& Row : ShownRows) EXPECT_TRUE(std::regex_match(Row, ShownRow)) << Row;
     fs::remove_all(S.Root);
     fs::remove_all(Folder);
     fs::remove_all(Work);
