@@ -2,28 +2,43 @@
 // project includes scripts; the pages work without it.
 (function () {
   "use strict";
-  // A cell spanning rows (the kind or the module of a run of rows) is given
-  // to each of its rows, so that a row shown alone still has it.
-  function unspan(rows) {
-    var taken = [];  // per row, the columns cells from above fill
-    rows.forEach(function (row, r) {
-      var cells = Array.prototype.slice.call(row.cells), col = 0, placed = [];
-      cells.forEach(function (cell) {
-        while (taken[r] && taken[r][col]) placed.push({ col: col, cell: taken[r][col++] });
-        placed.push({ col: col, cell: cell });
-        var span = cell.rowSpan;
-        if (span > 1) {
-          cell.removeAttribute("rowspan");
-          for (var k = 1; k < span && r + k < rows.length; k++) {
-            taken[r + k] = taken[r + k] || [];
-            taken[r + k][col] = cell.cloneNode(true);
-          }
+  // A cell may span a run of rows (their kind or their module). A row reads
+  // as it would with a cell of its own for every column: the texts of its
+  // cells and of those from above in the order of their columns.
+  function rowTexts(rows) {
+    var above = [];  // per column, a cell's text and how many rows below it covers
+    return rows.map(function (row) {
+      var parts = [], col = 0;
+      function covered() {
+        for (; above[col] && above[col].left > 0; col++) {
+          parts.push(above[col].text);
+          above[col].left--;
         }
-        col += cell.colSpan;
+      }
+      Array.prototype.forEach.call(row.cells, function (cell) {
+        covered();
+        var text = cell.textContent;
+        parts.push(text);
+        if (cell.rowSpan > 1) above[col] = { text: text, left: cell.rowSpan - 1 };
+        col++;
       });
-      if (taken[r]) {
-        for (; col < taken[r].length; col++) if (taken[r][col]) placed.push({ col: col, cell: taken[r][col] });
-        placed.forEach(function (p) { row.appendChild(p.cell); });
+      covered();
+      return parts.join("").toLowerCase();
+    });
+  }
+  // Each cell that spans rows given to each of them, where some of them are
+  // shown and some not. Row by row from the top, a row's cells from above
+  // are in place when it is read, so that a cell's index is its column.
+  function unspan(rows) {
+    rows.forEach(function (row, r) {
+      for (var c = 0; c < row.cells.length; c++) {
+        var cell = row.cells[c], span = cell.rowSpan;
+        if (span <= 1) continue;
+        cell.removeAttribute("rowspan");
+        for (var k = 1; k < span && r + k < rows.length; k++) {
+          var below = rows[r + k];
+          below.insertBefore(cell.cloneNode(true), below.cells[c] || null);
+        }
       }
     });
   }
@@ -36,7 +51,8 @@
     var parts = list.querySelectorAll(".rowblock");
     if (parts.length === 0) parts = [list];
     var blocks = Array.prototype.map.call(parts, function (block) {
-      return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null };
+      return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null,
+               unspanned: false };
     });
     var count = blocks.reduce(function (n, b) { return n + b.rows.length; }, 0);
     if (count < 12) return;
@@ -49,17 +65,20 @@
     box.addEventListener("input", function () {
       var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
       blocks.forEach(function (b) {
-        // The texts are read once, at the first filtering, each row with a
-        // cell of its own for every column.
-        if (!b.texts) {
+        // The texts are read once, at the first filtering.
+        if (!b.texts) b.texts = rowTexts(b.rows);
+        var shown = b.texts.map(function (text) {
+          return words.every(function (w) { return text.indexOf(w) >= 0; });
+        });
+        var any = shown.indexOf(true) >= 0;
+        // A block of rows some shown, some not, is given its spanned cells
+        // row by row (once): a row shown alone keeps its kind and module.
+        if (!b.unspanned && any && shown.indexOf(false) >= 0) {
           unspan(b.rows);
-          b.texts = b.rows.map(function (row) { return row.textContent.toLowerCase(); });
+          b.unspanned = true;
         }
-        var any = false;
         b.rows.forEach(function (row, i) {
-          var shown = words.every(function (w) { return b.texts[i].indexOf(w) >= 0; });
-          if (row.hidden === shown) row.hidden = !shown;
-          any = any || shown;
+          if (row.hidden === shown[i]) row.hidden = !shown[i];
         });
         if (b.block !== list && b.block.hidden === any) b.block.hidden = !any;
       });
