@@ -607,7 +607,8 @@ bool BareValue(const xmlChar* Value) {
 bool LeanRow(const xmlNode* N) {
     if (N->type == XML_TEXT_NODE) return true;
     if (N->type != XML_ELEMENT_NODE || N->ns != nullptr ||
-        !(xmlStrEqual(N->name, BAD_CAST "tr") || xmlStrEqual(N->name, BAD_CAST "td") || xmlStrEqual(N->name, BAD_CAST "a")))
+        !(xmlStrEqual(N->name, BAD_CAST "tr") || xmlStrEqual(N->name, BAD_CAST "td") ||
+          xmlStrEqual(N->name, BAD_CAST "a")))
         return false;
     for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
         if (A->ns != nullptr || A->children == nullptr || A->children->next != nullptr ||
@@ -706,7 +707,8 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
             AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of,
                     true);
         }
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T, Lean);
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
+            AsPageText(F, T, Lean);
     }
     F.Push(Ctxt);
 }

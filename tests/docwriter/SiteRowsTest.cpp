@@ -511,7 +511,8 @@ TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
     // One block of the middle: the rows of its place only.
     std::vector<std::size_t> Starts;
     for (std::size_t P = AllRows.find("<tr>"); P != std::string::npos; P = AllRows.find("<tr>", P + 1)) Starts.push_back(P);
-    EXPECT_EQ(AsRead(Transformed("<table><xsl:copy-of select=\"site:rows-block(site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/></table>")),
+    EXPECT_EQ(AsRead(Transformed("<table><xsl:copy-of select=\"site:rows-block("
+                                 "site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/></table>")),
               AsRead("<table>" + AllRows.substr(Starts[5], Starts[10] - Starts[5]) + "</table>\n"));
 }
 
@@ -537,11 +538,10 @@ TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
 </Items>)X";
     auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
     const auto Blocks = [&](const char* WithModule, const char* Extension) {
-        return TXslStylesheet::Compile(Sheet(std::string("<xsl:for-each select=\"site:record-blocks(/Items/Item[@modid], ") +
-                                             WithModule + ", '" + Extension +
-                                             "', 4)/block\"><tbody><xsl:copy-of select=\"site:rows-block(.)\"/></tbody></xsl:for-each>"),
-                                       "/tmp/Index.xsl")
-            ->Transform(*Doc);
+        const std::string Body = std::string("<xsl:for-each select=\"site:record-blocks(/Items/Item[@modid], ") +
+                                 WithModule + ", '" + Extension + "', 4)/block\">"
+                                 "<tbody><xsl:copy-of select=\"site:rows-block(.)\"/></tbody></xsl:for-each>";
+        return TXslStylesheet::Compile(Sheet(Body), "/tmp/Index.xsl")->Transform(*Doc);
     };
     const std::string First = "<td>First &lt;b&gt; &amp; " + Mark + "Decl}";
     // A1 to A3 in one module, A2 and A3 of one kind; C1 to D1 of one kind,
@@ -685,7 +685,8 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
         const bool Text = Output.find("text") != std::string::npos;
         const std::string Expected = TXslStylesheet::Compile(SheetWith(Output, AsNodes), "/tmp/Nodes.xsl")->Transform(*Doc);
         ASSERT_EQ(Occurrences(Expected, "<table>"), Text ? 0u : 4u);
-        const std::string Blocks = TXslStylesheet::Compile(SheetWith(Output, AsBlocks), "/tmp/Blocks.xsl")->Transform(*Doc);
+        const std::string Blocks =
+            TXslStylesheet::Compile(SheetWith(Output, AsBlocks), "/tmp/Blocks.xsl")->Transform(*Doc);
         const std::string Variable =
             TXslStylesheet::Compile(SheetWith(Output, ThroughAVariable), "/tmp/Variable.xsl")->Transform(*Doc);
         if (!Text) {
@@ -694,7 +695,8 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
         }
         EXPECT_EQ(AsRead(Variable), AsRead(Blocks));
         // Written lean only where the page is plain HTML.
-        const bool Plain = Name == "plain HTML" || Name == "HTML, encoding in lower case" || Name == "HTML without an encoding";
+        const bool Plain =
+            Name == "plain HTML" || Name == "HTML, encoding in lower case" || Name == "HTML without an encoding";
         EXPECT_EQ(Blocks.find("</td>") == std::string::npos, Plain || Text);
     }
 }

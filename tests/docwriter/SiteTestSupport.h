@@ -170,54 +170,54 @@ inline std::string HtmlErrors(const std::string& Page) {
 // same rows cell for cell, with end tags or without, with or without spans,
 // read the same, and a row reads as one run of text.
 inline std::string AsRead(const std::string& Page) {
-    htmlDocPtr Doc = htmlReadMemory(Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
-                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED);
+    htmlDocPtr Doc =
+        htmlReadMemory(Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
+                       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED);
     if (Doc == nullptr) return "not parsed";
     const auto Cells = [](xmlNodePtr Row) {
         std::vector<xmlNodePtr> Result;
         for (xmlNodePtr C = Row->children; C != nullptr; C = C->next)
-            if (C->type == XML_ELEMENT_NODE && (xmlStrEqual(C->name, BAD_CAST "td") || xmlStrEqual(C->name, BAD_CAST "th")))
+            if (C->type == XML_ELEMENT_NODE &&
+                (xmlStrEqual(C->name, BAD_CAST "td") || xmlStrEqual(C->name, BAD_CAST "th")))
                 Result.push_back(C);
         return Result;
     };
     const std::function<void(xmlNodePtr)> Walk = [&](xmlNodePtr N) {
-        // The rows of N (a table or its body), and what else it holds.
+        // The rows of N (a table or its body); what else it holds is walked.
         std::vector<xmlNodePtr> Rows;
         for (xmlNodePtr C = N->children; C != nullptr; C = C->next)
             if (C->type == XML_ELEMENT_NODE && xmlStrEqual(C->name, BAD_CAST "tr"))
                 Rows.push_back(C);
             else if (C->type == XML_ELEMENT_NODE)
                 Walk(C);
-        {
-            // Per row below, the cells from above by their column.
-            std::vector<std::map<std::size_t, xmlNodePtr>> Taken(Rows.size());
-            for (std::size_t R = 0; R < Rows.size(); ++R) {
-                // Blanks between cells (of indented output) are no part of them.
-                for (xmlNodePtr C = Rows[R]->children, Next; C != nullptr; C = Next) {
-                    Next = C->next;
-                    if (xmlIsBlankNode(C)) {
-                        xmlUnlinkNode(C);
-                        xmlFreeNode(C);
-                    }
+        // Per row, the copies of cells from above by their column.
+        std::vector<std::map<std::size_t, xmlNodePtr>> Taken(Rows.size());
+        for (std::size_t R = 0; R < Rows.size(); ++R) {
+            // Blanks between cells (of indented output) are no part of them.
+            for (xmlNodePtr C = Rows[R]->children, Next; C != nullptr; C = Next) {
+                Next = C->next;
+                if (xmlIsBlankNode(C)) {
+                    xmlUnlinkNode(C);
+                    xmlFreeNode(C);
                 }
-                std::vector<std::pair<std::size_t, xmlNodePtr>> Placed;
-                std::size_t Col = 0;
-                for (xmlNodePtr Cell : Cells(Rows[R])) {
-                    while (Taken[R].count(Col)) Placed.emplace_back(Col, Taken[R][Col]), ++Col;
-                    Placed.emplace_back(Col, Cell);
-                    xmlChar* Span = xmlGetProp(Cell, BAD_CAST "rowspan");
-                    const int Rowspan = Span ? std::atoi(reinterpret_cast<const char*>(Span)) : 1;
-                    xmlFree(Span);
-                    xmlUnsetProp(Cell, BAD_CAST "rowspan");
-                    for (int K = 1; K < Rowspan && R + K < Rows.size(); ++K) Taken[R + K][Col] = xmlCopyNode(Cell, 1);
-                    ++Col;
-                }
-                for (auto& [C2, Cell] : Taken[R])
-                    if (C2 >= Col) Placed.emplace_back(C2, Cell);
-                for (auto& [C2, Cell] : Placed) {
-                    xmlUnlinkNode(Cell);
-                    xmlAddChild(Rows[R], Cell);
-                }
+            }
+            std::vector<xmlNodePtr> Placed;  // in the order of their columns
+            std::size_t Col = 0;
+            for (xmlNodePtr Cell : Cells(Rows[R])) {
+                for (; Taken[R].count(Col) != 0; ++Col) Placed.push_back(Taken[R][Col]);
+                Placed.push_back(Cell);
+                xmlChar* Span = xmlGetProp(Cell, BAD_CAST "rowspan");
+                const int Rowspan = Span ? std::atoi(reinterpret_cast<const char*>(Span)) : 1;
+                xmlFree(Span);
+                xmlUnsetProp(Cell, BAD_CAST "rowspan");
+                for (int K = 1; K < Rowspan && R + K < Rows.size(); ++K) Taken[R + K][Col] = xmlCopyNode(Cell, 1);
+                ++Col;
+            }
+            for (const auto& [At, Cell] : Taken[R])
+                if (At >= Col) Placed.push_back(Cell);
+            for (xmlNodePtr Cell : Placed) {
+                xmlUnlinkNode(Cell);
+                xmlAddChild(Rows[R], Cell);
             }
         }
     };
