@@ -3,43 +3,42 @@
 (function () {
   "use strict";
   // A cell may span a run of rows (their kind or their module). A row reads
-  // as it would with a cell of its own for every column: the texts of its
-  // cells and of those from above in the order of their columns.
-  function rowTexts(rows) {
-    var above = [];  // per column, a cell's text and how many rows below it covers
-    return rows.map(function (row) {
-      var parts = [], col = 0;
-      function covered() {
-        for (; above[col] && above[col].left > 0; col++) {
-          parts.push(above[col].text);
-          above[col].left--;
-        }
-      }
-      Array.prototype.forEach.call(row.cells, function (cell) {
-        covered();
-        var text = cell.textContent;
-        parts.push(text);
-        if (cell.rowSpan > 1) above[col] = { text: text, left: cell.rowSpan - 1 };
-        col++;
-      });
-      covered();
-      return parts.join("").toLowerCase();
+  // as its own cells and those from above that cover it.
+  function rowTexts(block, rows) {
+    var extra = rows.map(function () { return ""; }), r = 0;
+    // The spanning cells come in the order of their rows.
+    Array.prototype.forEach.call(block.querySelectorAll("td[rowspan]"), function (cell) {
+      while (r < rows.length && rows[r] !== cell.parentNode) r++;
+      for (var k = 1; k < cell.rowSpan && r + k < rows.length; k++) extra[r + k] += cell.textContent;
     });
+    return rows.map(function (row, i) { return (row.textContent + extra[i]).toLowerCase(); });
   }
   // Each cell that spans rows given to each of them, where some of them are
-  // shown and some not. Row by row from the top, a row's cells from above
-  // are in place when it is read, so that a cell's index is its column.
+  // shown and some not: first the column of every cell (a row's cells fill
+  // the columns that no cell from above covers), then a copy of each cell in
+  // each row it covers, before the row's first own cell of a later column.
   function unspan(rows) {
+    var taken = rows.map(function () { return []; });  // per row, column: cell from above
+    var columns = rows.map(function (row, r) {
+      var col = 0;
+      return Array.prototype.map.call(row.cells, function (cell) {
+        while (taken[r][col]) col++;
+        for (var k = 1; k < cell.rowSpan && r + k < rows.length; k++) taken[r + k][col] = cell;
+        var at = col;
+        col += cell.colSpan;
+        return at;
+      });
+    });
+    rows.forEach(function (row) {
+      Array.prototype.forEach.call(row.cells, function (cell) { cell.removeAttribute("rowspan"); });
+    });
     rows.forEach(function (row, r) {
-      for (var c = 0; c < row.cells.length; c++) {
-        var cell = row.cells[c], span = cell.rowSpan;
-        if (span <= 1) continue;
-        cell.removeAttribute("rowspan");
-        for (var k = 1; k < span && r + k < rows.length; k++) {
-          var below = rows[r + k];
-          below.insertBefore(cell.cloneNode(true), below.cells[c] || null);
-        }
-      }
+      var own = Array.prototype.slice.call(row.cells), at = columns[r];
+      taken[r].forEach(function (cell, col) {
+        var i = 0;
+        while (i < own.length && at[i] < col) i++;
+        row.insertBefore(cell.cloneNode(true), own[i] || null);
+      });
     });
   }
   var lists = document.querySelectorAll(".filterable");
@@ -66,7 +65,7 @@
       var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
       blocks.forEach(function (b) {
         // The texts are read once, at the first filtering.
-        if (!b.texts) b.texts = rowTexts(b.rows);
+        if (!b.texts) b.texts = rowTexts(b.block, b.rows);
         var shown = b.texts.map(function (text) {
           return words.every(function (w) { return text.indexOf(w) >= 0; });
         });

@@ -105,3 +105,67 @@ TEST(SiteInBrowser, TheFilterOfALongIndexHidesRowsAndWholeBlocks) {
     fs::remove_all(Folder);
     fs::remove_all(Work);
 }
+
+// Runs of one kind and of one module that begin and end apart, in one block
+// of twelve rows: R0 to R2 of kind K0, R3 to R7 of K1, R8 to R11 of K2; R0
+// and R1 in module M0, R2 to R9 in M1, R10 and R11 in M2. Whatever the filter
+// leaves, each row shown reads its own kind and module, in their columns.
+TEST(SiteInBrowser, TheFilterGivesEachRowShownTheCellsItsRunShares) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const std::string Site = FreshFolder("browser_spans");
+    ASSERT_TRUE(InstallDefaultTemplates(Site));
+    const auto KindOf = [](int Row) { return Row < 3 ? 0 : Row < 8 ? 1 : 2; };
+    const auto ModuleOf = [](int Row) { return Row < 2 ? 0 : Row < 10 ? 1 : 2; };
+    std::string Rows;
+    for (int Row = 0; Row < 12; ++Row) {
+        Rows += "<tr><td>" + std::string(Row == 2 || Row == 5 || Row == 9 ? "pick" : "row") + std::to_string(Row);
+        const auto Cell = [&](auto Of, const char* Prefix) {
+            if (Row > 0 && Of(Row - 1) == Of(Row)) return;
+            int Span = 1;
+            while (Row + Span < 12 && Of(Row + Span) == Of(Row)) ++Span;
+            Rows += "<td rowspan=" + std::to_string(Span) + ">" + Prefix + std::to_string(Of(Row));
+        };
+        Cell(KindOf, "K");
+        Cell(ModuleOf, "M");
+        Rows += "<td>d" + std::to_string(Row);
+    }
+    const std::string Page = "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"site.css\"></head><body>"
+                             "<div class=\"records filterable\"><div class=\"rowblock\"><table class=\"list rows\">"
+                             "<tbody>" + Rows + "</tbody></table></div></div><script src=\"site.js\"></script>";
+    struct TCase {
+        const char* Words;
+        std::vector<int> Shown;
+    };
+    const std::vector<TCase> Cases = {
+        {"pick", {2, 5, 9}},          // rows inside runs of both, and at a run's start
+        {"k1 m1", {3, 4, 5, 6, 7}},   // words only the shared cells hold
+        {"m2 d11", {11}},             // the last row of a run
+        {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    const std::string Work = FreshFolder("browser_spans_work");
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Words);
+        WriteFileBytes(Site + "Typed.htm", Page + "<script>var b=document.querySelector('input.filter');b.value='" +
+                                               C.Words + "';b.dispatchEvent(new Event('input'));</script></body></html>");
+        TRendered R = Render(Chromium, Site + "Typed.htm", Work);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        std::vector<int> Shown;
+        for (std::size_t P = R.Dom.find("<tr"); P != std::string::npos; P = R.Dom.find("<tr", P + 1)) {
+            const std::string Row = R.Dom.substr(P, R.Dom.find("</tr>", P) - P);
+            if (Row.substr(0, Row.find('>')).find("hidden") != std::string::npos) continue;
+            std::smatch M;
+            ASSERT_TRUE(std::regex_search(Row, M, std::regex(R"re(>(?:pick|row)(\d+)</td>)re"))) << Row;
+            const int Number = std::stoi(M[1]);
+            Shown.push_back(Number);
+            // With every row shown, the runs may keep their shared cells.
+            if (std::string(C.Words).empty()) continue;
+            EXPECT_EQ(Row.substr(Row.find("</td>") + 5), "<td>K" + std::to_string(KindOf(Number)) + "</td><td>M" +
+                                                             std::to_string(ModuleOf(Number)) + "</td><td>d" +
+                                                             std::to_string(Number) + "</td>")
+                << Row;
+        }
+        EXPECT_EQ(Shown, C.Shown);
+    }
+}
