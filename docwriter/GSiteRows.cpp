@@ -434,13 +434,13 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
 }
 
 // The length of the run of equal values at each start of one (0 inside a
-// run), or 1 everywhere without Spanned.
+// run), or 1 everywhere without Spanned. A run is cut every MaxRun values.
 template <typename T>
-std::vector<std::size_t> Runs(const std::vector<T>& Values, bool Spanned) {
+std::vector<std::size_t> Runs(const std::vector<T>& Values, bool Spanned, std::size_t MaxRun) {
     std::vector<std::size_t> Result(Values.size(), Spanned ? 0 : 1);
     for (std::size_t I = 0; Spanned && I < Values.size();) {
         std::size_t End = I + 1;
-        while (End < Values.size() && Values[End] == Values[I]) ++End;
+        while (End < Values.size() && End - I < MaxRun && Values[End] == Values[I]) ++End;
         Result[I] = End - I;
         I = End;
     }
@@ -466,8 +466,10 @@ void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNod
             Kinds[I] = AttributeOr(Records[I], "kind");
             if (Of.WithModule) Modules[I] = ModuleOf(Records[I]);
         }
-    // The same records make the same link, or the same text.
-    const std::vector<std::size_t> KindRuns = Runs(Kinds, Spanned), ModuleRuns = Runs(Modules, Spanned);
+    // The same records make the same link, or the same text. A cell spans
+    // at most MaxSharedRows rows, so that a screen of rows shows it.
+    const std::vector<std::size_t> KindRuns = Runs(Kinds, Spanned, MaxSharedRows),
+                                   ModuleRuns = Runs(Modules, Spanned, MaxSharedRows);
     std::size_t ModuleStart = 0;
     for (std::size_t I = 0; I < Records.size(); ++I) {
         if (ModuleRuns[I] > 0) ModuleStart = I;

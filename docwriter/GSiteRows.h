@@ -36,9 +36,10 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // site:rows-block(blocks): the rows of the blocks given, as site:record-rows
 // or site:index-items makes them, as a fragment; none for any other node or
 // value. But within a block of rows, a run of rows of one kind, or of one
-// module, shares one cell of it, spanning the run (rowspan): a table so is
-// read right by screen readers and in print, and site.js gives each row its
-// own cells before it filters. The default templates copy a list into the
+// module, shares one cell of it, spanning the run (rowspan), and again every
+// MaxSharedRows rows of a longer run, so that every screen of rows shows its
+// kinds and modules: a table so is read right by screen readers and in
+// print, and site.js gives each row its own cells before it filters. The default templates copy a list into the
 // page so, a block at a time: made as one fragment, the rows of a large
 // library's index were the largest part of the run's memory, held once there
 // and once in the page. Where the page being made is written as HTML,
@@ -50,6 +51,7 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // thousands of nodes (about fifteen bytes of tree a byte of the page). Its
 // string value is then the rows' HTML; site:record-rows and site:index-items
 // give the rows as nodes for a template that reads them.
+constexpr std::size_t MaxSharedRows = 10;
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

@@ -572,6 +572,32 @@ TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
     EXPECT_NE(Quoted.find("<tr><td>A3<td><tr>"), std::string::npos) << Quoted;
 }
 
+// A run longer than MaxSharedRows rows shares a cell of its kind and one of
+// its module every MaxSharedRows rows, so that every screen of it shows them.
+TEST(SiteRows, ALongRunSharesACellEveryFewRows) {
+    const std::size_t Rows = 2 * MaxSharedRows + 5;
+    std::string Export = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n"
+                         "<Item kind=\"Module\" id=\"1\" link=\"1\"><Name>UMain</Name></Item>\n";
+    for (std::size_t I = 0; I < Rows; ++I)
+        Export += "<Item kind=\"Constant\" id=\"" + std::to_string(100 + I) + "\" modid=\"1\"><Name>C" +
+                  std::to_string(100 + I) + "</Name></Item>\n";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Export + "</Items>", "run.xml");
+    const std::string Made =
+        TXslStylesheet::Compile(Sheet("<xsl:for-each select=\"site:record-blocks(/Items/Item[@modid], true(), 'htm', "
+                                      "200)/block\"><xsl:copy-of select=\"site:rows-block(.)\"/></xsl:for-each>"),
+                                "/tmp/Index.xsl")
+            ->Transform(*Doc);
+    const std::string Full = std::to_string(MaxSharedRows), Rest = "5";
+    std::string Expected;
+    for (std::size_t I = 0; I < Rows; ++I) {
+        const std::string Span = I % MaxSharedRows != 0 ? "" : I + MaxSharedRows <= Rows ? Full : Rest;
+        Expected += "<tr><td>C" + std::to_string(100 + I) +
+                    (Span.empty() ? "" : "<td rowspan=" + Span + ">Constant<td rowspan=" + Span + "><a href=1.htm>UMain</a>") +
+                    "<td>";
+    }
+    EXPECT_EQ(Made, Expected + "\n");
+}
+
 // Whatever is no block made by the functions has no rows: a record, the
 // export's root, a value of any other type, a fragment's root, elements the
 // stylesheet made (also in a document the engine gave out again after a
