@@ -383,8 +383,17 @@ struct TRowsOf {
     std::string Extension;
 };
 
-// One "tr" of the template "recordtable".
-void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R, const TRowsOf& Of) {
+// How many rows a cell of a row covers: 1 for a cell of its own, more for
+// one spanning that many rows (the rows after it have none there), 0 for
+// none (a cell above spans it).
+struct TRowSpans {
+    std::size_t Kind = 1;
+    std::size_t Module = 1;
+};
+
+// One "tr" of the template "recordtable", M the module of the record.
+void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R, const TRowsOf& Of,
+                  const std::vector<const xmlNode*>& M, TRowSpans Spans) {
     xmlNodePtr Tr = F.Element(nullptr, "tr");
     const bool Element = R->type == XML_ELEMENT_NODE;
     xmlNodePtr Td = F.Element(Tr, "td");
@@ -395,14 +404,17 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
         F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name());
     else if (Element)
         F.Text(Td, Name());
-    F.Text(F.Element(Tr, "td"), Element ? AttributeOr(R, "kind") : std::string());
-    if (Of.WithModule) {
-        const std::vector<const xmlNode*> M = Element ? ModuleOf(R) : std::vector<const xmlNode*>();
-        AddLink(F, F.Element(Tr, "td"), Ctxt, M, Of.Extension, false);
-    }
+    const auto Cell = [&](std::size_t Rows) {
+        xmlNodePtr C = F.Element(Tr, "td");
+        if (Rows > 1) xmlNewNsProp(C, nullptr, BAD_CAST "rowspan", BAD_CAST std::to_string(Rows).c_str());
+        return C;
+    };
+    if (Spans.Kind > 0) F.Text(Cell(Spans.Kind), Element ? AttributeOr(R, "kind") : std::string());
+    if (Of.WithModule && Spans.Module > 0) AddLink(F, Cell(Spans.Module), Ctxt, M, Of.Extension, false);
     // The description is the row's last cell, which the style sheet dims
     // (and hides on narrow screens) as such: a class on each of thousands
-    // of cells would only repeat that.
+    // of cells would only repeat that. Kept when empty, so that it stays
+    // the last cell of a row whose other cells are above it.
     F.Text(F.Element(Tr, "td"), Element ? ShortDescription(R) : std::string());
 }
 
@@ -421,14 +433,48 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     if (HasKind && Kind != "Module") F.Text(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
 }
 
+// The length of the run of equal values at each start of one (0 inside a
+// run), or 1 everywhere without Spanned. A run is cut every MaxRun values.
+template <typename T>
+std::vector<std::size_t> Runs(const std::vector<T>& Values, bool Spanned, std::size_t MaxRun) {
+    std::vector<std::size_t> Result(Values.size(), Spanned ? 0 : 1);
+    for (std::size_t I = 0; Spanned && I < Values.size();) {
+        std::size_t End = I + 1;
+        while (End < Values.size() && End - I < MaxRun && Values[End] == Values[I]) ++End;
+        Result[I] = End - I;
+        I = End;
+    }
+    return Result;
+}
+
 // The rows of these records, in their order: the whole list of
-// site:record-rows and site:index-items, or one block of it.
-void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNode* const> Records, const TRowsOf& Of) {
-    for (const xmlNode* R : Records)
-        if (Of.Items)
-            AddIndexItem(F, R, Of);
-        else
-            AddRecordRow(F, Ctxt, R, Of);
+// site:record-rows and site:index-items, or one block of it. Spanned: a
+// run of rows of one kind, or of one module, shares one cell of it. Most
+// rows of a large library's index follow one of their own module (they sort
+// by name, and a module's names share its prefix), often of their kind:
+// the cells of each were a third of the page.
+void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNode* const> Records, const TRowsOf& Of,
+             bool Spanned = false) {
+    if (Of.Items) {
+        for (const xmlNode* R : Records) AddIndexItem(F, R, Of);
+        return;
+    }
+    std::vector<std::string> Kinds(Records.size());
+    std::vector<std::vector<const xmlNode*>> Modules(Records.size());
+    for (std::size_t I = 0; I < Records.size(); ++I)
+        if (Records[I]->type == XML_ELEMENT_NODE) {
+            Kinds[I] = AttributeOr(Records[I], "kind");
+            if (Of.WithModule) Modules[I] = ModuleOf(Records[I]);
+        }
+    // The same records make the same link, or the same text. A cell spans
+    // at most MaxSharedRows rows, so that a screen of rows shows it.
+    const std::vector<std::size_t> KindRuns = Runs(Kinds, Spanned, MaxSharedRows),
+                                   ModuleRuns = Runs(Modules, Spanned, MaxSharedRows);
+    std::size_t ModuleStart = 0;
+    for (std::size_t I = 0; I < Records.size(); ++I) {
+        if (ModuleRuns[I] > 0) ModuleStart = I;
+        AddRecordRow(F, Ctxt, Records[I], Of, Modules[ModuleStart], {KindRuns[I], ModuleRuns[I]});
+    }
 }
 
 // site:record-rows and site:index-items.
@@ -546,19 +592,76 @@ bool WrittenAsPlainHtml(xsltTransformContextPtr T) {
            (Encoding == nullptr || xmlStrcasecmp(Encoding, BAD_CAST "UTF-8") == 0);
 }
 
+// Whether a value reads the same written without quotes: no character
+// HTML ends an unquoted value at or reads as a reference, and none the
+// writer would escape in a link.
+bool BareValue(const xmlChar* Value) {
+    if (Value == nullptr || *Value == 0) return false;
+    for (const xmlChar* C = Value; *C != 0; ++C)
+        if (!((*C >= 'a' && *C <= 'z') || (*C >= 'A' && *C <= 'Z') || (*C >= '0' && *C <= '9') || *C == '.' ||
+              *C == '-' || *C == '_' || *C == '~' || *C == '/' || *C == '#'))
+            return false;
+    return true;
+}
+
+// Whether a row can be written lean: its elements the row's, the cells' and
+// the links', each attribute a bare value.
+bool LeanRow(const xmlNode* N) {
+    if (N->type == XML_TEXT_NODE) return true;
+    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr ||
+        !(xmlStrEqual(N->name, BAD_CAST "tr") || xmlStrEqual(N->name, BAD_CAST "td") ||
+          xmlStrEqual(N->name, BAD_CAST "a")))
+        return false;
+    for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
+        if (A->ns != nullptr || A->children == nullptr || A->children->next != nullptr ||
+            A->children->type != XML_TEXT_NODE || !BareValue(A->children->content))
+            return false;
+    }
+    for (const xmlNode* C = N->children; C != nullptr; C = C->next)
+        if (!LeanRow(C)) return false;
+    return true;
+}
+
+// A row as LeanRow allows: without the end tags HTML lets a row and a cell
+// leave out (the next row or cell, or the table's end, closes them), the
+// values bare; its texts as the page's writer writes them, escaped.
+void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
+    if (N->type != XML_ELEMENT_NODE) {
+        htmlNodeDumpFormatOutput(Out, Page, N, nullptr, 0);
+        return;
+    }
+    xmlOutputBufferWriteString(Out, "<");
+    xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(N->name));
+    for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
+        xmlOutputBufferWriteString(Out, " ");
+        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(A->name));
+        xmlOutputBufferWriteString(Out, "=");
+        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(A->children->content));
+    }
+    xmlOutputBufferWriteString(Out, ">");
+    for (xmlNodePtr C = N->children; C != nullptr; C = C->next) WriteLean(Out, Page, C);
+    if (xmlStrEqual(N->name, BAD_CAST "a")) xmlOutputBufferWriteString(Out, "</a>");
+}
+
 // The fragment's nodes replaced by their text as the page's writer writes
 // them (its own serializer, for the page's document), in one text node it
 // writes as it is. The page's tree then holds a block as a few tens of
 // kilobytes of text, not as thousands of nodes, about fifteen bytes of tree
 // for every byte of the page. Without indenting, how a node is written does
 // not depend on what is around it. Left as nodes if the text cannot be made.
-void AsPageText(TFragment& F, xsltTransformContextPtr T) {
+// Lean: the rows of a table written as WriteLean writes them where they
+// can be; on a large library's index the end tags and quotes alone were a
+// fifth of the page.
+void AsPageText(TFragment& F, xsltTransformContextPtr T, bool Lean) {
     xmlNodePtr Root = F.Root();
     if (Root->children == nullptr) return;
     xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
     if (Out == nullptr) return;
     for (xmlNodePtr N = Root->children; N != nullptr; N = N->next)
-        htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
+        if (Lean && xmlStrEqual(N->name, BAD_CAST "tr") && LeanRow(N))
+            WriteLean(Out, T->output, N);
+        else
+            htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
     xmlOutputBufferFlush(Out);
     const xmlChar* Bytes = xmlOutputBufferGetContent(Out);
     const std::size_t Size = xmlOutputBufferGetSize(Out);
@@ -599,11 +702,15 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathFreeObject(Arg);
     TFragment F(Ctxt);
     if (F.Ok()) {
+        bool Lean = false;
         for (const auto& [B, Index] : Blocks) {
+            Lean = Lean || !B->Of.Items;
             const std::size_t From = Index * B->Size;
-            AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of);
+            AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of,
+                    true);
         }
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
+            AsPageText(F, T, Lean);
     }
     F.Push(Ctxt);
 }

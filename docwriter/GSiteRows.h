@@ -35,16 +35,23 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // one, or none, makes no block); as a fragment of one empty "block" a block.
 // site:rows-block(blocks): the rows of the blocks given, as site:record-rows
 // or site:index-items makes them, as a fragment; none for any other node or
-// value. The default templates copy a list into the page so, a block at a
-// time: made as one fragment, the rows of a large library's index were the
-// largest part of the run's memory, held once there and once in the page.
-// Where the page being made is written as HTML, without indenting and in
-// UTF-8, the fragment holds the rows as the text they are written as, which
-// the page writes as it is: copied into the page, they write the same bytes,
-// and the page's tree holds a block as one text rather than as thousands of
-// nodes (about fifteen bytes of tree a byte of the page). Its string value is
-// then the rows' HTML; site:record-rows and site:index-items give the rows as
-// nodes for a template that reads them.
+// value. But within a block of rows, a run of rows of one kind, or of one
+// module, shares one cell of it, spanning the run (rowspan), and again every
+// MaxSharedRows rows of a longer run, so that every screen of rows shows its
+// kinds and modules: a table so is read right by screen readers and in
+// print, and site.js gives each row its own cells before it filters. The default templates copy a list into the
+// page so, a block at a time: made as one fragment, the rows of a large
+// library's index were the largest part of the run's memory, held once there
+// and once in the page. Where the page being made is written as HTML,
+// without indenting and in UTF-8, the fragment holds the rows as the text
+// they are written as, which the page writes as it is: the rows of a table
+// without the end tags of rows and cells, their links' values bare where
+// HTML allows it, the texts escaped as ever. Copied into the page they read
+// the same, and the page's tree holds a block as one text rather than as
+// thousands of nodes (about fifteen bytes of tree a byte of the page). Its
+// string value is then the rows' HTML; site:record-rows and site:index-items
+// give the rows as nodes for a template that reads them.
+constexpr std::size_t MaxSharedRows = 10;
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

@@ -2,6 +2,45 @@
 // project includes scripts; the pages work without it.
 (function () {
   "use strict";
+  // A cell may span a run of rows (their kind or their module). A row reads
+  // as its own cells and those from above that cover it.
+  function rowTexts(block, rows) {
+    var extra = rows.map(function () { return ""; }), r = 0;
+    // The spanning cells come in the order of their rows.
+    Array.prototype.forEach.call(block.querySelectorAll("td[rowspan]"), function (cell) {
+      while (r < rows.length && rows[r] !== cell.parentNode) r++;
+      for (var k = 1; k < cell.rowSpan && r + k < rows.length; k++) extra[r + k] += cell.textContent;
+    });
+    return rows.map(function (row, i) { return (row.textContent + extra[i]).toLowerCase(); });
+  }
+  // Each cell that spans rows given to each of them, where some of them are
+  // shown and some not: first the column of every cell (a row's cells fill
+  // the columns that no cell from above covers), then a copy of each cell in
+  // each row it covers, before the row's first own cell of a later column.
+  function unspan(rows) {
+    var taken = rows.map(function () { return []; });  // per row, column: cell from above
+    var columns = rows.map(function (row, r) {
+      var col = 0;
+      return Array.prototype.map.call(row.cells, function (cell) {
+        while (taken[r][col]) col++;
+        for (var k = 1; k < cell.rowSpan && r + k < rows.length; k++) taken[r + k][col] = cell;
+        var at = col;
+        col += cell.colSpan;
+        return at;
+      });
+    });
+    rows.forEach(function (row) {
+      Array.prototype.forEach.call(row.cells, function (cell) { cell.removeAttribute("rowspan"); });
+    });
+    rows.forEach(function (row, r) {
+      var own = Array.prototype.slice.call(row.cells), at = columns[r];
+      taken[r].forEach(function (cell, col) {
+        var i = 0;
+        while (i < own.length && at[i] < col) i++;
+        row.insertBefore(cell.cloneNode(true), own[i] || null);
+      });
+    });
+  }
   var lists = document.querySelectorAll(".filterable");
   Array.prototype.forEach.call(lists, function (list) {
     // The rows come in blocks (see the style sheet); a block without a shown
@@ -11,7 +50,8 @@
     var parts = list.querySelectorAll(".rowblock");
     if (parts.length === 0) parts = [list];
     var blocks = Array.prototype.map.call(parts, function (block) {
-      return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null };
+      return { block: block, rows: Array.prototype.slice.call(block.querySelectorAll("tbody tr")), texts: null,
+               unspanned: false };
     });
     var count = blocks.reduce(function (n, b) { return n + b.rows.length; }, 0);
     if (count < 12) return;
@@ -25,12 +65,19 @@
       var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
       blocks.forEach(function (b) {
         // The texts are read once, at the first filtering.
-        if (!b.texts) b.texts = b.rows.map(function (row) { return row.textContent.toLowerCase(); });
-        var any = false;
+        if (!b.texts) b.texts = rowTexts(b.block, b.rows);
+        var shown = b.texts.map(function (text) {
+          return words.every(function (w) { return text.indexOf(w) >= 0; });
+        });
+        var any = shown.indexOf(true) >= 0;
+        // A block of rows some shown, some not, is given its spanned cells
+        // row by row (once): a row shown alone keeps its kind and module.
+        if (!b.unspanned && any && shown.indexOf(false) >= 0) {
+          unspan(b.rows);
+          b.unspanned = true;
+        }
         b.rows.forEach(function (row, i) {
-          var shown = words.every(function (w) { return b.texts[i].indexOf(w) >= 0; });
-          if (row.hidden === shown) row.hidden = !shown;
-          any = any || shown;
+          if (row.hidden === shown[i]) row.hidden = !shown[i];
         });
         if (b.block !== list && b.block.hidden === any) b.block.hidden = !any;
       });

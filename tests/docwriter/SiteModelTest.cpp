@@ -281,7 +281,7 @@ TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
     ASSERT_FALSE(O.HyperlinkConstants || O.HyperlinkVariables || O.HyperlinkFields || O.HyperlinkProperties);
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
-    const std::string Index = S.Pages()["IdentifierIndex.htm"];
+    const std::string Index = AsRead(S.Pages()["IdentifierIndex.htm"]);
     ASSERT_NE(Index.find("Constants, variables, types, fields and properties."), std::string::npos);
     // Without a page of their own they are listed by name, a member's after
     // its type's.
@@ -326,7 +326,7 @@ TEST(SiteModel, DescriptionsCutShortInTablesEndInAnEllipsis) {
     TSiteRun S("model_short_desc", Folder + "Desc.dpr");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
-    const std::string Index = S.Pages()["SubprogIndex.htm"];
+    const std::string Index = AsRead(S.Pages()["SubprogIndex.htm"]);
     // The first letter upper-cased, as every description is.
     EXPECT_NE(Index.find("<td>W" + Long.substr(1, 159) + "\xE2\x80\xA6</td>"), std::string::npos) << Index;
     EXPECT_NE(Index.find("<td>Says little.</td>"), std::string::npos) << Index;

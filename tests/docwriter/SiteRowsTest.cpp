@@ -16,6 +16,7 @@
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
+using orl::testing_site::AsRead;
 
 namespace {
 
@@ -464,7 +465,11 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
         SCOPED_TRACE(C.Name);
         auto Doc = TXmlExportDocument::LoadFromMemory(C.Export, "run.xml");
         const std::string Expected = AtOnce->Transform(*Doc);
-        EXPECT_EQ(ByBlock->Transform(*Doc), Expected);
+        // The same rows cell for cell; the blocks' rows written lean, a
+        // kind's or a module's cell shared by a run of its rows.
+        const std::string Made = ByBlock->Transform(*Doc);
+        EXPECT_EQ(AsRead(Made), AsRead(Expected));
+        EXPECT_LE(Made.size(), Expected.size());
         // The lists are there: three of them in blocks of 200, every row.
         EXPECT_EQ(Occurrences(Expected, "<div class=\"rowblock\">"), 3 * ((C.Rows + 199) / 200));
         EXPECT_EQ(Occurrences(Expected, "<tr>"), 2 * (C.Rows + 1));
@@ -491,7 +496,13 @@ TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
         EXPECT_EQ(Occurrences(Rows, "<b></b>"), Blocks);
         std::string Joined = Rows;
         for (std::size_t P; (P = Joined.find("<b></b>")) != std::string::npos;) Joined.erase(P, 7);
-        EXPECT_EQ(Joined, Blocks == 0 ? std::string() : AllRows);
+        // As a table (the lines' ends left out, which a row without end
+        // tags would hold).
+        const auto Table = [](std::string Rows) {
+            if (!Rows.empty() && Rows.back() == '\n') Rows.pop_back();
+            return AsRead("<table>" + Rows + "</table>");
+        };
+        EXPECT_EQ(Table(Joined), Table(Blocks == 0 ? std::string() : AllRows));
         // All the blocks at once are all the rows.
         EXPECT_EQ(Transformed("<xsl:copy-of select=\"site:rows-block(site:index-blocks(/Items/*, 'htm', " + Size +
                               ")/block)\"/>"),
@@ -500,8 +511,91 @@ TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
     // One block of the middle: the rows of its place only.
     std::vector<std::size_t> Starts;
     for (std::size_t P = AllRows.find("<tr>"); P != std::string::npos; P = AllRows.find("<tr>", P + 1)) Starts.push_back(P);
-    EXPECT_EQ(Transformed("<xsl:copy-of select=\"site:rows-block(site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/>"),
-              AllRows.substr(Starts[5], Starts[10] - Starts[5]) + "\n");
+    EXPECT_EQ(AsRead(Transformed("<table><xsl:copy-of select=\"site:rows-block("
+                                 "site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/></table>")),
+              AsRead("<table>" + AllRows.substr(Starts[5], Starts[10] - Starts[5]) + "</table>\n"));
+}
+
+// The rows of a block as the page holds them: a run of rows of one module
+// or of one kind (within the block, never across it) shares one cell of it,
+// the end tags of rows and cells left out, links bare; the description's
+// cell kept when empty (the last cell of every row is the description).
+// Text stays escaped, the mark of an export text's "{" before "#" as it
+// was; a row whose link is no bare value is written whole as before.
+TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
+    const std::string Mark = "{" + std::string(TextBraceMark) + "#";
+    const std::string Export = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items>
+<Item kind="Module" id="1" link="1"><Name>UMain</Name></Item>
+<Item kind="Module" id="2"><Name>UOther</Name></Item>
+<Item kind="Class" id="10" link="1" modid="1"><Name>A1</Name><Info><Comments>First &lt;b&gt; &amp; {#Decl}</Comments></Info></Item>
+<Item kind="Field" id="11" link="1" modid="1"><Name>A2</Name></Item>
+<Item kind="Field" id="12" modid="1"><Name>A3</Name></Item>
+<Item kind="Constant" id="13" modid="2"><Name>B1</Name><Info><Comments>Text</Comments></Info></Item>
+<Item kind="Constant" id="14" link="1" modid="1"><Name>C1</Name></Item>
+<Item kind="Constant" id="15" link="1" modid="1"><Name>C2</Name></Item>
+<Item kind="Constant" id="16" link="1" modid="2"><Name>D1</Name></Item>
+</Items>)X";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    const auto Blocks = [&](const char* WithModule, const char* Extension) {
+        const std::string Body = std::string("<xsl:for-each select=\"site:record-blocks(/Items/Item[@modid], ") +
+                                 WithModule + ", '" + Extension + "', 4)/block\">"
+                                 "<tbody><xsl:copy-of select=\"site:rows-block(.)\"/></tbody></xsl:for-each>";
+        return TXslStylesheet::Compile(Sheet(Body), "/tmp/Index.xsl")->Transform(*Doc);
+    };
+    const std::string First = "<td>First &lt;b&gt; &amp; " + Mark + "Decl}";
+    // A1 to A3 in one module, A2 and A3 of one kind; C1 to D1 of one kind,
+    // C1 and C2 in one module: spans that end apart. B1 and C1 in blocks
+    // of their own.
+    EXPECT_EQ(Blocks("true()", "htm"),
+              "<tbody><tr><td><a href=10.htm>A1</a><td>Class<td rowspan=3><a href=1.htm>UMain</a>" + First +
+                  "<tr><td><a href=11.htm>A2</a><td rowspan=2>Field<td>"
+                  "<tr><td>A3<td>"
+                  "<tr><td>B1<td>Constant<td>UOther<td>Text</tbody>"
+                  "<tbody><tr><td><a href=14.htm>C1</a><td rowspan=3>Constant<td rowspan=2><a href=1.htm>UMain</a><td>"
+                  "<tr><td><a href=15.htm>C2</a><td>"
+                  "<tr><td><a href=16.htm>D1</a><td>UOther<td></tbody>\n");
+    EXPECT_EQ(Blocks("false()", "htm"),
+              "<tbody><tr><td><a href=10.htm>A1</a><td>Class" + First +
+                  "<tr><td><a href=11.htm>A2</a><td rowspan=2>Field<td>"
+                  "<tr><td>A3<td>"
+                  "<tr><td>B1<td>Constant<td>Text</tbody>"
+                  "<tbody><tr><td><a href=14.htm>C1</a><td rowspan=3>Constant<td>"
+                  "<tr><td><a href=15.htm>C2</a><td>"
+                  "<tr><td><a href=16.htm>D1</a><td></tbody>\n");
+    // A link that is no bare value: its row as ever, the others lean.
+    const std::string Quoted = Blocks("true()", "a b");
+    EXPECT_NE(Quoted.find("<tr><td><a href=\"10.a%20b\">A1</a></td><td>Class</td><td rowspan=\"3\"><a href=\"1.a%20b\">"
+                          "UMain</a></td>" + First + "</td></tr>"),
+              std::string::npos)
+        << Quoted;
+    EXPECT_NE(Quoted.find("<tr><td>A3<td><tr>"), std::string::npos) << Quoted;
+}
+
+// A run longer than MaxSharedRows rows shares a cell of its kind and one of
+// its module every MaxSharedRows rows, so that every screen of it shows them.
+TEST(SiteRows, ALongRunSharesACellEveryFewRows) {
+    const std::size_t Rows = 2 * MaxSharedRows + 5;
+    std::string Export = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n"
+                         "<Item kind=\"Module\" id=\"1\" link=\"1\"><Name>UMain</Name></Item>\n";
+    for (std::size_t I = 0; I < Rows; ++I)
+        Export += "<Item kind=\"Constant\" id=\"" + std::to_string(100 + I) + "\" modid=\"1\"><Name>C" +
+                  std::to_string(100 + I) + "</Name></Item>\n";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Export + "</Items>", "run.xml");
+    const std::string Made =
+        TXslStylesheet::Compile(Sheet("<xsl:for-each select=\"site:record-blocks(/Items/Item[@modid], true(), 'htm', "
+                                      "200)/block\"><xsl:copy-of select=\"site:rows-block(.)\"/></xsl:for-each>"),
+                                "/tmp/Index.xsl")
+            ->Transform(*Doc);
+    const std::string Full = std::to_string(MaxSharedRows), Rest = "5";
+    std::string Expected;
+    for (std::size_t I = 0; I < Rows; ++I) {
+        const std::string Span = I % MaxSharedRows != 0 ? "" : I + MaxSharedRows <= Rows ? Full : Rest;
+        Expected += "<tr><td>C" + std::to_string(100 + I) +
+                    (Span.empty() ? "" : "<td rowspan=" + Span + ">Constant<td rowspan=" + Span + "><a href=1.htm>UMain</a>") +
+                    "<td>";
+    }
+    EXPECT_EQ(Made, Expected + "\n");
 }
 
 // Whatever is no block made by the functions has no rows: a record, the
@@ -563,7 +657,7 @@ TEST(SiteRows, BlocksAreForgottenWhenTheTransformationEnds) {
         return Style->Transform(*Doc, {{"run", What}}, Stop);
     };
     const std::string Made = Run("make");
-    EXPECT_EQ(Made, Transformed(FunctionRows("/Items/*", true)));
+    EXPECT_EQ(AsRead(Made), AsRead(Transformed(FunctionRows("/Items/*", true))));
     EXPECT_EQ(Run("forge"), "<p></p>\n");
     EXPECT_THROW(Run("fail"), EXsltError);
     EXPECT_EQ(Run("forge"), "<p></p>\n");
@@ -608,13 +702,27 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
         <xsl:for-each select="site:index-blocks(/Items/*, 'htm', 5)/block"><ul><xsl:copy-of select="site:rows-block(.)"/></ul></xsl:for-each>)X";
     const std::string ThroughAVariable =
         "<xsl:variable name=\"made\">" + AsBlocks + "</xsl:variable><xsl:copy-of select=\"$made\"/>";
+    // A block's kind and module cells span the runs of each; the rows read
+    // (as the HTML parser reads them) as the rows one by one, the text of
+    // plain HTML too, where they are written lean.
     auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
     for (const auto& [Name, Output] : Outputs) {
         SCOPED_TRACE(Name);
+        const bool Text = Output.find("text") != std::string::npos;
         const std::string Expected = TXslStylesheet::Compile(SheetWith(Output, AsNodes), "/tmp/Nodes.xsl")->Transform(*Doc);
-        ASSERT_EQ(Occurrences(Expected, "<table>"), Output.find("text") == std::string::npos ? 4u : 0u);
-        EXPECT_EQ(TXslStylesheet::Compile(SheetWith(Output, AsBlocks), "/tmp/Blocks.xsl")->Transform(*Doc), Expected);
-        EXPECT_EQ(TXslStylesheet::Compile(SheetWith(Output, ThroughAVariable), "/tmp/Variable.xsl")->Transform(*Doc),
-                  Expected);
+        ASSERT_EQ(Occurrences(Expected, "<table>"), Text ? 0u : 4u);
+        const std::string Blocks =
+            TXslStylesheet::Compile(SheetWith(Output, AsBlocks), "/tmp/Blocks.xsl")->Transform(*Doc);
+        const std::string Variable =
+            TXslStylesheet::Compile(SheetWith(Output, ThroughAVariable), "/tmp/Variable.xsl")->Transform(*Doc);
+        if (!Text) {
+            EXPECT_EQ(AsRead(Blocks), AsRead(Expected));
+            EXPECT_EQ(Occurrences(Blocks, "rowspan"), 7u);
+        }
+        EXPECT_EQ(AsRead(Variable), AsRead(Blocks));
+        // Written lean only where the page is plain HTML.
+        const bool Plain =
+            Name == "plain HTML" || Name == "HTML, encoding in lower case" || Name == "HTML without an encoding";
+        EXPECT_EQ(Blocks.find("</td>") == std::string::npos, Plain || Text);
     }
 }

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/xmlerror.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -161,11 +164,79 @@ inline std::string HtmlErrors(const std::string& Page) {
     return Messages;
 }
 
-// Every href and src of a page.
+// A page as the HTML parser reads it, every cell that spans rows given to
+// each of them (a copy without the span in each row below, in its column),
+// written out again, end tags and quotes in place: two pages that show the
+// same rows cell for cell, with end tags or without, with or without spans,
+// read the same, and a row reads as one run of text.
+inline std::string AsRead(const std::string& Page) {
+    htmlDocPtr Doc =
+        htmlReadMemory(Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
+                       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED);
+    if (Doc == nullptr) return "not parsed";
+    const auto Cells = [](xmlNodePtr Row) {
+        std::vector<xmlNodePtr> Result;
+        for (xmlNodePtr C = Row->children; C != nullptr; C = C->next)
+            if (C->type == XML_ELEMENT_NODE &&
+                (xmlStrEqual(C->name, BAD_CAST "td") || xmlStrEqual(C->name, BAD_CAST "th")))
+                Result.push_back(C);
+        return Result;
+    };
+    const std::function<void(xmlNodePtr)> Walk = [&](xmlNodePtr N) {
+        // The rows of N (a table or its body); what else it holds is walked.
+        std::vector<xmlNodePtr> Rows;
+        for (xmlNodePtr C = N->children; C != nullptr; C = C->next)
+            if (C->type == XML_ELEMENT_NODE && xmlStrEqual(C->name, BAD_CAST "tr"))
+                Rows.push_back(C);
+            else if (C->type == XML_ELEMENT_NODE)
+                Walk(C);
+        // Per row, the copies of cells from above by their column.
+        std::vector<std::map<std::size_t, xmlNodePtr>> Taken(Rows.size());
+        for (std::size_t R = 0; R < Rows.size(); ++R) {
+            // Blanks between cells (of indented output) are no part of them.
+            for (xmlNodePtr C = Rows[R]->children, Next; C != nullptr; C = Next) {
+                Next = C->next;
+                if (xmlIsBlankNode(C)) {
+                    xmlUnlinkNode(C);
+                    xmlFreeNode(C);
+                }
+            }
+            std::vector<xmlNodePtr> Placed;  // in the order of their columns
+            std::size_t Col = 0;
+            for (xmlNodePtr Cell : Cells(Rows[R])) {
+                for (; Taken[R].count(Col) != 0; ++Col) Placed.push_back(Taken[R][Col]);
+                Placed.push_back(Cell);
+                xmlChar* Span = xmlGetProp(Cell, BAD_CAST "rowspan");
+                const int Rowspan = Span ? std::atoi(reinterpret_cast<const char*>(Span)) : 1;
+                xmlFree(Span);
+                xmlUnsetProp(Cell, BAD_CAST "rowspan");
+                for (int K = 1; K < Rowspan && R + K < Rows.size(); ++K) Taken[R + K][Col] = xmlCopyNode(Cell, 1);
+                ++Col;
+            }
+            for (const auto& [At, Cell] : Taken[R])
+                if (At >= Col) Placed.push_back(Cell);
+            for (xmlNodePtr Cell : Placed) {
+                xmlUnlinkNode(Cell);
+                xmlAddChild(Rows[R], Cell);
+            }
+        }
+    };
+    Walk(reinterpret_cast<xmlNodePtr>(Doc));
+    xmlChar* Out = nullptr;
+    int Size = 0;
+    htmlDocDumpMemoryFormat(Doc, &Out, &Size, 0);
+    std::string Result(reinterpret_cast<const char*>(Out), Size);
+    xmlFree(Out);
+    xmlFreeDoc(Doc);
+    return Result;
+}
+
+// Every href and src of a page, quoted or bare (the rows of long tables).
 inline std::vector<std::string> Links(const std::string& Page) {
     std::vector<std::string> Result;
-    static const std::regex Attr(R"re((?:href|src)="([^"]*)")re");
-    for (std::sregex_iterator It(Page.begin(), Page.end(), Attr), End; It != End; ++It) Result.push_back((*It)[1]);
+    static const std::regex Attr(R"re((?:href|src)=(?:"([^"]*)"|([^\s"'=<>`]+)))re");
+    for (std::sregex_iterator It(Page.begin(), Page.end(), Attr), End; It != End; ++It)
+        Result.push_back((*It)[1].matched ? (*It)[1].str() : (*It)[2].str());
     return Result;
 }
 

@@ -169,7 +169,7 @@ TEST_F(XmlDocPages, TheSettingsPageSaysWhichCommentTypeXmlDocumentationWants) {
 // The identifiers index names a member with its type, and lists no name the
 // run made for itself (the type of a variable declared in place).
 TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
-    const std::string Page = Main("Identifiers");
+    const std::string Page = AsRead(Main("Identifiers"));
     const std::string Count = IdOf("TNode.Count");
     ASSERT_FALSE(Count.empty());
     EXPECT_NE(Page.find("<a href=\"" + Count + ".htm\">TNode.Count</a>"), std::string::npos) << Page;
