@@ -374,7 +374,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
-        if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        // Unknown as a member of a type without source, unless the name
+        // only stands before a dot and the type is one an operand before it
+        // left (Other in (Layout = Other.Layout) and (Text = Other.Text)).
+        if (R == nullptr && steer != nullptr && !steer->HasSource() &&
+            (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration() ||
+             FContext.CurrSteerTypePurpose() == puWithBlock))
+            return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around.

@@ -633,6 +633,33 @@ end;
 end.
 )",
      {{"GetSQL", "d1", "u1"}, {"!GetSQL", "d2", "u1"}}},
+    {"QualifierAfterAnOperandOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses Vcl.Controls;
+type
+  TCol = class
+  private
+    FLayout: TLayout;
+    FText: string;
+  public
+    function Same(Obj: TObject): Boolean;
+    property Layout: TLayout read FLayout;
+    property Text: string read FText;
+  end;
+implementation
+function TCol.Same(Obj: TObject): Boolean;
+var
+  Other: TCol; {d1}
+begin
+  Other := TCol(Obj);
+  Result := (Layout = Other.Layout) and
+    (Text = Other.Text); {u1}
+end;
+end.
+)",
+     {{"Other", "d1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
