@@ -204,6 +204,11 @@ TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const
                                                static_cast<TAbsPascalVariable*>(item));
                 return Member;
             }
+            // A property of the class cast to or of an ancestor (Self.Delay
+            // in "with Source as TTree do").
+            if (Member->IsExactlyProperty() && Member->Owner() != nullptr &&
+                (Member->Owner() == element || IsAncestorOf(Member->Owner(), static_cast<TPascalType*>(element))))
+                return Member;
         }
     }
     return result;

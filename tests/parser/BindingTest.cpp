@@ -660,6 +660,32 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"SelfInsideAWithOfACast",
+     {},
+     R"(unit Main;
+interface
+type
+  TTree = class
+  private
+    FDelay: Integer;
+  public
+    procedure Assign(Source: TObject);
+    property Delay: Integer read FDelay write FDelay; {d1}
+  end;
+implementation
+procedure TTree.Assign(Source: TObject);
+begin
+  if Source is TTree then
+    with Source as TTree do
+    begin
+      Self.Delay := 1; {u1}
+    end;
+  with TTree(Source) do
+    Self.Delay := 2; {u2}
+end;
+end.
+)",
+     {{"Delay", "d1", "u1"}, {"Delay", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
