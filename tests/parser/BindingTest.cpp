@@ -660,6 +660,48 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"HelperOfATypeRenamedByAnAlias",
+     {{"Types.pas", R"(unit Types;
+interface
+type
+  TCheckState = (csA, csB);
+  TCheckStateHelper = record helper for TCheckState
+    function IsDisabled: Boolean; {d1}
+  end;
+implementation
+function TCheckStateHelper.IsDisabled: Boolean; begin Result := Self = csB; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Types;
+type
+  TCheckState = Types.TCheckState;
+  TTree = class
+  private
+    function GetCheckState(N: Integer): TCheckState;
+    function GetDisabled(N: Integer): Boolean;
+  public
+    procedure Run;
+    property CheckState[N: Integer]: TCheckState read GetCheckState; {d2}
+    property IsDisabled[N: Integer]: Boolean read GetDisabled; {d3}
+  end;
+implementation
+function TTree.GetCheckState(N: Integer): TCheckState; begin Result := csA; end;
+function TTree.GetDisabled(N: Integer): Boolean; begin Result := False; end;
+procedure TTree.Run;
+var
+  S: TCheckState;
+begin
+  if S.IsDisabled then Exit; {u1}
+  if CheckState[1].IsDisabled then Exit; {u2}
+  with Self do
+    if CheckState[1].IsDisabled() then Exit; {u3}
+end;
+end.
+)",
+     {{"IsDisabled", "d1", "u1"}, {"!IsDisabled", "d3", "u1"}, {"IsDisabled", "d1", "u2"}, {"!IsDisabled", "d3", "u2"},
+      {"CheckState", "d2", "u3"}, {"IsDisabled", "d1", "u3"}, {"!IsDisabled", "d3", "u3"}}},
     {"SelfInsideAWithOfACast",
      {},
      R"(unit Main;
