@@ -160,7 +160,17 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                const int steers = ctx.SteerStack().Count();
                 ParseExpression(2, nullptr, -1, nullptr, false);
+                // The operands of the index (L in A[L - 1]) steer nothing past
+                // its bracket: what follows is a member of the element.
+                if (steers > 0 && ctx.SteerStack().Count() > steers &&
+                    ctx.SteerStack().Item(steers - 1).Purpose == puBeforeElement) {
+                    while (ctx.SteerStack().Count() > steers) ctx.PopSteer();
+                    TPascalType* indexed = ctx.CurrSteerType();
+                    if (indexed != nullptr && indexed->IsArray() && indexed->BaseType() != nullptr)
+                        ctx.ChangeCurrSteerType(indexed->BaseType());
+                }
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())

@@ -660,6 +660,33 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"FieldOfAnElementIndexedByAnExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TEntry = record
+    Node: Pointer; {d1}
+    Top: Integer; {d2}
+  end;
+  TCache = array of TEntry;
+  TTree = class
+    FCache: TCache;
+    function Find(L: Integer): Pointer;
+  end;
+implementation
+function TTree.Find(L: Integer): Pointer;
+var
+  Top: Integer;
+begin
+  Result := FCache[L].Node; {u1}
+  Result := FCache[L - 1].Node; {u2}
+  Top := FCache[High(FCache)].Top; {u3}
+  Top := FCache[L + 1].Top; {u4}
+end;
+end.
+)",
+     {{"Node", "d1", "u1"}, {"Node", "d1", "u2"}, {"Top", "d2", "u3"}, {"Top", "d2", "u4"}}},
     {"HelperOfATypeRenamedByAnAlias",
      {{"Types.pas", R"(unit Types;
 interface
