@@ -269,9 +269,18 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
 
 TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                                const TWithStack& WithStack, bool& Stop) {
+    // In "with T(X) do" the type opens its members to the statement, not to
+    // X: an entry of a type still being cast to is passed over.
+    auto beingCastTo = [&](const TAbsTypedElement* Type) {
+        if (!FContext.AnyTypecast() || !FContext.InMinorCodeType(mtWithHeader)) return false;
+        for (const TTypecast& t : FContext.TypecastStack().Items())
+            if (t.Target == Type) return true;
+        return false;
+    };
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
         TAbsTypedElement* type = WithStack.PeekType(i);
         if (type == nullptr || !type->IsExactlyType()) continue;
+        if (WithStack.PeekItem(i) == type && beingCastTo(type)) continue;
         if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, static_cast<TPascalType*>(type), &WithStack, Stop))
             return found;
     }

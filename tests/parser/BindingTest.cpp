@@ -660,6 +660,44 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"OperandOfTheCastOfAWithHeader",
+     {},
+     R"(unit Main;
+interface
+type
+  THeader = class;
+  TColumns = class
+    Count: Integer;
+    FHeader: THeader;
+    property Header: THeader read FHeader; {d3}
+  end;
+  THeader = class
+    function GetColumns: TColumns;
+    property Columns: TColumns read GetColumns; {d2}
+  end;
+  TTree = class
+    FHeader: THeader;
+    procedure Run;
+    property Header: THeader read FHeader; {d1}
+  end;
+implementation
+type
+  TCracker = class(TColumns);
+function THeader.GetColumns: TColumns; begin Result := nil; end;
+procedure TTree.Run;
+begin
+  if Assigned(Header) then
+  begin
+    with TCracker(Header.Columns) do {u1}
+    begin
+      Count := 0;
+    end;
+    TCracker(Header.Columns).Count := 1; {u2}
+  end;
+end;
+end.
+)",
+     {{"Header", "d1", "u1"}, {"!Header", "d3", "u1"}, {"Columns", "d2", "u1"}, {"Header", "d1", "u2"}, {"!Header", "d3", "u2"}}},
     {"FieldOfAnElementIndexedByAnExpression",
      {},
      R"(unit Main;
