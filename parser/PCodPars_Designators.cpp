@@ -162,9 +162,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 const int steers = ctx.SteerStack().Count();
                 ParseExpression(2, nullptr, -1, nullptr, false);
-                // The operands of the index (L in A[L - 1]) steer nothing past
-                // its bracket: what follows is a member of the element.
-                if (steers > 0 && ctx.SteerStack().Count() > steers &&
+                // The operands of the index (L in A[L - 1], A in A[High(A)])
+                // steer nothing past its bracket: what follows is a member of
+                // the element.
+                if (steers > 0 && ctx.SteerStack().Count() >= steers &&
                     ctx.SteerStack().Item(steers - 1).Purpose == puBeforeElement) {
                     while (ctx.SteerStack().Count() > steers) ctx.PopSteer();
                     TPascalType* indexed = ctx.CurrSteerType();

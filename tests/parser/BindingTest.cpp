@@ -711,6 +711,7 @@ type
   TTree = class
     FCache: TCache;
     function Find(L: Integer): Pointer;
+    property Cache: TCache read FCache;
   end;
 implementation
 function TTree.Find(L: Integer): Pointer;
@@ -721,10 +722,13 @@ begin
   Result := FCache[L - 1].Node; {u2}
   Top := FCache[High(FCache)].Top; {u3}
   Top := FCache[L + 1].Top; {u4}
+  Top := Cache[High(Cache)].Top; {u5}
+  Top := Cache[L].Top; {u6}
 end;
 end.
 )",
-     {{"Node", "d1", "u1"}, {"Node", "d1", "u2"}, {"Top", "d2", "u3"}, {"Top", "d2", "u4"}}},
+     {{"Node", "d1", "u1"}, {"Node", "d1", "u2"}, {"Top", "d2", "u3"}, {"Top", "d2", "u4"},
+      {"Top", "d2", "u5"}, {"Top", "d2", "u6"}}},
     {"HelperOfATypeRenamedByAnAlias",
      {{"Types.pas", R"(unit Types;
 interface
