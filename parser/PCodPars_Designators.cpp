@@ -131,6 +131,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     done = true;
                     break;
                 }
+                // raise E at Address: the name before "at" is the exception.
+                if (!afterDot && !ctx.CurrSymbol().empty() && ctx.InMinorCodeType(mtRaise) &&
+                    SameTextAscii(word, "at")) {
+                    resolve();
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();

@@ -660,6 +660,33 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"ExceptionRaisedAtAnAddress",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Run;
+var
+  Addr: Pointer;
+  Obj: TObject; {d1}
+begin
+  Obj := nil;
+  raise Obj at Addr; {u1}
+end;
+procedure Run2;
+var
+  Addr: Pointer;
+  Obj: TObject; {d2}
+begin
+  Obj := nil;
+  Run(procedure
+    begin
+      raise Obj at Addr; {u2}
+    end);
+end;
+end.
+)",
+     {{"Obj", "d1", "u1"}, {"Obj", "d2", "u2"}}},
     {"OperandOfTheCastOfAWithHeader",
      {},
      R"(unit Main;
