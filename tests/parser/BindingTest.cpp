@@ -660,6 +660,30 @@ end;
 end.
 )",
      {{"Other", "d1", "u1"}}},
+    {"OverloadImplementedWithATypeRenamedByAnAlias",
+     {{"UnitB.pas", "unit UnitB;\ninterface\nuses Vcl.Graphics;\ntype\n  TCanvas = Vcl.Graphics.TCanvas;\n"
+                    "implementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses Types, Vcl.Graphics;
+type
+  TCols = class
+    procedure Paint(DC: HDC; R: TRect; H: Integer); overload; {d1}
+    procedure Paint(Canvas: TCanvas; R: TRect; const Target: TPoint); overload; {d2}
+  end;
+implementation
+uses UnitB;
+procedure TCols.Paint(DC: HDC; R: TRect; H: Integer);
+begin
+end;
+procedure TCols.Paint(Canvas: TCanvas; R: TRect; const Target: TPoint);
+begin
+  if IsRectEmpty(R) then {u1}
+    Canvas.Free; {u2}
+end;
+end.
+)",
+     {{"R", "d2", "u1"}, {"!R", "d1", "u1"}, {"Canvas", "d2", "u2"}}},
     {"ExceptionRaisedAtAnAddress",
      {},
      R"(unit Main;
