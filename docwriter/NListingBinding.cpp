@@ -74,6 +74,10 @@ TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std:
     return reached;
 }
 
+bool IsLocalNotMember(const TAbsElement* Elem) {
+    return (Elem->IsLocal() || Elem->ElemClass() == TElementClass::PascalParameter) && OwnerOf(Elem) == nullptr;
+}
+
 int BindingRank(const TAbsElement* Elem, const TIdentifierSite& Site, const TLoc& Loc,
                 const TAbsTypedElement* StaticClass) {
     const bool local = Elem->IsLocal() || Elem->ElemClass() == TElementClass::PascalParameter;

@@ -47,6 +47,10 @@ const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);
 // Loc, when it has that name key; nil otherwise.
 TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey);
 
+// Whether Elem is a local or parameter, not a member of a type: what no name
+// after a dot denotes (Pos.X with a parameter X on the line).
+bool IsLocalNotMember(const TAbsElement* Elem);
+
 // How well Elem fits the name where Site says it stands (lower is better).
 // StaticClass: the qualifier's type after a dot, else the class of the
 // method whose code holds the line (nil when none).

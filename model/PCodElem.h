@@ -920,6 +920,7 @@ public:
     const std::vector<TPascalType*>& Implementers() const { return FImplementers; }
     bool MemberExistsInInterface(int32_t nameKey) const;
 
+    // Of an alias (type TX = Unit.TX) also the members of the type it renames.
     TAbsBaseElement* GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub, const std::vector<TModIndex>* usesList,
                                    bool allowHelpers, int forceNumCallParams, bool steerTypeIsTypecasted) const;
     TPascalConstructor* GetConstructor(int numParams) const;
@@ -932,6 +933,9 @@ public:
     bool IsMethodOfMeOrDescendant(const TAbsSubprog* method) const;
 
 private:
+    TAbsBaseElement* GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+                                      const std::vector<TModIndex>* usesList, bool allowHelpers,
+                                      int forceNumCallParams, bool steerTypeIsTypecasted) const;
     TMembers FClassMembers;
     TPascalProperty* FDefaultProperty = nullptr;
     std::vector<TPascalProperty*> FEventProperties;

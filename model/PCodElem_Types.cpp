@@ -311,6 +311,23 @@ bool TPascalType::MemberExistsInInterface(int32_t nameKey) const {
 TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                             const std::vector<TModIndex>* usesList, bool allowHelpers,
                                             int forceNumCallParams, bool steerTypeIsTypecasted) const {
+    TAbsBaseElement* result =
+        GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams, steerTypeIsTypecasted);
+    // Along a chain of aliases, each type once (a cycle of them is bad code).
+    const TPascalType* t = this;
+    for (int guard = 0; result == nullptr && guard < MaxOwnerChain; ++guard) {
+        const TPascalType* renamed = t->PasType();
+        if (renamed == nullptr || renamed == t || renamed == this || !renamed->IsExactlyType()) break;
+        t = renamed;
+        result = t->GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams,
+                                     steerTypeIsTypecasted);
+    }
+    return result;
+}
+
+TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+                                               const std::vector<TModIndex>* usesList, bool allowHelpers,
+                                               int forceNumCallParams, bool steerTypeIsTypecasted) const {
     TAbsBaseElement* result = nullptr;
     if (steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
 

@@ -131,6 +131,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     done = true;
                     break;
                 }
+                // raise E at Address: the name before "at" is the exception.
+                if (!afterDot && !ctx.CurrSymbol().empty() && ctx.InMinorCodeType(mtRaise) &&
+                    SameTextAscii(word, "at")) {
+                    resolve();
+                    ctx.SetReadNextToken(false);
+                    done = true;
+                    break;
+                }
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
@@ -160,7 +168,18 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                const int steers = ctx.SteerStack().Count();
                 ParseExpression(2, nullptr, -1, nullptr, false);
+                // The operands of the index (L in A[L - 1], A in A[High(A)])
+                // steer nothing past its bracket: what follows is a member of
+                // the element.
+                if (steers > 0 && ctx.SteerStack().Count() >= steers &&
+                    ctx.SteerStack().Item(steers - 1).Purpose == puBeforeElement) {
+                    while (ctx.SteerStack().Count() > steers) ctx.PopSteer();
+                    TPascalType* indexed = ctx.CurrSteerType();
+                    if (indexed != nullptr && indexed->IsArray() && indexed->BaseType() != nullptr)
+                        ctx.ChangeCurrSteerType(indexed->BaseType());
+                }
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())

@@ -380,6 +380,30 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
             }
             if (same) found = other;
         }
+        // Types named alike that were not matched (a type of a unit not
+        // parsed, renamed by an alias of a unit the implementation uses):
+        // the one declaration of those names and parameter kinds.
+        TAbsSubprog* named = nullptr;
+        int alike = 0;
+        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
+             found == nullptr && i < group.size(); ++i) {
+            TAbsSubprog* other = group[i];
+            if (other->Implemented() || other->NumParameters() != numParams ||
+                other->NumGenericParams() != Routine->NumGenericParams())
+                continue;
+            bool same = true;
+            for (int p = 0; p < numParams && same; ++p) {
+                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+                const TPascalParameter* declared = other->GetParam(p);
+                same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
+                       declared->SameParamType(*unresolved);
+            }
+            if (same) {
+                named = other;
+                ++alike;
+            }
+        }
+        if (found == nullptr && alike == 1) found = named;
     }
     if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
     return found;

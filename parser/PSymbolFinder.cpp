@@ -204,6 +204,11 @@ TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const
                                                static_cast<TAbsPascalVariable*>(item));
                 return Member;
             }
+            // A property of the class cast to or of an ancestor (Self.Delay
+            // in "with Source as TTree do").
+            if (Member->IsExactlyProperty() && Member->Owner() != nullptr &&
+                (Member->Owner() == element || IsAncestorOf(Member->Owner(), static_cast<TPascalType*>(element))))
+                return Member;
         }
     }
     return result;
@@ -264,9 +269,18 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
 
 TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                                const TWithStack& WithStack, bool& Stop) {
+    // In "with T(X) do" the type opens its members to the statement, not to
+    // X: an entry of a type still being cast to is passed over.
+    auto beingCastTo = [&](const TAbsTypedElement* Type) {
+        if (!FContext.AnyTypecast() || !FContext.InMinorCodeType(mtWithHeader)) return false;
+        for (const TTypecast& t : FContext.TypecastStack().Items())
+            if (t.Target == Type) return true;
+        return false;
+    };
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
         TAbsTypedElement* type = WithStack.PeekType(i);
         if (type == nullptr || !type->IsExactlyType()) continue;
+        if (WithStack.PeekItem(i) == type && beingCastTo(type)) continue;
         if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, static_cast<TPascalType*>(type), &WithStack, Stop))
             return found;
     }
@@ -374,7 +388,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
-        if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        // Unknown as a member of a type without source, unless the name
+        // only stands before a dot and the type is one an operand before it
+        // left (Other in (Layout = Other.Layout) and (Text = Other.Text)).
+        if (R == nullptr && steer != nullptr && !steer->HasSource() &&
+            (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration() ||
+             FContext.CurrSteerTypePurpose() == puWithBlock))
+            return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around.

@@ -151,6 +151,34 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     }
 }
 
+// After a dot a name is a member of what stands before it, never a local or
+// parameter of that name on the line (Pos.X beside a parameter X), also where
+// that member is unknown; the names without a dot keep their locals.
+TEST_F(ListingBinding, ANameAfterADotIsNoLocalOfTheLine) {
+    // The names of a line in order, "X#" for one with a local's identity:
+    // those after a dot, and those that are not.
+    auto names = [](const std::string& Line, bool AfterDot) {
+        static const std::regex name(R"((\.?)<span class="Id"( ID="I[0-9]+")?>([^<]*)</span>)");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(Line.begin(), Line.end(), name); it != std::sregex_iterator(); ++it)
+            if ((*it)[1].length() == (AfterDot ? 1 : 0)) found.push_back((*it)[3].str() + ((*it)[2].matched ? "#" : ""));
+        return found;
+    };
+    struct TCase {
+        int Line;
+        std::vector<std::string> AfterDot, Others;
+    };
+    const TCase cases[] = {
+        {121, {"X", "Y"}, {"Abs", "X#", "Pos#", "Pos#"}},
+        {122, {"X", "Y"}, {"X#", "Pos#", "Pos#", "Y#"}},
+        {123, {"X"}, {"Y#", "Target#"}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(names(Line(c.Line), true), c.AfterDot) << Line(c.Line);
+        EXPECT_EQ(names(Line(c.Line), false), c.Others) << Line(c.Line);
+    }
+}
+
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {

@@ -633,6 +633,221 @@ end;
 end.
 )",
      {{"GetSQL", "d1", "u1"}, {"!GetSQL", "d2", "u1"}}},
+    {"QualifierAfterAnOperandOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses Vcl.Controls;
+type
+  TCol = class
+  private
+    FLayout: TLayout;
+    FText: string;
+  public
+    function Same(Obj: TObject): Boolean;
+    property Layout: TLayout read FLayout;
+    property Text: string read FText;
+  end;
+implementation
+function TCol.Same(Obj: TObject): Boolean;
+var
+  Other: TCol; {d1}
+begin
+  Other := TCol(Obj);
+  Result := (Layout = Other.Layout) and
+    (Text = Other.Text); {u1}
+end;
+end.
+)",
+     {{"Other", "d1", "u1"}}},
+    {"OverloadImplementedWithATypeRenamedByAnAlias",
+     {{"UnitB.pas", "unit UnitB;\ninterface\nuses Vcl.Graphics;\ntype\n  TCanvas = Vcl.Graphics.TCanvas;\n"
+                    "implementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses Types, Vcl.Graphics;
+type
+  TCols = class
+    procedure Paint(DC: HDC; R: TRect; H: Integer); overload; {d1}
+    procedure Paint(Canvas: TCanvas; R: TRect; const Target: TPoint); overload; {d2}
+  end;
+implementation
+uses UnitB;
+procedure TCols.Paint(DC: HDC; R: TRect; H: Integer);
+begin
+end;
+procedure TCols.Paint(Canvas: TCanvas; R: TRect; const Target: TPoint);
+begin
+  if IsRectEmpty(R) then {u1}
+    Canvas.Free; {u2}
+end;
+end.
+)",
+     {{"R", "d2", "u1"}, {"!R", "d1", "u1"}, {"Canvas", "d2", "u2"}}},
+    {"ExceptionRaisedAtAnAddress",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Run;
+var
+  Addr: Pointer;
+  Obj: TObject; {d1}
+begin
+  Obj := nil;
+  raise Obj at Addr; {u1}
+end;
+procedure Run2;
+var
+  Addr: Pointer;
+  Obj: TObject; {d2}
+begin
+  Obj := nil;
+  Run(procedure
+    begin
+      raise Obj at Addr; {u2}
+    end);
+end;
+end.
+)",
+     {{"Obj", "d1", "u1"}, {"Obj", "d2", "u2"}}},
+    {"OperandOfTheCastOfAWithHeader",
+     {},
+     R"(unit Main;
+interface
+type
+  THeader = class;
+  TColumns = class
+    Count: Integer;
+    FHeader: THeader;
+    property Header: THeader read FHeader; {d3}
+  end;
+  THeader = class
+    function GetColumns: TColumns;
+    property Columns: TColumns read GetColumns; {d2}
+  end;
+  TTree = class
+    FHeader: THeader;
+    procedure Run;
+    property Header: THeader read FHeader; {d1}
+  end;
+implementation
+type
+  TCracker = class(TColumns);
+function THeader.GetColumns: TColumns; begin Result := nil; end;
+procedure TTree.Run;
+begin
+  if Assigned(Header) then
+  begin
+    with TCracker(Header.Columns) do {u1}
+    begin
+      Count := 0;
+    end;
+    TCracker(Header.Columns).Count := 1; {u2}
+  end;
+end;
+end.
+)",
+     {{"Header", "d1", "u1"}, {"!Header", "d3", "u1"}, {"Columns", "d2", "u1"}, {"Header", "d1", "u2"}, {"!Header", "d3", "u2"}}},
+    {"FieldOfAnElementIndexedByAnExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TEntry = record
+    Node: Pointer; {d1}
+    Top: Integer; {d2}
+  end;
+  TCache = array of TEntry;
+  TTree = class
+    FCache: TCache;
+    function Find(L: Integer): Pointer;
+    property Cache: TCache read FCache;
+  end;
+implementation
+function TTree.Find(L: Integer): Pointer;
+var
+  Top: Integer;
+begin
+  Result := FCache[L].Node; {u1}
+  Result := FCache[L - 1].Node; {u2}
+  Top := FCache[High(FCache)].Top; {u3}
+  Top := FCache[L + 1].Top; {u4}
+  Top := Cache[High(Cache)].Top; {u5}
+  Top := Cache[L].Top; {u6}
+end;
+end.
+)",
+     {{"Node", "d1", "u1"}, {"Node", "d1", "u2"}, {"Top", "d2", "u3"}, {"Top", "d2", "u4"},
+      {"Top", "d2", "u5"}, {"Top", "d2", "u6"}}},
+    {"HelperOfATypeRenamedByAnAlias",
+     {{"Types.pas", R"(unit Types;
+interface
+type
+  TCheckState = (csA, csB);
+  TCheckStateHelper = record helper for TCheckState
+    function IsDisabled: Boolean; {d1}
+  end;
+implementation
+function TCheckStateHelper.IsDisabled: Boolean; begin Result := Self = csB; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Types;
+type
+  TCheckState = Types.TCheckState;
+  TTree = class
+  private
+    function GetCheckState(N: Integer): TCheckState;
+    function GetDisabled(N: Integer): Boolean;
+  public
+    procedure Run;
+    property CheckState[N: Integer]: TCheckState read GetCheckState; {d2}
+    property IsDisabled[N: Integer]: Boolean read GetDisabled; {d3}
+  end;
+implementation
+function TTree.GetCheckState(N: Integer): TCheckState; begin Result := csA; end;
+function TTree.GetDisabled(N: Integer): Boolean; begin Result := False; end;
+procedure TTree.Run;
+var
+  S: TCheckState;
+begin
+  if S.IsDisabled then Exit; {u1}
+  if CheckState[1].IsDisabled then Exit; {u2}
+  with Self do
+    if CheckState[1].IsDisabled() then Exit; {u3}
+end;
+end.
+)",
+     {{"IsDisabled", "d1", "u1"}, {"!IsDisabled", "d3", "u1"}, {"IsDisabled", "d1", "u2"}, {"!IsDisabled", "d3", "u2"},
+      {"CheckState", "d2", "u3"}, {"IsDisabled", "d1", "u3"}, {"!IsDisabled", "d3", "u3"}}},
+    {"SelfInsideAWithOfACast",
+     {},
+     R"(unit Main;
+interface
+type
+  TTree = class
+  private
+    FDelay: Integer;
+  public
+    procedure Assign(Source: TObject);
+    property Delay: Integer read FDelay write FDelay; {d1}
+  end;
+implementation
+procedure TTree.Assign(Source: TObject);
+begin
+  if Source is TTree then
+    with Source as TTree do
+    begin
+      Self.Delay := 1; {u1}
+    end;
+  with TTree(Source) do
+    Self.Delay := 2; {u2}
+end;
+end.
+)",
+     {{"Delay", "d1", "u1"}, {"Delay", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
