@@ -200,7 +200,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     break;
                 case tpAnsiString:
                 case tpUnicodeString:
-                    drop = !IsTextKind(KindOf(param));
+                    drop = !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
                     break;
                 default:
                     break;
@@ -209,6 +209,18 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             }
         }
         Pack(candidates, left);
+        // One character goes to a Char parameter before a string one.
+        for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+            if (!params[static_cast<std::size_t>(i)]->SingleChar()) continue;
+            const auto charAt = [i](const TAbsSubprog* Sub) {
+                return i < Sub->NumParameters() && IsCharKind(KindOf(Sub->GetParam(i)));
+            };
+            if (std::none_of(candidates.begin(), candidates.end(), charAt)) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (i < candidates[c]->NumParameters() && IsStringKind(KindOf(candidates[c]->GetParam(i))))
+                    Drop(candidates, left, c);
+            Pack(candidates, left);
+        }
     }
 
     // Type kinds, sizes and exact matches.

@@ -45,6 +45,7 @@ bool ParseFloat(const std::string& Text, long double& Value) {
 }  // namespace
 
 void TOverloadCallParam::AddObj(TAbsBaseElement* Obj, int RefIndex) {
+    FSingleChar = false;
     FObjs.push_back(Obj);
     FObjsRefIndex.push_back(RefIndex);
 }

@@ -36,6 +36,10 @@ public:
     const std::vector<int>& ObjsRefIndex() const { return FObjsRefIndex; }
     TPascalType* ResultingType() const { return FResultingType; }
     void SetResultingType(TPascalType* Value) { FResultingType = Value; }
+    // A text literal of one character alone ('x', #13): it may be a Char;
+    // a longer one, or one an operator joins to more, is a string.
+    bool SingleChar() const { return FSingleChar; }
+    void SetSingleChar(bool Value) { FSingleChar = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
@@ -51,6 +55,7 @@ private:
     std::vector<TAbsBaseElement*> FObjs;
     std::vector<int> FObjsRefIndex;
     TPascalType* FResultingType = nullptr;
+    bool FSingleChar = false;
 };
 
 class TOverloadCall {

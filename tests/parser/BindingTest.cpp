@@ -682,6 +682,31 @@ end;
 end.
 )",
      {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"}}},
+    {"StringArgumentsAgainstACharParameter",
+     {},
+     R"(unit Main;
+interface
+type
+  IEncoding = interface
+  end;
+implementation
+function ToBytes(const S: string; Enc: IEncoding = nil): TBytes; overload; begin end; {d1}
+function ToBytes(const S: string; Len: Integer; Index: Integer = 1; Enc: IEncoding = nil): TBytes; overload; begin end;
+function ToBytes(const C: Char; Enc: IEncoding = nil): TBytes; overload; begin end; {d2}
+function ToBytes(const I: Integer): TBytes; overload; begin end;
+function ModeText: string; begin Result := 'octet'; end;
+procedure Run(const S: string);
+var B: TBytes;
+begin
+  B := ToBytes('Error IP'); {u1}
+  B := ToBytes(ModeText); {u2}
+  B := ToBytes(':' + S + ':'); {u3}
+  B := ToBytes('x'); {u4}
+end;
+end.
+)",
+     {{"ToBytes", "d1", "u1"}, {"!ToBytes", "d2", "u1"}, {"ToBytes", "d1", "u2"}, {"!ToBytes", "d2", "u2"},
+      {"ToBytes", "d1", "u3"}, {"!ToBytes", "d2", "u3"}, {"ToBytes", "d2", "u4"}, {"!ToBytes", "d1", "u4"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;
