@@ -730,6 +730,44 @@ end.
 )",
      {{"Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"MinOf", "d4", "u2"}, {"!MinOf", "d3", "u2"},
       {"MaxOf", "d5", "u3"}, {"!MaxOf", "d6", "u3"}}},
+    {"OverridesOfOverloadsWithoutTheDirective",
+     {{"Stack.pas", R"(unit Stack;
+interface
+type
+  TStack = class
+    function HostToNetwork(AValue: Word): Word; overload; virtual; abstract;
+    function HostToNetwork(AValue: Cardinal): Cardinal; overload; virtual; abstract;
+    function HostToNetwork(AValue: UInt64): UInt64; overload; virtual; abstract;
+  end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Stack;
+type
+  TStackPosix = class(TStack)
+    function HostToNetwork(AValue: Word): Word; override; {d1}
+    function HostToNetwork(AValue: Cardinal): Cardinal; override; {d2}
+    function HostToNetwork(AValue: UInt64): UInt64; override; {d3}
+  end;
+implementation
+function TStackPosix.HostToNetwork(AValue: Word): Word;
+begin
+  Result := AValue; {u1}
+end;
+function TStackPosix.HostToNetwork(AValue: Cardinal): Cardinal;
+begin
+  Result := AValue; {u2}
+end;
+function TStackPosix.HostToNetwork(AValue: UInt64): UInt64;
+begin
+  Result := AValue; {u3}
+end;
+end.
+)",
+     {{"AValue", "d1", "u1"}, {"AValue", "d2", "u2"}, {"!AValue", "d1", "u2"}, {"AValue", "d3", "u3"},
+      {"!AValue", "d1", "u3"}}},
     {"RedeclarationsInDescendants",
      {},
      R"(unit Main;
