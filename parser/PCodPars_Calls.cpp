@@ -227,17 +227,21 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     }
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
-        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                     : ValueTypeOf(FRun, Element));
+        if (!param->CastTo())
+            param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
+                                                                         : ValueTypeOf(FRun, Element));
     }
+    if (param->CastTo()) return;
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&
-             param->Objs().empty())
+             param->Objs().empty()) {
         // Byte(4): the argument is of the type it is cast to.
         param->SetResultingType(static_cast<TPascalType*>(Element));
+        param->SetCastTo(true);
+    }
 }
 
 void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex) {

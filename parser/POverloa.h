@@ -40,6 +40,10 @@ public:
     // a longer one, or one an operator joins to more, is a string.
     bool SingleChar() const { return FSingleChar; }
     void SetSingleChar(bool Value) { FSingleChar = Value; }
+    // The argument is a typecast (Byte(...)): its type is the one cast to,
+    // whatever a call inside it returns.
+    bool CastTo() const { return FCastTo; }
+    void SetCastTo(bool Value) { FCastTo = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
@@ -56,6 +60,7 @@ private:
     std::vector<int> FObjsRefIndex;
     TPascalType* FResultingType = nullptr;
     bool FSingleChar = false;
+    bool FCastTo = false;
 };
 
 class TOverloadCall {

@@ -716,20 +716,24 @@ type
 implementation
 procedure Write(B: Byte); overload; begin end; {d1}
 procedure Write(const B: TBytes); overload; begin end; {d2}
+procedure Write(I: Integer); overload; begin end;
 function MinOf(A, B: Integer): Integer; overload; begin Result := A; end; {d3}
 function MinOf(A, B: Int64): Int64; overload; begin Result := A; end; {d4}
 function MaxOf(A, B: Int64): Int64; overload; begin Result := A; end; {d5}
 function MaxOf(A, B: Integer): Integer; overload; begin Result := A; end; {d6}
+function ToInt(const S: string): Integer; overload; begin Result := 0; end;
+function ToInt(const S: string; Default: Integer): Integer; overload; begin Result := Default; end;
 procedure Run(Port: Integer; Len, Pos: TStreamSize);
 begin
   Write(Byte(4)); {u1}
+  Write(Byte(ToInt('1'))); {u4}
   Port := MinOf(Port, Len); {u2}
   Port := MaxOf(Len - Pos, Port); {u3}
 end;
 end.
 )",
      {{"Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"MinOf", "d4", "u2"}, {"!MinOf", "d3", "u2"},
-      {"MaxOf", "d5", "u3"}, {"!MaxOf", "d6", "u3"}}},
+      {"MaxOf", "d5", "u3"}, {"!MaxOf", "d6", "u3"}, {"Write", "d1", "u4"}, {"!Write", "d2", "u4"}}},
     {"OverridesOfOverloadsWithoutTheDirective",
      {{"Stack.pas", R"(unit Stack;
 interface
