@@ -707,6 +707,30 @@ end.
 )",
      {{"ToBytes", "d1", "u1"}, {"!ToBytes", "d2", "u1"}, {"ToBytes", "d1", "u2"}, {"!ToBytes", "d2", "u2"},
       {"ToBytes", "d1", "u3"}, {"!ToBytes", "d2", "u3"}, {"ToBytes", "d2", "u4"}, {"!ToBytes", "d1", "u4"}}},
+    {"ArgumentsOnTheLinesAfterTheName",
+     {},
+     R"(unit Main;
+interface
+type
+  TFlags = set of (fSeen, fDeleted);
+  TServer = class
+    procedure DoSendReply(const AData: string); overload;
+    procedure DoSendReply(const AFormat: string; const Args: array of const); overload; {d1}
+    procedure Run(N: Integer; const S: string);
+  end;
+function FlagText(F: TFlags): string;
+implementation
+procedure TServer.DoSendReply(const AData: string); begin end;
+procedure TServer.DoSendReply(const AFormat: string; const Args: array of const); begin end;
+function FlagText(F: TFlags): string; begin Result := ''; end;
+procedure TServer.Run(N: Integer; const S: string);
+begin
+  DoSendReply('* %d FETCH (FLAGS (%s) UID %s)', {u1}
+    [N+1, FlagText([]), S]); {u2}
+end;
+end.
+)",
+     {{"DoSendReply", "d1", "u1"}, {"!DoSendReply", "d1", "u2"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;
