@@ -544,6 +544,46 @@ INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParamete
 // With statements over array elements, labels, conditional types and calls
 // through interface-typed properties.
 const TBindCase kOtherShapes[] = {
+    {"WithOfOneStatementEndsWithIt",
+     {},
+     R"(unit Main;
+interface
+type
+  TEditor = class
+    procedure Run(const S: string);
+  end;
+  TForm = class
+    Editor: TEditor;
+    Visible: Boolean;
+    property TriggerChars: string read FTrig; {d2}
+  private
+    FTrig: string;
+  end;
+  TProposal = class
+  private
+    FTrig: string;
+  public
+    property TriggerChars: string read FTrig; {d1}
+    procedure KeyPress(Sender: TObject);
+  end;
+implementation
+procedure TEditor.Run(const S: string); begin end;
+procedure TProposal.KeyPress(Sender: TObject);
+var
+  F: TForm;
+begin
+  F := Sender as TForm;
+  if F.Editor <> nil then
+  begin
+    with F.Editor do
+      Run('x');
+    if (Pos('a', TriggerChars) > 0) and not F.Visible then {u1}
+      Exit;
+  end;
+end;
+end.
+)",
+     {{"TriggerChars", "d1", "u1"}, {"!TriggerChars", "d2", "u1"}}},
     {"WithOverAnArrayElement",
      {},
      R"(unit Main;
