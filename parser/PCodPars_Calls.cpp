@@ -174,6 +174,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
 void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr) return;
+    // A literal of a call of another routine inside the argument
+    // (Create(GetErrorStr(7, 3))) is none of this call's arguments.
+    if (TAbsSubprog* inner = FContext->PeekCallStack(); inner != nullptr && inner != call->CalledSub()) return;
     if (static_cast<int>(call->Params().size()) == ParamIndex + 1 && ParamIndex >= 0)
         call->Params().back()->SetSingleChar(false);  // 'a' + 'b': more than the one literal
     if (static_cast<int>(call->Params().size()) != ParamIndex) return;

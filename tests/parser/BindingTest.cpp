@@ -771,6 +771,32 @@ end;
 end.
 )",
      {{"DoSendReply", "d1", "u1"}, {"!DoSendReply", "d1", "u2"}}},
+    {"InheritedOverloadedConstructorWithACallArgument",
+     {{"Exc.pas", R"(unit Exc;
+interface
+type
+  EBase = class(Exception)
+  public
+    constructor Create(const AMsg: string); overload; virtual; {d1}
+  end;
+  EResolverError = class(EBase);
+function GetErrorStr(const Code, Id: Integer): string;
+implementation
+constructor EBase.Create(const AMsg: string); begin end;
+function GetErrorStr(const Code, Id: Integer): string; begin Result := ''; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+implementation
+uses Exc;
+procedure Run;
+begin
+  raise EResolverError.Create(GetErrorStr(7, 3)); {u1}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;
