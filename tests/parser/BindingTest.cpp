@@ -797,6 +797,31 @@ end;
 end.
 )",
      {{"Create", "d1", "u1"}}},
+    {"ComparisonsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TList = class
+    Count: Integer;
+  end;
+  TDecoder = class
+    FLengths: TList;
+    procedure Check(B: Boolean; const M, S: string); overload; virtual; {d1}
+    procedure Check(B: Boolean; const M: string; Code: Integer); overload; virtual;
+    procedure Run;
+  end;
+implementation
+procedure TDecoder.Check(B: Boolean; const M, S: string); begin end;
+procedure TDecoder.Check(B: Boolean; const M: string; Code: Integer); begin end;
+procedure TDecoder.Run;
+begin
+  Check(FLengths.Count > 1, 'SequenceEnded', 'Not in a Sequence'); {u1}
+  Check(FLengths.Count < 1, 'ReadEnum', 'Length should not be 0'); {u2}
+end;
+end.
+)",
+     {{"Check", "d1", "u1"}, {"Check", "d1", "u2"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;
