@@ -3,6 +3,8 @@
 // the calls and called-by links, the steer type of a function's result, and
 // the findings of calls (Free, comparisons with True or False).
 
+#include <algorithm>
+
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
@@ -171,7 +173,13 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
 
 void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     TOverloadCall* call = FOverloadCalls.Peek();
-    if (call == nullptr || static_cast<int>(call->Params().size()) != ParamIndex) return;
+    if (call == nullptr) return;
+    // A literal of a call of another routine inside the argument
+    // (Create(GetErrorStr(7, 3))) is none of this call's arguments.
+    if (TAbsSubprog* inner = FContext->PeekCallStack(); inner != nullptr && inner != call->CalledSub()) return;
+    if (static_cast<int>(call->Params().size()) == ParamIndex + 1 && ParamIndex >= 0)
+        call->Params().back()->SetSingleChar(false);  // 'a' + 'b': more than the one literal
+    if (static_cast<int>(call->Params().size()) != ParamIndex) return;
     TOverloadCallParam* param = call->AddParam(Location());
     switch (Token) {
     case toAnsiString: param->SetDataType(tpAnsiString); break;
@@ -182,14 +190,24 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     default: param->SetDataType(tpUnknown); break;
     }
     if (!FContext->CurrTokenString().empty()) param->SetValue(FContext->CurrTokenString());
+    if (Token == toAnsiString || Token == toUnicodeString) {
+        const std::string& text = FContext->CurrTokenString();
+        const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        param->SetSingleChar(chars == 1);
+    }
 }
 
 namespace {
 // The type of the value an argument element gives: a function called there
-// gives its result, a constructor an instance of its class or record.
-TPascalType* ValueTypeOf(TAbsBaseElement* Element) {
-    if (Element->IsAnyFunction())
-        if (TPascalType* result = static_cast<TPascalFunction*>(Element)->ResultType()) return result;
+// gives its result (a basic one, as string, by its kind), a constructor an
+// instance of its class or record.
+TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
+    if (Element->IsAnyFunction()) {
+        const TPascalVariable* resultVar = static_cast<TPascalFunction*>(Element)->ResultVar();
+        if (resultVar != nullptr && resultVar->PasType() != nullptr) return resultVar->PasType();
+        if (resultVar != nullptr && resultVar->PasTypeKind() != ktUnknown)
+            if (TPascalType* basic = GetBasicTypeOfKind(Run, resultVar->PasTypeKind())) return basic;
+    }
     if (Element->IsExactlyConstructor() && Element->Owner() != nullptr && Element->Owner()->IsExactlyType())
         return static_cast<TPascalType*>(Element->Owner());
     return Element->PasType();
@@ -212,17 +230,21 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     }
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
-        param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                     : ValueTypeOf(Element));
+        if (!param->CastTo())
+            param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
+                                                                         : ValueTypeOf(FRun, Element));
     }
+    if (param->CastTo()) return;
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&
-             param->Objs().empty())
+             param->Objs().empty()) {
         // Byte(4): the argument is of the type it is cast to.
         param->SetResultingType(static_cast<TPascalType*>(Element));
+        param->SetCastTo(true);
+    }
 }
 
 void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex) {

@@ -282,7 +282,13 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         case sOverride:
             require(structured, syntax_error::OverrideOutsideStructure);
             AddDirective(Routine, pdOverride);
-            if (Routine->IsOverriddenOverloaded(FRun.AllIds())) AddDirective(Routine, pdOverload);
+            // An override of an overloaded method is one of the overloads
+            // though it does not say so: its implementation is matched by
+            // its parameters too.
+            if (Routine->IsOverriddenOverloaded(FRun.AllIds())) {
+                if (!FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
+                AddDirective(Routine, pdOverload);
+            }
             ExpectSemicolon();
             optionalFinal();
             expectSemicolon = false;

@@ -200,7 +200,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     break;
                 case tpAnsiString:
                 case tpUnicodeString:
-                    drop = !IsTextKind(KindOf(param));
+                    drop = !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
                     break;
                 default:
                     break;
@@ -209,6 +209,18 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             }
         }
         Pack(candidates, left);
+        // One character goes to a Char parameter before a string one.
+        for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+            if (!params[static_cast<std::size_t>(i)]->SingleChar()) continue;
+            const auto charAt = [i](const TAbsSubprog* Sub) {
+                return i < Sub->NumParameters() && IsCharKind(KindOf(Sub->GetParam(i)));
+            };
+            if (std::none_of(candidates.begin(), candidates.end(), charAt)) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (i < candidates[c]->NumParameters() && IsStringKind(KindOf(candidates[c]->GetParam(i))))
+                    Drop(candidates, left, c);
+            Pack(candidates, left);
+        }
     }
 
     // Type kinds, sizes and exact matches.
@@ -295,14 +307,18 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     TParserContext& ctx = *FContext;
     ctx.OverloadCallResolved(Call.CalledSub(), Result);
     if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
-    Result->AddRef(Location(), TKindSet{kfRead}, &ctx);
+    // The reference belongs to the name's line, not to the line where the
+    // arguments end.
+    const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()
+                                                                                                   : Location();
+    Result->AddRef(nameLoc, TKindSet{kfRead}, &ctx);
     FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
     if (Result->IsAnyFunction() &&
         ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))
         static_cast<TPascalFunction*>(Result)->SetCalledAsFunc(true);
     if (FReported && FSrcMod != nullptr && Result->NameKey() == Call.CalledSub()->NameKey() &&
         Result->Name() != Call.CalledSub()->Name())
-        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), Location(), Result);
+        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), nameLoc, Result);
     const auto& params = Call.Params();
     for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];

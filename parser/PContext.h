@@ -177,6 +177,8 @@ public:
 
     // --- Calls whose arguments are being parsed ---
     void PushCallStack(TAbsSubprog* Sub) { FCallStack.push_back(Sub); }
+    // The routine of the innermost call whose arguments are being read.
+    TAbsSubprog* PeekCallStack() const { return FCallStack.empty() ? nullptr : FCallStack.back(); }
     void PopCallStack();
     void PushCallParamIndexStack(int Index) { FCallParamIndexStack.push_back(Index); }
     void PopCallParamIndexStack();

@@ -162,7 +162,12 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
 }
 
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
-    if (FPrevToken == toDot && FSteerStack.AnyItems() && FSteerStack.PeekPurpose() != puWithBlock) FSteerStack.Pop();
+    // In a with header (with F.Editor do) the member replaces its qualifier
+    // too: only the last part is the with's object, and the statement's end
+    // pops that one alone.
+    if (FPrevToken == toDot && FSteerStack.AnyItems() &&
+        (FSteerStack.PeekPurpose() != puWithBlock || InMinorCodeType(mtWithHeader)))
+        FSteerStack.Pop();
 
     if (Obj == nullptr) return;
     const TToken next = NextToken();

@@ -45,6 +45,7 @@ bool ParseFloat(const std::string& Text, long double& Value) {
 }  // namespace
 
 void TOverloadCallParam::AddObj(TAbsBaseElement* Obj, int RefIndex) {
+    FSingleChar = false;
     FObjs.push_back(Obj);
     FObjsRefIndex.push_back(RefIndex);
 }
@@ -89,8 +90,8 @@ bool TOverloadCallsStack::ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* 
     return false;
 }
 
-void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) {
-    Push(std::make_unique<TOverloadCall>(Sub, Caller));
+void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) {
+    Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc));
 }
 
 }  // namespace orl

@@ -36,6 +36,14 @@ public:
     const std::vector<int>& ObjsRefIndex() const { return FObjsRefIndex; }
     TPascalType* ResultingType() const { return FResultingType; }
     void SetResultingType(TPascalType* Value) { FResultingType = Value; }
+    // A text literal of one character alone ('x', #13): it may be a Char;
+    // a longer one, or one an operator joins to more, is a string.
+    bool SingleChar() const { return FSingleChar; }
+    void SetSingleChar(bool Value) { FSingleChar = Value; }
+    // The argument is a typecast (Byte(...)): its type is the one cast to,
+    // whatever a call inside it returns.
+    bool CastTo() const { return FCastTo; }
+    void SetCastTo(bool Value) { FCastTo = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
@@ -51,15 +59,19 @@ private:
     std::vector<TAbsBaseElement*> FObjs;
     std::vector<int> FObjsRefIndex;
     TPascalType* FResultingType = nullptr;
+    bool FSingleChar = false;
+    bool FCastTo = false;
 };
 
 class TOverloadCall {
 public:
-    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub)
-        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub) {}
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub, const TLoc& ALocation = TLoc{})
+        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub), FLocation(ALocation) {}
 
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TAbsSubprog* CalledSub() const { return FCalledSub; }
+    // The line of the routine's name (none when not known).
+    const TLoc& Location() const { return FLocation; }
     std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
     const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
     TOverloadCallParam* AddParam(const TLoc& Location);
@@ -67,6 +79,7 @@ public:
 private:
     TAbsSubprog* FCalledBySub;
     TAbsSubprog* FCalledSub;
+    TLoc FLocation;
     std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
 };
 
@@ -81,7 +94,7 @@ public:
 
     // IOverloadCalls (the reference registrator opens the calls).
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
-    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) override;
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) override;
 
 private:
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;

@@ -328,8 +328,14 @@ int TStatementBuf::GetNumCallParams() {
                 return (i > start && FTokens[i - 1] == toLeftPar) ? 0 : count;
             case toLeftBrack: ++brackets; break;
             case toRightBrack: --brackets; break;
-            case toLeftChevron: ++chevrons; break;
-            case toRightChevron: --chevrons; break;
+            // Only "<" before a name opens type arguments (TList<A, B>); one
+            // before a number or "=", and a ">" closing nothing, compare.
+            case toLeftChevron:
+                if (i + 1 < FNumLoaded && FTokens[i + 1] == toSymbol) ++chevrons;
+                break;
+            case toRightChevron:
+                if (chevrons > 0) --chevrons;
+                break;
             case toCaret:
             case toDot:
                 if (step <= 1) return 0;

@@ -544,6 +544,46 @@ INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParamete
 // With statements over array elements, labels, conditional types and calls
 // through interface-typed properties.
 const TBindCase kOtherShapes[] = {
+    {"WithOfOneStatementEndsWithIt",
+     {},
+     R"(unit Main;
+interface
+type
+  TEditor = class
+    procedure Run(const S: string);
+  end;
+  TForm = class
+    Editor: TEditor;
+    Visible: Boolean;
+    property TriggerChars: string read FTrig; {d2}
+  private
+    FTrig: string;
+  end;
+  TProposal = class
+  private
+    FTrig: string;
+  public
+    property TriggerChars: string read FTrig; {d1}
+    procedure KeyPress(Sender: TObject);
+  end;
+implementation
+procedure TEditor.Run(const S: string); begin end;
+procedure TProposal.KeyPress(Sender: TObject);
+var
+  F: TForm;
+begin
+  F := Sender as TForm;
+  if F.Editor <> nil then
+  begin
+    with F.Editor do
+      Run('x');
+    if (Pos('a', TriggerChars) > 0) and not F.Visible then {u1}
+      Exit;
+  end;
+end;
+end.
+)",
+     {{"TriggerChars", "d1", "u1"}, {"!TriggerChars", "d2", "u1"}}},
     {"WithOverAnArrayElement",
      {},
      R"(unit Main;
@@ -897,6 +937,106 @@ end;
 end.
 )",
      {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"}}},
+    {"StringArgumentsAgainstACharParameter",
+     {},
+     R"(unit Main;
+interface
+type
+  IEncoding = interface
+  end;
+implementation
+function ToBytes(const S: string; Enc: IEncoding = nil): TBytes; overload; begin end; {d1}
+function ToBytes(const S: string; Len: Integer; Index: Integer = 1; Enc: IEncoding = nil): TBytes; overload; begin end;
+function ToBytes(const C: Char; Enc: IEncoding = nil): TBytes; overload; begin end; {d2}
+function ToBytes(const I: Integer): TBytes; overload; begin end;
+function ModeText: string; begin Result := 'octet'; end;
+procedure Run(const S: string);
+var B: TBytes;
+begin
+  B := ToBytes('Error IP'); {u1}
+  B := ToBytes(ModeText); {u2}
+  B := ToBytes(':' + S + ':'); {u3}
+  B := ToBytes('x'); {u4}
+end;
+end.
+)",
+     {{"ToBytes", "d1", "u1"}, {"!ToBytes", "d2", "u1"}, {"ToBytes", "d1", "u2"}, {"!ToBytes", "d2", "u2"},
+      {"ToBytes", "d1", "u3"}, {"!ToBytes", "d2", "u3"}, {"ToBytes", "d2", "u4"}, {"!ToBytes", "d1", "u4"}}},
+    {"ArgumentsOnTheLinesAfterTheName",
+     {},
+     R"(unit Main;
+interface
+type
+  TFlags = set of (fSeen, fDeleted);
+  TServer = class
+    procedure DoSendReply(const AData: string); overload;
+    procedure DoSendReply(const AFormat: string; const Args: array of const); overload; {d1}
+    procedure Run(N: Integer; const S: string);
+  end;
+function FlagText(F: TFlags): string;
+implementation
+procedure TServer.DoSendReply(const AData: string); begin end;
+procedure TServer.DoSendReply(const AFormat: string; const Args: array of const); begin end;
+function FlagText(F: TFlags): string; begin Result := ''; end;
+procedure TServer.Run(N: Integer; const S: string);
+begin
+  DoSendReply('* %d FETCH (FLAGS (%s) UID %s)', {u1}
+    [N+1, FlagText([]), S]); {u2}
+end;
+end.
+)",
+     {{"DoSendReply", "d1", "u1"}, {"!DoSendReply", "d1", "u2"}}},
+    {"InheritedOverloadedConstructorWithACallArgument",
+     {{"Exc.pas", R"(unit Exc;
+interface
+type
+  EBase = class(Exception)
+  public
+    constructor Create(const AMsg: string); overload; virtual; {d1}
+  end;
+  EResolverError = class(EBase);
+function GetErrorStr(const Code, Id: Integer): string;
+implementation
+constructor EBase.Create(const AMsg: string); begin end;
+function GetErrorStr(const Code, Id: Integer): string; begin Result := ''; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+implementation
+uses Exc;
+procedure Run;
+begin
+  raise EResolverError.Create(GetErrorStr(7, 3)); {u1}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}}},
+    {"ComparisonsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TList = class
+    Count: Integer;
+  end;
+  TDecoder = class
+    FLengths: TList;
+    procedure Check(B: Boolean; const M, S: string); overload; virtual; {d1}
+    procedure Check(B: Boolean; const M: string; Code: Integer); overload; virtual;
+    procedure Run;
+  end;
+implementation
+procedure TDecoder.Check(B: Boolean; const M, S: string); begin end;
+procedure TDecoder.Check(B: Boolean; const M: string; Code: Integer); begin end;
+procedure TDecoder.Run;
+begin
+  Check(FLengths.Count > 1, 'SequenceEnded', 'Not in a Sequence'); {u1}
+  Check(FLengths.Count < 1, 'ReadEnum', 'Length should not be 0'); {u2}
+end;
+end.
+)",
+     {{"Check", "d1", "u1"}, {"Check", "d1", "u2"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;
@@ -906,20 +1046,62 @@ type
 implementation
 procedure Write(B: Byte); overload; begin end; {d1}
 procedure Write(const B: TBytes); overload; begin end; {d2}
+procedure Write(I: Integer); overload; begin end;
 function MinOf(A, B: Integer): Integer; overload; begin Result := A; end; {d3}
 function MinOf(A, B: Int64): Int64; overload; begin Result := A; end; {d4}
 function MaxOf(A, B: Int64): Int64; overload; begin Result := A; end; {d5}
 function MaxOf(A, B: Integer): Integer; overload; begin Result := A; end; {d6}
+function ToInt(const S: string): Integer; overload; begin Result := 0; end;
+function ToInt(const S: string; Default: Integer): Integer; overload; begin Result := Default; end;
 procedure Run(Port: Integer; Len, Pos: TStreamSize);
 begin
   Write(Byte(4)); {u1}
+  Write(Byte(ToInt('1'))); {u4}
   Port := MinOf(Port, Len); {u2}
   Port := MaxOf(Len - Pos, Port); {u3}
 end;
 end.
 )",
      {{"Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"MinOf", "d4", "u2"}, {"!MinOf", "d3", "u2"},
-      {"MaxOf", "d5", "u3"}, {"!MaxOf", "d6", "u3"}}},
+      {"MaxOf", "d5", "u3"}, {"!MaxOf", "d6", "u3"}, {"Write", "d1", "u4"}, {"!Write", "d2", "u4"}}},
+    {"OverridesOfOverloadsWithoutTheDirective",
+     {{"Stack.pas", R"(unit Stack;
+interface
+type
+  TStack = class
+    function HostToNetwork(AValue: Word): Word; overload; virtual; abstract;
+    function HostToNetwork(AValue: Cardinal): Cardinal; overload; virtual; abstract;
+    function HostToNetwork(AValue: UInt64): UInt64; overload; virtual; abstract;
+  end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Stack;
+type
+  TStackPosix = class(TStack)
+    function HostToNetwork(AValue: Word): Word; override; {d1}
+    function HostToNetwork(AValue: Cardinal): Cardinal; override; {d2}
+    function HostToNetwork(AValue: UInt64): UInt64; override; {d3}
+  end;
+implementation
+function TStackPosix.HostToNetwork(AValue: Word): Word;
+begin
+  Result := AValue; {u1}
+end;
+function TStackPosix.HostToNetwork(AValue: Cardinal): Cardinal;
+begin
+  Result := AValue; {u2}
+end;
+function TStackPosix.HostToNetwork(AValue: UInt64): UInt64;
+begin
+  Result := AValue; {u3}
+end;
+end.
+)",
+     {{"AValue", "d1", "u1"}, {"AValue", "d2", "u2"}, {"!AValue", "d1", "u2"}, {"AValue", "d3", "u3"},
+      {"!AValue", "d1", "u3"}}},
     {"RedeclarationsInDescendants",
      {},
      R"(unit Main;

@@ -126,6 +126,11 @@ TEST_F(StatementBufTest, NumberOfCallArguments) {
         {"f.g(a, b);", 0},
         {"f + g(a);", 0},
         {"f(TList<A, B>.Create, c);", 2},
+        {"f(L.Count > 1, 'a', 'b');", 3},
+        {"f(L.Count >= 1, 'a', 'b');", 3},
+        {"f(N < 1, 'a');", 2},
+        {"f(N <= 1, 'a');", 2},
+        {"f(A <> B, 'a');", 2},
     };
     for (const auto& [text, expected] : cases) {
         Load(text);
