@@ -260,10 +260,14 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         FSegment.Clear();
     }
     int count = 0;
+    // What an argument leaves to steer by (the type of Buffer after
+    // Conn.Buffer) is not where the next argument's first name is looked up.
+    const int steerDepth = ctx.SteerStack().Count();
     for (int index = 0;; ++index) {
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
         if (ctx.CurrToken() != toComma) break;
+        while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
     }
     if (formatCall) FSegmentNo = -1;
     // F(): no argument.

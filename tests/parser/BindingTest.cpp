@@ -808,5 +808,87 @@ end.
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// What one name leaves behind (the type it steers by, a stand-in for an
+// unknown type) does not bind the names after it.
+const TBindCase kLeftovers[] = {
+    {"ArgumentsOfAGenericTypeOfAProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class {d3}
+  end;
+  TReq = class
+    FBody: TObject;
+    FItems: TObject;
+    function Body: string; overload;
+    function Body(const ABody: TObject; AOwns: Boolean = True): TReq; overload; {d1}
+    property Items: TList<TItem> read FItems; {u3}
+    property State: TObjectDictionary<string, TObject> read FItems;
+  end;
+implementation
+function TReq.Body: string;
+begin
+  Result := '';
+end;
+function TReq.Body(const ABody: TObject; AOwns: Boolean = True): TReq;
+begin
+  Result := Self;
+  FBody := ABody; {u1}
+end;
+end.
+)",
+     {{"ABody", "d1", "u1"}, {"TItem", "d3", "u3"}}},
+    {"ElementOfAnArrayResult",
+     {},
+     R"(unit Main;
+interface
+type
+  TSetting = record
+    Id: Word; {d1}
+    Value: Cardinal; {d2}
+  end;
+  TSettings = array of TSetting;
+function Defaults: TSettings;
+implementation
+function Defaults: TSettings;
+begin
+  SetLength(Result, 2);
+  Result[0].Id := 1;      Result[0].Value := 4096; {u1}
+end;
+end.
+)",
+     {{"Id", "d1", "u1"}, {"Value", "d2", "u1"}}},
+    {"ArgumentAfterOneOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+type
+  TConn = class
+    Buffer: TBytes;
+    Count: Integer; {d2}
+  end;
+  TParser = class
+    class function Decode(const ABuffer: TBytes; var ALength: Integer): Boolean;
+  end;
+implementation
+class function TParser.Decode(const ABuffer: TBytes; var ALength: Integer): Boolean;
+begin
+  Result := True;
+end;
+procedure Run(AConn: TConn); {d1}
+begin
+  if not TParser.Decode(AConn.Buffer,
+    AConn.Count) then {u1}
+    Exit;
+  TParser.Decode(AConn.Buffer, AConn.Count); {u2}
+end;
+end.
+)",
+     {{"AConn", "d1", "u1"}, {"Count", "d2", "u1"}, {"Count", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
