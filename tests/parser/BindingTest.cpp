@@ -890,5 +890,75 @@ end.
 INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Overrides of overloaded methods need not repeat "overload": each
+// implementation is its own declaration's, and calls choose among them.
+const TBindCase kOverridesOfOverloads[] = {
+    {"OfAnAncestorOfAnotherUnit",
+     {{"Base.pas", R"(unit Base;
+interface
+type
+  TProcA = reference to procedure(A: Integer);
+  TProcB = reference to procedure(A, B: Integer);
+  TBase = class
+    function Add(const APath: string; const ACallback: TProcA): TBase; overload; virtual; abstract;
+    function Add(const APath: string; const ACallback: TProcB): TBase; overload; virtual; abstract;
+  end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Base;
+type
+  TInst = class(TBase)
+    function Add(const APath: string; const ACallback: TProcA): TBase; override; {d1}
+    function Add(const APath: string; const ACallback: TProcB): TBase; override; {d2}
+    function Post(const APath: string; const ACallback: TProcA): TInst; overload; {d3}
+    function Post(const APath: string; const ACallback: TProcB): TInst; overload; {d4}
+  end;
+implementation
+function TInst.Add(const APath: string; const ACallback: TProcA): TBase;
+begin
+  Post(APath, ACallback); {u1}
+  Result := Self;
+end;
+function TInst.Add(const APath: string; const ACallback: TProcB): TBase;
+begin
+  Post(APath, ACallback); {u2}
+  Result := Self;
+end;
+function TInst.Post(const APath: string; const ACallback: TProcA): TInst; begin Result := Self; end;
+function TInst.Post(const APath: string; const ACallback: TProcB): TInst; begin Result := Self; end;
+end.
+)",
+     {{"APath", "d1", "u1"}, {"!APath", "d2", "u1"}, {"APath", "d2", "u2"}, {"!APath", "d1", "u2"},
+      {"ACallback", "d2", "u2"}, {"Post", "d3", "u1"}, {"!Post", "d4", "u1"}, {"Post", "d4", "u2"},
+      {"!Post", "d3", "u2"}}},
+    // The ancestor's unit is not among the sources.
+    {"OfAnUnknownAncestor",
+     {},
+     R"(unit Main;
+interface
+type
+  TMyStream = class(TStream)
+    function Seek(Offset: Longint; Origin: Word): Longint; override; {d1}
+    function Seek(const Offset: Int64; Origin: TSeekOrigin): Int64; override; {d2}
+  end;
+implementation
+function TMyStream.Seek(Offset: Longint; Origin: Word): Longint;
+begin
+  Result := Offset; {u1}
+end;
+function TMyStream.Seek(const Offset: Int64; Origin: TSeekOrigin): Int64;
+begin
+  Result := Offset; {u2}
+end;
+end.
+)",
+     {{"Offset", "d1", "u1"}, {"!Offset", "d2", "u1"}, {"Offset", "d2", "u2"}, {"!Offset", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverridesOfOverloads, Binding, ::testing::ValuesIn(kOverridesOfOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
