@@ -101,6 +101,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     };
 
+    // A routine called bare before an operator (R.Status < 400) stays the
+    // result, named already: the call tail chooses among its overloads.
+    auto keepBareCall = [&]() {
+        return ctx.CurrSymbol().empty() && st.Result != nullptr && st.Result->IsSubprog();
+    };
+
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
@@ -194,7 +200,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
             // After generic arguments the result is the generic type or its
             // instance; its bare name names nothing (TBase<Integer>, ISink).
-            if (!st.AfterGenericArgs) resolve();
+            if (!st.AfterGenericArgs && !keepBareCall()) resolve();
             ctx.SetReadNextToken(false);
             done = true;
             break;
@@ -328,7 +334,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 break;
             }
             if (st.Resolving) {
-                resolve();
+                if (!keepBareCall()) resolve();
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
                 if (next == toInteger) {

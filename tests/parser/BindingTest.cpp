@@ -960,5 +960,43 @@ end.
 INSTANTIATE_TEST_SUITE_P(OverridesOfOverloads, Binding, ::testing::ValuesIn(kOverridesOfOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// An overloaded function called without arguments before an operator or
+// a comma: the overload without parameters.
+const TBindCase kBareOverloadedCalls[] = {
+    {"InComparisonsSumsAndArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TRes = class
+    function Status(const AStatus: Integer): TRes; overload;
+    function Status: Integer; overload; {d1}
+  end;
+implementation
+function TRes.Status(const AStatus: Integer): TRes; begin Result := Self; end;
+function TRes.Status: Integer; begin Result := 0; end;
+procedure Put(A: Integer; B: Integer); overload; begin end; {d2}
+procedure Put(const A: string; B: Integer); overload; begin end; {d3}
+procedure Run(R: TRes);
+var I: Integer;
+begin
+  if R.Status < Integer(400) then Exit; {u1}
+  if R.Status < 400 then Exit; {u2}
+  if R.Status = 400 then Exit; {u3}
+  I := R.Status; {u4}
+  I := R.Status + 1; {u5}
+  if 400 > R.Status then Exit; {u6}
+  Put(R.Status, 1); {u7}
+  Put(R.Status + 1, 1); {u8}
+end;
+end.
+)",
+     {{"Status", "d1", "u1"}, {"Status", "d1", "u2"}, {"Status", "d1", "u3"}, {"Status", "d1", "u4"},
+      {"Status", "d1", "u5"}, {"Status", "d1", "u6"}, {"Status", "d1", "u7"}, {"Put", "d2", "u7"},
+      {"!Put", "d3", "u7"}, {"Status", "d1", "u8"}, {"Put", "d2", "u8"}, {"!Put", "d3", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(BareOverloadedCalls, Binding, ::testing::ValuesIn(kBareOverloadedCalls),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
