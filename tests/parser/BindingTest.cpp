@@ -998,5 +998,38 @@ end.
 INSTANTIATE_TEST_SUITE_P(BareOverloadedCalls, Binding, ::testing::ValuesIn(kBareOverloadedCalls),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// An open array parameter passed on goes to an open array parameter, never
+// to one of the element's procedural type.
+const TBindCase kArraysToOverloads[] = {
+    {"OpenArrayParameterPassedOn",
+     {},
+     R"(unit Main;
+interface
+type
+  TCallback = reference to procedure(A: Integer);
+  TInst = class
+    function Use(const APath: string; const ACallback: TCallback): TInst; overload; {d1}
+    function Use(const ACallback: TCallback): TInst; overload; {d2}
+    function Use(const APath: string; const ACallbacks: array of TCallback): TInst; overload; {d3}
+    function Use(const ACallbacks: array of TCallback): TInst; overload; {d4}
+    procedure Run(const APath: string; const ACallbacks: array of TCallback);
+  end;
+implementation
+function TInst.Use(const APath: string; const ACallback: TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const ACallback: TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const APath: string; const ACallbacks: array of TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const ACallbacks: array of TCallback): TInst; begin Result := Self; end;
+procedure TInst.Run(const APath: string; const ACallbacks: array of TCallback);
+begin
+  Use(APath, ACallbacks); {u1}
+  Use(ACallbacks); {u2}
+end;
+end.
+)",
+     {{"Use", "d3", "u1"}, {"!Use", "d1", "u1"}, {"Use", "d4", "u2"}, {"!Use", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ArraysToOverloads, Binding, ::testing::ValuesIn(kArraysToOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
