@@ -886,6 +886,37 @@ end;
 end.
 )",
      {{"AConn", "d1", "u1"}, {"Count", "d2", "u1"}, {"Count", "d2", "u2"}}},
+    {"FirstArgumentOfAConstructorCall",
+     {},
+     R"(unit Main;
+interface
+type
+  TSlice = record
+  private
+    FBuffer: TBytes; {d2}
+    FStart: Integer;
+  public
+    class function Create(const ABuffer: TBytes; const AStart: Integer): TSlice; static;
+  end;
+  TArena = class
+  private
+    FBuffer: TBytes; {d1}
+    FStart: Integer; {d3}
+  public
+    function Allocate: TSlice;
+  end;
+implementation
+class function TSlice.Create(const ABuffer: TBytes; const AStart: Integer): TSlice;
+begin
+  Result.FBuffer := ABuffer;
+end;
+function TArena.Allocate: TSlice;
+begin
+  Result := TSlice.Create(FBuffer, FStart); {u1}
+end;
+end.
+)",
+     {{"FBuffer", "d1", "u1"}, {"!FBuffer", "d2", "u1"}, {"FStart", "d3", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
                          [](const auto& info) { return std::string(info.param.Title); });
