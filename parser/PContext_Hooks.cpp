@@ -179,6 +179,11 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
                 if (reader != nullptr) steering = reader->SteeringType();
             } else {
                 steering = Obj->SteeringType();
+                // A name after a dot (List.Add) is the generic instance's own
+                // member, not one of the element type it steers an index by
+                // (List[0].Name).
+                if (FCurrToken == toDot && Obj->PasType() != nullptr && Obj->PasType()->NumGenericArgs() > 0)
+                    steering = Obj->PasType();
             }
             if (steering != nullptr) {
                 TPascalType* pushed = steering->IsClassRef() && steering->Owner() != nullptr &&

@@ -308,6 +308,12 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
 
 namespace {
 
+// A type of a unit that was not parsed, or an instance of a generic of one
+// (TList<TItem> without the unit of TList): nothing is known of its members.
+bool MembersUnknown(const TPascalType& Type) {
+    return !Type.HasSource() || (Type.NumGenericArgs() > 0 && Type.BaseGenericType() == nullptr);
+}
+
 bool HasUnknownAncestor(const TPascalType* Type) {
     int depth = 0;
     for (const TAbsTypedElement* t = Type->Owner(); t != nullptr && depth < 64; t = t->Owner(), ++depth)
@@ -377,7 +383,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
-        if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        if (R == nullptr && steer != nullptr && MembersUnknown(*steer)) return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around.

@@ -917,6 +917,32 @@ end;
 end.
 )",
      {{"FBuffer", "d1", "u1"}, {"!FBuffer", "d2", "u1"}, {"FStart", "d3", "u1"}}},
+    // TList is of a unit that was not parsed.
+    {"MemberOfAnInstanceOfAnUnknownGeneric",
+     {},
+     R"(unit Main;
+interface
+type
+  TCtx = class
+    Name: string; {d2}
+  end;
+  TRegistry = class
+    procedure Add(AContext: TCtx); {d1}
+    procedure CloseAll;
+  end;
+implementation
+procedure TRegistry.Add(AContext: TCtx); begin end;
+procedure TRegistry.CloseAll;
+var
+  LContexts: TList<TCtx>;
+begin
+  LContexts := TList<TCtx>.Create;
+  LContexts.Add(nil); {u1}
+  LContexts[0].Name := ''; {u2}
+end;
+end.
+)",
+     {{"!Add", "d1", "u1"}, {"Name", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
                          [](const auto& info) { return std::string(info.param.Title); });
