@@ -166,7 +166,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                // The index's names are the scope's, not members of the
+                // array's element (@Buffer[Seg.Start]); what the index
+                // leaves (S in Table[S[I]]) is not what the element is.
+                const int steerDepth = ctx.SteerStack().Count();
+                ctx.PushSteer(nullptr, puNil);
                 ParseExpression(2, nullptr, -1, nullptr, false);
+                while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
+                ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())

@@ -112,9 +112,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
             PushSteer(nullptr, puNil);
         break;
     case toRightBrack:
-        if (FSteerStack.AnyItems() && FSteerStack.PeekPurpose() == puBeforeElement &&
-            FSteerStack.PeekType() != nullptr && FSteerStack.PeekType()->IsArray())
-            FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
+        ElementSelected();
         if (InMinorCodeType(mtAs) && Obj != nullptr) {
             PushSteer(Obj->SteeringType(), puAfterElement);
             PopMinorCodeType(mtAs);
@@ -159,6 +157,12 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     // "inherited" qualifies the one name after it: the operands that follow
     // (inherited GetLen + FSrc.Len, inherited Items[I]) are looked up as usual.
     if (InMinorCodeType(mtInInherited)) PopAllMinorCodeType(mtInInherited);
+}
+
+void TParserContext::ElementSelected() {
+    if (FSteerStack.AnyItems() && FSteerStack.PeekPurpose() == puBeforeElement && FSteerStack.PeekType() != nullptr &&
+        FSteerStack.PeekType()->IsArray())
+        FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
 }
 
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {

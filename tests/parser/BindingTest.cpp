@@ -943,6 +943,52 @@ end;
 end.
 )",
      {{"!Add", "d1", "u1"}, {"Name", "d2", "u2"}}},
+    {"ElementAfterAnIndexThatIsItselfIndexed",
+     {},
+     R"(unit Main;
+interface
+implementation
+type
+  THuff = record
+    Code: Cardinal;
+    Bits: Byte; {d1}
+  end;
+const
+  TABLE: array[0..1] of THuff = ((Code: 1; Bits: 2), (Code: 3; Bits: 4));
+function Len(const S: TBytes): Integer;
+var i: Integer;
+begin
+  Result := 0;
+  for i := 0 to High(S) do
+    Inc(Result, TABLE[S[i]].Bits); {u1}
+end;
+end.
+)",
+     {{"Bits", "d1", "u1"}}},
+    {"NamesOfAnIndex",
+     {},
+     R"(unit Main;
+interface
+type
+  TSeg = record
+    KeyStart: Integer; {d1}
+    KeyLen: Integer;
+  end;
+  TReq = class
+    FBuffer: TBytes;
+    FHeaders: array of TSeg;
+    procedure Run;
+  end;
+implementation
+procedure TReq.Run;
+var Seg: TSeg; K: AnsiString;
+begin
+  Seg := FHeaders[0];
+  SetString(K, PAnsiChar(@FBuffer[Seg.KeyStart]), Seg.KeyLen); {u1}
+end;
+end.
+)",
+     {{"KeyStart", "d1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
                          [](const auto& info) { return std::string(info.param.Title); });
