@@ -626,8 +626,13 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
     for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    // A name after a dot is never a local or parameter, whatever of that name
+    // the line holds (utf8 := TEncoding.UTF8.GetBytes(S)); an instance of a
+    // member reached through a local is a member.
     if (Site.AfterDot)
-        std::erase_if(FChosen, [](const TCandidate& C) { return IsLocalNotMember(C.Elem); });
+        std::erase_if(FChosen, [](const TCandidate& C) {
+            return C.List < kFieldInstancesPlace && IsLocalNotMember(C.Elem);
+        });
     // One element that is not a method: nothing to choose (most names).
     if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();

@@ -282,10 +282,17 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         FSegment.Clear();
     }
     int count = 0;
+    // An argument's first name is looked up in the scope of the call, not
+    // among the members of the routine's type (TSlice.Create(FBuffer)) or
+    // of what the argument before it selected (Conn.Buffer, Conn.Count).
+    const int steerDepth = ctx.SteerStack().Count();
     for (int index = 0;; ++index) {
+        ctx.PushSteer(nullptr, puNil);
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
-        if (ctx.CurrToken() != toComma) break;
+        const bool more = ctx.CurrToken() == toComma;
+        while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
+        if (!more) break;
     }
     if (formatCall) FSegmentNo = -1;
     // F(): no argument.

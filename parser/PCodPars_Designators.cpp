@@ -101,6 +101,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     };
 
+    // A routine called bare before an operator (R.Status < 400) stays the
+    // result, named already: the call tail chooses among its overloads.
+    auto keepBareCall = [&]() {
+        return ctx.CurrSymbol().empty() && st.Result != nullptr && st.Result->IsSubprog();
+    };
+
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
@@ -168,18 +174,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
-                const int steers = ctx.SteerStack().Count();
+                // The index's names are the scope's, not members of the
+                // array's element (@Buffer[Seg.Start]); what the index
+                // leaves (S in Table[S[I]]) is not what the element is.
+                const int steerDepth = ctx.SteerStack().Count();
+                ctx.PushSteer(nullptr, puNil);
                 ParseExpression(2, nullptr, -1, nullptr, false);
-                // The operands of the index (L in A[L - 1], A in A[High(A)])
-                // steer nothing past its bracket: what follows is a member of
-                // the element.
-                if (steers > 0 && ctx.SteerStack().Count() >= steers &&
-                    ctx.SteerStack().Item(steers - 1).Purpose == puBeforeElement) {
-                    while (ctx.SteerStack().Count() > steers) ctx.PopSteer();
-                    TPascalType* indexed = ctx.CurrSteerType();
-                    if (indexed != nullptr && indexed->IsArray() && indexed->BaseType() != nullptr)
-                        ctx.ChangeCurrSteerType(indexed->BaseType());
-                }
+                while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
+                ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())
@@ -213,7 +215,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
             // After generic arguments the result is the generic type or its
             // instance; its bare name names nothing (TBase<Integer>, ISink).
-            if (!st.AfterGenericArgs) resolve();
+            if (!st.AfterGenericArgs && !keepBareCall()) resolve();
             ctx.SetReadNextToken(false);
             done = true;
             break;
@@ -347,7 +349,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 break;
             }
             if (st.Resolving) {
-                resolve();
+                if (!keepBareCall()) resolve();
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
                 if (next == toInteger) {

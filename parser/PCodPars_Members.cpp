@@ -39,6 +39,16 @@ bool IsMemberDirective(TCodeKind Kind) {
 // The name of a type without its generic part: IList<T> and IList<1> are IList.
 std::string_view PlainTypeName(std::string_view Name) { return Name.substr(0, Name.find('<')); }
 
+// Another method of Routine's name declared in Owner itself, or null.
+TAbsSubprog* OwnMethodOfName(const TPascalType& Owner, const TAbsSubprog* Routine) {
+    for (const TMembers* members : {&Owner.Members(), &Owner.ClassMembers()})
+        for (TAbsBaseElement* member : members->Items())
+            if (member != Routine && member != nullptr && member->NameKey() == Routine->NameKey() &&
+                member->IsSubprog() && member->Owner() == &Owner)
+                return static_cast<TAbsSubprog*>(member);
+    return nullptr;
+}
+
 }  // namespace
 
 bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName) {
@@ -279,20 +289,25 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             if (!FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
             AddDirective(Routine, pdOverload);
             break;
-        case sOverride:
+        case sOverride: {
             require(structured, syntax_error::OverrideOutsideStructure);
             AddDirective(Routine, pdOverride);
-            // An override of an overloaded method is one of the overloads
-            // though it does not say so: its implementation is matched by
-            // its parameters too.
-            if (Routine->IsOverriddenOverloaded(FRun.AllIds())) {
-                if (!FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
-                AddDirective(Routine, pdOverload);
+            // Overrides need not repeat "overload": two of one name in a class
+            // (Seek(Longint; Word) and Seek(Int64; TSeekOrigin)) override
+            // overloads, whether the ancestor's unit is known or not.
+            TAbsSubprog* sibling = Owner != nullptr ? OwnMethodOfName(*Owner, Routine) : nullptr;
+            if (sibling != nullptr || Routine->IsOverriddenOverloaded(FRun.AllIds())) {
+                for (TAbsSubprog* overload : {sibling, Routine}) {
+                    if (overload == nullptr) continue;
+                    if (!FOverloadIndex.Contains(FOverloaded->L(), overload)) FOverloaded->Add(overload);
+                    if (!overload->IsOverloaded()) AddDirective(overload, pdOverload);
+                }
             }
             ExpectSemicolon();
             optionalFinal();
             expectSemicolon = false;
             break;
+        }
         case sPascal:
             require(owner != ktDispInterface, syntax_error::PascalInDispInterface);
             require(notCDA, syntax_error::PascalNotAllowedHere);

@@ -59,6 +59,12 @@ bool SameIntegerSize(const TAbsElement* A, const TAbsElement* B) {
 
 bool IsArrayOrSetKind(TPascalKindOfType Kind) { return Kind == ktArrayDyn || Kind == ktArrayStat || Kind == ktSet; }
 
+// An array (an open array parameter passed on) is no routine: a procedural
+// parameter, pointer-like as it is, does not take it.
+bool ArrayToRoutine(TPascalKindOfType ArgKind, TPascalKindOfType ParamKind) {
+    return (ArgKind == ktArrayDyn || ArgKind == ktArrayStat) && ParamKind == ktProceduralType;
+}
+
 // A set constructor [A, B] goes to an open array or a set, a single value
 // never: either one drops the other's parameters.
 bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param) {
@@ -248,9 +254,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     const TPascalKindOfType paramKind = KindOf(param);
                     sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
                                                                           KindSizeInBytes(paramKind, Target())));
-                    if (!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind) && !param->IsUntyped() &&
-                        kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(param) &&
-                        !ObjectToInterface(Unaliased(arg.ResultingType()), param) &&
+                    if (((!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind)) ||
+                         ArrayToRoutine(kind, paramKind)) &&
+                        !param->IsUntyped() && kind != ktUnknown && paramKind != ktUnknown &&
+                        !ConvertsImplicitly(param) && !ObjectToInterface(Unaliased(arg.ResultingType()), param) &&
                         Drop(candidates, left, c)) {
                         dropped = true;
                         break;

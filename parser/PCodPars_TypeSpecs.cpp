@@ -378,6 +378,9 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
             auto* typ = static_cast<TPascalType*>(found);
             resultVar->SetPasType(typ);
             resultVar->SetPasTypeKind(typ->PasTypeKind());
+            // As for a variable of the type: Result[0].Id selects from the element.
+            resultVar->SetBaseType(typ->BaseType());
+            resultVar->SetBaseTypeKind(typ->BaseTypeKind());
         }
     }
     if (ctx.ReadNextToken()) GetNextToken();

@@ -255,6 +255,8 @@ public:
 
     // --- Steer types ---
     void PushSteer(TPascalType* P, TPurpose Purpose);
+    // After an index: an array type steering there gives way to its element type.
+    void ElementSelected();
     void PopSteer();
     void PopSteerToWith();
     void ClearSteerStack(bool KeepWithBlock) { FSteerStack.Clear(KeepWithBlock); }

@@ -112,9 +112,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
             PushSteer(nullptr, puNil);
         break;
     case toRightBrack:
-        if (FSteerStack.AnyItems() && FSteerStack.PeekPurpose() == puBeforeElement &&
-            FSteerStack.PeekType() != nullptr && FSteerStack.PeekType()->IsArray())
-            FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
+        ElementSelected();
         if (InMinorCodeType(mtAs) && Obj != nullptr) {
             PushSteer(Obj->SteeringType(), puAfterElement);
             PopMinorCodeType(mtAs);
@@ -161,6 +159,12 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     if (InMinorCodeType(mtInInherited)) PopAllMinorCodeType(mtInInherited);
 }
 
+void TParserContext::ElementSelected() {
+    if (FSteerStack.AnyItems() && FSteerStack.PeekPurpose() == puBeforeElement && FSteerStack.PeekType() != nullptr &&
+        FSteerStack.PeekType()->IsArray())
+        FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
+}
+
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
     // In a with header (with F.Editor do) the member replaces its qualifier
     // too: only the last part is the with's object, and the statement's end
@@ -184,6 +188,11 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
                 if (reader != nullptr) steering = reader->SteeringType();
             } else {
                 steering = Obj->SteeringType();
+                // A name after a dot (List.Add) is the generic instance's own
+                // member, not one of the element type it steers an index by
+                // (List[0].Name).
+                if (FCurrToken == toDot && Obj->PasType() != nullptr && Obj->PasType()->NumGenericArgs() > 0)
+                    steering = Obj->PasType();
             }
             if (steering != nullptr) {
                 TPascalType* pushed = steering->IsClassRef() && steering->Owner() != nullptr &&

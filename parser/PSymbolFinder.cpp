@@ -322,6 +322,12 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
 
 namespace {
 
+// A type of a unit that was not parsed, or an instance of a generic of one
+// (TList<TItem> without the unit of TList): nothing is known of its members.
+bool MembersUnknown(const TPascalType& Type) {
+    return !Type.HasSource() || (Type.NumGenericArgs() > 0 && Type.BaseGenericType() == nullptr);
+}
+
 bool HasUnknownAncestor(const TPascalType* Type) {
     int depth = 0;
     for (const TAbsTypedElement* t = Type->Owner(); t != nullptr && depth < 64; t = t->Owner(), ++depth)
@@ -382,16 +388,19 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();
+    // A property's names are its owner's members, save the arguments of a
+    // generic type it names (TList<TObject>), which are the scope's types.
     const bool dotted = FContext.CurrToken() == toDot || FContext.PrevToken() == toDot ||
-                        FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration();
+                        FContext.Prev2Token() == toDot ||
+                        (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
-        // Unknown as a member of a type without source, unless the name
+        // Unknown as a member of a type nothing is known of, unless the name
         // only stands before a dot and the type is one an operand before it
         // left (Other in (Layout = Other.Layout) and (Text = Other.Text)).
-        if (R == nullptr && steer != nullptr && !steer->HasSource() &&
+        if (R == nullptr && steer != nullptr && MembersUnknown(*steer) &&
             (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration() ||
              FContext.CurrSteerTypePurpose() == puWithBlock))
             return FinalSteps(nullptr, NameKey, WithStack);

@@ -179,6 +179,17 @@ TEST_F(ListingBinding, ANameAfterADotIsNoLocalOfTheLine) {
     }
 }
 
+// A name after a dot is a member, never a local of the same name
+// (utf8 := TEncoding.UTF8.GetBytes(S)), though the local has a reference on
+// the line and the type before the dot is unknown.
+TEST_F(ListingBinding, ANameAfterADotIsNoLocal) {
+    const std::string line = Line(130);
+    std::smatch local, member;
+    ASSERT_TRUE(std::regex_search(line, local, std::regex("ID=\"I([0-9]+)\">utf8<"))) << line;
+    EXPECT_FALSE(std::regex_search(line, member, std::regex("ID=\"I" + local[1].str() + "\">UTF8<"))) << line;
+    EXPECT_EQ(Identifiers(130), (std::vector<std::string>{"-utf8", "-TEncoding", "-UTF8", "-GetBytes", "-S"})) << line;
+}
+
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {

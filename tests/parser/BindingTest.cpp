@@ -1205,5 +1205,331 @@ end.
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// What one name leaves behind (the type it steers by, a stand-in for an
+// unknown type) does not bind the names after it.
+const TBindCase kLeftovers[] = {
+    {"ArgumentsOfAGenericTypeOfAProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class {d3}
+  end;
+  TReq = class
+    FBody: TObject;
+    FItems: TObject;
+    function Body: string; overload;
+    function Body(const ABody: TObject; AOwns: Boolean = True): TReq; overload; {d1}
+    property Items: TList<TItem> read FItems; {u3}
+    property State: TObjectDictionary<string, TObject> read FItems;
+  end;
+implementation
+function TReq.Body: string;
+begin
+  Result := '';
+end;
+function TReq.Body(const ABody: TObject; AOwns: Boolean = True): TReq;
+begin
+  Result := Self;
+  FBody := ABody; {u1}
+end;
+end.
+)",
+     {{"ABody", "d1", "u1"}, {"TItem", "d3", "u3"}}},
+    {"ElementOfAnArrayResult",
+     {},
+     R"(unit Main;
+interface
+type
+  TSetting = record
+    Id: Word; {d1}
+    Value: Cardinal; {d2}
+  end;
+  TSettings = array of TSetting;
+function Defaults: TSettings;
+implementation
+function Defaults: TSettings;
+begin
+  SetLength(Result, 2);
+  Result[0].Id := 1;      Result[0].Value := 4096; {u1}
+end;
+end.
+)",
+     {{"Id", "d1", "u1"}, {"Value", "d2", "u1"}}},
+    {"ArgumentAfterOneOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+type
+  TConn = class
+    Buffer: TBytes;
+    Count: Integer; {d2}
+  end;
+  TParser = class
+    class function Decode(const ABuffer: TBytes; var ALength: Integer): Boolean;
+  end;
+implementation
+class function TParser.Decode(const ABuffer: TBytes; var ALength: Integer): Boolean;
+begin
+  Result := True;
+end;
+procedure Run(AConn: TConn); {d1}
+begin
+  if not TParser.Decode(AConn.Buffer,
+    AConn.Count) then {u1}
+    Exit;
+  TParser.Decode(AConn.Buffer, AConn.Count); {u2}
+end;
+end.
+)",
+     {{"AConn", "d1", "u1"}, {"Count", "d2", "u1"}, {"Count", "d2", "u2"}}},
+    {"FirstArgumentOfAConstructorCall",
+     {},
+     R"(unit Main;
+interface
+type
+  TSlice = record
+  private
+    FBuffer: TBytes; {d2}
+    FStart: Integer;
+  public
+    class function Create(const ABuffer: TBytes; const AStart: Integer): TSlice; static;
+  end;
+  TArena = class
+  private
+    FBuffer: TBytes; {d1}
+    FStart: Integer; {d3}
+  public
+    function Allocate: TSlice;
+  end;
+implementation
+class function TSlice.Create(const ABuffer: TBytes; const AStart: Integer): TSlice;
+begin
+  Result.FBuffer := ABuffer;
+end;
+function TArena.Allocate: TSlice;
+begin
+  Result := TSlice.Create(FBuffer, FStart); {u1}
+end;
+end.
+)",
+     {{"FBuffer", "d1", "u1"}, {"!FBuffer", "d2", "u1"}, {"FStart", "d3", "u1"}}},
+    // TList is of a unit that was not parsed.
+    {"MemberOfAnInstanceOfAnUnknownGeneric",
+     {},
+     R"(unit Main;
+interface
+type
+  TCtx = class
+    Name: string; {d2}
+  end;
+  TRegistry = class
+    procedure Add(AContext: TCtx); {d1}
+    procedure CloseAll;
+  end;
+implementation
+procedure TRegistry.Add(AContext: TCtx); begin end;
+procedure TRegistry.CloseAll;
+var
+  LContexts: TList<TCtx>;
+begin
+  LContexts := TList<TCtx>.Create;
+  LContexts.Add(nil); {u1}
+  LContexts[0].Name := ''; {u2}
+end;
+end.
+)",
+     {{"!Add", "d1", "u1"}, {"Name", "d2", "u2"}}},
+    {"ElementAfterAnIndexThatIsItselfIndexed",
+     {},
+     R"(unit Main;
+interface
+implementation
+type
+  THuff = record
+    Code: Cardinal;
+    Bits: Byte; {d1}
+  end;
+const
+  TABLE: array[0..1] of THuff = ((Code: 1; Bits: 2), (Code: 3; Bits: 4));
+function Len(const S: TBytes): Integer;
+var i: Integer;
+begin
+  Result := 0;
+  for i := 0 to High(S) do
+    Inc(Result, TABLE[S[i]].Bits); {u1}
+end;
+end.
+)",
+     {{"Bits", "d1", "u1"}}},
+    {"NamesOfAnIndex",
+     {},
+     R"(unit Main;
+interface
+type
+  TSeg = record
+    KeyStart: Integer; {d1}
+    KeyLen: Integer;
+  end;
+  TReq = class
+    FBuffer: TBytes;
+    FHeaders: array of TSeg;
+    procedure Run;
+  end;
+implementation
+procedure TReq.Run;
+var Seg: TSeg; K: AnsiString;
+begin
+  Seg := FHeaders[0];
+  SetString(K, PAnsiChar(@FBuffer[Seg.KeyStart]), Seg.KeyLen); {u1}
+end;
+end.
+)",
+     {{"KeyStart", "d1", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Leftovers, Binding, ::testing::ValuesIn(kLeftovers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Overrides of overloaded methods need not repeat "overload": each
+// implementation is its own declaration's, and calls choose among them.
+const TBindCase kOverridesOfOverloads[] = {
+    {"OfAnAncestorOfAnotherUnit",
+     {{"Base.pas", R"(unit Base;
+interface
+type
+  TProcA = reference to procedure(A: Integer);
+  TProcB = reference to procedure(A, B: Integer);
+  TBase = class
+    function Add(const APath: string; const ACallback: TProcA): TBase; overload; virtual; abstract;
+    function Add(const APath: string; const ACallback: TProcB): TBase; overload; virtual; abstract;
+  end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Base;
+type
+  TInst = class(TBase)
+    function Add(const APath: string; const ACallback: TProcA): TBase; override; {d1}
+    function Add(const APath: string; const ACallback: TProcB): TBase; override; {d2}
+    function Post(const APath: string; const ACallback: TProcA): TInst; overload; {d3}
+    function Post(const APath: string; const ACallback: TProcB): TInst; overload; {d4}
+  end;
+implementation
+function TInst.Add(const APath: string; const ACallback: TProcA): TBase;
+begin
+  Post(APath, ACallback); {u1}
+  Result := Self;
+end;
+function TInst.Add(const APath: string; const ACallback: TProcB): TBase;
+begin
+  Post(APath, ACallback); {u2}
+  Result := Self;
+end;
+function TInst.Post(const APath: string; const ACallback: TProcA): TInst; begin Result := Self; end;
+function TInst.Post(const APath: string; const ACallback: TProcB): TInst; begin Result := Self; end;
+end.
+)",
+     {{"APath", "d1", "u1"}, {"!APath", "d2", "u1"}, {"APath", "d2", "u2"}, {"!APath", "d1", "u2"},
+      {"ACallback", "d2", "u2"}, {"Post", "d3", "u1"}, {"!Post", "d4", "u1"}, {"Post", "d4", "u2"},
+      {"!Post", "d3", "u2"}}},
+    // The ancestor's unit is not among the sources.
+    {"OfAnUnknownAncestor",
+     {},
+     R"(unit Main;
+interface
+type
+  TMyStream = class(TStream)
+    function Seek(Offset: Longint; Origin: Word): Longint; override; {d1}
+    function Seek(const Offset: Int64; Origin: TSeekOrigin): Int64; override; {d2}
+  end;
+implementation
+function TMyStream.Seek(Offset: Longint; Origin: Word): Longint;
+begin
+  Result := Offset; {u1}
+end;
+function TMyStream.Seek(const Offset: Int64; Origin: TSeekOrigin): Int64;
+begin
+  Result := Offset; {u2}
+end;
+end.
+)",
+     {{"Offset", "d1", "u1"}, {"!Offset", "d2", "u1"}, {"Offset", "d2", "u2"}, {"!Offset", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverridesOfOverloads, Binding, ::testing::ValuesIn(kOverridesOfOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// An overloaded function called without arguments before an operator or
+// a comma: the overload without parameters.
+const TBindCase kBareOverloadedCalls[] = {
+    {"InComparisonsSumsAndArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TRes = class
+    function Status(const AStatus: Integer): TRes; overload;
+    function Status: Integer; overload; {d1}
+  end;
+implementation
+function TRes.Status(const AStatus: Integer): TRes; begin Result := Self; end;
+function TRes.Status: Integer; begin Result := 0; end;
+procedure Put(A: Integer; B: Integer); overload; begin end; {d2}
+procedure Put(const A: string; B: Integer); overload; begin end; {d3}
+procedure Run(R: TRes);
+var I: Integer;
+begin
+  if R.Status < Integer(400) then Exit; {u1}
+  if R.Status < 400 then Exit; {u2}
+  if R.Status = 400 then Exit; {u3}
+  I := R.Status; {u4}
+  I := R.Status + 1; {u5}
+  if 400 > R.Status then Exit; {u6}
+  Put(R.Status, 1); {u7}
+  Put(R.Status + 1, 1); {u8}
+end;
+end.
+)",
+     {{"Status", "d1", "u1"}, {"Status", "d1", "u2"}, {"Status", "d1", "u3"}, {"Status", "d1", "u4"},
+      {"Status", "d1", "u5"}, {"Status", "d1", "u6"}, {"Status", "d1", "u7"}, {"Put", "d2", "u7"},
+      {"!Put", "d3", "u7"}, {"Status", "d1", "u8"}, {"Put", "d2", "u8"}, {"!Put", "d3", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(BareOverloadedCalls, Binding, ::testing::ValuesIn(kBareOverloadedCalls),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// An open array parameter passed on goes to an open array parameter, never
+// to one of the element's procedural type.
+const TBindCase kArraysToOverloads[] = {
+    {"OpenArrayParameterPassedOn",
+     {},
+     R"(unit Main;
+interface
+type
+  TCallback = reference to procedure(A: Integer);
+  TInst = class
+    function Use(const APath: string; const ACallback: TCallback): TInst; overload; {d1}
+    function Use(const ACallback: TCallback): TInst; overload; {d2}
+    function Use(const APath: string; const ACallbacks: array of TCallback): TInst; overload; {d3}
+    function Use(const ACallbacks: array of TCallback): TInst; overload; {d4}
+    procedure Run(const APath: string; const ACallbacks: array of TCallback);
+  end;
+implementation
+function TInst.Use(const APath: string; const ACallback: TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const ACallback: TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const APath: string; const ACallbacks: array of TCallback): TInst; begin Result := Self; end;
+function TInst.Use(const ACallbacks: array of TCallback): TInst; begin Result := Self; end;
+procedure TInst.Run(const APath: string; const ACallbacks: array of TCallback);
+begin
+  Use(APath, ACallbacks); {u1}
+  Use(ACallbacks); {u2}
+end;
+end.
+)",
+     {{"Use", "d3", "u1"}, {"!Use", "d1", "u1"}, {"Use", "d4", "u2"}, {"!Use", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ArraysToOverloads, Binding, ::testing::ValuesIn(kArraysToOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
