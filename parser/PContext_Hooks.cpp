@@ -284,8 +284,10 @@ int TParserContext::ExpectedNumCallParams() const {
     }
     if (FParsingDfm || InAssignmentRight() || InMinorDeclType(dtConstDeclaration) || proceduralArgument) return -1;
     const bool arrayProperty = FCurrProperty != nullptr && FCurrProperty->IsArray();
-    if (InPropertyRead()) return arrayProperty ? 1 : 0;
-    if (InPropertyWrite()) return arrayProperty ? 2 : 1;
+    // An index specifier is passed to the accessors as one more parameter.
+    const int indexed = FCurrProperty != nullptr && FCurrProperty->HasDirective(pdIndex) ? 1 : 0;
+    if (InPropertyRead()) return (arrayProperty ? 1 : 0) + indexed;
+    if (InPropertyWrite()) return (arrayProperty ? 2 : 1) + indexed;
     return FStatBuf->GetNumCallParams();
 }
 

@@ -127,6 +127,14 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {21, {"TB.Write@21:Write", "-S"}, "a method named Write declared in its class"},
         {60, {"TB.Write@21:Write", "-A", "TA.Host@11:Host"}, "a method named Write called"},
         {64, {"-TB", "TB.Write@21:Write", "-S"}, "a method named Write implemented"},
+        // Directive words named as parameters and locals, and used as directives.
+        {119, {"TFinder.Find@119:Find", "-S", "-index", "-Integer", "-Integer"}, "a parameter named index"},
+        {122, {"-TFinder", "TFinder.Find@119:Find", "-S", "-index", "-Integer", "-Integer"},
+         "the same in a class method's heading in code"},
+        {124, {"-read", "-Integer"}, "a class method's local named read"},
+        {126, {"-read", "-index"}, "both used"},
+        {133, {"TIndexed.Item@133:Item", "-Integer", "TIndexed.Get@132:Get"}, "index and read directives after it"},
+        {144, {"IShape.Side@144:Side", "-Integer", "IShape.GetSide@143:GetSide"}, "read in an interface"},
     };
     for (const TCase& c : cases) EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
 }

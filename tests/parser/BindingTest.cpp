@@ -808,5 +808,31 @@ end.
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// The accessors of a property: an index specifier is one more parameter.
+const TBindCase kPropertyAccessors[] = {
+    {"AccessorsOfAnIndexedProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  TBox = class
+    function GetSide(Index: Integer): Integer; {d1}
+    procedure SetSide(Index: Integer; Value: Integer); {d2}
+    function GetCell(Row, Index: Integer): Integer; {d3}
+    property Top: Integer index 0 read GetSide write SetSide; {u1}
+    property Cells[Row: Integer]: Integer index 1 read GetCell; {u2}
+  end;
+implementation
+function TBox.GetSide(Index: Integer): Integer; begin Result := Index; end;
+procedure TBox.SetSide(Index: Integer; Value: Integer); begin end;
+function TBox.GetCell(Row, Index: Integer): Integer; begin Result := Row + Index; end;
+end.
+)",
+     {{"GetSide", "d1", "u1"}, {"SetSide", "d2", "u1"}, {"GetCell", "d3", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(PropertyAccessors, Binding, ::testing::ValuesIn(kPropertyAccessors),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+
 }  // namespace
 }  // namespace orl::testing_parser
