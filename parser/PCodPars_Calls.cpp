@@ -139,8 +139,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         // wrong count: the call stays with the routine the name found.
         const TOverloadCall* pending = FOverloadCalls.Peek();
         // The pending call may be an enclosing one when this routine's own
-        // call was never recorded; it is not ours to resolve.
-        if (pending->CalledSub() != Routine) {
+        // call was never recorded; it is not ours to resolve. A generic
+        // method called with type arguments is recorded as its declaration.
+        if (pending->CalledSub() != Routine && pending->CalledSub() != Routine->BaseGenericType()) {
             if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
                 caller->AddCall(Routine);
         } else if (static_cast<int>(pending->Params().size()) == numArgs) {

@@ -410,7 +410,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
             if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
                 TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller);
+                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller, loc);
                 AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
                 // A property passes through its accessor: the reading one,
                 // or the writing one when it has none. Its reference takes
@@ -424,7 +424,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (element->IsSubprog() && element->HasDirective(pdOverload)) {
                 auto* sub = static_cast<TAbsSubprog*>(element);
                 TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(sub, caller)) FOverloadCalls.PushCall(sub, caller);
+                if (!FOverloadCalls.ExistsCall(sub, caller)) FOverloadCalls.PushCall(sub, caller, loc);
             }
             TPascalParameter* param = nullptr;
             if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&

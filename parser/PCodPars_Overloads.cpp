@@ -295,14 +295,15 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     TParserContext& ctx = *FContext;
     ctx.OverloadCallResolved(Call.CalledSub(), Result);
     if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
-    Result->AddRef(Location(), TKindSet{kfRead}, &ctx);
+    const TLoc named = Call.Location().IsUndefined() ? Location() : Call.Location();
+    Result->AddRef(named, TKindSet{kfRead}, &ctx);
     FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
     if (Result->IsAnyFunction() &&
         ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))
         static_cast<TPascalFunction*>(Result)->SetCalledAsFunc(true);
     if (FReported && FSrcMod != nullptr && Result->NameKey() == Call.CalledSub()->NameKey() &&
         Result->Name() != Call.CalledSub()->Name())
-        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), Location(), Result);
+        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), named, Result);
     const auto& params = Call.Params();
     for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];

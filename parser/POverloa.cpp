@@ -89,8 +89,8 @@ bool TOverloadCallsStack::ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* 
     return false;
 }
 
-void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) {
-    Push(std::make_unique<TOverloadCall>(Sub, Caller));
+void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) {
+    Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc));
 }
 
 }  // namespace orl

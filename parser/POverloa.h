@@ -55,11 +55,13 @@ private:
 
 class TOverloadCall {
 public:
-    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub)
-        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub) {}
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub, const TLoc& ALocation = UndefinedLoc)
+        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub), FLocation(ALocation) {}
 
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TAbsSubprog* CalledSub() const { return FCalledSub; }
+    // Where the routine is named: a call spread over lines ends elsewhere.
+    const TLoc& Location() const { return FLocation; }
     std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
     const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
     TOverloadCallParam* AddParam(const TLoc& Location);
@@ -67,6 +69,7 @@ public:
 private:
     TAbsSubprog* FCalledBySub;
     TAbsSubprog* FCalledSub;
+    TLoc FLocation;
     std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
 };
 
@@ -81,7 +84,7 @@ public:
 
     // IOverloadCalls (the reference registrator opens the calls).
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
-    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) override;
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) override;
 
 private:
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;

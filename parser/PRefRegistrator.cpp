@@ -114,7 +114,7 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
     if (Element->HasDirective(pdOverload) && Element->IsSubprog()) {
         auto* sub = static_cast<TAbsSubprog*>(Element);
         TAbsSubprog* caller = FContext.CurrSubProg();
-        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->PushCall(sub, caller);
+        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->PushCall(sub, caller, Loc);
         return;
     }
     TKindSet kinds = ParamKind;

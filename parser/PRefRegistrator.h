@@ -39,7 +39,7 @@ class IOverloadCalls {
 public:
     virtual ~IOverloadCalls() = default;
     virtual bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const = 0;
-    virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) = 0;
+    virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) = 0;
 };
 
 // What the intrinsic tables know of routine arguments; installed by them.

@@ -833,6 +833,82 @@ end.
 INSTANTIATE_TEST_SUITE_P(PropertyAccessors, Binding, ::testing::ValuesIn(kPropertyAccessors),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Generic methods called with their type arguments written out.
+const TBindCase kGenericMethodCalls[] = {
+    {"ThroughTheClassAnInstanceAndInside",
+     {},
+     R"(unit Main;
+interface
+type
+  TProc<T> = reference to procedure(Arg: T);
+  TReg = class
+  public
+    class function One<T>(const A: string): Integer; {d1}
+    class function Add<T>(const A: string; const Action: TProc<T>): Integer; overload; {d2}
+    class function Add<T>(const A, B: string; const Action: TProc<T>): Integer; overload; {d3}
+    function Make<I, T>: I; {d4}
+    procedure Run;
+  end;
+implementation
+class function TReg.One<T>(const A: string): Integer; begin Result := 1; end;
+class function TReg.Add<T>(const A: string; const Action: TProc<T>): Integer; begin Result := 2; end;
+class function TReg.Add<T>(const A, B: string; const Action: TProc<T>): Integer; begin Result := 3; end;
+function TReg.Make<I, T>: I; begin Result := Default(I); end;
+procedure TReg.Run;
+begin
+  One<string>('a'); {u1}
+  Make<Integer, string>; {u2}
+end;
+procedure Use(R: TReg);
+var
+  N: Integer;
+begin
+  N := TReg.One<string>('a'); {u3}
+  TReg.Add<string>('a', 'b', nil); {u4}
+  TReg.Add<Boolean>('a', {u5}
+    procedure(Value: Boolean)
+    begin
+    end);
+  N := R.Make<Integer, string>(); {u6}
+  N := R.One<Integer>('c') + 1; {u7}
+  TReg.One<string>('a'); {u8}
+  R.One<Integer>('a'); {u9}
+  TReg.One<Integer>('a'); {u10}
+  R.One<string>('a'); {u11}
+end;
+end.
+)",
+     {{"One<1>", "d1", "u1"}, {"Make<2>", "d4", "u2"}, {"One<1>", "d1", "u3"}, {"Add<1>", "d3", "u4"},
+      {"!Add<1>", "d2", "u4"}, {"Add<1>", "d2", "u5"}, {"!Add<1>", "d3", "u5"}, {"Make<2>", "d4", "u6"},
+      {"One<1>", "d1", "u7"}, {"One<1>", "d1", "u8"}, {"One<1>", "d1", "u9"},
+      {"One<1>", "d1", "u10"}, {"One<1>", "d1", "u11"}}},
+    {"AnOverloadCalledOverSeveralLines",
+     {},
+     R"(unit Main;
+interface
+type
+  TNotify = reference to procedure(Sender: TObject);
+procedure Listen(const Name: string; const Action: TNotify); overload; {d1}
+procedure Listen(Code: Integer; const Action: TNotify); overload; {d2}
+implementation
+procedure Listen(const Name: string; const Action: TNotify); begin end;
+procedure Listen(Code: Integer; const Action: TNotify); begin end;
+procedure Use;
+begin
+  Listen('a', {u1}
+    procedure(Sender: TObject)
+    begin
+    end); {u2}
+  Listen(1, {u3}
+    nil); {u4}
+end;
+end.
+)",
+     {{"Listen", "d1", "u1"}, {"!Listen", "d2", "u1"}, {"!Listen", "d1", "u2"}, {"Listen", "d2", "u3"},
+      {"!Listen", "d2", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericMethodCalls, Binding, ::testing::ValuesIn(kGenericMethodCalls),
+                         [](const auto& info) { return std::string(info.param.Title); });
 
 }  // namespace
 }  // namespace orl::testing_parser

@@ -26,7 +26,7 @@ public:
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override {
         return Calls.count({Sub, Caller}) != 0;
     }
-    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) override {
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc&) override {
         Calls.insert({Sub, Caller});
         ++Pushed;
     }

@@ -126,6 +126,10 @@ TEST_F(StatementBufTest, NumberOfCallArguments) {
         {"f.g(a, b);", 0},
         {"f + g(a);", 0},
         {"f(TList<A, B>.Create, c);", 2},
+        {"f<string>(a);", 1},
+        {"f<A, string>(a, b);", 2},
+        {"f<A, B.C>;", 0},
+        {"if f < b then g(a, c);", 0},
     };
     for (const auto& [text, expected] : cases) {
         Load(text);
