@@ -368,8 +368,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();
+    // A type argument of a property's type (TFunc<Pointer, T>) is a type of
+    // the scope, not a member of the class or of the generic type.
     const bool dotted = FContext.CurrToken() == toDot || FContext.PrevToken() == toDot ||
-                        FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration();
+                        FContext.Prev2Token() == toDot ||
+                        (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);

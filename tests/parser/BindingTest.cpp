@@ -910,5 +910,39 @@ end.
 INSTANTIATE_TEST_SUITE_P(GenericMethodCalls, Binding, ::testing::ValuesIn(kGenericMethodCalls),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// The type arguments of a property's type are types of the scope.
+const TBindCase kPropertyTypeArguments[] = {
+    {"PropertiesOfAGenericTypeOfAMissingUnitLeaveSystemTypesAlone",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils;
+type
+  THelper = class helper for TObject
+  public
+    function Find(ACodeAddress: Pointer): Integer; overload; {d1}
+    function Find(const AName: string): Integer; overload;
+  end;
+  TExt = class
+  private
+    FGetter: TFunc<Pointer, Integer>;
+    FSetter: TProc<Pointer, Integer>;
+  public
+    property Getter: TFunc<Pointer, Integer> read FGetter write FGetter;
+    property Setter: TProc<Pointer, Integer> read FSetter write FSetter;
+  end;
+implementation
+function THelper.Find(const AName: string): Integer; begin Result := 0; end;
+function THelper.Find(ACodeAddress: Pointer): Integer;
+begin
+  Result := Integer(ACodeAddress); {u1}
+end;
+end.
+)",
+     {{"ACodeAddress", "d1", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(PropertyTypeArguments, Binding, ::testing::ValuesIn(kPropertyTypeArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
