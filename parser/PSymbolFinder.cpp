@@ -380,9 +380,10 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
-        // namesake of the scope around.
+        // namesake of the scope around. So is a member of a type of unknown
+        // kind (an instance of a generic of such a unit: TList<string>).
         if (R == nullptr && steer != nullptr && (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) &&
-            HasUnknownAncestor(steer))
+            (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
             return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);

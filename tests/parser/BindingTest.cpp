@@ -940,6 +940,34 @@ end;
 end.
 )",
      {{"ACodeAddress", "d1", "u1"}}},
+    {"AMemberOfAFieldOfAGenericTypeOfAMissingUnit",
+     {},
+     R"(unit Main;
+interface
+uses System.Generics.Collections;
+type
+  TNameFilter = class
+  private
+    FNames: TList<string>;
+  public
+    procedure Add(const Name: string); overload; {d1}
+    procedure Add(const Names: TArray<string>); overload; {d2}
+  end;
+implementation
+procedure TNameFilter.Add(const Names: TArray<string>);
+var
+  Name: string;
+begin
+  for Name in Names do
+    FNames.Add(Name); {u1}
+end;
+procedure TNameFilter.Add(const Name: string);
+begin
+  FNames.Add(Name); {u2}
+end;
+end.
+)",
+     {{"!Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"!Add", "d1", "u2"}, {"!Add", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(PropertyTypeArguments, Binding, ::testing::ValuesIn(kPropertyTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
