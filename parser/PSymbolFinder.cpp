@@ -386,7 +386,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
             return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
-        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+        // A local is never the member after a dot (GetTypeData(T).Guid
+        // beside a local guid, the type's unit not read).
+        if (R != nullptr && R->IsLocal())
+            return FinalSteps(FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot ? nullptr : R, NameKey,
+                              WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);

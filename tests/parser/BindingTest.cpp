@@ -968,8 +968,64 @@ end;
 end.
 )",
      {{"!Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"!Add", "d1", "u2"}, {"!Add", "d2", "u2"}}},
+    {"AMemberOfAValueOfATypeOfAMissingUnitIsNoLocal",
+     {},
+     R"(unit Main;
+interface
+uses System.TypInfo;
+function Key(const typeInfo: PTypeInfo; const name: string): string; {d1}
+implementation
+function Key(const typeInfo: PTypeInfo; const name: string): string;
+var
+  guid: TGUID; {d2}
+begin
+  guid := Default(TGUID);
+  Result := GetTypeData(typeInfo).Guid; {u1}
+  Result := typeInfo.Name; {u2}
+end;
+end.
+)",
+     {{"!guid", "d2", "u1"}, {"!name", "d1", "u2"}, {"typeInfo", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(PropertyTypeArguments, Binding, ::testing::ValuesIn(kPropertyTypeArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// The statement of an exception handler: the type it handles steers
+// nothing there, also when that type's unit was not read.
+const TBindCase kExceptionHandlers[] = {
+    {"NamesAfterDoOfAHandler",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils;
+type
+  ECommandLineError = class(Exception); {d1}
+procedure Run;
+implementation
+procedure Run;
+begin
+  try
+  except
+    on e: Exception do {d2}
+      raise ECommandLineError.Create(e.Message); {u1}
+  end;
+  try
+  except
+    on Exception do
+      raise ECommandLineError.Create('y'); {u2}
+  end;
+  try
+  except
+    on e: ECommandLineError do {u3}
+      raise ECommandLineError.Create('z'); {u4}
+  end;
+end;
+end.
+)",
+     {{"ECommandLineError", "d1", "u1"}, {"e", "d2", "u1"}, {"ECommandLineError", "d1", "u2"},
+      {"ECommandLineError", "d1", "u3"}, {"ECommandLineError", "d1", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExceptionHandlers, Binding, ::testing::ValuesIn(kExceptionHandlers),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 }  // namespace
