@@ -625,7 +625,15 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
-    for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    for (const int place : FHits) {
+        const TCandidate& c = K.List[static_cast<std::size_t>(place)];
+        // After a dot no local or parameter is meant, only a member (of a
+        // type perhaps unknown) that shares a local's name on the line.
+        if (Site.AfterDot && c.List < kFieldInstancesPlace && !c.Elem->IsMember() &&
+            (c.Elem->IsLocal() || c.Elem->ElemClass() == TElementClass::PascalParameter))
+            continue;
+        FChosen.push_back(c);
+    }
     // One element that is not a method: nothing to choose (most names).
     if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();

@@ -159,6 +159,23 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     }
 }
 
+// A member after a dot is never a local or parameter of the routine, also
+// where what it is a member of is unknown and a local shares its name.
+TEST_F(ListingBinding, AMemberAfterADotIsNoLocalOfItsName) {
+    auto ids = [](int N, const std::string& Name) {
+        const std::string line = Line(N);
+        const std::regex id("<span class=\"Id\"( ID=\"I[0-9]+\")?>" + Name + "<");
+        std::string found;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), id); it != std::sregex_iterator(); ++it)
+            found += (*it)[1].matched ? "I" : "-";
+        return found;
+    };
+    EXPECT_EQ(ids(151, "guid"), "I") << Line(151);
+    EXPECT_EQ(ids(151, "Guid"), "-") << Line(151);
+    EXPECT_EQ(ids(152, "Name"), "-") << Line(152);
+    EXPECT_EQ(ids(152, "name"), "II") << Line(152);
+}
+
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {
