@@ -175,11 +175,8 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         }
         instance->ClearGenericParams();
         instance->SetNumGenericParams(0);
-        // Of a generic whose kind is unknown (its unit was not read) the
-        // argument is no element type: its members are not the argument's.
         if (auto* typed = ElemCast<TAbsTypedElement>(instance);
-            typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass &&
-            typed->PasTypeKind() != ktUnknown && argTypes[0] != nullptr) {
+            typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass && argTypes[0] != nullptr) {
             typed->SetBaseType(argTypes[0]);
             typed->SetBaseTypeKind(argTypes[0]->PasTypeKind());
         }

@@ -179,6 +179,10 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
                 if (reader != nullptr) steering = reader->SteeringType();
             } else {
                 steering = Obj->SteeringType();
+                // A value of a type of unknown kind (a generic of a unit not
+                // read) selects its own members: the element type its argument
+                // gives is for its indexes only (List[I].X, not List.Add).
+                if (pasType != nullptr && pasType->PasTypeKind() == ktUnknown) steering = pasType;
             }
             if (steering != nullptr) {
                 TPascalType* pushed = steering->IsClassRef() && steering->Owner() != nullptr &&

@@ -946,9 +946,13 @@ end.
 interface
 uses System.Generics.Collections;
 type
+  TWorker = class
+    procedure Release; {d3}
+  end;
   TNameFilter = class
   private
     FNames: TList<string>;
+    FWorkers: TList<TWorker>;
   public
     procedure Add(const Name: string); overload; {d1}
     procedure Add(const Names: TArray<string>); overload; {d2}
@@ -961,13 +965,16 @@ begin
   for Name in Names do
     FNames.Add(Name); {u1}
 end;
+procedure TWorker.Release; begin end;
 procedure TNameFilter.Add(const Name: string);
 begin
   FNames.Add(Name); {u2}
+  FWorkers[0].Release; {u3}
 end;
 end.
 )",
-     {{"!Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"!Add", "d1", "u2"}, {"!Add", "d2", "u2"}}},
+     {{"!Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"!Add", "d1", "u2"}, {"!Add", "d2", "u2"},
+      {"Release", "d3", "u3"}}},
     {"AMemberOfAValueOfATypeOfAMissingUnitIsNoLocal",
      {},
      R"(unit Main;
