@@ -98,6 +98,7 @@ struct TTrail {
     bool QualifiedByName = false;    // ... with an identifier right before it
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
+    bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
 };
 
 bool IsHeadingWord(std::string_view Word) {
@@ -121,6 +122,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     std::string s;
     unsigned tokens = 0;
     TTrail trail;
+    int nesting = 0;  // open parentheses and brackets
     for (;;) {
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
@@ -136,9 +138,20 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 break;
             case toSymbol: {
                 if (keyword != sNone) {
+                    const std::string_view word = Trimmed(s);
                     Stream.WriteKeyword(s);
-                    UpdateListingContext(Trimmed(s), Context);
-                    next.AfterHeadingWord = IsHeadingWord(Trimmed(s));
+                    // Outside a class type, "class" that starts no type heads a class
+                    // method in code: its parameters and locals are no class members.
+                    if (Is(word, "class") && Context != lcClass && !trail.AfterTypeStart)
+                        Context = lcRoutine;
+                    else if (trail.AfterTypeStart && (Is(word, "interface") || Is(word, "dispinterface")))
+                        Context = lcClass;  // its properties' specifiers are as a class's
+                    else
+                        UpdateListingContext(word, Context);
+                    next.AfterHeadingWord = IsHeadingWord(word);
+                    next.AfterTypeStart = Is(word, "packed");
+                    // Parentheses left open by conditional code end with the block.
+                    if (Is(word, "begin") || Is(word, "end")) nesting = 0;
                     break;
                 }
                 if (s.empty()) {
@@ -149,7 +162,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 // A directive word that names what a heading declares, or a
                 // member after a dot, is a name (a method Write).
                 if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
-                    !trail.AfterDot && !trail.AfterHeadingWord) {
+                    !trail.AfterDot && !trail.AfterHeadingWord && nesting == 0) {
                     Stream.WriteKeyword(s);
                     break;
                 }
@@ -182,6 +195,11 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     next.AfterDot = true;
                     next.QualifiedByName = trail.AfterIdentifier;
                 }
+                if (token == toEquals) next.AfterTypeStart = true;
+                // Within parentheses and brackets (parameters, array indexes)
+                // directive words are names.
+                if (token == toLeftPar || token == toLeftBrack) ++nesting;
+                if ((token == toRightPar || token == toRightBrack) && nesting > 0) --nesting;
                 break;
         }
         trail = next;

@@ -117,7 +117,10 @@ void TCodeParser::ParseOnClause() {
         GetNextToken();
         typeName = ctx.CurrTokenString();
     }
+    // The type named steers nothing after "do" (unlike a with statement's).
+    const int steers = ctx.SteerStack().Count();
     auto* handled = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType, ikVar}, nullptr, nullptr, -1, nullptr, false));
+    while (ctx.SteerStack().Count() > steers) ctx.PopSteer();
     if (handled != nullptr && !handled->IsExactlyType()) handled = nullptr;
     if (exceptVar != nullptr && handled != nullptr) {
         exceptVar->SetPasType(handled);

@@ -141,8 +141,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         // wrong count: the call stays with the routine the name found.
         const TOverloadCall* pending = FOverloadCalls.Peek();
         // The pending call may be an enclosing one when this routine's own
-        // call was never recorded; it is not ours to resolve.
-        if (pending->CalledSub() != Routine) {
+        // call was never recorded; it is not ours to resolve. A generic
+        // method called with type arguments is recorded as its declaration.
+        if (pending->CalledSub() != Routine && pending->CalledSub() != Routine->BaseGenericType()) {
             if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
                 caller->AddCall(Routine);
         } else if (static_cast<int>(pending->Params().size()) == numArgs) {
@@ -176,7 +177,11 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     if (call == nullptr) return;
     // A literal of a call of another routine inside the argument
     // (Create(GetErrorStr(7, 3))) is none of this call's arguments.
-    if (TAbsSubprog* inner = FContext->PeekCallStack(); inner != nullptr && inner != call->CalledSub()) return;
+    // (A generic method called with type arguments is recorded as its
+    // declaration.)
+    if (TAbsSubprog* inner = FContext->PeekCallStack();
+        inner != nullptr && inner != call->CalledSub() && inner->BaseGenericType() != call->CalledSub())
+        return;
     if (static_cast<int>(call->Params().size()) == ParamIndex + 1 && ParamIndex >= 0)
         call->Params().back()->SetSingleChar(false);  // 'a' + 'b': more than the one literal
     if (static_cast<int>(call->Params().size()) != ParamIndex) return;

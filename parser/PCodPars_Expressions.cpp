@@ -194,6 +194,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 if (BeforeTarget(FRun, TCompilerVersion::D2009Win))
                     SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
+                // An argument of an overloaded call, noted before the calls inside the method note theirs.
+                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:

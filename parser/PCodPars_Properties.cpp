@@ -95,6 +95,9 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             }
             if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "index")) {
                 if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::IndexOnDispInterfaceProperty);
+                // The accessors take the index as one more parameter.
+                AddDirective(prop, pdIndex);
+                ctx.SetReadNextToken(true);
                 ParseConstExpression(nullptr, nullptr, false, false, true);
             }
             decided = true;

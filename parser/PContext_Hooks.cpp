@@ -190,8 +190,11 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
                 steering = Obj->SteeringType();
                 // A name after a dot (List.Add) is the generic instance's own
                 // member, not one of the element type it steers an index by
-                // (List[0].Name).
-                if (FCurrToken == toDot && Obj->PasType() != nullptr && Obj->PasType()->NumGenericArgs() > 0)
+                // (List[0].Name); so is any member of a value of a type of
+                // unknown kind (a generic of a unit not read), whose element
+                // type is for its indexes only.
+                if ((FCurrToken == toDot && Obj->PasType() != nullptr && Obj->PasType()->NumGenericArgs() > 0) ||
+                    (pasType != nullptr && pasType->PasTypeKind() == ktUnknown))
                     steering = Obj->PasType();
             }
             if (steering != nullptr) {
@@ -298,8 +301,10 @@ int TParserContext::ExpectedNumCallParams() const {
     }
     if (FParsingDfm || InAssignmentRight() || InMinorDeclType(dtConstDeclaration) || proceduralArgument) return -1;
     const bool arrayProperty = FCurrProperty != nullptr && FCurrProperty->IsArray();
-    if (InPropertyRead()) return arrayProperty ? 1 : 0;
-    if (InPropertyWrite()) return arrayProperty ? 2 : 1;
+    // An index specifier is passed to the accessors as one more parameter.
+    const int indexed = FCurrProperty != nullptr && FCurrProperty->HasDirective(pdIndex) ? 1 : 0;
+    if (InPropertyRead()) return (arrayProperty ? 1 : 0) + indexed;
+    if (InPropertyWrite()) return (arrayProperty ? 2 : 1) + indexed;
     return FStatBuf->GetNumCallParams();
 }
 

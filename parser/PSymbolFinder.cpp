@@ -406,12 +406,17 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
-        // namesake of the scope around.
+        // namesake of the scope around. So is a member of a type of unknown
+        // kind (an instance of a generic of such a unit: TList<string>).
         if (R == nullptr && steer != nullptr && (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) &&
-            HasUnknownAncestor(steer))
+            (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
             return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
-        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+        // A local is never the member after a dot (GetTypeData(T).Guid
+        // beside a local guid, the type's unit not read).
+        if (R != nullptr && R->IsLocal())
+            return FinalSteps(FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot ? nullptr : R, NameKey,
+                              WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);

@@ -307,10 +307,35 @@ int TStatementBuf::GetNumCallParams() {
         Next(t, k, line);
     }
     const int start = FCurrIndex;
+    // The closing ">" of type arguments opening at I (names, dots, commas,
+    // nested arguments; string the only reserved word), or -1.
+    auto typeArgsEnd = [&](int I) {
+        int depth = 0;
+        for (int j = I; j < FNumLoaded; ++j) {
+            switch (FTokens[j]) {
+                case toSymbol:
+                    if (FKeywords[j] != sNone && FKeywords[j] != sString) return -1;
+                    break;
+                case toDot: case toComma: break;
+                case toLeftChevron: ++depth; break;
+                case toRightChevron:
+                    if (--depth == 0) return j > I + 1 ? j : -1;
+                    break;
+                default: return -1;
+            }
+        }
+        return -1;
+    };
     int parens = 0, brackets = 0, chevrons = 0, count = 0;
     for (int i = start; i < FNumLoaded; ++i) {
         const TToken t = FTokens[i];
         const int step = i - start;  // 0 = the first token of the walk
+        // Type arguments before the call's own (Make<string, Integer>(1)).
+        if (t == toLeftChevron && parens == 0 && brackets == 0 && count == 0)
+            if (const int close = typeArgsEnd(i); close > 0) {
+                i = close;
+                continue;
+            }
         switch (t) {
             case toSymbol:
                 if (FKeywords[i] != sNone && count == 0) return 0;

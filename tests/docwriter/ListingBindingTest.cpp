@@ -127,6 +127,14 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {21, {"TB.Write@21:Write", "-S"}, "a method named Write declared in its class"},
         {60, {"TB.Write@21:Write", "-A", "TA.Host@11:Host"}, "a method named Write called"},
         {64, {"-TB", "TB.Write@21:Write", "-S"}, "a method named Write implemented"},
+        // Directive words named as parameters and locals, and used as directives.
+        {119, {"TFinder.Find@119:Find", "-S", "-index", "-Integer", "-Integer"}, "a parameter named index"},
+        {122, {"-TFinder", "TFinder.Find@119:Find", "-S", "-index", "-Integer", "-Integer"},
+         "the same in a class method's heading in code"},
+        {124, {"-read", "-Integer"}, "a class method's local named read"},
+        {126, {"-read", "-index"}, "both used"},
+        {133, {"TIndexed.Item@133:Item", "-Integer", "TIndexed.Get@132:Get"}, "index and read directives after it"},
+        {144, {"IShape.Side@144:Side", "-Integer", "IShape.GetSide@143:GetSide"}, "read in an interface"},
     };
     for (const TCase& c : cases) EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
 }
@@ -169,9 +177,9 @@ TEST_F(ListingBinding, ANameAfterADotIsNoLocalOfTheLine) {
         std::vector<std::string> AfterDot, Others;
     };
     const TCase cases[] = {
-        {121, {"X", "Y"}, {"Abs", "X#", "Pos#", "Pos#"}},
-        {122, {"X", "Y"}, {"X#", "Pos#", "Pos#", "Y#"}},
-        {123, {"X"}, {"Y#", "Target#"}},
+        {159, {"X", "Y"}, {"Abs", "X#", "Pos#", "Pos#"}},
+        {160, {"X", "Y"}, {"X#", "Pos#", "Pos#", "Y#"}},
+        {161, {"X"}, {"Y#", "Target#"}},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(names(Line(c.Line), true), c.AfterDot) << Line(c.Line);
@@ -183,11 +191,28 @@ TEST_F(ListingBinding, ANameAfterADotIsNoLocalOfTheLine) {
 // (utf8 := TEncoding.UTF8.GetBytes(S)), though the local has a reference on
 // the line and the type before the dot is unknown.
 TEST_F(ListingBinding, ANameAfterADotIsNoLocal) {
-    const std::string line = Line(130);
+    const std::string line = Line(168);
     std::smatch local, member;
     ASSERT_TRUE(std::regex_search(line, local, std::regex("ID=\"I([0-9]+)\">utf8<"))) << line;
     EXPECT_FALSE(std::regex_search(line, member, std::regex("ID=\"I" + local[1].str() + "\">UTF8<"))) << line;
-    EXPECT_EQ(Identifiers(130), (std::vector<std::string>{"-utf8", "-TEncoding", "-UTF8", "-GetBytes", "-S"})) << line;
+    EXPECT_EQ(Identifiers(168), (std::vector<std::string>{"-utf8", "-TEncoding", "-UTF8", "-GetBytes", "-S"})) << line;
+}
+
+// A member after a dot is never a local or parameter of the routine, also
+// where what it is a member of is unknown and a local shares its name.
+TEST_F(ListingBinding, AMemberAfterADotIsNoLocalOfItsName) {
+    auto ids = [](int N, const std::string& Name) {
+        const std::string line = Line(N);
+        const std::regex id("<span class=\"Id\"( ID=\"I[0-9]+\")?>" + Name + "<");
+        std::string found;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), id); it != std::sregex_iterator(); ++it)
+            found += (*it)[1].matched ? "I" : "-";
+        return found;
+    };
+    EXPECT_EQ(ids(151, "guid"), "I") << Line(151);
+    EXPECT_EQ(ids(151, "Guid"), "-") << Line(151);
+    EXPECT_EQ(ids(152, "Name"), "-") << Line(152);
+    EXPECT_EQ(ids(152, "name"), "II") << Line(152);
 }
 
 // A line read for a document (the given values of an enumeration) is read

@@ -1531,5 +1531,232 @@ end.
 INSTANTIATE_TEST_SUITE_P(ArraysToOverloads, Binding, ::testing::ValuesIn(kArraysToOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// The accessors of a property: an index specifier is one more parameter.
+const TBindCase kPropertyAccessors[] = {
+    {"AccessorsOfAnIndexedProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  TBox = class
+    function GetSide(Index: Integer): Integer; {d1}
+    procedure SetSide(Index: Integer; Value: Integer); {d2}
+    function GetCell(Row, Index: Integer): Integer; {d3}
+    property Top: Integer index 0 read GetSide write SetSide; {u1}
+    property Cells[Row: Integer]: Integer index 1 read GetCell; {u2}
+  end;
+implementation
+function TBox.GetSide(Index: Integer): Integer; begin Result := Index; end;
+procedure TBox.SetSide(Index: Integer; Value: Integer); begin end;
+function TBox.GetCell(Row, Index: Integer): Integer; begin Result := Row + Index; end;
+end.
+)",
+     {{"GetSide", "d1", "u1"}, {"SetSide", "d2", "u1"}, {"GetCell", "d3", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(PropertyAccessors, Binding, ::testing::ValuesIn(kPropertyAccessors),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Generic methods called with their type arguments written out.
+const TBindCase kGenericMethodCalls[] = {
+    {"ThroughTheClassAnInstanceAndInside",
+     {},
+     R"(unit Main;
+interface
+type
+  TProc<T> = reference to procedure(Arg: T);
+  TReg = class
+  public
+    class function One<T>(const A: string): Integer; {d1}
+    class function Add<T>(const A: string; const Action: TProc<T>): Integer; overload; {d2}
+    class function Add<T>(const A, B: string; const Action: TProc<T>): Integer; overload; {d3}
+    function Make<I, T>: I; {d4}
+    procedure Run;
+  end;
+implementation
+class function TReg.One<T>(const A: string): Integer; begin Result := 1; end;
+class function TReg.Add<T>(const A: string; const Action: TProc<T>): Integer; begin Result := 2; end;
+class function TReg.Add<T>(const A, B: string; const Action: TProc<T>): Integer; begin Result := 3; end;
+function TReg.Make<I, T>: I; begin Result := Default(I); end;
+procedure TReg.Run;
+begin
+  One<string>('a'); {u1}
+  Make<Integer, string>; {u2}
+end;
+procedure Use(R: TReg);
+var
+  N: Integer;
+begin
+  N := TReg.One<string>('a'); {u3}
+  TReg.Add<string>('a', 'b', nil); {u4}
+  TReg.Add<Boolean>('a', {u5}
+    procedure(Value: Boolean)
+    begin
+    end);
+  N := R.Make<Integer, string>(); {u6}
+  N := R.One<Integer>('c') + 1; {u7}
+  TReg.One<string>('a'); {u8}
+  R.One<Integer>('a'); {u9}
+  TReg.One<Integer>('a'); {u10}
+  R.One<string>('a'); {u11}
+end;
+end.
+)",
+     {{"One<1>", "d1", "u1"}, {"Make<2>", "d4", "u2"}, {"One<1>", "d1", "u3"}, {"Add<1>", "d3", "u4"},
+      {"!Add<1>", "d2", "u4"}, {"Add<1>", "d2", "u5"}, {"!Add<1>", "d3", "u5"}, {"Make<2>", "d4", "u6"},
+      {"One<1>", "d1", "u7"}, {"One<1>", "d1", "u8"}, {"One<1>", "d1", "u9"},
+      {"One<1>", "d1", "u10"}, {"One<1>", "d1", "u11"}}},
+    {"AnOverloadCalledOverSeveralLines",
+     {},
+     R"(unit Main;
+interface
+type
+  TNotify = reference to procedure(Sender: TObject);
+procedure Listen(const Name: string; const Action: TNotify); overload; {d1}
+procedure Listen(Code: Integer; const Action: TNotify); overload; {d2}
+implementation
+procedure Listen(const Name: string; const Action: TNotify); begin end;
+procedure Listen(Code: Integer; const Action: TNotify); begin end;
+procedure Use;
+begin
+  Listen('a', {u1}
+    procedure(Sender: TObject)
+    begin
+    end); {u2}
+  Listen(1, {u3}
+    nil); {u4}
+end;
+end.
+)",
+     {{"Listen", "d1", "u1"}, {"!Listen", "d2", "u1"}, {"!Listen", "d1", "u2"}, {"Listen", "d2", "u3"},
+      {"!Listen", "d2", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericMethodCalls, Binding, ::testing::ValuesIn(kGenericMethodCalls),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// The type arguments of a property's type are types of the scope.
+const TBindCase kPropertyTypeArguments[] = {
+    {"PropertiesOfAGenericTypeOfAMissingUnitLeaveSystemTypesAlone",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils;
+type
+  THelper = class helper for TObject
+  public
+    function Find(ACodeAddress: Pointer): Integer; overload; {d1}
+    function Find(const AName: string): Integer; overload;
+  end;
+  TExt = class
+  private
+    FGetter: TFunc<Pointer, Integer>;
+    FSetter: TProc<Pointer, Integer>;
+  public
+    property Getter: TFunc<Pointer, Integer> read FGetter write FGetter;
+    property Setter: TProc<Pointer, Integer> read FSetter write FSetter;
+  end;
+implementation
+function THelper.Find(const AName: string): Integer; begin Result := 0; end;
+function THelper.Find(ACodeAddress: Pointer): Integer;
+begin
+  Result := Integer(ACodeAddress); {u1}
+end;
+end.
+)",
+     {{"ACodeAddress", "d1", "u1"}}},
+    {"AMemberOfAFieldOfAGenericTypeOfAMissingUnit",
+     {},
+     R"(unit Main;
+interface
+uses System.Generics.Collections;
+type
+  TWorker = class
+    procedure Release; {d3}
+  end;
+  TNameFilter = class
+  private
+    FNames: TList<string>;
+    FWorkers: TList<TWorker>;
+  public
+    procedure Add(const Name: string); overload; {d1}
+    procedure Add(const Names: TArray<string>); overload; {d2}
+  end;
+implementation
+procedure TNameFilter.Add(const Names: TArray<string>);
+var
+  Name: string;
+begin
+  for Name in Names do
+    FNames.Add(Name); {u1}
+end;
+procedure TWorker.Release; begin end;
+procedure TNameFilter.Add(const Name: string);
+begin
+  FNames.Add(Name); {u2}
+  FWorkers[0].Release; {u3}
+end;
+end.
+)",
+     {{"!Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"!Add", "d1", "u2"}, {"!Add", "d2", "u2"},
+      {"Release", "d3", "u3"}}},
+    {"AMemberOfAValueOfATypeOfAMissingUnitIsNoLocal",
+     {},
+     R"(unit Main;
+interface
+uses System.TypInfo;
+function Key(const typeInfo: PTypeInfo; const name: string): string; {d1}
+implementation
+function Key(const typeInfo: PTypeInfo; const name: string): string;
+var
+  guid: TGUID; {d2}
+begin
+  guid := Default(TGUID);
+  Result := GetTypeData(typeInfo).Guid; {u1}
+  Result := typeInfo.Name; {u2}
+end;
+end.
+)",
+     {{"!guid", "d2", "u1"}, {"!name", "d1", "u2"}, {"typeInfo", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(PropertyTypeArguments, Binding, ::testing::ValuesIn(kPropertyTypeArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// The statement of an exception handler: the type it handles steers
+// nothing there, also when that type's unit was not read.
+const TBindCase kExceptionHandlers[] = {
+    {"NamesAfterDoOfAHandler",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils;
+type
+  ECommandLineError = class(Exception); {d1}
+procedure Run;
+implementation
+procedure Run;
+begin
+  try
+  except
+    on e: Exception do {d2}
+      raise ECommandLineError.Create(e.Message); {u1}
+  end;
+  try
+  except
+    on Exception do
+      raise ECommandLineError.Create('y'); {u2}
+  end;
+  try
+  except
+    on e: ECommandLineError do {u3}
+      raise ECommandLineError.Create('z'); {u4}
+  end;
+end;
+end.
+)",
+     {{"ECommandLineError", "d1", "u1"}, {"e", "d2", "u1"}, {"ECommandLineError", "d1", "u2"},
+      {"ECommandLineError", "d1", "u3"}, {"ECommandLineError", "d1", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExceptionHandlers, Binding, ::testing::ValuesIn(kExceptionHandlers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser

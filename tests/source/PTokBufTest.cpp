@@ -131,6 +131,10 @@ TEST_F(StatementBufTest, NumberOfCallArguments) {
         {"f(N < 1, 'a');", 2},
         {"f(N <= 1, 'a');", 2},
         {"f(A <> B, 'a');", 2},
+        {"f<string>(a);", 1},
+        {"f<A, string>(a, b);", 2},
+        {"f<A, B.C>;", 0},
+        {"if f < b then g(a, c);", 0},
     };
     for (const auto& [text, expected] : cases) {
         Load(text);
