@@ -160,7 +160,11 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                // The operands of an index (Items[I - 1]) leave their types
+                // behind; a selector after "]" belongs to the element's type.
+                const int steerDepth = ctx.SteerStack().Count();
                 ParseExpression(2, nullptr, -1, nullptr, false);
+                while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())

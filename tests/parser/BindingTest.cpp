@@ -633,6 +633,44 @@ end;
 end.
 )",
      {{"GetSQL", "d1", "u1"}, {"!GetSQL", "d2", "u1"}}},
+    {"SelectorAfterAnIndexExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TSpan = class
+    FirstPos: Int64; {d1}
+    function Size: Int64; {d3}
+  end;
+  TSpans = class
+    function GetSpan(I: Integer): TSpan;
+    property Span[I: Integer]: TSpan read GetSpan;
+    property Items[I: Integer]: TSpan read GetSpan; default;
+    function Size: Int64; {d4}
+    procedure Add(FirstPos: Int64); {d2}
+  end;
+procedure Show(const Args: array of const);
+implementation
+procedure Show(const Args: array of const); begin end;
+function TSpan.Size: Int64; begin Result := 0; end;
+function TSpans.GetSpan(I: Integer): TSpan; begin Result := nil; end;
+function TSpans.Size: Int64; begin Result := 0; end;
+procedure TSpans.Add(FirstPos: Int64);
+var
+  I: Integer;
+  A: array of TSpan;
+begin
+  I := 1;
+  FirstPos := Span[I - 1].FirstPos; {u1}
+  FirstPos := Span[I].Size + Span[I * 2].Size; {u2}
+  Show([FirstPos, Span[I + 1].FirstPos]); {u3}
+  FirstPos := A[I - 1].Size + Self[I - 1].Size; {u4}
+  FirstPos := Span[I].FirstPos + Span[0 + I].FirstPos; {u5}
+end;
+end.
+)",
+     {{"FirstPos", "d1", "u1"}, {"Size", "d3", "u2"}, {"!Size", "d4", "u2"}, {"FirstPos", "d1", "u3"},
+      {"FirstPos", "d2", "u3"}, {"Size", "d3", "u4"}, {"!Size", "d4", "u4"}, {"FirstPos", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
