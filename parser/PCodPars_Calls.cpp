@@ -155,10 +155,13 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     entries.PopIndex();
     // A call that is itself an argument of an enclosing overloaded call.
     if (!FOverloadCalls.Empty() && ctx.NumPendingCalls() > 1 && ctx.PeekCallParamIndexStack() != -1 &&
-        Routine != nullptr && Routine->IsOverloaded()) {
+        Routine != nullptr && Routine->IsOverloaded() && ctx.EnclosingCall() == FOverloadCalls.Peek()->CalledSub()) {
         TPascalType* resultType = nullptr;
         if (result != nullptr && result->IsAnyFunction()) resultType = static_cast<TPascalFunction*>(result)->ResultType();
-        AddIdentifierOverloadParam(ctx.LastFound(), ctx.PeekCallParamIndexStack(), resultType);
+        // The argument is the call's value, not the last name found among
+        // its own arguments (F(Copy(S, 1, N)) passes a string, not N).
+        TAbsBaseElement* argument = result != nullptr && numArgs > 0 ? result : ctx.LastFound();
+        AddIdentifierOverloadParam(argument, ctx.PeekCallParamIndexStack(), resultType);
     }
     entries.PopCall();
     if (kindA) {
@@ -169,9 +172,12 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     return result;
 }
 
-void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
+void TCodeParser::AddLiteralOverloadParam(TToken Token, const TAbsSubprog* CallTarget, int ParamIndex) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr || static_cast<int>(call->Params().size()) != ParamIndex) return;
+    // A literal argument of a routine called inside an argument (F(G(S, 1)))
+    // is that routine's, not one of the pending overloaded call.
+    if (CallTarget != nullptr && CallTarget != call->CalledSub()) return;
     TOverloadCallParam* param = call->AddParam(Location());
     switch (Token) {
     case toAnsiString: param->SetDataType(tpAnsiString); break;
@@ -187,9 +193,14 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
 namespace {
 // The type of the value an argument element gives: a function called there
 // gives its result, a constructor an instance of its class or record.
-TPascalType* ValueTypeOf(TAbsBaseElement* Element) {
-    if (Element->IsAnyFunction())
-        if (TPascalType* result = static_cast<TPascalFunction*>(Element)->ResultType()) return result;
+TPascalType* ValueTypeOf(TAnalysisGlobals& Run, TAbsBaseElement* Element) {
+    if (Element->IsAnyFunction()) {
+        auto* function = static_cast<TPascalFunction*>(Element);
+        if (TPascalType* result = function->ResultType()) return result;
+        // A string result has its kind without a type element of its own.
+        if (const TPascalVariable* var = function->ResultVar(); var != nullptr && var->PasTypeKind() != ktUnknown)
+            if (TPascalType* basic = GetBasicTypeOfKind(Run, var->PasTypeKind())) return basic;
+    }
     if (Element->IsExactlyConstructor() && Element->Owner() != nullptr && Element->Owner()->IsExactlyType())
         return static_cast<TPascalType*>(Element->Owner());
     return Element->PasType();
@@ -213,7 +224,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
         param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                     : ValueTypeOf(Element));
+                                                                     : ValueTypeOf(FRun, Element));
     }
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);

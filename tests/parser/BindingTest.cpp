@@ -842,6 +842,28 @@ end.
       {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
       {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"},
       {"Start", "d7", "u8"}, {"!Start", "d6", "u8"}}},
+    {"CallResultsAsArguments",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Put(B: Boolean); overload; begin end; {d1}
+procedure Put(V: Integer); overload; begin end; {d2}
+procedure Put(const S: string); overload; begin end; {d3}
+procedure Put(I: Integer; const S: string); overload; begin end; {d4}
+procedure Put(I: Integer; V: Integer); overload; begin end; {d5}
+function Part(const S: string; From, Count: Integer): string; begin Result := S; end;
+procedure Run(const S: string; N: Integer);
+begin
+  Put(Copy(S, N + 1, N)); {u1}
+  Put(Part(S, 1, N)); {u2}
+  Put(N, Copy(S, 2, N)); {u3}
+  Put(Length(Copy(S, 1, N))); {u4}
+end;
+end.
+)",
+     {{"Put", "d3", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d3", "u2"}, {"!Put", "d2", "u2"},
+      {"Put", "d4", "u3"}, {"!Put", "d5", "u3"}, {"Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
