@@ -415,7 +415,11 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
                 TAbsSubprog* caller = ctx.CurrSubProg();
                 if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller);
-                AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
+                // Self, passed as it is, is an instance of its class (in a
+                // class method it is the class itself).
+                const bool self = isSelf && element->IsExactlyType() && ctx.CurrToken() != toDot &&
+                                  caller != nullptr && !caller->IsClassMethod();
+                AddIdentifierOverloadParam(element, St.ParamIndex, self ? static_cast<TPascalType*>(element) : nullptr);
                 // A property passes through its accessor: the reading one,
                 // or the writing one when it has none. Its reference takes
                 // the parameter mode of the chosen overload as well; the

@@ -864,6 +864,48 @@ end.
 )",
      {{"Put", "d3", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d3", "u2"}, {"!Put", "d2", "u2"},
       {"Put", "d4", "u3"}, {"!Put", "d5", "u3"}, {"Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
+    {"SelfPassedToOverloads",
+     {},
+     R"(unit Main;
+interface
+type
+  ITask = interface
+  end;
+  IPool = interface
+  end;
+  IMonitor = interface
+    function Monitor(const P: IPool): IPool;
+    function Detach(const P: IPool): IPool;
+  end;
+  TMonitor = class(TInterfacedObject, IMonitor)
+    function Monitor(const T: ITask): ITask; overload; {d1}
+    function Monitor(const P: IPool): IPool; overload; {d2}
+    function Detach(const P: IPool): IPool; {d3}
+  end;
+implementation
+function TMonitor.Monitor(const T: ITask): ITask; begin Result := T; end;
+function TMonitor.Monitor(const P: IPool): IPool; begin Result := P; end;
+function TMonitor.Detach(const P: IPool): IPool; begin Result := P; end;
+type
+  TPool = class(TInterfacedObject, IPool)
+    procedure Watch(const M: IMonitor);
+  end;
+procedure Take(const T: ITask); overload; begin end; {d4}
+procedure Take(const P: IPool); overload; begin end; {d5}
+procedure TPool.Watch(const M: IMonitor);
+begin
+  M.Monitor(Self); {u3}
+  Take(Self); {u4}
+end;
+procedure Run(const M: IMonitor; const P: IPool);
+begin
+  M.Monitor(P); {u1}
+  M.Detach(P); {u2}
+end;
+end.
+)",
+     {{"Monitor", "d2", "u1"}, {"!Monitor", "d1", "u1"}, {"Detach", "d3", "u2"}, {"Monitor", "d2", "u3"},
+      {"!Monitor", "d1", "u3"}, {"Take", "d5", "u4"}, {"!Take", "d4", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
