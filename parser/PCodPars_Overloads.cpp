@@ -211,6 +211,29 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // A procedure passed by its name fits a procedural type of as many
+    // parameters that is no function (Stage(Worker) of three overloads).
+    if (candidates.size() > 1) {
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            TAbsSubprog* sub = candidates[c];
+            const int n = std::min(sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || arg.ResultingType() != nullptr) continue;
+                const TAbsBaseElement* routine = arg.Objs().back();
+                if (routine == nullptr || !routine->IsSubprog() || routine->IsAnyFunction()) continue;
+                const TPascalType* type = Unaliased(sub->GetParam(i)->PasType());
+                const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+                if (signature == nullptr) continue;
+                if ((signature->IsAnyFunction() ||
+                     signature->NumParameters() != static_cast<const TAbsSubprog*>(routine)->NumParameters()) &&
+                    Drop(candidates, left, c))
+                    break;
+            }
+        }
+        Pack(candidates, left);
+    }
+
     // Type kinds, sizes and exact matches.
     if (candidates.size() > 1) {
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {

@@ -906,6 +906,43 @@ end.
 )",
      {{"Monitor", "d2", "u1"}, {"!Monitor", "d1", "u1"}, {"Detach", "d3", "u2"}, {"Monitor", "d2", "u3"},
       {"!Monitor", "d1", "u3"}, {"Take", "d5", "u4"}, {"!Take", "d4", "u4"}}},
+    {"RoutinesPassedToProceduralParameters",
+     {},
+     R"(unit Main;
+interface
+type
+  TSimple = reference to procedure(const Input: Integer; var Output: Integer);
+  TStage = reference to procedure(const Input, Output: TObject);
+  TStageEx = reference to procedure(const Input, Output: TObject; const Task: IInterface);
+  TEvent = procedure(Sender: TObject) of object;
+  TPipe = class
+    function Stage(S: TSimple; Config: Integer = 0): TPipe; overload; {d1}
+    function Stage(S: TStage; Config: Integer = 0): TPipe; overload; {d2}
+    function Stage(S: TStageEx; Config: Integer = 0): TPipe; overload; {d3}
+    procedure Hook(E: TEvent); overload; {d4}
+    procedure Hook(const Name: string); overload; {d5}
+    procedure Worker(const Input, Output: TObject; const Task: IInterface);
+    procedure Click(Sender: TObject);
+    procedure Run;
+  end;
+implementation
+function TPipe.Stage(S: TSimple; Config: Integer): TPipe; begin Result := Self; end;
+function TPipe.Stage(S: TStage; Config: Integer): TPipe; begin Result := Self; end;
+function TPipe.Stage(S: TStageEx; Config: Integer): TPipe; begin Result := Self; end;
+procedure TPipe.Hook(E: TEvent); begin end;
+procedure TPipe.Hook(const Name: string); begin end;
+procedure TPipe.Worker(const Input, Output: TObject; const Task: IInterface); begin end;
+procedure TPipe.Click(Sender: TObject); begin end;
+procedure TPipe.Run;
+begin
+  Stage(Worker, 1); {u1}
+  Stage(Worker); {u2}
+  Hook(Click); {u3}
+end;
+end.
+)",
+     {{"Stage", "d3", "u1"}, {"!Stage", "d1", "u1"}, {"!Stage", "d2", "u1"}, {"Stage", "d3", "u2"},
+      {"!Stage", "d1", "u2"}, {"Hook", "d4", "u3"}, {"!Hook", "d5", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
