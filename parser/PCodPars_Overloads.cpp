@@ -234,6 +234,37 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // An array passed to open array parameters: the overloads whose element
+    // type is the array's own are the ones it fits.
+    if (candidates.size() > 1) {
+        auto elementOf = [](const TAbsTypedElement* Element) -> const TPascalType* {
+            if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;
+            return Unaliased(Element->BaseType());
+        };
+        auto fits = [&](const TAbsSubprog* Sub, bool& Any) {
+            const int n = std::min(Sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || !arg.Objs().back()->IsTyped()) continue;
+                const TPascalType* given = elementOf(static_cast<const TAbsTypedElement*>(arg.Objs().back()));
+                const TPascalType* taken = elementOf(Sub->GetParam(i));
+                if (given == nullptr || taken == nullptr) continue;
+                Any = true;
+                if (given != taken) return false;
+            }
+            return true;
+        };
+        bool any = false, someFit = false;
+        for (const TAbsSubprog* sub : candidates) someFit = fits(sub, any) || someFit;
+        if (any && someFit) {
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                bool ignored = false;
+                if (!fits(candidates[c], ignored)) Drop(candidates, left, c);
+            }
+            Pack(candidates, left);
+        }
+    }
+
     // Type kinds, sizes and exact matches.
     if (candidates.size() > 1) {
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {

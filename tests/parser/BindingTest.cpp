@@ -921,9 +921,11 @@ type
     function Stage(S: TStageEx; Config: Integer = 0): TPipe; overload; {d3}
     procedure Hook(E: TEvent); overload; {d4}
     procedure Hook(const Name: string); overload; {d5}
+    function Stages(const S: array of TSimple): TPipe; overload; {d6}
+    function Stages(const S: array of TStage): TPipe; overload; {d7}
     procedure Worker(const Input, Output: TObject; const Task: IInterface);
     procedure Click(Sender: TObject);
-    procedure Run;
+    procedure Run(const All: array of TStage);
   end;
 implementation
 function TPipe.Stage(S: TSimple; Config: Integer): TPipe; begin Result := Self; end;
@@ -933,8 +935,11 @@ procedure TPipe.Hook(E: TEvent); begin end;
 procedure TPipe.Hook(const Name: string); begin end;
 procedure TPipe.Worker(const Input, Output: TObject; const Task: IInterface); begin end;
 procedure TPipe.Click(Sender: TObject); begin end;
-procedure TPipe.Run;
+function TPipe.Stages(const S: array of TSimple): TPipe; begin Result := Self; end;
+function TPipe.Stages(const S: array of TStage): TPipe; begin Result := Self; end;
+procedure TPipe.Run(const All: array of TStage);
 begin
+  Stages(All); {u4}
   Stage(Worker, 1); {u1}
   Stage(Worker); {u2}
   Hook(Click); {u3}
@@ -942,7 +947,8 @@ end;
 end.
 )",
      {{"Stage", "d3", "u1"}, {"!Stage", "d1", "u1"}, {"!Stage", "d2", "u1"}, {"Stage", "d3", "u2"},
-      {"!Stage", "d1", "u2"}, {"Hook", "d4", "u3"}, {"!Hook", "d5", "u3"}}},
+      {"!Stage", "d1", "u2"}, {"Hook", "d4", "u3"}, {"!Hook", "d5", "u3"}, {"Stages", "d7", "u4"},
+      {"!Stages", "d6", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
