@@ -228,6 +228,9 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     }
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
+    else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))
+        // X as T: the argument is a T.
+        param->SetResultingType(static_cast<TPascalType*>(Element));
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&

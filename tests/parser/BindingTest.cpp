@@ -949,6 +949,27 @@ end.
      {{"Stage", "d3", "u1"}, {"!Stage", "d1", "u1"}, {"!Stage", "d2", "u1"}, {"Stage", "d3", "u2"},
       {"!Stage", "d1", "u2"}, {"Hook", "d4", "u3"}, {"!Hook", "d5", "u3"}, {"Stages", "d7", "u4"},
       {"!Stages", "d6", "u4"}}},
+    {"AsCastArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  IEnum = interface
+  end;
+  IColl = interface(IEnum)
+  end;
+function Each(const E: IEnum): Integer; overload; {d1}
+function Each(const C: IColl): Integer; overload; {d2}
+implementation
+function Each(const E: IEnum): Integer; begin Result := 0; end;
+function Each(const C: IColl): Integer;
+begin
+  Result := Each(C as IEnum); {u1}
+  Result := Each(C); {u2}
+end;
+end.
+)",
+     {{"Each", "d1", "u1"}, {"!Each", "d2", "u1"}, {"Each", "d2", "u2"}, {"!Each", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
