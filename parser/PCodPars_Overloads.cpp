@@ -265,6 +265,27 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         }
     }
 
+    // A name of unknown type, not in brackets, is no array of const: those
+    // overloads go when another one takes the argument.
+    if (candidates.size() > 1) {
+        auto arrayOfConst = [](const TPascalParameter* Param) {
+            return Param->PasTypeKind() == ktArrayDyn && Param->PasType() == nullptr && Param->BaseType() == nullptr;
+        };
+        for (int i = 0; i < numArgs; ++i) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (arg.DataType() != tpIdentifier || !arg.Objs().empty() || arg.ResultingType() != nullptr) continue;
+            bool other = false;
+            for (const TAbsSubprog* sub : candidates)
+                if (i < sub->NumParameters() && !arrayOfConst(sub->GetParam(i))) other = true;
+            if (!other) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (i < candidates[c]->NumParameters() && arrayOfConst(candidates[c]->GetParam(i)))
+                    Drop(candidates, left, c);
+            Pack(candidates, left);
+            if (candidates.size() <= 1) break;
+        }
+    }
+
     // Type kinds, sizes and exact matches.
     if (candidates.size() > 1) {
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {

@@ -970,6 +970,32 @@ end;
 end.
 )",
      {{"Each", "d1", "u1"}, {"!Each", "d2", "u1"}, {"Each", "d2", "u2"}, {"!Each", "d1", "u2"}}},
+    {"UnknownNameAgainstArrayOfConst",
+     {},
+     R"(unit Main;
+interface
+type
+  TValue = record
+    Data: Integer;
+  end;
+  TPort = class(TUnknownThread)
+    procedure Send(Id: Word); overload;
+    procedure Send(Id: Word; Data: array of const); overload; {d1}
+    procedure Send(Id: Word; Data: TValue); overload; {d2}
+    procedure Run;
+  end;
+implementation
+procedure TPort.Send(Id: Word); begin end;
+procedure TPort.Send(Id: Word; Data: array of const); begin end;
+procedure TPort.Send(Id: Word; Data: TValue); begin end;
+procedure TPort.Run;
+begin
+  Send(1, ThreadID); {u1}
+  Send(2, [ThreadID]); {u2}
+end;
+end.
+)",
+     {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d1", "u2"}, {"!Send", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
