@@ -996,6 +996,31 @@ end;
 end.
 )",
      {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d1", "u2"}, {"!Send", "d2", "u2"}}},
+    {"InheritedConstructorCallsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  IWorker = interface
+  end;
+  TWorker = class(TInterfacedObject, IWorker)
+  end;
+  TTimed = class(TWorker)
+  end;
+  TProc0 = procedure;
+function Start(P: TProc0; const Name: string = ''): Integer; overload; {d1}
+function Start(const W: IWorker; const Name: string = ''): Integer; overload; {d2}
+implementation
+function Start(P: TProc0; const Name: string): Integer; begin Result := 0; end;
+function Start(const W: IWorker; const Name: string): Integer; begin Result := 1; end;
+procedure Run;
+begin
+  Start(TTimed.Create(), 'x'); {u1}
+  Start(TWorker.Create); {u2}
+end;
+end.
+)",
+     {{"Start", "d2", "u1"}, {"!Start", "d1", "u1"}, {"Start", "d2", "u2"}, {"!Start", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
