@@ -158,10 +158,13 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     entries.PopIndex();
     // A call that is itself an argument of an enclosing overloaded call.
     if (!FOverloadCalls.Empty() && ctx.NumPendingCalls() > 1 && ctx.PeekCallParamIndexStack() != -1 &&
-        Routine != nullptr && Routine->IsOverloaded()) {
+        Routine != nullptr && Routine->IsOverloaded() && ctx.EnclosingCall() == FOverloadCalls.Peek()->CalledSub()) {
         TPascalType* resultType = nullptr;
         if (result != nullptr && result->IsAnyFunction()) resultType = static_cast<TPascalFunction*>(result)->ResultType();
-        AddIdentifierOverloadParam(ctx.LastFound(), ctx.PeekCallParamIndexStack(), resultType);
+        // The argument is the call's value, not the last name found among
+        // its own arguments (F(Copy(S, 1, N)) passes a string, not N).
+        TAbsBaseElement* argument = result != nullptr && numArgs > 0 ? result : ctx.LastFound();
+        AddIdentifierOverloadParam(argument, ctx.PeekCallParamIndexStack(), resultType);
     }
     entries.PopCall();
     if (kindA) {
@@ -172,16 +175,17 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     return result;
 }
 
-void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
+void TCodeParser::AddLiteralOverloadParam(TToken Token, const TAbsSubprog* CallTarget, int ParamIndex) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr) return;
-    // A literal of a call of another routine inside the argument
-    // (Create(GetErrorStr(7, 3))) is none of this call's arguments.
-    // (A generic method called with type arguments is recorded as its
-    // declaration.)
-    if (TAbsSubprog* inner = FContext->PeekCallStack();
-        inner != nullptr && inner != call->CalledSub() && inner->BaseGenericType() != call->CalledSub())
-        return;
+    // A literal of a routine called inside an argument (F(G(S, 1)),
+    // Create(GetErrorStr(7, 3))) is that routine's, none of the pending
+    // overloaded call's arguments. (A generic method called with type
+    // arguments is recorded as its declaration.)
+    const auto other = [call](const TAbsSubprog* Sub) {
+        return Sub != nullptr && Sub != call->CalledSub() && Sub->BaseGenericType() != call->CalledSub();
+    };
+    if (other(CallTarget) || other(FContext->PeekCallStack())) return;
     if (static_cast<int>(call->Params().size()) == ParamIndex + 1 && ParamIndex >= 0)
         call->Params().back()->SetSingleChar(false);  // 'a' + 'b': more than the one literal
     if (static_cast<int>(call->Params().size()) != ParamIndex) return;
@@ -242,6 +246,9 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     if (param->CastTo()) return;
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
+    else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))
+        // X as T: the argument is a T.
+        param->SetResultingType(static_cast<TPascalType*>(Element));
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&

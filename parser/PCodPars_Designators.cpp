@@ -9,6 +9,7 @@
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
+#include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
@@ -432,7 +433,18 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
                 TAbsSubprog* caller = ctx.CurrSubProg();
                 if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller, loc);
-                AddIdentifierOverloadParam(element, St.ParamIndex, nullptr);
+                // Self, passed as it is, is an instance of its class (in a
+                // class method it is the class itself).
+                const bool self = isSelf && element->IsExactlyType() && ctx.CurrToken() != toDot &&
+                                  caller != nullptr && !caller->IsClassMethod();
+                TPascalType* value = self ? static_cast<TPascalType*>(element) : nullptr;
+                // X.Create makes an X, also with a constructor X inherits.
+                if (element->IsExactlyConstructor() && ctx.PrevToken() == toDot && element->Owner() != nullptr &&
+                    element->Owner()->IsExactlyType())
+                    if (TPascalType* from = ctx.CurrSteerType();
+                        from != nullptr && IsAncestorOf(element->Owner(), from))
+                        value = from;
+                AddIdentifierOverloadParam(element, St.ParamIndex, value);
                 // A property passes through its accessor: the reading one,
                 // or the writing one when it has none. Its reference takes
                 // the parameter mode of the chosen overload as well; the

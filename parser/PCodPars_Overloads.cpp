@@ -229,6 +229,81 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         }
     }
 
+    // A procedure passed by its name fits a procedural type of as many
+    // parameters that is no function (Stage(Worker) of three overloads).
+    if (candidates.size() > 1) {
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            TAbsSubprog* sub = candidates[c];
+            const int n = std::min(sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || arg.ResultingType() != nullptr) continue;
+                const TAbsBaseElement* routine = arg.Objs().back();
+                if (routine == nullptr || !routine->IsSubprog() || routine->IsAnyFunction()) continue;
+                const TPascalType* type = Unaliased(sub->GetParam(i)->PasType());
+                const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+                if (signature == nullptr) continue;
+                if ((signature->IsAnyFunction() ||
+                     signature->NumParameters() != static_cast<const TAbsSubprog*>(routine)->NumParameters()) &&
+                    Drop(candidates, left, c))
+                    break;
+            }
+        }
+        Pack(candidates, left);
+    }
+
+    // An array passed to open array parameters: the overloads whose element
+    // type is the array's own are the ones it fits.
+    if (candidates.size() > 1) {
+        auto elementOf = [](const TAbsTypedElement* Element) -> const TPascalType* {
+            if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;
+            return Unaliased(Element->BaseType());
+        };
+        auto fits = [&](const TAbsSubprog* Sub, bool& Any) {
+            const int n = std::min(Sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || !arg.Objs().back()->IsTyped()) continue;
+                const TPascalType* given = elementOf(static_cast<const TAbsTypedElement*>(arg.Objs().back()));
+                const TPascalType* taken = elementOf(Sub->GetParam(i));
+                if (given == nullptr || taken == nullptr) continue;
+                Any = true;
+                if (given != taken) return false;
+            }
+            return true;
+        };
+        bool any = false, someFit = false;
+        for (const TAbsSubprog* sub : candidates) someFit = fits(sub, any) || someFit;
+        if (any && someFit) {
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                bool ignored = false;
+                if (!fits(candidates[c], ignored)) Drop(candidates, left, c);
+            }
+            Pack(candidates, left);
+        }
+    }
+
+    // A name of unknown type, not in brackets, is no array of const: those
+    // overloads go when another one takes the argument.
+    if (candidates.size() > 1) {
+        auto arrayOfConst = [](const TPascalParameter* Param) {
+            return Param->PasTypeKind() == ktArrayDyn && Param->PasType() == nullptr && Param->BaseType() == nullptr;
+        };
+        for (int i = 0; i < numArgs; ++i) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (arg.DataType() != tpIdentifier || !arg.Objs().empty() || arg.ResultingType() != nullptr) continue;
+            bool other = false;
+            for (const TAbsSubprog* sub : candidates)
+                if (i < sub->NumParameters() && !arrayOfConst(sub->GetParam(i))) other = true;
+            if (!other) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (i < candidates[c]->NumParameters() && arrayOfConst(candidates[c]->GetParam(i)))
+                    Drop(candidates, left, c);
+            Pack(candidates, left);
+            if (candidates.size() <= 1) break;
+        }
+    }
+
     // Type kinds, sizes and exact matches.
     if (candidates.size() > 1) {
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {

@@ -185,6 +185,8 @@ public:
     void PokeCallParamIndexStack(int Index);
     int PeekCallParamIndexStack() const;
     int NumPendingCalls() const override { return static_cast<int>(FCallStack.size()); }
+    // The call whose arguments hold the innermost pending call.
+    TAbsSubprog* EnclosingCall() const { return FCallStack.size() > 1 ? FCallStack[FCallStack.size() - 2] : nullptr; }
 
     // --- Decision points of the routine being parsed ---
     void IncDP();

@@ -888,6 +888,44 @@ end;
 end.
 )",
      {{"Delay", "d1", "u1"}, {"Delay", "d1", "u2"}}},
+    {"SelectorAfterAnIndexExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TSpan = class
+    FirstPos: Int64; {d1}
+    function Size: Int64; {d3}
+  end;
+  TSpans = class
+    function GetSpan(I: Integer): TSpan;
+    property Span[I: Integer]: TSpan read GetSpan;
+    property Items[I: Integer]: TSpan read GetSpan; default;
+    function Size: Int64; {d4}
+    procedure Add(FirstPos: Int64); {d2}
+  end;
+procedure Show(const Args: array of const);
+implementation
+procedure Show(const Args: array of const); begin end;
+function TSpan.Size: Int64; begin Result := 0; end;
+function TSpans.GetSpan(I: Integer): TSpan; begin Result := nil; end;
+function TSpans.Size: Int64; begin Result := 0; end;
+procedure TSpans.Add(FirstPos: Int64);
+var
+  I: Integer;
+  A: array of TSpan;
+begin
+  I := 1;
+  FirstPos := Span[I - 1].FirstPos; {u1}
+  FirstPos := Span[I].Size + Span[I * 2].Size; {u2}
+  Show([FirstPos, Span[I + 1].FirstPos]); {u3}
+  FirstPos := A[I - 1].Size + Self[I - 1].Size; {u4}
+  FirstPos := Span[I].FirstPos + Span[0 + I].FirstPos; {u5}
+end;
+end.
+)",
+     {{"FirstPos", "d1", "u1"}, {"Size", "d3", "u2"}, {"!Size", "d4", "u2"}, {"FirstPos", "d1", "u3"},
+      {"FirstPos", "d2", "u3"}, {"Size", "d3", "u4"}, {"!Size", "d4", "u4"}, {"FirstPos", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -1201,6 +1239,185 @@ end.
       {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
       {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"},
       {"Start", "d7", "u8"}, {"!Start", "d6", "u8"}}},
+    {"CallResultsAsArguments",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Put(B: Boolean); overload; begin end; {d1}
+procedure Put(V: Integer); overload; begin end; {d2}
+procedure Put(const S: string); overload; begin end; {d3}
+procedure Put(I: Integer; const S: string); overload; begin end; {d4}
+procedure Put(I: Integer; V: Integer); overload; begin end; {d5}
+function Part(const S: string; From, Count: Integer): string; begin Result := S; end;
+procedure Run(const S: string; N: Integer);
+begin
+  Put(Copy(S, N + 1, N)); {u1}
+  Put(Part(S, 1, N)); {u2}
+  Put(N, Copy(S, 2, N)); {u3}
+  Put(Length(Copy(S, 1, N))); {u4}
+end;
+end.
+)",
+     {{"Put", "d3", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d3", "u2"}, {"!Put", "d2", "u2"},
+      {"Put", "d4", "u3"}, {"!Put", "d5", "u3"}, {"Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
+    {"SelfPassedToOverloads",
+     {},
+     R"(unit Main;
+interface
+type
+  ITask = interface
+  end;
+  IPool = interface
+  end;
+  IMonitor = interface
+    function Monitor(const P: IPool): IPool;
+    function Detach(const P: IPool): IPool;
+  end;
+  TMonitor = class(TInterfacedObject, IMonitor)
+    function Monitor(const T: ITask): ITask; overload; {d1}
+    function Monitor(const P: IPool): IPool; overload; {d2}
+    function Detach(const P: IPool): IPool; {d3}
+  end;
+implementation
+function TMonitor.Monitor(const T: ITask): ITask; begin Result := T; end;
+function TMonitor.Monitor(const P: IPool): IPool; begin Result := P; end;
+function TMonitor.Detach(const P: IPool): IPool; begin Result := P; end;
+type
+  TPool = class(TInterfacedObject, IPool)
+    procedure Watch(const M: IMonitor);
+  end;
+procedure Take(const T: ITask); overload; begin end; {d4}
+procedure Take(const P: IPool); overload; begin end; {d5}
+procedure TPool.Watch(const M: IMonitor);
+begin
+  M.Monitor(Self); {u3}
+  Take(Self); {u4}
+end;
+procedure Run(const M: IMonitor; const P: IPool);
+begin
+  M.Monitor(P); {u1}
+  M.Detach(P); {u2}
+end;
+end.
+)",
+     {{"Monitor", "d2", "u1"}, {"!Monitor", "d1", "u1"}, {"Detach", "d3", "u2"}, {"Monitor", "d2", "u3"},
+      {"!Monitor", "d1", "u3"}, {"Take", "d5", "u4"}, {"!Take", "d4", "u4"}}},
+    {"RoutinesPassedToProceduralParameters",
+     {},
+     R"(unit Main;
+interface
+type
+  TSimple = reference to procedure(const Input: Integer; var Output: Integer);
+  TStage = reference to procedure(const Input, Output: TObject);
+  TStageEx = reference to procedure(const Input, Output: TObject; const Task: IInterface);
+  TEvent = procedure(Sender: TObject) of object;
+  TPipe = class
+    function Stage(S: TSimple; Config: Integer = 0): TPipe; overload; {d1}
+    function Stage(S: TStage; Config: Integer = 0): TPipe; overload; {d2}
+    function Stage(S: TStageEx; Config: Integer = 0): TPipe; overload; {d3}
+    procedure Hook(E: TEvent); overload; {d4}
+    procedure Hook(const Name: string); overload; {d5}
+    function Stages(const S: array of TSimple): TPipe; overload; {d6}
+    function Stages(const S: array of TStage): TPipe; overload; {d7}
+    procedure Worker(const Input, Output: TObject; const Task: IInterface);
+    procedure Click(Sender: TObject);
+    procedure Run(const All: array of TStage);
+  end;
+implementation
+function TPipe.Stage(S: TSimple; Config: Integer): TPipe; begin Result := Self; end;
+function TPipe.Stage(S: TStage; Config: Integer): TPipe; begin Result := Self; end;
+function TPipe.Stage(S: TStageEx; Config: Integer): TPipe; begin Result := Self; end;
+procedure TPipe.Hook(E: TEvent); begin end;
+procedure TPipe.Hook(const Name: string); begin end;
+procedure TPipe.Worker(const Input, Output: TObject; const Task: IInterface); begin end;
+procedure TPipe.Click(Sender: TObject); begin end;
+function TPipe.Stages(const S: array of TSimple): TPipe; begin Result := Self; end;
+function TPipe.Stages(const S: array of TStage): TPipe; begin Result := Self; end;
+procedure TPipe.Run(const All: array of TStage);
+begin
+  Stages(All); {u4}
+  Stage(Worker, 1); {u1}
+  Stage(Worker); {u2}
+  Hook(Click); {u3}
+end;
+end.
+)",
+     {{"Stage", "d3", "u1"}, {"!Stage", "d1", "u1"}, {"!Stage", "d2", "u1"}, {"Stage", "d3", "u2"},
+      {"!Stage", "d1", "u2"}, {"Hook", "d4", "u3"}, {"!Hook", "d5", "u3"}, {"Stages", "d7", "u4"},
+      {"!Stages", "d6", "u4"}}},
+    {"AsCastArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  IEnum = interface
+  end;
+  IColl = interface(IEnum)
+  end;
+function Each(const E: IEnum): Integer; overload; {d1}
+function Each(const C: IColl): Integer; overload; {d2}
+implementation
+function Each(const E: IEnum): Integer; begin Result := 0; end;
+function Each(const C: IColl): Integer;
+begin
+  Result := Each(C as IEnum); {u1}
+  Result := Each(C); {u2}
+end;
+end.
+)",
+     {{"Each", "d1", "u1"}, {"!Each", "d2", "u1"}, {"Each", "d2", "u2"}, {"!Each", "d1", "u2"}}},
+    {"UnknownNameAgainstArrayOfConst",
+     {},
+     R"(unit Main;
+interface
+type
+  TValue = record
+    Data: Integer;
+  end;
+  TPort = class(TUnknownThread)
+    procedure Send(Id: Word); overload;
+    procedure Send(Id: Word; Data: array of const); overload; {d1}
+    procedure Send(Id: Word; Data: TValue); overload; {d2}
+    procedure Run;
+  end;
+implementation
+procedure TPort.Send(Id: Word); begin end;
+procedure TPort.Send(Id: Word; Data: array of const); begin end;
+procedure TPort.Send(Id: Word; Data: TValue); begin end;
+procedure TPort.Run;
+begin
+  Send(1, ThreadID); {u1}
+  Send(2, [ThreadID]); {u2}
+end;
+end.
+)",
+     {{"Send", "d2", "u1"}, {"!Send", "d1", "u1"}, {"Send", "d1", "u2"}, {"!Send", "d2", "u2"}}},
+    {"InheritedConstructorCallsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  IWorker = interface
+  end;
+  TWorker = class(TInterfacedObject, IWorker)
+  end;
+  TTimed = class(TWorker)
+  end;
+  TProc0 = procedure;
+function Start(P: TProc0; const Name: string = ''): Integer; overload; {d1}
+function Start(const W: IWorker; const Name: string = ''): Integer; overload; {d2}
+implementation
+function Start(P: TProc0; const Name: string): Integer; begin Result := 0; end;
+function Start(const W: IWorker; const Name: string): Integer; begin Result := 1; end;
+procedure Run;
+begin
+  Start(TTimed.Create(), 'x'); {u1}
+  Start(TWorker.Create); {u2}
+end;
+end.
+)",
+     {{"Start", "d2", "u1"}, {"!Start", "d1", "u1"}, {"Start", "d2", "u2"}, {"!Start", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
