@@ -368,8 +368,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();
+    // A property's accessors are its owner's members; the type arguments of
+    // its type (TProc<Integer>) are names of the scope around.
     const bool dotted = FContext.CurrToken() == toDot || FContext.PrevToken() == toDot ||
-                        FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration();
+                        FContext.Prev2Token() == toDot ||
+                        (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);

@@ -804,6 +804,49 @@ end.
       {"Send", "d2", "u5"}, {"!Send", "d1", "u5"}, {"Send", "d2", "u6"}, {"!Send", "d1", "u6"},
       {"Post", "d4", "u7"}, {"!Post", "d3", "u7"}, {"!Post", "d5", "u7"},
       {"Start", "d7", "u8"}, {"!Start", "d6", "u8"}}},
+    // A generic of a unit not parsed, in a property's type, leaves the
+    // names of its arguments as they were: Integer stays System's.
+    {"ImplementationsOfOverloadsAfterAGenericOfAMissingUnit",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TValue = record
+    Data: Integer;
+    class operator Implicit(const A: Integer): TValue;
+  end;
+  TContainer = class
+  strict protected
+    function GetItem(Idx: Integer): TValue; overload; {d1}
+    function GetItem(const Name: string): TValue; overload; {d2}
+    function GetItem(const Param: TValue): TValue; overload; {d3}
+  public
+    property Item[Idx: Integer]: TValue read GetItem; default;
+  end;
+  TMessage = record
+  strict private
+    FProc: TProc<Integer>;
+  public
+    property Proc: TProc<Integer> read FProc;
+  end;
+implementation
+class operator TValue.Implicit(const A: Integer): TValue; begin Result.Data := A; end;
+function TContainer.GetItem(Idx: Integer): TValue;
+begin
+  Result := Idx; {u1}
+end;
+function TContainer.GetItem(const Name: string): TValue;
+begin
+  Result := Length(Name); {u2}
+end;
+function TContainer.GetItem(const Param: TValue): TValue;
+begin
+  Result := Param; {u3}
+end;
+end.
+)",
+     {{"Idx", "d1", "u1"}, {"Name", "d2", "u2"}, {"Param", "d3", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
