@@ -491,6 +491,53 @@ end;
 end.
 )",
      {{"Timeout", "d1", "u1"}, {"!Timeout", "d2", "u1"}}},
+    // An object constructed for an argument is not the value assigned:
+    // the variable keeps to its own type.
+    {"VariableSetFromACallGivenANewObject",
+     {},
+     R"(unit Main;
+interface
+type
+  ITask = interface
+    procedure Stop; {d1}
+  end;
+  TWorker = class(TInterfacedObject)
+    procedure Stop; {d2}
+  end;
+  IPool = interface
+    procedure Clear;
+  end;
+  TMonitor = class
+    function Monitor(const Task: ITask): ITask; overload;
+    function Monitor(const Pool: IPool): IPool; overload;
+  end;
+  TForm = class
+  private
+    FMonitor: TMonitor;
+    FTask: ITask;
+    FWorker: TWorker;
+  public
+    procedure Run;
+  end;
+function CreateTask(Worker: TWorker): ITask;
+implementation
+procedure TWorker.Stop; begin end;
+function TMonitor.Monitor(const Task: ITask): ITask; begin Result := Task; end;
+function TMonitor.Monitor(const Pool: IPool): IPool; begin Result := Pool; end;
+function CreateTask(Worker: TWorker): ITask; begin Result := nil; end;
+procedure TForm.Run;
+begin
+  FTask := FMonitor.Monitor(CreateTask(TWorker.Create()));
+  FTask.Stop; {u1}
+  FTask := CreateTask(TWorker.Create);
+  FTask.Stop; {u2}
+  FWorker := TWorker.Create;
+  FWorker.Stop; {u3}
+end;
+end.
+)",
+     {{"Stop", "d1", "u1"}, {"!Stop", "d2", "u1"}, {"Stop", "d1", "u2"}, {"!Stop", "d2", "u2"},
+      {"Stop", "d2", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
