@@ -210,11 +210,17 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     } else {
         param = params[static_cast<std::size_t>(ParamIndex)].get();
     }
+    // An expression whose first operand is Boolean (B and (N > 0)) gives a
+    // Boolean, whatever the operands after it are.
+    const bool booleanSoFar = !param->Objs().empty() && param->ResultingType() != nullptr &&
+                              param->ResultingType()->PasTypeKind() == ktBoolean && FContext->PrevToken() != toDot;
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
+        if (booleanSoFar) return;
         param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                      : ValueTypeOf(Element));
     }
+    if (booleanSoFar) return;
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (TPascalType* typecast = FContext->CurrTypecast())

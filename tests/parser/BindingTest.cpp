@@ -894,6 +894,53 @@ end;
 end.
 )",
      {{"Idx", "d1", "u1"}, {"Name", "d2", "u2"}, {"Param", "d3", "u3"}}},
+    // An argument whose first operand is Boolean is a Boolean, however
+    // many operands of other types follow.
+    {"BooleanArgumentOfSeveralOperands",
+     {{"UnitS.pas", R"(unit UnitS;
+interface
+function IFF(Condit: Boolean; const IfTrue, IfFalse: string): string; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Integer): Integer; overload; {d1}
+function IFF(Condit: Boolean; IfTrue, IfFalse: Cardinal): Cardinal; overload; {d2}
+function IFF(Condit: Boolean; IfTrue, IfFalse: Real): Real; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Boolean): Boolean; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Pointer): Pointer; overload;
+implementation
+function IFF(Condit: Boolean; const IfTrue, IfFalse: string): string; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Integer): Integer; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Cardinal): Cardinal; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Real): Real; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Boolean): Boolean; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Pointer): Pointer; begin Result := IfTrue; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses UnitS;
+type
+  TTimed = class
+  strict private
+    FActive: Boolean;
+    FInterval: Integer;
+  protected
+    procedure ApplyTimer;
+    function GetInterval: Integer; inline;
+  public
+    property Interval: Integer read GetInterval;
+  end;
+implementation
+function TTimed.GetInterval: Integer; begin Result := FInterval; end;
+procedure TTimed.ApplyTimer;
+var
+  I: Integer;
+begin
+  I := IFF(FActive and (Interval > 0), Interval, 0); {u1}
+  I := IFF(FActive and (Interval > 0), FInterval, 0); {u4}
+  I := IFF(FActive and (FInterval > 0), FInterval, 0); {u5}
+end;
+end.
+)",
+     {{"IFF", "d1", "u1"}, {"!IFF", "d2", "u1"}, {"IFF", "d1", "u4"}, {"IFF", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
