@@ -132,7 +132,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
 }
 
 // A local element has no page: where it is used it carries the identity of
-// its declaration, a field of a local record through a variable too.
+// its declaration, a field of a local record through a variable too, a
+// label where a goto names it and where it is placed.
 TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     auto idOf = [](int N, const std::string& Name) {
         std::smatch m;
@@ -144,7 +145,8 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
         int Declared, Used;
         const char* Name;
     };
-    const TCase cases[] = {{100, 104, "Len"}, {110, 114, "L"}, {111, 114, "Count"}};
+    const TCase cases[] = {{100, 104, "Len"}, {110, 114, "L"}, {111, 114, "Count"}, {119, 123, "Again"},
+                           {119, 121, "Again"}};
     for (const TCase& c : cases) {
         EXPECT_NE(idOf(c.Declared, c.Name), "none") << c.Name << "\n" << Line(c.Declared);
         EXPECT_EQ(idOf(c.Used, c.Name), idOf(c.Declared, c.Name)) << c.Name << "\n" << Line(c.Used);
