@@ -680,6 +680,41 @@ end;
 end.
 )",
      {{"GetSQL", "d1", "u1"}, {"!GetSQL", "d2", "u1"}}},
+    // The variable of an "on" handler whose type another unit left unknown
+    // is still the variable in the handler's statement.
+    {"ExceptionVariableOfATypeOfAMissingUnit",
+     {{"UnitE.pas", "unit UnitE;\ninterface\nuses SysUtils;\nfunction Failure: Exception;\nimplementation\n"
+                    "function Failure: Exception; begin Result := nil; end;\nend.\n"}},
+     R"(unit Main;
+interface
+uses SysUtils, UnitE;
+type
+  TForm = class
+    procedure Log(const Msg: string); overload;
+    procedure Log(const Msg: string; const Params: array of const); overload;
+    procedure Run;
+  end;
+implementation
+procedure TForm.Log(const Msg: string); begin end;
+procedure TForm.Log(const Msg: string; const Params: array of const); begin end;
+procedure TForm.Run;
+begin
+  try
+    Run;
+  except
+    on E: Exception do {d1}
+      Log(E.Message); {u1}
+  end;
+  try
+    Run;
+  except
+    on E: Exception do {d2}
+      Log('%s: %s', [E.ClassName, E.Message]); {u2}
+  end;
+end;
+end.
+)",
+     {{"E", "d1", "u1"}, {"E", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
