@@ -44,8 +44,10 @@ private:
 const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);
 
 // The member the model notes as reached through Qualifier's reference at
-// Loc, when it has that name key; nil otherwise.
-TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey);
+// Loc, when it has that name key; nil otherwise. With several such
+// references on the line (P.Next(V) and P.Next(I, V)), the one of the
+// name's Occurrence there, else the last.
+TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey, int Occurrence);
 
 // How well Elem fits the name where Site says it stands (lower is better).
 // StaticClass: the qualifier's type after a dot, else the class of the

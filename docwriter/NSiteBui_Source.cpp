@@ -639,7 +639,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // there (an abstract method called).
     if (Site.Qualifier != nullptr && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.List.empty() ? -1 : K.List.front().Elem->NameKey());
-        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey)) {
+        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey, Site.Occurrence)) {
             const TAbsElement* declared = DocumentedElement(reached);
             for (int i = 0; i < K.ModulesBegin; ++i) {
                 const TCandidate& c = K.List[static_cast<std::size_t>(i)];

@@ -296,6 +296,14 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     ctx.OverloadCallResolved(Call.CalledSub(), Result);
     if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
     Result->AddRef(Location(), TKindSet{kfRead}, &ctx);
+    if (TAbsBaseElement* qualifier = Call.Qualifier();
+        qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
+        TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
+        if (ref.Tag2 == Call.CalledSub()) {
+            ref.Tag2 = Result;
+            qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
+        }
+    }
     FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
     if (Result->IsAnyFunction() &&
         ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))

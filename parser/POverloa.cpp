@@ -93,4 +93,8 @@ void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) {
     Push(std::make_unique<TOverloadCall>(Sub, Caller));
 }
 
+void TOverloadCallsStack::NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) {
+    if (!FCalls.empty()) FCalls.back()->SetQualifier(Qualifier, RefIndex);
+}
+
 }  // namespace orl

@@ -63,8 +63,16 @@ public:
     std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
     const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
     TOverloadCallParam* AddParam(const TLoc& Location);
+    TAbsBaseElement* Qualifier() const { return FQualifier; }
+    int QualifierRefIndex() const { return FQualifierRefIndex; }
+    void SetQualifier(TAbsBaseElement* Qualifier, int RefIndex) {
+        FQualifier = Qualifier;
+        FQualifierRefIndex = RefIndex;
+    }
 
 private:
+    TAbsBaseElement* FQualifier = nullptr;
+    int FQualifierRefIndex = -1;
     TAbsSubprog* FCalledBySub;
     TAbsSubprog* FCalledSub;
     std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
@@ -82,6 +90,7 @@ public:
     // IOverloadCalls (the reference registrator opens the calls).
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
     void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) override;
+    void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) override;
 
 private:
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;

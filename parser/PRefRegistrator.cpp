@@ -114,7 +114,15 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
     if (Element->HasDirective(pdOverload) && Element->IsSubprog()) {
         auto* sub = static_cast<TAbsSubprog*>(Element);
         TAbsSubprog* caller = FContext.CurrSubProg();
-        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->PushCall(sub, caller);
+        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) {
+            FOverloadCalls->PushCall(sub, caller);
+            // The qualifier's reference notes the member reached through it,
+            // as for any member; the overload chosen replaces it.
+            FlagMemberAccess(Element);
+            TAbsBaseElement* qualifier = FContext.LastFound();
+            if (qualifier != nullptr && qualifier->NumRefs() > 0 && qualifier->LastRef().Tag2 == Element)
+                FOverloadCalls->NoteQualifier(qualifier, qualifier->NumRefs() - 1);
+        }
         return;
     }
     TKindSet kinds = ParamKind;

@@ -40,6 +40,9 @@ public:
     virtual ~IOverloadCalls() = default;
     virtual bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const = 0;
     virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller) = 0;
+    // The element the innermost call was selected from (X in X.F(...)) and
+    // the index of its reference there.
+    virtual void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) = 0;
 };
 
 // What the intrinsic tables know of routine arguments; installed by them.

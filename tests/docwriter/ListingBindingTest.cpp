@@ -118,6 +118,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {77, {"TBase.Over@30:Over"}, "the overload of an Integer"},
         {78, {"TBase.Over@31:Over"}, "the overload of a string"},
         {105, {"-B", "TBase.Over@30:Over", "-Len"}, "an overload called through a variable"},
+        {138, {"-Result", "-Pack", "TPack.Next@129:Next", "-V", "-Pack", "TPack.Next@130:Next", "-P", "-V"},
+         "abstract overloads called through a variable"},
         // Declarations, spellings and methods named like directive words.
         {55, {"-Len", "-Integer"}, "a local's declaration"},
         {20, {"TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "a parameter named like a property"},
