@@ -299,7 +299,7 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     if (TAbsBaseElement* qualifier = Call.Qualifier();
         qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
         TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
-        if (ref.Tag2 == Call.CalledSub()) {
+        if (ref.Tag2 == nullptr) {
             ref.Tag2 = Result;
             qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
         }

@@ -976,6 +976,35 @@ end;
 end.
 )",
      {{"IFF", "d1", "u1"}, {"!IFF", "d2", "u1"}, {"IFF", "d1", "u4"}, {"IFF", "d1", "u5"}}},
+    // An overloaded member called without arguments before a dot.
+    {"OverloadedMemberCalledBareBeforeADot",
+     {},
+     R"(unit Main;
+interface
+type
+  IPipe = interface
+    function NumTasks(N: Integer): IPipe; {d3}
+  end;
+  TStage = procedure(X: Integer);
+  Parallel = class
+    class function Pipeline: IPipe; overload; {d1}
+    class function Pipeline(const Stages: array of TStage; const Input: IPipe = nil): IPipe; overload; {d2}
+  end;
+implementation
+class function Parallel.Pipeline: IPipe; begin Result := nil; end;
+class function Parallel.Pipeline(const Stages: array of TStage; const Input: IPipe = nil): IPipe; begin Result := nil; end;
+procedure Use;
+var
+  P: IPipe;
+begin
+  P := Parallel.Pipeline.NumTasks(2); {u1}
+  P := Parallel.Pipeline {u2}
+    .NumTasks(2); {u3}
+end;
+end.
+)",
+     {{"Pipeline", "d1", "u1"}, {"!Pipeline", "d2", "u1"}, {"NumTasks", "d3", "u1"}, {"Pipeline", "d1", "u2"},
+      {"!Pipeline", "d2", "u2"}, {"NumTasks", "d3", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
