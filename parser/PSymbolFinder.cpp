@@ -377,7 +377,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
-        if (R == nullptr && steer != nullptr && !steer->HasSource()) return FinalSteps(nullptr, NameKey, WithStack);
+        // A member selected from a type that was not parsed is unknown; a
+        // name only followed by a dot (Q in F(P^, Q.Size)) is looked up as
+        // usual, whatever type the operand before it left to steer by.
+        const bool selected = FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot ||
+                              FContext.InPropertyDeclaration();
+        if (R == nullptr && steer != nullptr && !steer->HasSource() && selected)
+            return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around.

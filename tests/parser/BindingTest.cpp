@@ -715,6 +715,39 @@ end;
 end.
 )",
      {{"E", "d1", "u1"}, {"E", "d2", "u2"}}},
+    // After a dereference of a variable of a type another unit left unknown
+    // (NewAcl^), the next argument's names are found as usual.
+    {"ArgumentsAfterADereferenceOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses Windows;
+implementation
+function AddAll(Sid: Pointer): Boolean;
+const
+  ACL_REVISION = 2;
+type
+  ACE_HEADER = record
+    AceType: Byte;
+    AceFlags: Byte;
+    AceSize: Word; {d1}
+  end;
+  PACE_HEADER = ^ACE_HEADER;
+var
+  TempAce: PACE_HEADER;
+  NewAcl: PACL;
+begin
+  Result := AddAce(NewAcl^, ACL_REVISION, MAXDWORD, TempAce, TempAce.AceSize); {u1}
+  Result := AddAce(NewAcl^, TempAce.AceSize); {u2}
+  Result := AddAce(TempAce.AceSize); {u3}
+  if not (GetAce(NewAcl^, 1, Pointer(TempAce)) and
+          AddAce(NewAcl^, ACL_REVISION, MAXDWORD, TempAce, TempAce.AceSize)) {u4}
+  then
+    Exit;
+end;
+end.
+)",
+     {{"AceSize", "d1", "u1"}, {"AceSize", "d1", "u2"}, {"AceSize", "d1", "u3"}, {"AceSize", "d1", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
