@@ -630,7 +630,18 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
-    for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    for (const int place : FHits) {
+        const TCandidate& c = K.List[static_cast<std::size_t>(place)];
+        // A name after a dot is never a local variable, constant or
+        // parameter, though one of its name be used on the line
+        // (LongRec(W).Hi := Hi).
+        const TElementClass cls = c.Elem->ElemClass();
+        if (Site.AfterDot && (cls == TElementClass::PascalParameter ||
+                              (c.Elem->IsLocal() && (cls == TElementClass::PascalVariable ||
+                                                     cls == TElementClass::PascalConstant))))
+            continue;
+        FChosen.push_back(c);
+    }
     // One element that is not a method: nothing to choose (most names).
     if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();

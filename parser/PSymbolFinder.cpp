@@ -384,6 +384,10 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
                               FContext.InPropertyDeclaration();
         if (R == nullptr && steer != nullptr && !steer->HasSource() && selected)
             return FinalSteps(nullptr, NameKey, WithStack);
+        // Nor is one selected from what has no known type at all
+        // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
+        if (R == nullptr && steer == nullptr && selected && !FContext.InPropertyDeclaration() && !ForceSymbolTableUse)
+            return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around.

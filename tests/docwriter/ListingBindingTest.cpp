@@ -155,6 +155,20 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     }
 }
 
+// A name after a dot is a member, never a local of the same name used on
+// the line, also where the member's type is unknown (LongRec(W).Hi := Hi).
+TEST_F(ListingBinding, ANameAfterADotIsNoLocal) {
+    const std::string line = Line(145);
+    const std::regex local("ID=\"I([0-9]+)\">Hi<");
+    const std::string declared = Line(143);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(declared, m, local)) << declared;
+    const std::string id = m[1].str();
+    EXPECT_NE(line.find(".<span class=\"Id\">Hi</span> := <span class=\"Id\" ID=\"I" + id + "\">Hi</span>"),
+              std::string::npos)
+        << line;
+}
+
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {

@@ -748,6 +748,25 @@ end;
 end.
 )",
      {{"AceSize", "d1", "u1"}, {"AceSize", "d1", "u2"}, {"AceSize", "d1", "u3"}, {"AceSize", "d1", "u4"}}},
+    // A member selected from what has no known type (LongRec of a unit not
+    // parsed) is no local of its name.
+    {"MemberOfATypecastToAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+implementation
+procedure Work(var W: Cardinal);
+var
+  Hi: Byte; {d1}
+begin
+  LongRec(W).Hi := 0; {u1}
+  W := LongRec(W).Hi; {u2}
+  Hi := 1; {u3}
+end;
+end.
+)",
+     {{"!Hi", "d1", "u1"}, {"!Hi", "d1", "u2"}, {"Hi", "d1", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
