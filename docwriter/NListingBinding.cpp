@@ -63,14 +63,18 @@ const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier) {
     return typed->PasType();
 }
 
-TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey) {
+TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey, int Occurrence) {
     const auto* base = ElemCast<TAbsBaseElement>(Qualifier);
     if (base == nullptr || NameKey == -1) return nullptr;
     const TRefList* refs = base->RefsOrNull();
     if (refs == nullptr) return nullptr;
     TAbsElement* reached = nullptr;
+    int seen = 0;
     for (const TRef& r : *refs)
-        if (r.Loc == Loc && r.Tag2 != nullptr && r.Tag2->NameKey() == NameKey) reached = r.Tag2;
+        if (r.Loc == Loc && r.Tag2 != nullptr && r.Tag2->NameKey() == NameKey) {
+            reached = r.Tag2;
+            if (seen++ == Occurrence) break;
+        }
     return reached;
 }
 

@@ -44,8 +44,10 @@ private:
 const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);
 
 // The member the model notes as reached through Qualifier's reference at
-// Loc, when it has that name key; nil otherwise.
-TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey);
+// Loc, when it has that name key; nil otherwise. With several such
+// references on the line (P.Next(V) and P.Next(I, V)), the one of the
+// name's Occurrence there, else the last.
+TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey, int Occurrence);
 
 // Whether Elem is a local or parameter, not a member of a type: what no name
 // after a dot denotes (Pos.X with a parameter X on the line).

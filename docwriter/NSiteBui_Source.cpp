@@ -425,7 +425,10 @@ TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
 auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kModulesPlace + 1> {
     const TIdentifierLists& ids = FHandler.Globals().AllIds();
     return {
-        ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),      ids.ConstsList.get(),
+        ids.ProcsList.get(),        ids.FuncsList.get(),      ids.ParamsList.get(),
+        // Labels have no page; they are found so that their names carry the
+        // label's identity as locals' names do.
+        ids.LabelsList.get(),       ids.ConstsList.get(),
         ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get(),
         ids.TypesList.get(),        ids.VarsList.get(),       ids.FieldsList.get(),      ids.PropsList.get(),
         // Fields and properties used through variables (V.F, A.B.C): after
@@ -580,6 +583,8 @@ auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t K
                 const auto* sub = static_cast<const TAbsSubprog*>(e);
                 if (sub->Implemented()) add(sub->ImplementationBeginsLoc(), i);
             }
+            if (const auto* label = ElemCast<TJumpLabel>(e); label != nullptr && label->LabelLocation().Line >= 0)
+                add(label->LabelLocation(), i);
             if (e->ElemClass() == TElementClass::PascalParameter && base->SubProgOwner() != nullptr) {
                 const TAbsSubprog* sub = base->SubProgOwner();
                 const TLoc& from = sub->ImplementationBeginsLoc();
@@ -641,7 +646,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // there (an abstract method called).
     if (Site.Qualifier != nullptr && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.List.empty() ? -1 : K.List.front().Elem->NameKey());
-        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey)) {
+        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey, Site.Occurrence)) {
             const TAbsElement* declared = DocumentedElement(reached);
             for (int i = 0; i < K.ModulesBegin; ++i) {
                 const TCandidate& c = K.List[static_cast<std::size_t>(i)];
@@ -723,7 +728,7 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     auto linkTo = [&](TAbsElement* E) { return FLinkToElement ? FLinkToElement(E, contextModule) : std::string(); };
     const bool allowed[kModulesPlace] = {
         FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  false,
-        FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
+        false,                      FOptions.HyperlinkConstants, FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,
         FOptions.HyperlinkSubprogs, FOptions.HyperlinkSubprogs,  FOptions.HyperlinkTypes,
         FOptions.HyperlinkVariables, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,
         FOptions.HyperlinkOperators, FOptions.HyperlinkFields,   FOptions.HyperlinkProperties,

@@ -130,19 +130,19 @@ private:
     std::string_view CachedLine(std::size_t Index) const;
 
     // The elements of one name key in the order LinkIdentifier searches
-    // them: the fifteen lists in turn (List = the list's place), each in its
+    // them: the sixteen lists in turn (List = the list's place), each in its
     // own order, then the modules (List = kModulesPlace). The model does not
     // change while documents are written, so they are gathered once per key.
     struct TCandidate {
         TAbsElement* Elem;
         int List;
     };
-    static constexpr int kModulesPlace = 15;
+    static constexpr int kModulesPlace = 16;
     // Names with more candidates than this (other than modules) have them
     // indexed by location.
     static constexpr std::size_t kFewCandidates = 8;
     static constexpr int kParamsPlace = 2;
-    static constexpr int kFieldInstancesPlace = 13;
+    static constexpr int kFieldInstancesPlace = 14;
     struct TKeyCandidates {
         std::vector<TCandidate> List;
         int ParamsBegin = 0, ParamsEnd = 0, ModulesBegin = 0;

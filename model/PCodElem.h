@@ -511,6 +511,8 @@ public:
     void Clear() override;
     void Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context) override;
     void AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) override;
+    // Where the label is placed ("L:") names it too, though it is no use.
+    bool IsAtLocation(const TLoc& loc) const override;
 
     TLoc LabelLocation() const { return TLoc{DeclarationBeginsLoc().Module, FLabelLine}; }
     void SetLabelLocation(const TLoc& loc) { FLabelLine = loc.Line; }

@@ -232,6 +232,10 @@ void TJumpLabel::Clone(TAbsElement& source, IObjectHandler* objHandler, const TL
     FLabelLine = src.FLabelLine;
 }
 
+bool TJumpLabel::IsAtLocation(const TLoc& loc) const {
+    return TAbsBaseElement::IsAtLocation(loc) || (FLabelLine >= 0 && LabelLocation() == loc);
+}
+
 void TJumpLabel::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
     // "L:" in a statement part places the label; it is no reference.
     if (context != nullptr && context->CurrToken() == toColon) {

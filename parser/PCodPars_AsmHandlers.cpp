@@ -137,6 +137,9 @@ void TCodeParser::ParseOnClause() {
         added = FCurrExceptionHandler != nullptr;
     }
     ctx.PopMinorCodeType(mtInOn);
+    // The type handled steers nothing in the handler's statement: E in
+    // "on E: Exception do Log(E.Message)" is the variable, not a member.
+    ctx.ClearSteerStack(true);
     GetNextToken();
     if (added && FCurrExceptionHandler->MainBlock() != nullptr) FCurrExceptionHandler->MainBlock()->SetStartLoc(Location());
     if (ctx.CurrToken() == toSemicolon) {

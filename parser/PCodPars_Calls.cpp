@@ -237,13 +237,18 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     } else {
         param = params[static_cast<std::size_t>(ParamIndex)].get();
     }
+    // An expression whose first operand is Boolean (B and (N > 0)) gives a
+    // Boolean, whatever the operands after it are.
+    const bool booleanSoFar = !param->Objs().empty() && param->ResultingType() != nullptr &&
+                              param->ResultingType()->PasTypeKind() == ktBoolean && FContext->PrevToken() != toDot;
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
+        if (booleanSoFar) return;
         if (!param->CastTo())
             param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                          : ValueTypeOf(FRun, Element));
     }
-    if (param->CastTo()) return;
+    if (booleanSoFar || param->CastTo()) return;
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))

@@ -307,6 +307,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
                     ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
                 }
+            } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog() && st.Result->IsOverloaded()) {
+                // A member after a dot was resolved as it was read; an
+                // overload of it called without arguments (Parallel.Join.Run)
+                // is chosen at the dot after it.
+                TAbsElement* named = st.Result;
+                resolveBareCall();
+                if (st.Result != named && st.Result->IsAnyFunction())
+                    ctx.ChangeCurrSteerType(static_cast<TAbsBaseElement*>(st.Result)->SteeringType());
             }
             break;
         case toLeftChevron: {

@@ -394,6 +394,14 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()
                                                                                                    : Location();
     Result->AddRef(nameLoc, TKindSet{kfRead}, &ctx);
+    if (TAbsBaseElement* qualifier = Call.Qualifier();
+        qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
+        TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
+        if (ref.Tag2 == nullptr) {
+            ref.Tag2 = Result;
+            qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
+        }
+    }
     FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
     if (Result->IsAnyFunction() &&
         ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))

@@ -312,6 +312,7 @@ void TParserContext::SetLastAssigned(TAbsBaseElement* Value) {
         FLastAssigned = FLastFound;
     else
         FLastAssigned = Value;
+    FParensAtLastAssigned = FNumPendingParens;
 }
 
 std::string TParserContext::GetNextTypeNumber() { return std::to_string(FNextTypeNumber++); }

@@ -313,6 +313,7 @@ private:
     std::unique_ptr<IExprRecorder> FExprRecorder;
     IDynPointerArray FInterfacedIds;
     TAbsBaseElement* FLastAssigned = nullptr;
+    std::int32_t FParensAtLastAssigned = 0;  // open parentheses when it was named
     TAbsBaseElement* FLastFound = nullptr;
     bool FLastFoundWasSelf = false;
     TLoc FLastIdLoc = UndefinedLoc;

@@ -215,7 +215,9 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
         return;
     auto* assigned = FLastAssigned;
     if (Obj->IsExactlyConstructor()) {
-        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind()) {
+        // An object made for an argument (X := F(TWorker.Create)) is not
+        // the value assigned.
+        if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind() && FNumPendingParens == FParensAtLastAssigned) {
             // A class variable given an object of its own class or of a
             // descendant steers by its declared class, as the compiler binds
             // its members; an interface variable keeps to its interface.

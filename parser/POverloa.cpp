@@ -94,4 +94,8 @@ void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const 
     Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc));
 }
 
+void TOverloadCallsStack::NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) {
+    if (!FCalls.empty()) FCalls.back()->SetQualifier(Qualifier, RefIndex);
+}
+
 }  // namespace orl

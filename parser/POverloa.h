@@ -75,8 +75,16 @@ public:
     std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
     const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
     TOverloadCallParam* AddParam(const TLoc& Location);
+    TAbsBaseElement* Qualifier() const { return FQualifier; }
+    int QualifierRefIndex() const { return FQualifierRefIndex; }
+    void SetQualifier(TAbsBaseElement* Qualifier, int RefIndex) {
+        FQualifier = Qualifier;
+        FQualifierRefIndex = RefIndex;
+    }
 
 private:
+    TAbsBaseElement* FQualifier = nullptr;
+    int FQualifierRefIndex = -1;
     TAbsSubprog* FCalledBySub;
     TAbsSubprog* FCalledSub;
     TLoc FLocation;
@@ -95,6 +103,7 @@ public:
     // IOverloadCalls (the reference registrator opens the calls).
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
     void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) override;
+    void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) override;
 
 private:
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;

@@ -114,7 +114,20 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
     if (Element->HasDirective(pdOverload) && Element->IsSubprog()) {
         auto* sub = static_cast<TAbsSubprog*>(Element);
         TAbsSubprog* caller = FContext.CurrSubProg();
-        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) FOverloadCalls->PushCall(sub, caller, Loc);
+        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) {
+            FOverloadCalls->PushCall(sub, caller, Loc);
+            // The qualifier's reference is a member access as for any
+            // member; the member it reaches is noted once the overload is
+            // chosen (none while it is not).
+            FlagMemberAccess(Element);
+            TAbsBaseElement* qualifier = FContext.LastFound();
+            if (qualifier != nullptr && qualifier->NumRefs() > 0 && qualifier->LastRef().Tag2 == Element) {
+                TRef ref = qualifier->LastRef();
+                ref.Tag2 = nullptr;
+                qualifier->SetLastRef(ref);
+                FOverloadCalls->NoteQualifier(qualifier, qualifier->NumRefs() - 1);
+            }
+        }
         return;
     }
     TKindSet kinds = ParamKind;

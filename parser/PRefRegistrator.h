@@ -42,6 +42,9 @@ public:
     // Loc: where the routine's name is, the line its reference belongs to
     // once the call's arguments have chosen the overload.
     virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) = 0;
+    // The element the innermost call was selected from (X in X.F(...)) and
+    // the index of its reference there.
+    virtual void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) = 0;
 };
 
 // What the intrinsic tables know of routine arguments; installed by them.

@@ -404,6 +404,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration() ||
              FContext.CurrSteerTypePurpose() == puWithBlock))
             return FinalSteps(nullptr, NameKey, WithStack);
+        // Nor is one selected from what has no known type at all
+        // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
+        if (R == nullptr && steer == nullptr && !ForceSymbolTableUse && !FContext.InPropertyDeclaration() &&
+            (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot))
+            return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around. So is a member of a type of unknown

@@ -118,6 +118,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {77, {"TBase.Over@30:Over"}, "the overload of an Integer"},
         {78, {"TBase.Over@31:Over"}, "the overload of a string"},
         {105, {"-B", "TBase.Over@30:Over", "-Len"}, "an overload called through a variable"},
+        {192, {"-Result", "-Pack", "TPack.Next@183:Next", "-V", "-Pack", "TPack.Next@184:Next", "-P", "-V"},
+         "abstract overloads called through a variable"},
         // Declarations, spellings and methods named like directive words.
         {55, {"-Len", "-Integer"}, "a local's declaration"},
         {20, {"TB.Assign@20:Assign", "-A", "TA@6:TA", "-Port", "-Integer"}, "a parameter named like a property"},
@@ -140,7 +142,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
 }
 
 // A local element has no page: where it is used it carries the identity of
-// its declaration, a field of a local record through a variable too.
+// its declaration, a field of a local record through a variable too, a
+// label where a goto names it and where it is placed.
 TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
     auto idOf = [](int N, const std::string& Name) {
         std::smatch m;
@@ -152,7 +155,8 @@ TEST_F(ListingBinding, LocalsWithoutPagesCarryTheIdentityOfTheirDeclaration) {
         int Declared, Used;
         const char* Name;
     };
-    const TCase cases[] = {{100, 104, "Len"}, {110, 114, "L"}, {111, 114, "Count"}};
+    const TCase cases[] = {{100, 104, "Len"}, {110, 114, "L"}, {111, 114, "Count"}, {173, 177, "Again"},
+                           {173, 175, "Again"}};
     for (const TCase& c : cases) {
         EXPECT_NE(idOf(c.Declared, c.Name), "none") << c.Name << "\n" << Line(c.Declared);
         EXPECT_EQ(idOf(c.Used, c.Name), idOf(c.Declared, c.Name)) << c.Name << "\n" << Line(c.Used);
@@ -213,6 +217,20 @@ TEST_F(ListingBinding, AMemberAfterADotIsNoLocalOfItsName) {
     EXPECT_EQ(ids(151, "Guid"), "-") << Line(151);
     EXPECT_EQ(ids(152, "Name"), "-") << Line(152);
     EXPECT_EQ(ids(152, "name"), "II") << Line(152);
+}
+
+// A name after a dot is a member, never a local of the same name used on
+// the line, also where the member's type is unknown (LongRec(W).Hi := Hi).
+TEST_F(ListingBinding, ANameAfterADotIsNoLocalUsedOnTheLine) {
+    const std::string line = Line(199);
+    const std::regex local("ID=\"I([0-9]+)\">Hi<");
+    const std::string declared = Line(197);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(declared, m, local)) << declared;
+    const std::string id = m[1].str();
+    EXPECT_NE(line.find(".<span class=\"Id\">Hi</span> := <span class=\"Id\" ID=\"I" + id + "\">Hi</span>"),
+              std::string::npos)
+        << line;
 }
 
 // A line read for a document (the given values of an enumeration) is read

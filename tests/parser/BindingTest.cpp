@@ -491,6 +491,53 @@ end;
 end.
 )",
      {{"Timeout", "d1", "u1"}, {"!Timeout", "d2", "u1"}}},
+    // An object constructed for an argument is not the value assigned:
+    // the variable keeps to its own type.
+    {"VariableSetFromACallGivenANewObject",
+     {},
+     R"(unit Main;
+interface
+type
+  ITask = interface
+    procedure Stop; {d1}
+  end;
+  TWorker = class(TInterfacedObject)
+    procedure Stop; {d2}
+  end;
+  IPool = interface
+    procedure Clear;
+  end;
+  TMonitor = class
+    function Monitor(const Task: ITask): ITask; overload;
+    function Monitor(const Pool: IPool): IPool; overload;
+  end;
+  TForm = class
+  private
+    FMonitor: TMonitor;
+    FTask: ITask;
+    FWorker: TWorker;
+  public
+    procedure Run;
+  end;
+function CreateTask(Worker: TWorker): ITask;
+implementation
+procedure TWorker.Stop; begin end;
+function TMonitor.Monitor(const Task: ITask): ITask; begin Result := Task; end;
+function TMonitor.Monitor(const Pool: IPool): IPool; begin Result := Pool; end;
+function CreateTask(Worker: TWorker): ITask; begin Result := nil; end;
+procedure TForm.Run;
+begin
+  FTask := FMonitor.Monitor(CreateTask(TWorker.Create()));
+  FTask.Stop; {u1}
+  FTask := CreateTask(TWorker.Create);
+  FTask.Stop; {u2}
+  FWorker := TWorker.Create;
+  FWorker.Stop; {u3}
+end;
+end.
+)",
+     {{"Stop", "d1", "u1"}, {"!Stop", "d2", "u1"}, {"Stop", "d1", "u2"}, {"!Stop", "d2", "u2"},
+      {"Stop", "d2", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherUnitMembers, Binding, ::testing::ValuesIn(kOtherUnitMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -926,6 +973,93 @@ end.
 )",
      {{"FirstPos", "d1", "u1"}, {"Size", "d3", "u2"}, {"!Size", "d4", "u2"}, {"FirstPos", "d1", "u3"},
       {"FirstPos", "d2", "u3"}, {"Size", "d3", "u4"}, {"!Size", "d4", "u4"}, {"FirstPos", "d1", "u5"}}},
+    // The variable of an "on" handler whose type another unit left unknown
+    // is still the variable in the handler's statement.
+    {"ExceptionVariableOfATypeOfAMissingUnit",
+     {{"UnitE.pas", "unit UnitE;\ninterface\nuses SysUtils;\nfunction Failure: Exception;\nimplementation\n"
+                    "function Failure: Exception; begin Result := nil; end;\nend.\n"}},
+     R"(unit Main;
+interface
+uses SysUtils, UnitE;
+type
+  TForm = class
+    procedure Log(const Msg: string); overload;
+    procedure Log(const Msg: string; const Params: array of const); overload;
+    procedure Run;
+  end;
+implementation
+procedure TForm.Log(const Msg: string); begin end;
+procedure TForm.Log(const Msg: string; const Params: array of const); begin end;
+procedure TForm.Run;
+begin
+  try
+    Run;
+  except
+    on E: Exception do {d1}
+      Log(E.Message); {u1}
+  end;
+  try
+    Run;
+  except
+    on E: Exception do {d2}
+      Log('%s: %s', [E.ClassName, E.Message]); {u2}
+  end;
+end;
+end.
+)",
+     {{"E", "d1", "u1"}, {"E", "d2", "u2"}}},
+    // After a dereference of a variable of a type another unit left unknown
+    // (NewAcl^), the next argument's names are found as usual.
+    {"ArgumentsAfterADereferenceOfAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses Windows;
+implementation
+function AddAll(Sid: Pointer): Boolean;
+const
+  ACL_REVISION = 2;
+type
+  ACE_HEADER = record
+    AceType: Byte;
+    AceFlags: Byte;
+    AceSize: Word; {d1}
+  end;
+  PACE_HEADER = ^ACE_HEADER;
+var
+  TempAce: PACE_HEADER;
+  NewAcl: PACL;
+begin
+  Result := AddAce(NewAcl^, ACL_REVISION, MAXDWORD, TempAce, TempAce.AceSize); {u1}
+  Result := AddAce(NewAcl^, TempAce.AceSize); {u2}
+  Result := AddAce(TempAce.AceSize); {u3}
+  if not (GetAce(NewAcl^, 1, Pointer(TempAce)) and
+          AddAce(NewAcl^, ACL_REVISION, MAXDWORD, TempAce, TempAce.AceSize)) {u4}
+  then
+    Exit;
+end;
+end.
+)",
+     {{"AceSize", "d1", "u1"}, {"AceSize", "d1", "u2"}, {"AceSize", "d1", "u3"}, {"AceSize", "d1", "u4"}}},
+    // A member selected from what has no known type (LongRec of a unit not
+    // parsed) is no local of its name.
+    {"MemberOfATypecastToAnUnknownType",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+implementation
+procedure Work(var W: Cardinal);
+var
+  Hi: Byte; {d1}
+begin
+  LongRec(W).Hi := 0; {u1}
+  W := LongRec(W).Hi; {u2}
+  Hi := 1; {u3}
+end;
+end.
+)",
+     {{"!Hi", "d1", "u1"}, {"!Hi", "d1", "u2"}, {"Hi", "d1", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -1418,6 +1552,125 @@ end;
 end.
 )",
      {{"Start", "d2", "u1"}, {"!Start", "d1", "u1"}, {"Start", "d2", "u2"}, {"!Start", "d1", "u2"}}},
+    // A generic of a unit not parsed, in a property's type, leaves the
+    // names of its arguments as they were: Integer stays System's.
+    {"ImplementationsOfOverloadsAfterAGenericOfAMissingUnit",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TValue = record
+    Data: Integer;
+    class operator Implicit(const A: Integer): TValue;
+  end;
+  TContainer = class
+  strict protected
+    function GetItem(Idx: Integer): TValue; overload; {d1}
+    function GetItem(const Name: string): TValue; overload; {d2}
+    function GetItem(const Param: TValue): TValue; overload; {d3}
+  public
+    property Item[Idx: Integer]: TValue read GetItem; default;
+  end;
+  TMessage = record
+  strict private
+    FProc: TProc<Integer>;
+  public
+    property Proc: TProc<Integer> read FProc;
+  end;
+implementation
+class operator TValue.Implicit(const A: Integer): TValue; begin Result.Data := A; end;
+function TContainer.GetItem(Idx: Integer): TValue;
+begin
+  Result := Idx; {u1}
+end;
+function TContainer.GetItem(const Name: string): TValue;
+begin
+  Result := Length(Name); {u2}
+end;
+function TContainer.GetItem(const Param: TValue): TValue;
+begin
+  Result := Param; {u3}
+end;
+end.
+)",
+     {{"Idx", "d1", "u1"}, {"Name", "d2", "u2"}, {"Param", "d3", "u3"}}},
+    // An argument whose first operand is Boolean is a Boolean, however
+    // many operands of other types follow.
+    {"BooleanArgumentOfSeveralOperands",
+     {{"UnitS.pas", R"(unit UnitS;
+interface
+function IFF(Condit: Boolean; const IfTrue, IfFalse: string): string; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Integer): Integer; overload; {d1}
+function IFF(Condit: Boolean; IfTrue, IfFalse: Cardinal): Cardinal; overload; {d2}
+function IFF(Condit: Boolean; IfTrue, IfFalse: Real): Real; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Boolean): Boolean; overload;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Pointer): Pointer; overload;
+implementation
+function IFF(Condit: Boolean; const IfTrue, IfFalse: string): string; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Integer): Integer; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Cardinal): Cardinal; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Real): Real; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Boolean): Boolean; begin Result := IfTrue; end;
+function IFF(Condit: Boolean; IfTrue, IfFalse: Pointer): Pointer; begin Result := IfTrue; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses UnitS;
+type
+  TTimed = class
+  strict private
+    FActive: Boolean;
+    FInterval: Integer;
+  protected
+    procedure ApplyTimer;
+    function GetInterval: Integer; inline;
+  public
+    property Interval: Integer read GetInterval;
+  end;
+implementation
+function TTimed.GetInterval: Integer; begin Result := FInterval; end;
+procedure TTimed.ApplyTimer;
+var
+  I: Integer;
+begin
+  I := IFF(FActive and (Interval > 0), Interval, 0); {u1}
+  I := IFF(FActive and (Interval > 0), FInterval, 0); {u4}
+  I := IFF(FActive and (FInterval > 0), FInterval, 0); {u5}
+end;
+end.
+)",
+     {{"IFF", "d1", "u1"}, {"!IFF", "d2", "u1"}, {"IFF", "d1", "u4"}, {"IFF", "d1", "u5"}}},
+    // An overloaded member called without arguments before a dot.
+    {"OverloadedMemberCalledBareBeforeADot",
+     {},
+     R"(unit Main;
+interface
+type
+  IPipe = interface
+    function NumTasks(N: Integer): IPipe; {d3}
+  end;
+  TStage = procedure(X: Integer);
+  Parallel = class
+    class function Pipeline: IPipe; overload; {d1}
+    class function Pipeline(const Stages: array of TStage; const Input: IPipe = nil): IPipe; overload; {d2}
+  end;
+implementation
+class function Parallel.Pipeline: IPipe; begin Result := nil; end;
+class function Parallel.Pipeline(const Stages: array of TStage; const Input: IPipe = nil): IPipe; begin Result := nil; end;
+procedure Use;
+var
+  P: IPipe;
+begin
+  P := Parallel.Pipeline.NumTasks(2); {u1}
+  P := Parallel.Pipeline {u2}
+    .NumTasks(2); {u3}
+end;
+end.
+)",
+     {{"Pipeline", "d1", "u1"}, {"!Pipeline", "d2", "u1"}, {"NumTasks", "d3", "u1"}, {"Pipeline", "d1", "u2"},
+      {"!Pipeline", "d2", "u2"}, {"NumTasks", "d3", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });

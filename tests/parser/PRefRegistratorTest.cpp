@@ -30,6 +30,7 @@ public:
         Calls.insert({Sub, Caller});
         ++Pushed;
     }
+    void NoteQualifier(TAbsBaseElement*, int) override {}
 };
 
 TArgumentKnowledge gSavedKnowledge;
