@@ -767,6 +767,33 @@ end;
 end.
 )",
      {{"!Hi", "d1", "u1"}, {"!Hi", "d1", "u2"}, {"Hi", "d1", "u3"}}},
+    // A method named as a var argument elsewhere than in its own body is a
+    // call (Exchange(Addr^, V)), not its result.
+    {"FunctionPassedToAVarParameterOutsideItself",
+     {},
+     R"(unit Main;
+interface
+type
+  PInt64 = ^Int64;
+  TAligned = record
+  private
+    FData: Int64;
+  public
+    function Addr: PInt64; inline; {d1}
+    function Add(Value: Int64): Int64;
+  end;
+function Exchange(var Addend: Int64; Value: Int64): Int64;
+implementation
+function Exchange(var Addend: Int64; Value: Int64): Int64; begin Result := Addend; end;
+function TAligned.Addr: PInt64; begin Result := @FData; end;
+function TAligned.Add(Value: Int64): Int64;
+begin
+  Result := Exchange(Addr^, Value) + Value; {u1}
+  Result := Addr^; {u2}
+end;
+end.
+)",
+     {{"Addr", "d1", "u1"}, {"Addr", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
