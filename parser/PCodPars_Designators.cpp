@@ -101,10 +101,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     };
 
+    // The member last named after a dot, while it is the designator's last
+    // name: an overloaded one called without arguments is chosen at the end.
+    TAbsElement* memberAfterDot = nullptr;
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
+        if (token == toDot || token == toLeftPar || token == toLeftBrack || token == toCaret) memberAfterDot = nullptr;
         switch (token) {
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
@@ -134,7 +138,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
-                if (afterDot) resolve();
+                if (afterDot) {
+                    resolve();
+                    memberAfterDot = st.Result;
+                }
             }
             break;
         }
@@ -366,6 +373,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         // Go on: the dot-just-seen flag lives for one step.
         st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
+    }
+    // Before an operator or a comma (if Count.Increment = 10), where the
+    // name's own step found no more to read.
+    if (memberAfterDot != nullptr && st.Result == nullptr && !ctx.InMinorCodeType(mtAfterAt) &&
+        memberAfterDot->IsSubprog() && memberAfterDot->IsOverloaded()) {
+        const TOverloadCall* pending = FOverloadCalls.Peek();
+        if (pending != nullptr && pending->CalledSub() == memberAfterDot && pending->Params().empty())
+            if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     }
     return st.Result;
 }

@@ -1084,6 +1084,33 @@ end.
 )",
      {{"Pipeline", "d1", "u1"}, {"!Pipeline", "d2", "u1"}, {"NumTasks", "d3", "u1"}, {"Pipeline", "d1", "u2"},
       {"!Pipeline", "d2", "u2"}, {"NumTasks", "d3", "u3"}}},
+    // The same before an operator.
+    {"OverloadedMemberCalledBareBeforeAnOperator",
+     {},
+     R"(unit Main;
+interface
+type
+  TAligned = record
+  private
+    FData: Integer;
+  public
+    function Increment: Integer; overload; {d1}
+    function Increment(Value: Integer): Integer; overload; {d2}
+  end;
+implementation
+var
+  GCount: TAligned;
+function TAligned.Increment: Integer; begin Inc(FData); Result := FData; end;
+function TAligned.Increment(Value: Integer): Integer; begin Inc(FData, Value); Result := FData; end;
+procedure Use;
+begin
+  if GCount.Increment = 10 then {u1}
+    Exit;
+  if GCount.Increment > 0 then Exit; {u2}
+end;
+end.
+)",
+     {{"Increment", "d1", "u1"}, {"!Increment", "d2", "u1"}, {"Increment", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
