@@ -794,6 +794,46 @@ end;
 end.
 )",
      {{"Addr", "d1", "u1"}, {"Addr", "d1", "u2"}}},
+    // Members of a with header's record, named where an operand of another
+    // type steers the expression (B <> LastIn.Reference).
+    {"WithOverADereferencedPointerInsideAnExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TRef = record
+    PData: Pointer;
+    Reference: NativeInt; {d1}
+  end;
+  PRing = ^TRing;
+  TRing = packed record
+    FirstIn: TRef;
+    LastIn: TRef; {d2}
+  end;
+  TInterlockedEx = class
+    class function CAS(const OldData: NativeInt; NewData: NativeInt; var Destination: NativeInt): Boolean; overload; static;
+    class function CAS(const OldData: Pointer; NewData: Pointer; var Destination): Boolean; overload; static;
+  end;
+implementation
+class function TInterlockedEx.CAS(const OldData: NativeInt; NewData: NativeInt; var Destination: NativeInt): Boolean; begin Result := False; end;
+class function TInterlockedEx.CAS(const OldData: Pointer; NewData: Pointer; var Destination): Boolean; begin Result := False; end;
+procedure Work(Ring: PRing);
+var
+  A, B: NativeInt;
+begin
+  with Ring^ do begin
+    A := LastIn.Reference or 1;
+    if (A <> 0) or (not TInterlockedEx.CAS(A, B, LastIn.Reference)) {u1}
+    then
+      Exit;
+    if (B <> LastIn.Reference) or {u2}
+       (A = 0) then
+      Exit;
+  end;
+end;
+end.
+)",
+     {{"Reference", "d1", "u1"}, {"LastIn", "d2", "u1"}, {"Reference", "d1", "u2"}, {"LastIn", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
