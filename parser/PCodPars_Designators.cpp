@@ -225,6 +225,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 break;
             }
             auto* typ = static_cast<TPascalType*>(st.Result);
+            // TProc(P)(A, B): the value cast to a procedural type is called;
+            // the arguments are the call's, not another typecast.
+            if (ctx.PrevToken() == toRightPar && typ->ProcTypeSub() != nullptr) {
+                ParseCallTail(typ->ProcTypeSub());
+                st.Result = nullptr;
+                st.Resolving = false;
+                break;
+            }
             if (FInAttribute) {
                 TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
                 // The call tail leaves the closing ")" to be read past;

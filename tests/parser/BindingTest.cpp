@@ -584,6 +584,26 @@ end;
 end.
 )",
      {{"Value", "d1", "u1"}, {"!Value", "d2", "u1"}}},
+    // The arguments of a call through a value cast to a procedural type.
+    {"ArgumentsOfACallThroughATypecastToAProceduralType",
+     {},
+     R"(unit Main;
+interface
+type
+  TKind = (kCreate, kDestroy);
+  TNotifyProc = procedure(Kind: TKind; const Name: string); {d1}
+  TNotifyMeth = procedure(Kind: TKind; const Name: string) of object; {d2}
+procedure Notify(Kind: TKind; const Name: string; P: Pointer; M: TMethod); {d3}
+implementation
+procedure Notify(Kind: TKind; const Name: string; P: Pointer; M: TMethod);
+begin
+  TNotifyProc(P)(Kind, Name); {u1}
+  TNotifyMeth(M)(Kind, Name); {u2}
+end;
+end.
+)",
+     {{"!Kind", "d1", "u1"}, {"!Name", "d1", "u1"}, {"!Kind", "d2", "u2"}, {"!Name", "d2", "u2"},
+      {"Kind", "d3", "u1"}, {"Name", "d3", "u1"}, {"Kind", "d3", "u2"}, {"Name", "d3", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParameterScopes),
                          [](const auto& info) { return std::string(info.param.Title); });
