@@ -108,10 +108,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         return ctx.CurrSymbol().empty() && st.Result != nullptr && st.Result->IsSubprog();
     };
 
+    // The member last named after a dot, while it is the designator's last
+    // name: an overloaded one called without arguments is chosen at the end.
+    TAbsElement* memberAfterDot = nullptr;
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
+        if (token == toDot || token == toLeftPar || token == toLeftBrack || token == toCaret) memberAfterDot = nullptr;
         switch (token) {
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
@@ -149,7 +153,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
-                if (afterDot) resolve();
+                if (afterDot) {
+                    resolve();
+                    memberAfterDot = st.Result;
+                }
             }
             break;
         }
@@ -240,6 +247,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 break;
             }
             auto* typ = static_cast<TPascalType*>(st.Result);
+            // TProc(P)(A, B): the value cast to a procedural type is called;
+            // the arguments are the call's, not another typecast.
+            if (ctx.PrevToken() == toRightPar && typ->ProcTypeSub() != nullptr) {
+                ParseCallTail(typ->ProcTypeSub());
+                st.Result = nullptr;
+                st.Resolving = false;
+                break;
+            }
             if (FInAttribute) {
                 TPascalConstructor* ctor = typ->GetConstructor(ctx.NumCallParams());
                 // The call tail leaves the closing ")" to be read past;
@@ -388,6 +403,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         // Go on: the dot-just-seen flag lives for one step.
         st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
+    }
+    // Before an operator or a comma (if Count.Increment = 10), where the
+    // name's own step found no more to read.
+    if (memberAfterDot != nullptr && st.Result == nullptr && !ctx.InMinorCodeType(mtAfterAt) &&
+        memberAfterDot->IsSubprog() && memberAfterDot->IsOverloaded()) {
+        const TOverloadCall* pending = FOverloadCalls.Peek();
+        if (pending != nullptr && pending->CalledSub() == memberAfterDot && pending->Params().empty())
+            if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     }
     return st.Result;
 }

@@ -148,6 +148,18 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
 
 void TRefRegistrator::AddSetRef(const TLoc& Loc, TAbsBaseElement* Element, const std::string& Name,
                                 TKindSet ParamKind) {
+    // A function's name is its result only inside that function; elsewhere
+    // (Exchange(Addr^, V) with Addr a method) it is a call.
+    bool ownResult = FContext.SubProgsStack().empty();
+    if (Element->IsAnyFunction())
+        for (const auto& sub : FContext.SubProgsStack())
+            if (sub != nullptr && sub->Sub() == Element) ownResult = true;
+    if (Element->IsAnyFunction() && !ownResult && !Element->PreDefined()) {
+        TKindSet kinds = ParamKind;
+        kinds.Exclude(kfSet);
+        AddReadRef(Loc, Element, Name, FContext.LastFound(), kinds);
+        return;
+    }
     if (!Element->PreDefined()) {
         if (Element->IsAnyFunction()) {
             auto* function = static_cast<TPascalFunction*>(Element);

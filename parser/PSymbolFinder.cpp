@@ -279,6 +279,15 @@ TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsS
     };
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
         TAbsTypedElement* type = WithStack.PeekType(i);
+        // A variable of the header (with P^ do, with R do) names its type:
+        // the record a pointer points to.
+        if (type == nullptr)
+            if (TAbsBaseElement* item = WithStack.PeekItem(i); item != nullptr && item->IsAnyVariableKind()) {
+                type = item->PasType();
+                if (type != nullptr && type->PasTypeKind() == ktPointer && type->BaseType() != nullptr &&
+                    type->BaseType()->IsStructure())
+                    type = type->BaseType();
+            }
         if (type == nullptr || !type->IsExactlyType()) continue;
         if (WithStack.PeekItem(i) == type && beingCastTo(type)) continue;
         if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, static_cast<TPascalType*>(type), &WithStack, Stop))

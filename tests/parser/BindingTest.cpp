@@ -584,6 +584,26 @@ end;
 end.
 )",
      {{"Value", "d1", "u1"}, {"!Value", "d2", "u1"}}},
+    // The arguments of a call through a value cast to a procedural type.
+    {"ArgumentsOfACallThroughATypecastToAProceduralType",
+     {},
+     R"(unit Main;
+interface
+type
+  TKind = (kCreate, kDestroy);
+  TNotifyProc = procedure(Kind: TKind; const Name: string); {d1}
+  TNotifyMeth = procedure(Kind: TKind; const Name: string) of object; {d2}
+procedure Notify(Kind: TKind; const Name: string; P: Pointer; M: TMethod); {d3}
+implementation
+procedure Notify(Kind: TKind; const Name: string; P: Pointer; M: TMethod);
+begin
+  TNotifyProc(P)(Kind, Name); {u1}
+  TNotifyMeth(M)(Kind, Name); {u2}
+end;
+end.
+)",
+     {{"!Kind", "d1", "u1"}, {"!Name", "d1", "u1"}, {"!Kind", "d2", "u2"}, {"!Name", "d2", "u2"},
+      {"Kind", "d3", "u1"}, {"Name", "d3", "u1"}, {"Kind", "d3", "u2"}, {"Name", "d3", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ParameterScopes, Binding, ::testing::ValuesIn(kParameterScopes),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -1060,6 +1080,73 @@ end;
 end.
 )",
      {{"!Hi", "d1", "u1"}, {"!Hi", "d1", "u2"}, {"Hi", "d1", "u3"}}},
+    // A method named as a var argument elsewhere than in its own body is a
+    // call (Exchange(Addr^, V)), not its result.
+    {"FunctionPassedToAVarParameterOutsideItself",
+     {},
+     R"(unit Main;
+interface
+type
+  PInt64 = ^Int64;
+  TAligned = record
+  private
+    FData: Int64;
+  public
+    function Addr: PInt64; inline; {d1}
+    function Add(Value: Int64): Int64;
+  end;
+function Exchange(var Addend: Int64; Value: Int64): Int64;
+implementation
+function Exchange(var Addend: Int64; Value: Int64): Int64; begin Result := Addend; end;
+function TAligned.Addr: PInt64; begin Result := @FData; end;
+function TAligned.Add(Value: Int64): Int64;
+begin
+  Result := Exchange(Addr^, Value) + Value; {u1}
+  Result := Addr^; {u2}
+end;
+end.
+)",
+     {{"Addr", "d1", "u1"}, {"Addr", "d1", "u2"}}},
+    // Members of a with header's record, named where an operand of another
+    // type steers the expression (B <> LastIn.Reference).
+    {"WithOverADereferencedPointerInsideAnExpression",
+     {},
+     R"(unit Main;
+interface
+type
+  TRef = record
+    PData: Pointer;
+    Reference: NativeInt; {d1}
+  end;
+  PRing = ^TRing;
+  TRing = packed record
+    FirstIn: TRef;
+    LastIn: TRef; {d2}
+  end;
+  TInterlockedEx = class
+    class function CAS(const OldData: NativeInt; NewData: NativeInt; var Destination: NativeInt): Boolean; overload; static;
+    class function CAS(const OldData: Pointer; NewData: Pointer; var Destination): Boolean; overload; static;
+  end;
+implementation
+class function TInterlockedEx.CAS(const OldData: NativeInt; NewData: NativeInt; var Destination: NativeInt): Boolean; begin Result := False; end;
+class function TInterlockedEx.CAS(const OldData: Pointer; NewData: Pointer; var Destination): Boolean; begin Result := False; end;
+procedure Work(Ring: PRing);
+var
+  A, B: NativeInt;
+begin
+  with Ring^ do begin
+    A := LastIn.Reference or 1;
+    if (A <> 0) or (not TInterlockedEx.CAS(A, B, LastIn.Reference)) {u1}
+    then
+      Exit;
+    if (B <> LastIn.Reference) or {u2}
+       (A = 0) then
+      Exit;
+  end;
+end;
+end.
+)",
+     {{"Reference", "d1", "u1"}, {"LastIn", "d2", "u1"}, {"Reference", "d1", "u2"}, {"LastIn", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -1671,6 +1758,33 @@ end.
 )",
      {{"Pipeline", "d1", "u1"}, {"!Pipeline", "d2", "u1"}, {"NumTasks", "d3", "u1"}, {"Pipeline", "d1", "u2"},
       {"!Pipeline", "d2", "u2"}, {"NumTasks", "d3", "u3"}}},
+    // The same before an operator.
+    {"OverloadedMemberCalledBareBeforeAnOperator",
+     {},
+     R"(unit Main;
+interface
+type
+  TAligned = record
+  private
+    FData: Integer;
+  public
+    function Increment: Integer; overload; {d1}
+    function Increment(Value: Integer): Integer; overload; {d2}
+  end;
+implementation
+var
+  GCount: TAligned;
+function TAligned.Increment: Integer; begin Inc(FData); Result := FData; end;
+function TAligned.Increment(Value: Integer): Integer; begin Inc(FData, Value); Result := FData; end;
+procedure Use;
+begin
+  if GCount.Increment = 10 then {u1}
+    Exit;
+  if GCount.Increment > 0 then Exit; {u2}
+end;
+end.
+)",
+     {{"Increment", "d1", "u1"}, {"!Increment", "d2", "u1"}, {"Increment", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
