@@ -63,10 +63,13 @@ HEADINGS = {"procedure", "function", "constructor", "destructor", "operator", "p
 
 
 def listing_tokens(page_html):
-    """(line, column, text, href, local id, in body) of every identifier of a
-    listing, and (line, column, None, ...) where a routine's heading starts; columns are one-based, counted in the source's characters. In
-    body: inside a routine's statements or an initialization or finalization
-    section, as a keyword count of the implementation part tells."""
+    """(line, column, text, href, local id, in body, after caret) of every
+    identifier of a listing, and (line, column, None, ...) where a routine's
+    heading starts; columns are one-based, counted in the source's
+    characters. In body: inside a routine's statements or an initialization
+    or finalization section, as a keyword count of the implementation part
+    tells. After caret: the identifier follows "^" (a pointer type's target,
+    which may be declared after it)."""
     out = []
     state = {"impl": False, "depth": 0}
 
@@ -89,6 +92,7 @@ def listing_tokens(page_html):
         line = int(m.group(1))
         body = raw[m.end():]
         col, pos, depth_ln = 1, 0, 0
+        before = ""  # the text since the last identifier
         stack = []  # (tag, attrs) of open elements
         in_ln = False
         for t in TAG.finditer(body):
@@ -97,11 +101,16 @@ def listing_tokens(page_html):
                 if text and stack and (stack[-1][0] == "a" or "Id" in stack[-1][1].get("class", "")):
                     a = stack[-1][1]
                     href = a.get("href") if stack[-1][0] == "a" else None
-                    out.append((line, col, text, href, a.get("ID"), state["depth"] > 0))
+                    out.append((line, col, text, href, a.get("ID"), state["depth"] > 0,
+                                before.rstrip().endswith("^")))
+                    before = ""
                 elif text and stack and stack[-1][1].get("class") == "Kw":
                     keyword(text.strip())
                     if text.strip().lower() in HEADINGS and state["depth"] == 0:
-                        out.append((line, col, None, None, None, False))
+                        out.append((line, col, None, None, None, False, False))
+                    before = ""
+                elif text:
+                    before += text
                 col += len(text)
             pos = t.end()
             closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
@@ -173,18 +182,21 @@ def main():
             continue
         # A local's declaration: its first occurrence in the declarations
         # since the last routine's statements (the heading's parameters, the
-        # var section), else its latest one outside statements.
+        # var section) but for the target of a pointer type (P = ^T, T
+        # declared after it), else its latest one outside statements.
         declared_at, segment = {}, {}
         real = os.path.realpath(path)
         was_in_body = False
-        for line, col, text, href, local, in_body in tokens:
+        for line, col, text, href, local, in_body, after_caret in tokens:
             if text is None:  # a routine's heading: its parameters come next
                 segment = {}
                 continue
             if was_in_body and not in_body:
                 segment = {}
             was_in_body = in_body
-            if local and not in_body:
+            if local and not in_body and after_caret and local not in segment:
+                declared_at.setdefault(local, line)
+            elif local and not in_body:
                 segment.setdefault(local, line)
                 declared_at[local] = segment[local]
             elif local and local not in declared_at:
