@@ -158,18 +158,30 @@ def main():
         kind, name, modid = items[ident]
         path = module_path.get(modid, "")
         if ident not in decl_line:
-            line = None
+            line, where = None, path
             try:
                 with open(os.path.join(args.site, href.split("#")[0]), encoding="utf-8", errors="replace") as f:
                     page = f.read()
-                m = re.search(r'class="decl[^"]*"[^>]*>.*?href="[^"#]*#L(\d+)"', page, re.S) or \
-                    re.search(r'<dt>Declar[a-z]*</dt><dd><a href="[^"#]*#L(\d+)"', page)
-                if m:
+                # "Declared at line N of File": a link into the module's
+                # listing, or plain text for an include file.
+                ref = re.search(r'<p class="declref">(.*?)</p>', page, re.S)
+                inc = ref and re.fullmatch(r'Declared at line (\d+) of ([^<]+)', ref.group(1).strip())
+                m = ref and re.search(r'href="[^"#]*#L(\d+)"', ref.group(1))
+                if inc:
+                    line = int(inc.group(1))
+                    beside = os.path.join(os.path.dirname(path), html.unescape(inc.group(2)))
+                    if os.path.isfile(beside):
+                        where = beside
+                elif not ref:
+                    m = re.search(r'class="decl[^"]*"[^>]*>.*?href="[^"#]*#L(\d+)"', page, re.S) or \
+                        re.search(r'<dt>Declar[a-z]*</dt><dd><a href="[^"#]*#L(\d+)"', page)
+                if m and not inc:
                     line = int(m.group(1))
             except OSError:
                 pass
-            decl_line[ident] = line
-        return (os.path.realpath(path) if path else "", decl_line[ident], name, kind)
+            decl_line[ident] = (line, where)
+        line, where = decl_line[ident]
+        return (os.path.realpath(where) if where else "", line, name, kind)
 
     queries, ours = [], []
     for ident, path in page_of_module.items():
