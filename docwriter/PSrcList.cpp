@@ -213,6 +213,10 @@ void UpdateListingContext(std::string_view Word, TListingContext& Context) {
         Context = lcExports;
     else if (Is(Word, "begin"))
         Context = lcBlock;
+    // A class without a body (E = class(Exception);) ends with no "end":
+    // the next section ends it.
+    else if (Is(Word, "implementation") || Is(Word, "initialization") || Is(Word, "finalization"))
+        Context = lcNone;
     else if (Is(Word, "end")) {
         if (Context == lcClass) Context = lcNone;
     } else if (Is(Word, "var") || Is(Word, "const")) {

@@ -371,6 +371,10 @@ TEST(ListingContext, ReservedWordsMoveTheContext) {
         {lcClass, "function", lcClass},    {lcNone, "function", lcRoutine}, {lcClass, "var", lcClass},
         {lcBlock, "const", lcDeclSection}, {lcClass, "label", lcDeclSection}, {lcNone, "exports", lcExports},
         {lcRoutine, "begin", lcBlock},     {lcClass, "if", lcClass},
+        // A class without a body (E = class(Exception);) has no end: the
+        // next section closes it.
+        {lcClass, "implementation", lcNone}, {lcClass, "initialization", lcNone},
+        {lcClass, "finalization", lcNone},
     };
     for (const Case& c : cases) {
         TListingContext ctx = c.Before;
