@@ -121,6 +121,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     std::string s;
     unsigned tokens = 0;
     TTrail trail;
+    // After "class": a declaration without a body (TFoo = class; E =
+    // class(Exception); TFooClass = class of TFoo) puts the context back.
+    enum { kNoClass, kAfterClass, kInAncestors, kAfterAncestors } classStep = kNoClass;
+    int ancestorParens = 0;
+    TListingContext beforeClass = Context;
+    bool afterEquals = false, classIsType = false;  // "= class": a type, not "class function"
     for (;;) {
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
@@ -128,6 +134,30 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
         if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
         BeforeToken(token, s, startLine);
+        const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;
+        const bool wasAfterEquals = afterEquals;
+        if (significant) afterEquals = token != toSymbol && Trimmed(s) == "=";
+        if (classStep != kNoClass && significant) {
+            const std::string_view t = Trimmed(s);
+            const bool semicolon = token != toSymbol && t == ";";
+            if (classStep == kInAncestors) {
+                if (token != toSymbol && t == "(") ++ancestorParens;
+                if (token != toSymbol && t == ")" && --ancestorParens == 0) classStep = kAfterAncestors;
+            } else if (semicolon || (classStep == kAfterClass && token == toSymbol && Is(t, "of"))) {
+                Context = beforeClass;
+                classStep = kNoClass;
+            } else if (classStep == kAfterClass && token == toSymbol && beforeClass != lcClass && !classIsType &&
+                       (IsHeadingWord(t) || Is(t, "operator") || Is(t, "var"))) {
+                // class function TFoo.Make outside a class: a routine.
+                Context = beforeClass;
+                classStep = kNoClass;
+            } else if (classStep == kAfterClass && token != toSymbol && t == "(") {
+                classStep = kInAncestors;
+                ancestorParens = 1;
+            } else {
+                classStep = kNoClass;
+            }
+        }
         TTrail next;  // what the next token finds before it
         switch (token) {
             case toWhitespace:
@@ -137,6 +167,11 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
             case toSymbol: {
                 if (keyword != sNone) {
                     Stream.WriteKeyword(s);
+                    if (Is(Trimmed(s), "class") && classStep == kNoClass) {
+                        beforeClass = Context;
+                        classStep = kAfterClass;
+                        classIsType = wasAfterEquals;
+                    }
                     UpdateListingContext(Trimmed(s), Context);
                     next.AfterHeadingWord = IsHeadingWord(Trimmed(s));
                     break;
