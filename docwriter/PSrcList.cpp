@@ -123,6 +123,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     unsigned tokens = 0;
     TTrail trail;
     int nesting = 0;  // open parentheses and brackets
+    // After "class": a declaration without a body (TFoo = class; E =
+    // class(Exception); TFooClass = class of TFoo) puts the context back.
+    enum { kNoClass, kAfterClass, kInAncestors, kAfterAncestors } classStep = kNoClass;
+    int ancestorParens = 0;
+    TListingContext beforeClass = Context;
+    bool classIsType = false;  // "= class": a type, not "class function"
     for (;;) {
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
@@ -130,6 +136,28 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
         if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
         TokenLine = tokenizer->SourceLine();
         BeforeToken(token, s, startLine);
+        const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;
+        if (classStep != kNoClass && significant) {
+            const std::string_view t = Trimmed(s);
+            const bool semicolon = token != toSymbol && t == ";";
+            if (classStep == kInAncestors) {
+                if (token != toSymbol && t == "(") ++ancestorParens;
+                if (token != toSymbol && t == ")" && --ancestorParens == 0) classStep = kAfterAncestors;
+            } else if (semicolon || (classStep == kAfterClass && token == toSymbol && Is(t, "of"))) {
+                Context = beforeClass;
+                classStep = kNoClass;
+            } else if (classStep == kAfterClass && token == toSymbol && beforeClass != lcClass && !classIsType &&
+                       (IsHeadingWord(t) || Is(t, "operator") || Is(t, "var"))) {
+                // class function TFoo.Make outside a class: a routine.
+                Context = beforeClass;
+                classStep = kNoClass;
+            } else if (classStep == kAfterClass && token != toSymbol && t == "(") {
+                classStep = kInAncestors;
+                ancestorParens = 1;
+            } else {
+                classStep = kNoClass;
+            }
+        }
         TTrail next;  // what the next token finds before it
         switch (token) {
             case toWhitespace:
@@ -140,6 +168,13 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 if (keyword != sNone) {
                     const std::string_view word = Trimmed(s);
                     Stream.WriteKeyword(s);
+                    // "= class" starts a type; one without a body puts the
+                    // context back (above).
+                    if (Is(word, "class") && classStep == kNoClass && trail.AfterTypeStart) {
+                        beforeClass = Context;
+                        classStep = kAfterClass;
+                        classIsType = true;
+                    }
                     // Outside a class type, "class" that starts no type heads a class
                     // method in code: its parameters and locals are no class members.
                     if (Is(word, "class") && Context != lcClass && !trail.AfterTypeStart)
@@ -231,6 +266,10 @@ void UpdateListingContext(std::string_view Word, TListingContext& Context) {
         Context = lcExports;
     else if (Is(Word, "begin"))
         Context = lcBlock;
+    // A class without a body (E = class(Exception);) ends with no "end":
+    // the next section ends it.
+    else if (Is(Word, "implementation") || Is(Word, "initialization") || Is(Word, "finalization"))
+        Context = lcNone;
     else if (Is(Word, "end")) {
         if (Context == lcClass) Context = lcNone;
     } else if (Is(Word, "var") || Is(Word, "const")) {

@@ -93,6 +93,16 @@ const TPascalType* Unaliased(const TPascalType* Type) {
     return Type;
 }
 
+// A type the module knows only by name (its unit is not in the run) is the
+// parameter's type of that name: TStream in a unit whose uses clause names
+// Classes alone, passed to a routine of a unit that knows TStream.
+bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param) {
+    if (Arg == nullptr || Param == nullptr || Arg == Param) return false;
+    if (Arg->Declared() && Param->Declared()) return false;
+    if (Arg->PasTypeKind() != ktUnknown && Param->PasTypeKind() != ktUnknown) return false;
+    return SameTextAscii(Arg->Name(), Param->Name());
+}
+
 // A record with Implicit operators takes values of other kinds (TValue :=
 // an object): its parameters are scored, never ruled out by the kind.
 bool ConvertsImplicitly(const TPascalParameter* Param) {
@@ -304,6 +314,20 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         }
     }
 
+    // An argument of a type known here only by name goes to a parameter of
+    // a type of that name, where one of the candidates has such.
+    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+        const TPascalType* argType = params[static_cast<std::size_t>(i)]->ResultingType();
+        if (argType == nullptr || argType->Declared() || argType->PasTypeKind() != ktUnknown) continue;
+        const auto byName = [&](const TAbsSubprog* Sub) {
+            return i < Sub->NumParameters() && SameTypeByName(argType, Unaliased(Sub->GetParam(i)->PasType()));
+        };
+        if (std::none_of(candidates.begin(), candidates.end(), byName)) continue;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (!byName(candidates[c])) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
     // Type kinds, sizes and exact matches.
     if (candidates.size() > 1) {
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {
@@ -340,7 +364,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     if (arg.ResultingType() != nullptr) {
                         const TPascalType* argType = Unaliased(arg.ResultingType());
                         const TPascalType* paramType = Unaliased(param->PasType());
-                        if (arg.ResultingType() == param->PasType()) {
+                        if (arg.ResultingType() == param->PasType() || SameTypeByName(argType, paramType)) {
                             matches = true;
                         } else {
                             // An alias of the parameter's type matches too, and

@@ -259,6 +259,38 @@ TEST_F(ListingProject, NulInALineKeepsTheRestOfTheListing) {
     (void)unit;
 }
 
+// A class declared without a body leaves no class context behind: a
+// parameter named Index or Read after it is a name.
+TEST_F(ListingProject, DirectiveWordsAfterAClassWithoutABodyAreNames) {
+    TSourceModule* shapes = Run->Module("Shapes");
+    const std::vector<std::vector<std::string>> listings = {
+        {"type", "  EFoo = class(Exception);", "procedure Put(Index: Integer; Read: Boolean);"},
+        {"type", "  TBar = class;", "procedure Put(Index: Integer; Read: Boolean);"},
+        {"type", "  TBarClass = class of TBar;", "procedure Put(Index: Integer; Read: Boolean);"},
+        {"type", "  EFoo = class(Exception) end;", "procedure Put(Index: Integer; Read: Boolean);"},
+        {"implementation", "class function TFoo.Make(Index: Integer; Read: Boolean): TFoo;", "begin"},
+    };
+    for (const auto& lines : listings) {
+        THtmlCodeStream stream(false, true, false, nullptr);
+        WriteSourceListing(*Run->Handler, lines, Find(*Ids().StrucProcsList, "Draw"), stream, nullptr, nullptr,
+                           shapes->ModuleIndex(), 0, TListingOptions{}, lcNone, nullptr);
+        const std::string html = stream.TakeText();
+        EXPECT_EQ(html.find("Kw\">Index<"), std::string::npos) << lines[1] << "\n" << html;
+        EXPECT_EQ(html.find("Kw\">Read<"), std::string::npos) << lines[1] << "\n" << html;
+    }
+    // Inside a class body the words stay directives.
+    THtmlCodeStream stream(false, true, false, nullptr);
+    WriteSourceListing(*Run->Handler,
+                       {"type", "  TBase = class", "    procedure Abstr; virtual;", "  end;", "  TFoo = class(TObject)",
+                        "    property P: Integer index 1 read F;"},
+                       Find(*Ids().StrucProcsList, "Draw"), stream, nullptr, nullptr, shapes->ModuleIndex(), 0,
+                       TListingOptions{}, lcNone, nullptr);
+    const std::string html = stream.TakeText();
+    EXPECT_NE(html.find("Kw\">index<"), std::string::npos) << html;
+    EXPECT_NE(html.find("Kw\">read<"), std::string::npos) << html;
+    EXPECT_NE(html.find("Kw\">virtual<"), std::string::npos) << html;
+}
+
 // A long listing asks whether to stop as it goes, and ends when told.
 TEST_F(ListingProject, ALongListingEndsWhenStopped) {
     std::vector<std::string> lines(3000, "  X := X + 1; Y := Z;");
@@ -372,6 +404,10 @@ TEST(ListingContext, ReservedWordsMoveTheContext) {
         {lcClass, "function", lcClass},    {lcNone, "function", lcRoutine}, {lcClass, "var", lcClass},
         {lcBlock, "const", lcDeclSection}, {lcClass, "label", lcDeclSection}, {lcNone, "exports", lcExports},
         {lcRoutine, "begin", lcBlock},     {lcClass, "if", lcClass},
+        // A class without a body (E = class(Exception);) has no end: the
+        // next section closes it.
+        {lcClass, "implementation", lcNone}, {lcClass, "initialization", lcNone},
+        {lcClass, "finalization", lcNone},
     };
     for (const Case& c : cases) {
         TListingContext ctx = c.Before;

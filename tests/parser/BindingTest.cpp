@@ -1296,6 +1296,44 @@ end;
 end.
 )",
      {{"Check", "d1", "u1"}, {"Check", "d1", "u2"}}},
+    {"ArgumentOfATypeKnownHereOnlyByName",
+     {{"Streams.pas", R"(unit Streams;
+interface
+type
+  TStream = class
+  end;
+implementation
+end.
+)"},
+      {"Glob.pas", R"(unit Glob;
+interface
+uses Streams;
+type
+  TBytes = array of Byte;
+function Len(const B: TBytes; const L: Integer = -1; const I: Integer = 0): Integer; overload; {d1}
+function Len(const S: TStream; const L: Int64 = -1): Int64; overload; {d2}
+implementation
+function Len(const B: TBytes; const L: Integer = -1; const I: Integer = 0): Integer; begin Result := 0; end;
+function Len(const S: TStream; const L: Int64 = -1): Int64; begin Result := 0; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Classes, Glob;
+type
+  TDecoder = class
+    procedure Decode(ASrcStream: TStream; const ABytes: Integer = -1);
+  end;
+implementation
+procedure TDecoder.Decode(ASrcStream: TStream; const ABytes: Integer = -1);
+var
+  N: Int64;
+begin
+  N := Len(ASrcStream, ABytes); {u1}
+end;
+end.
+)",
+     {{"Len", "d2", "u1"}, {"!Len", "d1", "u1"}}},
     {"TypecastsAndAliases",
      {},
      R"(unit Main;

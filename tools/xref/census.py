@@ -63,10 +63,13 @@ HEADINGS = {"procedure", "function", "constructor", "destructor", "operator", "p
 
 
 def listing_tokens(page_html):
-    """(line, column, text, href, local id, in body) of every identifier of a
-    listing, and (line, column, None, ...) where a routine's heading starts; columns are one-based, counted in the source's characters. In
-    body: inside a routine's statements or an initialization or finalization
-    section, as a keyword count of the implementation part tells."""
+    """(line, column, text, href, local id, in body, after caret) of every
+    identifier of a listing, and (line, column, None, ...) where a routine's
+    heading starts; columns are one-based, counted in the source's
+    characters. In body: inside a routine's statements or an initialization
+    or finalization section, as a keyword count of the implementation part
+    tells. After caret: the identifier follows "^" (a pointer type's target,
+    which may be declared after it)."""
     out = []
     state = {"impl": False, "depth": 0}
 
@@ -89,6 +92,7 @@ def listing_tokens(page_html):
         line = int(m.group(1))
         body = raw[m.end():]
         col, pos, depth_ln = 1, 0, 0
+        before = ""  # the text since the last identifier
         stack = []  # (tag, attrs) of open elements
         in_ln = False
         for t in TAG.finditer(body):
@@ -97,11 +101,16 @@ def listing_tokens(page_html):
                 if text and stack and (stack[-1][0] == "a" or "Id" in stack[-1][1].get("class", "")):
                     a = stack[-1][1]
                     href = a.get("href") if stack[-1][0] == "a" else None
-                    out.append((line, col, text, href, a.get("ID"), state["depth"] > 0))
+                    out.append((line, col, text, href, a.get("ID"), state["depth"] > 0,
+                                before.rstrip().endswith("^")))
+                    before = ""
                 elif text and stack and stack[-1][1].get("class") == "Kw":
                     keyword(text.strip())
                     if text.strip().lower() in HEADINGS and state["depth"] == 0:
-                        out.append((line, col, None, None, None, False))
+                        out.append((line, col, None, None, None, False, False))
+                    before = ""
+                elif text:
+                    before += text
                 col += len(text)
             pos = t.end()
             closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
@@ -149,18 +158,30 @@ def main():
         kind, name, modid = items[ident]
         path = module_path.get(modid, "")
         if ident not in decl_line:
-            line = None
+            line, where = None, path
             try:
                 with open(os.path.join(args.site, href.split("#")[0]), encoding="utf-8", errors="replace") as f:
                     page = f.read()
-                m = re.search(r'class="decl[^"]*"[^>]*>.*?href="[^"#]*#L(\d+)"', page, re.S) or \
-                    re.search(r'<dt>Declar[a-z]*</dt><dd><a href="[^"#]*#L(\d+)"', page)
-                if m:
+                # "Declared at line N of File": a link into the module's
+                # listing, or plain text for an include file.
+                ref = re.search(r'<p class="declref">(.*?)</p>', page, re.S)
+                inc = ref and re.fullmatch(r'Declared at line (\d+) of ([^<]+)', ref.group(1).strip())
+                m = ref and re.search(r'href="[^"#]*#L(\d+)"', ref.group(1))
+                if inc:
+                    line = int(inc.group(1))
+                    beside = os.path.join(os.path.dirname(path), html.unescape(inc.group(2)))
+                    if os.path.isfile(beside):
+                        where = beside
+                elif not ref:
+                    m = re.search(r'class="decl[^"]*"[^>]*>.*?href="[^"#]*#L(\d+)"', page, re.S) or \
+                        re.search(r'<dt>Declar[a-z]*</dt><dd><a href="[^"#]*#L(\d+)"', page)
+                if m and not inc:
                     line = int(m.group(1))
             except OSError:
                 pass
-            decl_line[ident] = line
-        return (os.path.realpath(path) if path else "", decl_line[ident], name, kind)
+            decl_line[ident] = (line, where)
+        line, where = decl_line[ident]
+        return (os.path.realpath(where) if where else "", line, name, kind)
 
     queries, ours = [], []
     for ident, path in page_of_module.items():
@@ -173,18 +194,21 @@ def main():
             continue
         # A local's declaration: its first occurrence in the declarations
         # since the last routine's statements (the heading's parameters, the
-        # var section), else its latest one outside statements.
+        # var section) but for the target of a pointer type (P = ^T, T
+        # declared after it), else its latest one outside statements.
         declared_at, segment = {}, {}
         real = os.path.realpath(path)
         was_in_body = False
-        for line, col, text, href, local, in_body in tokens:
+        for line, col, text, href, local, in_body, after_caret in tokens:
             if text is None:  # a routine's heading: its parameters come next
                 segment = {}
                 continue
             if was_in_body and not in_body:
                 segment = {}
             was_in_body = in_body
-            if local and not in_body:
+            if local and not in_body and after_caret and local not in segment:
+                declared_at.setdefault(local, line)
+            elif local and not in_body:
                 segment.setdefault(local, line)
                 declared_at[local] = segment[local]
             elif local and local not in declared_at:
