@@ -335,8 +335,9 @@ def load_judged(path):
     """Pairs of (ours, theirs) answers judged by hand, as census.tsv writes
     them, with the kind of each judgment: "resolver" (the resolver is wrong),
     "same" (one declaration, named by its declaring and its implementing
-    line) or "rule" (this program's rule for an interface method that one
-    class implements, where the compiler binds the interface's)."""
+    line) or "rule" (one of this program's own rules where it parts from the
+    compiler: an interface method that one class implements is linked to that
+    class's method; a name holding "Dummy" is not documented)."""
     pairs = {}
     if not path or not os.path.exists(path):
         return pairs
