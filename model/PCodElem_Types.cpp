@@ -298,6 +298,18 @@ void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
     }
 }
 
+bool TPascalType::AnyHelperInChain() const {
+    const TPascalType* t = this;
+    for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
+        for (const TPascalType* h : t->FHelpedBy)
+            if (h != this) return true;
+        const TAbsTypedElement* o = t->Owner();
+        if (o == nullptr || !o->IsExactlyType() || o == this) break;
+        t = static_cast<const TPascalType*>(o);
+    }
+    return false;
+}
+
 bool TPascalType::ImplementsThisInterface(const TPascalType* anInterface) const {
     return std::find(FInterfaces.begin(), FInterfaces.end(), anInterface) != FInterfaces.end();
 }
@@ -332,7 +344,8 @@ TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubpro
     if (steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
 
     // Helpers come before the type's own members unless the value was typecast.
-    if (allowHelpers && result == nullptr) {
+    // Few types are helped: the chain is walked once before any list is built.
+    if (allowHelpers && result == nullptr && AnyHelperInChain()) {
         std::vector<TPascalType*> helpers;
         GetHelpedBy(helpers);
         std::vector<TAbsBaseElement*> candidates;
