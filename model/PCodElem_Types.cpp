@@ -134,8 +134,12 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
     const TMembers* list = this;
     // The ancestor walk stops on a cycle of owners.
     for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
-        obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
-        if (obj != nullptr) return true;
+        // Most lists of an ancestor walk lack the name: those are ruled out here,
+        // without a call.
+        if (!list->FItems.empty() && (list->FKeysGeneration != MemberRekeyGeneration() || list->MayHoldKey(nameKey))) {
+            obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
+            if (obj != nullptr) return true;
+        }
         if (!searchAncestors || list->FOwningType == nullptr) return false;
         TAbsTypedElement* ancestor = list->FOwningType->Owner();
         if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;
