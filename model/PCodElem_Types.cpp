@@ -327,21 +327,20 @@ bool TPascalType::MemberExistsInInterface(int32_t nameKey) const {
 TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                             const std::vector<TModIndex>* usesList, bool allowHelpers,
                                             int forceNumCallParams, bool steerTypeIsTypecasted) const {
-    TAbsBaseElement* result =
-        GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams, steerTypeIsTypecasted);
     // Along a chain of aliases, each type once (a cycle of them is bad code).
+    // One call site, so that the own lookup is inlined here.
     const TPascalType* t = this;
-    for (int guard = 0; result == nullptr && guard < MaxOwnerChain; ++guard) {
+    for (int guard = 0;; ++guard) {
+        TAbsBaseElement* result = t->GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams,
+                                                      steerTypeIsTypecasted);
+        if (result != nullptr || guard >= MaxOwnerChain) return result;
         const TPascalType* renamed = t->PasType();
-        if (renamed == nullptr || renamed == t || renamed == this || !renamed->IsExactlyType()) break;
+        if (renamed == nullptr || renamed == t || renamed == this || !renamed->IsExactlyType()) return nullptr;
         t = renamed;
-        result = t->GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams,
-                                     steerTypeIsTypecasted);
     }
-    return result;
 }
 
-TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+[[gnu::always_inline]] inline TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                                const std::vector<TModIndex>* usesList, bool allowHelpers,
                                                int forceNumCallParams, bool steerTypeIsTypecasted) const {
     TAbsBaseElement* result = nullptr;
