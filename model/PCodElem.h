@@ -935,6 +935,8 @@ public:
     bool IsMethodOfMeOrDescendant(const TAbsSubprog* method) const;
 
 private:
+    // Whether a type of the ancestor chain has a helper other than this type.
+    bool AnyHelperInChain() const;
     TAbsBaseElement* GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                       const std::vector<TModIndex>* usesList, bool allowHelpers,
                                       int forceNumCallParams, bool steerTypeIsTypecasted) const;

@@ -338,9 +338,9 @@ bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
     const auto* ownerType = FOwner != nullptr && FOwner->IsExactlyType() ? static_cast<const TPascalType*>(FOwner) : nullptr;
     const bool sameModule = caller != nullptr && ModuleIndex() == caller->ModuleIndex();
     if (scope == efProtected_Member &&
-        ((ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller)) || sameModule))
+        (sameModule || (ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller))))
         return true;
-    if (scope == efPrivate_Member && ((ownerType != nullptr && ownerType->IsMethodOfMe(caller)) || sameModule))
+    if (scope == efPrivate_Member && (sameModule || (ownerType != nullptr && ownerType->IsMethodOfMe(caller))))
         return true;
     if (scope == efStrictProtected_Member && ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller))
         return true;

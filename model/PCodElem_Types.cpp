@@ -134,8 +134,12 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
     const TMembers* list = this;
     // The ancestor walk stops on a cycle of owners.
     for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
-        obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
-        if (obj != nullptr) return true;
+        // Most lists of an ancestor walk lack the name: those are ruled out here,
+        // without a call.
+        if (!list->FItems.empty() && (list->FKeysGeneration != MemberRekeyGeneration() || list->MayHoldKey(nameKey))) {
+            obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
+            if (obj != nullptr) return true;
+        }
         if (!searchAncestors || list->FOwningType == nullptr) return false;
         TAbsTypedElement* ancestor = list->FOwningType->Owner();
         if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;
@@ -298,6 +302,18 @@ void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
     }
 }
 
+bool TPascalType::AnyHelperInChain() const {
+    const TPascalType* t = this;
+    for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
+        for (const TPascalType* h : t->FHelpedBy)
+            if (h != this) return true;
+        const TAbsTypedElement* o = t->Owner();
+        if (o == nullptr || !o->IsExactlyType() || o == this) break;
+        t = static_cast<const TPascalType*>(o);
+    }
+    return false;
+}
+
 bool TPascalType::ImplementsThisInterface(const TPascalType* anInterface) const {
     return std::find(FInterfaces.begin(), FInterfaces.end(), anInterface) != FInterfaces.end();
 }
@@ -311,28 +327,28 @@ bool TPascalType::MemberExistsInInterface(int32_t nameKey) const {
 TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                             const std::vector<TModIndex>* usesList, bool allowHelpers,
                                             int forceNumCallParams, bool steerTypeIsTypecasted) const {
-    TAbsBaseElement* result =
-        GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams, steerTypeIsTypecasted);
     // Along a chain of aliases, each type once (a cycle of them is bad code).
+    // One call site, so that the own lookup is inlined here.
     const TPascalType* t = this;
-    for (int guard = 0; result == nullptr && guard < MaxOwnerChain; ++guard) {
+    for (int guard = 0;; ++guard) {
+        TAbsBaseElement* result = t->GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams,
+                                                      steerTypeIsTypecasted);
+        if (result != nullptr || guard >= MaxOwnerChain) return result;
         const TPascalType* renamed = t->PasType();
-        if (renamed == nullptr || renamed == t || renamed == this || !renamed->IsExactlyType()) break;
+        if (renamed == nullptr || renamed == t || renamed == this || !renamed->IsExactlyType()) return nullptr;
         t = renamed;
-        result = t->GetOwnTypeMember(nameKey, callingSub, usesList, allowHelpers, forceNumCallParams,
-                                     steerTypeIsTypecasted);
     }
-    return result;
 }
 
-TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+[[gnu::always_inline]] inline TAbsBaseElement* TPascalType::GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                                const std::vector<TModIndex>* usesList, bool allowHelpers,
                                                int forceNumCallParams, bool steerTypeIsTypecasted) const {
     TAbsBaseElement* result = nullptr;
     if (steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
 
     // Helpers come before the type's own members unless the value was typecast.
-    if (allowHelpers && result == nullptr) {
+    // Few types are helped: the chain is walked once before any list is built.
+    if (allowHelpers && result == nullptr && AnyHelperInChain()) {
         std::vector<TPascalType*> helpers;
         GetHelpedBy(helpers);
         std::vector<TAbsBaseElement*> candidates;

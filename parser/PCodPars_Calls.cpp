@@ -304,11 +304,11 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     // of what the argument before it selected (Conn.Buffer, Conn.Count).
     const int steerDepth = ctx.SteerStack().Count();
     for (int index = 0;; ++index) {
-        ctx.PushSteer(nullptr, puNil);
+        ctx.PushNilSteer();
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
         const bool more = ctx.CurrToken() == toComma;
-        while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
+        ctx.PopSteersTo(steerDepth);
         if (!more) break;
     }
     if (formatCall) FSegmentNo = -1;

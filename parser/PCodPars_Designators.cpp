@@ -186,9 +186,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 // array's element (@Buffer[Seg.Start]); what the index
                 // leaves (S in Table[S[I]]) is not what the element is.
                 const int steerDepth = ctx.SteerStack().Count();
-                ctx.PushSteer(nullptr, puNil);
+                ctx.PushNilSteer();
                 ParseExpression(2, nullptr, -1, nullptr, false);
-                while (ctx.SteerStack().Count() > steerDepth) ctx.PopSteer();
+                ctx.PopSteersTo(steerDepth);
                 ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&

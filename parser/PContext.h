@@ -257,6 +257,10 @@ public:
 
     // --- Steer types ---
     void PushSteer(TPascalType* P, TPurpose Purpose);
+    // The names that follow (an argument, an index) are the scope's own.
+    void PushNilSteer() { FSteerStack.Push(TSteerTypeItem{nullptr, puNil}); }
+    // Back to the first Depth steer items (0 <= Depth).
+    void PopSteersTo(int Depth) { FSteerStack.PopTo(Depth); }
     // After an index: an array type steering there gives way to its element type.
     void ElementSelected();
     void PopSteer();

@@ -109,7 +109,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         if (Obj != nullptr)
             PushSteer(Obj->SteeringType(), puBeforeElement);
         else
-            PushSteer(nullptr, puNil);
+            PushNilSteer();
         break;
     case toRightBrack:
         ElementSelected();

@@ -26,6 +26,10 @@ public:
     const TSteerTypeItem& Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
 
     void Push(const TSteerTypeItem& Item) { FStack.push_back(Item); }
+    // Pops the items above the first Depth.
+    void PopTo(int Depth) {
+        if (Count() > Depth) FStack.resize(static_cast<std::size_t>(Depth));
+    }
     // The following raise EUnbalancedStack on an empty stack.
     TSteerTypeItem Pop();
     const TSteerTypeItem& Peek() const;

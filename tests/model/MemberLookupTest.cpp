@@ -197,6 +197,25 @@ TEST_F(MemberLookup, LaterHelperOfOneModuleWinsAndHelpersReachDescendants) {
     EXPECT_TRUE(h1->HelpedBy().empty());
 }
 
+// A class declared after its ancestor's helper holds no helper of its own:
+// the ancestor chain alone brings the helper to it.
+TEST_F(MemberLookup, AnAncestorsHelperReachesALaterDescendant) {
+    TPascalType* base = MakeClass("TBase", nullptr, 3);
+    TPascalStrucProcedure* own = MakeMethod(base, "Go", efPublic_Member);
+    TPascalType* h = NewPooledType("TBaseHelper", TLoc{3, 30}, efInterfaced_Scope, ktClass);
+    h->SetHelps(base);
+    h->SetOwner(nullptr);
+    base->AddHelpedBy(h);
+    TPascalStrucProcedure* helped = MakeMethod(h, "Go", efPublic_Member, 30);
+    TPascalType* later = MakeClass("TLater", base, 3);
+    TPascalType* latest = MakeClass("TLatest", later, 3);
+    ASSERT_TRUE(later->HelpedBy().empty());
+    ASSERT_TRUE(latest->HelpedBy().empty());
+    EXPECT_EQ(later->GetTypeMember(Key("go"), nullptr, nullptr, true, -1, false), helped);
+    EXPECT_EQ(latest->GetTypeMember(Key("go"), nullptr, nullptr, true, -1, false), helped);
+    EXPECT_EQ(latest->GetTypeMember(Key("go"), nullptr, nullptr, false, -1, false), own);
+}
+
 TEST_F(MemberLookup, OwnerCyclesEndTheWalks) {
     TPascalType* a = MakeClass("TA");
     TPascalType* b = MakeClass("TB", a);
