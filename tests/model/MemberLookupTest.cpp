@@ -147,10 +147,7 @@ TEST_F(MemberLookup, HelpersComeFirstUnlessTheValueIsTypecast) {
     TPascalStrucProcedure* own = MakeMethod(cls, "Show", efPublic_Member);
     MakeMethod(cls, "OnlyOwn", efPublic_Member);
 
-    TPascalType* helper = NewPooledType("TThingHelper", TLoc{3, 40}, efInterfaced_Scope, ktClass);
-    helper->SetHelps(cls);
-    helper->SetOwner(nullptr);
-    cls->AddHelpedBy(helper);
+    TPascalType* helper = MakeHelper("TThingHelper", cls, TLoc{3, 40});
     TPascalStrucProcedure* helped = MakeMethod(helper, "Show", efPublic_Member, 41);
 
     EXPECT_EQ(cls->GetTypeMember(Key("show"), nullptr, nullptr, true, -1, false), helped);
@@ -162,10 +159,7 @@ TEST_F(MemberLookup, HelpersComeFirstUnlessTheValueIsTypecast) {
     // A helper declared in another unit wins only through the caller's module or the uses list.
     TPascalType* cls2 = MakeClass("TOther", nullptr, 3);
     TPascalStrucProcedure* own2 = MakeMethod(cls2, "Show", efPublic_Member);
-    TPascalType* farHelper = NewPooledType("TFarHelper", TLoc{4, 5}, efInterfaced_Scope, ktClass);
-    farHelper->SetHelps(cls2);
-    farHelper->SetOwner(nullptr);
-    cls2->AddHelpedBy(farHelper);
+    TPascalType* farHelper = MakeHelper("TFarHelper", cls2, TLoc{4, 5});
     TPascalStrucProcedure* farShow = MakeMethod(farHelper, "Show", efPublic_Member, 6);
     EXPECT_EQ(cls2->GetTypeMember(Key("show"), nullptr, nullptr, true, -1, false), own2);
     const std::vector<TModIndex> uses{4};
@@ -177,13 +171,8 @@ TEST_F(MemberLookup, HelpersComeFirstUnlessTheValueIsTypecast) {
 TEST_F(MemberLookup, LaterHelperOfOneModuleWinsAndHelpersReachDescendants) {
     TPascalType* cls = MakeClass("TThing", nullptr, 3);
     TPascalType* child = MakeClass("TChild", cls, 3);
-    TPascalType* h1 = NewPooledType("H1", TLoc{3, 30}, efInterfaced_Scope, ktClass);
-    TPascalType* h2 = NewPooledType("H2", TLoc{3, 31}, efInterfaced_Scope, ktClass);
-    for (TPascalType* h : {h1, h2}) {
-        h->SetHelps(cls);
-        h->SetOwner(nullptr);
-        cls->AddHelpedBy(h);
-    }
+    TPascalType* h1 = MakeHelper("H1", cls, TLoc{3, 30});
+    TPascalType* h2 = MakeHelper("H2", cls, TLoc{3, 31});
     MakeMethod(h1, "Go", efPublic_Member, 30);
     TPascalStrucProcedure* go2 = MakeMethod(h2, "Go", efPublic_Member, 31);
     EXPECT_EQ(cls->GetTypeMember(Key("go"), nullptr, nullptr, true, -1, false), go2);
@@ -202,10 +191,7 @@ TEST_F(MemberLookup, LaterHelperOfOneModuleWinsAndHelpersReachDescendants) {
 TEST_F(MemberLookup, AnAncestorsHelperReachesALaterDescendant) {
     TPascalType* base = MakeClass("TBase", nullptr, 3);
     TPascalStrucProcedure* own = MakeMethod(base, "Go", efPublic_Member);
-    TPascalType* h = NewPooledType("TBaseHelper", TLoc{3, 30}, efInterfaced_Scope, ktClass);
-    h->SetHelps(base);
-    h->SetOwner(nullptr);
-    base->AddHelpedBy(h);
+    TPascalType* h = MakeHelper("TBaseHelper", base, TLoc{3, 30});
     TPascalStrucProcedure* helped = MakeMethod(h, "Go", efPublic_Member, 30);
     TPascalType* later = MakeClass("TLater", base, 3);
     TPascalType* latest = MakeClass("TLatest", later, 3);

@@ -130,6 +130,14 @@ protected:
         Ids().TypesList->AddId(t);
         return t;
     }
+    // A class helper of Helped, declared at Loc (not listed among the types).
+    TPascalType* MakeHelper(const std::string& name, TPascalType* helped, TLoc loc) {
+        TPascalType* h = NewPooledType(name, loc, efInterfaced_Scope, ktClass);
+        h->SetHelps(helped);
+        h->SetOwner(nullptr);
+        helped->AddHelpedBy(h);
+        return h;
+    }
     TPascalStrucProcedure* MakeMethod(TPascalType* owner, const std::string& name, TElementFlags classScope,
                                       TExpandedLine line = 11) {
         auto* m = NewPooledStrucProcedure(name, TLoc{owner->DeclarationBeginsLoc().Module, line}, efInterfaced_Scope,
