@@ -186,7 +186,7 @@ public:
     int ParseActualParameters(TAbsSubprog* Routine);
     // Argument data of the innermost pending overloaded call (the
     // expression and designator parsers describe each argument).
-    void AddLiteralOverloadParam(TToken Token, const TAbsSubprog* CallTarget, int ParamIndex);
+    void AddLiteralOverloadParam(TToken Token, int ParamIndex);
     void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // An indexed argument (S[1], A[I]) of a pending overloaded call: its
     // type is the element's, not the indexed variable's.

@@ -175,17 +175,16 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     return result;
 }
 
-void TCodeParser::AddLiteralOverloadParam(TToken Token, const TAbsSubprog* CallTarget, int ParamIndex) {
+void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr) return;
     // A literal of a routine called inside an argument (F(G(S, 1)),
     // Create(GetErrorStr(7, 3))) is that routine's, none of the pending
     // overloaded call's arguments. (A generic method called with type
     // arguments is recorded as its declaration.)
-    const auto other = [call](const TAbsSubprog* Sub) {
-        return Sub != nullptr && Sub != call->CalledSub() && Sub->BaseGenericType() != call->CalledSub();
-    };
-    if (other(CallTarget) || other(FContext->PeekCallStack())) return;
+    if (const TAbsSubprog* inner = FContext->PeekCallStack();
+        inner != nullptr && inner != call->CalledSub() && inner->BaseGenericType() != call->CalledSub())
+        return;
     if (static_cast<int>(call->Params().size()) == ParamIndex + 1 && ParamIndex >= 0)
         call->Params().back()->SetSingleChar(false);  // 'a' + 'b': more than the one literal
     if (static_cast<int>(call->Params().size()) != ParamIndex) return;

@@ -108,14 +108,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         return ctx.CurrSymbol().empty() && st.Result != nullptr && st.Result->IsSubprog();
     };
 
-    // The member last named after a dot, while it is the designator's last
-    // name: an overloaded one called without arguments is chosen at the end.
-    TAbsElement* memberAfterDot = nullptr;
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
-        if (token == toDot || token == toLeftPar || token == toLeftBrack || token == toCaret) memberAfterDot = nullptr;
         switch (token) {
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
@@ -153,10 +149,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
-                if (afterDot) {
-                    resolve();
-                    memberAfterDot = st.Result;
-                }
+                if (afterDot) resolve();
             }
             break;
         }
@@ -403,14 +396,6 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         // Go on: the dot-just-seen flag lives for one step.
         st.DotJustSeen = false;
         if (ctx.ReadNextToken()) GetNextToken();
-    }
-    // Before an operator or a comma (if Count.Increment = 10), where the
-    // name's own step found no more to read.
-    if (memberAfterDot != nullptr && st.Result == nullptr && !ctx.InMinorCodeType(mtAfterAt) &&
-        memberAfterDot->IsSubprog() && memberAfterDot->IsOverloaded()) {
-        const TOverloadCall* pending = FOverloadCalls.Peek();
-        if (pending != nullptr && pending->CalledSub() == memberAfterDot && pending->Params().empty())
-            if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     }
     return st.Result;
 }

@@ -39,7 +39,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
-    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, CallTarget, ParamIndex);
+    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
@@ -187,7 +187,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operand();
                 break;
             case sNil:
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, CallTarget, ParamIndex);
+                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
             case sFunction:
             case sProcedure:
@@ -195,7 +195,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 // An argument of an overloaded call, noted before the calls inside the method note theirs.
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, CallTarget, ParamIndex);
+                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:
@@ -217,7 +217,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
-            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, CallTarget, ParamIndex);
+            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
@@ -241,7 +241,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
             afterOperand = false;
             if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
-                AddLiteralOverloadParam(token, CallTarget, ParamIndex);
+                AddLiteralOverloadParam(token, ParamIndex);
             break;
         case toColon:
         case toBackslash:

@@ -37,6 +37,22 @@ bool Drop(std::vector<TAbsSubprog*>& List, std::size_t& Left, std::size_t I) {
     return true;
 }
 
+// Drops each candidate (while more than one is left) one of whose first
+// Count(Sub) arguments Misfits(Sub, I).
+template <class CountFn, class MisfitFn>
+void DropMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left, CountFn Count, MisfitFn Misfits) {
+    for (std::size_t c = 0; c < List.size(); ++c) {
+        TAbsSubprog* sub = List[c];
+        const int n = Count(sub);
+        for (int i = 0; i < n; ++i)
+            if (Misfits(sub, i)) {
+                Drop(List, Left, c);
+                break;
+            }
+    }
+    Pack(List, Left);
+}
+
 TPascalKindOfType KindOf(const TAbsBaseElement* Element) {
     if (Element->PasType() != nullptr) return Element->PasType()->PasTypeKind();
     return Element->TypeKind();
@@ -183,48 +199,33 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     std::size_t left = 0;
     Pack(candidates, left);
+    const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };
     // Argument forms: a var or out parameter takes only an identifier.
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-        TAbsSubprog* sub = candidates[c];
-        const int required = std::min(sub->NumRequiredParameters(), numArgs);
-        for (int i = 0; i < required; ++i)
-            if (sub->GetParam(i)->AnyVarOrOut() && params[static_cast<std::size_t>(i)]->DataType() != tpIdentifier) {
-                Drop(candidates, left, c);
-                break;
-            }
-    }
-    Pack(candidates, left);
+    DropMisfits(
+        candidates, left, [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumRequiredParameters(), numArgs); },
+        [&](const TAbsSubprog* Sub, int I) {
+            return Sub->GetParam(I)->AnyVarOrOut() && params[static_cast<std::size_t>(I)]->DataType() != tpIdentifier;
+        });
 
     // Literal arguments.
     if (candidates.size() > 1) {
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            TAbsSubprog* sub = candidates[c];
-            const int n = std::min(sub->NumParameters(), numArgs);
-            for (int i = 0; i < n; ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                const TPascalParameter* param = sub->GetParam(i);
-                bool drop = LiteralFormMismatch(arg.DataType(), param);
-                switch (drop ? tpUnknown : arg.DataType()) {
-                case tpInteger:
-                    if (!ValueFitsIntegerType(param, arg.IntValue()))
-                        drop = true;
-                    else if (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)))
-                        drop = true;
-                    break;
-                case tpFloat:
-                    drop = !IsFloatType(param);
-                    break;
-                case tpAnsiString:
-                case tpUnicodeString:
-                    drop = !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
-                    break;
-                default:
-                    break;
-                }
-                if (drop && Drop(candidates, left, c)) break;
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
+            const TPascalParameter* param = Sub->GetParam(I);
+            if (LiteralFormMismatch(arg.DataType(), param)) return true;
+            switch (arg.DataType()) {
+            case tpInteger:
+                return !ValueFitsIntegerType(param, arg.IntValue()) ||
+                       (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)));
+            case tpFloat:
+                return !IsFloatType(param);
+            case tpAnsiString:
+            case tpUnicodeString:
+                return !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
+            default:
+                return false;
             }
-        }
-        Pack(candidates, left);
+        });
         // One character goes to a Char parameter before a string one.
         for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
             if (!params[static_cast<std::size_t>(i)]->SingleChar()) continue;
@@ -242,24 +243,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // A procedure passed by its name fits a procedural type of as many
     // parameters that is no function (Stage(Worker) of three overloads).
     if (candidates.size() > 1) {
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            TAbsSubprog* sub = candidates[c];
-            const int n = std::min(sub->NumParameters(), numArgs);
-            for (int i = 0; i < n; ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || arg.ResultingType() != nullptr) continue;
-                const TAbsBaseElement* routine = arg.Objs().back();
-                if (routine == nullptr || !routine->IsSubprog() || routine->IsAnyFunction()) continue;
-                const TPascalType* type = Unaliased(sub->GetParam(i)->PasType());
-                const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
-                if (signature == nullptr) continue;
-                if ((signature->IsAnyFunction() ||
-                     signature->NumParameters() != static_cast<const TAbsSubprog*>(routine)->NumParameters()) &&
-                    Drop(candidates, left, c))
-                    break;
-            }
-        }
-        Pack(candidates, left);
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
+            if (arg.DataType() != tpIdentifier || arg.Objs().empty() || arg.ResultingType() != nullptr) return false;
+            const TAbsBaseElement* routine = arg.Objs().back();
+            if (routine == nullptr || !routine->IsSubprog() || routine->IsAnyFunction()) return false;
+            const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
+            const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+            return signature != nullptr &&
+                   (signature->IsAnyFunction() ||
+                    signature->NumParameters() != static_cast<const TAbsSubprog*>(routine)->NumParameters());
+        });
     }
 
     // An array passed to open array parameters: the overloads whose element

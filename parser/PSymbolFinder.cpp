@@ -399,8 +399,8 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     TPascalType* steer = FContext.CurrSteerType();
     // A property's names are its owner's members, save the arguments of a
     // generic type it names (TList<TObject>), which are the scope's types.
-    const bool dotted = FContext.CurrToken() == toDot || FContext.PrevToken() == toDot ||
-                        FContext.Prev2Token() == toDot ||
+    const bool afterDot = FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot;
+    const bool dotted = FContext.CurrToken() == toDot || afterDot ||
                         (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
@@ -410,27 +410,24 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         // only stands before a dot and the type is one an operand before it
         // left (Other in (Layout = Other.Layout) and (Text = Other.Text)).
         if (R == nullptr && steer != nullptr && MembersUnknown(*steer) &&
-            (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot || FContext.InPropertyDeclaration() ||
-             FContext.CurrSteerTypePurpose() == puWithBlock))
+            (afterDot || FContext.InPropertyDeclaration() || FContext.CurrSteerTypePurpose() == puWithBlock))
             return FinalSteps(nullptr, NameKey, WithStack);
         // Nor is one selected from what has no known type at all
         // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
-        if (R == nullptr && steer == nullptr && !ForceSymbolTableUse && !FContext.InPropertyDeclaration() &&
-            (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot))
+        if (R == nullptr && steer == nullptr && !ForceSymbolTableUse && !FContext.InPropertyDeclaration() && afterDot)
             return FinalSteps(nullptr, NameKey, WithStack);
         // A member selected from a type whose ancestry reaches a unit that
         // was not parsed may be that ancestor's: it is unknown, not a
         // namesake of the scope around. So is a member of a type of unknown
         // kind (an instance of a generic of such a unit: TList<string>).
-        if (R == nullptr && steer != nullptr && (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) &&
+        if (R == nullptr && steer != nullptr && afterDot &&
             (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
             return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
         // A local is never the member after a dot (GetTypeData(T).Guid
         // beside a local guid, the type's unit not read).
         if (R != nullptr && R->IsLocal())
-            return FinalSteps(FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot ? nullptr : R, NameKey,
-                              WithStack);
+            return FinalSteps(afterDot ? nullptr : R, NameKey, WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
