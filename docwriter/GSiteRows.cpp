@@ -834,11 +834,11 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     continue;
                 }
                 xmlNodePtr Tr = F.Element(nullptr, "tr");
-                AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(Loc), Extension, false);
+                const std::vector<const xmlNode*> Module = ModuleOf(Loc);
+                AddLink(F, F.Element(Tr, "td"), Ctxt, Module, Extension, false);
                 // The line, linked to it in the module's listing when the
                 // module's page lists its source and the line is its own.
                 const std::string Line = AttributeOr(Loc, "line");
-                const std::vector<const xmlNode*> Module = ModuleOf(Loc);
                 xmlNodePtr Num = F.Element(Tr, "td", "num");
                 if (Listings && !Line.empty() && AttributeNode(Loc, "inc") == nullptr &&
                     std::any_of(Module.begin(), Module.end(), LinkIsOne))
@@ -875,7 +875,7 @@ void ShortDescFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     std::string Text;
     if (Records != nullptr && Records->nodeNr > 0) {
         xmlXPathNodeSetSort(Records);
-        if (Records->nodeTab[0]->type == XML_ELEMENT_NODE) Text = ShortDescription(Records->nodeTab[0]);
+        Text = RecordShortDescription(Records->nodeTab[0]);
     }
     xmlXPathFreeNodeSet(Records);
     valuePush(Ctxt, xmlXPathNewString(BAD_CAST Text.c_str()));

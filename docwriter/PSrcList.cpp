@@ -128,7 +128,6 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     enum { kNoClass, kAfterClass, kInAncestors, kAfterAncestors } classStep = kNoClass;
     int ancestorParens = 0;
     TListingContext beforeClass = Context;
-    bool classIsType = false;  // "= class": a type, not "class function"
     for (;;) {
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
@@ -144,11 +143,6 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 if (token != toSymbol && t == "(") ++ancestorParens;
                 if (token != toSymbol && t == ")" && --ancestorParens == 0) classStep = kAfterAncestors;
             } else if (semicolon || (classStep == kAfterClass && token == toSymbol && Is(t, "of"))) {
-                Context = beforeClass;
-                classStep = kNoClass;
-            } else if (classStep == kAfterClass && token == toSymbol && beforeClass != lcClass && !classIsType &&
-                       (IsHeadingWord(t) || Is(t, "operator") || Is(t, "var"))) {
-                // class function TFoo.Make outside a class: a routine.
                 Context = beforeClass;
                 classStep = kNoClass;
             } else if (classStep == kAfterClass && token != toSymbol && t == "(") {
@@ -173,7 +167,6 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     if (Is(word, "class") && classStep == kNoClass && trail.AfterTypeStart) {
                         beforeClass = Context;
                         classStep = kAfterClass;
-                        classIsType = true;
                     }
                     // Outside a class type, "class" that starts no type heads a class
                     // method in code: its parameters and locals are no class members.
