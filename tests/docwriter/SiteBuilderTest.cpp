@@ -79,6 +79,18 @@ public:
     }
 };
 
+// A site of the listing fixture, its library searched but not reported on,
+// with or without the source listed.
+struct TListingRun : TSiteRun {
+    TListingRun(const std::string& Name, bool WithSource)
+        : TSiteRun(Name, testing_docwriter::kDocwriterFixtures + "listing/Listing.dpr") {
+        const std::string Library = testing_docwriter::kDocwriterFixtures + "listing/lib";
+        Export.Driver.Options.SearchDirs = Library;
+        Export.Driver.Options.ExcludedReportDirs = Library;
+        OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+    }
+};
+
 }  // namespace
 
 TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving) {
@@ -134,13 +146,9 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
 // code stands once on the site; code of an include file, which that listing
 // does not show, is listed on the routine's page.
 TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
-    const std::string Project = testing_docwriter::kDocwriterFixtures + "listing/";
     for (const bool WithSource : {true, false}) {
         SCOPED_TRACE(WithSource ? "with source" : "without source");
-        TSiteRun S(WithSource ? "srcref" : "srcref_none", Project + "Listing.dpr");
-        S.Export.Driver.Options.SearchDirs = Project + "lib";
-        S.Export.Driver.Options.ExcludedReportDirs = Project + "lib";
-        S.OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+        TListingRun S(WithSource ? "srcref" : "srcref_none", WithSource);
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
         S.Build(1);
         auto Pages = S.Pages();
@@ -207,13 +215,9 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
 // A reference's line links to that line of the module's listing, unless the
 // listing does not show it (an include file's line, or no source listed).
 TEST(SiteBuilder, ReferenceRowsPointAtTheirLinesInTheModuleListing) {
-    const std::string Project = testing_docwriter::kDocwriterFixtures + "listing/";
     for (const bool WithSource : {true, false}) {
         SCOPED_TRACE(WithSource ? "with source" : "without source");
-        TSiteRun S(WithSource ? "refrows" : "refrows_none", Project + "Listing.dpr");
-        S.Export.Driver.Options.SearchDirs = Project + "lib";
-        S.Export.Driver.Options.ExcludedReportDirs = Project + "lib";
-        S.OptionsHandler.ProjectOptions().IncludeSourceCode = WithSource;
+        TListingRun S(WithSource ? "refrows" : "refrows_none", WithSource);
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
         S.Build(1);
         auto Pages = S.Pages();

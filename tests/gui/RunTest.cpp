@@ -62,6 +62,14 @@ struct TSampleHome {
     std::string Root;
 };
 
+// The window's start with the settings of Settings, in the home of Home.
+TMainWindowStart SampleStart(const TGuiHome& Settings, const TSampleHome& Home) {
+    setenv("HOME", Home.Root.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = Settings.Settings();
+    return start;
+}
+
 // Runs the window's project and waits for the end of the run (a minute at
 // most); Started is called once the run has begun.
 void RunToEnd(TMF& Window, const std::function<void()>& Started = {}) {
@@ -161,10 +169,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
     std::ofstream(home.Output() + "/Home.htm") << "old site";
     std::ofstream(home.Output() + "/Canary.txt") << "canary";
     WriteSiteMark(home.Output(), {"Home.htm"});
-    setenv("HOME", home.Root.c_str(), 1);
-    TMainWindowStart start;
-    start.SettingsPath = settings.Settings();
-    TMF window(start);
+    TMF window(SampleStart(settings, home));
     window.AppHandler().OpenProject(home.Project());
     window.UpdateActions();
     ASSERT_TRUE(window.Action("acBuildRun")->isEnabled());
@@ -208,10 +213,7 @@ TEST(RunTest, StopEndsTheRunAsCancelled) {
 TEST(RunTest, FinishedRunShowsTheReport) {
     TGuiHome settings;
     TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
-    setenv("HOME", home.Root.c_str(), 1);
-    TMainWindowStart start;
-    start.SettingsPath = settings.Settings();
-    TMF window(start);
+    TMF window(SampleStart(settings, home));
     window.AppHandler().OpenProject(home.Project());
     TModalCloser closer;
     RunToEnd(window);
@@ -243,10 +245,7 @@ TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
     fs::create_directories(home.Output());
     std::ofstream(home.Output() + "/old.txt") << "old";
     WriteSiteMark(home.Output(), {"old.txt"});
-    setenv("HOME", home.Root.c_str(), 1);
-    TMainWindowStart start;
-    start.SettingsPath = settings.Settings();
-    TMF window(start);
+    TMF window(SampleStart(settings, home));
     window.AppHandler().OpenProject(home.Project());
     TModalCloser closer;  // answers No
     RunToEnd(window);
@@ -332,10 +331,7 @@ TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
     for (const bool opens : {true, false}) {
         TGuiHome settings;
         TSampleHome home("OpenInApp=1\nAskBeforeErase=0\n");
-        setenv("HOME", home.Root.c_str(), 1);
-        TMainWindowStart start;
-        start.SettingsPath = settings.Settings();
-        TMF window(start);
+        TMF window(SampleStart(settings, home));
         QStringList asked;
         window.OpenDocument = [&](const QString& path) {
             asked << path;
@@ -384,10 +380,7 @@ TEST(RunTest, TheOutcomeIsReadyBeforeTheRunIsFreed) {
 TEST(RunTest, WhatTheOldSitesEraseCouldNotDoIsShownWithTheReport) {
     TGuiHome settings;
     TSampleHome home("OpenInApp=0\nAskBeforeErase=0\n");
-    setenv("HOME", home.Root.c_str(), 1);
-    TMainWindowStart start;
-    start.SettingsPath = settings.Settings();
-    TMF window(start);
+    TMF window(SampleStart(settings, home));
     window.AppHandler().OpenProject(home.Project());
     TModalCloser closer;
     RunToEnd(window);

@@ -91,7 +91,7 @@ def listing_tokens(page_html):
             continue
         line = int(m.group(1))
         body = raw[m.end():]
-        col, pos, depth_ln = 1, 0, 0
+        col, pos = 1, 0
         before = ""  # the text since the last identifier
         stack = []  # (tag, attrs) of open elements
         in_ln = False
@@ -116,7 +116,7 @@ def listing_tokens(page_html):
             closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
             if closing:
                 if stack:
-                    tag, a = stack.pop()
+                    _, a = stack.pop()
                     if a.get("class") == "Ln":
                         in_ln = False
             else:
@@ -125,7 +125,6 @@ def listing_tokens(page_html):
                     in_ln = True
                 if not rest.rstrip().endswith("/"):
                     stack.append((name, a))
-        del depth_ln
     return out
 
 
