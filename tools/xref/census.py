@@ -184,6 +184,8 @@ def main():
 
     queries, ours = [], []
     for ident, path in page_of_module.items():
+        if args.limit and len(queries) >= args.limit:
+            break
         if not path or not os.path.realpath(path).startswith(lib):
             continue
         try:
