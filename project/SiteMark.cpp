@@ -21,6 +21,7 @@
 
 #include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WriteAll.h"
 #include "project/FolderAt.h"
 #include "project/RunFolder.h"
 #include "project/RemovalThreads.h"
@@ -265,8 +266,7 @@ bool MarkAsBuilding(const std::string& Folder) {
     const std::string path = (fs::path(Folder) / kBuildingMarkName).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const char text[] = "A site is being built here by Ortolane (ORLCMD or ORL).\n";
-    const bool written = ::write(fd, text, sizeof text - 1) == static_cast<ssize_t>(sizeof text - 1);
+    const bool written = WriteAll(fd, "A site is being built here by Ortolane (ORLCMD or ORL).\n") == 0;
     return ::close(fd) == 0 && written;
 }
 
