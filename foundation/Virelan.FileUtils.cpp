@@ -2,6 +2,7 @@
 
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
+#include "foundation/WriteAll.h"
 
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,17 @@
 namespace fs = std::filesystem;
 
 namespace orl {
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 namespace {
 
 constexpr int LoadTries = 3;
@@ -115,16 +127,6 @@ void ReplaceFileAt(int dirFd, const std::string& target, const std::string& file
 template <typename Fill>
 void ReplaceFile(const std::string& fileName, Fill fill) {
     ReplaceFileAt(AT_FDCWD, ResolvePathForWriting(fileName), fileName, fill);
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 // Copies source to target (relative to the current folder) as ReplaceFile does.

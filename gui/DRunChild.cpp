@@ -15,6 +15,7 @@
 
 #include "analysis/PProgress.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
 #include "gui/DRunProtocol.h"
 #include "project/FolderEraser.h"
@@ -30,18 +31,6 @@ constexpr int kOldSiteWaitMaxDocuments = 500;
 // Reports per parsed line and per document are gathered and written at most
 // this often: the window shows no more, and the pipe stays quiet.
 constexpr auto kReportInterval = std::chrono::milliseconds(40);
-
-void WriteAll(int Fd, const std::string& Text) {
-    const char* p = Text.data();
-    std::size_t left = Text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(Fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the window is gone: nothing to tell
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
 
 // Stop, as the signal said it. The engine clears its flag when a parse
 // starts: a Stop that came before is set again at the next report.
@@ -92,7 +81,7 @@ public:
     void Send(const std::string& Line) {
         std::lock_guard lock(FLock);
         Flush();
-        WriteAll(FFd, Line);
+        (void)WriteAll(FFd, Line);  // a failure: the window is gone, nothing to tell
     }
 
 private:
@@ -111,7 +100,7 @@ private:
         FCounterPending = FCaptionPending = FDocsPending = false;
         FDelta = 0;
         FMsLeft = -1;
-        if (!out.empty()) WriteAll(FFd, out);
+        if (!out.empty()) (void)WriteAll(FFd, out);
     }
 
     int FFd;
@@ -163,7 +152,7 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     sigemptyset(&stop.sa_mask);
     ::sigaction(SIGUSR1, &stop, nullptr);
     // From now on a Stop is heard (before, the signal would end the process).
-    WriteAll(OutFd, RunLine('P', {}));
+    (void)WriteAll(OutFd, RunLine('P', {}));
 
     // Forked first, while this process is small and has one thread.
     TFolderEraserProcess eraser;

@@ -10,6 +10,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "foundation/GVcl.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.AppInfo.h"
@@ -30,13 +31,6 @@ std::string L(const std::string& Label) {
     std::string s = Label;
     if (s.size() < kLabelWidth) s.resize(kLabelWidth, ' ');
     return s;
-}
-
-std::string Trim(const std::string& S) {
-    size_t b = 0, e = S.size();
-    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-    return S.substr(b, e - b);
 }
 
 void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, const std::string& Text) {

@@ -21,6 +21,7 @@
 
 #include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WriteAll.h"
 #include "project/FolderAt.h"
 #include "project/RunFolder.h"
 #include "project/RemovalThreads.h"
@@ -265,8 +266,7 @@ bool MarkAsBuilding(const std::string& Folder) {
     const std::string path = (fs::path(Folder) / kBuildingMarkName).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const char text[] = "A site is being built here by Ortolane (ORLCMD or ORL).\n";
-    const bool written = ::write(fd, text, sizeof text - 1) == static_cast<ssize_t>(sizeof text - 1);
+    const bool written = WriteAll(fd, "A site is being built here by Ortolane (ORLCMD or ORL).\n") == 0;
     return ::close(fd) == 0 && written;
 }
 
@@ -302,6 +302,23 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
 
 namespace {
 
+TEntryStamp StampOf(const struct stat& St) {
+    TEntryStamp s;
+    s.Dev = St.st_dev;
+    s.Ino = St.st_ino;
+    s.MtimeNs = static_cast<long long>(St.st_mtim.tv_sec) * 1000000000LL + St.st_mtim.tv_nsec;
+    s.Size = St.st_size;
+    s.IsFolder = S_ISDIR(St.st_mode);
+    return s;
+}
+
+// Whether the file Rel, stamped Now, is new or changed since Before.
+bool FileChanged(const TFolderState& Before, const std::string& Rel, const TEntryStamp& Now) {
+    const auto before = Before.find(Rel);
+    return before == Before.end() || before->second.IsFolder || before->second.Ino != Now.Ino ||
+           before->second.Dev != Now.Dev || before->second.MtimeNs != Now.MtimeNs || before->second.Size != Now.Size;
+}
+
 // What Folder holds, by relative path; without Stamps only whether each is
 // a folder (no call to the file system per entry: a site of ten thousand
 // files is listed in a few milliseconds).
@@ -322,11 +339,7 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
         if (Stamps) {
             struct stat st {};
             if (::lstat(full.c_str(), &st) != 0) continue;
-            s.Dev = st.st_dev;
-            s.Ino = st.st_ino;
-            s.MtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-            s.Size = st.st_size;
-            s.IsFolder = S_ISDIR(st.st_mode);
+            s = StampOf(st);
         } else {
             // The types the listing gave: no call for a file that is no link.
             s.IsFolder = !it->is_symlink(ec) && it->is_directory(ec);
@@ -343,11 +356,7 @@ TFolderState TakeFolderState(const std::string& Folder) { return ListFolder(Fold
 bool ChangedSince(const TFolderState& Before, const std::string& Folder, const std::string& Rel) {
     struct stat st {};
     if (::lstat((fs::path(Folder) / Rel).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    const auto before = Before.find(Rel);
-    return before == Before.end() || before->second.IsFolder || before->second.Ino != st.st_ino ||
-           before->second.Dev != st.st_dev ||
-           before->second.MtimeNs != static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec ||
-           before->second.Size != st.st_size;
+    return FileChanged(Before, Rel, StampOf(st));
 }
 
 void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written) {
@@ -376,12 +385,9 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
             }
             continue;
         }
-        const auto before = Before.find(path);
         if (stamp.IsFolder) {
-            if (before == Before.end()) kept.insert(path + "/");
-        } else if (before == Before.end() || before->second.IsFolder || before->second.Ino != stamp.Ino ||
-                   before->second.Dev != stamp.Dev || before->second.MtimeNs != stamp.MtimeNs ||
-                   before->second.Size != stamp.Size) {
+            if (Before.count(path) == 0) kept.insert(path + "/");
+        } else if (FileChanged(Before, path, stamp)) {
             kept.insert(path);
         }
     }
