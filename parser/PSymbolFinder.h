@@ -88,6 +88,11 @@ private:
     TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
                                     bool& Stop);
     TAbsElement* FindMemberThroughWith(TAbsBaseElement* Member, const TWithStack& WithStack, bool& Stop);
+    // A member of the objects of the open with statements, the innermost
+    // first; nil when none has it or a local declared inside them is nearer.
+    TAbsElement* FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack);
+    // Among a routine's overloads the first that takes the call's arguments.
+    TAbsElement* OverloadForCall(TAbsBaseElement* Member) const;
     TAbsElement* FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const;
     int NumArgsForMember() const;
     bool SteerTypeIsTypecasted() const;

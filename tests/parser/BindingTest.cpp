@@ -2,7 +2,8 @@
 // case is a few tiny units whose lines carry markers in comments: a
 // declaration's line holds {dN}, a use's line {uN}; a check says that the
 // element of that name declared on the {dN} line has (or, with a leading
-// "!", has not) a reference on the {uN} line.
+// "!", has not) a reference on the {uN} line; "Var.Field" names the field's
+// instance in the variable declared on the {dN} line.
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,21 @@ public:
             return p->Prop() != nullptr ? static_cast<const TAbsElement*>(p->Prop()) : E;
         return E;
     }
-    // Elements (and instances of them) with a reference on the line.
-    std::vector<const TAbsElement*> ReferencedOn(const TLoc& Line) {
+    // Elements (and instances of them) with a reference on the line; with
+    // AsInstances the instances themselves.
+    std::vector<const TAbsElement*> ReferencedOn(const TLoc& Line, bool AsInstances = false) {
         std::vector<const TAbsElement*> found;
         const TIdentifierLists& ids = FRun.Globals().AllIds();
         for (int i = 0; i < TIdentifierLists::Count; ++i)
             for (TAbsElement* e : ids.List(i)->Items())
-                if (e != nullptr && HasRefOn(e, Line)) found.push_back(Origin(e));
+                if (e != nullptr && HasRefOn(e, Line)) found.push_back(AsInstances ? e : Origin(e));
         return found;
+    }
+    // "Var.Field": the field's instance in the variable declared on the line.
+    static bool IsInstanceOf(const TAbsElement* E, const std::string& Var, const std::string& Field, const TLoc& VarLoc) {
+        if (!E->IsExactlyFieldInstance() || !SameTextAscii(E->Name(), Field)) return false;
+        const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+        return owner != nullptr && SameTextAscii(owner->Name(), Var) && owner->DeclarationBeginsLoc() == VarLoc;
     }
     std::string Describe(const TAbsElement* E) const {
         std::ostringstream out;
@@ -117,11 +125,14 @@ public:
         const TLoc declLoc{IndexOf(decl.Module), decl.Line};
         const TLoc useLoc{IndexOf(use.Module), use.Line};
         bool declared = false, bound = false;
-        const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc);
+        const std::size_t dot = name.find('.');
+        const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc, dot != std::string::npos);
         const TIdentifierLists& ids = FRun.Globals().AllIds();
         for (int i = 0; i < TIdentifierLists::Count; ++i)
             for (TAbsElement* e : ids.List(i)->Items()) {
-                if (e == nullptr || e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
+                if (e == nullptr) continue;
+                if (dot != std::string::npos ? !IsInstanceOf(e, name.substr(0, dot), name.substr(dot + 1), declLoc)
+                                             : e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
                     continue;
                 declared = true;
                 if (std::find(onLine.begin(), onLine.end(), e) != onLine.end()) bound = true;
@@ -1149,6 +1160,221 @@ end.
      {{"Reference", "d1", "u1"}, {"LastIn", "d2", "u1"}, {"Reference", "d1", "u2"}, {"LastIn", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// With statements over any expression: the members of the expression's type
+// are found, and a namesake outside the with never wins.
+const TBindCase kWithHeaders[] = {
+    {"DereferencesOfACastAndOfACall",
+     {},
+     R"(unit Main;
+interface
+type
+  PRec = ^TRec;
+  TRec = record
+    Alpha: Integer; {d1}
+  end;
+  TTrack = class
+    Alpha: Integer; {d2}
+    function GetRec: PRec;
+    procedure Run(P: Pointer);
+  end;
+function GetRec: PRec;
+implementation
+function GetRec: PRec; begin Result := nil; end;
+function TTrack.GetRec: PRec; begin Result := nil; end;
+procedure TTrack.Run(P: Pointer);
+begin
+  with PRec(P)^ do Alpha := 1; {u1}
+  with GetRec^ do Alpha := 2; {u2}
+  with GetRec()^ do Alpha := 3; {u3}
+  with TRec(P^) do Alpha := 4; {u4}
+  with Main.GetRec^ do Alpha := 5; {u5}
+  with Self.GetRec^ do Alpha := 6; {u6}
+end;
+end.
+)",
+     {{"Alpha", "d1", "u1"}, {"!Alpha", "d2", "u1"}, {"Alpha", "d1", "u2"}, {"!Alpha", "d2", "u2"},
+      {"Alpha", "d1", "u3"}, {"!Alpha", "d2", "u3"}, {"Alpha", "d1", "u4"}, {"!Alpha", "d2", "u4"},
+      {"Alpha", "d1", "u5"}, {"!Alpha", "d2", "u5"}, {"Alpha", "d1", "u6"}, {"!Alpha", "d2", "u6"}}},
+    {"ElementsOfArraysAndOfIndexedProperties",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class
+    Alpha: Integer; {d1}
+  end;
+  TRecItem = record
+    Alpha: Integer; {d3}
+  end;
+  TItems = array of TItem;
+  TTrack = class
+    Alpha: Integer; {d2}
+    Arr: TItems;
+    Open: array of TItem;
+    Recs: array[0..3] of TRecItem;
+    function GetItem(I: Integer): TItem;
+    procedure Twice(V: Integer);
+    procedure Run(T: TTrack);
+    property Items[I: Integer]: TItem read GetItem; default;
+  end;
+implementation
+function TTrack.GetItem(I: Integer): TItem; begin Result := nil; end;
+procedure TTrack.Twice(V: Integer); begin end;
+procedure TTrack.Run(T: TTrack);
+begin
+  with T.Items[0] do Twice(Alpha); {u1}
+  with Items[0] do Twice(Alpha); {u2}
+  with T.Arr[0] do Twice(Alpha); {u3}
+  with T.Open[0] do Twice(Alpha); {u4}
+  with T.Recs[1] do Twice(Alpha); {u5}
+  with T[0] do Twice(Alpha); {u6}
+  with Self.Items[0] do Twice(Alpha); {u7}
+end;
+end.
+)",
+     {{"Alpha", "d1", "u1"}, {"!Alpha", "d2", "u1"}, {"Alpha", "d1", "u2"}, {"!Alpha", "d2", "u2"},
+      {"Alpha", "d1", "u3"}, {"!Alpha", "d2", "u3"}, {"Alpha", "d1", "u4"}, {"!Alpha", "d2", "u4"},
+      {"Alpha", "d3", "u5"}, {"!Alpha", "d2", "u5"}, {"Alpha", "d1", "u6"}, {"!Alpha", "d2", "u6"},
+      {"Alpha", "d1", "u7"}, {"!Alpha", "d2", "u7"}}},
+    {"ConstructorAndFunctionResults",
+     {},
+     R"(unit Main;
+interface
+type
+  TWriter = class
+    procedure AddString(const S: string); {d1}
+    class function Make: TWriter;
+  end;
+  TBar = class
+    procedure Run; {d3}
+  end;
+  TRec = record
+    Alpha: Integer; {d5}
+  end;
+procedure AddString(const S: string); {d2}
+procedure Run; {d4}
+function GetBar: TBar;
+function F(X: Integer): TRec;
+var
+  Alpha: Integer; {d6}
+implementation
+procedure TWriter.AddString(const S: string); begin end;
+class function TWriter.Make: TWriter; begin Result := nil; end;
+procedure TBar.Run; begin end;
+procedure AddString(const S: string); begin end;
+procedure Run; begin end;
+function GetBar: TBar; begin Result := nil; end;
+function F(X: Integer): TRec; begin end;
+procedure Work(const S: string);
+begin
+  with TWriter.Create do AddString(S); {u1}
+  with TWriter.Make do AddString(S); {u2}
+  with TWriter.Create do
+    try
+      AddString(S); {u3}
+    finally
+      Free;
+    end;
+  with GetBar do Run; {u4}
+  with GetBar() do Run; {u5}
+  with F(1) do Alpha := 1; {u6}
+  with F(Length(S)) do Alpha := 2; {u7}
+end;
+end.
+)",
+     {{"AddString", "d1", "u1"}, {"!AddString", "d2", "u1"}, {"AddString", "d1", "u2"}, {"!AddString", "d2", "u2"},
+      {"AddString", "d1", "u3"}, {"!AddString", "d2", "u3"}, {"Run", "d3", "u4"}, {"!Run", "d4", "u4"},
+      {"Run", "d3", "u5"}, {"!Run", "d4", "u5"}, {"Alpha", "d5", "u6"}, {"!Alpha", "d6", "u6"},
+      {"Alpha", "d5", "u7"}, {"!Alpha", "d6", "u7"}}},
+    // The innermost object of one type wins, named in one header or in two.
+    {"SeveralObjectsOfOneType",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record
+    X: Integer;
+  end;
+implementation
+procedure Work;
+var
+  A: TRec; {d1}
+  B: TRec; {d2}
+begin
+  with A, B do
+    X := 1; {u1}
+  with A do
+    with B do
+      X := 2; {u2}
+  with B, A do
+    X := 3; {u3}
+end;
+end.
+)",
+     {{"B.X", "d2", "u1"}, {"!A.X", "d1", "u1"}, {"B.X", "d2", "u2"}, {"!A.X", "d1", "u2"},
+      {"A.X", "d1", "u3"}, {"!B.X", "d2", "u3"}}},
+    {"ElementsOfAFieldOfAnAnonymousArrayType",
+     {},
+     R"(unit Main;
+interface
+type
+  TExtra = record
+    Offset: Integer; {d1}
+  end;
+  TTable = class
+    A: array[0..5] of TExtra;
+    M: array[0..1, 0..2] of TExtra;
+    Offset: Integer; {d2}
+  end;
+implementation
+procedure Work(T: TTable);
+var
+  I: Integer;
+begin
+  I := T.A[1].Offset; {u1}
+  I := T.M[1, 2].Offset; {u2}
+  I := T.M[1][2].Offset; {u3}
+  with T do I := A[I].Offset; {u4}
+end;
+end.
+)",
+     {{"Offset", "d1", "u1"}, {"!Offset", "d2", "u1"}, {"Offset", "d1", "u2"}, {"!Offset", "d2", "u2"},
+      {"Offset", "d1", "u3"}, {"!Offset", "d2", "u3"}, {"Offset", "d1", "u4"}, {"!Offset", "d2", "u4"}}},
+    {"AWithOfOneStatementEndsWithIt",
+     {},
+     R"(unit Main;
+interface
+type
+  PRec = ^TRec;
+  TRec = record
+    Kind: Integer; {d1}
+    Size: Integer;
+  end;
+  TTrack = class
+    Kind: Integer; {d2}
+    procedure Run(P: PRec; X: Boolean);
+  end;
+implementation
+procedure TTrack.Run(P: PRec; X: Boolean);
+var
+  Y: Boolean;
+begin
+  if X then with P^ do Y := Size in [1, 2]; Kind := 0; {u1}
+  if X then with P^ do Y := (Size + 1) in [1, 2]; Kind := 1; {u2}
+  with P^ do Y := Size = 1; Kind := 2; {u3}
+  if X then with P^ do Kind := 3 else Kind := 4; {u4}
+  while X do with P^ do Y := Size in [1]; {u5}
+  Kind := 5; {u6}
+end;
+end.
+)",
+     {{"Kind", "d2", "u1"}, {"!Kind", "d1", "u1"}, {"Kind", "d2", "u2"}, {"!Kind", "d1", "u2"},
+      {"Kind", "d2", "u3"}, {"!Kind", "d1", "u3"}, {"Kind", "d1", "u4"}, {"Kind", "d2", "u4"},
+      {"Kind", "d2", "u6"}, {"!Kind", "d1", "u6"}}},
+};
+INSTANTIATE_TEST_SUITE_P(WithHeaders, Binding, ::testing::ValuesIn(kWithHeaders),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 // Overloads: the one the compiler calls.
