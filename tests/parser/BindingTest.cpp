@@ -1377,6 +1377,83 @@ end.
 INSTANTIATE_TEST_SUITE_P(WithHeaders, Binding, ::testing::ValuesIn(kWithHeaders),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// What a routine declares inside itself is gone after its end: a later
+// routine sees the names around it.
+const TBindCase kLocalScopes[] = {
+    {"LocalsOfAnEarlierRoutine",
+     {},
+     R"(unit Main;
+interface
+type
+  TDoc = class
+    procedure Save(A, B: Integer); {d1}
+    procedure First;
+    procedure Second;
+    procedure Third;
+  end;
+  TKind = (kOne, kTwo); {d4}
+const
+  Limit = 10; {d6}
+procedure Save(A, B: Integer); {d3}
+implementation
+var
+  Count: Integer; {d8}
+procedure Save(A, B: Integer); begin end;
+procedure TDoc.Save(A, B: Integer); begin end;
+procedure TDoc.First;
+type
+  TKind = (lkOne, lkTwo); {d5}
+const
+  Limit = 20; {d7}
+var
+  Count: Integer; {d9}
+  procedure Save(A, B: Integer); {d2}
+    procedure Inner; {d10}
+    begin
+    end;
+  begin
+    Inner;
+  end;
+  procedure Other;
+  begin
+    Save(1, 2); {u1}
+  end;
+  procedure Load(A: Integer); {d12}
+  begin
+  end;
+begin
+  Save(1, 2); {u2}
+  Count := Limit + Ord(High(TKind)); {u3}
+end;
+procedure TDoc.Second;
+begin
+  Load(1); {u8}
+  Save(1, 2); {u4}
+  Count := Limit + Ord(High(TKind)); {u5}
+end;
+procedure Inner; {d11}
+begin
+end;
+procedure TDoc.Third;
+begin
+  Inner; {u6}
+end;
+procedure Plain;
+begin
+  Save(1, 2); {u7}
+end;
+end.
+)",
+     {{"Save", "d2", "u1"}, {"!Save", "d1", "u1"}, {"Save", "d2", "u2"}, {"!Save", "d1", "u2"},
+      {"Count", "d9", "u3"}, {"Limit", "d7", "u3"}, {"TKind", "d5", "u3"},
+      {"Save", "d1", "u4"}, {"!Save", "d2", "u4"}, {"Count", "d8", "u5"}, {"!Count", "d9", "u5"},
+      {"Limit", "d6", "u5"}, {"!Limit", "d7", "u5"}, {"TKind", "d4", "u5"}, {"!TKind", "d5", "u5"},
+      {"Inner", "d11", "u6"}, {"!Inner", "d10", "u6"}, {"Save", "d3", "u7"}, {"!Save", "d2", "u7"},
+      {"!Load", "d12", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(LocalScopes, Binding, ::testing::ValuesIn(kLocalScopes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // Overloads: the one the compiler calls.
 const TBindCase kOverloads[] = {
     {"SetsAndScalarsAgainstOpenArrays",
