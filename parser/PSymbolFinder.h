@@ -51,6 +51,9 @@ public:
     void AddSymbolsFromUsesList(const TStringList& UsesList);
     // In local scope: the routine's pending locals enter the table.
     void PushPendingLocalSymbols();
+    TAbsElement* SymbolOf(std::int32_t NameKey) const { return FSymbolTable.GetSymbol(NameKey); }
+    // Hides the symbol of its name until PopLocalSymbols.
+    void AddLocalSymbol(TAbsElement* Obj) { FSymbolTable.AddLocalSymbol(Obj); }
     void PopLocalSymbols(int NumToPop);
     void RemoveSymbol(const TAbsElement* Obj) { FSymbolTable.RemoveSymbol(Obj); }
     void SetModIndex(TModIndex Value) { FSymbolTable.SetModIndex(Value); }

@@ -2,7 +2,8 @@
 // stands: a local or a field named like a unit never links the unit (with
 // fields not linked it links nothing), a generic parameter never links a
 // unit of its name, and a method's heading links the method it implements,
-// not the inherited one its one-line body calls.
+// not the inherited one its one-line body calls. A generic parameter named
+// like a class is not that class.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,9 @@ TEST_F(ListingShadow, EachNameLinksWhatItNamesNotANamesakeOfAnotherKind) {
         {32, true, {"-TKid", "TKid.Go@24:Go", "TBase.Go@19:Go"}, "a one-line method calling the inherited one"},
         {33, true, {"-TKid", "TKid.Run@25:Run", "-N", "-Integer", "TBase.Run@20:Run", "-N"},
          "the same with a parameter"},
+        {57, true, {"TQueue@57:TQueue", "-TEvent"}, "a generic parameter named like a class"},
+        {58, true, {"TQueue.FItem@58:FItem", "-TEvent"}, "the parameter inside the generic"},
+        {61, true, {"Queue@61:Queue", "-E", "TEvent@55:TEvent"}, "the class outside it"},
     };
     const std::string on = Listing(true), off = Listing(false);
     if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << on << "\n";

@@ -1454,6 +1454,50 @@ end.
 INSTANTIATE_TEST_SUITE_P(LocalScopes, Binding, ::testing::ValuesIn(kLocalScopes),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// A generic type's parameter named like a declared type is the parameter
+// inside the generic, in its declaration and in its methods; the type keeps
+// the names outside.
+const TBindCase kGenericParameterNames[] = {
+    {"ParameterNamedLikeAClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TEvent = class {d1}
+    Name: string; {d2}
+  end;
+  TQueue<TEvent> = class {u1}
+    FItem: TEvent; {u2}
+    function Peek: TEvent; {u3}
+  end;
+  TPair<TKey, TEvent> = record
+    Key: TKey;
+    Value: TEvent; {u4}
+  end;
+procedure Use(E: TEvent); {u5}
+implementation
+function TQueue<TEvent>.Peek: TEvent; {u6}
+var
+  E: TEvent; {u7}
+begin
+  E := FItem;
+  Result := E;
+end;
+procedure Use(E: TEvent); {u8}
+var
+  Q: TQueue<TEvent>; {u9}
+begin
+  E.Name := ''; {u10}
+end;
+end.
+)",
+     {{"!TEvent", "d1", "u1"}, {"!TEvent", "d1", "u2"}, {"!TEvent", "d1", "u3"}, {"!TEvent", "d1", "u4"},
+      {"TEvent", "d1", "u5"}, {"!TEvent", "d1", "u6"}, {"!TEvent", "d1", "u7"}, {"TEvent", "d1", "u8"},
+      {"TEvent", "d1", "u9"}, {"Name", "d2", "u10"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericParameterNames, Binding, ::testing::ValuesIn(kGenericParameterNames),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // Overloads: the one the compiler calls.
 const TBindCase kOverloads[] = {
     {"SetsAndScalarsAgainstOpenArrays",
