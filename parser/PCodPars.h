@@ -113,10 +113,10 @@ protected:
     // The object of the with header being read (with A, B do: 0, then 1)
     // and the steer stack's pushes when it began.
     std::int32_t FWithObjectNo = 0;
+    std::uint32_t FWithObjectPushes = 0;
     // Generic parameters of the type being declared that hide a type of
     // their name (TQueue<TEvent> beside a class TEvent).
     int FGenericParamNamesPushed = 0;
-    std::uint32_t FWithObjectPushes = 0;
     // Statements being read inside one another; bounded so that absurd
     // nesting ends in a syntax error instead of exhausting the stack.
     int FStatementDepth = 0;

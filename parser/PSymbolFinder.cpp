@@ -239,7 +239,9 @@ TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSub
                 return CreatePropertyInstance(member, variable);
             }
         }
-        return OverloadForCall(member);
+        // Among overloads the one the arguments take, else the one named.
+        if (TAbsElement* chosen = OverloadForCall(member)) return chosen;
+        return member;
     }
     return nullptr;
 }
