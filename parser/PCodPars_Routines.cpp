@@ -163,6 +163,8 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             routine->SetSubProgOwner(outer);
             outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
             ctx.RegisterSymbol(routine);
+            // Visible from its own heading on: it may call itself.
+            FSymbolFinder->PushPendingLocalSymbols();
         }
     }
     PushSubProg(routine, HasOverloadSibling(routine));

@@ -1421,6 +1421,10 @@ var
   procedure Load(A: Integer); {d12}
   begin
   end;
+  function Fact(N: Integer): Integer; {d13}
+  begin
+    if N > 1 then Result := N * Fact(N - 1) else Result := 1; {u9}
+  end;
 begin
   Save(1, 2); {u2}
   Count := Limit + Ord(High(TKind)); {u3}
@@ -1449,7 +1453,7 @@ end.
       {"Save", "d1", "u4"}, {"!Save", "d2", "u4"}, {"Count", "d8", "u5"}, {"!Count", "d9", "u5"},
       {"Limit", "d6", "u5"}, {"!Limit", "d7", "u5"}, {"TKind", "d4", "u5"}, {"!TKind", "d5", "u5"},
       {"Inner", "d11", "u6"}, {"!Inner", "d10", "u6"}, {"Save", "d3", "u7"}, {"!Save", "d2", "u7"},
-      {"!Load", "d12", "u8"}}},
+      {"!Load", "d12", "u8"}, {"Fact", "d13", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(LocalScopes, Binding, ::testing::ValuesIn(kLocalScopes),
                          [](const auto& info) { return std::string(info.param.Title); });
