@@ -1342,6 +1342,43 @@ end.
 )",
      {{"Offset", "d1", "u1"}, {"!Offset", "d2", "u1"}, {"Offset", "d1", "u2"}, {"!Offset", "d2", "u2"},
       {"Offset", "d1", "u3"}, {"!Offset", "d2", "u3"}, {"Offset", "d1", "u4"}, {"!Offset", "d2", "u4"}}},
+    // Bounds named by constants: the field still has its element type.
+    {"ElementsOfAFieldOfAnArrayWithNamedBounds",
+     {},
+     R"(unit Main;
+interface
+type
+  TFontType = (ftA, ftB, ftC);
+  TInfo = record
+    iStyle: Integer; {d1}
+  end;
+  TInfoArray = class
+    Ar: array[ftA..ftC] of TInfo;
+  end;
+  TProps = class
+    FIArray: TInfoArray;
+    iStyle: Integer; {d2}
+    procedure Run;
+  end;
+implementation
+procedure TProps.Run;
+var
+  I: TFontType;
+begin
+  I := ftA;
+  with FIArray.Ar[I] do
+    iStyle := 1; {u1}
+  with Self.FIArray.Ar[ftB] do
+    iStyle := 1; {u2}
+  with FIArray do
+    with Ar[ftB] do
+      iStyle := 1; {u3}
+  iStyle := FIArray.Ar[ftC].iStyle; {u4}
+end;
+end.
+)",
+     {{"iStyle", "d1", "u1"}, {"!iStyle", "d2", "u1"}, {"iStyle", "d1", "u2"}, {"!iStyle", "d2", "u2"},
+      {"iStyle", "d1", "u3"}, {"!iStyle", "d2", "u3"}, {"iStyle", "d1", "u4"}, {"iStyle", "d2", "u4"}}},
     {"AWithOfOneStatementEndsWithIt",
      {},
      R"(unit Main;
