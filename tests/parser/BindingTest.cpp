@@ -1379,6 +1379,36 @@ end.
 )",
      {{"iStyle", "d1", "u1"}, {"!iStyle", "d2", "u1"}, {"iStyle", "d1", "u2"}, {"!iStyle", "d2", "u2"},
       {"iStyle", "d1", "u3"}, {"!iStyle", "d2", "u3"}, {"iStyle", "d1", "u4"}, {"iStyle", "d2", "u4"}}},
+    // Self inside a with names the routine's object, whatever the with opens.
+    {"SelfInsideAWithOfAnotherClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TData = class
+    Port: Integer; {d2}
+    Owner: TObject;
+  end;
+  TServer = class
+    Port: Integer;
+    DefaultPort: Integer; {d1}
+    Data: TData;
+    procedure Run(O: TObject);
+  end;
+implementation
+procedure TServer.Run(O: TObject);
+begin
+  with TData(O) do
+    Port := Self.DefaultPort; {u1}
+  with TData(O) do
+    Port := self.DefaultPort + Self.Port; {u2}
+  with Data do
+    Port := Self.DefaultPort; {u3}
+end;
+end.
+)",
+     {{"DefaultPort", "d1", "u1"}, {"Port", "d2", "u1"}, {"DefaultPort", "d1", "u2"}, {"DefaultPort", "d1", "u3"},
+      {"Port", "d2", "u3"}}},
     {"AWithOfOneStatementEndsWithIt",
      {},
      R"(unit Main;
