@@ -214,6 +214,11 @@ TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const
     return result;
 }
 
+inline TAbsElement* TSymbolFinder::OverloadForCall(TAbsBaseElement* Member) const {
+    if (Member == nullptr || !Member->IsSubprog() || !Member->IsOverloaded()) return Member;
+    return FirstOverloadForCall(Member);
+}
+
 TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                              const TWithStack& WithStack) {
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
@@ -246,8 +251,7 @@ TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSub
     return nullptr;
 }
 
-TAbsElement* TSymbolFinder::OverloadForCall(TAbsBaseElement* Member) const {
-    if (Member == nullptr || !Member->IsSubprog() || !Member->IsOverloaded()) return Member;
+TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const {
     const int numArgs = FContext.NumCallParams();
     auto* sub = static_cast<TAbsSubprog*>(Member);
     std::vector<TAbsSubprog*> candidates;

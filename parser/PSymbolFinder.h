@@ -94,8 +94,10 @@ private:
     // A member of the objects of the open with statements, the innermost
     // first; nil when none has it or a local declared inside them is nearer.
     TAbsElement* FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack);
-    // Among a routine's overloads the first that takes the call's arguments.
+    // Among a routine's overloads the first that takes the call's arguments
+    // (nil when none does); any other member as it is.
     TAbsElement* OverloadForCall(TAbsBaseElement* Member) const;
+    TAbsElement* FirstOverloadForCall(TAbsBaseElement* Member) const;
     TAbsElement* FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const;
     int NumArgsForMember() const;
     bool SteerTypeIsTypecasted() const;
