@@ -84,13 +84,21 @@ bool IsLocalNotMember(const TAbsElement* Elem) {
 
 int BindingRank(const TAbsElement* Elem, const TIdentifierSite& Site, const TLoc& Loc,
                 const TAbsTypedElement* StaticClass) {
+    // A routine's implementation heading names that routine first on its
+    // line, though a one-line body calls a namesake after it.
+    if (Site.Occurrence == 0 && Elem->IsOfFamily(TElementClass::AbsSubprog)) {
+        const auto* sub = static_cast<const TAbsSubprog*>(Elem);
+        if (sub->Implemented() && sub->ImplementationBeginsLoc() == Loc) return 0;
+    }
     const bool local = Elem->IsLocal() || Elem->ElemClass() == TElementClass::PascalParameter;
     const TAbsTypedElement* owner = OwnerOf(Elem);
     if (Site.AfterDot) {
-        if (owner != nullptr) return IsSameOrAncestor(owner, StaticClass) ? 1 : 2;
+        // The qualifier's own member before an ancestor's (the heading of
+        // procedure TKid.Go; begin inherited Go; end;).
+        if (owner != nullptr) return owner == StaticClass ? 1 : IsSameOrAncestor(owner, StaticClass) ? 2 : 3;
         if (Site.Qualifier != nullptr && Site.Qualifier->IsExactlyModule())
-            return Elem->GetModuleIndex() == Site.Qualifier->GetModuleIndex() ? 1 : 3;
-        return local ? 5 : 3;
+            return Elem->GetModuleIndex() == Site.Qualifier->GetModuleIndex() ? 1 : 4;
+        return local ? 5 : 4;
     }
     // The name a declaration declares comes first on its line; a later one
     // of the same name is a use (lpBlob: LPBLOB).

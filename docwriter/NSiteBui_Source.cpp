@@ -796,6 +796,9 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     ChooseAmongHits(k, Site, Loc);
     for (const TCandidate& c : FChosen)
         if (c.List != doneList && take(c)) return;
+    // A name found where it stands is that element, linked or not (a local
+    // or a field named like a unit, a generic parameter T beside a unit t).
+    if (!FChosen.empty() || !NamesUnitHere(Site)) return;
 
     // Unit names link without a location test, never to their own module.
     for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {

@@ -99,6 +99,7 @@ struct TTrail {
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
+    std::string_view Rest;           // the text after the token (set for identifiers)
 };
 
 bool IsHeadingWord(std::string_view Word) {
@@ -122,6 +123,8 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     std::string s;
     unsigned tokens = 0;
     TTrail trail;
+    // Between uses (contains, requires) or a module's heading word and ';'.
+    bool inUses = false;
     int nesting = 0;  // open parentheses and brackets
     // After "class": a declaration without a body (TFoo = class; E =
     // class(Exception); TFooClass = class of TFoo) puts the context back.
@@ -177,6 +180,9 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     else
                         UpdateListingContext(word, Context);
                     next.AfterHeadingWord = IsHeadingWord(word);
+                    if (Is(word, "uses") || Is(word, "unit") || Is(word, "program") || Is(word, "library") ||
+                        Is(word, "package"))
+                        inUses = true;
                     next.AfterTypeStart = Is(word, "packed");
                     // Parentheses left open by conditional code end with the block.
                     if (Is(word, "begin") || Is(word, "end")) nesting = 0;
@@ -191,10 +197,13 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 // member after a dot, is a name (a method Write).
                 if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
                     !trail.AfterDot && !trail.AfterHeadingWord && nesting == 0) {
+                    if (Is(word, "contains") || Is(word, "requires") || Is(word, "library") || Is(word, "package"))
+                        inUses = true;
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s, trail);
+                trail.Rest = tokenizer->Text().substr(static_cast<std::size_t>(tokenizer->CurrentStreamOffset()));
+                Identifier(s, trail, inUses);
                 next.AfterIdentifier = true;
                 break;
             }
@@ -223,6 +232,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     next.AfterDot = true;
                     next.QualifiedByName = trail.AfterIdentifier;
                 }
+                if (Trimmed(s) == ";") inUses = false;
                 if (token == toEquals) next.AfterTypeStart = true;
                 // Within parentheses and brackets (parameters, array indexes)
                 // directive words are names.
@@ -236,6 +246,34 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
 }
 
 }  // namespace
+
+bool NamesUnitHere(const TIdentifierSite& Site) {
+    if (Site.InUses) return true;
+    const std::string_view rest = Site.Rest;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (IsWhite(c)) {
+            ++i;
+        } else if (c == '{') {
+            const std::size_t end = rest.find('}', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else if (c == '(' && i + 1 < rest.size() && rest[i + 1] == '*') {
+            const std::size_t end = rest.find("*)", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (c == '/' && i + 1 < rest.size() && rest[i + 1] == '/') {
+            const std::size_t end = rest.find('\n', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else {
+            // A '.', not the '..' of a range.
+            return c == '.' && (i + 1 >= rest.size() || rest[i + 1] != '.');
+        }
+    }
+    return false;
+}
 
 bool IsContextKeyword(std::string_view Word, TListingContext Context) {
     if (Word.empty() || Word.size() > 11) return false;
@@ -329,7 +367,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::vector<std::pair<std::string, int>> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
-    auto identifier = [&](const std::string& S, const TTrail& Trail) {
+    auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -345,6 +383,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            site.InUses = InUses;
+            site.Rest = Trail.Rest;
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
                 lineNames.clear();
@@ -455,7 +495,7 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
     int tokenLine = 0;
     ListTokens(
         Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-        [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); },
+        [&](const std::string& S, const TTrail&, bool) { Stream.WriteIdentifier(S, {}, true, false); },
         [](TToken, const std::string&, int) {});
 }
 

@@ -60,7 +60,16 @@ struct TIdentifierSite {
     const TAbsElement* Qualifier = nullptr;
     // Identifiers of the same name before this one on its line.
     int Occurrence = 0;
+    // In a uses clause or a module's heading; and the listed text after the
+    // name. A unit is named only there or before a dot (see NamesUnitHere).
+    bool InUses = false;
+    std::string_view Rest;
 };
+
+// Whether a unit can be what the name denotes where it stands: in a uses
+// clause, a module's heading or before a '.' (Data.Answer), never a bare
+// name (FItem: T).
+bool NamesUnitHere(const TIdentifierSite& Site);
 
 // The site builder's answer for one identifier: Link receives the finished
 // HTML link (empty for none), Found the element the name denotes at Loc (nil

@@ -450,6 +450,10 @@ TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* stru
                                  strucVar->IsExactlyPropertyInstance());
     inst->SetPasType(PasType());
     inst->SetPasTypeKind(PasTypeKind());
+    // A field of an anonymous type (A: array[0..5] of TExtra) has its
+    // element type only here.
+    inst->SetBaseType(BaseType());
+    inst->SetBaseTypeKind(BaseTypeKind());
     inst->SetOwner(strucVar);
     inst->SetScope(scope);
     inst->SetSubProgOwner(strucVar->SubProgOwner());

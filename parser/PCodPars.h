@@ -110,6 +110,13 @@ protected:
     std::unordered_set<std::int64_t> FBoolCompareLines;
     IAutoStringList FMethodResolutions;
     std::uint8_t FMultiWithID = 0;
+    // The object of the with header being read (with A, B do: 0, then 1)
+    // and the steer stack's pushes when it began.
+    std::int32_t FWithObjectNo = 0;
+    std::uint32_t FWithObjectPushes = 0;
+    // Generic parameters of the type being declared that hide a type of
+    // their name (TQueue<TEvent> beside a class TEvent).
+    int FGenericParamNamesPushed = 0;
     // Statements being read inside one another; bounded so that absurd
     // nesting ends in a syntax error instead of exhausting the stack.
     int FStatementDepth = 0;
@@ -176,6 +183,9 @@ public:
     void BeginStatement();
     // One element of a with header (called by the designator parser).
     void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
+    // At the end of one object of a with header: its type, the one the
+    // header's selectors steered to last, opens its members.
+    void EndWithObject();
     // What follows a called routine's name (Routine may be nil): entered
     // with the token after the name current. An argument list's closing ")"
     // stays current with ReadNextToken set; a token that ends the call
@@ -347,7 +357,12 @@ public:
     void ParseProceduralType(bool IsFunction);
     void ParseArrayType(bool OpenArray);
     void ParseAbsoluteClause();
-    int ParseGenericParams(TAbsBaseElement* Element);
+    // With OwnTypes (a generic type's own list), a parameter named like a
+    // declared type is a type of its own, which hides that one until
+    // PopGenericParamNames.
+    int ParseGenericParams(TAbsBaseElement* Element, bool OwnTypes = false);
+    TPascalType* GenericParamOfItsOwn();
+    void PopGenericParamNames();
     void ParseGenericArgs(TAbsBaseElement*& Element);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);

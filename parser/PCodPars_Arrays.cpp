@@ -1,5 +1,7 @@
 // Array types, absolute clauses, attributes and exports clauses.
 
+#include <vector>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -33,7 +35,15 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
                 SetPendingTypeKind(ktArrayStat);
             }
             brackets = true;
+            // A range of named bounds (array[ftA..ftC] of TInfo) ends the
+            // names pending for a subrange; those of the array wait for its
+            // element type.
+            std::vector<void*> declared;
+            if (const IVirList& pending = ctx.PendingIds())
+                for (void* p : *pending) declared.push_back(p);
             ParseExpression(2, nullptr, -1, nullptr, false);
+            if (const IVirList& pending = ctx.PendingIds(); pending && pending->Count() == 0)
+                for (void* p : declared) pending->Add(p);
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() == sOf) {
                 if (!brackets) SetPendingTypeKind(ktArrayDyn);

@@ -557,7 +557,18 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         }
     }
 
+    // A constructor in a with header (with TWriter.Create do) gives the
+    // object of the class it was called on, which the header then opens.
+    TPascalType* made = nullptr;
+    if (element != nullptr && element->IsExactlyConstructor() && ctx.InMinorCodeType(mtWithHeader) &&
+        element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
+        made = static_cast<TPascalType*>(element->Owner());
+        if (TPascalType* from = ctx.CurrSteerType();
+            ctx.PrevToken() == toDot && from != nullptr && IsAncestorOf(made, from))
+            made = from;
+    }
     ctx.AfterIdentifierResolved(AsBase(found));
+    if (made != nullptr) ctx.PushSteer(made, puNone);
     St.FirstName = false;
     return found;
 }

@@ -307,6 +307,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             ctx.PopMinorCodeType(mtAfterAt);
             if (ctx.InMinorCodeType(mtWithHeader) && EndMode == 0) {
                 if (++FMultiWithID >= 2) FMultiWithID = 0;
+                EndWithObject();
             }
             if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
             break;

@@ -4,6 +4,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PObjPool.h"
 #include "parser/PCodPars.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -21,7 +22,7 @@ TPascalType* TargetStringType(TAnalysisGlobals& Run) {
 
 }  // namespace
 
-int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
+int TCodeParser::ParseGenericParams(TAbsBaseElement* Element, bool OwnTypes) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorCodeType(mtGenericsDefinition);
     RequireCompilerVersionIn(kGenericsTargets);
@@ -51,7 +52,9 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             }
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 const bool constraint = afterColon;
-                auto* found = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
+                TPascalType* found = OwnTypes && !constraint ? GenericParamOfItsOwn() : nullptr;
+                if (found == nullptr)
+                    found = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
                 if (Element != nullptr && found != nullptr) {
                     if (constraint)
                         Element->ReplaceGenericParam(found);
@@ -88,6 +91,28 @@ int TCodeParser::ParseGenericParams(TAbsBaseElement* Element) {
             SyntaxError(syntax_error::BadTokenInGenericParams);
         }
     }
+}
+
+TPascalType* TCodeParser::GenericParamOfItsOwn() {
+    TParserContext& ctx = *FContext;
+    if (ctx.CurrScope() == efLocal_Scope) return nullptr;
+    bool isSelf = false;
+    const std::int32_t key = ctx.CurrStringKey();
+    const TAbsElement* named = key != -1 ? FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true) : nullptr;
+    if (named == nullptr || !named->IsExactlyType() || !named->Declared()) return nullptr;
+    TPascalType* param = NewPooledType(ctx.CurrTokenString(), UndefinedLoc, ctx.CurrScope(), ktUnknown);
+    FRun.AllIds().TypesList->AddId(param);
+    FObjectHandler->NoteListedType(param);
+    FSymbolFinder->AddLocalSymbol(param);
+    ++FGenericParamNamesPushed;
+    GetNextToken();
+    return param;
+}
+
+void TCodeParser::PopGenericParamNames() {
+    if (FGenericParamNamesPushed == 0) return;
+    FSymbolFinder->PopLocalSymbols(FGenericParamNamesPushed);
+    FGenericParamNamesPushed = 0;
 }
 
 // True when some argument names a generic parameter in scope: the use is

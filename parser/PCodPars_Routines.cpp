@@ -163,9 +163,18 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             routine->SetSubProgOwner(outer);
             outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
             ctx.RegisterSymbol(routine);
+            // Visible from its own heading on: it may call itself.
+            FSymbolFinder->PushPendingLocalSymbols();
         }
     }
     PushSubProg(routine, HasOverloadSibling(routine));
+    // A method of a generic type sees the type's parameters that hide a
+    // type of their name (TQueue<TEvent>.Peek: TEvent).
+    if (const TAbsTypedElement* owner = routine->Owner(); !IsLocal && owner != nullptr && owner->IsExactlyType())
+        if (const std::vector<TPascalType*>* params = static_cast<const TPascalType*>(owner)->GenericParams())
+            for (TPascalType* param : *params)
+                if (!param->Declared() && FSymbolFinder->SymbolOf(param->NameKey()) != param)
+                    ctx.TopSubProg()->AddPendingLocalSymbol(param);
     const TLoc headingLoc = Location();
 
     bool firstSemicolon = true;

@@ -44,12 +44,30 @@ void TCodeParser::SetLastRaiseStop() {
 
 void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted) {
     if (Typ == nullptr && Item != nullptr && Item->IsExactlyType()) Typ = Item;
-    const int existing = FWithStack.Exists(FContext->NumPendingWith(), FMultiWithID);
+    const int existing = FWithStack.Exists(FContext->NumPendingWith(), FWithObjectNo);
     if (existing < 0) {
-        FWithStack.Push(Item, Typ, FContext->NumPendingWith(), FMultiWithID, Typecasted, Location());
+        FWithStack.Push(Item, Typ, FContext->NumPendingWith(), FWithObjectNo, Typecasted, Location());
     } else if (!FWithStack.PeekTypecasted(existing) && Typ != nullptr) {
         FWithStack.PokeItem(existing, Item, Typ, Typecasted);
     }
+}
+
+void TCodeParser::EndWithObject() {
+    TParserContext& ctx = *FContext;
+    const TSteerTypeStack& steers = ctx.SteerStack();
+    TPascalType* opened = nullptr;
+    if (steers.Pushes() != FWithObjectPushes && steers.AnyItems()) {
+        opened = steers.PeekType();
+        // An element of an array (with Items[I] do), of as many dimensions
+        // as there are.
+        for (int depth = 0; opened != nullptr && opened->IsExactlyType() && opened->IsArray() && depth < 64; ++depth)
+            opened = opened->BaseType();
+        if (opened != nullptr && (!opened->IsExactlyType() || !(opened->IsStructure() || opened->IsClassOrObject())))
+            opened = nullptr;
+    }
+    if (opened != nullptr) FWithStack.SetOpened(ctx.NumPendingWith(), FWithObjectNo, opened, Location());
+    ++FWithObjectNo;
+    FWithObjectPushes = steers.Pushes();
 }
 
 // Free Pascal's compound assignments (A += B, A -= B, A *= B, A /= B): the
@@ -289,8 +307,18 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sWith: {
                 FMultiWithID = 1;
                 if (FReported) structures.WithStatements->AddLocation(Location());
+                // The header's steer types end with the statement, however
+                // many its selectors pushed (with P^ do).
+                const int steerDepth = ctx.SteerStack().Count();
+                const std::int32_t outerObjectNo = FWithObjectNo;
+                const std::uint32_t outerPushes = FWithObjectPushes;
+                FWithObjectNo = 0;
+                FWithObjectPushes = ctx.SteerStack().Pushes();
                 ctx.PushMinorCodeType(mtWithHeader);
                 ParseExpression(0, nullptr, -1, nullptr, false);
+                EndWithObject();
+                FWithObjectNo = outerObjectNo;
+                FWithObjectPushes = outerPushes;
                 ctx.PopMinorCodeType(mtWithHeader);
                 ctx.PushMinorCodeType(mtWithBlock);
                 FMultiWithID = 0;
@@ -298,6 +326,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 ParseStatement(withEnd);
                 ctx.PopMinorCodeType(mtWithBlock);
                 ctx.PopSteerToWith();
+                ctx.PopSteersTo(steerDepth);
                 FWithStack.PopByID(ctx.NumPendingWith());
                 ctx.SetNumPendingWith(ctx.NumPendingWith() - 1);
                 ctx.SetReadNextToken(false);

@@ -128,7 +128,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     bool paramsRead = false;
     if (postponed == nullptr && numGeneric > 0 && !closed && HasPostponedGeneric(word)) {
         GetNextToken();
-        numGeneric = ParseGenericParams(&heldParams);
+        numGeneric = ParseGenericParams(&heldParams, true);
         if (ctx.ReadNextToken()) GetNextToken();
         paramsRead = true;
         key = GenericNameKey(word, numGeneric);
@@ -214,7 +214,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     if (!paramsRead && ctx.CurrToken() == toLeftChevron) {
         // The peek sees only the buffered statement, which ends at the first
         // ";" of a list such as <T: class; U>: the list itself gives the count.
-        numGeneric = std::max(numGeneric, ParseGenericParams(element));
+        numGeneric = std::max(numGeneric, ParseGenericParams(element, true));
         if (ctx.ReadNextToken()) GetNextToken();
     }
     if (ctx.CurrScope() != efLocal_Scope && Owner == nullptr && numGeneric > 0) {
@@ -226,6 +226,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     }
     // The current token is "=" (or the end of a forward declaration's text).
     if (ctx.CurrToken() == toEquals) ParseTypeDenoter(element, false, false);
+    PopGenericParamNames();
     FSymbolFinder->PushPendingLocalSymbols();
     FCurrGenericTypeParams->Clear();
 }

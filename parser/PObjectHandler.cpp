@@ -81,7 +81,9 @@ TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Lo
     TPascalFunction* f = NewPooledFunction(Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(f, Loc);
     FContext.Run().AllIds().FuncsList->AddId(f);
-    FSymbolFinder.AddSymbol(f);
+    // A local routine is the routine's own symbol (registered with its
+    // locals), gone at the routine's end.
+    if (FContext.CurrScope() != efLocal_Scope) FSymbolFinder.AddSymbol(f);
     return f;
 }
 
@@ -89,7 +91,7 @@ TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& L
     TPascalProcedure* p = NewPooledProcedure(Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().ProcsList->AddId(p);
-    FSymbolFinder.AddSymbol(p);
+    if (FContext.CurrScope() != efLocal_Scope) FSymbolFinder.AddSymbol(p);
     return p;
 }
 

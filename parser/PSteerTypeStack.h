@@ -25,7 +25,13 @@ public:
     int Count() const { return static_cast<int>(FStack.size()); }
     const TSteerTypeItem& Item(int Index) const { return FStack[static_cast<std::size_t>(Index)]; }
 
-    void Push(const TSteerTypeItem& Item) { FStack.push_back(Item); }
+    void Push(const TSteerTypeItem& Item) {
+        FStack.push_back(Item);
+        ++FPushes;
+    }
+    // Grows with every push (and poke): tells whether anything was steered
+    // since an earlier look.
+    std::uint32_t Pushes() const { return FPushes; }
     // Pops the items above the first Depth.
     void PopTo(int Depth) {
         if (Count() > Depth) FStack.resize(static_cast<std::size_t>(Depth));
@@ -45,6 +51,7 @@ public:
 
 private:
     std::vector<TSteerTypeItem> FStack;
+    std::uint32_t FPushes = 0;
 };
 
 }  // namespace orl

@@ -214,6 +214,52 @@ TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const
     return result;
 }
 
+inline TAbsElement* TSymbolFinder::OverloadForCall(TAbsBaseElement* Member) const {
+    if (Member == nullptr || !Member->IsSubprog() || !Member->IsOverloaded()) return Member;
+    return FirstOverloadForCall(Member);
+}
+
+TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                             const TWithStack& WithStack) {
+    for (int i = WithStack.Count() - 1; i >= 0; --i) {
+        TPascalType* type = WithStack.PeekOpened(i);
+        if (type == nullptr) continue;
+        TAbsBaseElement* member = type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);
+        if (member == nullptr) continue;
+        if (TAbsElement* local = FSymbolTable.GetSymbol(NameKey); local != nullptr && local->IsLocal()) {
+            const TLoc at = WithStack.PeekLocation(WithStack.Count() - 1 - i);
+            const TLoc declared = local->DeclarationBeginsLoc();
+            if (declared.Module == at.Module && declared.Line >= at.Line) return nullptr;
+        }
+        // The members of a variable named as it is are its instances.
+        if (TAbsBaseElement* item = WithStack.PeekItem(i);
+            item != nullptr && item->IsAnyVariableKind() && item->PasType() == type) {
+            auto* variable = static_cast<TAbsPascalVariable*>(item);
+            if (member->IsExactlyField()) {
+                if (TAbsElement* existing = variable->GetFieldInstance(NameKey)) return existing;
+                return CreateFieldInstance(static_cast<TPascalField*>(member), variable);
+            }
+            if (member->IsExactlyProperty()) {
+                if (TAbsElement* existing = variable->GetPropertyInstance(NameKey)) return existing;
+                return CreatePropertyInstance(member, variable);
+            }
+        }
+        // Among overloads the one the arguments take, else the one named.
+        if (TAbsElement* chosen = OverloadForCall(member)) return chosen;
+        return member;
+    }
+    return nullptr;
+}
+
+TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const {
+    const int numArgs = FContext.NumCallParams();
+    auto* sub = static_cast<TAbsSubprog*>(Member);
+    std::vector<TAbsSubprog*> candidates;
+    if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
+    GetOverloadCandidates(Run(), sub, numArgs, sub->NumGenericArgs(), candidates);
+    return candidates.empty() ? nullptr : candidates.front();
+}
+
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
@@ -351,6 +397,9 @@ bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* With
     const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
     if (WithStack != nullptr)
         for (int i = WithStack->Count() - 1; i >= 0; --i) {
+            if (const TPascalType* opened = WithStack->PeekOpened(i);
+                opened != nullptr && opened->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1, false) != nullptr)
+                return true;
             const TAbsTypedElement* type = WithStack->PeekType(i);
             if (type != nullptr && type->IsExactlyType() &&
                 static_cast<const TPascalType*>(type)->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1,
@@ -402,6 +451,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     const bool afterDot = FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot;
     const bool dotted = FContext.CurrToken() == toDot || afterDot ||
                         (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
+    // Inside a with statement the members of its objects come first, the
+    // innermost object's first: a namesake around it never wins.
+    if (WithStack != nullptr && WithStack->AnyOpened() && !afterDot && !FContext.InPropertyDeclaration() &&
+        !FContext.InMinorCodeType(mtInInherited))
+        if (TAbsElement* member = FindOpenedMember(NameKey, callingSub, *WithStack))
+            return FinalSteps(member, NameKey, WithStack);
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
         if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
@@ -457,16 +512,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     if (owner != nullptr) {
         TAbsBaseElement* member =
             owner->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
-        if (member != nullptr && member->IsSubprog() && member->IsOverloaded()) {
-            const int numArgs = FContext.NumCallParams();
-            auto* sub = static_cast<TAbsSubprog*>(member);
-            std::vector<TAbsSubprog*> candidates;
-            if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
-            GetOverloadCandidates(Run(), sub, numArgs, sub->NumGenericArgs(), candidates);
-            if (!candidates.empty()) R = candidates.front();
-        } else if (member != nullptr) {
-            R = member;
-        }
+        if (TAbsElement* chosen = OverloadForCall(member)) R = chosen;
     }
     return FinalSteps(R, NameKey, WithStack);
 }

@@ -51,6 +51,9 @@ public:
     void AddSymbolsFromUsesList(const TStringList& UsesList);
     // In local scope: the routine's pending locals enter the table.
     void PushPendingLocalSymbols();
+    TAbsElement* SymbolOf(std::int32_t NameKey) const { return FSymbolTable.GetSymbol(NameKey); }
+    // Hides the symbol of its name until PopLocalSymbols.
+    void AddLocalSymbol(TAbsElement* Obj) { FSymbolTable.AddLocalSymbol(Obj); }
     void PopLocalSymbols(int NumToPop);
     void RemoveSymbol(const TAbsElement* Obj) { FSymbolTable.RemoveSymbol(Obj); }
     void SetModIndex(TModIndex Value) { FSymbolTable.SetModIndex(Value); }
@@ -88,6 +91,13 @@ private:
     TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
                                     bool& Stop);
     TAbsElement* FindMemberThroughWith(TAbsBaseElement* Member, const TWithStack& WithStack, bool& Stop);
+    // A member of the objects of the open with statements, the innermost
+    // first; nil when none has it or a local declared inside them is nearer.
+    TAbsElement* FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack);
+    // Among a routine's overloads the first that takes the call's arguments
+    // (nil when none does); any other member as it is.
+    TAbsElement* OverloadForCall(TAbsBaseElement* Member) const;
+    TAbsElement* FirstOverloadForCall(TAbsBaseElement* Member) const;
     TAbsElement* FindSymbolInModule(std::int32_t NameKey, TModIndex ModIndex) const;
     int NumArgsForMember() const;
     bool SteerTypeIsTypecasted() const;

@@ -22,6 +22,18 @@ void TWithStack::PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AT
     entry.Typecasted = ATypecasted;
 }
 
+void TWithStack::SetOpened(std::int32_t AnID, std::int32_t AMultiID, TPascalType* AType, const TLoc& Loc) {
+    int idx = Exists(AnID, AMultiID);
+    if (idx < 0) {
+        Push(nullptr, nullptr, AnID, AMultiID, false, Loc);
+        idx = Count() - 1;
+    }
+    TEntry& entry = FEntries[static_cast<std::size_t>(idx)];
+    if (entry.Opened == nullptr && AType != nullptr) ++FOpened;
+    if (entry.Opened != nullptr && AType == nullptr) --FOpened;
+    entry.Opened = AType;
+}
+
 bool TWithStack::HasItem(const TAbsBaseElement* Item) const {
     for (const TEntry& entry : FEntries)
         if (entry.Item == Item) return true;
@@ -37,7 +49,10 @@ TAbsBaseElement* TWithStack::GetFirstClassObj() const {
 void TWithStack::PopByID(std::int32_t AnID) {
     std::size_t matching = 0;
     for (const TEntry& entry : FEntries)
-        if (entry.ID == AnID) ++matching;
+        if (entry.ID == AnID) {
+            ++matching;
+            if (entry.Opened != nullptr) --FOpened;
+        }
     FEntries.resize(FEntries.size() - matching);
 }
 

@@ -14,6 +14,7 @@ namespace orl {
 
 class TAbsBaseElement;
 class TAbsTypedElement;
+class TPascalType;
 
 class TWithStack {
 public:
@@ -23,6 +24,14 @@ public:
     int Exists(std::int32_t ID, std::int32_t MultiID) const;
     // Overwrites item, type and typecast flag at Idx (from the bottom).
     void PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted);
+    // The type of the whole object expression once its header part is read
+    // (with T.Items[0], with F(X)^): its members are the with statement's
+    // innermost scope. Pushes an entry for the object when it has none.
+    void SetOpened(std::int32_t AnID, std::int32_t AMultiID, TPascalType* AType, const TLoc& Loc);
+    // Counted from the bottom; nil while the object's expression is read or
+    // when its type was not found.
+    TPascalType* PeekOpened(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Opened; }
+    bool AnyOpened() const { return FOpened > 0; }
 
     // Counted from the bottom (0 = outermost).
     TAbsBaseElement* PeekItem(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Item; }
@@ -46,8 +55,10 @@ private:
         std::int32_t MultiID;
         bool Typecasted;
         TLoc Loc;
+        TPascalType* Opened = nullptr;
     };
     std::vector<TEntry> FEntries;
+    int FOpened = 0;  // entries with an opened type
 };
 
 }  // namespace orl

@@ -2,7 +2,8 @@
 // case is a few tiny units whose lines carry markers in comments: a
 // declaration's line holds {dN}, a use's line {uN}; a check says that the
 // element of that name declared on the {dN} line has (or, with a leading
-// "!", has not) a reference on the {uN} line.
+// "!", has not) a reference on the {uN} line; "Var.Field" names the field's
+// instance in the variable declared on the {dN} line.
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,21 @@ public:
             return p->Prop() != nullptr ? static_cast<const TAbsElement*>(p->Prop()) : E;
         return E;
     }
-    // Elements (and instances of them) with a reference on the line.
-    std::vector<const TAbsElement*> ReferencedOn(const TLoc& Line) {
+    // Elements (and instances of them) with a reference on the line; with
+    // AsInstances the instances themselves.
+    std::vector<const TAbsElement*> ReferencedOn(const TLoc& Line, bool AsInstances = false) {
         std::vector<const TAbsElement*> found;
         const TIdentifierLists& ids = FRun.Globals().AllIds();
         for (int i = 0; i < TIdentifierLists::Count; ++i)
             for (TAbsElement* e : ids.List(i)->Items())
-                if (e != nullptr && HasRefOn(e, Line)) found.push_back(Origin(e));
+                if (e != nullptr && HasRefOn(e, Line)) found.push_back(AsInstances ? e : Origin(e));
         return found;
+    }
+    // "Var.Field": the field's instance in the variable declared on the line.
+    static bool IsInstanceOf(const TAbsElement* E, const std::string& Var, const std::string& Field, const TLoc& VarLoc) {
+        if (!E->IsExactlyFieldInstance() || !SameTextAscii(E->Name(), Field)) return false;
+        const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+        return owner != nullptr && SameTextAscii(owner->Name(), Var) && owner->DeclarationBeginsLoc() == VarLoc;
     }
     std::string Describe(const TAbsElement* E) const {
         std::ostringstream out;
@@ -117,11 +125,14 @@ public:
         const TLoc declLoc{IndexOf(decl.Module), decl.Line};
         const TLoc useLoc{IndexOf(use.Module), use.Line};
         bool declared = false, bound = false;
-        const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc);
+        const std::size_t dot = name.find('.');
+        const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc, dot != std::string::npos);
         const TIdentifierLists& ids = FRun.Globals().AllIds();
         for (int i = 0; i < TIdentifierLists::Count; ++i)
             for (TAbsElement* e : ids.List(i)->Items()) {
-                if (e == nullptr || e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
+                if (e == nullptr) continue;
+                if (dot != std::string::npos ? !IsInstanceOf(e, name.substr(0, dot), name.substr(dot + 1), declLoc)
+                                             : e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
                     continue;
                 declared = true;
                 if (std::find(onLine.begin(), onLine.end(), e) != onLine.end()) bound = true;
@@ -1149,6 +1160,413 @@ end.
      {{"Reference", "d1", "u1"}, {"LastIn", "d2", "u1"}, {"Reference", "d1", "u2"}, {"LastIn", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherShapes, Binding, ::testing::ValuesIn(kOtherShapes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// With statements over any expression: the members of the expression's type
+// are found, and a namesake outside the with never wins.
+const TBindCase kWithHeaders[] = {
+    {"DereferencesOfACastAndOfACall",
+     {},
+     R"(unit Main;
+interface
+type
+  PRec = ^TRec;
+  TRec = record
+    Alpha: Integer; {d1}
+  end;
+  TTrack = class
+    Alpha: Integer; {d2}
+    function GetRec: PRec;
+    procedure Run(P: Pointer);
+  end;
+function GetRec: PRec;
+implementation
+function GetRec: PRec; begin Result := nil; end;
+function TTrack.GetRec: PRec; begin Result := nil; end;
+procedure TTrack.Run(P: Pointer);
+begin
+  with PRec(P)^ do Alpha := 1; {u1}
+  with GetRec^ do Alpha := 2; {u2}
+  with GetRec()^ do Alpha := 3; {u3}
+  with TRec(P^) do Alpha := 4; {u4}
+  with Main.GetRec^ do Alpha := 5; {u5}
+  with Self.GetRec^ do Alpha := 6; {u6}
+end;
+end.
+)",
+     {{"Alpha", "d1", "u1"}, {"!Alpha", "d2", "u1"}, {"Alpha", "d1", "u2"}, {"!Alpha", "d2", "u2"},
+      {"Alpha", "d1", "u3"}, {"!Alpha", "d2", "u3"}, {"Alpha", "d1", "u4"}, {"!Alpha", "d2", "u4"},
+      {"Alpha", "d1", "u5"}, {"!Alpha", "d2", "u5"}, {"Alpha", "d1", "u6"}, {"!Alpha", "d2", "u6"}}},
+    {"ElementsOfArraysAndOfIndexedProperties",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class
+    Alpha: Integer; {d1}
+  end;
+  TRecItem = record
+    Alpha: Integer; {d3}
+  end;
+  TItems = array of TItem;
+  TTrack = class
+    Alpha: Integer; {d2}
+    Arr: TItems;
+    Open: array of TItem;
+    Recs: array[0..3] of TRecItem;
+    function GetItem(I: Integer): TItem;
+    procedure Twice(V: Integer);
+    procedure Run(T: TTrack);
+    property Items[I: Integer]: TItem read GetItem; default;
+  end;
+implementation
+function TTrack.GetItem(I: Integer): TItem; begin Result := nil; end;
+procedure TTrack.Twice(V: Integer); begin end;
+procedure TTrack.Run(T: TTrack);
+begin
+  with T.Items[0] do Twice(Alpha); {u1}
+  with Items[0] do Twice(Alpha); {u2}
+  with T.Arr[0] do Twice(Alpha); {u3}
+  with T.Open[0] do Twice(Alpha); {u4}
+  with T.Recs[1] do Twice(Alpha); {u5}
+  with T[0] do Twice(Alpha); {u6}
+  with Self.Items[0] do Twice(Alpha); {u7}
+end;
+end.
+)",
+     {{"Alpha", "d1", "u1"}, {"!Alpha", "d2", "u1"}, {"Alpha", "d1", "u2"}, {"!Alpha", "d2", "u2"},
+      {"Alpha", "d1", "u3"}, {"!Alpha", "d2", "u3"}, {"Alpha", "d1", "u4"}, {"!Alpha", "d2", "u4"},
+      {"Alpha", "d3", "u5"}, {"!Alpha", "d2", "u5"}, {"Alpha", "d1", "u6"}, {"!Alpha", "d2", "u6"},
+      {"Alpha", "d1", "u7"}, {"!Alpha", "d2", "u7"}}},
+    {"ConstructorAndFunctionResults",
+     {},
+     R"(unit Main;
+interface
+type
+  TWriter = class
+    procedure AddString(const S: string); {d1}
+    class function Make: TWriter;
+  end;
+  TBar = class
+    procedure Run; {d3}
+  end;
+  TRec = record
+    Alpha: Integer; {d5}
+  end;
+procedure AddString(const S: string); {d2}
+procedure Run; {d4}
+function GetBar: TBar;
+function F(X: Integer): TRec;
+var
+  Alpha: Integer; {d6}
+implementation
+procedure TWriter.AddString(const S: string); begin end;
+class function TWriter.Make: TWriter; begin Result := nil; end;
+procedure TBar.Run; begin end;
+procedure AddString(const S: string); begin end;
+procedure Run; begin end;
+function GetBar: TBar; begin Result := nil; end;
+function F(X: Integer): TRec; begin end;
+procedure Work(const S: string);
+begin
+  with TWriter.Create do AddString(S); {u1}
+  with TWriter.Make do AddString(S); {u2}
+  with TWriter.Create do
+    try
+      AddString(S); {u3}
+    finally
+      Free;
+    end;
+  with GetBar do Run; {u4}
+  with GetBar() do Run; {u5}
+  with F(1) do Alpha := 1; {u6}
+  with F(Length(S)) do Alpha := 2; {u7}
+end;
+end.
+)",
+     {{"AddString", "d1", "u1"}, {"!AddString", "d2", "u1"}, {"AddString", "d1", "u2"}, {"!AddString", "d2", "u2"},
+      {"AddString", "d1", "u3"}, {"!AddString", "d2", "u3"}, {"Run", "d3", "u4"}, {"!Run", "d4", "u4"},
+      {"Run", "d3", "u5"}, {"!Run", "d4", "u5"}, {"Alpha", "d5", "u6"}, {"!Alpha", "d6", "u6"},
+      {"Alpha", "d5", "u7"}, {"!Alpha", "d6", "u7"}}},
+    // The innermost object of one type wins, named in one header or in two.
+    {"SeveralObjectsOfOneType",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record
+    X: Integer;
+  end;
+implementation
+procedure Work;
+var
+  A: TRec; {d1}
+  B: TRec; {d2}
+begin
+  with A, B do
+    X := 1; {u1}
+  with A do
+    with B do
+      X := 2; {u2}
+  with B, A do
+    X := 3; {u3}
+end;
+end.
+)",
+     {{"B.X", "d2", "u1"}, {"!A.X", "d1", "u1"}, {"B.X", "d2", "u2"}, {"!A.X", "d1", "u2"},
+      {"A.X", "d1", "u3"}, {"!B.X", "d2", "u3"}}},
+    {"ElementsOfAFieldOfAnAnonymousArrayType",
+     {},
+     R"(unit Main;
+interface
+type
+  TExtra = record
+    Offset: Integer; {d1}
+  end;
+  TTable = class
+    A: array[0..5] of TExtra;
+    M: array[0..1, 0..2] of TExtra;
+    Offset: Integer; {d2}
+  end;
+implementation
+procedure Work(T: TTable);
+var
+  I: Integer;
+begin
+  I := T.A[1].Offset; {u1}
+  I := T.M[1, 2].Offset; {u2}
+  I := T.M[1][2].Offset; {u3}
+  with T do I := A[I].Offset; {u4}
+end;
+end.
+)",
+     {{"Offset", "d1", "u1"}, {"!Offset", "d2", "u1"}, {"Offset", "d1", "u2"}, {"!Offset", "d2", "u2"},
+      {"Offset", "d1", "u3"}, {"!Offset", "d2", "u3"}, {"Offset", "d1", "u4"}, {"!Offset", "d2", "u4"}}},
+    // Bounds named by constants: the field still has its element type.
+    {"ElementsOfAFieldOfAnArrayWithNamedBounds",
+     {},
+     R"(unit Main;
+interface
+type
+  TFontType = (ftA, ftB, ftC);
+  TInfo = record
+    iStyle: Integer; {d1}
+  end;
+  TInfoArray = class
+    Ar: array[ftA..ftC] of TInfo;
+  end;
+  TProps = class
+    FIArray: TInfoArray;
+    iStyle: Integer; {d2}
+    procedure Run;
+  end;
+implementation
+procedure TProps.Run;
+var
+  I: TFontType;
+begin
+  I := ftA;
+  with FIArray.Ar[I] do
+    iStyle := 1; {u1}
+  with Self.FIArray.Ar[ftB] do
+    iStyle := 1; {u2}
+  with FIArray do
+    with Ar[ftB] do
+      iStyle := 1; {u3}
+  iStyle := FIArray.Ar[ftC].iStyle; {u4}
+end;
+end.
+)",
+     {{"iStyle", "d1", "u1"}, {"!iStyle", "d2", "u1"}, {"iStyle", "d1", "u2"}, {"!iStyle", "d2", "u2"},
+      {"iStyle", "d1", "u3"}, {"!iStyle", "d2", "u3"}, {"iStyle", "d1", "u4"}, {"iStyle", "d2", "u4"}}},
+    // Self inside a with names the routine's object, whatever the with opens.
+    {"SelfInsideAWithOfAnotherClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TData = class
+    Port: Integer; {d2}
+    Owner: TObject;
+  end;
+  TServer = class
+    Port: Integer;
+    DefaultPort: Integer; {d1}
+    Data: TData;
+    procedure Run(O: TObject);
+  end;
+implementation
+procedure TServer.Run(O: TObject);
+begin
+  with TData(O) do
+    Port := Self.DefaultPort; {u1}
+  with TData(O) do
+    Port := self.DefaultPort + Self.Port; {u2}
+  with Data do
+    Port := Self.DefaultPort; {u3}
+end;
+end.
+)",
+     {{"DefaultPort", "d1", "u1"}, {"Port", "d2", "u1"}, {"DefaultPort", "d1", "u2"}, {"DefaultPort", "d1", "u3"},
+      {"Port", "d2", "u3"}}},
+    {"AWithOfOneStatementEndsWithIt",
+     {},
+     R"(unit Main;
+interface
+type
+  PRec = ^TRec;
+  TRec = record
+    Kind: Integer; {d1}
+    Size: Integer;
+  end;
+  TTrack = class
+    Kind: Integer; {d2}
+    procedure Run(P: PRec; X: Boolean);
+  end;
+implementation
+procedure TTrack.Run(P: PRec; X: Boolean);
+var
+  Y: Boolean;
+begin
+  if X then with P^ do Y := Size in [1, 2]; Kind := 0; {u1}
+  if X then with P^ do Y := (Size + 1) in [1, 2]; Kind := 1; {u2}
+  with P^ do Y := Size = 1; Kind := 2; {u3}
+  if X then with P^ do Kind := 3 else Kind := 4; {u4}
+  while X do with P^ do Y := Size in [1]; {u5}
+  Kind := 5; {u6}
+end;
+end.
+)",
+     {{"Kind", "d2", "u1"}, {"!Kind", "d1", "u1"}, {"Kind", "d2", "u2"}, {"!Kind", "d1", "u2"},
+      {"Kind", "d2", "u3"}, {"!Kind", "d1", "u3"}, {"Kind", "d1", "u4"}, {"Kind", "d2", "u4"},
+      {"Kind", "d2", "u6"}, {"!Kind", "d1", "u6"}}},
+};
+INSTANTIATE_TEST_SUITE_P(WithHeaders, Binding, ::testing::ValuesIn(kWithHeaders),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// What a routine declares inside itself is gone after its end: a later
+// routine sees the names around it.
+const TBindCase kLocalScopes[] = {
+    {"LocalsOfAnEarlierRoutine",
+     {},
+     R"(unit Main;
+interface
+type
+  TDoc = class
+    procedure Save(A, B: Integer); {d1}
+    procedure First;
+    procedure Second;
+    procedure Third;
+  end;
+  TKind = (kOne, kTwo); {d4}
+const
+  Limit = 10; {d6}
+procedure Save(A, B: Integer); {d3}
+implementation
+var
+  Count: Integer; {d8}
+procedure Save(A, B: Integer); begin end;
+procedure TDoc.Save(A, B: Integer); begin end;
+procedure TDoc.First;
+type
+  TKind = (lkOne, lkTwo); {d5}
+const
+  Limit = 20; {d7}
+var
+  Count: Integer; {d9}
+  procedure Save(A, B: Integer); {d2}
+    procedure Inner; {d10}
+    begin
+    end;
+  begin
+    Inner;
+  end;
+  procedure Other;
+  begin
+    Save(1, 2); {u1}
+  end;
+  procedure Load(A: Integer); {d12}
+  begin
+  end;
+  function Fact(N: Integer): Integer; {d13}
+  begin
+    if N > 1 then Result := N * Fact(N - 1) else Result := 1; {u9}
+  end;
+begin
+  Save(1, 2); {u2}
+  Count := Limit + Ord(High(TKind)); {u3}
+end;
+procedure TDoc.Second;
+begin
+  Load(1); {u8}
+  Save(1, 2); {u4}
+  Count := Limit + Ord(High(TKind)); {u5}
+end;
+procedure Inner; {d11}
+begin
+end;
+procedure TDoc.Third;
+begin
+  Inner; {u6}
+end;
+procedure Plain;
+begin
+  Save(1, 2); {u7}
+end;
+end.
+)",
+     {{"Save", "d2", "u1"}, {"!Save", "d1", "u1"}, {"Save", "d2", "u2"}, {"!Save", "d1", "u2"},
+      {"Count", "d9", "u3"}, {"Limit", "d7", "u3"}, {"TKind", "d5", "u3"},
+      {"Save", "d1", "u4"}, {"!Save", "d2", "u4"}, {"Count", "d8", "u5"}, {"!Count", "d9", "u5"},
+      {"Limit", "d6", "u5"}, {"!Limit", "d7", "u5"}, {"TKind", "d4", "u5"}, {"!TKind", "d5", "u5"},
+      {"Inner", "d11", "u6"}, {"!Inner", "d10", "u6"}, {"Save", "d3", "u7"}, {"!Save", "d2", "u7"},
+      {"!Load", "d12", "u8"}, {"Fact", "d13", "u9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(LocalScopes, Binding, ::testing::ValuesIn(kLocalScopes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A generic type's parameter named like a declared type is the parameter
+// inside the generic, in its declaration and in its methods; the type keeps
+// the names outside.
+const TBindCase kGenericParameterNames[] = {
+    {"ParameterNamedLikeAClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TEvent = class {d1}
+    Name: string; {d2}
+  end;
+  TQueue<TEvent> = class {u1}
+    FItem: TEvent; {u2}
+    function Peek: TEvent; {u3}
+  end;
+  TPair<TKey, TEvent> = record
+    Key: TKey;
+    Value: TEvent; {u4}
+  end;
+procedure Use(E: TEvent); {u5}
+implementation
+function TQueue<TEvent>.Peek: TEvent; {u6}
+var
+  E: TEvent; {u7}
+begin
+  E := FItem;
+  Result := E;
+end;
+procedure Use(E: TEvent); {u8}
+var
+  Q: TQueue<TEvent>; {u9}
+begin
+  E.Name := ''; {u10}
+end;
+end.
+)",
+     {{"!TEvent", "d1", "u1"}, {"!TEvent", "d1", "u2"}, {"!TEvent", "d1", "u3"}, {"!TEvent", "d1", "u4"},
+      {"TEvent", "d1", "u5"}, {"!TEvent", "d1", "u6"}, {"!TEvent", "d1", "u7"}, {"TEvent", "d1", "u8"},
+      {"TEvent", "d1", "u9"}, {"Name", "d2", "u10"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericParameterNames, Binding, ::testing::ValuesIn(kGenericParameterNames),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 // Overloads: the one the compiler calls.
