@@ -17,6 +17,7 @@
 #include "options/NOptions.h"
 #include "project/FolderEraser.h"
 #include "project/NavHand.h"
+#include "project/RunFolder.h"
 
 namespace orl {
 
@@ -30,6 +31,25 @@ namespace {
 // disk), and the next run reports what it could not erase.
 constexpr int kOldSiteWaitMs = 3000;
 constexpr std::int32_t kOldSiteWaitMaxDocuments = 500;
+
+// Why the project file given as Given (found at Path) cannot be run, as a
+// whole sentence; empty when it can. A name that only the Windows reading of
+// the path hides (a "\\" or a drive letter in a file's own name) is named as
+// such, not as a file that is not there.
+std::string WhyNotAProjectFile(const std::string& Given, const std::string& Path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(Path, ec);
+    if (fs::is_regular_file(status)) return {};
+    if (fs::exists(status)) return "The project file " + Path + " is not a regular file";
+    const fs::path raw = fs::absolute(fs::path(Given), ec);
+    if (!ec && fs::exists(fs::status(raw, ec))) {
+        const std::string name = raw.stem().string();
+        if (const std::string why = WhyNotARunName(name); !why.empty())
+            return "Refusing the project file " + raw.string() + ": " + why;
+    }
+    return "Cannot find " + Path;
+}
 
 }  // namespace
 
@@ -77,7 +97,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (isProject) {
         // A missing project file would read as the defaults, with no main
         // file at all: say which file is missing instead.
-        if (!std::filesystem::is_regular_file(Path, ec)) throw EOwnHandledError("Cannot find " + Path);
+        if (const std::string why = WhyNotAProjectFile(GivenPath, Path); !why.empty()) throw EOwnHandledError(why);
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {

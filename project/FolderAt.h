@@ -38,6 +38,17 @@ private:
     int FFd = -1;
 };
 
+// The path that reaches the open folder Fd itself, whatever its name is
+// meanwhile ("/proc/self/fd/N"): a run writes through it, so that its folder
+// moved away or swapped for a link is never followed. Empty when the
+// system has no such path. A forked worker reaches the same folder through
+// it, for it holds the same descriptor.
+std::string PathThroughFolder(int Fd);
+
+// Whether Name in the open folder DirFd (AT_FDCWD: a path) is the folder Fd
+// itself (device and inode; a link there never is).
+bool IsFolderAt(int DirFd, const char* Name, int Fd);
+
 // What the open folder Fd holds, without "." and ".."; Fd stays open and
 // its own. Empty when it cannot be read.
 std::vector<TFolderEntry> ListFolderAt(int Fd);

@@ -22,6 +22,7 @@
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "project/FolderAt.h"
 
 namespace orl {
 
@@ -265,6 +266,17 @@ void TQsProjectHandler::CheckOutputFolder() {
     FEraseRefusal.clear();
     FOutputForbidden = false;
     FBuildBeside = false;
+    // Settings that would write outside the site, or to a folder that is not
+    // the one they name, stop the run before anything is made.
+    const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
+    std::string bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
+    if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
+    for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
+        bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);
+    if (!bad.empty()) {
+        FOutputForbidden = true;
+        throw EOwnHandledError(bad);
+    }
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
     std::string why = WhyNotARunName(RunName());
@@ -282,11 +294,30 @@ void TQsProjectHandler::CheckOutputFolder() {
     }
 }
 
+std::string TQsProjectHandler::OutputFolderPath() const {
+    const std::string through = PathThroughFolder(FOutputFolder.Fd());
+    return through.empty() ? FNativeOutputDir : through;
+}
+
 void TQsProjectHandler::PrepareOutputFolder() {
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string native = ToNativePath(outputDir);
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
     const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
+    TakeOutputFolder();
+    ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
+    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(OutputFolderPath());
+    // With erasing on, the new site is built beside the old one and put in
+    // its place when complete: the old one is erased only then. The checks
+    // and the question come first, on this thread.
+    if (erase) FBuildBeside = !FolderToErase(outputDir).empty();
+}
+
+void TQsProjectHandler::TakeOutputFolder() {
+    if (FLock) return;
+    const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
+    const std::string native = ToNativePath(outputDir);
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
     std::error_code ec;
     fs::create_directories(root, ec);
     if (ec) throw EOwnHandledError("Cannot create the output root folder " + root + ": " + ec.message());
@@ -314,21 +345,19 @@ void TQsProjectHandler::PrepareOutputFolder() {
         TSitePaths marked;
         if (ReadSiteMark(native, marked) == TSiteMarkState::None) WriteSiteMark(native, marked);
     }
-    ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
-    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(native);
     FNativeOutputDir = native;
-    FBuildDir = native;
-    // With erasing on, the new site is built beside the old one and put in
-    // its place when complete: the old one is erased only then. The checks
-    // and the question come first, on this thread.
-    if (erase) FBuildBeside = !FolderToErase(outputDir).empty();
+    FBuildDir = OutputFolderPath();
 }
 
 void TQsProjectHandler::DiscardStaging() {
     FSiteComplete = false;
-    if (!FStagingDir.empty()) RemoveStagingFolder(FStagingDir);
+    // Removed only when it is still the folder the run made.
+    if (!FStagingDir.empty() &&
+        (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd())))
+        RemoveStagingFolder(FStagingDir);
     FStagingDir.clear();
-    FBuildDir = FNativeOutputDir;
+    FStagingFolder.Reset();
+    FBuildDir = OutputFolderPath();
 }
 
 long long TQsProjectHandler::ChmCompileTimeLimitMs(unsigned long long SiteBytes) {
@@ -370,18 +399,21 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
         // Written by the worker processes too, which do not say so: taken
         // for the run's when the run left them new or changed.
         for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"})
-            if (ChangedSince(FBefore, FNativeOutputDir, name)) written.insert(name);
-        RecordSiteFiles(FNativeOutputDir, FBefore, &written);
+            if (ChangedSince(FBefore, OutputFolderPath(), name)) written.insert(name);
+        RecordSiteFiles(OutputFolderPath(), FBefore, &written);
     } catch (...) {
         if (!Quiet) throw;
     }
 }
 
 void TQsProjectHandler::NoteWritten(const std::string& Path) {
-    if (FNativeOutputDir.empty() || Path.size() <= FNativeOutputDir.size() + 1 ||
-        Path.compare(0, FNativeOutputDir.size(), FNativeOutputDir) != 0 || Path[FNativeOutputDir.size()] != '/')
-        return;
-    FWritten.insert(Path.substr(FNativeOutputDir.size() + 1));
+    // Named through the output folder's name, or through the folder opened.
+    for (const std::string& folder : {FNativeOutputDir, OutputFolderPath()})
+        if (!folder.empty() && Path.size() > folder.size() + 1 && Path.compare(0, folder.size(), folder) == 0 &&
+            Path[folder.size()] == '/') {
+            FWritten.insert(Path.substr(folder.size() + 1));
+            return;
+        }
 }
 
 std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {

@@ -25,6 +25,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
 #include "project/FolderAt.h"
 #include "project/SiteMark.h"
 #include "project/RemovalThreads.h"
@@ -111,6 +112,28 @@ std::string WhyNotARunName(const std::string& Name) {
         return "the run's name \"" + Name + "\" holds a path delimiter";
     if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
         return "the run's name \"" + Name + "\" begins with a drive letter";
+    return {};
+}
+
+std::string WhyNotASiteName(const std::string& Key, const std::string& Value) {
+    const char* what = nullptr;
+    if (Value.find('\0') != std::string::npos) what = "a NUL";
+    else if (Value.find('/') != std::string::npos) what = "\"/\"";
+    else if (Value.find('\\') != std::string::npos) what = "\"\\\"";
+    else if (Value.find("..") != std::string::npos) what = "\"..\"";
+    if (what == nullptr) return {};
+    std::string shown = Value;
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    return "The setting " + Key + "=" + shown + " holds " + what +
+           ", and the files named with it would be written outside the site; the run stops";
+}
+
+std::string WhyNotAnOutputRoot(const std::string& Root) {
+    if (IsUncPath(Root))
+        return "The output root " + Root + " is a network (UNC) path, which names no folder here; the run stops";
+    if (HasDriveLetter(Root) && !IsDriveMapped(Root))
+        return "The output root " + Root + " begins with the drive " + Root.substr(0, 2) +
+               ", which no drive of the Wine prefix maps to a folder here; the run stops";
     return {};
 }
 
@@ -244,13 +267,29 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     return report;
 }
 
-std::string MakeStagingFolder(const std::string& Folder, const std::string& Name) {
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened) {
     std::string pattern = (fs::path(Folder) / ("." + Name + ".new-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         const std::error_code e(errno, std::generic_category());
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
-    if (!MarkAsBuilding(pattern)) {
+    std::string through = pattern;
+    if (Opened != nullptr) {
+        // Opened at once, never through a link: the folder made is then the
+        // one written into, whatever takes its name afterwards. A folder of
+        // someone else's put there meanwhile is not the one just made: the
+        // owner's alone and empty.
+        Opened->Reset(OpenFolderAt(AT_FDCWD, pattern.c_str()));
+        struct stat st {};
+        if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
+            (st.st_mode & 07777) != 0700 || !ListFolderAt(Opened->Fd()).empty()) {
+            Opened->Reset();
+            throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + pattern +
+                                   " was replaced as soon as it was made");
+        }
+        if (const std::string p = PathThroughFolder(Opened->Fd()); !p.empty()) through = p;
+    }
+    if (!MarkAsBuilding(through)) {
         const std::error_code e(errno, std::generic_category());
         RemoveStagingFolder(pattern);
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
@@ -258,63 +297,103 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
     return pattern;
 }
 
-void TakeOverFolderMode(const std::string& Staging, const std::string& Folder) {
+void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd) {
+    const int fd = StagingFd >= 0 ? StagingFd : OpenFolderAt(AT_FDCWD, Staging.c_str());
+    if (fd < 0) return;
     struct stat old {};
     if (lstat(Folder.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
-        (void)chmod(Staging.c_str(), old.st_mode & 07777);
+        (void)fchmod(fd, old.st_mode & 07777);
         struct stat now {};
-        if (lstat(Staging.c_str(), &now) == 0 && now.st_gid != old.st_gid) (void)lchown(Staging.c_str(), -1, old.st_gid);
-        return;
+        if (fstat(fd, &now) == 0 && now.st_gid != old.st_gid) (void)fchown(fd, -1, old.st_gid);
+    } else {
+        (void)fchmod(fd, 0777 & ~CurrentUmask());
     }
-    (void)chmod(Staging.c_str(), 0777 & ~CurrentUmask());
+    if (fd != StagingFd) close(fd);
 }
 
 namespace {
+
+// renameat2 without replacing; a file system without that flag renames.
+int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
+    const int done = renameat2(FromFd, From, ToFd, To, RENAME_NOREPLACE);
+    return done != 0 && errno == EINVAL ? renameat(FromFd, From, ToFd, To) : done;
+}
 
 // A staging folder inside the output folder (a mount point): its entries
 // take the place of the old site's one by one, the old ones going into it,
 // and so do the old site's listed entries that the new one has not; it
 // then holds the old site, with its mark.
-std::string SwapEntriesIn(const std::string& Staging, const std::string& OutputDir) {
-    const fs::path staging(Staging), out(OutputDir);
-    std::error_code ec;
+std::string SwapEntriesIn(const std::string& Staging, const std::string& OutputDir, int StagingFd, int OutFd) {
     std::vector<std::string> names;
-    for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    if (ec) throw EOwnHandledError("Cannot read the new site in " + Staging + ": " + ec.message());
+    for (TFolderEntry& e : ListFolderAt(StagingFd)) names.push_back(std::move(e.Name));
     // The mark last: until then the output folder's mark lists the old site.
     std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kSiteMarkName; });
     for (const std::string& name : names) {
-        const std::string from = (staging / name).string(), to = (out / name).string();
-        const bool there = fs::exists(fs::symlink_status(to, ec));
-        const int done = there ? renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
-                               : rename(from.c_str(), to.c_str());
+        struct stat st {};
+        const bool there = fstatat(OutFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int done = there ? renameat2(StagingFd, name.c_str(), OutFd, name.c_str(), RENAME_EXCHANGE)
+                               : RenameNoReplace(StagingFd, name.c_str(), OutFd, name.c_str());
         if (done != 0)
-            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " + to + ": " +
-                                   std::error_code(errno, std::generic_category()).message());
+            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " + OutputDir + "/" + name +
+                                   ": " + std::error_code(errno, std::generic_category()).message());
     }
     TSitePaths listed;
-    if (ReadSiteMark(Staging, listed) == TSiteMarkState::Valid) {
+    const std::string staging = PathThroughFolder(StagingFd);
+    if (ReadSiteMark(staging.empty() ? Staging : staging, listed) == TSiteMarkState::Valid) {
         const std::set<std::string> fresh(names.begin(), names.end());
         std::set<std::string> tops;
         for (const std::string& p : listed) tops.insert(p.substr(0, p.find('/')));
         for (const std::string& top : tops)
-            if (!fresh.count(top) && fs::exists(fs::symlink_status(out / top, ec))) fs::rename(out / top, staging / top, ec);
+            if (!fresh.count(top)) (void)RenameNoReplace(OutFd, top.c_str(), StagingFd, top.c_str());
     }
     return Staging;
 }
 
+[[noreturn]] void ThrowStagingReplaced(const std::string& Staging, const std::string& OutputDir) {
+    throw EOwnHandledError("The folder the new site was built in, " + Staging +
+                           ", was moved or replaced during the run; the new site is not put in place of " + OutputDir);
+}
+
 }  // namespace
 
-std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir) {
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd) {
     std::error_code ec;
-    if (fs::path(Staging).parent_path() == fs::path(OutputDir)) return SwapEntriesIn(Staging, OutputDir);
-    if (!fs::exists(fs::symlink_status(OutputDir, ec))) {
-        fs::rename(Staging, OutputDir);
-        return std::string();
+    TOpenFolder own;
+    if (StagingFd < 0) {
+        own.Reset(OpenFolderAt(AT_FDCWD, Staging.c_str()));
+        StagingFd = own.Fd();
+        if (StagingFd < 0) ThrowStagingReplaced(Staging, OutputDir);
     }
-    // One step: the output folder never lacks a complete site.
-    if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) return Staging;
+    // Both names are taken from their folder opened once: the folder the
+    // new site was built in, and no link or other folder put in its name,
+    // goes in place.
+    const fs::path staging(Staging), out(OutputDir);
+    const TOpenFolder parent(OpenFolderAt(AT_FDCWD, staging.parent_path().c_str()));
+    const std::string stagingName = staging.filename().string();
+    if (parent.Fd() < 0 || !IsFolderAt(parent.Fd(), stagingName.c_str(), StagingFd))
+        ThrowStagingReplaced(Staging, OutputDir);
+    if (staging.parent_path() == out) return SwapEntriesIn(Staging, OutputDir, StagingFd, parent.Fd());
+    if (out.parent_path() != staging.parent_path())
+        throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": it is not beside " + Staging);
+    const std::string outName = out.filename().string();
+    const int pfd = parent.Fd();
+    struct stat st {};
+    if (fstatat(pfd, outName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (RenameNoReplace(pfd, stagingName.c_str(), pfd, outName.c_str()) != 0)
+            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " +
+                                   std::error_code(errno, std::generic_category()).message());
+        if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return std::string();
+        (void)RenameNoReplace(pfd, outName.c_str(), pfd, stagingName.c_str());
+        ThrowStagingReplaced(Staging, OutputDir);
+    }
+    // One step: the output folder never lacks a complete site. What went in
+    // place is looked at once more: a folder swapped in between the look
+    // and the swap goes back, and the old site with it.
+    if (renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE) == 0) {
+        if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return Staging;
+        (void)renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE);
+        ThrowStagingReplaced(Staging, OutputDir);
+    }
     if (errno == EXDEV || errno == EBUSY)
         // It became a mount point during the run: never copied over.
         throw EOwnHandledError("Cannot put the new site in place of " + OutputDir +
