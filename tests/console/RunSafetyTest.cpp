@@ -29,6 +29,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
 
 namespace orl::test {
 namespace {
@@ -37,34 +38,10 @@ namespace fs = std::filesystem;
 
 bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
-// Every file and folder below Folder with its content (links as their
-// targets' names, never followed).
-std::map<std::string, std::string> Snapshot(const std::string& Folder) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = fs::relative(it->path(), Folder).string();
-        const fs::file_status status = fs::symlink_status(it->path());
-        if (fs::is_symlink(status)) files[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (fs::is_regular_file(status)) files[name] = ReadFileBytes(it->path().string());
-        else files[name] = "<folder>";
-    }
-    return files;
-}
-
 // What the file Path holds; empty when there is none.
 std::string TextOrNothing(const std::string& Path) {
     std::ifstream in(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The staging folders of the run named Name in Root.
-std::vector<std::string> StagingFolders(const std::string& Root, const std::string& Name) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("." + Name + ".new-", 0) == 0) found.push_back(it->path().string());
-    return found;
 }
 
 class RunSafetyTest : public ::testing::Test {

@@ -1,0 +1,249 @@
+// Nothing is written outside the site: not when a folder of the run is
+// swapped for a link the moment it appears or while the run writes, not
+// through a setting that names a file outside it, not at the root of the
+// file system for an output root this system cannot reach. Each case has a
+// victim folder beside the site, which must end as it began.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+// Watches Folder and, the first time an entry that Wanted accepts is made
+// there, calls Act with its name: on the event, not after a pause, so that
+// the run is caught at that moment whatever the load of the machine.
+class TSwapOnCreate {
+public:
+    TSwapOnCreate(const std::string& Folder, std::function<bool(const std::string&)> Wanted,
+                  std::function<void(const std::string&)> Act)
+        : FWanted(std::move(Wanted)), FAct(std::move(Act)) {
+        FFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FFd >= 0 && inotify_add_watch(FFd, Folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0)
+            FThread = std::thread([this] { Watch(); });
+    }
+    ~TSwapOnCreate() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+        if (FFd >= 0) close(FFd);
+    }
+    bool Watching() const { return FThread.joinable(); }
+    bool Acted() const { return FActed; }
+
+private:
+    void Watch() {
+        alignas(inotify_event) char buffer[8192];
+        while (!FStop && !FActed) {
+            pollfd p{FFd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;  // the timeout only looks at FStop again
+            const ssize_t n = read(FFd, buffer, sizeof buffer);
+            for (ssize_t at = 0; n > 0 && at < n && !FActed;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = e->len > 0 ? std::string(e->name) : std::string();
+                if (FWanted(name)) {
+                    FAct(name);
+                    FActed = true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    int FFd = -1;
+    std::function<bool(const std::string&)> FWanted;
+    std::function<void(const std::string&)> FAct;
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FActed{false};
+    std::thread FThread;
+};
+
+class OutputRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Root = Home.Root + "/Out";
+        Site = Root + "/Run";
+        Victim = Home.Root + "/Victim";
+        // What a run would write, had it followed a link there.
+        WriteText(Victim + "/Home.htm", "victim's home");
+        WriteText(Victim + "/Run/Home.htm", "victim's run");
+        WriteText(Victim + "/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nHome.htm\n");
+    }
+    void WriteProject(const std::string& Extra) const {
+        WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + Root + "\n" + Extra + "\n[Project]\nPath=" +
+                                              kSampleDir + "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
+    }
+    TProgramResult RunProject() const { return Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 120000); }
+
+    TConsoleHome Home;
+    std::string Root, Site, Victim;
+};
+
+// The folder a new site is built in, swapped for a link to another folder
+// as soon as it appears: the run writes nothing there and puts nothing in
+// place of the old site, which stays as it was.
+TEST_F(OutputRaceTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPutInPlace) {
+    WriteProject("EraseExistingFiles=1");
+    ASSERT_EQ(RunProject().ExitCode, 0);
+    const auto victim = Snapshot(Victim);
+    const auto site = Snapshot(Site);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::string moved = Home.Root + "/Moved" + std::to_string(attempt);
+        TSwapOnCreate swap(
+            Root, [](const std::string& Name) { return Name.rfind(".Run.new-", 0) == 0; },
+            [this, moved](const std::string& Name) {
+                if (std::rename((Root + "/" + Name).c_str(), moved.c_str()) == 0)
+                    (void)!symlink(Victim.c_str(), (Root + "/" + Name).c_str());
+            });
+        ASSERT_TRUE(swap.Watching());
+        const TProgramResult r = RunProject();
+        ASSERT_TRUE(swap.Acted());
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(Snapshot(Victim), victim);
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Site)));
+        EXPECT_EQ(Snapshot(Site), site);
+        for (const std::string& left : StagingFolders(Root, "Run")) fs::remove(left);
+    }
+    // The next run, with nobody in the way, replaces the site.
+    const TProgramResult r = RunProject();
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(Site + "/Home.htm"));
+    EXPECT_EQ(Snapshot(Victim), victim);
+}
+
+// Writing in place, the output folder or the output root swapped for a
+// link while the run writes: what the run still writes goes into the
+// folder it took, never through the link, and the run fails.
+TEST_F(OutputRaceTest, WritingInPlaceNeverFollowsAFolderSwappedForALink) {
+    const struct {
+        const char* What;
+        bool SwapRoot;
+    } cases[] = {{"the output folder", false}, {"the output root", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::error_code ec;
+        fs::remove(Root, ec);
+        fs::remove_all(Root, ec);
+        fs::remove_all(Home.Root + "/Moved", ec);
+        WriteProject("EraseExistingFiles=0");
+        ASSERT_EQ(RunProject().ExitCode, 0);
+        const auto victim = Snapshot(Victim);
+        const std::string from = c.SwapRoot ? Root : Site;
+        const std::string to = c.SwapRoot ? Victim : Victim + "/Run";
+        // The first file the run makes in its folder sets the swap off.
+        TSwapOnCreate swap(
+            Site, [](const std::string&) { return true; },
+            [&](const std::string&) {
+                if (std::rename(from.c_str(), (Home.Root + "/Moved").c_str()) == 0)
+                    (void)!symlink(to.c_str(), from.c_str());
+            });
+        ASSERT_TRUE(swap.Watching());
+        const TProgramResult r = RunProject();
+        ASSERT_TRUE(swap.Acted());
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "was moved or replaced during the run")) << r.Output;
+        EXPECT_EQ(Snapshot(Victim), victim);
+        fs::remove(from, ec);
+    }
+}
+
+// A setting that becomes part of a file's name and leaves the site is
+// refused, naming the key, before anything is written.
+TEST_F(OutputRaceTest, ASettingThatNamesAFileOutsideTheSiteIsRefused) {
+    const auto victim = Snapshot(Victim);
+    const struct {
+        const char* Setting;
+        const char* Shown;
+    } cases[] = {
+        {"FileExtension=/../../Victim/pwn", "FileExtension=/../../Victim/pwn holds \"/\""},
+        {"FileExtension=htm\\..\\..\\Victim", "FileExtension=htm\\..\\..\\Victim holds \"\\\""},
+        {"FileExtension=..htm", "FileExtension=..htm holds \"..\""},
+        {"UseDefaultTemplates=0\nPrimaryTemplates1=Home.xsl\nPrimaryTemplates2=../../Victim/Home.xsl",
+         "PrimaryTemplates2=../../Victim/Home.xsl holds \"/\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        WriteProject(c.Setting);
+        const TProgramResult r = RunProject();
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, std::string("The setting ") + c.Shown)) << r.Output;
+        EXPECT_FALSE(fs::exists(Root));
+        EXPECT_EQ(Snapshot(Victim), victim);
+    }
+}
+
+// An output root with a drive letter that no drive maps, or a network
+// path, is refused: never a folder at the root of the file system.
+TEST_F(OutputRaceTest, AnOutputRootThisSystemCannotReachIsRefused) {
+    const struct {
+        const char* OutputRoot;
+        const char* Why;
+        const char* Top;  // the folder it would have made at the root
+    } cases[] = {
+        {"Q:\\OrtolaneTestOut", "begins with the drive Q:, which no drive of the Wine prefix maps", "/OrtolaneTestOut"},
+        {"\\\\OrtolaneTestServer\\share\\out", "is a network (UNC) path", "/OrtolaneTestServer"},
+    };
+    unsetenv("WINEPREFIX");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.OutputRoot);
+        ASSERT_FALSE(fs::exists(c.Top));
+        WriteText(Home.Root + "/Run.orp", std::string("[General]\nOutputRootDir=") + c.OutputRoot +
+                                              "\n[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\n");
+        const TProgramResult r = RunProject();
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        std::string shown = c.OutputRoot;  // as the settings read it: "/" between the parts
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        EXPECT_TRUE(Contains(r.Output, "The output root " + shown + " " + c.Why)) << r.Output;
+        EXPECT_FALSE(fs::exists(c.Top));
+    }
+}
+
+// A project file whose own name the Windows reading of a path would take
+// apart, or that is no file at all, is named for what it is.
+TEST_F(OutputRaceTest, AProjectFileIsRefusedForWhatItIs) {
+    WriteProject("");
+    const std::string dir = Home.Root + "/p";
+    fs::create_directories(dir);
+    fs::copy_file(Home.Root + "/Run.orp", dir + "/A\\B.orp");
+    fs::copy_file(Home.Root + "/Run.orp", dir + "/C:Proj.orp");
+    ASSERT_EQ(mkfifo((dir + "/Pipe.orp").c_str(), 0600), 0);
+    const struct {
+        const char* Given;
+        std::string Said;
+    } cases[] = {
+        {"A\\B.orp", "Refusing the project file " + dir + "/A\\B.orp: the run's name \"A\\B\" holds a path delimiter"},
+        {"C:Proj.orp",
+         "Refusing the project file " + dir + "/C:Proj.orp: the run's name \"C:Proj\" begins with a drive letter"},
+        {"Pipe.orp", "The project file " + dir + "/Pipe.orp is not a regular file"},
+        {"Missing.orp", "Cannot find " + dir + "/Missing.orp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given);
+        // A time limit: a project file read as a pipe would wait forever.
+        const TProgramResult r = Home.Run({c.Given, "/Q"}, dir, 60000);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Said)) << r.Output;
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
