@@ -63,11 +63,32 @@
 #include "gui/Virelan.AboutDialog.h"
 #include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
+#include "foundation/WindowsPath.h"
 #include "project/FolderEraser.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
 namespace {
+
+// The question before an old site is erased: what goes is what its mark
+// lists, the files of the earlier runs, and nothing else of the folder.
+QString EraseQuestion(const std::string& OutputDir) {
+    TSitePaths listed;
+    (void)ReadSiteMark(ToNativePath(OutputDir), listed);
+    const auto folders = static_cast<long long>(
+        std::count_if(listed.begin(), listed.end(), [](const std::string& p) { return p.back() == '/'; }));
+    const long long files = static_cast<long long>(listed.size()) - folders;
+    auto count = [](long long n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    QString what = count(files, "file", "files");
+    if (folders > 0) what += QStringLiteral(" and ") + count(folders, "folder", "folders");
+    return QStringLiteral("Erase the files of the earlier run in ") + QString::fromStdString(OutputDir) +
+           QStringLiteral("?\n\nThe list of that run (") + QLatin1String(kSiteMarkName) + QStringLiteral(") names ") +
+           what + QStringLiteral(": only those are erased, when the new site is complete. Anything else in the "
+                                 "folder stays.");
+}
 
 constexpr int MaxReopenItems = 10;
 const QString NoName = QStringLiteral("[noname]");
@@ -836,7 +857,7 @@ void TMF::HandleRunLine(const std::string& Line) {
         case 'S': SwitchCaptions(number(0) == 1); break;
         case 'W': AddEraseWarnings(f.empty() ? std::string() : f[0]); break;
         case 'Q': {
-            const QString question = QStringLiteral("Delete *ALL* files (recursively) in ") + text(0) + QStringLiteral("?");
+            const QString question = EraseQuestion(f.empty() ? std::string() : f[0]);
             const bool yes = QMessageBox::question(this, QStringLiteral("Message"), question,
                                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
             if (FRunProcess) FRunProcess->write(yes ? "Y\n" : "N\n");
@@ -973,7 +994,7 @@ void TMF::acBuildStopExecute() {
 
 bool TMF::AskEraseOnWindowThread(const std::string& OutputDir) {
     bool yes = false;
-    const QString text = QStringLiteral("Delete *ALL* files (recursively) in ") + Q(OutputDir) + QStringLiteral("?");
+    const QString text = EraseQuestion(OutputDir);
     QMetaObject::invokeMethod(
         this,
         [this, text, &yes] {

@@ -1067,5 +1067,22 @@ TEST_F(RunSafetyTest, AUsersFileNamedInAnotherLetterCaseIsNotReplaced) {
     }
 }
 
+// A run that fails before it makes anything (its main file is missing)
+// leaves its output folder one that a later run takes: the next run, once
+// the file is back, writes its site there.
+TEST_F(RunSafetyTest, AFailedRunBlocksNoLaterRun) {
+    const std::string root = Home.Root + "/Out";
+    CopySample(Home.Root + "/src");
+    WriteProject(Home.Root + "/Run.orp", Home.Root + "/src", root);
+    fs::rename(Home.Root + "/src/SampleApp.dpr", Home.Root + "/src/SampleApp.away");
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot find")) << r.Output;
+    fs::rename(Home.Root + "/src/SampleApp.away", Home.Root + "/src/SampleApp.dpr");
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -131,8 +131,31 @@ TEST_F(RunProcessEraseTest, TheEraseQuestionIsTheWindows) {
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     ASSERT_EQ(closer.Texts.size(), 1) << closer.Texts.join(';').toStdString();
-    EXPECT_EQ(closer.Texts[0].toStdString(), "Delete *ALL* files (recursively) in " + Output() + "?");
+    // It says what goes: the files the earlier run's mark lists, no more.
+    EXPECT_EQ(closer.Texts[0].toStdString(), "Erase the files of the earlier run in " + Output() +
+                                                 "?\n\nThe list of that run (_Ortolane.site) names 1 file: only those "
+                                                 "are erased, when the new site is complete. Anything else in the "
+                                                 "folder stays.");
     EXPECT_TRUE(fs::exists(Output() + "/old.txt"));
+    EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+}
+
+// A run that fails before it makes anything (its main file is missing)
+// still reports into the output folder, and that folder stays the
+// program's: the next run, once the file is back, takes it.
+TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
+    const std::string main = Home.Root + "/sample/SampleApp.dpr";
+    fs::rename(main, main + ".away");
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    RunToEnd(window);
+    EXPECT_NE(window.AppHandler().LastError().find("Cannot find"), std::string::npos)
+        << window.AppHandler().LastError();
+    EXPECT_NE(FileText(Output() + "/_Status.txt").find("Cannot find"), std::string::npos);
+    fs::rename(main + ".away", main);
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError(), "");
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
 }
 
