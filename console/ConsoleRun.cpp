@@ -23,15 +23,6 @@ namespace orl {
 
 namespace {
 
-// How long a program that ends after its run waits for its old site to be
-// erased, so that what could not be erased is said: a small site's erase
-// ends in a few milliseconds, and the wait with it, but on a busy machine it
-// may take a second. A site of more documents than that is not waited for
-// at all: its erase takes seconds (a few thousand files a second from the
-// disk), and the next run reports what it could not erase.
-constexpr int kOldSiteWaitMs = 3000;
-constexpr std::int32_t kOldSiteWaitMaxDocuments = 500;
-
 // Why the project file given as Given (found at Path) cannot be run, as a
 // whole sentence; empty when it can. A name that only the Windows reading of
 // the path hides (a "\\" or a drive letter in a file's own name) is named as
@@ -157,9 +148,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // it already when not quiet).
     if (const std::string left = project->TakeOldSiteEraseReport(); quiet && !left.empty())
         Out << "Not all of the old site could be erased (the next run tries again):\n" << left;
-    // An old site of a few files is gone by the time the program ends; only
-    // a large one is left to finish after it.
-    if (eraser != nullptr && project->NumDocuments() <= kOldSiteWaitMaxDocuments) eraser->WaitErased(kOldSiteWaitMs);
+    // The old site is gone before the program ends: nothing of the run
+    // outlives it, and what could not be erased is said now.
+    if (eraser != nullptr) eraser->WaitErased(-1);
     // What the erase of an old site could not do is said, quiet or not; the
     // next run tries again.
     if (eraser != nullptr)

@@ -197,22 +197,44 @@ bool HolderHasEnded(const std::string& Text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the open file Fd is the file at Path (a lock file that its holder
+// removed, or that was replaced, is not).
+bool IsFileAt(int Fd, const std::string& Path) {
+    struct stat open {}, there {};
+    return fstat(Fd, &open) == 0 && lstat(Path.c_str(), &there) == 0 && open.st_dev == there.st_dev &&
+           open.st_ino == there.st_ino;
+}
+
+}  // namespace
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
-    FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (FFd < 0) {
-        const std::error_code e(errno, std::generic_category());
-        throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
-                               e.message());
-    }
-    int e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    // A run that was killed leaves its document workers for a moment, and
-    // they hold the lock until they are gone: waited for (five seconds at
-    // most) when the run the lock names has ended.
-    for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(LockText(FFd)); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int e = 0;
+    // The run that holds the lock removes its file when it ends, while it
+    // still holds it: a file locked here that no longer has the name was
+    // that run's, and the lock is taken again on the file the name has now.
+    for (int attempt = 0;; ++attempt) {
+        FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (FFd < 0) {
+            const std::error_code error(errno, std::generic_category());
+            throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
+                                   error.message());
+        }
         e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // A run that was killed leaves its document workers for a moment, and
+        // they hold the lock until they are gone: waited for (five seconds at
+        // most) when the run the lock names has ended.
+        for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(LockText(FFd)); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        }
+        if (e != 0 || IsFileAt(FFd, path) || attempt == 100) break;
+        close(FFd);
+        FFd = -1;
     }
+    FPath = path;
     if (e != 0) {
         const std::string other = e == EWOULDBLOCK ? LockHolder(FFd) : std::string();
         close(FFd);
@@ -241,9 +263,14 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
 
 TOutputLock::~TOutputLock() {
     if (FFd < 0) return;
-    // An ended run leaves no name behind for the next run to report; a file
-    // it wrote no name into is left as it was.
-    if (FWroteName) (void)!ftruncate(FFd, 0);
+    // An ended run leaves no lock file behind: removed while it is still
+    // locked, and only when the name is still this run's file (a run that
+    // locks that file meanwhile finds it gone and locks the next one).
+    // A file it wrote no name into is left as it was.
+    if (FWroteName) {
+        (void)!ftruncate(FFd, 0);
+        if (IsFileAt(FFd, FPath)) (void)unlink(FPath.c_str());
+    }
     close(FFd);
 }
 

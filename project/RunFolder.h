@@ -49,7 +49,8 @@ bool IsMountPoint(const std::string& Folder);
 
 // The lock of one output folder for the whole run: an exclusive lock on the
 // file "." + Name + ".lock" in Root, which names the run that holds it. It
-// goes with the process, so a killed run leaves no lock behind.
+// goes with the process, so a killed run leaves no lock behind; a run that
+// ends removes the file too.
 class TOutputLock {
 public:
     // Raises EOwnHandledError naming the run that holds the lock, with
@@ -61,6 +62,7 @@ public:
 
 private:
     int FFd = -1;
+    std::string FPath;
     bool FWroteName = false;  // the holder's name went into the file
 };
 

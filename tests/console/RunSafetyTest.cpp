@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -955,7 +956,7 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
     const std::string lock = root + "/.Run.lock";
-    EXPECT_EQ(ReadFileBytes(lock), "");
+    EXPECT_FALSE(fs::exists(lock));  // the run that held it removed it
     // A process that has ended, named by the file; the lock held by this test.
     const pid_t ended = fork();
     if (ended == 0) _exit(0);
@@ -972,6 +973,61 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
     EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
                             "/Run (not known: the lock file names " + stale +
                             ", which has ended); this run stops. Run again when that one has ended.\n");
+}
+
+// When the program ends, so has everything of its run: its document
+// workers and the process erasing the old site, and its lock file is gone,
+// but never the file of a lock another run holds.
+TEST_F(RunSafetyTest, NothingOfARunOutlivesTheProgramAndItsLockFileGoes) {
+    // What the program leaves running becomes this process's child.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string root = Home.Root + "/Out";
+    const std::string lock = root + "/.Run.lock";
+    auto nothingLeft = [] {
+        errno = 0;
+        const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+        return left < 0 && errno == ECHILD;
+    };
+    for (const char* erase : {"1", "0", "1"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(nothingLeft());
+        EXPECT_FALSE(fs::exists(lock));
+        while (::waitpid(-1, nullptr, 0) > 0) {
+        }
+    }
+    // A run that holds the lock (its help compiler waits to be let go), and
+    // a second run that finds it taken: the second leaves the first one's
+    // lock file, which still locks.
+    const std::string held = Home.Root + "/held", go = Home.Root + "/go";
+    const std::string waiter = Home.Root + "/wait.sh";
+    WriteText(waiter, "#!/bin/sh\ntouch '" + held + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.01; done\n");
+    fs::permissions(waiter, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + waiter + "\n");
+    WriteProject(Home.Root + "/First.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    fs::copy_file(Home.Root + "/First.orp", Home.Root + "/Run.orp", fs::copy_options::overwrite_existing);
+    TProgramResult first;
+    std::atomic<bool> firstEnded{false};
+    std::thread holder([&] {
+        first = Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 120000);
+        firstEnded = true;
+    });
+    while (!fs::exists(held) && !firstEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(firstEnded) << first.Output;
+    const TProgramResult second = Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 60000);
+    EXPECT_EQ(second.ExitCode, 99) << second.Output;
+    EXPECT_TRUE(Contains(second.Output, "Another run is writing into the output folder")) << second.Output;
+    ASSERT_TRUE(fs::exists(lock));
+    const int fd = ::open(lock.c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);  // still the first run's
+    ::close(fd);
+    WriteText(go, "");
+    holder.join();
+    EXPECT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_FALSE(fs::exists(lock));
 }
 
 // A help compiler that fails is reported with its log where the log ends

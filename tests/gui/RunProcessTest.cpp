@@ -157,6 +157,8 @@ TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+    // The run's lock file went with the run.
+    EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock"));
 }
 
 TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
