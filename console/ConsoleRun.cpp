@@ -18,6 +18,7 @@
 #include "project/FolderEraser.h"
 #include "project/NavHand.h"
 #include "project/RunFolder.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
@@ -146,16 +147,14 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // Without an eraser process the old site is erased on a thread of this
     // one; what it could not erase is said, quiet or not (the caption said
     // it already when not quiet).
-    if (const std::string left = project->TakeOldSiteEraseReport(); quiet && !left.empty())
-        Out << "Not all of the old site could be erased (the next run tries again):\n" << left;
+    const std::string left = project->TakeOldSiteEraseReport();
     // The old site is gone before the program ends: nothing of the run
     // outlives it, and what could not be erased is said now.
     if (eraser != nullptr) eraser->WaitErased(-1);
-    // What the erase of an old site could not do is said, quiet or not; the
-    // next run tries again.
-    if (eraser != nullptr)
-        if (const std::string failures = eraser->TakeFailures(); !failures.empty())
-            Out << "Not all of the old site could be erased (the next run tries again):\n" << failures;
+    // What the erase of an old site could not do is said, quiet or not, each
+    // failure once; the next run tries again.
+    Out << OldSiteEraseReport({quiet ? left : std::string(), eraser != nullptr ? eraser->TakeFailures() : std::string()},
+                              "");
     Out.flush();
 }
 

@@ -917,8 +917,11 @@ void TMF::AfterRun() {
         FWorker = nullptr;
         // A run in this process: what its erases could not do so far.
         try {
-            AddEraseWarnings(FAppHandler->ProjectHandler()->TakeOldSiteEraseReport());
-            if (FStart.OldSiteEraser != nullptr) AddEraseWarnings(FStart.OldSiteEraser->TakeFailures());
+            // One block, each failure once.
+            std::string report = FAppHandler->ProjectHandler()->TakeOldSiteEraseReport();
+            if (!report.empty() && report.back() != '\n') report += '\n';
+            if (FStart.OldSiteEraser != nullptr) report += FStart.OldSiteEraser->TakeFailures();
+            AddEraseWarnings(report);
         } catch (...) {
         }
     }
@@ -942,11 +945,9 @@ void TMF::AfterRun() {
 }
 
 void TMF::AddEraseWarnings(const std::string& Report) {
-    if (Report.empty()) return;
-    QString text = Q(Report);
-    if (text.endsWith('\n')) text.chop(1);
-    text.replace('\n', QStringLiteral("\n  "));
-    const QString block = QStringLiteral("Not all of the old site could be erased (the next run tries again):\n  ") + text;
+    QString block = Q(OldSiteEraseReport({Report}, "  "));
+    if (block.isEmpty()) return;
+    block.chop(1);  // its last line break
     FEraseWarnings += (FEraseWarnings.isEmpty() ? QString() : QStringLiteral("\n")) + block;
     // Shown at once when the report is already; else with it.
     if (FResultShown) ShowEraseWarnings(block);

@@ -157,11 +157,10 @@ void TQsProjectHandler::ReportOldSiteErase(const std::string& Report) {
     if (Report.empty()) return;
     FOldSiteReportsTold += Report;
     if (FOldSiteReportsTold.back() != '\n') FOldSiteReportsTold += '\n';
-    Caption("Not all of the old site could be erased (the next run tries again):");
-    for (size_t start = 0; start < Report.size();) {
-        size_t end = Report.find('\n', start);
-        if (end == std::string::npos) end = Report.size();
-        if (end > start) Caption("  " + Report.substr(start, end - start));
+    const std::string block = OldSiteEraseReport({Report}, "  ");
+    for (size_t start = 0; start < block.size();) {
+        const size_t end = block.find('\n', start);
+        Caption(block.substr(start, end - start));
         start = end + 1;
     }
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace orl {
@@ -87,5 +88,13 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 // "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for
 // the user (empty when nothing did).
 std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir);
+
+// What the erases of old sites could not do (the reports of RetireOldSite,
+// EraseMarkedFiles …), for the user in one block: the line "Not all of the
+// old site could be erased (the next run tries again):" and under it each
+// distinct line of Reports once, in their order, Indent before each, every
+// line ended by a line break. Empty when Reports hold no line: the header
+// never stands alone.
+std::string OldSiteEraseReport(const std::vector<std::string>& Reports, const std::string& Indent);
 
 }  // namespace orl

@@ -1140,5 +1140,22 @@ TEST_F(RunSafetyTest, AFailedRunBlocksNoLaterRun) {
     EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
 }
 
+// A leftover whose mark lists a name no file can have (longer than any
+// name) is erased all the same: no run reports it, none keeps it.
+TEST_F(RunSafetyTest, ALeftoverListingANameNoFileCanHaveIsErasedAtOnce) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(root + "/.Run.new-Ab12Cd/Home.htm", "old");
+    MarkAsSite(root + "/.Run.new-Ab12Cd", {"Home.htm", std::string(5000, 'n')});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
