@@ -23,6 +23,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "project/FolderAt.h"
+#include "project/SwapJournal.h"
 
 namespace orl {
 
@@ -300,11 +301,8 @@ std::string TQsProjectHandler::OutputFolderPath() const {
 
 void TQsProjectHandler::PrepareOutputFolder() {
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
-    const std::string native = ToNativePath(outputDir);
-    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
     const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
     TakeOutputFolder();
-    ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
     FBefore = RunName().empty() ? TFolderState() : TakeFolderState(OutputFolderPath());
     // With erasing on, the new site is built beside the old one and put in
     // its place when complete: the old one is erased only then. The checks
@@ -346,6 +344,11 @@ void TQsProjectHandler::TakeOutputFolder() {
     }
     FNativeOutputDir = native;
     FBuildDir = OutputFolderPath();
+    // Before anything else, what killed runs left: a new site half in place
+    // is put in place whole, and the folders they built in or were to erase
+    // go.
+    if (!RunName().empty()) ReportOldSiteErase(CompleteInterruptedSwap(native));
+    ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
 }
 
 void TQsProjectHandler::DiscardStaging() {

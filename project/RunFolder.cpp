@@ -28,6 +28,7 @@
 #include "foundation/WindowsPath.h"
 #include "project/FolderAt.h"
 #include "project/SiteMark.h"
+#include "project/SwapJournal.h"
 #include "project/RemovalThreads.h"
 
 namespace orl {
@@ -346,36 +347,6 @@ int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
     return done != 0 && errno == EINVAL ? renameat(FromFd, From, ToFd, To) : done;
 }
 
-// A staging folder inside the output folder (a mount point): its entries
-// take the place of the old site's one by one, the old ones going into it,
-// and so do the old site's listed entries that the new one has not; it
-// then holds the old site, with its mark.
-std::string SwapEntriesIn(const std::string& Staging, const std::string& OutputDir, int StagingFd, int OutFd) {
-    std::vector<std::string> names;
-    for (TFolderEntry& e : ListFolderAt(StagingFd)) names.push_back(std::move(e.Name));
-    // The mark last: until then the output folder's mark lists the old site.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kSiteMarkName; });
-    for (const std::string& name : names) {
-        struct stat st {};
-        const bool there = fstatat(OutFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        const int done = there ? renameat2(StagingFd, name.c_str(), OutFd, name.c_str(), RENAME_EXCHANGE)
-                               : RenameNoReplace(StagingFd, name.c_str(), OutFd, name.c_str());
-        if (done != 0)
-            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " + OutputDir + "/" + name +
-                                   ": " + std::error_code(errno, std::generic_category()).message());
-    }
-    TSitePaths listed;
-    const std::string staging = PathThroughFolder(StagingFd);
-    if (ReadSiteMark(staging.empty() ? Staging : staging, listed) == TSiteMarkState::Valid) {
-        const std::set<std::string> fresh(names.begin(), names.end());
-        std::set<std::string> tops;
-        for (const std::string& p : listed) tops.insert(p.substr(0, p.find('/')));
-        for (const std::string& top : tops)
-            if (!fresh.count(top)) (void)RenameNoReplace(OutFd, top.c_str(), StagingFd, top.c_str());
-    }
-    return Staging;
-}
-
 [[noreturn]] void ThrowStagingReplaced(const std::string& Staging, const std::string& OutputDir) {
     throw EOwnHandledError("The folder the new site was built in, " + Staging +
                            ", was moved or replaced during the run; the new site is not put in place of " + OutputDir);
@@ -399,7 +370,11 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     const std::string stagingName = staging.filename().string();
     if (parent.Fd() < 0 || !IsFolderAt(parent.Fd(), stagingName.c_str(), StagingFd))
         ThrowStagingReplaced(Staging, OutputDir);
-    if (staging.parent_path() == out) return SwapEntriesIn(Staging, OutputDir, StagingFd, parent.Fd());
+    // Inside the output folder (a mount point): entry by entry, journaled.
+    if (staging.parent_path() == out) {
+        SwapEntriesJournaled(parent.Fd(), StagingFd, stagingName, OutputDir);
+        return Staging;
+    }
     if (out.parent_path() != staging.parent_path())
         throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": it is not beside " + Staging);
     const std::string outName = out.filename().string();

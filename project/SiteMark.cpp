@@ -91,10 +91,14 @@ std::vector<std::string> SafeParts(const std::string& Path) {
     return parts;
 }
 
+}  // namespace
+
 bool IsStagingName(const std::string& Name) {
     const size_t p = Name.rfind(".new-");
     return Name.size() > 1 && Name.front() == '.' && p != std::string::npos && p > 0 && Name.size() == p + 11;
 }
+
+namespace {
 
 // The folder of Parts (all but the last) below RootFd, opened without
 // following a link on the way; -1 when it cannot be.
@@ -335,7 +339,8 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
         const std::string& full = it->path().native();
         if (full.size() <= prefix) continue;
         std::string rel = full.substr(prefix);
-        if (it.depth() == 0 && (rel == kSiteMarkName || rel == kBuildingMarkName || IsStagingName(rel))) {
+        if (it.depth() == 0 &&
+            (rel == kSiteMarkName || rel == kBuildingMarkName || rel == kSwapJournalName || IsStagingName(rel))) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }

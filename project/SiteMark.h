@@ -25,6 +25,13 @@ inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
 // Puts that file into Folder; false when it cannot.
 bool MarkAsBuilding(const std::string& Folder);
 
+// The journal of a new site going in place entry by entry (SwapJournal.h):
+// in the output folder only while that lasts, never one of the site's files.
+inline constexpr const char* kSwapJournalName = "_Ortolane.swap";
+
+// Whether Name has the form of a staging folder's name (".<name>.new-XXXXXX").
+bool IsStagingName(const std::string& Name);
+
 // Relative paths with "/" between the parts; a folder's ends with "/".
 using TSitePaths = std::set<std::string>;
 

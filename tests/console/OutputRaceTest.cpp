@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -242,6 +248,89 @@ TEST_F(OutputRaceTest, AProjectFileIsRefusedForWhatItIs) {
         const TProgramResult r = Home.Run({c.Given, "/Q"}, dir, 60000);
         EXPECT_EQ(r.ExitCode, 99) << r.Output;
         EXPECT_TRUE(Contains(r.Output, c.Said)) << r.Output;
+    }
+}
+
+// The pages of a site, by name (its report, written by every run, aside).
+std::set<std::string> PageNames(const std::string& Folder) {
+    std::set<std::string> names;
+    for (const auto& [name, content] : Snapshot(Folder))
+        if (name != "_Status.txt") names.insert(name);
+    return names;
+}
+
+// A site built inside its output folder (a mount point) goes in place entry
+// by entry. Killed at any moment of that, the run leaves what the next run
+// completes first: the next site is whole, with nothing of a half-placed
+// one in it and no folder left over. The killed run's pages end in ".html",
+// the others' in ".htm", so a mixed site shows.
+TEST_F(OutputRaceTest, AKillWhileAMountedSiteGoesInPlaceLeavesNothingMixed) {
+    fs::create_directories(Site);
+    if (std::system(("mount -t tmpfs tmpfs '" + Site + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a file system here (needs root)";
+    struct TUnmount {
+        std::string Folder;
+        ~TUnmount() { (void)!std::system(("umount '" + Folder + "'").c_str()); }
+    } unmount{Site};
+    // What the killed runs leave running (the eraser) becomes this one's.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct TReaper {
+        ~TReaper() {
+            (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            WaitForAll();
+        }
+        static void WaitForAll() {
+            while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+            }
+        }
+    } reaper;
+    WriteProject("FileExtension=html");
+    ASSERT_EQ(RunProject().ExitCode, 0);
+    const std::set<std::string> html = PageNames(Site);
+    WriteProject("FileExtension=htm");
+    ASSERT_EQ(RunProject().ExitCode, 0);
+    const std::set<std::string> htm = PageNames(Site);
+    ASSERT_NE(htm, html);
+    for (const int k : {1, 2, 5, 10, 20, 30, 40, 50}) {
+        SCOPED_TRACE("killed at the new entry " + std::to_string(k));
+        WriteProject("FileExtension=html");
+        setenv("HOME", Home.Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        std::atomic<pid_t> pid{0};
+        int seen = 0;
+        {
+            // The k-th page of the new site that arrives in the output folder
+            // sets the kill off.
+            TSwapOnCreate kill(
+                Site,
+                [&seen, k](const std::string& Name) {
+                    return Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".html") == 0 && ++seen == k;
+                },
+                [&pid](const std::string&) { ::kill(pid, SIGKILL); });
+            ASSERT_TRUE(kill.Watching());
+            const pid_t child = fork();
+            if (child == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                const std::string orp = Home.Root + "/Run.orp";
+                ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ASSERT_GT(child, 0);
+            pid = child;
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        }
+        TReaper::WaitForAll();
+        // The next run completes what the killed one left, then makes its own.
+        WriteProject("FileExtension=htm");
+        const TProgramResult r = RunProject();
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        TReaper::WaitForAll();
+        EXPECT_EQ(PageNames(Site), htm);
+        EXPECT_TRUE(StagingFolders(Site, "Run").empty());
+        EXPECT_TRUE(StagingFolders(Root, "Run").empty());
     }
 }
 

@@ -1028,6 +1028,7 @@ TEST_F(RunSafetyTest, NothingOfARunOutlivesTheProgramAndItsLockFileGoes) {
     holder.join();
     EXPECT_EQ(first.ExitCode, 0) << first.Output;
     EXPECT_FALSE(fs::exists(lock));
+    (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // A help compiler that fails is reported with its log where the log ends
