@@ -23,6 +23,7 @@
 #include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
@@ -51,12 +52,7 @@ std::string FileNameOf(const std::string& Path) {
 // the site is written through) shown as To (the folder the user knows).
 std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra, const std::string& From,
                             const std::string& To) {
-    const auto shown = [&](std::string Text) {
-        if (From.empty() || From == To) return Text;
-        for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
-            Text.replace(At, From.size(), To);
-        return Text;
-    };
+    const auto shown = [&](const std::string& Text) { return From == To ? Text : ReplaceText(Text, From, To); };
     try {
         std::rethrow_exception(Failure);
     } catch (const ECancelled& E) {

@@ -260,8 +260,8 @@ void TQsProjectHandler::CheckOutputFolder() {
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;
-    FOutputDev = 0;
-    FOutputFolder.Reset();
+    HoldOutputFolder(TOpenFolder());
+    FRootFolder.Reset();
     FWritten.clear();
     FEraseRefusal.clear();
     FOutputForbidden = false;
@@ -295,8 +295,17 @@ void TQsProjectHandler::CheckOutputFolder() {
 }
 
 std::string TQsProjectHandler::OutputFolderPath() const {
-    const std::string through = PathThroughFolder(FOutputFolder.Fd());
-    return through.empty() ? FNativeOutputDir : through;
+    return FOutputThrough.empty() ? FNativeOutputDir : FOutputThrough;
+}
+
+void TQsProjectHandler::HoldOutputFolder(TOpenFolder Folder) {
+    FOutputFolder = std::move(Folder);
+    FOutputDev = 0;
+    if (struct stat st {}; FOutputFolder.Fd() >= 0 && ::fstat(FOutputFolder.Fd(), &st) == 0) {
+        FOutputDev = st.st_dev;
+        FOutputIno = st.st_ino;
+    }
+    FOutputThrough = PathThroughFolder(FOutputFolder.Fd());
 }
 
 void TQsProjectHandler::PrepareOutputFolder() {
@@ -326,12 +335,19 @@ void TQsProjectHandler::TakeOutputFolder() {
     }
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
-    FOutputDev = 0;
-    FOutputFolder.Reset(OpenFolderAt(AT_FDCWD, native.c_str()));
-    if (struct stat st {}; FOutputFolder.Fd() >= 0 && ::fstat(FOutputFolder.Fd(), &st) == 0) {
-        FOutputDev = st.st_dev;
-        FOutputIno = st.st_ino;
+    FRootFolder.Reset(OpenFolderAt(AT_FDCWD, root.c_str()));
+    // Opened once, never through a link: everything of the run goes into
+    // the folder opened, whatever has its name meanwhile. Without a run
+    // name the folder is the output root itself, which may be a link the
+    // user made.
+    TOpenFolder folder(OpenFolderAt(AT_FDCWD, native.c_str()));
+    if (folder.Fd() < 0 && RunName().empty()) folder.Reset(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Fd() < 0) {
+        FOutputForbidden = true;
+        throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
+                               std::error_code(errno, std::generic_category()).message());
     }
+    HoldOutputFolder(std::move(folder));
     if (!RunName().empty()) {
         // Looked at again under the lock: the folder is this program's, or
         // empty and made so by its mark.
@@ -340,7 +356,7 @@ void TQsProjectHandler::TakeOutputFolder() {
             throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
         }
         TSitePaths marked;
-        if (ReadSiteMark(native, marked) == TSiteMarkState::None) WriteSiteMark(native, marked);
+        if (ReadSiteMark(OutputFolderPath(), marked) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), marked);
     }
     FNativeOutputDir = native;
     FBuildDir = OutputFolderPath();

@@ -17,6 +17,8 @@
 #include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/RunFolder.h"
@@ -73,8 +75,9 @@ void TQsProjectHandler::WriteSite() {
     // copied over the old one).
     if (FBuildBeside && FStagingDir.empty()) {
         const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-        FStagingDir = MakeStagingFolder(IsMountPoint(FNativeOutputDir) ? FNativeOutputDir : root, RunName(),
-                                        &FStagingFolder);
+        const bool mounted = IsMountPoint(FNativeOutputDir);
+        FStagingDir = MakeStagingFolder(mounted ? FNativeOutputDir : root, RunName(), &FStagingFolder,
+                                        mounted ? FOutputFolder.Fd() : FRootFolder.Fd());
         const std::string through = PathThroughFolder(FStagingFolder.Fd());
         FBuildDir = through.empty() ? FStagingDir : through;
     }
@@ -137,12 +140,20 @@ void TQsProjectHandler::WriteSite() {
         else RecordOutputFiles(false);
         FSiteParts = parts;
     } catch (...) {
+        const std::string through = FBuildDir;
         FSiteParts = parts;
         NoteBuilderFiles(parts->Builder.get());
         DiscardStaging();
         // The error files of the failure are the run's too.
         RecordOutputFiles(true);
-        throw;
+        // A file that could not be written is named where it was to be,
+        // not through the folder it was written through.
+        try {
+            throw;
+        } catch (const EFileError& e) {
+            if (through == FNativeOutputDir) throw;
+            throw EFileError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"));
+        }
     }
 }
 
@@ -162,16 +173,13 @@ void TQsProjectHandler::PublishSite() {
         throw EOwnHandledError("Cannot put the new site in place of " + FNativeOutputDir + ": " +
                                std::error_code(errno, std::generic_category()).message());
     TakeOverFolderMode(FStagingDir, FNativeOutputDir, FStagingFolder.Fd());
-    const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir, FStagingFolder.Fd());
+    const bool inside = std::filesystem::path(FStagingDir).parent_path() == std::filesystem::path(FNativeOutputDir);
+    const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir, FStagingFolder.Fd(),
+                                                    inside ? FOutputFolder.Fd() : FRootFolder.Fd());
     FStagingDir.clear();
     // The new site is the output folder now (unless its entries went into
     // the output folder, a mount point).
-    if (struct stat st {}; IsFolderAt(AT_FDCWD, FNativeOutputDir.c_str(), FStagingFolder.Fd()) &&
-                           ::fstat(FStagingFolder.Fd(), &st) == 0) {
-        FOutputDev = st.st_dev;
-        FOutputIno = st.st_ino;
-        FOutputFolder = std::move(FStagingFolder);
-    }
+    if (!inside) HoldOutputFolder(std::move(FStagingFolder));
     FStagingFolder.Reset();
     FBuildDir = OutputFolderPath();
     FOutputErased = true;

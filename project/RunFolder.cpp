@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -295,9 +296,21 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     return report;
 }
 
-std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened) {
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened,
+                              int FolderFd) {
     std::string pattern = (fs::path(Folder) / ("." + Name + ".new-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const int parent = FolderFd >= 0 ? FolderFd : AT_FDCWD;
+    // As mkdtemp makes it, but in the folder opened.
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
+        for (size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[random() % (sizeof kChars - 1)];
+        const std::string name = fs::path(pattern).filename().string();
+        made = mkdirat(parent, (parent == AT_FDCWD ? pattern : name).c_str(), 0700);
+        if (made != 0 && errno != EEXIST) break;
+    }
+    if (made != 0) {
         const std::error_code e(errno, std::generic_category());
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
@@ -307,7 +320,8 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         // one written into, whatever takes its name afterwards. A folder of
         // someone else's put there meanwhile is not the one just made: the
         // owner's alone and empty.
-        Opened->Reset(OpenFolderAt(AT_FDCWD, pattern.c_str()));
+        const std::string name = fs::path(pattern).filename().string();
+        Opened->Reset(OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str()));
         struct stat st {};
         if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
             (st.st_mode & 07777) != 0700 || !ListFolderAt(Opened->Fd()).empty()) {
@@ -354,7 +368,8 @@ int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
 
 }  // namespace
 
-std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd) {
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd,
+                                    int ParentFd) {
     std::error_code ec;
     TOpenFolder own;
     if (StagingFd < 0) {
@@ -366,19 +381,18 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     // new site was built in, and no link or other folder put in its name,
     // goes in place.
     const fs::path staging(Staging), out(OutputDir);
-    const TOpenFolder parent(OpenFolderAt(AT_FDCWD, staging.parent_path().c_str()));
+    const TOpenFolder opened(ParentFd >= 0 ? -1 : OpenFolderAt(AT_FDCWD, staging.parent_path().c_str()));
+    const int pfd = ParentFd >= 0 ? ParentFd : opened.Fd();
     const std::string stagingName = staging.filename().string();
-    if (parent.Fd() < 0 || !IsFolderAt(parent.Fd(), stagingName.c_str(), StagingFd))
-        ThrowStagingReplaced(Staging, OutputDir);
+    if (pfd < 0 || !IsFolderAt(pfd, stagingName.c_str(), StagingFd)) ThrowStagingReplaced(Staging, OutputDir);
     // Inside the output folder (a mount point): entry by entry, journaled.
     if (staging.parent_path() == out) {
-        SwapEntriesJournaled(parent.Fd(), StagingFd, stagingName, OutputDir);
+        SwapEntriesJournaled(pfd, StagingFd, stagingName, OutputDir);
         return Staging;
     }
     if (out.parent_path() != staging.parent_path())
         throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": it is not beside " + Staging);
     const std::string outName = out.filename().string();
-    const int pfd = parent.Fd();
     struct stat st {};
     if (fstatat(pfd, outName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (RenameNoReplace(pfd, stagingName.c_str(), pfd, outName.c_str()) != 0)

@@ -83,7 +83,10 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
 // Raises EOwnHandledError when it cannot be made.
 // With Opened, the folder is also opened there (and refused when what has
 // its name is not the folder just made).
-std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened = nullptr);
+// FolderFd, when given, is Folder opened: the folder is made in it, not
+// through its path.
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened = nullptr,
+                              int FolderFd = -1);
 // Puts the site built in Staging in the place of OutputDir and erases the
 // old site as its mark lists (RetireOldSite).
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir);
@@ -98,7 +101,10 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
 // that has its name but is not that one (a link put there meanwhile) is
 // never put in place, and nothing more is done through the output folder's
 // name then.
-std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd = -1);
+// ParentFd, when given, is the folder that holds Staging, opened: the swap
+// is made in it, not through its path.
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd = -1,
+                                    int ParentFd = -1);
 // The mode and group of Folder (0777 less the umask when it is not there)
 // for the new site Staging, which mkdtemp made the owner's alone.
 void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd = -1);

@@ -640,6 +640,8 @@ TEST_F(RunSafetyTest, AMountedOutputFolderKeepsItsSiteWhenItFillsUp) {
     const auto before = Snapshot(site);
     r = Home.Run({Home.Root + "/Run.orp", "/Q"});
     EXPECT_NE(r.ExitCode, 0) << r.Output;
+    // The file that could not be written is named in the output folder.
+    EXPECT_TRUE(Contains(r.Output, " file \"" + site + "/")) << r.Output;
     EXPECT_EQ(Snapshot(site), before);
     EXPECT_TRUE(StagingFolders(site, "Run").empty());
 }
