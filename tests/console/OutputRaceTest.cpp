@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
 #include "tests/console/SiteFolders.h"
+#include "tests/FolderWatch.h"
 
 namespace orl::test {
 namespace {
@@ -34,53 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
-
-// Watches Folder and, the first time an entry that Wanted accepts is made
-// there, calls Act with its name: on the event, not after a pause, so that
-// the run is caught at that moment whatever the load of the machine.
-class TSwapOnCreate {
-public:
-    TSwapOnCreate(const std::string& Folder, std::function<bool(const std::string&)> Wanted,
-                  std::function<void(const std::string&)> Act)
-        : FWanted(std::move(Wanted)), FAct(std::move(Act)) {
-        FFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (FFd >= 0 && inotify_add_watch(FFd, Folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0)
-            FThread = std::thread([this] { Watch(); });
-    }
-    ~TSwapOnCreate() {
-        FStop = true;
-        if (FThread.joinable()) FThread.join();
-        if (FFd >= 0) close(FFd);
-    }
-    bool Watching() const { return FThread.joinable(); }
-    bool Acted() const { return FActed; }
-
-private:
-    void Watch() {
-        alignas(inotify_event) char buffer[8192];
-        while (!FStop && !FActed) {
-            pollfd p{FFd, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;  // the timeout only looks at FStop again
-            const ssize_t n = read(FFd, buffer, sizeof buffer);
-            for (ssize_t at = 0; n > 0 && at < n && !FActed;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                const std::string name = e->len > 0 ? std::string(e->name) : std::string();
-                if (FWanted(name)) {
-                    FAct(name);
-                    FActed = true;
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        }
-    }
-
-    int FFd = -1;
-    std::function<bool(const std::string&)> FWanted;
-    std::function<void(const std::string&)> FAct;
-    std::atomic<bool> FStop{false};
-    std::atomic<bool> FActed{false};
-    std::thread FThread;
-};
 
 class OutputRaceTest : public ::testing::Test {
 protected:
@@ -114,7 +66,7 @@ TEST_F(OutputRaceTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
         const std::string moved = Home.Root + "/Moved" + std::to_string(attempt);
-        TSwapOnCreate swap(
+        TOnEntryMade swap(
             Root, [](const std::string& Name) { return Name.rfind(".Run.new-", 0) == 0; },
             [this, moved](const std::string& Name) {
                 if (std::rename((Root + "/" + Name).c_str(), moved.c_str()) == 0)
@@ -156,7 +108,7 @@ TEST_F(OutputRaceTest, WritingInPlaceNeverFollowsAFolderSwappedForALink) {
         const std::string from = c.SwapRoot ? Root : Site;
         const std::string to = c.SwapRoot ? Victim : Victim + "/Run";
         // The first file the run makes in its folder sets the swap off.
-        TSwapOnCreate swap(
+        TOnEntryMade swap(
             Site, [](const std::string&) { return true; },
             [&](const std::string&) {
                 if (std::rename(from.c_str(), (Home.Root + "/Moved").c_str()) == 0)
@@ -302,7 +254,7 @@ TEST_F(OutputRaceTest, AKillWhileAMountedSiteGoesInPlaceLeavesNothingMixed) {
         {
             // The k-th page of the new site that arrives in the output folder
             // sets the kill off.
-            TSwapOnCreate kill(
+            TOnEntryMade kill(
                 Site,
                 [&seen, k](const std::string& Name) {
                     return Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".html") == 0 && ++seen == k;

@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +19,7 @@
 #include "gui/DMainFrm.h"
 #include "gui/DRunProtocol.h"
 #include "gui/GStatusPane.h"
+#include "tests/FolderWatch.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
@@ -159,6 +162,36 @@ TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
     // The run's lock file went with the run.
     EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock"));
+}
+
+// The folder the new site is built in, swapped for a link to another
+// folder the moment it appears: the run in its own process fails, writes
+// nothing there, and the last site stays in place.
+TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPutInPlace) {
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    RunToEnd(window);
+    ASSERT_EQ(window.AppHandler().LastError(), "");
+    const std::string root = fs::path(Output()).parent_path().string();
+    const std::string victim = Home.Root + "/Victim";
+    fs::create_directories(victim);
+    std::ofstream(victim + "/Home.htm") << "victim's";
+    const std::string home = FileText(Output() + "/Home.htm");
+    TOnEntryMade swap(
+        root, [](const std::string& Name) { return Name.rfind(".SampleApp.new-", 0) == 0; },
+        [&](const std::string& Name) {
+            if (std::rename((root + "/" + Name).c_str(), (Home.Root + "/Moved").c_str()) == 0)
+                (void)!::symlink(victim.c_str(), (root + "/" + Name).c_str());
+        });
+    ASSERT_TRUE(swap.Watching());
+    RunToEnd(window);
+    ASSERT_TRUE(swap.Acted());
+    EXPECT_NE(window.AppHandler().LastError(), "");
+    EXPECT_EQ(FileText(victim + "/Home.htm"), "victim's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Output())));
+    EXPECT_EQ(FileText(Output() + "/Home.htm"), home);
 }
 
 TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
