@@ -50,6 +50,21 @@ protected:
                                               kSampleDir + "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
     }
     TProgramResult RunProject() const { return Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 120000); }
+    // The project lines that make a run wait, once its documents are made
+    // and before its site goes in place, until the test has done what it
+    // does (Let), so that it acts while the run is under way however
+    // loaded the machine is: the run's help compiler waits for that.
+    std::string HeldRun() const {
+        const std::string waiter = Home.Root + "/wait.sh";
+        WriteText(waiter, "#!/bin/sh\nwhile [ ! -e '" + Go() + "' ]; do sleep 0.01; done\n");
+        fs::permissions(waiter, fs::perms::owner_all);
+        WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + waiter + "\n");
+        std::error_code ec;
+        fs::remove(Go(), ec);
+        return "CreateChmProjectFiles=1\nCompileChmProject=1\n";
+    }
+    std::string Go() const { return Home.Root + "/go"; }
+    void Let() const { WriteText(Go(), ""); }
 
     TConsoleHome Home;
     std::string Root, Site, Victim;
@@ -65,12 +80,14 @@ TEST_F(OutputRaceTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
     const auto site = Snapshot(Site);
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
+        WriteProject("EraseExistingFiles=1\n" + HeldRun());
         const std::string moved = Home.Root + "/Moved" + std::to_string(attempt);
         TOnEntryMade swap(
             Root, [](const std::string& Name) { return Name.rfind(".Run.new-", 0) == 0; },
             [this, moved](const std::string& Name) {
                 if (std::rename((Root + "/" + Name).c_str(), moved.c_str()) == 0)
                     (void)!symlink(Victim.c_str(), (Root + "/" + Name).c_str());
+                Let();
             });
         ASSERT_TRUE(swap.Watching());
         const TProgramResult r = RunProject();
@@ -82,6 +99,7 @@ TEST_F(OutputRaceTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
         for (const std::string& left : StagingFolders(Root, "Run")) fs::remove(left);
     }
     // The next run, with nobody in the way, replaces the site.
+    WriteProject("EraseExistingFiles=1");
     const TProgramResult r = RunProject();
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(fs::exists(Site + "/Home.htm"));
@@ -104,6 +122,7 @@ TEST_F(OutputRaceTest, WritingInPlaceNeverFollowsAFolderSwappedForALink) {
         fs::remove_all(Home.Root + "/Moved", ec);
         WriteProject("EraseExistingFiles=0");
         ASSERT_EQ(RunProject().ExitCode, 0);
+        WriteProject("EraseExistingFiles=0\n" + HeldRun());
         const auto victim = Snapshot(Victim);
         const std::string from = c.SwapRoot ? Root : Site;
         const std::string to = c.SwapRoot ? Victim : Victim + "/Run";
@@ -113,6 +132,7 @@ TEST_F(OutputRaceTest, WritingInPlaceNeverFollowsAFolderSwappedForALink) {
             [&](const std::string&) {
                 if (std::rename(from.c_str(), (Home.Root + "/Moved").c_str()) == 0)
                     (void)!symlink(to.c_str(), from.c_str());
+                Let();
             });
         ASSERT_TRUE(swap.Watching());
         const TProgramResult r = RunProject();

@@ -168,11 +168,23 @@ TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
 // folder the moment it appears: the run in its own process fails, writes
 // nothing there, and the last site stays in place.
 TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPutInPlace) {
+    // The run's help compiler waits, once the documents are made, until the
+    // test has swapped the folder: the swap comes while the run is under
+    // way however loaded the machine is.
+    const std::string go = Home.Root + "/go", waiter = Home.Root + "/wait.sh";
+    std::ofstream(waiter) << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.01; done\n";
+    fs::permissions(waiter, fs::perms::owner_all);
+    std::ofstream(Home.Settings()) << "[AppGeneral]\nInformNewVersions=0\nChmCompilerPath=" << waiter << "\n";
+    std::string text = FileText(Project());
+    text.replace(text.find("[General]\n"), 10, "[General]\nCreateChmProjectFiles=1\nCompileChmProject=1\n");
+    std::ofstream(Project(), std::ios::binary) << text;
+    std::ofstream(go) << "";
     TMF window(Start);
     Open(window);
     TModalCloser closer;
     RunToEnd(window);
     ASSERT_EQ(window.AppHandler().LastError(), "");
+    fs::remove(go);
     const std::string root = fs::path(Output()).parent_path().string();
     const std::string victim = Home.Root + "/Victim";
     fs::create_directories(victim);
@@ -183,6 +195,7 @@ TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
         [&](const std::string& Name) {
             if (std::rename((root + "/" + Name).c_str(), (Home.Root + "/Moved").c_str()) == 0)
                 (void)!::symlink(victim.c_str(), (root + "/" + Name).c_str());
+            std::ofstream(go) << "";
         });
     ASSERT_TRUE(swap.Watching());
     RunToEnd(window);
