@@ -262,6 +262,9 @@ void TQsProjectHandler::CheckOutputFolder() {
     FOutputErased = false;
     HoldOutputFolder(TOpenFolder());
     FRootFolder.Reset();
+    // Taken again by this run (TakeOutputFolder), not the last one's.
+    FNativeOutputDir.clear();
+    FBuildDir.clear();
     FWritten.clear();
     FEraseRefusal.clear();
     FOutputForbidden = false;
@@ -348,6 +351,8 @@ void TQsProjectHandler::TakeOutputFolder() {
                                std::error_code(errno, std::generic_category()).message());
     }
     HoldOutputFolder(std::move(folder));
+    FNativeOutputDir = native;
+    FBuildDir = OutputFolderPath();
     if (!RunName().empty()) {
         // Looked at again under the lock: the folder is this program's, or
         // empty and made so by its mark.
@@ -358,8 +363,6 @@ void TQsProjectHandler::TakeOutputFolder() {
         TSitePaths marked;
         if (ReadSiteMark(OutputFolderPath(), marked) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), marked);
     }
-    FNativeOutputDir = native;
-    FBuildDir = OutputFolderPath();
     // Before anything else, what killed runs left: a new site half in place
     // is put in place whole, and the folders they built in or were to erase
     // go.

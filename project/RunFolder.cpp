@@ -324,7 +324,7 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         Opened->Reset(OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str()));
         struct stat st {};
         if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
-            (st.st_mode & 07777) != 0700 || !ListFolderAt(Opened->Fd()).empty()) {
+            (st.st_mode & 077) != 0 || !ListFolderAt(Opened->Fd()).empty()) {
             Opened->Reset();
             throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + pattern +
                                    " was replaced as soon as it was made");
