@@ -272,7 +272,16 @@ void TQsProjectHandler::CheckOutputFolder() {
     // Settings that would write outside the site, or to a folder that is not
     // the one they name, stop the run before anything is made.
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
-    std::string bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
+    std::string bad;
+    // The file's own name, as this system has it: one that the Windows
+    // reading of its path takes apart ("C:Name.orp", "A\\B.orp") is refused
+    // as such, not run under a part of its name.
+    for (const std::string& file : {FProjectPath, FDirectSourcePath})
+        if (!file.empty() && bad.empty())
+            if (const std::string why = WhyNotARunName(fs::path(ToNativePath(file)).stem().string()); !why.empty())
+                bad = "Refusing the " + std::string(file == FProjectPath ? "project" : "source") + " file " + file +
+                      ": " + why;
+    if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
     for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
         bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);

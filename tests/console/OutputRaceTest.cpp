@@ -205,11 +205,13 @@ TEST_F(OutputRaceTest, AProjectFileIsRefusedForWhatItIs) {
     fs::copy_file(Home.Root + "/Run.orp", dir + "/C:Proj.orp");
     ASSERT_EQ(mkfifo((dir + "/Pipe.orp").c_str(), 0600), 0);
     const struct {
-        const char* Given;
+        std::string Given;
         std::string Said;
     } cases[] = {
         {"A\\B.orp", "Refusing the project file " + dir + "/A\\B.orp: the run's name \"A\\B\" holds a path delimiter"},
         {"C:Proj.orp",
+         "Refusing the project file " + dir + "/C:Proj.orp: the run's name \"C:Proj\" begins with a drive letter"},
+        {dir + "/C:Proj.orp",
          "Refusing the project file " + dir + "/C:Proj.orp: the run's name \"C:Proj\" begins with a drive letter"},
         {"Pipe.orp", "The project file " + dir + "/Pipe.orp is not a regular file"},
         {"Missing.orp", "Cannot find " + dir + "/Missing.orp"},
