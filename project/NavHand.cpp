@@ -276,11 +276,11 @@ void TQsProjectHandler::CheckOutputFolder() {
     // The file's own name, as this system has it: one that the Windows
     // reading of its path takes apart ("C:Name.orp", "A\\B.orp") is refused
     // as such, not run under a part of its name.
-    for (const std::string& file : {FProjectPath, FDirectSourcePath})
-        if (!file.empty() && bad.empty())
-            if (const std::string why = WhyNotARunName(fs::path(ToNativePath(file)).stem().string()); !why.empty())
-                bad = "Refusing the " + std::string(file == FProjectPath ? "project" : "source") + " file " + file +
-                      ": " + why;
+    const std::string& named = FProjectPath.empty() ? FDirectSourcePath : FProjectPath;
+    if (const std::string own = fs::path(ToNativePath(named)).stem().string(); !named.empty() && own != RunName())
+        if (const std::string why = WhyNotARunName(own); !why.empty())
+            bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " + named +
+                  ": " + why;
     if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
     for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
