@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -50,6 +52,11 @@ bool IsFolderAt(int DirFd, const char* Name, int Fd) {
     struct stat there {}, open {};
     return Fd >= 0 && ::fstatat(DirFd, Name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(Fd, &open) == 0 &&
            S_ISDIR(there.st_mode) && SameFile(there, open);
+}
+
+int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
+    const int done = ::renameat2(FromFd, From, ToFd, To, RENAME_NOREPLACE);
+    return done != 0 && errno == EINVAL ? ::renameat(FromFd, From, ToFd, To) : done;
 }
 
 void TOpenFolder::Reset(int Fd) {

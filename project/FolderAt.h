@@ -49,6 +49,11 @@ std::string PathThroughFolder(int Fd);
 // itself (device and inode; a link there never is).
 bool IsFolderAt(int DirFd, const char* Name, int Fd);
 
+// Renames From in the open folder FromFd to To in ToFd, never over what is
+// there (a file system without that check renames all the same); 0 or -1
+// with errno, as renameat.
+int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To);
+
 // What the open folder Fd holds, without "." and ".."; Fd stays open and
 // its own. Empty when it cannot be read.
 std::vector<TFolderEntry> ListFolderAt(int Fd);

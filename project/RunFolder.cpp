@@ -355,12 +355,6 @@ void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, i
 
 namespace {
 
-// renameat2 without replacing; a file system without that flag renames.
-int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
-    const int done = renameat2(FromFd, From, ToFd, To, RENAME_NOREPLACE);
-    return done != 0 && errno == EINVAL ? renameat(FromFd, From, ToFd, To) : done;
-}
-
 [[noreturn]] void ThrowStagingReplaced(const std::string& Staging, const std::string& OutputDir) {
     throw EOwnHandledError("The folder the new site was built in, " + Staging +
                            ", was moved or replaced during the run; the new site is not put in place of " + OutputDir);

@@ -196,9 +196,7 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
             continue;
         }
         // Never over what has come into the new site meanwhile.
-        if (!thereExists && ::renameat2(OldFd, name.c_str(), NewFd, name.c_str(), RENAME_NOREPLACE) != 0 &&
-            errno == EINVAL)
-            (void)::renameat(OldFd, name.c_str(), NewFd, name.c_str());
+        if (!thereExists) (void)RenameNoReplace(OldFd, name.c_str(), NewFd, name.c_str());
     }
 }
 

@@ -118,12 +118,6 @@ bool ThereAt(int DirFd, const std::string& Name) {
     return ::fstatat(DirFd, Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// renameat2 without replacing; a file system without that flag renames.
-int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
-    const int done = ::renameat2(FromFd, From, ToFd, To, RENAME_NOREPLACE);
-    return done != 0 && errno == EINVAL ? ::renameat(FromFd, From, ToFd, To) : done;
-}
-
 // The journal's steps, each done unless it is done already (the new entry
 // is in the output folder): a run that completes another's swap does only
 // what that one had not. Then the old site's listed entries that the new
