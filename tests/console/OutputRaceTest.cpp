@@ -106,29 +106,37 @@ TEST_F(OutputRaceTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
     EXPECT_EQ(Snapshot(Victim), victim);
 }
 
-// Writing in place, the output folder or the output root swapped for a
-// link while the run writes: what the run still writes goes into the
-// folder it took, never through the link, and the run fails.
-TEST_F(OutputRaceTest, WritingInPlaceNeverFollowsAFolderSwappedForALink) {
+// The output folder or the output root swapped for a link while the run
+// writes (in place, or beside the old site): what the run still writes
+// goes into the folder it took, never through the link, and the run fails.
+TEST_F(OutputRaceTest, ARunNeverFollowsAFolderSwappedForALinkWhileItWrites) {
     const struct {
         const char* What;
         bool SwapRoot;
-    } cases[] = {{"the output folder", false}, {"the output root", true}};
+        const char* Erase;
+    } cases[] = {{"the output folder, in place", false, "0"},
+                 {"the output root, in place", true, "0"},
+                 {"the output folder, beside", false, "1"},
+                 {"the output root, beside", true, "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         std::error_code ec;
         fs::remove(Root, ec);
         fs::remove_all(Root, ec);
         fs::remove_all(Home.Root + "/Moved", ec);
-        WriteProject("EraseExistingFiles=0");
+        const std::string erase = std::string("EraseExistingFiles=") + c.Erase;
+        WriteProject(erase);
         ASSERT_EQ(RunProject().ExitCode, 0);
-        WriteProject("EraseExistingFiles=0\n" + HeldRun());
+        WriteProject(erase + "\n" + HeldRun());
         const auto victim = Snapshot(Victim);
         const std::string from = c.SwapRoot ? Root : Site;
         const std::string to = c.SwapRoot ? Victim : Victim + "/Run";
-        // The first file the run makes in its folder sets the swap off.
+        // The first file the run makes in its folder (in place), or the
+        // folder it builds the new site in (beside), sets the swap off.
+        const bool beside = *c.Erase == '1';
         TOnEntryMade swap(
-            Site, [](const std::string&) { return true; },
+            beside ? Root : Site,
+            [beside](const std::string& Name) { return !beside || Name.rfind(".Run.new-", 0) == 0; },
             [&](const std::string&) {
                 if (std::rename(from.c_str(), (Home.Root + "/Moved").c_str()) == 0)
                     (void)!symlink(to.c_str(), from.c_str());
