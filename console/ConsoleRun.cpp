@@ -17,19 +17,31 @@
 #include "options/NOptions.h"
 #include "project/FolderEraser.h"
 #include "project/NavHand.h"
+#include "project/RunFolder.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
 namespace {
 
-// How long a program that ends after its run waits for its old site to be
-// erased, so that what could not be erased is said: a small site's erase
-// ends in a few milliseconds, and the wait with it, but on a busy machine it
-// may take a second. A site of more documents than that is not waited for
-// at all: its erase takes seconds (a few thousand files a second from the
-// disk), and the next run reports what it could not erase.
-constexpr int kOldSiteWaitMs = 3000;
-constexpr std::int32_t kOldSiteWaitMaxDocuments = 500;
+// Why the project file given as Given (found at Path) cannot be run, as a
+// whole sentence; empty when it can. A name that only the Windows reading of
+// the path hides (a "\\" or a drive letter in a file's own name) is named as
+// such, not as a file that is not there.
+std::string WhyNotAProjectFile(const std::string& Given, const std::string& Path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(Path, ec);
+    if (fs::is_regular_file(status)) return {};
+    if (fs::exists(status)) return "The project file " + Path + " is not a regular file";
+    const fs::path raw = fs::absolute(fs::path(Given), ec);
+    if (!ec && fs::exists(fs::status(raw, ec))) {
+        const std::string name = raw.stem().string();
+        if (const std::string why = WhyNotARunName(name); !why.empty())
+            return "Refusing the project file " + raw.string() + ": " + why;
+    }
+    return "Cannot find " + Path;
+}
 
 }  // namespace
 
@@ -77,7 +89,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (isProject) {
         // A missing project file would read as the defaults, with no main
         // file at all: say which file is missing instead.
-        if (!std::filesystem::is_regular_file(Path, ec)) throw EOwnHandledError("Cannot find " + Path);
+        if (const std::string why = WhyNotAProjectFile(GivenPath, Path); !why.empty()) throw EOwnHandledError(why);
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {
@@ -135,16 +147,14 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // Without an eraser process the old site is erased on a thread of this
     // one; what it could not erase is said, quiet or not (the caption said
     // it already when not quiet).
-    if (const std::string left = project->TakeOldSiteEraseReport(); quiet && !left.empty())
-        Out << "Not all of the old site could be erased (the next run tries again):\n" << left;
-    // An old site of a few files is gone by the time the program ends; only
-    // a large one is left to finish after it.
-    if (eraser != nullptr && project->NumDocuments() <= kOldSiteWaitMaxDocuments) eraser->WaitErased(kOldSiteWaitMs);
-    // What the erase of an old site could not do is said, quiet or not; the
-    // next run tries again.
-    if (eraser != nullptr)
-        if (const std::string failures = eraser->TakeFailures(); !failures.empty())
-            Out << "Not all of the old site could be erased (the next run tries again):\n" << failures;
+    const std::string left = project->TakeOldSiteEraseReport();
+    // The old site is gone before the program ends: nothing of the run
+    // outlives it, and what could not be erased is said now.
+    if (eraser != nullptr) eraser->WaitErased(-1);
+    // What the erase of an old site could not do is said, quiet or not, each
+    // failure once; the next run tries again.
+    Out << OldSiteEraseReport({quiet ? left : std::string(), eraser != nullptr ? eraser->TakeFailures() : std::string()},
+                              "");
     Out.flush();
 }
 

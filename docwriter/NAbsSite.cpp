@@ -23,6 +23,7 @@
 #include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
@@ -47,17 +48,21 @@ std::string FileNameOf(const std::string& Path) {
 }
 
 // The failure again, of the same class, with its message extended.
-std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra) {
+// Failure's message with Extra after it, and every From in it (the folder
+// the site is written through) shown as To (the folder the user knows).
+std::exception_ptr Extended(std::exception_ptr Failure, const std::string& Extra, const std::string& From,
+                            const std::string& To) {
+    const auto shown = [&](const std::string& Text) { return From == To ? Text : ReplaceText(Text, From, To); };
     try {
         std::rethrow_exception(Failure);
     } catch (const ECancelled& E) {
-        return std::make_exception_ptr(ECancelled(E.Message() + Extra));
+        return std::make_exception_ptr(ECancelled(shown(E.Message()) + Extra));
     } catch (const EOwnHandledError& E) {
-        return std::make_exception_ptr(EOwnHandledError(E.Message() + Extra));
+        return std::make_exception_ptr(EOwnHandledError(shown(E.Message()) + Extra));
     } catch (const EXsltError& E) {
-        return std::make_exception_ptr(EXsltError(E.Message() + Extra));
+        return std::make_exception_ptr(EXsltError(shown(E.Message()) + Extra));
     } catch (const Exception& E) {
-        return std::make_exception_ptr(Exception(E.Message() + Extra));
+        return std::make_exception_ptr(Exception(shown(E.Message()) + Extra));
     } catch (...) {
         return std::current_exception();
     }
@@ -681,11 +686,11 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
         std::rethrow_exception(F.Error);
     } catch (const ECancelled&) {
         FIsCancelled = true;
-        return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced));
+        return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced), FOutputDir, FSiteDir);
     } catch (const Exception&) {
         const std::string Count = " Documents produced: " + std::to_string(FNumProduced);
-        if (F.Complete) return Extended(F.Error, ErrorFileNote() + Count);
-        return Extended(F.Error, FailureDetails(F) + ErrorFileNote() + Count);
+        if (F.Complete) return Extended(F.Error, ErrorFileNote() + Count, FOutputDir, FSiteDir);
+        return Extended(F.Error, FailureDetails(F) + ErrorFileNote() + Count, FOutputDir, FSiteDir);
     } catch (...) {
         return F.Error;
     }

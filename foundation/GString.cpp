@@ -238,6 +238,19 @@ std::string ReplaceChar(std::string_view S, char OldChar, char NewChar) {
     return r;
 }
 
+std::string ReplaceText(std::string_view S, std::string_view From, std::string_view To) {
+    if (From.empty()) return std::string(S);
+    std::string r;
+    r.reserve(S.size());
+    size_t start = 0;
+    for (size_t at = S.find(From); at != std::string_view::npos; at = S.find(From, start)) {
+        r.append(S.substr(start, at - start)).append(To);
+        start = at + From.size();
+    }
+    r.append(S.substr(start));
+    return r;
+}
+
 std::string RemoveChars(std::string_view S, std::string_view Chars) {
     std::string r;
     r.reserve(S.size());

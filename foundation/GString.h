@@ -53,6 +53,8 @@ std::string PadRight(std::string_view S, int Len, char Ch);
 std::string CharString(char Ch, int Len);
 void FillWideChars(char* Dest, int Count, char Ch) noexcept;
 std::string ReplaceChar(std::string_view S, char OldChar, char NewChar);
+// S with every From (not empty) replaced by To, left to right.
+std::string ReplaceText(std::string_view S, std::string_view From, std::string_view To);
 // S without every character that occurs in Chars.
 std::string RemoveChars(std::string_view S, std::string_view Chars);
 // Leading and trailing characters with codes 0 to 32 removed.

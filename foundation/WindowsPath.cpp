@@ -19,9 +19,11 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 std::mutex DriveMutex;
 std::map<char, std::string> DriveRoots;
 
-// Linux folder of a drive letter, without trailing "/" ("" for the root).
-std::string DriveRootFor(char letter) {
+// Linux folder of a drive letter, without trailing "/" ("" for the root);
+// Mapped, when given, tells whether the letter is mapped at all.
+std::string DriveRootFor(char letter, bool* Mapped = nullptr) {
     const char upper = FoldAscii(letter);
+    if (Mapped != nullptr) *Mapped = true;
     {
         std::lock_guard lock(DriveMutex);
         if (auto it = DriveRoots.find(upper); it != DriveRoots.end()) return it->second;
@@ -39,6 +41,7 @@ std::string DriveRootFor(char letter) {
             }
         }
     }
+    if (Mapped != nullptr) *Mapped = false;
     return {};
 }
 
@@ -235,6 +238,14 @@ std::string ToNativePath(std::string_view path) {
     std::string rest = p.substr(2);
     if (rest.empty() || rest[0] != '/') rest.insert(rest.begin(), '/');
     return DriveRootFor(p[0]) + rest;
+}
+
+bool IsDriveMapped(std::string_view path) {
+    const std::string p = UnifyPathDelimiters(path);
+    if (!HasDriveLetter(p)) return false;
+    bool mapped = false;
+    (void)DriveRootFor(p[0], &mapped);
+    return mapped;
 }
 
 void SetDriveRoot(char letter, const std::string& folder) {

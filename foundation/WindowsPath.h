@@ -58,6 +58,11 @@ bool SameFileName(std::string_view a, std::string_view b);
 // prefix's dosdevices link of that drive, else the file system root).
 std::string ToNativePath(std::string_view path);
 
+// Whether `path` begins with a drive letter that is mapped to a Linux folder
+// (SetDriveRoot or the Wine prefix's drives); an unmapped one reaches the
+// file system root.
+bool IsDriveMapped(std::string_view path);
+
 // Maps drive `letter` to a Linux folder; an empty folder removes the mapping.
 void SetDriveRoot(char letter, const std::string& folder);
 

@@ -63,11 +63,32 @@
 #include "gui/Virelan.AboutDialog.h"
 #include "gui/Virelan.NewVersionDialog.h"
 #include "gui/Virelan.VersionChecker.h"
+#include "foundation/WindowsPath.h"
 #include "project/FolderEraser.h"
+#include "project/SiteMark.h"
 
 namespace orl {
 
 namespace {
+
+// The question before an old site is erased: what goes is what its mark
+// lists, the files of the earlier runs, and nothing else of the folder.
+QString EraseQuestion(const std::string& OutputDir) {
+    TSitePaths listed;
+    (void)ReadSiteMark(ToNativePath(OutputDir), listed);
+    const auto folders = static_cast<long long>(
+        std::count_if(listed.begin(), listed.end(), [](const std::string& p) { return p.back() == '/'; }));
+    const long long files = static_cast<long long>(listed.size()) - folders;
+    auto count = [](long long n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    QString what = count(files, "file", "files");
+    if (folders > 0) what += QStringLiteral(" and ") + count(folders, "folder", "folders");
+    return QStringLiteral("Erase the files of the earlier run in ") + QString::fromStdString(OutputDir) +
+           QStringLiteral("?\n\nThe list of that run (") + QLatin1String(kSiteMarkName) + QStringLiteral(") names ") +
+           what + QStringLiteral(": only those are erased, when the new site is complete. Anything else in the "
+                                 "folder stays.");
+}
 
 constexpr int MaxReopenItems = 10;
 const QString NoName = QStringLiteral("[noname]");
@@ -836,7 +857,7 @@ void TMF::HandleRunLine(const std::string& Line) {
         case 'S': SwitchCaptions(number(0) == 1); break;
         case 'W': AddEraseWarnings(f.empty() ? std::string() : f[0]); break;
         case 'Q': {
-            const QString question = QStringLiteral("Delete *ALL* files (recursively) in ") + text(0) + QStringLiteral("?");
+            const QString question = EraseQuestion(f.empty() ? std::string() : f[0]);
             const bool yes = QMessageBox::question(this, QStringLiteral("Message"), question,
                                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
             if (FRunProcess) FRunProcess->write(yes ? "Y\n" : "N\n");
@@ -896,8 +917,11 @@ void TMF::AfterRun() {
         FWorker = nullptr;
         // A run in this process: what its erases could not do so far.
         try {
-            AddEraseWarnings(FAppHandler->ProjectHandler()->TakeOldSiteEraseReport());
-            if (FStart.OldSiteEraser != nullptr) AddEraseWarnings(FStart.OldSiteEraser->TakeFailures());
+            // One block, each failure once.
+            std::string report = FAppHandler->ProjectHandler()->TakeOldSiteEraseReport();
+            if (!report.empty() && report.back() != '\n') report += '\n';
+            if (FStart.OldSiteEraser != nullptr) report += FStart.OldSiteEraser->TakeFailures();
+            AddEraseWarnings(report);
         } catch (...) {
         }
     }
@@ -921,11 +945,9 @@ void TMF::AfterRun() {
 }
 
 void TMF::AddEraseWarnings(const std::string& Report) {
-    if (Report.empty()) return;
-    QString text = Q(Report);
-    if (text.endsWith('\n')) text.chop(1);
-    text.replace('\n', QStringLiteral("\n  "));
-    const QString block = QStringLiteral("Not all of the old site could be erased (the next run tries again):\n  ") + text;
+    QString block = Q(OldSiteEraseReport({Report}, "  "));
+    if (block.isEmpty()) return;
+    block.chop(1);  // its last line break
     FEraseWarnings += (FEraseWarnings.isEmpty() ? QString() : QStringLiteral("\n")) + block;
     // Shown at once when the report is already; else with it.
     if (FResultShown) ShowEraseWarnings(block);
@@ -973,7 +995,7 @@ void TMF::acBuildStopExecute() {
 
 bool TMF::AskEraseOnWindowThread(const std::string& OutputDir) {
     bool yes = false;
-    const QString text = QStringLiteral("Delete *ALL* files (recursively) in ") + Q(OutputDir) + QStringLiteral("?");
+    const QString text = EraseQuestion(OutputDir);
     QMetaObject::invokeMethod(
         this,
         [this, text, &yes] {

@@ -24,10 +24,6 @@ namespace orl {
 
 namespace {
 
-// An old site of a few files is gone by the time the run ends; only a large
-// one is left to the eraser after it (as in the console program).
-constexpr int kOldSiteWaitMs = 100;
-constexpr int kOldSiteWaitMaxDocuments = 500;
 // Reports per parsed line and per document are gathered and written at most
 // this often: the window shows no more, and the pipe stays quiet.
 constexpr auto kReportInterval = std::chrono::milliseconds(40);
@@ -196,16 +192,17 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         // writer, and it goes with the process.
         project.SetKeepSourceReferences(false);
         app.BuildProject();
-        if (project.NumDocuments() <= kOldSiteWaitMaxDocuments) eraser.WaitErased(kOldSiteWaitMs);
+        // The old site is gone before this process ends: nothing of the
+        // run outlives it.
+        eraser.WaitErased(-1);
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "Unknown error";
     }
     // What could not be erased of an old site, by the run (a leftover of an
-    // earlier one) or by the eraser so far: the window shows it with the
-    // report. The eraser goes on after this process and the next run tries
-    // again.
+    // earlier one) or by the eraser: the window shows it with the report,
+    // and the next run tries again.
     std::string left;
     try {
         if (TQsProjectHandler* project = app.ProjectHandler()) left = project->TakeOldSiteEraseReport();
@@ -215,6 +212,7 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     if (!left.empty()) reporter->Send(RunLine('W', {left}));
     if (!reported) reporter->Send(RunLine('R', {error.empty() ? std::string("Unknown error") : error}));
     std::fflush(nullptr);
+    eraser.End();
     // The model and the site's parts are left to the process's end.
     std::_Exit(0);
 }

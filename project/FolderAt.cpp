@@ -5,12 +5,58 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace orl {
 
+namespace {
+
+constexpr const char kThroughPrefix[] = "/proc/self/fd/";
+
+// Whether Path is one PathThroughFolder gives: the link that stands for an
+// open folder, which is followed to that folder, not to a name.
+bool IsPathThroughFolder(const char* Path) {
+    if (std::strncmp(Path, kThroughPrefix, sizeof kThroughPrefix - 1) != 0) return false;
+    const char* digits = Path + sizeof kThroughPrefix - 1;
+    if (*digits == '\0') return false;
+    for (; *digits != '\0'; ++digits)
+        if (*digits < '0' || *digits > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 int OpenFolderAt(int DirFd, const char* Name) {
-    return ::openat(DirFd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int follow = DirFd == AT_FDCWD && IsPathThroughFolder(Name) ? 0 : O_NOFOLLOW;
+    return ::openat(DirFd, Name, O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
+}
+
+namespace {
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+}  // namespace
+
+std::string PathThroughFolder(int Fd) {
+    if (Fd < 0) return {};
+    const std::string path = kThroughPrefix + std::to_string(Fd);
+    struct stat open {}, reached {};
+    if (::fstat(Fd, &open) != 0 || ::stat(path.c_str(), &reached) != 0 || !SameFile(open, reached)) return {};
+    return path;
+}
+
+bool IsFolderAt(int DirFd, const char* Name, int Fd) {
+    struct stat there {}, open {};
+    return Fd >= 0 && ::fstatat(DirFd, Name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(Fd, &open) == 0 &&
+           S_ISDIR(there.st_mode) && SameFile(there, open);
+}
+
+int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
+    const int done = ::renameat2(FromFd, From, ToFd, To, RENAME_NOREPLACE);
+    return done != 0 && errno == EINVAL ? ::renameat(FromFd, From, ToFd, To) : done;
 }
 
 void TOpenFolder::Reset(int Fd) {
@@ -27,6 +73,8 @@ std::vector<TFolderEntry> ListFolderAt(int Fd) {
         if (listFd >= 0) ::close(listFd);
         return entries;
     }
+    // The copy shares the reading position of Fd: from the start.
+    ::rewinddir(dir);
     while (const dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         bool folder = e->d_type == DT_DIR;

@@ -38,6 +38,22 @@ private:
     int FFd = -1;
 };
 
+// The path that reaches the open folder Fd itself, whatever its name is
+// meanwhile ("/proc/self/fd/N"): a run writes through it, so that its folder
+// moved away or swapped for a link is never followed. Empty when the
+// system has no such path. A forked worker reaches the same folder through
+// it, for it holds the same descriptor.
+std::string PathThroughFolder(int Fd);
+
+// Whether Name in the open folder DirFd (AT_FDCWD: a path) is the folder Fd
+// itself (device and inode; a link there never is).
+bool IsFolderAt(int DirFd, const char* Name, int Fd);
+
+// Renames From in the open folder FromFd to To in ToFd, never over what is
+// there (a file system without that check renames all the same); 0 or -1
+// with errno, as renameat.
+int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To);
+
 // What the open folder Fd holds, without "." and ".."; Fd stays open and
 // its own. Empty when it cannot be read.
 std::vector<TFolderEntry> ListFolderAt(int Fd);

@@ -104,11 +104,17 @@ TFolderEraserProcess::TFolderEraserProcess() {
     FSocket = Ends[0];
 }
 
-TFolderEraserProcess::~TFolderEraserProcess() {
+TFolderEraserProcess::~TFolderEraserProcess() { End(); }
+
+void TFolderEraserProcess::End() {
     if (FSocket >= 0) ::close(FSocket);
-    // Reaped now if it is done; otherwise the system reaps it once this
-    // process has ended.
-    if (FPid > 0) (void)::waitpid(FPid, nullptr, WNOHANG);
+    FSocket = -1;
+    // Nothing of the program outlives it: the process ends once it has
+    // erased what it was handed, and is waited for.
+    if (FPid > 0)
+        while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    FPid = -1;
 }
 
 bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& OutputDir) {
@@ -125,12 +131,12 @@ bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& Ou
 
 bool TFolderEraserProcess::WaitErased(int Ms) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point End = Clock::now() + std::chrono::milliseconds(Ms);
+    const Clock::time_point End = Clock::now() + std::chrono::milliseconds(Ms < 0 ? 0 : Ms);
     while (FErased < FHanded) {
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - Clock::now()).count();
-        if (Left < 0) return false;
+        if (Ms >= 0 && Left < 0) return false;
         pollfd P{FSocket, POLLIN, 0};
-        const int Ready = ::poll(&P, 1, static_cast<int>(Left));
+        const int Ready = ::poll(&P, 1, Ms < 0 ? -1 : static_cast<int>(Left));
         if (Ready < 0 && errno == EINTR) continue;
         if (Ready <= 0) return false;
         char Done[4096];

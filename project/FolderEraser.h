@@ -1,9 +1,9 @@
 #pragma once
 // A process of the program's own that erases the folders it is handed, so
-// that the program can end before they are gone. Erasing an old site of ten
-// thousand files that are on the disk takes seconds on a file system that
-// tells the disk of every freed block, and the console program would
-// otherwise wait for it after its site is complete and in place.
+// that the run can go on (its report, the release of its model) before they
+// are gone. Erasing an old site of ten thousand files that are on the disk
+// takes seconds on a file system that tells the disk of every freed block.
+// The program waits for it before it ends: nothing of a run outlives it.
 //
 // The process is forked while the program is small and has one thread, and
 // it holds none of the program's open files (its output lock, its output),
@@ -23,8 +23,11 @@ public:
     // descriptors; without a process, Hand refuses every folder.
     TFolderEraserProcess();
     // Hands nothing more over: the process ends once it has erased what it
-    // has. Waits for nothing.
+    // has, and is waited for (nothing of the program outlives it).
     ~TFolderEraserProcess();
+    // The same before the object goes (for a program that ends without
+    // its destructors).
+    void End();
     TFolderEraserProcess(const TFolderEraserProcess&) = delete;
     TFolderEraserProcess& operator=(const TFolderEraserProcess&) = delete;
 
@@ -40,8 +43,8 @@ public:
         if (!Running()) return {};
         return [this](const std::string& Folder, const std::string& OutputDir) { return Hand(Folder, OutputDir); };
     }
-    // Waits up to Ms milliseconds for every folder handed over to be gone;
-    // true when they are.
+    // Waits up to Ms milliseconds (less than 0: as long as it takes) for
+    // every folder handed over to be gone; true when they are.
     bool WaitErased(int Ms);
     // What the erases that ended so far could not erase, one line each;
     // cleared by the call.

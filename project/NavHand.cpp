@@ -22,6 +22,8 @@
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "project/FolderAt.h"
+#include "project/SwapJournal.h"
 
 namespace orl {
 
@@ -156,11 +158,10 @@ void TQsProjectHandler::ReportOldSiteErase(const std::string& Report) {
     if (Report.empty()) return;
     FOldSiteReportsTold += Report;
     if (FOldSiteReportsTold.back() != '\n') FOldSiteReportsTold += '\n';
-    Caption("Not all of the old site could be erased (the next run tries again):");
-    for (size_t start = 0; start < Report.size();) {
-        size_t end = Report.find('\n', start);
-        if (end == std::string::npos) end = Report.size();
-        if (end > start) Caption("  " + Report.substr(start, end - start));
+    const std::string block = OldSiteEraseReport({Report}, "  ");
+    for (size_t start = 0; start < block.size();) {
+        const size_t end = block.find('\n', start);
+        Caption(block.substr(start, end - start));
         start = end + 1;
     }
 }
@@ -259,12 +260,35 @@ void TQsProjectHandler::CheckOutputFolder() {
     FLock.reset();
     DiscardStaging();
     FOutputErased = false;
-    FOutputDev = 0;
-    FOutputFolder.Reset();
+    HoldOutputFolder(TOpenFolder());
+    FRootFolder.Reset();
+    // Taken again by this run (TakeOutputFolder), not the last one's.
+    FNativeOutputDir.clear();
+    FBuildDir.clear();
     FWritten.clear();
     FEraseRefusal.clear();
     FOutputForbidden = false;
     FBuildBeside = false;
+    // Settings that would write outside the site, or to a folder that is not
+    // the one they name, stop the run before anything is made.
+    const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
+    std::string bad;
+    // The file's own name, as this system has it: one that the Windows
+    // reading of its path takes apart ("C:Name.orp", "A\\B.orp") is refused
+    // as such, not run under a part of its name.
+    const std::string& named = FProjectPath.empty() ? FDirectSourcePath : FProjectPath;
+    if (const std::string own = fs::path(ToNativePath(named)).stem().string(); !named.empty() && own != RunName())
+        if (const std::string why = WhyNotARunName(own); !why.empty())
+            bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " + named +
+                  ": " + why;
+    if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
+    if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
+    for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
+        bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);
+    if (!bad.empty()) {
+        FOutputForbidden = true;
+        throw EOwnHandledError(bad);
+    }
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
     std::string why = WhyNotARunName(RunName());
@@ -282,11 +306,36 @@ void TQsProjectHandler::CheckOutputFolder() {
     }
 }
 
+std::string TQsProjectHandler::OutputFolderPath() const {
+    return FOutputThrough.empty() ? FNativeOutputDir : FOutputThrough;
+}
+
+void TQsProjectHandler::HoldOutputFolder(TOpenFolder Folder) {
+    FOutputFolder = std::move(Folder);
+    FOutputDev = 0;
+    if (struct stat st {}; FOutputFolder.Fd() >= 0 && ::fstat(FOutputFolder.Fd(), &st) == 0) {
+        FOutputDev = st.st_dev;
+        FOutputIno = st.st_ino;
+    }
+    FOutputThrough = PathThroughFolder(FOutputFolder.Fd());
+}
+
 void TQsProjectHandler::PrepareOutputFolder() {
+    const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
+    const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
+    TakeOutputFolder();
+    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(OutputFolderPath());
+    // With erasing on, the new site is built beside the old one and put in
+    // its place when complete: the old one is erased only then. The checks
+    // and the question come first, on this thread.
+    if (erase) FBuildBeside = !FolderToErase(outputDir).empty();
+}
+
+void TQsProjectHandler::TakeOutputFolder() {
+    if (FLock) return;
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const std::string native = ToNativePath(outputDir);
     const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-    const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
     std::error_code ec;
     fs::create_directories(root, ec);
     if (ec) throw EOwnHandledError("Cannot create the output root folder " + root + ": " + ec.message());
@@ -298,12 +347,21 @@ void TQsProjectHandler::PrepareOutputFolder() {
     }
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
-    FOutputDev = 0;
-    FOutputFolder.Reset(OpenFolderAt(AT_FDCWD, native.c_str()));
-    if (struct stat st {}; FOutputFolder.Fd() >= 0 && ::fstat(FOutputFolder.Fd(), &st) == 0) {
-        FOutputDev = st.st_dev;
-        FOutputIno = st.st_ino;
+    FRootFolder.Reset(OpenFolderAt(AT_FDCWD, root.c_str()));
+    // Opened once, never through a link: everything of the run goes into
+    // the folder opened, whatever has its name meanwhile. Without a run
+    // name the folder is the output root itself, which may be a link the
+    // user made.
+    TOpenFolder folder(OpenFolderAt(AT_FDCWD, native.c_str()));
+    if (folder.Fd() < 0 && RunName().empty()) folder.Reset(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Fd() < 0) {
+        FOutputForbidden = true;
+        throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
+                               std::error_code(errno, std::generic_category()).message());
     }
+    HoldOutputFolder(std::move(folder));
+    FNativeOutputDir = native;
+    FBuildDir = OutputFolderPath();
     if (!RunName().empty()) {
         // Looked at again under the lock: the folder is this program's, or
         // empty and made so by its mark.
@@ -312,23 +370,24 @@ void TQsProjectHandler::PrepareOutputFolder() {
             throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
         }
         TSitePaths marked;
-        if (ReadSiteMark(native, marked) == TSiteMarkState::None) WriteSiteMark(native, marked);
+        if (ReadSiteMark(OutputFolderPath(), marked) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), marked);
     }
+    // Before anything else, what killed runs left: a new site half in place
+    // is put in place whole, and the folders they built in or were to erase
+    // go.
+    if (!RunName().empty()) ReportOldSiteErase(CompleteInterruptedSwap(native));
     ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
-    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(native);
-    FNativeOutputDir = native;
-    FBuildDir = native;
-    // With erasing on, the new site is built beside the old one and put in
-    // its place when complete: the old one is erased only then. The checks
-    // and the question come first, on this thread.
-    if (erase) FBuildBeside = !FolderToErase(outputDir).empty();
 }
 
 void TQsProjectHandler::DiscardStaging() {
     FSiteComplete = false;
-    if (!FStagingDir.empty()) RemoveStagingFolder(FStagingDir);
+    // Removed only when it is still the folder the run made.
+    if (!FStagingDir.empty() &&
+        (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd())))
+        RemoveStagingFolder(FStagingDir);
     FStagingDir.clear();
-    FBuildDir = FNativeOutputDir;
+    FStagingFolder.Reset();
+    FBuildDir = OutputFolderPath();
 }
 
 long long TQsProjectHandler::ChmCompileTimeLimitMs(unsigned long long SiteBytes) {
@@ -370,18 +429,21 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
         // Written by the worker processes too, which do not say so: taken
         // for the run's when the run left them new or changed.
         for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"})
-            if (ChangedSince(FBefore, FNativeOutputDir, name)) written.insert(name);
-        RecordSiteFiles(FNativeOutputDir, FBefore, &written);
+            if (ChangedSince(FBefore, OutputFolderPath(), name)) written.insert(name);
+        RecordSiteFiles(OutputFolderPath(), FBefore, &written);
     } catch (...) {
         if (!Quiet) throw;
     }
 }
 
 void TQsProjectHandler::NoteWritten(const std::string& Path) {
-    if (FNativeOutputDir.empty() || Path.size() <= FNativeOutputDir.size() + 1 ||
-        Path.compare(0, FNativeOutputDir.size(), FNativeOutputDir) != 0 || Path[FNativeOutputDir.size()] != '/')
-        return;
-    FWritten.insert(Path.substr(FNativeOutputDir.size() + 1));
+    // Named through the output folder's name, or through the folder opened.
+    for (const std::string& folder : {FNativeOutputDir, OutputFolderPath()})
+        if (!folder.empty() && Path.size() > folder.size() + 1 && Path.compare(0, folder.size(), folder) == 0 &&
+            Path[folder.size()] == '/') {
+            FWritten.insert(Path.substr(folder.size() + 1));
+            return;
+        }
 }
 
 std::string TQsProjectHandler::FolderToErase(const std::string& OutputDir) {

@@ -177,6 +177,15 @@ private:
     // The lock of the output folder, the leftovers of killed runs, the
     // folder itself, and whether the new site is built beside the old one.
     void PrepareOutputFolder();
+    // The lock and the folder alone, made when need be and marked as the
+    // run's: also for a run that fails before it prepares its folder and
+    // still writes its report there. Nothing when already taken.
+    void TakeOutputFolder();
+    // The path the run writes into its output folder through: the folder it
+    // opened, whatever has its name meanwhile.
+    std::string OutputFolderPath() const;
+    // Takes Folder as the output folder the run writes into.
+    void HoldOutputFolder(TOpenFolder Folder);
     // The protected files and folders of the run, the templates folder.
     std::vector<TProtectedPath> ProtectedPaths() const;
     std::string TemplatesFolder() const;
@@ -249,6 +258,13 @@ private:
     dev_t FOutputDev = 0;
     ino_t FOutputIno = 0;
     TOpenFolder FOutputFolder;
+    std::string FOutputThrough;  // the path through it (PathThroughFolder)
+    // The output root opened when the run took its folder: the folder a new
+    // site is built in beside the old one is made in it, and swapped there.
+    TOpenFolder FRootFolder;
+    // The staging folder as it was made, once made: the site is written
+    // through it (FBuildDir reaches it), and only it is put in place.
+    TOpenFolder FStagingFolder;
     // What the run wrote in the output folder itself, relative to it.
     TSitePaths FWritten;
     bool FSiteComplete = false;

@@ -1,6 +1,8 @@
 // Writing the site of a run: the XML export, the documents and the HTML Help
 // project.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +17,14 @@
 #include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/RunFolder.h"
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
+#include "project/FolderAt.h"
 #include "project/NavHand.h"
 #include "project/SiteMark.h"
 #include "project/SiteSteps.h"
@@ -70,8 +75,11 @@ void TQsProjectHandler::WriteSite() {
     // copied over the old one).
     if (FBuildBeside && FStagingDir.empty()) {
         const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-        FStagingDir = MakeStagingFolder(IsMountPoint(FNativeOutputDir) ? FNativeOutputDir : root, RunName());
-        FBuildDir = FStagingDir;
+        const bool mounted = IsMountPoint(FNativeOutputDir);
+        FStagingDir = MakeStagingFolder(mounted ? FNativeOutputDir : root, RunName(), &FStagingFolder,
+                                        mounted ? FOutputFolder.Fd() : FRootFolder.Fd());
+        const std::string through = PathThroughFolder(FStagingFolder.Fd());
+        FBuildDir = through.empty() ? FStagingDir : through;
     }
     FSiteParts.reset();
     auto parts = std::make_shared<TSiteParts>();
@@ -132,12 +140,20 @@ void TQsProjectHandler::WriteSite() {
         else RecordOutputFiles(false);
         FSiteParts = parts;
     } catch (...) {
+        const std::string through = FBuildDir;
         FSiteParts = parts;
         NoteBuilderFiles(parts->Builder.get());
         DiscardStaging();
         // The error files of the failure are the run's too.
         RecordOutputFiles(true);
-        throw;
+        // A file that could not be written is named where it was to be,
+        // not through the folder it was written through.
+        try {
+            throw;
+        } catch (const EFileError& e) {
+            if (through == FNativeOutputDir) throw;
+            throw EFileError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"));
+        }
     }
 }
 
@@ -151,15 +167,21 @@ void TQsProjectHandler::PublishSite() {
     CheckOutputFolderKept();
     // Everything in the staging folder is the run's; the mark goes in with
     // the site, so the folder is never without one.
-    RecordSiteFiles(FStagingDir, TFolderState());
+    RecordSiteFiles(FBuildDir, TFolderState());
     // From here a kill leaves a folder its mark lists whole, erased as such.
-    if (::unlink((FStagingDir + "/" + kBuildingMarkName).c_str()) != 0 && errno != ENOENT)
+    if (::unlinkat(FStagingFolder.Fd(), kBuildingMarkName, 0) != 0 && errno != ENOENT)
         throw EOwnHandledError("Cannot put the new site in place of " + FNativeOutputDir + ": " +
                                std::error_code(errno, std::generic_category()).message());
-    TakeOverFolderMode(FStagingDir, FNativeOutputDir);
-    const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir);
+    TakeOverFolderMode(FStagingDir, FNativeOutputDir, FStagingFolder.Fd());
+    const bool inside = std::filesystem::path(FStagingDir).parent_path() == std::filesystem::path(FNativeOutputDir);
+    const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir, FStagingFolder.Fd(),
+                                                    inside ? FOutputFolder.Fd() : FRootFolder.Fd());
     FStagingDir.clear();
-    FBuildDir = FNativeOutputDir;
+    // The new site is the output folder now (unless its entries went into
+    // the output folder, a mount point).
+    if (!inside) HoldOutputFolder(std::move(FStagingFolder));
+    FStagingFolder.Reset();
+    FBuildDir = OutputFolderPath();
     FOutputErased = true;
     WaitForOldSiteErased();
     if (old.empty() || (FOldSiteHandOver && FOldSiteHandOver(old, FNativeOutputDir))) return;
@@ -256,10 +278,10 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
         // The folder of the new site is the run's own: no question.
         if (po.JustKeepChmFile) {
             if (!FStagingDir.empty()) {
-                DeleteFolderFiles(FStagingDir, ".chm", ".log");
-                (void)MarkAsBuilding(FStagingDir);  // the folder is still being built
+                DeleteFolderFiles(FBuildDir, ".chm", ".log");
+                (void)MarkAsBuilding(FBuildDir);  // the folder is still being built
             }
-            else EraseOutputFolder(OutputDir, ".chm", ".log");
+            else EraseOutputFolder(ExcludeTrailingPathDelimiter(GetOutputDir()), ".chm", ".log");
         }
     } catch (const std::exception& e) {
         // The site stands without its compiled help: report and go on.

@@ -189,12 +189,15 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     }
     // Into the new site while it is still beside the old one, which it then
     // replaces: a site in place always has its report.
-    const std::string folder =
-        FSiteComplete && !FStagingDir.empty() ? FStagingDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
-    if (folder != FStagingDir) CheckOutputFolderKept();
-    // A run that failed before it made its folder (a missing main file) is
-    // reported there all the same; the folder passed the run's checks.
-    if (!FSiteComplete) {
+    const bool staged = FSiteComplete && !FStagingDir.empty();
+    // A run that failed before it took its folder (a missing main file) is
+    // reported there all the same, taking it now: the folder passed the
+    // run's checks, and its mark lists the report, so that no later run
+    // takes the folder for someone else's.
+    if (!staged && FNativeOutputDir.empty() && !RunName().empty()) TakeOutputFolder();
+    const std::string folder = staged ? FBuildDir : ToNativePath(ExcludeTrailingPathDelimiter(GetOutputDir()));
+    if (!staged) CheckOutputFolderKept();
+    if (!FSiteComplete && FNativeOutputDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
     }

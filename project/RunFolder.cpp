@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -25,8 +26,10 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "foundation/WindowsPath.h"
 #include "project/FolderAt.h"
 #include "project/SiteMark.h"
+#include "project/SwapJournal.h"
 #include "project/RemovalThreads.h"
 
 namespace orl {
@@ -114,6 +117,28 @@ std::string WhyNotARunName(const std::string& Name) {
     return {};
 }
 
+std::string WhyNotASiteName(const std::string& Key, const std::string& Value) {
+    const char* what = nullptr;
+    if (Value.find('\0') != std::string::npos) what = "a NUL";
+    else if (Value.find('/') != std::string::npos) what = "\"/\"";
+    else if (Value.find('\\') != std::string::npos) what = "\"\\\"";
+    else if (Value.find("..") != std::string::npos) what = "\"..\"";
+    if (what == nullptr) return {};
+    std::string shown = Value;
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    return "The setting " + Key + "=" + shown + " holds " + what +
+           ", and the files named with it would be written outside the site; the run stops";
+}
+
+std::string WhyNotAnOutputRoot(const std::string& Root) {
+    if (IsUncPath(Root))
+        return "The output root " + Root + " is a network (UNC) path, which names no folder here; the run stops";
+    if (HasDriveLetter(Root) && !IsDriveMapped(Root))
+        return "The output root " + Root + " begins with the drive " + Root.substr(0, 2) +
+               ", which no drive of the Wine prefix maps to a folder here; the run stops";
+    return {};
+}
+
 bool IsMountPoint(const std::string& Folder) {
     struct statx sx {};
     if (statx(AT_FDCWD, Folder.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
@@ -174,22 +199,44 @@ bool HolderHasEnded(const std::string& Text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the open file Fd is the file at Path (a lock file that its holder
+// removed, or that was replaced, is not).
+bool IsFileAt(int Fd, const std::string& Path) {
+    struct stat open {}, there {};
+    return fstat(Fd, &open) == 0 && lstat(Path.c_str(), &there) == 0 && open.st_dev == there.st_dev &&
+           open.st_ino == there.st_ino;
+}
+
+}  // namespace
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
-    FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (FFd < 0) {
-        const std::error_code e(errno, std::generic_category());
-        throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
-                               e.message());
-    }
-    int e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    // A run that was killed leaves its document workers for a moment, and
-    // they hold the lock until they are gone: waited for (five seconds at
-    // most) when the run the lock names has ended.
-    for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(LockText(FFd)); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int e = 0;
+    // The run that holds the lock removes its file when it ends, while it
+    // still holds it: a file locked here that no longer has the name was
+    // that run's, and the lock is taken again on the file the name has now.
+    for (int attempt = 0;; ++attempt) {
+        FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (FFd < 0) {
+            const std::error_code error(errno, std::generic_category());
+            throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
+                                   error.message());
+        }
         e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // A run that was killed leaves its document workers for a moment, and
+        // they hold the lock until they are gone: waited for (five seconds at
+        // most) when the run the lock names has ended.
+        for (int wait = 0; e == EWOULDBLOCK && wait < 250 && HolderHasEnded(LockText(FFd)); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        }
+        if (e != 0 || IsFileAt(FFd, path) || attempt == 100) break;
+        close(FFd);
+        FFd = -1;
     }
+    FPath = path;
     if (e != 0) {
         const std::string other = e == EWOULDBLOCK ? LockHolder(FFd) : std::string();
         close(FFd);
@@ -218,9 +265,14 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
 
 TOutputLock::~TOutputLock() {
     if (FFd < 0) return;
-    // An ended run leaves no name behind for the next run to report; a file
-    // it wrote no name into is left as it was.
-    if (FWroteName) (void)!ftruncate(FFd, 0);
+    // An ended run leaves no lock file behind: removed while it is still
+    // locked, and only when the name is still this run's file (a run that
+    // locks that file meanwhile finds it gone and locks the next one).
+    // A file it wrote no name into is left as it was.
+    if (FWroteName) {
+        (void)!ftruncate(FFd, 0);
+        if (IsFileAt(FFd, FPath)) (void)unlink(FPath.c_str());
+    }
     close(FFd);
 }
 
@@ -244,13 +296,42 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     return report;
 }
 
-std::string MakeStagingFolder(const std::string& Folder, const std::string& Name) {
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened,
+                              int FolderFd) {
     std::string pattern = (fs::path(Folder) / ("." + Name + ".new-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const int parent = FolderFd >= 0 ? FolderFd : AT_FDCWD;
+    // As mkdtemp makes it, but in the folder opened.
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
+        for (size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[random() % (sizeof kChars - 1)];
+        const std::string name = fs::path(pattern).filename().string();
+        made = mkdirat(parent, (parent == AT_FDCWD ? pattern : name).c_str(), 0700);
+        if (made != 0 && errno != EEXIST) break;
+    }
+    if (made != 0) {
         const std::error_code e(errno, std::generic_category());
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
-    if (!MarkAsBuilding(pattern)) {
+    std::string through = pattern;
+    if (Opened != nullptr) {
+        // Opened at once, never through a link: the folder made is then the
+        // one written into, whatever takes its name afterwards. A folder of
+        // someone else's put there meanwhile is not the one just made: the
+        // owner's alone and empty.
+        const std::string name = fs::path(pattern).filename().string();
+        Opened->Reset(OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str()));
+        struct stat st {};
+        if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
+            (st.st_mode & 077) != 0 || !ListFolderAt(Opened->Fd()).empty()) {
+            Opened->Reset();
+            throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + pattern +
+                                   " was replaced as soon as it was made");
+        }
+        if (const std::string p = PathThroughFolder(Opened->Fd()); !p.empty()) through = p;
+    }
+    if (!MarkAsBuilding(through)) {
         const std::error_code e(errno, std::generic_category());
         RemoveStagingFolder(pattern);
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
@@ -258,63 +339,71 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
     return pattern;
 }
 
-void TakeOverFolderMode(const std::string& Staging, const std::string& Folder) {
+void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd) {
+    const int fd = StagingFd >= 0 ? StagingFd : OpenFolderAt(AT_FDCWD, Staging.c_str());
+    if (fd < 0) return;
     struct stat old {};
     if (lstat(Folder.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
-        (void)chmod(Staging.c_str(), old.st_mode & 07777);
+        (void)fchmod(fd, old.st_mode & 07777);
         struct stat now {};
-        if (lstat(Staging.c_str(), &now) == 0 && now.st_gid != old.st_gid) (void)lchown(Staging.c_str(), -1, old.st_gid);
-        return;
+        if (fstat(fd, &now) == 0 && now.st_gid != old.st_gid) (void)fchown(fd, -1, old.st_gid);
+    } else {
+        (void)fchmod(fd, 0777 & ~CurrentUmask());
     }
-    (void)chmod(Staging.c_str(), 0777 & ~CurrentUmask());
+    if (fd != StagingFd) close(fd);
 }
 
 namespace {
 
-// A staging folder inside the output folder (a mount point): its entries
-// take the place of the old site's one by one, the old ones going into it,
-// and so do the old site's listed entries that the new one has not; it
-// then holds the old site, with its mark.
-std::string SwapEntriesIn(const std::string& Staging, const std::string& OutputDir) {
-    const fs::path staging(Staging), out(OutputDir);
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    if (ec) throw EOwnHandledError("Cannot read the new site in " + Staging + ": " + ec.message());
-    // The mark last: until then the output folder's mark lists the old site.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kSiteMarkName; });
-    for (const std::string& name : names) {
-        const std::string from = (staging / name).string(), to = (out / name).string();
-        const bool there = fs::exists(fs::symlink_status(to, ec));
-        const int done = there ? renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE)
-                               : rename(from.c_str(), to.c_str());
-        if (done != 0)
-            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " + to + ": " +
-                                   std::error_code(errno, std::generic_category()).message());
-    }
-    TSitePaths listed;
-    if (ReadSiteMark(Staging, listed) == TSiteMarkState::Valid) {
-        const std::set<std::string> fresh(names.begin(), names.end());
-        std::set<std::string> tops;
-        for (const std::string& p : listed) tops.insert(p.substr(0, p.find('/')));
-        for (const std::string& top : tops)
-            if (!fresh.count(top) && fs::exists(fs::symlink_status(out / top, ec))) fs::rename(out / top, staging / top, ec);
-    }
-    return Staging;
+[[noreturn]] void ThrowStagingReplaced(const std::string& Staging, const std::string& OutputDir) {
+    throw EOwnHandledError("The folder the new site was built in, " + Staging +
+                           ", was moved or replaced during the run; the new site is not put in place of " + OutputDir);
 }
 
 }  // namespace
 
-std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir) {
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd,
+                                    int ParentFd) {
     std::error_code ec;
-    if (fs::path(Staging).parent_path() == fs::path(OutputDir)) return SwapEntriesIn(Staging, OutputDir);
-    if (!fs::exists(fs::symlink_status(OutputDir, ec))) {
-        fs::rename(Staging, OutputDir);
-        return std::string();
+    TOpenFolder own;
+    if (StagingFd < 0) {
+        own.Reset(OpenFolderAt(AT_FDCWD, Staging.c_str()));
+        StagingFd = own.Fd();
+        if (StagingFd < 0) ThrowStagingReplaced(Staging, OutputDir);
     }
-    // One step: the output folder never lacks a complete site.
-    if (renameat2(AT_FDCWD, Staging.c_str(), AT_FDCWD, OutputDir.c_str(), RENAME_EXCHANGE) == 0) return Staging;
+    // Both names are taken from their folder opened once: the folder the
+    // new site was built in, and no link or other folder put in its name,
+    // goes in place.
+    const fs::path staging(Staging), out(OutputDir);
+    const TOpenFolder opened(ParentFd >= 0 ? -1 : OpenFolderAt(AT_FDCWD, staging.parent_path().c_str()));
+    const int pfd = ParentFd >= 0 ? ParentFd : opened.Fd();
+    const std::string stagingName = staging.filename().string();
+    if (pfd < 0 || !IsFolderAt(pfd, stagingName.c_str(), StagingFd)) ThrowStagingReplaced(Staging, OutputDir);
+    // Inside the output folder (a mount point): entry by entry, journaled.
+    if (staging.parent_path() == out) {
+        SwapEntriesJournaled(pfd, StagingFd, stagingName, OutputDir);
+        return Staging;
+    }
+    if (out.parent_path() != staging.parent_path())
+        throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": it is not beside " + Staging);
+    const std::string outName = out.filename().string();
+    struct stat st {};
+    if (fstatat(pfd, outName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (RenameNoReplace(pfd, stagingName.c_str(), pfd, outName.c_str()) != 0)
+            throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " +
+                                   std::error_code(errno, std::generic_category()).message());
+        if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return std::string();
+        (void)RenameNoReplace(pfd, outName.c_str(), pfd, stagingName.c_str());
+        ThrowStagingReplaced(Staging, OutputDir);
+    }
+    // One step: the output folder never lacks a complete site. What went in
+    // place is looked at once more: a folder swapped in between the look
+    // and the swap goes back, and the old site with it.
+    if (renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE) == 0) {
+        if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return Staging;
+        (void)renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE);
+        ThrowStagingReplaced(Staging, OutputDir);
+    }
     if (errno == EXDEV || errno == EBUSY)
         // It became a mount point during the run: never copied over.
         throw EOwnHandledError("Cannot put the new site in place of " + OutputDir +

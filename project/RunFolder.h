@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "project/FolderAt.h"
+
 namespace orl {
 
 // A file or folder that an output folder must neither be nor hold.
@@ -30,13 +32,25 @@ std::string WhyNotAnOutputFolder(const std::string& Folder, const std::vector<TP
 // output root's own), as the end of a sentence; empty when it can.
 std::string WhyNotARunName(const std::string& Name);
 
+// Why the setting Key, whose Value becomes part of the name of a file the
+// run writes (the file extension, a primary template's name), could write
+// outside the site: it holds "/", "\\", ".." or a NUL. A whole sentence
+// naming the key; empty when it cannot.
+std::string WhyNotASiteName(const std::string& Key, const std::string& Value);
+
+// Why the output root Root, as the project gives it, names no folder here:
+// a drive letter that no drive mapping (the Wine prefix's drives) maps, or a
+// network (UNC) path. A whole sentence; empty when it names one.
+std::string WhyNotAnOutputRoot(const std::string& Root);
+
 // Whether Folder is where a file system is mounted: no rename reaches it,
 // so a new site is built inside it instead of beside it.
 bool IsMountPoint(const std::string& Folder);
 
 // The lock of one output folder for the whole run: an exclusive lock on the
 // file "." + Name + ".lock" in Root, which names the run that holds it. It
-// goes with the process, so a killed run leaves no lock behind.
+// goes with the process, so a killed run leaves no lock behind; a run that
+// ends removes the file too.
 class TOutputLock {
 public:
     // Raises EOwnHandledError naming the run that holds the lock, with
@@ -48,6 +62,7 @@ public:
 
 private:
     int FFd = -1;
+    std::string FPath;
     bool FWroteName = false;  // the holder's name went into the file
 };
 
@@ -66,7 +81,12 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
 // folder itself when that is a mount point (the same file system as the
 // old site either way, so that the new one never has to be copied).
 // Raises EOwnHandledError when it cannot be made.
-std::string MakeStagingFolder(const std::string& Folder, const std::string& Name);
+// With Opened, the folder is also opened there (and refused when what has
+// its name is not the folder just made).
+// FolderFd, when given, is Folder opened: the folder is made in it, not
+// through its path.
+std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened = nullptr,
+                              int FolderFd = -1);
 // Puts the site built in Staging in the place of OutputDir and erases the
 // old site as its mark lists (RetireOldSite).
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir);
@@ -77,10 +97,17 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
 // output folder in one step; one inside the output folder (a mount point)
 // has its entries swapped in one by one. Never copies: raises
 // EOwnHandledError, leaving the old site as it was, when it cannot.
-std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir);
+// StagingFd, when given, is the staging folder as it was made: a folder
+// that has its name but is not that one (a link put there meanwhile) is
+// never put in place, and nothing more is done through the output folder's
+// name then.
+// ParentFd, when given, is the folder that holds Staging, opened: the swap
+// is made in it, not through its path.
+std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd = -1,
+                                    int ParentFd = -1);
 // The mode and group of Folder (0777 less the umask when it is not there)
 // for the new site Staging, which mkdtemp made the owner's alone.
-void TakeOverFolderMode(const std::string& Staging, const std::string& Folder);
+void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd = -1);
 // Removes a staging folder and everything in it (links are removed, never
 // followed). No error when it is gone.
 void RemoveStagingFolder(const std::string& Staging);

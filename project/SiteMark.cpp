@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,9 @@ std::vector<std::string> SafeParts(const std::string& Path) {
         const std::string part = Path.substr(start, slash - start);
         // A NUL ends the name the system is given: "..\0x" is "..".
         if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string::npos) return {};
+        // A part longer than a name can be names no file: nothing to erase,
+        // and nothing that could ever fail to be erased.
+        if (part.size() > NAME_MAX) return {};
         parts.push_back(part);
         start = slash + 1;
         if (slash == end) break;
@@ -87,10 +91,14 @@ std::vector<std::string> SafeParts(const std::string& Path) {
     return parts;
 }
 
+}  // namespace
+
 bool IsStagingName(const std::string& Name) {
     const size_t p = Name.rfind(".new-");
     return Name.size() > 1 && Name.front() == '.' && p != std::string::npos && p > 0 && Name.size() == p + 11;
 }
+
+namespace {
 
 // The folder of Parts (all but the last) below RootFd, opened without
 // following a link on the way; -1 when it cannot be.
@@ -188,9 +196,7 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
             continue;
         }
         // Never over what has come into the new site meanwhile.
-        if (!thereExists && ::renameat2(OldFd, name.c_str(), NewFd, name.c_str(), RENAME_NOREPLACE) != 0 &&
-            errno == EINVAL)
-            (void)::renameat(OldFd, name.c_str(), NewFd, name.c_str());
+        if (!thereExists) (void)RenameNoReplace(OldFd, name.c_str(), NewFd, name.c_str());
     }
 }
 
@@ -331,7 +337,8 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
         const std::string& full = it->path().native();
         if (full.size() <= prefix) continue;
         std::string rel = full.substr(prefix);
-        if (it.depth() == 0 && (rel == kSiteMarkName || rel == kBuildingMarkName || IsStagingName(rel))) {
+        if (it.depth() == 0 &&
+            (rel == kSiteMarkName || rel == kBuildingMarkName || rel == kSwapJournalName || IsStagingName(rel))) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
@@ -489,6 +496,23 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
         return Folder + ": " + e.what() + "\n";
     }
     return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
+}
+
+std::string OldSiteEraseReport(const std::vector<std::string>& Reports, const std::string& Indent) {
+    std::set<std::string> told;
+    std::string lines;
+    for (const std::string& report : Reports)
+        for (size_t start = 0; start < report.size();) {
+            size_t end = report.find('\n', start);
+            if (end == std::string::npos) end = report.size();
+            std::string line = report.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos || !told.insert(line).second) continue;
+            lines += Indent + line + "\n";
+        }
+    if (lines.empty()) return {};
+    return "Not all of the old site could be erased (the next run tries again):\n" + lines;
 }
 
 }  // namespace orl

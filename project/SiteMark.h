@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace orl {
@@ -23,6 +24,13 @@ inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
 // Puts that file into Folder; false when it cannot.
 bool MarkAsBuilding(const std::string& Folder);
+
+// The journal of a new site going in place entry by entry (SwapJournal.h):
+// in the output folder only while that lasts, never one of the site's files.
+inline constexpr const char* kSwapJournalName = "_Ortolane.swap";
+
+// Whether Name has the form of a staging folder's name (".<name>.new-XXXXXX").
+bool IsStagingName(const std::string& Name);
 
 // Relative paths with "/" between the parts; a folder's ends with "/".
 using TSitePaths = std::set<std::string>;
@@ -87,5 +95,13 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 // "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for
 // the user (empty when nothing did).
 std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir);
+
+// What the erases of old sites could not do (the reports of RetireOldSite,
+// EraseMarkedFiles …), for the user in one block: the line "Not all of the
+// old site could be erased (the next run tries again):" and under it each
+// distinct line of Reports once, in their order, Indent before each, every
+// line ended by a line break. Empty when Reports hold no line: the header
+// never stands alone.
+std::string OldSiteEraseReport(const std::vector<std::string>& Reports, const std::string& Indent);
 
 }  // namespace orl

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
 
 namespace orl::test {
 namespace {
@@ -37,34 +39,10 @@ namespace fs = std::filesystem;
 
 bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
-// Every file and folder below Folder with its content (links as their
-// targets' names, never followed).
-std::map<std::string, std::string> Snapshot(const std::string& Folder) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = fs::relative(it->path(), Folder).string();
-        const fs::file_status status = fs::symlink_status(it->path());
-        if (fs::is_symlink(status)) files[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (fs::is_regular_file(status)) files[name] = ReadFileBytes(it->path().string());
-        else files[name] = "<folder>";
-    }
-    return files;
-}
-
 // What the file Path holds; empty when there is none.
 std::string TextOrNothing(const std::string& Path) {
     std::ifstream in(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The staging folders of the run named Name in Root.
-std::vector<std::string> StagingFolders(const std::string& Root, const std::string& Name) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(Root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("." + Name + ".new-", 0) == 0) found.push_back(it->path().string());
-    return found;
 }
 
 class RunSafetyTest : public ::testing::Test {
@@ -662,6 +640,8 @@ TEST_F(RunSafetyTest, AMountedOutputFolderKeepsItsSiteWhenItFillsUp) {
     const auto before = Snapshot(site);
     r = Home.Run({Home.Root + "/Run.orp", "/Q"});
     EXPECT_NE(r.ExitCode, 0) << r.Output;
+    // The file that could not be written is named in the output folder.
+    EXPECT_TRUE(Contains(r.Output, " file \"" + site + "/")) << r.Output;
     EXPECT_EQ(Snapshot(site), before);
     EXPECT_TRUE(StagingFolders(site, "Run").empty());
 }
@@ -978,7 +958,7 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
     const std::string lock = root + "/.Run.lock";
-    EXPECT_EQ(ReadFileBytes(lock), "");
+    EXPECT_FALSE(fs::exists(lock));  // the run that held it removed it
     // A process that has ended, named by the file; the lock held by this test.
     const pid_t ended = fork();
     if (ended == 0) _exit(0);
@@ -995,6 +975,62 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
     EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
                             "/Run (not known: the lock file names " + stale +
                             ", which has ended); this run stops. Run again when that one has ended.\n");
+}
+
+// When the program ends, so has everything of its run: its document
+// workers and the process erasing the old site, and its lock file is gone,
+// but never the file of a lock another run holds.
+TEST_F(RunSafetyTest, NothingOfARunOutlivesTheProgramAndItsLockFileGoes) {
+    // What the program leaves running becomes this process's child.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string root = Home.Root + "/Out";
+    const std::string lock = root + "/.Run.lock";
+    auto nothingLeft = [] {
+        errno = 0;
+        const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+        return left < 0 && errno == ECHILD;
+    };
+    for (const char* erase : {"1", "0", "1"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(nothingLeft());
+        EXPECT_FALSE(fs::exists(lock));
+        while (::waitpid(-1, nullptr, 0) > 0) {
+        }
+    }
+    // A run that holds the lock (its help compiler waits to be let go), and
+    // a second run that finds it taken: the second leaves the first one's
+    // lock file, which still locks.
+    const std::string held = Home.Root + "/held", go = Home.Root + "/go";
+    const std::string waiter = Home.Root + "/wait.sh";
+    WriteText(waiter, "#!/bin/sh\ntouch '" + held + "'\nwhile [ ! -e '" + go + "' ]; do sleep 0.01; done\n");
+    fs::permissions(waiter, fs::perms::owner_all);
+    WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + waiter + "\n");
+    WriteProject(Home.Root + "/First.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=1");
+    fs::copy_file(Home.Root + "/First.orp", Home.Root + "/Run.orp", fs::copy_options::overwrite_existing);
+    TProgramResult first;
+    std::atomic<bool> firstEnded{false};
+    std::thread holder([&] {
+        first = Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 120000);
+        firstEnded = true;
+    });
+    while (!fs::exists(held) && !firstEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(firstEnded) << first.Output;
+    const TProgramResult second = Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, 60000);
+    EXPECT_EQ(second.ExitCode, 99) << second.Output;
+    EXPECT_TRUE(Contains(second.Output, "Another run is writing into the output folder")) << second.Output;
+    ASSERT_TRUE(fs::exists(lock));
+    const int fd = ::open(lock.c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);  // still the first run's
+    ::close(fd);
+    WriteText(go, "");
+    holder.join();
+    EXPECT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_FALSE(fs::exists(lock));
+    (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // A help compiler that fails is reported with its log where the log ends
@@ -1087,6 +1123,40 @@ TEST_F(RunSafetyTest, AUsersFileNamedInAnotherLetterCaseIsNotReplaced) {
         WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
         ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
         EXPECT_EQ(ReadFileBytes(site + "/run.XML"), "mine");
+    }
+}
+
+// A run that fails before it makes anything (its main file is missing)
+// leaves its output folder one that a later run takes: the next run, once
+// the file is back, writes its site there.
+TEST_F(RunSafetyTest, AFailedRunBlocksNoLaterRun) {
+    const std::string root = Home.Root + "/Out";
+    CopySample(Home.Root + "/src");
+    WriteProject(Home.Root + "/Run.orp", Home.Root + "/src", root);
+    fs::rename(Home.Root + "/src/SampleApp.dpr", Home.Root + "/src/SampleApp.away");
+    TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot find")) << r.Output;
+    fs::rename(Home.Root + "/src/SampleApp.away", Home.Root + "/src/SampleApp.dpr");
+    r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
+}
+
+// A leftover whose mark lists a name no file can have (longer than any
+// name) is erased all the same: no run reports it, none keeps it.
+TEST_F(RunSafetyTest, ALeftoverListingANameNoFileCanHaveIsErasedAtOnce) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(root + "/.Run.new-Ab12Cd/Home.htm", "old");
+    MarkAsSite(root + "/.Run.new-Ab12Cd", {"Home.htm", std::string(5000, 'n')});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        EXPECT_TRUE(StagingFolders(root, "Run").empty());
     }
 }
 

@@ -104,6 +104,9 @@ TEST(GString, BuildingTexts) {
     FillWideChars(buf, 3, 'z');
     EXPECT_EQ(std::string(buf, 4), "zzza");
     EXPECT_EQ(ReplaceChar("a;b;c", ';', '\n'), "a\nb\nc");
+    EXPECT_EQ(ReplaceText("/p/fd/6/a /p/fd/6/b /p/fd/60/c", "/p/fd/6/", "/out/"), "/out/a /out/b /p/fd/60/c");
+    EXPECT_EQ(ReplaceText("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
     EXPECT_EQ(RemoveChars("a-b_c", "-_"), "abc");
     EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
     EXPECT_EQ(TrimView(" \t x y \r\n"), "x y");

@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +19,7 @@
 #include "gui/DMainFrm.h"
 #include "gui/DRunProtocol.h"
 #include "gui/GStatusPane.h"
+#include "tests/FolderWatch.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
@@ -131,9 +134,77 @@ TEST_F(RunProcessEraseTest, TheEraseQuestionIsTheWindows) {
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     ASSERT_EQ(closer.Texts.size(), 1) << closer.Texts.join(';').toStdString();
-    EXPECT_EQ(closer.Texts[0].toStdString(), "Delete *ALL* files (recursively) in " + Output() + "?");
+    // It says what goes: the files the earlier run's mark lists, no more.
+    EXPECT_EQ(closer.Texts[0].toStdString(), "Erase the files of the earlier run in " + Output() +
+                                                 "?\n\nThe list of that run (_Ortolane.site) names 1 file: only those "
+                                                 "are erased, when the new site is complete. Anything else in the "
+                                                 "folder stays.");
     EXPECT_TRUE(fs::exists(Output() + "/old.txt"));
     EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+}
+
+// A run that fails before it makes anything (its main file is missing)
+// still reports into the output folder, and that folder stays the
+// program's: the next run, once the file is back, takes it.
+TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
+    const std::string main = Home.Root + "/sample/SampleApp.dpr";
+    fs::rename(main, main + ".away");
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    RunToEnd(window);
+    EXPECT_NE(window.AppHandler().LastError().find("Cannot find"), std::string::npos)
+        << window.AppHandler().LastError();
+    EXPECT_NE(FileText(Output() + "/_Status.txt").find("Cannot find"), std::string::npos);
+    fs::rename(main + ".away", main);
+    RunToEnd(window);
+    EXPECT_EQ(window.AppHandler().LastError(), "");
+    EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+    // The run's lock file went with the run.
+    EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock"));
+}
+
+// The folder the new site is built in, swapped for a link to another
+// folder the moment it appears: the run in its own process fails, writes
+// nothing there, and the last site stays in place.
+TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPutInPlace) {
+    // The run's help compiler waits, once the documents are made, until the
+    // test has swapped the folder: the swap comes while the run is under
+    // way however loaded the machine is.
+    const std::string go = Home.Root + "/go", waiter = Home.Root + "/wait.sh";
+    std::ofstream(waiter) << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.01; done\n";
+    fs::permissions(waiter, fs::perms::owner_all);
+    std::ofstream(Home.Settings()) << "[AppGeneral]\nInformNewVersions=0\nChmCompilerPath=" << waiter << "\n";
+    std::string text = FileText(Project());
+    text.replace(text.find("[General]\n"), 10, "[General]\nCreateChmProjectFiles=1\nCompileChmProject=1\n");
+    std::ofstream(Project(), std::ios::binary) << text;
+    std::ofstream(go) << "";
+    TMF window(Start);
+    Open(window);
+    TModalCloser closer;
+    RunToEnd(window);
+    ASSERT_EQ(window.AppHandler().LastError(), "");
+    fs::remove(go);
+    const std::string root = fs::path(Output()).parent_path().string();
+    const std::string victim = Home.Root + "/Victim";
+    fs::create_directories(victim);
+    std::ofstream(victim + "/Home.htm") << "victim's";
+    const std::string home = FileText(Output() + "/Home.htm");
+    TOnEntryMade swap(
+        root, [](const std::string& Name) { return Name.rfind(".SampleApp.new-", 0) == 0; },
+        [&](const std::string& Name) {
+            if (std::rename((root + "/" + Name).c_str(), (Home.Root + "/Moved").c_str()) == 0)
+                (void)!::symlink(victim.c_str(), (root + "/" + Name).c_str());
+            std::ofstream(go) << "";
+        });
+    ASSERT_TRUE(swap.Watching());
+    RunToEnd(window);
+    ASSERT_TRUE(swap.Acted());
+    EXPECT_NE(window.AppHandler().LastError(), "");
+    EXPECT_EQ(FileText(victim + "/Home.htm"), "victim's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Output())));
+    EXPECT_EQ(FileText(Output() + "/Home.htm"), home);
 }
 
 TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {

@@ -251,7 +251,8 @@ TEST(RunTest, EraseQuestionNoKeepsOldFiles) {
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError(), "");
     ASSERT_EQ(closer.Texts.size(), 1);
-    EXPECT_TRUE(closer.Texts[0].startsWith("Delete *ALL* files (recursively) in "));
+    EXPECT_TRUE(closer.Texts[0].startsWith("Erase the files of the earlier run in "));
+    EXPECT_TRUE(closer.Texts[0].contains("names 1 file: only those are erased")) << closer.Texts[0].toStdString();
     EXPECT_TRUE(closer.Texts[0].contains("SampleApp"));
     EXPECT_TRUE(fs::exists(home.Output() + "/old.txt"));
     EXPECT_TRUE(fs::exists(home.Output() + "/Home.htm"));

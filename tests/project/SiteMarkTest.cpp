@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
@@ -66,6 +67,34 @@ TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
               "Ortolane site 1\nMade by Ortolane\n../outside.txt\n/etc/passwd\nsub/../../x\n./a\nok.htm\n");
     ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
     EXPECT_EQ(read, TSitePaths{"ok.htm"});
+}
+
+// A listed name longer than any file's can be names nothing: the erase
+// neither fails on it nor keeps the folder for it.
+TEST_F(SiteMarkTest, ANameNoFileCanHaveIsNotAFailureToErase) {
+    const std::string site = Dir / "site";
+    Dir.Write("site/Home.htm", "home");
+    Dir.Write("site/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nHome.htm\n" + std::string(5000, 'n') +
+                                         "\nsub/" + std::string(256, 'm') + "\n");
+    EXPECT_EQ(EraseMarkedFiles(site), "");
+    EXPECT_FALSE(fs::exists(site + "/Home.htm"));
+    EXPECT_FALSE(fs::exists(site + "/_Ortolane.site"));
+}
+
+// The block told to the user: each failure once, and never the header alone.
+TEST_F(SiteMarkTest, TheEraseReportHasEachFailureOnceAndNeverAHeaderAlone) {
+    const std::string header = "Not all of the old site could be erased (the next run tries again):\n";
+    const struct {
+        std::vector<std::string> Reports;
+        std::string Told;
+    } cases[] = {
+        {{}, ""},
+        {{"", "\n", " \n\n"}, ""},
+        {{"/o/a.htm: Operation not permitted"}, header + "  /o/a.htm: Operation not permitted\n"},
+        {{"/o/a.htm: Operation not permitted\n\n/o/b.htm: Busy\n", "/o/a.htm: Operation not permitted\n"},
+         header + "  /o/a.htm: Operation not permitted\n  /o/b.htm: Busy\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OldSiteEraseReport(c.Reports, "  "), c.Told);
 }
 
 // A NUL ends the name the system is given, so a part "..\0x" is "..": such
