@@ -170,7 +170,8 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // What the run passed over (search folders that do not exist, include
     // files not found, files including themselves), each with where it was met.
     if (FCodeHandler) {
-        const std::vector<std::string> warnings = FCodeHandler->Warnings();
+        std::vector<std::string> warnings = SettingWarnings();
+        for (std::string& w : FCodeHandler->Warnings()) warnings.push_back(std::move(w));
         for (size_t i = 0; i < warnings.size(); ++i)
             lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
         if (!warnings.empty()) lines.push_back("");
