@@ -45,8 +45,8 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     // ini notes it.
     Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(kDefaultCompiler), 0,
                                                           CompilerVersionCount - 1,
-                                                          "a compiler target's number, as ORLCMD without "
-                                                          "arguments lists them"))
+                                                          "the number of a compiler target, as "
+                                                          "docs/compiler-targets.md lists them"))
                    .value_or(kDefaultCompiler);
 
     Namespaces = ini.ReadString(General, "Namespaces", "");

@@ -124,5 +124,29 @@ TEST_F(SearchFoldersTest, MissingIncludesAreWarnedOnceAndOnlyInActiveCode) {
     EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + warning + "\r\n\r\n")) << status;
 }
 
+// A library without a program, documented as the README says: through its
+// package, or through a program that uses every unit and a project that
+// searches the library's folder with its subfolders.
+TEST_F(SearchFoldersTest, ALibraryWithoutAProgramIsDocumentedThroughAPackageOrAProgramOfItsUnits) {
+    const std::string lib = Src() + "/MyLib";
+    WriteText(lib + "/Source/Lib.Core.pas", Unit("Lib.Core"));
+    WriteText(lib + "/Source/util/Lib.Utils.pas", Unit("Lib.Utils", "Lib.Core"));
+    WriteText(lib + "/Source/net/Lib.Net.pas", Unit("Lib.Net", "Lib.Utils"));
+    WriteText(lib + "/MyLib.dpk", "package MyLib;\nrequires\n  rtl;\ncontains\n  Lib.Core in 'Source\\Lib.Core.pas',\n"
+                                  "  Lib.Utils in 'Source\\util\\Lib.Utils.pas',\n"
+                                  "  Lib.Net in 'Source\\net\\Lib.Net.pas';\nend.\n");
+    const TProgramResult package = Home.Run({lib + "/MyLib.dpk"}, {}, kTimeLimitMs);
+    ASSERT_EQ(package.ExitCode, 0) << package.Output;
+    EXPECT_EQ(ParsedUnits(package), (std::vector<std::string>{"Lib.Core", "Lib.Utils", "Lib.Net"})) << package.Output;
+    const std::string doc = Src() + "/DocAll";
+    WriteText(doc + "/DocAll.dpr", "program DocAll;\nuses Lib.Core, Lib.Utils, Lib.Net;  // every unit of the library\n"
+                                   "begin\nend.\n");
+    WriteText(doc + "/DocAll.orp", "[Project]\nPath=DocAll.dpr\nSearchDirs=..\\MyLib\\Source<+>\n");
+    const TProgramResult program = Home.Run({doc + "/DocAll.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(program.ExitCode, 0) << program.Output;
+    EXPECT_EQ(ParsedUnits(program), (std::vector<std::string>{"Lib.Core", "Lib.Utils", "Lib.Net"})) << program.Output;
+    EXPECT_FALSE(Contains(program.Output, "Warning")) << program.Output;
+}
+
 }  // namespace
 }  // namespace orl::test

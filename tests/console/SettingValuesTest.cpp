@@ -132,8 +132,8 @@ TEST(SettingValues, TheWarningSaysWhatTheKeyHoldsAndWhatIsUsed) {
     const TProgramResult r = home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "\nWarning: Value not understood: [Parser] Compiler=D13W32 in " + dir +
-                                       "/App.orp (expected 0 to 126: a compiler target's number, as ORLCMD "
-                                       "without arguments lists them); the default 119 is used\n"))
+                                       "/App.orp (expected 0 to 126: the number of a compiler target, as "
+                                       "docs/compiler-targets.md lists them); the default 119 is used\n"))
         << r.Output;
     EXPECT_FALSE(Contains(r.Output, "KeepXML")) << r.Output;
     EXPECT_FALSE(Contains(r.Output, "FilesParsed=")) << r.Output;
