@@ -20,6 +20,7 @@
 #include "foundation/GThread.h"
 #include "foundation/GTimer.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "model/PElemUtil.h"
@@ -165,6 +166,7 @@ void TCodeHandler::Parse() {
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes
+        ShowWarnings();
 
         // The true number of lines read, include files counted where included.
         // The counters' deltas follow the parsers through the text (skipped
@@ -190,10 +192,57 @@ void TCodeHandler::Parse() {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {
         }
+        // What the run met before it failed is told all the same.
+        if (FGlobals->SrcModules->Count() > 0 && !FGlobals->AfterParsing) {
+            try {
+                ShowWarnings();
+            } catch (...) {
+            }
+        }
         FLastError = e.Message();
         throw;
     }
     FGlobals->AfterParsing = true;
+}
+
+std::vector<std::string> TCodeHandler::Warnings() const {
+    std::vector<std::string> out = FSetupWarnings;
+    struct TMissed {
+        std::size_t At;
+        int Units;
+    };
+    std::unordered_map<std::string, TMissed> missed;  // by the name, letter case aside
+    for (int i = 0; i < FModules->Count(); ++i) {
+        const TSourceModule* m = FModules->GetSrcModule(i);
+        if (m == nullptr) continue;
+        std::vector<std::string> namedHere;
+        const std::vector<std::string>& texts = m->Warnings();
+        const std::vector<std::string>& files = m->WarningFiles();
+        for (std::size_t w = 0; w < texts.size(); ++w) {
+            const std::string file = w < files.size() ? UnicodeUpperCase(files[w]) : std::string();
+            if (file.empty()) {
+                out.push_back(texts[w]);
+                continue;
+            }
+            const auto [it, first] = missed.try_emplace(file, TMissed{out.size(), 1});
+            if (first)
+                out.push_back(texts[w]);
+            else if (std::find(namedHere.begin(), namedHere.end(), file) == namedHere.end())
+                ++it->second.Units;
+            namedHere.push_back(file);
+        }
+    }
+    for (const auto& [file, m] : missed) {
+        if (m.Units < 2) continue;
+        std::string& text = out[m.At];
+        text.insert(text.size() - 1, "; missed by " + std::to_string(m.Units) + " units");
+    }
+    return out;
+}
+
+void TCodeHandler::ShowWarnings() const {
+    if (!FFrontCaption) return;
+    for (const std::string& w : Warnings()) FFrontCaption("Warning: ", w);
 }
 
 void TCodeHandler::ReleaseParseData() {

@@ -92,6 +92,11 @@ public:
     const IAutoStringList& EnvVarsFromBat() const { return FEnvVarsFromBat; }
     const IAutoStringList& EnvVarResults() const { return FEnvVarResults; }
     const TDirectiveReports& DirectiveReports() const { return *FDirReports; }
+    // What the run passed over and went on without: the project's search
+    // folders that do not exist, then what loading the modules met, in
+    // module order. An include file that several units miss is named once,
+    // where it was first missed, with the number of those units.
+    std::vector<std::string> Warnings() const;
     // For a run that goes on to write its site from the parsed model: what
     // only the parse and a report of the directives read goes (the per-line
     // data of the line pass, see TCodeLines::ReleaseParseData, and the
@@ -140,6 +145,8 @@ private:
     // Findings on lines the authors suppressed (only when the run honours markers).
     void RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs);
     void FixDuplicateLines();
+    // The warnings, each through the front end's caption callback.
+    void ShowWarnings() const;
 
     IAllSourceObjects FAllSourceObjects;
     bool FAlsoSubFolders;
@@ -153,6 +160,7 @@ private:
     std::string FExcludedReportDirs;
     bool FIsMultiProject = false;
     std::string FLastError;
+    std::vector<std::string> FSetupWarnings;
     int FLinesCounted = 0;
     std::string FMainFileDir;
     std::string FMainPath;

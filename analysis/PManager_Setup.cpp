@@ -1,12 +1,14 @@
 // Project set-up: the parser options, the documented program's own project
 // files and the installed IDE turned into the run's settings.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analysis/PDelphiProjectReader.h"
 #include "analysis/PManager.h"
 #include "analysis/PProjectOptionFiles.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/FileLookup.h"
 #include "foundation/GSList.h"
 #include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -45,6 +47,26 @@ bool NameIsDeclared(const TIdentifierLists& ids, std::string_view Name) {
                           ids.ProcsList.get()})
         if (list != nullptr && list->FindByNameKey(name) != nullptr) return true;
     return false;
+}
+
+// A warning for each of the project's search folders (Text, macros
+// expanded) that exists neither below the project's folder nor below the
+// main file's, naming where it was looked for.
+std::vector<std::string> MissingSearchFolders(const std::string& Text, const std::string& ProjDir,
+                                              const std::string& MainDir) {
+    std::vector<std::string> warnings;
+    for (std::string item : SplitDelimitedItems(Text, ';')) {
+        if (const std::size_t mark = item.find("<+>"); mark != std::string::npos) item.erase(mark);
+        item = Trim(item);
+        if (item.empty()) continue;
+        const std::string fromProject = ExpandRelativePaths(ProjDir, item);
+        const std::string fromMain = ExpandRelativePaths(MainDir, item);
+        if (DirectoryExists(fromProject) || DirectoryExists(fromMain)) continue;
+        std::string text = "Search folder not found: " + fromProject;
+        if (fromMain != fromProject) text += " (nor " + fromMain + ")";
+        if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -125,9 +147,11 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     // Documenting a source file directly: its folder stands for the project's.
     if (projDir.empty()) projDir = ExtractFileDir(FMainPath);
     std::string searchDirs = ExtractFileDir(FMainPath);
+    FSetupWarnings.clear();
     if (!O.SearchDirs.empty()) {
         const std::string E = expand(O.SearchDirs);
         searchDirs += ";" + ExpandRelativePaths(projDir, E) + ";" + ExpandRelativePaths(ExtractFileDir(FMainPath), E);
+        FSetupWarnings = MissingSearchFolders(E, projDir, ExtractFileDir(FMainPath));
     }
 
     FUsedSwitches.Clear();

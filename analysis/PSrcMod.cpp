@@ -1,6 +1,7 @@
 #include "analysis/PSrcMod.h"
 #include "analysis/PSrcMod_Parser.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "parser/PDfmPars.h"
 #include "source/PCodDir.h"
 #include "source/PNamspac.h"
+#include "source/PSearchFolders.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -290,6 +292,12 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
                                                   FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
+    for (const std::string& folder : FInClauseFolders) {
+        bool listed = false;
+        for (int i = 0; i < raw->FSearchDirsList.Count() && !listed; ++i)
+            listed = SameFileName(ExcludeTrailingPathDelimiter(raw->FSearchDirsList.Get(i)), folder);
+        if (!listed) raw->FSearchDirsList.Add(folder);
+    }
     FModules.Add(UnitName, std::move(module));
     raw->Examine();
     return raw;
@@ -323,6 +331,13 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
     }
     Created = k < 0;
     TSourceModule* used = Created ? CreateAndExamine(name) : list.GetSrcModule(k);
+    // A unit named with its file (uses U in 'sub\U.pas') shows where the
+    // units named after it are too.
+    if (Created && !used->FPath.empty() && !used->FSourcePaths.empty()) {
+        const std::string folder = ExtractFileDir(used->FSourcePaths[0]);
+        if (std::find(FInClauseFolders.begin(), FInClauseFolders.end(), folder) == FInClauseFolders.end())
+            FInClauseFolders.push_back(folder);
+    }
     const TModIndex index = Created ? used->FModuleIndex : k;
     Names->PutObject(Entry, ModIndexObject(index));
     if (Lines && Entry < Lines->Count()) Lines->PutObject(Entry, ModIndexObject(index));
@@ -402,11 +417,22 @@ void TSourceModule::Examine() {
             const auto where = [](const TFileNotFound& E) {
                 return " (line " + std::to_string(E.NamedAtLine) + " of " + E.NamedIn + ")";
             };
+            // A directive in a branch that conditional compilation leaves
+            // out asks for no file: the compiler would not look for it.
+            const auto active = [&status](const TFileNotFound& E) {
+                return E.Line < 0 || E.Line >= static_cast<int>(status.size()) ||
+                       status[static_cast<size_t>(E.Line)] != stInvalid;
+            };
             for (const TFileNotFound& e : FFilesNotFound)
-                if (e.Line >= 0 && !e.Excluded) FWarnings.push_back("Include file not found: " + e.Name + where(e));
+                if (e.Line >= 0 && !e.Excluded && active(e)) {
+                    FWarnings.push_back("Include file not found: " + e.Name + where(e));
+                    FWarningFiles.push_back(e.Name);
+                }
             for (const TFileNotFound& e : FSelfIncludes)
-                FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name + where(e));
-            for (const std::string& w : FWarnings) Caption("Warning: ", w);
+                if (active(e)) {
+                    FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name + where(e));
+                    FWarningFiles.emplace_back();
+                }
             for (std::string& extra : FExtraPaths) {
                 std::string path;
                 bool excluded = false;
@@ -654,7 +680,14 @@ void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& File
     if (!FRunFoldersSplit || FSplitSearchText != FRun.SearchDirs || FSplitExcludedText != FRun.ExcludedFiles) {
         FSplitSearchDirs.Clear();
         FSplitExcludedFiles.Clear();
-        SemicolonTextToStrings(FRun.SearchDirs, FSplitSearchDirs, true);
+        // A folder marked "<+>" is searched with its subfolders: listed once
+        // for the run, as they are when the first module asks.
+        TExcludedFolders excluded;
+        if (FRun.ExcludedSearchDirs) {
+            const TStringList& dirs = FRun.ExcludedSearchDirs->SL();
+            for (int i = 0; i < dirs.Count(); ++i) excluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
+        }
+        for (const std::string& folder : ExpandSearchFolders(FRun.SearchDirs, excluded)) FSplitSearchDirs.Add(folder);
         SemicolonTextToStrings(FRun.ExcludedFiles, FSplitExcludedFiles, true);
         FSplitSearchText = FRun.SearchDirs;
         FSplitExcludedText = FRun.ExcludedFiles;

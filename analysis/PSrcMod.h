@@ -124,8 +124,12 @@ public:
     const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
     // What loading passed over and the run goes on without: include files
     // not found and files that include themselves, each naming the file and
-    // line of its directive (directives inside comments left out).
+    // line of its directive (directives inside comments and in code that
+    // conditional compilation leaves out are not warned about).
     const std::vector<std::string>& Warnings() const { return FWarnings; }
+    // Parallel to Warnings: the include file a warning says was not found,
+    // as its directive names it; empty for any other warning.
+    const std::vector<std::string>& WarningFiles() const { return FWarningFiles; }
     int NumTotSourceLines() const;
 
     const TModuleUsesLists& Uses() const { return *FUses; }
@@ -267,6 +271,9 @@ private:
     std::unique_ptr<TModuleUsesLists> FUses;
     std::unique_ptr<TParserView> FParserView;
     TStringList FSearchDirsList;
+    // Folders of the units this module names with their files (uses U in
+    // 'sub\U.pas'), searched for the units it names after them.
+    std::vector<std::string> FInClauseFolders;
     std::string FMainFileDir;
     TStringList FExcludedFilesList;
     IAllSourceObjects FAllSourceObjects;
@@ -286,6 +293,7 @@ private:
     // Include directives that name the file holding them (nothing inserted).
     std::vector<TFileNotFound> FSelfIncludes;
     std::vector<std::string> FWarnings;
+    std::vector<std::string> FWarningFiles;
     // The files open while loading, outermost first: an include cycle, too
     // deep a nesting or too many inclusions end with an error naming them.
     TIncludeChain FIncludeChain;

@@ -40,4 +40,3 @@ add_custom_command(
   COMMENT "Embedding the default templates"
   VERBATIM)
 target_sources(ortolane_docwriter PRIVATE ${ORTOLANE_TEMPLATES_SOURCE})
-install(DIRECTORY ${ORTOLANE_TEMPLATES_ROOT}/ DESTINATION share/ortolane/templates)

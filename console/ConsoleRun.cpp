@@ -100,6 +100,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         project->OptionsHandler().SetMainSourcePath(Path);
     }
 
+    project->AddSettingWarnings(appOptions.SettingWarnings());
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.

@@ -212,16 +212,9 @@ void THtmlCodeStream::WriteSymbol(std::string_view S) {
 
 void THtmlCodeStream::WriteUnhandled(std::string_view S) {
     if (S.empty()) return;
-    // Operators and punctuation keep the text's own colour: no span of their
-    // own (a tenth of a site's bytes), except on an excluded line.
-    if (Excluded()) {
-        EscapedToken(S, "Uh", {});
-        return;
-    }
-    WritePreWhiteSpace(S);
-    const std::string_view text = Trimmed(S);
-    FText.Commit(WriteHtmlEscaped(FText.Room(text.size() * 6), text));
-    WritePostWhiteSpace(S);
+    // Operators and punctuation have a class of their own, for style sheets
+    // that give them a look.
+    EscapedToken(S, "Uh", {});
 }
 
 void THtmlCodeStream::WriteWhitespace(std::string_view S) { WritePreWhiteSpace(S); }

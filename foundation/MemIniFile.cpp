@@ -1,5 +1,6 @@
 #include "foundation/MemIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -144,13 +145,35 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
     return e ? e->Value : defaultValue;
 }
 
-int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const {
+int TMemIniFile::ReadNumber(const std::string& section, const std::string& ident, int defaultValue, int min, int max,
+                            const std::string& expected) const {
+    const std::string text = ReadString(section, ident, "");
     int value;
-    return ParseInt(ReadString(section, ident, ""), value) ? value : defaultValue;
+    if (text.empty()) return defaultValue;
+    if (ParseInt(text, value) && value >= min && value <= max) return value;
+    // Read as the default all the same, but not in silence: the caller can
+    // say which key held what.
+    const std::string note = "Value not understood: [" + section + "] " + ident + "=" + text + " in " + FFileName +
+                             " (expected " + expected + "); the default " + std::to_string(defaultValue) +
+                             " is used";
+    if (std::find(FUnreadValues.begin(), FUnreadValues.end(), note) == FUnreadValues.end())
+        FUnreadValues.push_back(note);
+    return defaultValue;
+}
+
+int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const {
+    return ReadNumber(section, ident, defaultValue, INT_MIN, INT_MAX, "a whole number");
+}
+
+int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue, int min, int max,
+                             const std::string& meaning) const {
+    return ReadNumber(section, ident, defaultValue, min, max,
+                      std::to_string(min) + " to " + std::to_string(max) + ": " + meaning);
 }
 
 bool TMemIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const {
-    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+    // Any integer other than 0 is true, as files have always had it.
+    return ReadNumber(section, ident, defaultValue ? 1 : 0, INT_MIN, INT_MAX, "0 or 1") != 0;
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {

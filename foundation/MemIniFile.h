@@ -40,8 +40,17 @@ public:
     // Decimal, "$" or "0x" hexadecimal, optional sign; the default when the
     // value is missing or not a 32-bit integer.
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
+    // For a key whose values run from min to max, standing for what meaning
+    // says: a value outside reads as the default.
+    int ReadInteger(const std::string& section, const std::string& ident, int defaultValue, int min, int max,
+                    const std::string& meaning) const;
     // ReadInteger <> 0; the default when missing or unparsable.
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
+    // The values that the reads above took the default for in place of
+    // what the file holds (no integer, or out of range), each a sentence
+    // naming the key, the value, this file and the default; in the order
+    // read, each once. A key that is missing or empty is not among them.
+    const std::vector<std::string>& UnreadValues() const { return FUnreadValues; }
 
     // Adds the section and key when missing: right after the key last written
     // in that section; without one, above the next key of the file that is
@@ -110,12 +119,15 @@ private:
     static const TEntry* FindEntry(const TSection& section, const std::string& ident);
     static void AddKey(TSection& section, TEntries::iterator at, TEntry entry);
     void Load();
+    int ReadNumber(const std::string& section, const std::string& ident, int defaultValue, int min, int max,
+                   const std::string& expected) const;
 
     std::string FFileName;
     TTextEncoding FEncoding = TTextEncoding::Ansi;
     TSections FSections;
     std::unordered_map<std::string, TSections::iterator> FSectionIndex;  // by upper-case name
     std::vector<std::string> FLeadingComments;  // above the first section
+    mutable std::vector<std::string> FUnreadValues;
 };
 
 // The number n of a numbered key "<prefix>n" (prefix in any letter case, n

@@ -69,6 +69,7 @@ void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     // Unlike the console program, the windowed one keeps each reported
     // module's table of which element is named on which line.
     FProjectHandler->SetKeepSourceReferences(true);
+    FProjectHandler->AddSettingWarnings(FAppOptionsHandler->SettingWarnings());
 }
 
 void TQsAppHandler::NewProject() {

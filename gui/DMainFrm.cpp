@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -32,7 +32,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -56,6 +55,7 @@
 #include "gui/DRunChild.h"
 #include "gui/DRunProtocol.h"
 #include "gui/GFont.h"
+#include "gui/GDesktopOpen.h"
 #include "gui/GHelp.h"
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
@@ -185,7 +185,7 @@ QStringList& AutoModeMessages() {
 
 TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), FStart(Start) {
     FAutoMode = Start.Arguments.size() >= 2 && Start.Arguments[1] == QStringLiteral("/AUTO");
-    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    OpenDocument = [this](const QString& path) { return OpenWithDesktop(path, &OpenDocumentError); };
     // The engine reports from the worker: every report reaches the window by
     // a queued call, and of each kind only one call waits at a time, showing
     // the latest values when it runs. Reports come per parsed line and per
@@ -1182,8 +1182,19 @@ void TMF::acFilePrintExecute() {
 
 void TMF::PrintReport(QPrinter& Printer) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FReportViewer->print(&Printer);
+    PrintedReport()->print(&Printer);
     QApplication::restoreOverrideCursor();
+}
+
+std::unique_ptr<QTextDocument> TMF::PrintedReport() const {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(FReportViewer->font());
+    QTextOption option = document->defaultTextOption();
+    // Paths have no blanks to break at: they break anywhere.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    document->setPlainText(FReportViewer->toPlainText());
+    return document;
 }
 
 void TMF::acFilePrinterSetupExecute() {
@@ -1214,8 +1225,10 @@ void TMF::acOpenMainDocumentExecute() { OpenMainDocument(false); }
 
 bool TMF::OpenMainDocument(bool AfterRun) {
     const QString path = Q(FAppHandler->GetMainDocumentPath());
+    OpenDocumentError.clear();
     if (OpenDocument(path)) return true;
-    const QString text = QStringLiteral("Could not open ") + path + QStringLiteral(" in the desktop's application for it.");
+    QString text = QStringLiteral("Could not open ") + path + QStringLiteral(" in the desktop's application for it");
+    text += OpenDocumentError.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + OpenDocumentError;
     FStatusPane->SetCaption(text);
     if (AfterRun) {
         // The run's report says it, so that it is still read after the
@@ -1303,7 +1316,8 @@ void TMF::acHelpBrowseVirelanExecute() {
         Message(QStringLiteral("No web site address is configured."));
         return;
     }
-    QDesktopServices::openUrl(QUrl(site));
+    QString why;
+    if (!OpenWithDesktop(site, &why)) Message(QStringLiteral("Could not open ") + site + QStringLiteral(": ") + why);
 }
 
 QString TMF::VersionPageUrl() const {

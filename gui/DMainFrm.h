@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPrinter;
+class QTextDocument;
 class QProcess;
 class QTemporaryDir;
 class QThread;
@@ -75,9 +76,16 @@ public:
     static int HelpContextOf(const QString& Name);
     // Prints the report viewer's text (the command Print, after its dialog).
     void PrintReport(QPrinter& Printer);
+    // The report as it is printed: the viewer's text in its font, a line
+    // longer than the page wrapped at the page's edge (the viewer itself
+    // shows long lines unwrapped).
+    std::unique_ptr<QTextDocument> PrintedReport() const;
     // Hands a document to the desktop's application for it; false when that
-    // could not be started. Tests replace it.
+    // could not be started or failed at once (see OpenWithDesktop). Tests
+    // replace it.
     std::function<bool(const QString& Path)> OpenDocument;
+    // Why the last OpenDocument failed, when the opener said so.
+    QString OpenDocumentError;
     // For tests: pretend a run is going on.
     void SetBuildingForTest(bool Value) { FBuilding = Value; }
 

@@ -1,11 +1,10 @@
 #include "gui/GHelp.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 
 #include "foundation/Virelan.AppInfo.h"
+#include "gui/GDesktopOpen.h"
 
 namespace orl {
 
@@ -13,7 +12,12 @@ bool ShowHelp(QWidget* Parent, int HelpContext) {
     (void)HelpContext;
     for (const char* name : {"orl.chm", "orl.html"}) {
         const QString path = QString::fromStdString(GetExeDir()) + '/' + name;
-        if (QFileInfo(path).isFile()) return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (!QFileInfo(path).isFile()) continue;
+        QString why;
+        if (OpenWithDesktop(path, &why)) return true;
+        QMessageBox::information(Parent, QStringLiteral("Help"), QStringLiteral("Could not open ") + path +
+                                                                     QStringLiteral(": ") + why);
+        return false;
     }
     QMessageBox::information(Parent, QStringLiteral("Help"), QStringLiteral("No help file is installed."));
     return false;

@@ -116,6 +116,7 @@ void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects)
     }
 
     FTemplateHandler->ReadOptions(ini);
+    FSettingWarnings = ini.UnreadValues();
 }
 
 void TQsAppOptionsHandler::WriteOptions(const std::vector<std::string>& recentProjects, int left, int top,

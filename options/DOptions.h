@@ -83,8 +83,12 @@ public:
     // used projects and the template options into the file, keeping what else
     // it holds. Raises EFileError when it cannot be written.
     void WriteOptions(const std::vector<std::string>& recentProjects, int left, int top, int height, int width);
+    // The values of the file that reading took a default for (the template
+    // options' among them), each a sentence naming the key, the value and the file.
+    const std::vector<std::string>& SettingWarnings() const { return FSettingWarnings; }
 
 private:
+    std::vector<std::string> FSettingWarnings;
     TQsAppOptions FQsAppOptions;
     std::string FPath;
     std::unique_ptr<TQsProjectOptionsHandler> FTemplateHandler;

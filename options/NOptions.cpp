@@ -1,5 +1,7 @@
 #include "options/NOptions.h"
 
+#include <algorithm>
+
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
@@ -148,6 +150,7 @@ void TQsProjectOptionsHandler::ReadOptions() {
 }
 
 void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
+    const std::size_t notedBefore = ini.UnreadValues().size();
     SetDefaults();
     FParserOptions.ReadFromIni(ini, !FUsedAsTemplate);
 
@@ -157,9 +160,13 @@ void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
     o.Description = ini.ReadString(General, "Description", defaults.Description);
     o.OutputRootDir = ini.ReadString(General, "OutputRootDir", defaults.OutputRootDir);
     ReadBools(ini, SourceKeys, o, defaults);
-    o.CommentsCollectMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsCollectMode", 0), 2,
+    o.CommentsCollectMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsCollectMode", 0, 0, 1,
+                                                            "0 plain comments, 1 XML tags"),
+                                            2,
                                             defaults.CommentsCollectMode);
-    o.CommentsSubprogMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsSubprogMode", 2), 3,
+    o.CommentsSubprogMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsSubprogMode", 2, 0, 2,
+                                                            "0 declaration, 1 implementation, 2 both"),
+                                            3,
                                             defaults.CommentsSubprogMode);
     ReadBools(ini, CommentBlockKeys, o, defaults);
     o.CommentsTrimChars = ini.ReadString(General, "CommentsTrimChars", defaults.CommentsTrimChars);
@@ -171,6 +178,12 @@ void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
     o.UserTags = ReadNumberedKeys(ini, General, "UserTags");
     o.FileExtension = ini.ReadString(General, "FileExtension", defaults.FileExtension);
     ReadBools(ini, HyperlinkKeys, o, defaults);
+    // Kept over later reads (the options as a window has them, say): what the
+    // file said is still what it says.
+    for (std::size_t i = notedBefore; i < ini.UnreadValues().size(); ++i)
+        if (std::find(FSettingWarnings.begin(), FSettingWarnings.end(), ini.UnreadValues()[i]) ==
+            FSettingWarnings.end())
+            FSettingWarnings.push_back(ini.UnreadValues()[i]);
 }
 
 void TQsProjectOptionsHandler::WriteOptions() {

@@ -130,12 +130,17 @@ public:
     // Copies every option into `target`, the resolved output root instead of
     // the stored text; the target's path and template flag stay.
     void AssignTo(TQsProjectOptionsHandler& target) const;
+    // The values that reading took a default for in place of what the file
+    // holds (a number key holding text, or a number out of its range), each
+    // a sentence naming the key, the value and the file.
+    const std::vector<std::string>& SettingWarnings() const { return FSettingWarnings; }
 
 private:
     TQsProjectOptions FProjectOptions;
     TParserOptions FParserOptions;
     std::string FPath;
     bool FUsedAsTemplate;
+    std::vector<std::string> FSettingWarnings;
 };
 
 // Reads "<prefix>1", "<prefix>2" … of a section until the first missing or

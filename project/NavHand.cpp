@@ -1,5 +1,6 @@
 #include "project/NavHand.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -77,6 +78,19 @@ std::string TQsProjectHandler::GetOutputDir() const {
 
 void TQsProjectHandler::Caption(const std::string& Header) const {
     if (FUpdateCaptionProc) FUpdateCaptionProc(Header, std::string());
+}
+
+void TQsProjectHandler::AddSettingWarnings(const std::vector<std::string>& Warnings) {
+    for (const std::string& w : Warnings)
+        if (std::find(FAddedSettingWarnings.begin(), FAddedSettingWarnings.end(), w) == FAddedSettingWarnings.end())
+            FAddedSettingWarnings.push_back(w);
+}
+
+std::vector<std::string> TQsProjectHandler::SettingWarnings() const {
+    std::vector<std::string> all = FOptionsHandler->SettingWarnings();
+    for (const std::string& w : FAddedSettingWarnings)
+        if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
+    return all;
 }
 
 void TQsProjectHandler::PreAnalysis() {
@@ -192,6 +206,9 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
 void TQsProjectHandler::Parse() {
     const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
+    // Settings read as defaults are told before the run goes by them.
+    for (const std::string& w : SettingWarnings())
+        if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", w);
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
     std::string buildConfig = parserOptions.BuildConfig;
     FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());

@@ -101,6 +101,13 @@ public:
     int DocumentProcesses() const { return FDocumentProcesses; }
     void SetDocumentProcesses(int Value) { FDocumentProcesses = Value; }
 
+    // Values of the application settings that were read as defaults (see
+    // TQsAppOptionsHandler::SettingWarnings): told with the project file's
+    // own when the run starts, and in the status report.
+    void AddSettingWarnings(const std::vector<std::string>& Warnings);
+    // The project file's such values, then those added.
+    std::vector<std::string> SettingWarnings() const;
+
     std::int32_t NumLinesParsed() const { return FNumLinesParsed; }
     std::int32_t NumDocuments() const { return FNumDocuments; }
     std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
@@ -239,6 +246,7 @@ private:
     bool FOutputErased = false;
     std::string FEraseRefusal;
     TEraseQuestion FEraseQuestion;
+    std::vector<std::string> FAddedSettingWarnings;
     // The run holds the output folder's lock from Parse to PostAnalysis.
     std::unique_ptr<TOutputLock> FLock;
     // The output folder as a native path; the folder the site is written

@@ -136,7 +136,7 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     std::string defines;
     if (FCodeHandler) {
         TAnalysisGlobals& G = FCodeHandler->Globals();
-        FolderBlock(lines, "Searched folders:", expand(G.SearchDirs, target));
+        FolderBlock(lines, "Searched folders:", expand(SearchFoldersText(G.SearchDirs), target));
         FolderBlock(lines, "Excluded search folders:",
                     expand(SearchFoldersText(JoinFolderList(G.ExcludedSearchDirs->SL())), target));
         FolderBlock(lines, "Excluded files:", expand(G.ExcludedFiles, target));
@@ -167,14 +167,11 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
         FolderBlock(lines, dotNet ? "Namespaces:" : "Unit scopes:", parser.Namespaces);
         lines.push_back(L("Default namespace:") + parser.DefaultNamespace);
     }
-    // What loading passed over (include files not found, files including
-    // themselves), each with the file and line of its directive.
+    // What the run passed over (search folders that do not exist, include
+    // files not found, files including themselves), each with where it was met.
     if (FCodeHandler) {
-        std::vector<std::string> warnings;
-        const TSourceModuleList& modules = FCodeHandler->SrcModules();
-        for (int i = 0; i < modules.Count(); ++i)
-            if (const TSourceModule* m = modules.GetSrcModule(i))
-                warnings.insert(warnings.end(), m->Warnings().begin(), m->Warnings().end());
+        std::vector<std::string> warnings = SettingWarnings();
+        for (std::string& w : FCodeHandler->Warnings()) warnings.push_back(std::move(w));
         for (size_t i = 0; i < warnings.size(); ++i)
             lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
         if (!warnings.empty()) lines.push_back("");

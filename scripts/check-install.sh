@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks what a Linux desktop needs
-# of it: both programs, the templates, the license, a valid desktop entry
-# whose program and icon are installed.
+# of it: both programs, the license, a valid desktop entry whose program and
+# icon are installed; and nothing that no program reads (the templates are
+# built into the programs).
 #   check-install.sh <build folder> [with-gui]
 set -euo pipefail
 build=$1
@@ -11,10 +12,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
 need() { [ -e "$prefix/$1" ] || { echo "missing: $1"; fail=1; }; }
+absent() { [ ! -e "$prefix/$1" ] || { echo "installed, read by no program: $1"; fail=1; }; }
 need bin/ORLCMD
-need share/ortolane/templates/Home.xsl
-need share/ortolane/templates/site.css
 need share/doc/Ortolane/LICENSE
+absent share/ortolane
 if [ -n "$gui" ]; then
   need bin/ORL
   entry=$prefix/share/applications/ortolane.desktop

@@ -81,21 +81,9 @@ std::string CutToEightCharacters(const std::string& path) {
 bool PassesExclusions(const std::string& found, const TStringList* excludedFiles,
                       const TExcludedFolders* excludedDirs, bool& inExcludedFolder) {
     if (excludedDirs != nullptr) {
-        const std::string folder = ExtractFileDir(found);
-        for (const auto& [entry, withSubFolders] : *excludedDirs) {
-            if (SameFolder(folder, entry) || (withSubFolders && IsFileInFolder(folder, entry, true, true))) {
-                inExcludedFolder = true;
-                return false;
-            }
-        }
-        const std::string_view folderNoDrive = AfterDrive(folder, false);
-        for (const auto& [entry, withSubFolders] : *excludedDirs) {
-            if (entry.size() <= 1) continue;
-            const std::string_view entryNoDrive = AfterDrive(entry, true);
-            if (SameFolder(folderNoDrive, entryNoDrive) ||
-                (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
-                return false;
-        }
+        const TFolderExclusion e = FolderExclusion(ExtractFileDir(found), *excludedDirs);
+        if (e == TFolderExclusion::Excluded) inExcludedFolder = true;
+        if (e != TFolderExclusion::None) return false;
     }
     if (excludedFiles != nullptr) {
         const std::string name = ExtractFileName(found);
@@ -106,6 +94,21 @@ bool PassesExclusions(const std::string& found, const TStringList* excludedFiles
 }
 
 }  // namespace
+
+TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded) {
+    for (const auto& [entry, withSubFolders] : Excluded)
+        if (SameFolder(Folder, entry) || (withSubFolders && IsFileInFolder(Folder, entry, true, true)))
+            return TFolderExclusion::Excluded;
+    const std::string_view folderNoDrive = AfterDrive(Folder, false);
+    for (const auto& [entry, withSubFolders] : Excluded) {
+        if (entry.size() <= 1) continue;
+        const std::string_view entryNoDrive = AfterDrive(entry, true);
+        if (SameFolder(folderNoDrive, entryNoDrive) ||
+            (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
+            return TFolderExclusion::ExcludedWithoutDrive;
+    }
+    return TFolderExclusion::None;
+}
 
 bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TIncludeFileCache* Cache) {
     const bool fromBase = IsRelative(Path);

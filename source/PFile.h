@@ -34,6 +34,12 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
 // refused with InExcludedFolder false. FoundPath is the path found, or the
 // last form of the name.
 using TExcludedFolders = std::vector<std::pair<std::string, bool>>;
+
+// Whether Folder is one of Excluded (or lies below one whose subfolders
+// count too): with its drive, or only with drives set aside.
+enum class TFolderExclusion { None, Excluded, ExcludedWithoutDrive };
+TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded);
+
 bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
                     TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                     bool PathGiven, bool AddPasExt, bool& InExcludedFolder,

@@ -40,8 +40,13 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     AppendDelphiBrowsingPath = ini.ReadBool(Project, "AppendDelphiBrowsingPath", false);
     AppendDelphiLibPath = ini.ReadBool(Project, "AppendDelphiLibPath", false);
 
-    // A value outside the enumeration (a damaged or newer file) reads as the default target.
-    Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(kDefaultCompiler)))
+    // A value outside the enumeration (a damaged or newer file, or a target
+    // written as the console's code) reads as the default target, and the
+    // ini notes it.
+    Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(kDefaultCompiler), 0,
+                                                          CompilerVersionCount - 1,
+                                                          "the number of a compiler target, as "
+                                                          "docs/compiler-targets.md lists them"))
                    .value_or(kDefaultCompiler);
 
     Namespaces = ini.ReadString(General, "Namespaces", "");
@@ -50,7 +55,7 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     Compiler = ReplaceWithdrawnTarget(Compiler);
 
     BuildConfig = ini.ReadString(Parser, "BuildConfig", "");
-    const int dfmMode = ini.ReadInteger(Parser, "FilesParsedMode", 0);
+    const int dfmMode = ini.ReadInteger(Parser, "FilesParsedMode", 0, 0, 1, "0 source and form files, 1 source files only");
     FilesParsedMode = dfmMode == 1 ? TSourceDfmMode::fpOnlyCode : TSourceDfmMode::fpFormAndCode;
     GlobUnitAliases =
         ini.ReadString(Parser, "UnitAliases", IsDotNetTarget(Compiler) ? DefaultDotNetUnitAliases : DefaultUnitAliases);
@@ -67,7 +72,8 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     AllowMultiByte = ini.ReadBool(Parser, "AllowMultiByte", false);
     BreakOnMissingInc = ini.ReadBool(Parser, "BreakOnMissingInc", false);
     DefaultNamespace = ini.ReadString(Parser, "DefaultNamespace", "");
-    const int filesParsed = ini.ReadInteger(Parser, "FilesParsed", 0);
+    const int filesParsed = ini.ReadInteger(Parser, "FilesParsed", 0, 0, 2,
+                                            "0 all files, 1 the main file and the units it names, 2 the main file");
     FilesParsed = filesParsed >= 0 && filesParsed <= 2 ? static_cast<TFilesParsed>(filesParsed) : TFilesParsed::fpAllFiles;
     CompleteParsing = ini.ReadBool(Parser, "CompleteParsing", false);
 }

@@ -2,7 +2,7 @@
 // that is not found, a file that includes itself, a used unit with nothing
 // in it. Each is named with the file and line of its directive, in the
 // module's warnings and in the captions the run shows; directives inside
-// comments and excluded files are passed over in silence.
+// comments or inactive branches and excluded files are passed over in silence.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,13 @@ TEST(LoadWarnings, NameTheDirectivesFileAndLineAndTheRunGoesOn) {
          },
          "",
          {},
+         1},
+        {"InAnInactiveBranchIsNotWarned",
+         [](const TempFolder& d) {
+             d.Write("Main.dpr", Program("", "{$IFDEF NEVER}\n{$I nothere.inc}\n{$ELSE}\n{$I gone.inc}\n{$ENDIF}\n"));
+         },
+         "",
+         {"Include file not found: gone.inc (line 5 of <dir>/Main.dpr)"},
          1},
         {"InAnExcludedFolderIsNotWarned",
          [](const TempFolder& d) {

@@ -5,14 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "console/CompilerCodes.h"
 #include "console/ConsoleSwitches.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MemIniFile.h"
+#include "source/PParserOptions.h"
+#include "tests/GoldenFile.h"
 
 namespace orl {
 namespace {
@@ -35,6 +40,47 @@ TEST(CompilerCodes, OneCodePerTargetAndSixUnlisted) {
             if (row.Code == hidden) {
                 EXPECT_FALSE(row.Listed) << hidden;
             }
+}
+
+// The list of compiler numbers the README points to: every target with the
+// number the key Compiler holds for it and the code ORLCMD takes for it,
+// written from the table the programs use.
+TEST(CompilerCodes, TheDocumentedListOfNumbersIsTheProgramsOwn) {
+    std::ostringstream doc;
+    doc << "# Compiler targets\n\n"
+           "The key `Compiler` of a project file (section `[Parser]`) and of `orl.ini`\n"
+           "holds the number of the compiler target below; `ORLCMD` takes its code after\n"
+           "`/C` (`ORLCMD Main.dpr /CD13W64`). A value that is no number from 0 to "
+        << CompilerVersionCount - 1
+        << "\nis a warning (on the console and in `_Status.txt`), and the default target,\n"
+        << Ordinal(kDefaultCompiler) << " (" << GetCompilerVersionName(kDefaultCompiler)
+        << "), is used. The targets marked \"unlisted\" are not in the list that\n"
+           "`ORLCMD` prints without arguments; their codes are taken all the same.\n\n"
+           "This file is written by the test `CompilerCodes.TheDocumentedListOfNumbersIsTheProgramsOwn`\n"
+           "(`ORTOLANE_UPDATE_GOLDEN=1` rewrites it).\n\n"
+           "| number | code | target |\n|---:|---|---|\n";
+    std::vector<const TCompilerCode*> rows;
+    for (const TCompilerCode& row : CompilerCodes()) rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(),
+              [](const TCompilerCode* a, const TCompilerCode* b) { return Ordinal(a->Target) < Ordinal(b->Target); });
+    // The number as a project file holds it reads as the target it names,
+    // or, for a target withdrawn, as the one that replaced it.
+    const std::string ini = ::testing::TempDir() + "/compiler-number.orp";
+    auto readAs = [&ini](TCompilerVersion Target) {
+        std::ofstream(ini, std::ios::trunc) << "[Parser]\nCompiler=" << Ordinal(Target) << "\n";
+        TParserOptions options;
+        options.ReadFromIni(TMemIniFile(ini), false);
+        return options.Compiler;
+    };
+    for (const TCompilerCode* row : rows) {
+        doc << "| " << Ordinal(row->Target) << " | `/C" << row->Code << "` | " << GetCompilerVersionName(row->Target);
+        if (!row->Listed) doc << " (unlisted)";
+        if (const TCompilerVersion read = readAs(row->Target); read != row->Target)
+            doc << " (read as " << Ordinal(read) << ", " << GetCompilerVersionName(read) << ")";
+        doc << " |\n";
+    }
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(std::string(ORTOLANE_SOURCE_DIR) + "/docs/compiler-targets.md",
+                                                  doc.str()));
 }
 
 TEST(CompilerCodes, CodesSelectTheirTargetInAnyLetterCase) {

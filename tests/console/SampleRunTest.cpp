@@ -98,6 +98,28 @@ TEST_F(SampleRunTest, RunsTheProjectAndReportsTrueFigures) {
     EXPECT_NE(home.find("SampleApp"), std::string::npos);
 }
 
+// Operators and punctuation of the listings carry their class, so that a
+// style sheet can give them a look: none stands bare after a token's span
+// or link.
+TEST_F(SampleRunTest, ListingsMarkOperatorsAndPunctuation) {
+    const TProgramResult r = Home.Run({kSample, "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    int marked = 0;
+    const std::regex bare(R"((</span>|</a>)[;:=()\[\],.+\-*^@]+)");
+    for (const auto& entry : fs::directory_iterator(OutputDir())) {
+        if (entry.path().extension() != ".htm") continue;
+        const std::string page = ReadFileBytes(entry.path().string());
+        for (std::size_t at = page.find("<pre"); at != std::string::npos; at = page.find("<pre", at + 1)) {
+            const std::string listing = page.substr(at, page.find("</pre>", at) - at);
+            for (const char* op : {"<span class=\"Uh\">:=</span>", "<span class=\"Uh\">;</span>"})
+                for (std::size_t k = listing.find(op); k != std::string::npos; k = listing.find(op, k + 1)) ++marked;
+            std::smatch m;
+            EXPECT_FALSE(std::regex_search(listing, m, bare)) << entry.path() << ": " << m.str();
+        }
+    }
+    EXPECT_GT(marked, 100);
+}
+
 TEST_F(SampleRunTest, QuietRunPrintsNothingAndCountsTheSame) {
     const TProgramResult r = Home.Run({kSample, "/Q"});
     EXPECT_EQ(r.ExitCode, 0);

@@ -72,7 +72,7 @@ TEST(CodeStream, TokenTextsAreEscapedExceptKeywordsAndNumbers) {
     EXPECT_EQ(text,
               "<span><span class=\"Str\">'&lt;&amp;&gt;&quot;'</span><span class=\"Cmt\">{ a&lt;b &amp; c }</span>"
               "<span class=\"Id\" ID=\"I3\">a&amp;b</span><span class=\"Const\">c&lt;d</span>"
-              "&lt;&gt;</span>");
+              "<span class=\"Uh\">&lt;&gt;</span></span>");
     EXPECT_EQ(WellFormedError(text), "");
 }
 

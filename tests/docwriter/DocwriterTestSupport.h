@@ -4,6 +4,7 @@
 
 #include <libxml/parser.h>
 
+#include <regex>
 #include <string>
 
 namespace orl::testing_docwriter {
@@ -22,6 +23,13 @@ inline std::string WellFormedError(const std::string& Fragment) {
     }
     const xmlError* error = xmlGetLastError();
     return error != nullptr && error->message != nullptr ? std::string(error->message) : std::string("not well-formed");
+}
+
+// Html with the spans of operators and punctuation (class "Uh") replaced by
+// their text, for tests about the identifiers and links around them.
+inline std::string WithoutOperatorSpans(const std::string& Html) {
+    static const std::regex span(R"(<span class="Uh">([^<]*)</span>)");
+    return std::regex_replace(Html, span, "$1");
 }
 
 }  // namespace orl::testing_docwriter

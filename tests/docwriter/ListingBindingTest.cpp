@@ -25,6 +25,7 @@ namespace {
 
 using testing_docwriter::kDocwriterFixtures;
 using testing_docwriter::WellFormedError;
+using testing_docwriter::WithoutOperatorSpans;
 using testing_driver::TDriverRun;
 
 const std::string kBinding = kDocwriterFixtures + "listing/links/Binding.pas";
@@ -65,13 +66,13 @@ protected:
         return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
     }
 
-    // The HTML of listing line N.
+    // The HTML of listing line N, operators and punctuation as plain text.
     static std::string Line(int N) {
         const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
         const std::size_t at = Html->find(start);
         if (at == std::string::npos) return {};
         const std::size_t end = Html->find("\r\n<span id=\"L", at);
-        return Html->substr(at, end == std::string::npos ? std::string::npos : end - at);
+        return WithoutOperatorSpans(Html->substr(at, end == std::string::npos ? std::string::npos : end - at));
     }
 
     // The identifiers of listing line N in order: "Target:text" for a link,

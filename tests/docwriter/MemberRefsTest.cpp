@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 namespace orl {
@@ -130,12 +131,12 @@ TEST(MemberRefs, PagesListUsesThroughVariablesOnce) {
 }
 
 // The text of every listed line numbered Line on a page (a module page lists
-// its main block and its whole source).
+// its main block and its whole source), operators and punctuation as plain text.
 std::vector<std::string> ListedLines(const std::string& Page, int Line) {
     std::vector<std::string> Out;
     const std::string Start = "<span id=\"L" + std::to_string(Line) + "\">";
     for (std::size_t At = Page.find(Start); At != std::string::npos; At = Page.find(Start, At + 1))
-        Out.push_back(Page.substr(At, Page.find('\n', At) - At));
+        Out.push_back(testing_docwriter::WithoutOperatorSpans(Page.substr(At, Page.find('\n', At) - At)));
     return Out;
 }
 

@@ -139,7 +139,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
 
     // Listings link the generic type where an instance is written, by the
     // name as written.
-    const std::string Main = Pages[PageHeaded(Pages, "GenericsApp")];
+    const std::string Main = testing_docwriter::WithoutOperatorSpans(Pages[PageHeaded(Pages, "GenericsApp")]);
     const std::regex BoxLink("<a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a>&lt;");
     const std::regex ListLink("<a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a>&lt;");
     EXPECT_TRUE(std::regex_search(Main, BoxLink)) << Main;
@@ -384,7 +384,8 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     ASSERT_FALSE(Pages.empty());
     for (const auto& [Name, Page] : Pages) EXPECT_EQ(HtmlErrors(Page), "") << Name;
     auto Declaration = [&](const std::string& Heading) {
-        return Between(Pages[PageHeaded(Pages, Heading)], "<h2>Declaration</h2>", "</pre>");
+        return testing_docwriter::WithoutOperatorSpans(
+            Between(Pages[PageHeaded(Pages, Heading)], "<h2>Declaration</h2>", "</pre>"));
     };
 
     // Declarations run to their end, a structure's through its heading.

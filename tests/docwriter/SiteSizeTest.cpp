@@ -296,7 +296,7 @@ TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
         for (const auto& [Name, Page] : Pages) Sizes[K] += Page.size();
         // A long list: the name and its linked type; a short one: the source.
         const std::string V7 = Pages.at(PageHeaded(Pages, "V7"));
-        EXPECT_NE(V7.find("V7</span>: <a "), std::string::npos) << V7;
+        EXPECT_NE(V7.find("V7</span><span class=\"Uh\">:</span> <a "), std::string::npos) << V7;
         EXPECT_EQ(V7.find(">V8<"), std::string::npos);
         const std::string F7 = Pages.at(PageHeaded(Pages, "TRec.F7"));
         EXPECT_EQ(F7.find(">F8<"), std::string::npos);

@@ -90,8 +90,8 @@ TEST_F(ListingProject, UnitListingGolden) {
 
     // virtual: a keyword in the class, a name after begin.
     EXPECT_NE(html.find("<span class=\"Kw\">virtual</span>"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"Id\"[^>]*>virtual</span> :=")));
-    EXPECT_EQ(html.find("<span class=\"Kw\">virtual</span> :="), std::string::npos);
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"Id\"[^>]*>virtual</span> <span class=\"Uh\">:=</span>")));
+    EXPECT_EQ(html.find("<span class=\"Kw\">virtual</span> <span class=\"Uh\">:=</span>"), std::string::npos);
     // The excluded call: class "No" and no link; the active one links.
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L44\">.*<span class=\"No\"[^>]*>OnlyHere</span>")));
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L48\">.*<a href=\"[0-9A-F]+\\.html\">OnlyHere</a>")));
@@ -142,7 +142,7 @@ TEST_F(ListingProject, RoutineListsItsLocalRoutinesAsLinksNotTheirLines) {
         << html;
     EXPECT_NE(html.find("<span id=\"L65\">"), std::string::npos) << html;
     // The call in the body still links nowhere (a local routine) but is listed.
-    EXPECT_NE(html.find(">Inner</span>;"), std::string::npos) << html;
+    EXPECT_NE(html.find(">Inner</span><span class=\"Uh\">;</span>"), std::string::npos) << html;
     // In declaration mode nothing is left out.
     const std::string decl = excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, true);
     EXPECT_EQ(decl.find("Gap"), std::string::npos) << decl;
@@ -335,7 +335,8 @@ TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
     TAbsElement* color = Find(*Ids().TypesList, "TColor");
     const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
     EXPECT_EQ(excerpts.GetDeclText(red),
-              "\r\n<span><span class=\"Const\">clRed</span> (" + link + ")</span>\r\n");
+              "\r\n<span><span class=\"Const\">clRed</span> <span class=\"Uh\">(</span>" + link +
+                  "<span class=\"Uh\">)</span></span>\r\n");
     EXPECT_EQ(excerpts.GetEnumeratedDecl(red, true), "\r\n<span>" + link + "</span>\r\n");
 }
 

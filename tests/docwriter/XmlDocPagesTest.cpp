@@ -93,7 +93,7 @@ TEST_F(XmlDocPages, TableRowsShowTheNamesReferencesCarry) {
 // parameters, a property shows its type and accessor, a field its type.
 TEST_F(XmlDocPages, MemberRowsShowTheMembersDeclarations) {
     const std::string Node = Main("TNode");
-    const std::string Members = Node.substr(Node.find("<h2>Members</h2>"));
+    const std::string Members = testing_docwriter::WithoutOperatorSpans(Node.substr(Node.find("<h2>Members</h2>")));
     for (const char* Declaration :
          {"<span class=\"Id\">Insert</span>(<span class=\"Id\">Value</span>: <span class=\"Id\">Integer</span>);",
           "<span class=\"Id\">Insert</span>(<span class=\"Kw\">const</span> <span class=\"Id\">Text</span>: ",

@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QLabel>
 #include <QListView>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -168,6 +177,122 @@ TEST_F(MainWindowCommandsTest, PrintPrintsTheShownReport) {
     Window->PrintReport(printer);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+// A line longer than the page is wrapped at the page's edge in print, not
+// cut off there: every character of a long description and of a path
+// without blanks is printed, no printed line wider than the page.
+TEST_F(MainWindowCommandsTest, PrintWrapsLongLinesAtThePageEdge) {
+    const std::string out = Home.Root + "/out";
+    std::filesystem::create_directories(out + "/p");
+    const std::string description(103, 'd');
+    const std::string description2 = "A sample program with a form, a class hierarchy and documented routines, "
+                                     "and a description that runs long";
+    const std::string path = "/home/user/" + std::string(180, 'x') + "/Main.pas";
+    std::ofstream(out + "/p/_Status.txt") << "Status Report\nDescription:              " << description2
+                                          << "\nMain source file:         " << path << "\nwords " << description
+                                          << "\n";
+    std::ofstream(Home.Root + "/p.orp") << "[General]\nOutputRootDir=" << out << "\n[Project]\nPath=Main.pas\n";
+    Window->AppHandler().OpenProject(Home.Root + "/p.orp");
+    Window->LoadStatusReport();
+    const std::unique_ptr<QTextDocument> printed = Window->PrintedReport();
+    // The width of a printed A4 page's text in the document's units, as
+    // QTextDocument::print lays it out.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const qreal pageWidth = printer.pageLayout().paintRectPoints().width();
+    printed->setPageSize(QSizeF(pageWidth, printer.pageLayout().paintRectPoints().height()));
+    ASSERT_GE(printed->pageCount(), 1);  // laid out
+    int wrapped = 0;
+    for (QTextBlock block = printed->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        ASSERT_NE(layout, nullptr);
+        int chars = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            EXPECT_LE(line.naturalTextWidth(), pageWidth + 0.5) << block.text().toStdString();
+            chars += line.textLength();
+        }
+        EXPECT_EQ(chars, block.length() - 1) << block.text().toStdString();
+        if (layout->lineCount() > 1) ++wrapped;
+    }
+    EXPECT_GE(wrapped, 2);
+    EXPECT_NE(printed->toPlainText().toStdString().find(path), std::string::npos);
+    // What the page looks like, for a look where one is asked for.
+    if (const char* shots = std::getenv("ORTOLANE_SCREENSHOT_DIR")) {
+        QImage page(printed->pageSize().toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        printed->drawContents(&painter);
+        painter.end();
+        page.save(QString::fromStdString(std::string(shots) + "/printed-report.png"));
+    }
+    // And it prints.
+    const std::string pdf = Home.Root + "/report.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    Window->PrintReport(printer);
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+}
+
+// Open main document hands the site to the desktop's opener. One that starts
+// and then fails (an exit status other than 0, or an error on its standard
+// error) is reported as one that cannot be started is; one that runs on
+// without a word, or ends well, has opened it.
+TEST_F(MainWindowCommandsTest, ABrowserThatFailsIsReportedLikeOneThatCannotStart) {
+    const std::string out = Home.Root + "/out";
+    std::filesystem::create_directories(out + "/p");
+    std::ofstream(out + "/p/Index.htm") << "<html></html>\n";
+    std::ofstream(Home.Root + "/p.orp") << "[General]\nOutputRootDir=" << out << "\n[Project]\nPath=Main.pas\n";
+    const std::string bin = Home.Root + "/bin";
+    std::filesystem::create_directories(bin);
+    const char* const oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath != nullptr ? oldPath : "/usr/bin:/bin";
+    struct TCase {
+        const char* Name;
+        const char* Script;  // the opener's body; none: no opener at all
+        const char* Said;    // in the message; none: it opened
+    };
+    const TCase cases[] = {
+        {"EndsWell", "exit 0", nullptr},
+        {"RunsOnSilently", "sleep 3", nullptr},
+        {"EndsWithAnError", "exit 4", "the opener ended with exit status 4"},
+        {"SaysAnError", "echo 'Error: cannot open display' >&2; sleep 10", "Error: cannot open display"},
+        {"NoOpener", nullptr, "cannot be started"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(bin + "/xdg-open");
+        if (c.Script != nullptr) {
+            std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << c.Script << "\n";
+            std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", (c.Script != nullptr ? bin + ":/usr/bin:/bin" : bin).c_str(), 1);
+        Window->AppHandler().OpenProject(Home.Root + "/p.orp");
+        Window->UpdateActions();
+        ASSERT_TRUE(Window->Action("acOpenMainDocument")->isEnabled());
+        TModalCloser closer;
+        closer.BeforeClose = [&c] {
+            if (const char* shots = std::getenv("ORTOLANE_SCREENSHOT_DIR"))
+                QApplication::activeModalWidget()->grab().save(QString::fromStdString(std::string(shots) + "/open-" +
+                                                                                      c.Name + ".png"));
+        };
+        QElapsedTimer took;
+        took.start();
+        Window->Action("acOpenMainDocument")->trigger();
+        QApplication::processEvents();
+        setenv("PATH", keptPath.c_str(), 1);
+        EXPECT_LT(took.elapsed(), 5000);
+        if (c.Said == nullptr) {
+            EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
+            continue;
+        }
+        ASSERT_EQ(closer.Texts.size(), 1);
+        const std::string text = closer.Texts[0].toStdString();
+        EXPECT_EQ(text.rfind("Could not open " + out + "/p/Index.htm in the desktop's application for it: ", 0), 0u)
+            << text;
+        EXPECT_NE(text.find(c.Said), std::string::npos) << text;
+    }
 }
 
 TEST(FontStyleTest, FlagsAndStylesConvertBothWays) {

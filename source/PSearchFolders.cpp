@@ -1,0 +1,87 @@
+#include "source/PSearchFolders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/FileLookup.h"
+#include "foundation/GString.h"
+
+namespace orl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TFolderCollector {
+public:
+    TFolderCollector(const TExcludedFolders& Excluded, std::vector<std::string>& Out)
+        : FExcluded(Excluded), FOut(Out) {}
+
+    // Adds Item as written; with its subfolders when WithSubfolders.
+    void Add(const std::string& Item, bool WithSubfolders) {
+        const std::string onDisk = FindExistingPath(Item, TPathKind::Directory);
+        if (onDisk.empty()) {
+            // Not there: kept as written (the run says so), once.
+            if (FMissing.insert(AsciiLowerCase(Item)).second) FOut.push_back(Item);
+            return;
+        }
+        if (!FirstVisit(onDisk)) return;
+        FOut.push_back(Item);
+        if (WithSubfolders) AddBelow(onDisk);
+    }
+
+private:
+    bool FirstVisit(const std::string& Folder) {
+        std::error_code ec;
+        const fs::path key = fs::canonical(Folder, ec);
+        return FSeen.insert(ec ? fs::absolute(Folder, ec).lexically_normal().string() : key.string()).second;
+    }
+
+    void AddBelow(const std::string& Folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kindError;
+            if (!it->is_directory(kindError)) continue;
+            const std::string name = it->path().filename().string();
+            if (name.empty() || name[0] == '.') continue;
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            const std::string sub = Folder + "/" + name;
+            if (FolderExclusion(sub, FExcluded) != TFolderExclusion::None) continue;
+            if (!FirstVisit(sub)) continue;
+            FOut.push_back(sub);
+            AddBelow(sub);
+        }
+    }
+
+    const TExcludedFolders& FExcluded;
+    std::vector<std::string>& FOut;
+    std::unordered_set<std::string> FSeen, FMissing;
+};
+
+}  // namespace
+
+std::vector<std::string> ExpandSearchFolders(const std::string& MarkedText, const TExcludedFolders& Excluded) {
+    std::vector<std::string> out;
+    TFolderCollector collector(Excluded, out);
+    for (std::size_t start = 0; start <= MarkedText.size();) {
+        std::size_t end = MarkedText.find(';', start);
+        if (end == std::string::npos) end = MarkedText.size();
+        std::string item = MarkedText.substr(start, end - start);
+        start = end + 1;
+        const std::size_t mark = item.find("<+>");
+        const bool withSubfolders = mark != std::string::npos;
+        if (withSubfolders) item.erase(mark);
+        item = Trim(item);
+        if (!item.empty()) collector.Add(item, withSubfolders);
+    }
+    return out;
+}
+
+}  // namespace orl

@@ -1,0 +1,152 @@
+// Where a run looks for units, as a user sets it: a search folder with its
+// subfolders ("Lib<+>"), the folder of a unit named with its file, and a
+// search folder that is not there; and which include files it warns about.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+std::string Unit(const std::string& Name, const std::string& Uses = {}, const std::string& Intf = {}) {
+    return "unit " + Name + ";\ninterface\n" + (Uses.empty() ? std::string() : "uses " + Uses + ";\n") + Intf +
+           "implementation\nend.\n";
+}
+
+// The units the run parsed, in the order it parsed their interfaces.
+std::vector<std::string> ParsedUnits(const TProgramResult& R) {
+    const std::string header = "Parsing unit interface: ";
+    std::vector<std::string> units;
+    for (const std::string& line : R.Lines)
+        if (line.rfind(header, 0) == 0) units.push_back(line.substr(header.size()));
+    return units;
+}
+
+class SearchFoldersTest : public ::testing::Test {
+public:
+    std::string Src() const { return Home.Root + "/src"; }
+    std::string Status(const std::string& Name) const {
+        return ReadFileBytes(Home.OutputRoot() + "/" + Name + "/_Status.txt");
+    }
+    TConsoleHome Home;
+};
+
+// "Lib<+>" searches Lib and every folder below it, each once, outer folders
+// first and siblings by name; excluded folders stay unsearched with all
+// they hold, excluded files unread. The status report shows the folder
+// "with subfolders" in words.
+TEST_F(SearchFoldersTest, AFolderMarkedWithSubfoldersIsSearchedWithAllBelowIt) {
+    const std::string dir = Src() + "/tree";
+    WriteText(dir + "/App.dpr", "program App;\nuses U1, U2, U3, Dup, Hidden, Skipped, Banned;\nbegin\nend.\n");
+    WriteText(dir + "/Lib/U1.pas", Unit("U1"));
+    WriteText(dir + "/Lib/b/U2.pas", Unit("U2"));
+    WriteText(dir + "/Lib/b/deep/er/U3.pas", Unit("U3"));
+    // Dup is in two subfolders: the one met first (by name, "a" before "b") wins.
+    WriteText(dir + "/Lib/a/Dup.pas", Unit("Dup", "", "const InA = 1;\n"));
+    WriteText(dir + "/Lib/b/Dup.pas", Unit("Dup", "", "this is no Pascal\n"));
+    WriteText(dir + "/Lib/.git/Hidden.pas", Unit("Hidden"));
+    WriteText(dir + "/Lib/skip/Skipped.pas", Unit("Skipped"));
+    WriteText(dir + "/Lib/b/Banned.pas", Unit("Banned"));
+    // A link back up is no loop: Lib is searched once.
+    fs::create_directory_symlink("..", dir + "/Lib/b/up");
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=Lib<+>;Lib\\b\nExcludedSearchDirs=Lib\\skip\n"
+                                "ExcludedFiles=System.pas;Banned.pas\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"U1", "U2", "U3", "Dup"})) << r.Output;
+    const std::string status = Status("App");
+    EXPECT_TRUE(Contains(status, dir + "/Lib (and subfolders)\r\n")) << status;
+    EXPECT_FALSE(Contains(status, "<+>")) << status;
+    EXPECT_FALSE(Contains(status, "Warning")) << status;
+}
+
+// A unit named with its file shows the run where the units named after it
+// are: U3 beside U2 in sub is found, also by a unit that U2's user names.
+TEST_F(SearchFoldersTest, TheFolderOfAUnitNamedWithItsFileIsSearchedForTheUnitsAfterIt) {
+    const std::string dir = Src() + "/inclause";
+    WriteText(dir + "/App.dpr", "program App;\nuses U2 in 'sub\\U2.pas', U3;\nbegin\nend.\n");
+    WriteText(dir + "/sub/U2.pas", Unit("U2"));
+    WriteText(dir + "/sub/U3.pas", Unit("U3"));
+    const TProgramResult r = Home.Run({dir + "/App.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"U2", "U3"})) << r.Output;
+}
+
+// A search folder that is not there is a warning naming it, on the console
+// and in the status report; the run goes on.
+TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {
+    const std::string dir = Src() + "/missing";
+    WriteText(dir + "/App.dpr", "program App;\nbegin\nend.\n");
+    fs::create_directories(dir + "/There");
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=There;NotThere<+>;..\\Gone\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string notThere = "Search folder not found: " + dir + "/NotThere";
+    const std::string gone = "Search folder not found: " + Src() + "/Gone";
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + notThere + "\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "\nWarning: " + gone + "\n")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, dir + "/There\n")) << r.Output;
+    const std::string status = Status("App");
+    EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + notThere + "\r\n" + std::string(26, ' ') + gone +
+                                     "\r\n"))
+        << status;
+}
+
+// An include directive in a branch that conditional compilation leaves out
+// asks for no file; a missing file that several units include is one
+// warning, where it was first missed, with the number of those units.
+TEST_F(SearchFoldersTest, MissingIncludesAreWarnedOnceAndOnlyInActiveCode) {
+    const std::string dir = Src() + "/includes";
+    WriteText(dir + "/App.dpr", "program App;\nuses U1, U2;\n{$IFDEF NEVER}\n{$I notthere.inc}\n{$ENDIF}\n"
+                                "{$I gone.inc}\nbegin\nend.\n");
+    WriteText(dir + "/U1.pas", Unit("U1", "", "{$I Gone.inc}\n{$I gone.inc}\n{$IFNDEF MSWINDOWS}{$I posix.inc}{$ENDIF}\n"));
+    WriteText(dir + "/U2.pas", Unit("U2", "", "{$IFDEF MSWINDOWS}\n{$I gone.inc}\n{$ELSE}\n{$I other.inc}\n{$ENDIF}\n"));
+    const TProgramResult r = Home.Run({dir + "/App.dpr", "/CD12W64"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string warning = "Include file not found: gone.inc (line 6 of " + dir + "/App.dpr; missed by 3 units)";
+    std::vector<std::string> warnings;
+    for (const std::string& line : r.Lines)
+        if (line.rfind("Warning: ", 0) == 0) warnings.push_back(line);
+    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: " + warning}) << r.Output;
+    const std::string status = Status("App");
+    EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + warning + "\r\n\r\n")) << status;
+}
+
+// A library without a program, documented as the README says: through its
+// package, or through a program that uses every unit and a project that
+// searches the library's folder with its subfolders.
+TEST_F(SearchFoldersTest, ALibraryWithoutAProgramIsDocumentedThroughAPackageOrAProgramOfItsUnits) {
+    const std::string lib = Src() + "/MyLib";
+    WriteText(lib + "/Source/Lib.Core.pas", Unit("Lib.Core"));
+    WriteText(lib + "/Source/util/Lib.Utils.pas", Unit("Lib.Utils", "Lib.Core"));
+    WriteText(lib + "/Source/net/Lib.Net.pas", Unit("Lib.Net", "Lib.Utils"));
+    WriteText(lib + "/MyLib.dpk", "package MyLib;\nrequires\n  rtl;\ncontains\n  Lib.Core in 'Source\\Lib.Core.pas',\n"
+                                  "  Lib.Utils in 'Source\\util\\Lib.Utils.pas',\n"
+                                  "  Lib.Net in 'Source\\net\\Lib.Net.pas';\nend.\n");
+    const TProgramResult package = Home.Run({lib + "/MyLib.dpk"}, {}, kTimeLimitMs);
+    ASSERT_EQ(package.ExitCode, 0) << package.Output;
+    EXPECT_EQ(ParsedUnits(package), (std::vector<std::string>{"Lib.Core", "Lib.Utils", "Lib.Net"})) << package.Output;
+    const std::string doc = Src() + "/DocAll";
+    WriteText(doc + "/DocAll.dpr", "program DocAll;\nuses Lib.Core, Lib.Utils, Lib.Net;  // every unit of the library\n"
+                                   "begin\nend.\n");
+    WriteText(doc + "/DocAll.orp", "[Project]\nPath=DocAll.dpr\nSearchDirs=..\\MyLib\\Source<+>\n");
+    const TProgramResult program = Home.Run({doc + "/DocAll.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(program.ExitCode, 0) << program.Output;
+    EXPECT_EQ(ParsedUnits(program), (std::vector<std::string>{"Lib.Core", "Lib.Utils", "Lib.Net"})) << program.Output;
+    EXPECT_FALSE(Contains(program.Output, "Warning")) << program.Output;
+}
+
+}  // namespace
+}  // namespace orl::test
