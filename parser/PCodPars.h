@@ -191,6 +191,9 @@ public:
     // An indexed argument (S[1], A[I]) of a pending overloaded call: its
     // type is the element's, not the indexed variable's.
     void IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex);
+    // A dereferenced argument (P^, PVariant(P)^) of a pending overloaded
+    // call: its type is the one its pointer type points to.
+    void DereferenceOverloadArgument(int ParamIndex);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
     // A literal or comparison finding of reported code: into the run's

@@ -300,6 +300,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
                 ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
             }
+            if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.ParamIndex >= 0 &&
+                FOverloadCalls.Peek() != nullptr && FOverloadCalls.Peek()->CalledSub() == st.CallTarget)
+                DereferenceOverloadArgument(st.ParamIndex);
             break;
         case toDot:
             if (!st.Resolving) break;

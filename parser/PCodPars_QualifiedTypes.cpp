@@ -59,6 +59,8 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     TToken after = toNone;
     ctx.PeekNextTokenNoFill(after, ahead);
     if (after == toLeftChevron) return nullptr;  // a generic: its arguments are read as usual
+    // System's types are the predefined ones (System.UTF8String).
+    if (SameTextAscii(qualifier, "System")) return nullptr;
     if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
         return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();

@@ -1827,6 +1827,281 @@ end.
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Overloads by the compiler's rules: a literal takes the overload whose
+// type holds it with the smallest range (the order of declaration plays no
+// part), a var parameter takes only its own type, and an argument whose
+// type is named through a unit qualifier is of that type.
+const TBindCase kOverloadRules[] = {
+    {"IntegerLiteralsTakeTheSmallestRangeThatHoldsThem",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Add(V: Integer); overload; begin end; {d1}
+procedure Add(V: Int64); overload; begin end; {d2}
+procedure Put(V: Int64); overload; begin end; {d3}
+procedure Put(V: Integer); overload; begin end; {d4}
+procedure F(V: Integer); overload; begin end; {d5}
+procedure F(V: Byte); overload; begin end; {d6}
+procedure G(V: Integer); overload; begin end; {d7}
+procedure G(V: SmallInt); overload; begin end; {d8}
+procedure G(V: ShortInt); overload; begin end; {d9}
+procedure H(V: Cardinal); overload; begin end; {d10}
+procedure H(V: Word); overload; begin end; {d11}
+procedure H(V: Byte); overload; begin end; {d12}
+procedure U(V: UInt64); overload; begin end; {d13}
+procedure U(V: Int64); overload; begin end; {d14}
+procedure W(V: Cardinal); overload; begin end; {d15}
+procedure W(V: Integer); overload; begin end; {d16}
+procedure Run;
+begin
+  Add(5); {u1}
+  Add(5000000000); {u2}
+  Put(5); {u3}
+  F(5); {u4}
+  F(100000); {u5}
+  F(-1); {u6}
+  G(100); {u7}
+  G(200); {u8}
+  G(-200); {u9}
+  G(40000); {u10}
+  H(5); {u11}
+  H(300); {u12}
+  H(70000); {u13}
+  U(5); {u14}
+  U($FFFFFFFFFF); {u15}
+  W(5); {u16}
+  W(3000000000); {u17}
+  W(-5); {u18}
+  F($FF); {u19}
+end;
+end.
+)",
+     {{"Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Put", "d4", "u3"}, {"!Put", "d3", "u3"}, {"F", "d6", "u4"}, {"!F", "d5", "u4"},
+      {"F", "d5", "u5"}, {"!F", "d6", "u5"}, {"F", "d5", "u6"}, {"!F", "d6", "u6"},
+      {"G", "d9", "u7"}, {"G", "d8", "u8"}, {"G", "d8", "u9"}, {"G", "d7", "u10"},
+      {"!G", "d7", "u7"}, {"!G", "d9", "u8"}, {"!G", "d7", "u9"}, {"!G", "d8", "u10"},
+      {"H", "d12", "u11"}, {"H", "d11", "u12"}, {"H", "d10", "u13"}, {"!H", "d10", "u11"},
+      {"U", "d14", "u14"}, {"!U", "d13", "u14"}, {"U", "d14", "u15"},
+      {"W", "d16", "u16"}, {"!W", "d15", "u16"}, {"W", "d15", "u17"}, {"!W", "d16", "u17"},
+      {"W", "d16", "u18"}, {"F", "d6", "u19"}, {"!F", "d5", "u19"}}},
+    {"FloatCharAndStringLiterals",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure R(V: Single); overload; begin end; {d1}
+procedure R(V: Extended); overload; begin end; {d2}
+procedure R(V: Double); overload; begin end; {d3}
+procedure D(V: Single); overload; begin end; {d4}
+procedure D(V: Double); overload; begin end; {d5}
+procedure N(V: Double); overload; begin end; {d6}
+procedure N(const V: string); overload; begin end; {d7}
+procedure N(V: Integer); overload; begin end; {d8}
+procedure M(const V: string); overload; begin end; {d9}
+procedure M(V: Double); overload; begin end; {d10}
+procedure C(const V: string); overload; begin end; {d11}
+procedure C(V: AnsiChar); overload; begin end; {d12}
+procedure C(V: Char); overload; begin end; {d13}
+procedure S(const V: AnsiString); overload; begin end; {d14}
+procedure S(const V: string); overload; begin end; {d15}
+procedure S(const V: ShortString); overload; begin end; {d16}
+procedure Run;
+begin
+  R(1.5); {u1}
+  D(1.5); {u2}
+  N(5); {u3}
+  N(2.5); {u4}
+  N('x'); {u5}
+  M(5); {u6}
+  C('x'); {u7}
+  C('xy'); {u8}
+  S('abc'); {u9}
+  C(#13); {u10}
+end;
+end.
+)",
+     {{"R", "d2", "u1"}, {"!R", "d1", "u1"}, {"!R", "d3", "u1"}, {"D", "d5", "u2"}, {"!D", "d4", "u2"},
+      {"N", "d8", "u3"}, {"!N", "d6", "u3"}, {"N", "d6", "u4"}, {"!N", "d8", "u4"}, {"N", "d7", "u5"},
+      {"M", "d10", "u6"}, {"!M", "d9", "u6"}, {"C", "d13", "u7"}, {"!C", "d12", "u7"}, {"!C", "d11", "u7"},
+      {"C", "d11", "u8"}, {"S", "d15", "u9"}, {"!S", "d14", "u9"}, {"!S", "d16", "u9"},
+      {"C", "d13", "u10"}, {"!C", "d12", "u10"}}},
+    {"VarParametersTakeOnlyTheirOwnType",
+     {},
+     R"(unit Main;
+interface
+type
+  TCount = Integer;
+implementation
+procedure Bump(var A: Integer); overload; begin end; {d1}
+procedure Bump(A: Int64); overload; begin end; {d2}
+procedure Swap(var A: Integer); overload; begin end; {d3}
+procedure Swap(var A: Cardinal); overload; begin end; {d4}
+procedure Run;
+var
+  C: Cardinal;
+  I: Integer;
+  T: TCount;
+begin
+  Bump(C); {u1}
+  Bump(I); {u2}
+  Bump(T); {u3}
+  Swap(C); {u4}
+  Swap(I); {u5}
+end;
+end.
+)",
+     {{"Bump", "d2", "u1"}, {"!Bump", "d1", "u1"}, {"Bump", "d1", "u2"}, {"!Bump", "d2", "u2"},
+      {"Bump", "d1", "u3"}, {"Swap", "d4", "u4"}, {"!Swap", "d3", "u4"}, {"Swap", "d3", "u5"}}},
+    {"ArgumentTypesNamedThroughAUnit",
+     {{"Lib.Core.pas", R"(unit Lib.Core;
+interface
+type
+  TPair = record A, B: Integer; end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Lib.Core;
+type
+  RawUtf8 = System.UTF8String;
+  TNum = System.Integer;
+  TBig = System.Int64;
+  TOwnPair = Lib.Core.TPair;
+  TWriter = class
+    procedure Add(C: AnsiChar); overload; {d1}
+    procedure Add(const S: RawUtf8); overload; {d2}
+    procedure Add(V: Int64); overload; {d3}
+    procedure Add(V: Integer); overload; {d4}
+    procedure Add(const P: TPair); overload; {d5}
+    procedure Add(V: Double); overload; {d6}
+  end;
+implementation
+procedure TWriter.Add(C: AnsiChar); begin end;
+procedure TWriter.Add(const S: RawUtf8); begin end;
+procedure TWriter.Add(V: Int64); begin end;
+procedure TWriter.Add(V: Integer); begin end;
+procedure TWriter.Add(const P: TPair); begin end;
+procedure TWriter.Add(V: Double); begin end;
+procedure Run(W: TWriter);
+var
+  S: RawUtf8;
+  U: UTF8String;
+  I: System.Integer;
+  N: TNum;
+  B: TBig;
+  P: TOwnPair;
+  Q: Lib.Core.TPair;
+  E: System.Double;
+begin
+  W.Add(S); {u1}
+  W.Add(U); {u2}
+  W.Add(I); {u3}
+  W.Add(N); {u4}
+  W.Add(B); {u5}
+  W.Add(P); {u6}
+  W.Add(Q); {u7}
+  W.Add(E); {u8}
+end;
+end.
+)",
+     {{"Add", "d2", "u1"}, {"!Add", "d1", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Add", "d4", "u3"}, {"!Add", "d3", "u3"}, {"Add", "d4", "u4"}, {"!Add", "d3", "u4"},
+      {"Add", "d3", "u5"}, {"!Add", "d4", "u5"}, {"Add", "d5", "u6"}, {"Add", "d5", "u7"},
+      {"Add", "d6", "u8"}, {"!Add", "d3", "u8"}}},
+    {"AliasesOfAnotherUnitNamedThroughSystem",
+     {{"Lib.Base.pas", R"(unit Lib.Base;
+interface
+type
+  RawUtf8 = System.UTF8String;
+  PtrInt = System.NativeInt;
+  TText = System.string;
+  TTextWriter = class
+    procedure Add(C: AnsiChar); overload; {d1}
+    procedure Add(const S: RawUtf8); overload; {d2}
+    procedure Num(V: Int64); overload; {d3}
+    procedure Num(V: PtrInt); overload; {d4}
+    procedure Put(C: WideChar); overload; {d5}
+    procedure Put(const S: TText); overload; {d6}
+  end;
+implementation
+procedure TTextWriter.Add(C: AnsiChar); begin end;
+procedure TTextWriter.Add(const S: RawUtf8); begin end;
+procedure TTextWriter.Num(V: Int64); begin end;
+procedure TTextWriter.Num(V: PtrInt); begin end;
+procedure TTextWriter.Put(C: WideChar); begin end;
+procedure TTextWriter.Put(const S: TText); begin end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Lib.Base;
+implementation
+procedure Run(W: TTextWriter);
+var
+  S: RawUtf8;
+  U: UTF8String;
+  I: Integer;
+  J: System.Integer;
+  T: string;
+  Q: System.UnicodeString;
+begin
+  W.Add(S); {u1}
+  W.Add(U); {u2}
+  W.Num(I); {u3}
+  W.Num(J); {u4}
+  W.Put(T); {u5}
+  W.Put(Q); {u6}
+  W.Add(U[1]); {u7}
+end;
+end.
+)",
+     {{"Add", "d2", "u1"}, {"!Add", "d1", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Num", "d4", "u3"}, {"!Num", "d3", "u3"}, {"Num", "d4", "u4"}, {"!Num", "d3", "u4"},
+      {"Put", "d6", "u5"}, {"!Put", "d5", "u5"}, {"Put", "d6", "u6"}, {"!Put", "d5", "u6"},
+      {"Add", "d1", "u7"}, {"!Add", "d2", "u7"}}},
+    {"DereferencedTypecastsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A, B: Integer; end;
+  PRec = ^TRec;
+  TDoc = class
+    procedure AddItem(const R: TRec); overload; {d1}
+    procedure AddItem(const V: Variant); overload; {d2}
+    procedure AddItem(V: Int64); overload; {d3}
+    procedure AddItem(V: Integer); overload; {d4}
+  end;
+implementation
+procedure TDoc.AddItem(const R: TRec); begin end;
+procedure TDoc.AddItem(const V: Variant); begin end;
+procedure TDoc.AddItem(V: Int64); begin end;
+procedure TDoc.AddItem(V: Integer); begin end;
+procedure Run(D: TDoc; P: Pointer; V: PVariant; R: PRec);
+begin
+  D.AddItem(PVariant(P)^); {u1}
+  D.AddItem(PRec(P)^); {u2}
+  D.AddItem(PInteger(P)^); {u3}
+  D.AddItem(PInt64(P)^); {u4}
+  D.AddItem(V^); {u5}
+  D.AddItem(R^); {u6}
+  D.AddItem(PRec(P)^.B); {u7}
+  D.AddItem(TRec(V^)); {u8}
+end;
+end.
+)",
+     {{"AddItem", "d2", "u1"}, {"!AddItem", "d1", "u1"}, {"AddItem", "d1", "u2"}, {"!AddItem", "d2", "u2"},
+      {"AddItem", "d4", "u3"}, {"!AddItem", "d3", "u3"}, {"AddItem", "d3", "u4"}, {"!AddItem", "d4", "u4"},
+      {"AddItem", "d2", "u5"}, {"!AddItem", "d1", "u5"}, {"AddItem", "d1", "u6"}, {"!AddItem", "d2", "u6"},
+      {"AddItem", "d4", "u7"}, {"!AddItem", "d1", "u7"}, {"AddItem", "d1", "u8"}, {"!AddItem", "d2", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverloadRules, Binding, ::testing::ValuesIn(kOverloadRules),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+
 // What one name leaves behind (the type it steers by, a stand-in for an
 // unknown type) does not bind the names after it.
 const TBindCase kLeftovers[] = {
