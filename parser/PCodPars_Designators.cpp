@@ -442,7 +442,9 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     const std::string& written = ctx.CurrSymbol();
     if (element != nullptr) {
         const TLoc loc = Location();
-        if (IsAssignTarget || ctx.InAssignmentLeft()) {
+        // An argument of a call on the left of an assignment (F(S)^ := 0)
+        // is passed to the call, not assigned.
+        if (IsAssignTarget || (ctx.InAssignmentLeft() && St.CallTarget == nullptr)) {
             if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
                 FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
             else

@@ -174,10 +174,12 @@ bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || K
 
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
+// One character pointer is no other (PAnsiChar, PWideChar).
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
     const TPascalKindOfType paramKind = KindOf(Param);
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
-            ArrayToRoutine(Kind, paramKind)) &&
+            ArrayToRoutine(Kind, paramKind) ||
+            (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind))) &&
            !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
 }
@@ -192,11 +194,7 @@ int IdentifierFit(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOve
         const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
         if (arg.DataType() != tpIdentifier) continue;
         const TPascalParameter* param = Sub->GetParam(i);
-        const TPascalKindOfType kind = ArgumentKind(arg), paramKind = KindOf(param);
-        // One character pointer is no other (PAnsiChar, PWideChar).
-        if (ArgumentKindMisfits(arg, kind, param) ||
-            (kind != paramKind && IsCharPointerKind(kind) && IsCharPointerKind(paramKind)))
-            return 0;
+        if (ArgumentKindMisfits(arg, ArgumentKind(arg), param)) return 0;
         if (arg.ResultingType() == nullptr || Unaliased(arg.ResultingType()) != Unaliased(param->PasType())) fit = 1;
     }
     return fit;

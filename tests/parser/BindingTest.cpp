@@ -2395,6 +2395,131 @@ end.
 INSTANTIATE_TEST_SUITE_P(BareOverloadedCalls, Binding, ::testing::ValuesIn(kBareOverloadedCalls),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Calls that stand where a statement begins or a member is reached through
+// an element: each one links the routine it calls.
+const TBindCase kCallsThroughElementsAndResults[] = {
+    {"MethodsThroughArrayElements",
+     {},
+     R"(unit Main;
+interface
+type
+  TResolver = class
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d1}
+    procedure Reset; virtual; abstract; {d2}
+    function Find(const X: string): Boolean; overload; virtual; abstract; {d4}
+    function Find(X: Integer): Boolean; overload; virtual; abstract; {d5}
+  end;
+  IResolver = interface
+    function TryResolve(const X: string): Boolean; {d3}
+  end;
+  TResolvers = array of TResolver;
+  THost = class
+    FResolvers: array of TResolver;
+    FList: TResolvers;
+    FItems: TArray<TResolver>;
+    FStat: array[0..3] of TResolver;
+    FIntfs: array of IResolver;
+    FGrid: array of array of TResolver;
+    procedure Run(const X: string);
+  end;
+implementation
+procedure THost.Run(const X: string);
+var
+  I: Integer;
+begin
+  if FResolvers[I].TryResolve(X) then Exit; {u1}
+  FList[I].TryResolve(X); {u2}
+  FItems[I].TryResolve(X); {u3}
+  FStat[I].TryResolve(X); {u4}
+  FIntfs[I].TryResolve(X); {u5}
+  FResolvers[I].Reset; {u6}
+  FGrid[I, 0].Reset; {u7}
+  FGrid[I][0].Reset; {u8}
+  if not FResolvers[Ord(FList[I].TryResolve(X))].TryResolve(X) then Exit; {u9}
+  if FResolvers[I].Find(X) then Exit; {u10}
+  FList[I].Find(I); {u11}
+  FStat[I].Find(X); {u12}
+  if FGrid[I][0].Find(5) then Exit; {u13}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"TryResolve", "d1", "u2"}, {"TryResolve", "d1", "u3"}, {"TryResolve", "d1", "u4"},
+      {"TryResolve", "d3", "u5"}, {"Reset", "d2", "u6"}, {"Reset", "d2", "u7"}, {"Reset", "d2", "u8"},
+      {"TryResolve", "d1", "u9"}, {"Find", "d4", "u10"}, {"!Find", "d5", "u10"}, {"Find", "d5", "u11"},
+      {"!Find", "d4", "u11"}, {"Find", "d4", "u12"}, {"Find", "d5", "u13"}}},
+    {"MethodsThroughElementsOfForwardDeclaredClasses",
+     {{"Res.pas", R"(unit Res;
+interface
+type
+  TAbsResolver = class
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d3}
+  end;
+  TResolverArray = array of TAbsResolver;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Res;
+type
+  TResolver = class;
+  TResolverClass = class of TResolver;
+  THost = class
+  private
+    FResolvers: array of TResolver;
+    FOthers: TResolverArray;
+    FKinds: array of TResolverClass;
+  public
+    procedure Run(const X: string);
+  end;
+  TResolver = class
+  public
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d1}
+    class function Make: TResolver; virtual; abstract; {d2}
+  end;
+implementation
+procedure THost.Run(const X: string);
+var
+  I: Integer;
+begin
+  if FResolvers[I].TryResolve(X) then Exit; {u1}
+  FKinds[I].Make; {u2}
+  if FOthers[I].TryResolve(X) then Exit; {u3}
+  if FKinds[I].Make.TryResolve(X) then Exit; {u4}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"Make", "d2", "u2"}, {"TryResolve", "d3", "u3"}, {"TryResolve", "d1", "u4"}}},
+    {"DereferencedResultsAsAssignmentTargets",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A: Integer; end; {d7}
+  PRec = ^TRec;
+implementation
+function UpperCopy(Dest: PAnsiChar; const S: AnsiString): PAnsiChar; overload; begin Result := Dest; end; {d1}
+function UpperCopy(Dest: PWideChar; const S: string): PWideChar; overload; begin Result := Dest; end; {d2}
+function NextOf(P: PInteger): PInteger; begin Result := P; end; {d3}
+function RecOf(I: Integer): PRec; overload; begin Result := nil; end; {d4}
+function RecOf(const S: string): PRec; overload; begin Result := nil; end; {d5}
+procedure Run(Dest: PAnsiChar; W: PWideChar; const S: string; P: PInteger);
+begin
+  UpperCopy(Dest, S)^ := #0; {u1}
+  UpperCopy(W, S)^ := #0; {u2}
+  NextOf(P)^ := 0; {u3}
+  RecOf(1)^.A := 2; {u4}
+  RecOf(S)^.A := 2; {u5}
+end;
+end.
+)",
+     {{"UpperCopy", "d1", "u1"}, {"!UpperCopy", "d2", "u1"}, {"UpperCopy", "d2", "u2"}, {"!UpperCopy", "d1", "u2"},
+      {"NextOf", "d3", "u3"}, {"RecOf", "d4", "u4"}, {"!RecOf", "d5", "u4"}, {"A", "d7", "u4"},
+      {"RecOf", "d5", "u5"}, {"!RecOf", "d4", "u5"}, {"A", "d7", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(CallsThroughElementsAndResults, Binding, ::testing::ValuesIn(kCallsThroughElementsAndResults),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // An open array parameter passed on goes to an open array parameter, never
 // to one of the element's procedural type.
 const TBindCase kArraysToOverloads[] = {
