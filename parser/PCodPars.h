@@ -354,6 +354,9 @@ public:
     void ParseGenericArgs(TAbsBaseElement*& Element);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    // A helper's type helps the type named after "for" and, where that
+    // is an alias, the type it renames (TValue = System.Rtti.TValue).
+    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped);
     void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
     void ResolveMethodResolutions(TAbsBaseElement* Typ);
     TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);

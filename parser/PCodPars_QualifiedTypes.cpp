@@ -69,11 +69,18 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     // that nothing declares; where the name is declared (TValue =
     // Rtti.TValue) the type is one of its own, kept out of the symbol
     // table, where it would hide the declaration.
-    const std::int32_t key = ctx.CurrStringKey();
-    bool isSelf = false;
-    TAbsElement* known = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true);
+    // The name as the scope knows it, not as a member of what stands
+    // before its dot.
+    TAbsElement* known = FSymbolFinder->SymbolTable().GetSymbol(ctx.CurrStringKey());
     if (known != nullptr && known->IsExactlyType() && !known->Declared() && known->TypeKind() == ktUnknown)
         return static_cast<TPascalType*>(known);
+    // The declaration renames that very type: its other uses are the same
+    // type (a helper of the alias helps them too).
+    if (known != nullptr && known->IsExactlyType() && known->Declared())
+        if (TPascalType* renamed = static_cast<TPascalType*>(known)->PasType();
+            renamed != nullptr && renamed != known && !renamed->Declared() && renamed->TypeKind() == ktUnknown &&
+            SameTextAscii(renamed->Name(), last))
+            return renamed;
     const TElementFlags scope = ctx.CurrScope();
     TPascalType* placeholder = NewPooledType(last, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);

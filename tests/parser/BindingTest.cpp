@@ -2655,6 +2655,82 @@ end.
 INSTANTIATE_TEST_SUITE_P(GenericMethodCalls, Binding, ::testing::ValuesIn(kGenericMethodCalls),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Helpers for an alias: the helper helps the type the alias renames, be it
+// a type of a unit without source here, a predefined type or one's own.
+const TBindCase kHelpersOfAliases[] = {
+    {"RecordHelperForAnAliasOfATypeWithoutSource",
+     {},
+     R"(unit Main;
+interface
+uses System.Rtti, System.Classes;
+type
+  TValue = System.Rtti.TValue;
+  TValueHelper = record helper for TValue
+    class function FromVariant(const X: Variant): TValue; static; {d1}
+    function AsText: string; {d2}
+  end;
+  TStrings = Classes.TStrings;
+  TStringsHelper = class helper for TStrings
+    function Joined: string; {d3}
+  end;
+implementation
+class function TValueHelper.FromVariant(const X: Variant): TValue; begin end;
+function TValueHelper.AsText: string; begin Result := ''; end;
+function TStringsHelper.Joined: string; begin Result := ''; end;
+procedure Run(const X: Variant; L: TStrings; M: System.Classes.TStrings);
+var
+  V: TValue;
+  W: System.Rtti.TValue;
+  S: string;
+begin
+  V := TValue.FromVariant(X); {u1}
+  V := V.FromVariant(X); {u2}
+  S := V.AsText; {u3}
+  S := W.AsText; {u4}
+  S := L.Joined; {u5}
+  S := M.Joined; {u6}
+  W := TValue.FromVariant(X).AsText; {u7}
+end;
+end.
+)",
+     {{"FromVariant", "d1", "u1"}, {"FromVariant", "d1", "u2"}, {"AsText", "d2", "u3"}, {"AsText", "d2", "u4"},
+      {"Joined", "d3", "u5"}, {"Joined", "d3", "u6"}, {"FromVariant", "d1", "u7"}, {"AsText", "d2", "u7"}}},
+    {"HelpersForAliasesOfKnownTypes",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A: Integer; end;
+  TOwn = TRec;
+  TOwnHelper = record helper for TOwn
+    function Twice: Integer; {d1}
+  end;
+  TCount = Integer;
+  TCountHelper = record helper for TCount
+    function Doubled: Integer; {d2}
+  end;
+implementation
+function TOwnHelper.Twice: Integer; begin Result := 2 * A; end;
+function TCountHelper.Doubled: Integer; begin Result := 2 * Self; end;
+procedure Run;
+var
+  R: TRec;
+  O: TOwn;
+  I: Integer;
+  C: TCount;
+begin
+  I := R.Twice; {u1}
+  I := O.Twice; {u2}
+  I := I.Doubled; {u3}
+  I := C.Doubled; {u4}
+end;
+end.
+)",
+     {{"Twice", "d1", "u1"}, {"Twice", "d1", "u2"}, {"Doubled", "d2", "u3"}, {"Doubled", "d2", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(HelpersOfAliases, Binding, ::testing::ValuesIn(kHelpersOfAliases),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // The type arguments of a property's type are types of the scope.
 const TBindCase kPropertyTypeArguments[] = {
     {"PropertiesOfAGenericTypeOfAMissingUnitLeaveSystemTypesAlone",
