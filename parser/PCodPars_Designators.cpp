@@ -30,6 +30,9 @@ struct TCodeParser::TDesignatorState {
     bool DotJustSeen = false;
     bool AfterGenericArgs = false;
     TModIndex UnitModIndex = -1;
+    // What an index was just read for (A in A[I]): the member after it is
+    // reached through A, whatever the index named last.
+    TAbsBaseElement* Indexed = nullptr;
 };
 
 namespace {
@@ -180,10 +183,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 // leaves (S in Table[S[I]]) is not what the element is.
                 const int steerDepth = ctx.SteerStack().Count();
                 ctx.PushNilSteer();
+                TAbsBaseElement* indexed = AsBase(st.Result);
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 ctx.PopSteersTo(steerDepth);
                 ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
+                st.Indexed = indexed;
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())
                     IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
@@ -440,6 +445,9 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
+    if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
+        ctx.SetLastFound(St.Indexed);
+    St.Indexed = nullptr;
     if (element != nullptr) {
         const TLoc loc = Location();
         // An argument of a call on the left of an assignment (F(S)^ := 0)

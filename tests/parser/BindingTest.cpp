@@ -2490,6 +2490,48 @@ end;
 end.
 )",
      {{"TryResolve", "d1", "u1"}, {"Make", "d2", "u2"}, {"TryResolve", "d3", "u3"}, {"TryResolve", "d1", "u4"}}},
+    {"AbstractMethodsOfAncestorsThroughElements",
+     {},
+     R"(unit Main;
+interface
+type
+  TBaseResolver = class
+  public
+    function TryResolve(const X: string; out Y: Integer): Boolean; virtual; abstract; {d1}
+  end;
+  TResolver = class(TBaseResolver)
+  end;
+  TResolverDynArray = array of TResolver;
+  THost = class
+  private
+    FResolvers: TResolverDynArray;
+    FCount: Integer;
+    function GetResolver(I: Integer): TResolver;
+  public
+    function Check(B: Boolean): Boolean;
+    function Run(const X: string): Boolean;
+    property Resolvers: TResolverDynArray read FResolvers;
+    property Items[I: Integer]: TResolver read GetResolver; default;
+  end;
+implementation
+function THost.GetResolver(I: Integer): TResolver; begin Result := FResolvers[I]; end;
+function THost.Check(B: Boolean): Boolean; begin Result := B; end;
+function THost.Run(const X: string): Boolean;
+var
+  I, Y: Integer;
+begin
+  Result := False;
+  for I := 0 to FCount - 1 do
+    if FResolvers[I].TryResolve(X, Y) then Exit(True); {u1}
+  Result := Check(FResolvers[Length(FResolvers) - 1].TryResolve(X, Y)); {u2}
+  Result := Resolvers[0].TryResolve(X, Y) and Items[1].TryResolve(X, Y); {u3}
+  Result := Self[2].TryResolve(X, Y); {u4}
+  Result := (FCount > 0) and FResolvers[FCount - 1].TryResolve(X, Y); {u5}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"TryResolve", "d1", "u2"}, {"TryResolve", "d1", "u3"}, {"TryResolve", "d1", "u4"},
+      {"TryResolve", "d1", "u5"}}},
     {"DereferencedResultsAsAssignmentTargets",
      {},
      R"(unit Main;
