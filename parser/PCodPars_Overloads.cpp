@@ -184,18 +184,28 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
 }
 
+int IntegerDistance(TPascalKindOfType Kind);
+
 // How the identifier arguments of a known kind fit a candidate's
-// parameters: 0 not at all, 1 by kind, 2 each of them of its parameter's
-// very type (an alias of it included).
+// parameters: 0 not at all, 1 one of them narrowed to a smaller integer
+// type, 2 converted, 3 each of them of its parameter's type (an alias of
+// it, or an integer type of the same kind, included).
 int IdentifierFit(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
     const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
-    int fit = 2;
+    int fit = 3;
     for (int i = 0; i < n; ++i) {
         const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
         if (arg.DataType() != tpIdentifier) continue;
         const TPascalParameter* param = Sub->GetParam(i);
-        if (ArgumentKindMisfits(arg, ArgumentKind(arg), param)) return 0;
-        if (arg.ResultingType() == nullptr || Unaliased(arg.ResultingType()) != Unaliased(param->PasType())) fit = 1;
+        const TPascalKindOfType kind = ArgumentKind(arg), paramKind = KindOf(param);
+        if (ArgumentKindMisfits(arg, kind, param)) return 0;
+        if (arg.ResultingType() == nullptr || kind == ktUnknown) continue;
+        if (IsIntegerKind(kind) && IsIntegerKind(paramKind)) {
+            if (IntegerDistance(kind) / 2 > IntegerDistance(paramKind) / 2) fit = std::min(fit, 1);
+            else if (kind != paramKind) fit = std::min(fit, 2);
+        } else if (Unaliased(arg.ResultingType()) != Unaliased(param->PasType())) {
+            fit = std::min(fit, 2);
+        }
     }
     return fit;
 }
@@ -361,7 +371,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         const bool unicode = nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar;
         std::vector<int> fit;
         int bestFit = 0;
-        for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+        // Beside an argument of a type not known here the literal alone
+        // cannot tell (Max(Unknown.Count, 0)).
+        const bool unknownBeside = std::any_of(params.begin(), params.end(), [](const auto& P) {
+            return P->DataType() == tpIdentifier && ArgumentKind(*P) == ktUnknown;
+        });
+        for (int i = 0; i < numArgs && candidates.size() > 1 && !unknownBeside; ++i) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
             if (arg.DataType() < tpInteger || !arg.Objs().empty()) continue;
             if (fit.size() != candidates.size()) {
@@ -369,6 +384,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 for (const TAbsSubprog* sub : candidates) fit.push_back(IdentifierFit(sub, params));
                 bestFit = *std::max_element(fit.begin(), fit.end());
             }
+            // The other arguments fit none: what is known of them is wrong
+            // or partial (a member of a type not known here), the literal
+            // alone cannot tell.
+            if (bestFit == 0) break;
             int best = kLiteralFar;
             for (std::size_t c = 0; c < candidates.size(); ++c)
                 if (fit[c] == bestFit && i < candidates[c]->NumParameters())

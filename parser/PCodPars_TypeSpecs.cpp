@@ -337,11 +337,14 @@ void TCodeParser::ParseParameterType() {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
+        // The token after the type is current, as the designator leaves it.
         TAbsElement* found = ParseTypeOfUnitWithoutSource();
-        if (found != nullptr)
+        if (found != nullptr) {
             GetNextToken();
-        else
+            ctx.SetReadNextToken(false);
+        } else {
             found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        }
         if (found != nullptr && found->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(found));
         break;
     }
@@ -378,10 +381,12 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {
         found = ParseTypeOfUnitWithoutSource();
-        if (found != nullptr)
+        if (found != nullptr) {
             GetNextToken();
-        else
+            ctx.SetReadNextToken(false);
+        } else {
             found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        }
         if (resultVar != nullptr && found != nullptr && found->IsExactlyType()) {
             auto* typ = static_cast<TPascalType*>(found);
             resultVar->SetPasType(typ);

@@ -1927,6 +1927,42 @@ end.
       {"M", "d10", "u6"}, {"!M", "d9", "u6"}, {"C", "d13", "u7"}, {"!C", "d12", "u7"}, {"!C", "d11", "u7"},
       {"C", "d11", "u8"}, {"S", "d15", "u9"}, {"!S", "d14", "u9"}, {"!S", "d16", "u9"},
       {"C", "d13", "u10"}, {"!C", "d12", "u10"}}},
+    {"LiteralsBesideVariables",
+     {},
+     R"(unit Main;
+interface
+type
+  TNative = NativeInt;
+  TThing = class end;
+implementation
+function MinMax(X, Lo, Hi: Integer): Integer; overload; begin Result := X; end; {d1}
+function MinMax(X, Lo, Hi: Int64): Int64; overload; begin Result := X; end; {d2}
+function MulDiv(A, B, C: Int64): Int64; overload; begin Result := A; end; {d3}
+function MulDiv(A, B, C: Int32): Int32; overload; begin Result := A; end; {d4}
+procedure Put(const S: string; Code: Byte); overload; begin end; {d5}
+procedure Put(const S: AnsiString; Code: Integer); overload; begin end; {d6}
+function Most(A, B: Int64): Int64; overload; begin Result := A; end;
+function Most(A, B: Int32): Int32; overload; begin Result := A; end;
+function Most(A, B: Word): Word; overload; begin Result := A; end; {d7}
+procedure Run(const A: AnsiString; S: TThing);
+var
+  I: Integer;
+  L: Int64;
+  N: TNative;
+begin
+  L := MinMax(L, 1, L); {u1}
+  I := MinMax(I, 1, 256); {u2}
+  L := MulDiv(I, 96, I); {u3}
+  L := MulDiv(N, 96, N); {u4}
+  Put(A, 5); {u5}
+  L := Most(Unknown.Size - Unknown.Position, 0); {u6}
+  L := Most(S.Size - S.Position, 0); {u7}
+end;
+end.
+)",
+     {{"MinMax", "d2", "u1"}, {"!MinMax", "d1", "u1"}, {"MinMax", "d1", "u2"}, {"!MinMax", "d2", "u2"},
+      {"MulDiv", "d4", "u3"}, {"!MulDiv", "d3", "u3"}, {"MulDiv", "d4", "u4"}, {"!MulDiv", "d3", "u4"},
+      {"Put", "d6", "u5"}, {"!Put", "d5", "u5"}, {"!Most", "d7", "u6"}, {"!Most", "d7", "u7"}}},
     {"VarParametersTakeOnlyTheirOwnType",
      {},
      R"(unit Main;
@@ -2719,6 +2755,7 @@ implementation
 class function TValueHelper.FromVariant(const X: Variant): TValue; begin end;
 function TValueHelper.AsText: string; begin Result := ''; end;
 function TStringsHelper.Joined: string; begin Result := ''; end;
+function Listed(M: System.Classes.TStrings; const S: string): System.Classes.TStrings; forward;
 procedure Run(const X: Variant; L: TStrings; M: System.Classes.TStrings);
 var
   V: TValue;
@@ -2732,11 +2769,17 @@ begin
   S := L.Joined; {u5}
   S := M.Joined; {u6}
   W := TValue.FromVariant(X).AsText; {u7}
+  S := Listed(M, S).Joined; {u8}
+end;
+function Listed(M: System.Classes.TStrings; const S: string): System.Classes.TStrings;
+begin
+  Result := M;
 end;
 end.
 )",
      {{"FromVariant", "d1", "u1"}, {"FromVariant", "d1", "u2"}, {"AsText", "d2", "u3"}, {"AsText", "d2", "u4"},
-      {"Joined", "d3", "u5"}, {"Joined", "d3", "u6"}, {"FromVariant", "d1", "u7"}, {"AsText", "d2", "u7"}}},
+      {"Joined", "d3", "u5"}, {"Joined", "d3", "u6"}, {"FromVariant", "d1", "u7"}, {"AsText", "d2", "u7"},
+      {"Joined", "d3", "u8"}}},
     {"HelpersForAliasesOfKnownTypes",
      {},
      R"(unit Main;
