@@ -184,7 +184,20 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
 }
 
-int IntegerDistance(TPascalKindOfType Kind);
+// The integer kinds by range, signed before unsigned of one size.
+int IntegerDistance(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktInt8: return 0;
+    case ktUInt8: return 1;
+    case ktInt16: return 2;
+    case ktUInt16: return 3;
+    case ktInt32: return 4;
+    case ktUInt32: return 5;
+    case ktInt64: return 6;
+    case ktUInt64: return 7;
+    default: return -1;
+    }
+}
 
 // How the identifier arguments of a known kind fit a candidate's
 // parameters: 0 not at all, 1 one of them narrowed to a smaller integer
@@ -251,20 +264,6 @@ int RealDistance(const TPascalParameter* Param) {
     if (SameTextAscii(name, "Double") || SameTextAscii(name, "Real")) return 1;
     if (SameTextAscii(name, "Single")) return 2;
     return 3;
-}
-
-int IntegerDistance(TPascalKindOfType Kind) {
-    switch (Kind) {
-    case ktInt8: return 0;
-    case ktUInt8: return 1;
-    case ktInt16: return 2;
-    case ktUInt16: return 3;
-    case ktInt32: return 4;
-    case ktUInt32: return 5;
-    case ktInt64: return 6;
-    case ktUInt64: return 7;
-    default: return -1;
-    }
 }
 
 int TextDistance(TPascalKindOfType Kind, bool SingleChar, bool Unicode) {
