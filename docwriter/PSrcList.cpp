@@ -96,6 +96,9 @@ std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
 struct TTrail {
     bool AfterDot = false;           // a '.'
     bool QualifiedByName = false;    // ... with an identifier right before it
+    bool QualifiedByIndex = false;   // ... with an index right before it (A[I].M)
+    bool AfterIndex = false;         // a ']'
+    int Nesting = 0;                 // parentheses and brackets open before it
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
@@ -231,8 +234,10 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 if (Trimmed(s) == ".") {
                     next.AfterDot = true;
                     next.QualifiedByName = trail.AfterIdentifier;
+                    next.QualifiedByIndex = trail.AfterIndex;
                 }
                 if (Trimmed(s) == ";") inUses = false;
+                next.AfterIndex = token == toRightBrack;
                 if (token == toEquals) next.AfterTypeStart = true;
                 // Within parentheses and brackets (parameters, array indexes)
                 // directive words are names.
@@ -240,6 +245,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 if ((token == toRightPar || token == toRightBrack) && nesting > 0) --nesting;
                 break;
         }
+        next.Nesting = nesting;
         trail = next;
     }
     Stream.Finish();
@@ -366,6 +372,9 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     int namesLine = -1;
     std::vector<std::pair<std::string, int>> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
+    // The last identifier's element at each depth of brackets: after A[I].
+    // the one before the brackets qualifies the name.
+    std::vector<const TAbsElement*> foundAtDepth;
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
     auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) {
         TLoc loc;
@@ -385,6 +394,9 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
             site.InUses = InUses;
             site.Rest = Trail.Rest;
+            if (Trail.AfterDot && Trail.QualifiedByIndex && Trail.Nesting >= 0 &&
+                static_cast<std::size_t>(Trail.Nesting) < foundAtDepth.size())
+                site.Qualifier = foundAtDepth[static_cast<std::size_t>(Trail.Nesting)];
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
                 lineNames.clear();
@@ -400,6 +412,11 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             if (!link.empty()) SpellAsWritten(link, name);
         }
         lastFound = found;
+        if (Trail.Nesting >= 0) {
+            if (foundAtDepth.size() <= static_cast<std::size_t>(Trail.Nesting))
+                foundAtDepth.resize(static_cast<std::size_t>(Trail.Nesting) + 1);
+            foundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = found;
+        }
         const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
                                                 static_cast<std::size_t>(loc.Line) < status->size() &&
                                                 (*status)[loc.Line] == stInvalid);

@@ -201,6 +201,9 @@ public:
     // An indexed argument (S[1], A[I]) of a pending overloaded call: its
     // type is the element's, not the indexed variable's.
     void IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex);
+    // A dereferenced argument (P^, PVariant(P)^) of a pending overloaded
+    // call: its type is the one its pointer type points to.
+    void DereferenceOverloadArgument(int ParamIndex);
     // A comparison with True or False (the comparison operator current).
     void CheckBoolCompare();
     // A literal or comparison finding of reported code: into the run's
@@ -366,6 +369,9 @@ public:
     void ParseGenericArgs(TAbsBaseElement*& Element);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    // A helper's type helps the type named after "for" and, where that
+    // is an alias, the type it renames (TValue = System.Rtti.TValue).
+    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped);
     void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
     void ResolveMethodResolutions(TAbsBaseElement* Typ);
     TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);

@@ -12,6 +12,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
+#include "predefined/PPreDef.h"
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PKeyword.h"
@@ -197,7 +198,11 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     case toLeftBrack: param->SetDataType(tpSet); break;
     default: param->SetDataType(tpUnknown); break;
     }
-    if (!FContext->CurrTokenString().empty()) param->SetValue(FContext->CurrTokenString());
+    // A minus that opens the argument makes the literal negative (F(-1)).
+    if (!FContext->CurrTokenString().empty())
+        param->SetValue((Token == toInteger || Token == toFloat) && FContext->PrevToken() == toMinus
+                            ? "-" + FContext->CurrTokenString()
+                            : FContext->CurrTokenString());
     if (Token == toAnsiString || Token == toUnicodeString) {
         const std::string& text = FContext->CurrTokenString();
         const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
@@ -240,6 +245,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     // Boolean, whatever the operands after it are.
     const bool booleanSoFar = !param->Objs().empty() && param->ResultingType() != nullptr &&
                               param->ResultingType()->PasTypeKind() == ktBoolean && FContext->PrevToken() != toDot;
+    // A member of what a typecast gives (TRec(P^).Name), read after the
+    // cast has closed, is of its own type, no longer of the cast's.
+    if (param->CastTo() && Element != nullptr && FContext->PrevToken() == toDot &&
+        FContext->CurrTypecast() != param->ResultingType())
+        param->SetCastTo(false);
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
         if (booleanSoFar) return;
@@ -285,6 +295,32 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
     default: break;
     }
     param.SetResultingType(element);
+}
+
+void TCodeParser::DereferenceOverloadArgument(int ParamIndex) {
+    TOverloadCall* call = FOverloadCalls.Peek();
+    if (call == nullptr || ParamIndex < 0 || static_cast<int>(call->Params().size()) <= ParamIndex) return;
+    TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
+    const TPascalType* pointer = param.ResultingType();
+    // Inside a typecast's brackets (PRec(P^)) the argument stays the cast's.
+    if (pointer == nullptr || pointer->PasTypeKind() != ktPointer ||
+        (param.CastTo() && FContext->CurrTypecast() == pointer))
+        return;
+    TPascalType* target = pointer->BaseType() != nullptr ? pointer->BaseType() : pointer->PasType();
+    // The run-time library's own pointer types (PVariant, PInt64, PGUID)
+    // come without their target: it is the type they are named after.
+    if ((target == nullptr || target == pointer) && pointer->PreDefined() && pointer->Name().size() > 1 &&
+        (pointer->Name()[0] == 'P' || pointer->Name()[0] == 'p')) {
+        const std::string named = pointer->Name().substr(1);
+        for (const std::string& name : {named, "T" + named}) {
+            TAbsElement* e = PredefinedByName(FRun, name);
+            if (e != nullptr && e->IsExactlyType()) {
+                target = static_cast<TPascalType*>(e);
+                break;
+            }
+        }
+    }
+    if (target != nullptr && target != pointer) param.SetResultingType(target);
 }
 
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {

@@ -201,11 +201,22 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
     bool isSelf = false;
     auto* target = ElemCast<TPascalType>(
         FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
-    Typ->SetHelps(target);
-    if (target != nullptr) {
-        target->AddHelpedBy(Typ);
-        FRefRegistrator->AddPlainRead(Location(), target, false, false);
+    NoteHelpedType(Typ, target);
+}
+
+void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped) {
+    Helper->SetHelps(Helped);
+    if (Helped == nullptr) return;
+    TPascalType* t = Helped;
+    for (int depth = 0; depth < 16; ++depth) {
+        t->AddHelpedBy(Helper);
+        TPascalType* renamed = t->PasType();
+        if (renamed == nullptr || renamed == t || renamed == Helped || renamed == Helper ||
+            !renamed->IsExactlyType() || renamed->PasTypeKind() != t->PasTypeKind())
+            break;
+        t = renamed;
     }
+    FRefRegistrator->AddPlainRead(Location(), Helped, false, false);
 }
 
 void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {

@@ -30,6 +30,9 @@ struct TCodeParser::TDesignatorState {
     bool DotJustSeen = false;
     bool AfterGenericArgs = false;
     TModIndex UnitModIndex = -1;
+    // What an index was just read for (A in A[I]): the member after it is
+    // reached through A, whatever the index named last.
+    TAbsBaseElement* Indexed = nullptr;
 };
 
 namespace {
@@ -180,10 +183,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 // leaves (S in Table[S[I]]) is not what the element is.
                 const int steerDepth = ctx.SteerStack().Count();
                 ctx.PushNilSteer();
+                TAbsBaseElement* indexed = AsBase(st.Result);
                 ParseExpression(2, nullptr, -1, nullptr, false);
                 ctx.PopSteersTo(steerDepth);
                 ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
+                st.Indexed = indexed;
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())
                     IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
@@ -300,6 +305,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
                 ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
             }
+            if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.ParamIndex >= 0 &&
+                FOverloadCalls.Peek() != nullptr && FOverloadCalls.Peek()->CalledSub() == st.CallTarget)
+                DereferenceOverloadArgument(st.ParamIndex);
             break;
         case toDot:
             if (!st.Resolving) break;
@@ -437,9 +445,14 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
+    if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
+        ctx.SetLastFound(St.Indexed);
+    St.Indexed = nullptr;
     if (element != nullptr) {
         const TLoc loc = Location();
-        if (IsAssignTarget || ctx.InAssignmentLeft()) {
+        // An argument of a call on the left of an assignment (F(S)^ := 0)
+        // is passed to the call, not assigned.
+        if (IsAssignTarget || (ctx.InAssignmentLeft() && St.CallTarget == nullptr)) {
             if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
                 FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
             else

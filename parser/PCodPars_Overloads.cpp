@@ -17,6 +17,7 @@
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "predefined/PBufferFuncs.h"
+#include "predefined/PTypes.h"
 
 namespace orl {
 namespace {
@@ -98,6 +99,31 @@ bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Pa
     }
 }
 
+bool IsPlainValueKind(TPascalKindOfType Kind) {
+    return IsIntegerKind(Kind) || IsRealKind(Kind) || IsCharKind(Kind) || IsStringKind(Kind) ||
+           Kind == ktShortString || Kind == ktBoolean || Kind == ktByteBool || Kind == ktWordBool ||
+           Kind == ktLongBool;
+}
+
+// The kind of an identifier argument: of the type its value has, else of
+// its first element (a routine gives none).
+TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
+    if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
+    if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
+        first != nullptr && first->IsTyped() && !first->IsSubprog())
+        return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+    return ktUnknown;
+}
+
+// A var or out parameter takes a variable of its own type only (an alias
+// of that type is that type): a Cardinal never goes to a var Integer.
+bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Param->IsUntyped() || Arg.DataType() != tpIdentifier) return false;
+    const TPascalKindOfType argKind = ArgumentKind(Arg);
+    const TPascalKindOfType paramKind = KindOf(Param);
+    return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
+}
+
 // The type an alias names (type TStreamSize = Int64): an alias of the same
 // kind compares as the type itself.
 const TPascalType* Unaliased(const TPascalType* Type) {
@@ -144,6 +170,59 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
     return false;
 }
 
+bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
+
+// An identifier argument of a kind that the parameter's kind cannot take
+// either way (a record for an Integer), where both kinds are known.
+// One character pointer is no other (PAnsiChar, PWideChar).
+bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
+    const TPascalKindOfType paramKind = KindOf(Param);
+    return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
+            ArrayToRoutine(Kind, paramKind) ||
+            (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind))) &&
+           !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
+           !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
+}
+
+// The integer kinds by range, signed before unsigned of one size.
+int IntegerDistance(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktInt8: return 0;
+    case ktUInt8: return 1;
+    case ktInt16: return 2;
+    case ktUInt16: return 3;
+    case ktInt32: return 4;
+    case ktUInt32: return 5;
+    case ktInt64: return 6;
+    case ktUInt64: return 7;
+    default: return -1;
+    }
+}
+
+// How the identifier arguments of a known kind fit a candidate's
+// parameters: 0 not at all, 1 one of them narrowed to a smaller integer
+// type, 2 converted, 3 each of them of its parameter's type (an alias of
+// it, or an integer type of the same kind, included).
+int IdentifierFit(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    int fit = 3;
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier) continue;
+        const TPascalParameter* param = Sub->GetParam(i);
+        const TPascalKindOfType kind = ArgumentKind(arg), paramKind = KindOf(param);
+        if (ArgumentKindMisfits(arg, kind, param)) return 0;
+        if (arg.ResultingType() == nullptr || kind == ktUnknown) continue;
+        if (IsIntegerKind(kind) && IsIntegerKind(paramKind)) {
+            if (IntegerDistance(kind) / 2 > IntegerDistance(paramKind) / 2) fit = std::min(fit, 1);
+            else if (kind != paramKind) fit = std::min(fit, 2);
+        } else if (Unaliased(arg.ResultingType()) != Unaliased(param->PasType())) {
+            fit = std::min(fit, 2);
+        }
+    }
+    return fit;
+}
+
 // Candidates hidden by a redeclaration with the same parameters in a
 // descendant of their class (reintroduce, override): the descendant's is
 // the one called.
@@ -163,6 +242,60 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
                 Drop(List, left, a);
         }
     Pack(List, left);
+}
+
+// How near a literal argument is to a parameter's type, the smaller the
+// nearer, as the compiler prefers: an integer goes to the integer type of
+// the smallest range that holds it (signed before unsigned of one size),
+// then to a real type, then to a Variant; a real literal is an Extended; a
+// text literal is the target's own Char (of one character) or string first.
+// kLiteralFar: any other type the literal was not ruled out for.
+constexpr int kLiteralFar = 100;
+
+bool IsVariantKind(TPascalKindOfType Kind) { return Kind == ktVariant || Kind == ktOleVariant; }
+
+// The real types share one kind; their names tell them apart.
+int RealDistance(const TPascalParameter* Param) {
+    if (!IsRealKind(KindOf(Param))) return -1;
+    const TPascalType* type = Unaliased(Param->PasType());
+    if (type == nullptr) return 3;
+    const std::string& name = type->Name();
+    if (SameTextAscii(name, "Extended")) return 0;
+    if (SameTextAscii(name, "Double") || SameTextAscii(name, "Real")) return 1;
+    if (SameTextAscii(name, "Single")) return 2;
+    return 3;
+}
+
+int TextDistance(TPascalKindOfType Kind, bool SingleChar, bool Unicode) {
+    const int chars = SingleChar ? 2 : 0;
+    switch (Kind) {
+    case ktWideChar: return SingleChar ? (Unicode ? 0 : 1) : kLiteralFar;
+    case ktAnsiChar: return SingleChar ? (Unicode ? 1 : 0) : kLiteralFar;
+    case ktUnicodeString: return chars + (Unicode ? 0 : 1);
+    case ktAnsiString: return chars + (Unicode ? 1 : 0);
+    case ktWideString: return chars + 1;
+    case ktShortString: return chars + 2;
+    case ktPWideChar: return chars + (Unicode ? 3 : 4);
+    case ktPAnsiChar: return chars + (Unicode ? 4 : 3);
+    default: return -1;
+    }
+}
+
+int LiteralDistance(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool Unicode) {
+    const TPascalKindOfType kind = KindOf(Param);
+    int distance = -1;
+    switch (Arg.DataType()) {
+    case tpInteger:
+        distance = IntegerDistance(kind);
+        if (distance < 0 && RealDistance(Param) >= 0) distance = 10 + RealDistance(Param);
+        break;
+    case tpFloat: distance = RealDistance(Param); break;
+    case tpAnsiString:
+    case tpUnicodeString: distance = TextDistance(kind, Arg.SingleChar(), Unicode); break;
+    default: return kLiteralFar;
+    }
+    if (distance >= 0) return distance;
+    return IsVariantKind(kind) ? 20 : kLiteralFar;
 }
 
 char ParamModeChar(const TPascalParameter* Param) {
@@ -200,11 +333,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     std::size_t left = 0;
     Pack(candidates, left);
     const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };
-    // Argument forms: a var or out parameter takes only an identifier.
+    // Argument forms: a var or out parameter takes only a variable, of its
+    // own type.
     DropMisfits(
         candidates, left, [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumRequiredParameters(), numArgs); },
         [&](const TAbsSubprog* Sub, int I) {
-            return Sub->GetParam(I)->AnyVarOrOut() && params[static_cast<std::size_t>(I)]->DataType() != tpIdentifier;
+            const TPascalParameter* param = Sub->GetParam(I);
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
+            return param->AnyVarOrOut() && (arg.DataType() != tpIdentifier || VarTypeMismatch(arg, param));
         });
 
     // Literal arguments.
@@ -215,10 +351,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             if (LiteralFormMismatch(arg.DataType(), param)) return true;
             switch (arg.DataType()) {
             case tpInteger:
+                // A real or Variant parameter takes an integer too.
+                if (IsFloatType(param) || RealDistance(param) >= 0 || IsVariantKind(KindOf(param))) return false;
                 return !ValueFitsIntegerType(param, arg.IntValue()) ||
                        (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)));
             case tpFloat:
-                return !IsFloatType(param);
+                return !IsFloatType(param) && !IsVariantKind(KindOf(param));
             case tpAnsiString:
             case tpUnicodeString:
                 return !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
@@ -226,15 +364,37 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 return false;
             }
         });
-        // One character goes to a Char parameter before a string one.
-        for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
-            if (!params[static_cast<std::size_t>(i)]->SingleChar()) continue;
-            const auto charAt = [i](const TAbsSubprog* Sub) {
-                return i < Sub->NumParameters() && IsCharKind(KindOf(Sub->GetParam(i)));
-            };
-            if (std::none_of(candidates.begin(), candidates.end(), charAt)) continue;
+        // Of the overloads a literal fits, the nearest, among those the
+        // other arguments fit too: the declaration order plays no part.
+        const TPascalType* nativeChar = BasicType(FRun, btChar);
+        const bool unicode = nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar;
+        std::vector<int> fit;
+        int bestFit = 0;
+        // Beside an argument of a type not known here the literal alone
+        // cannot tell (Max(Unknown.Count, 0)).
+        const bool unknownBeside = std::any_of(params.begin(), params.end(), [](const auto& P) {
+            return P->DataType() == tpIdentifier && ArgumentKind(*P) == ktUnknown;
+        });
+        for (int i = 0; i < numArgs && candidates.size() > 1 && !unknownBeside; ++i) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (arg.DataType() < tpInteger || !arg.Objs().empty()) continue;
+            if (fit.size() != candidates.size()) {
+                fit.clear();
+                for (const TAbsSubprog* sub : candidates) fit.push_back(IdentifierFit(sub, params));
+                bestFit = *std::max_element(fit.begin(), fit.end());
+            }
+            // The other arguments fit none: what is known of them is wrong
+            // or partial (a member of a type not known here), the literal
+            // alone cannot tell.
+            if (bestFit == 0) break;
+            int best = kLiteralFar;
             for (std::size_t c = 0; c < candidates.size(); ++c)
-                if (i < candidates[c]->NumParameters() && IsStringKind(KindOf(candidates[c]->GetParam(i))))
+                if (fit[c] == bestFit && i < candidates[c]->NumParameters())
+                    best = std::min(best, LiteralDistance(arg, candidates[c]->GetParam(i), unicode));
+            if (best == kLiteralFar) continue;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (i < candidates[c]->NumParameters() &&
+                    LiteralDistance(arg, candidates[c]->GetParam(i), unicode) > best)
                     Drop(candidates, left, c);
             Pack(candidates, left);
         }
@@ -336,22 +496,13 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
                 // A typecast (Byte(4)) names its type without an element.
                 if (arg.DataType() != tpIdentifier || (arg.Objs().empty() && arg.ResultingType() == nullptr)) continue;
-                TPascalKindOfType kind = ktUnknown;
-                if (arg.ResultingType() != nullptr)
-                    kind = arg.ResultingType()->PasTypeKind();
-                else if (const TAbsBaseElement* first = arg.Objs()[0]; first != nullptr && first->IsTyped() &&
-                                                                         !first->IsSubprog())
-                    kind = static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+                const TPascalKindOfType kind = ArgumentKind(arg);
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {
                     const TPascalKindOfType paramKind = KindOf(param);
                     sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
                                                                           KindSizeInBytes(paramKind, Target())));
-                    if (((!KindsCompatible(kind, paramKind) && !KindsCompatible(paramKind, kind)) ||
-                         ArrayToRoutine(kind, paramKind)) &&
-                        !param->IsUntyped() && kind != ktUnknown && paramKind != ktUnknown &&
-                        !ConvertsImplicitly(param) && !ObjectToInterface(Unaliased(arg.ResultingType()), param) &&
-                        Drop(candidates, left, c)) {
+                    if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;
                         break;
                     }

@@ -59,6 +59,8 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     TToken after = toNone;
     ctx.PeekNextTokenNoFill(after, ahead);
     if (after == toLeftChevron) return nullptr;  // a generic: its arguments are read as usual
+    // System's types are the predefined ones (System.UTF8String).
+    if (SameTextAscii(qualifier, "System")) return nullptr;
     if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
         return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
@@ -67,11 +69,18 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     // that nothing declares; where the name is declared (TValue =
     // Rtti.TValue) the type is one of its own, kept out of the symbol
     // table, where it would hide the declaration.
-    const std::int32_t key = ctx.CurrStringKey();
-    bool isSelf = false;
-    TAbsElement* known = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true);
+    // The name as the scope knows it, not as a member of what stands
+    // before its dot.
+    TAbsElement* known = FSymbolFinder->SymbolTable().GetSymbol(ctx.CurrStringKey());
     if (known != nullptr && known->IsExactlyType() && !known->Declared() && known->TypeKind() == ktUnknown)
         return static_cast<TPascalType*>(known);
+    // The declaration renames that very type: its other uses are the same
+    // type (a helper of the alias helps them too).
+    if (known != nullptr && known->IsExactlyType() && known->Declared())
+        if (TPascalType* renamed = static_cast<TPascalType*>(known)->PasType();
+            renamed != nullptr && renamed != known && !renamed->Declared() && renamed->TypeKind() == ktUnknown &&
+            SameTextAscii(renamed->Name(), last))
+            return renamed;
     const TElementFlags scope = ctx.CurrScope();
     TPascalType* placeholder = NewPooledType(last, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);

@@ -135,11 +135,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                         }
                         if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::RecordHelperWithoutFor);
                         auto* helped = ElemCast<TPascalType>(ParseTypeDenoter(nullptr, false, false));
-                        Rec->SetHelps(helped);
-                        if (helped != nullptr) {
-                            helped->AddHelpedBy(Rec);
-                            FRefRegistrator->AddPlainRead(Location(), helped, false, false);
-                        }
+                        NoteHelpedType(Rec, helped);
                         if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
                     } else {
                         if (Rec->IsHelper() && !classVar) SyntaxError(syntax_error::FieldInRecordHelper);

@@ -420,13 +420,16 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 if (FReported && !ctx.InMinorCodeType(mtInExcept)) FPendingExit = Location();
                 isExit = false;
             } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
-                       found != ctx.LastAssigned()) {
+                       (found != ctx.LastAssigned() || ctx.CurrToken() == toLeftPar)) {
                 // (A function's name as the target of an assignment in its
-                // own body is its result, not a call.)
+                // own body is its result, not a call; with arguments it is
+                // a call whose result is assigned through: F(P)^ := 0.)
+                if (found == ctx.LastAssigned()) ctx.SetLastAssigned(nullptr);
                 TAbsSubprog* result = ParseCallTail(static_cast<TAbsSubprog*>(found));
                 TToken next = toNone;
                 FStatementBuf->PeekNext(next);
-                if (result != nullptr && (result->IsExactlyFunction() || result->IsExactlyStrucFunction()) && next != toDot)
+                if (result != nullptr && (result->IsExactlyFunction() || result->IsExactlyStrucFunction()) &&
+                    next != toDot && next != toCaret && next != toLeftBrack)
                     static_cast<TPascalFunction*>(result)->AddCalledAsProc(Location(), &ctx);
             }
         }

@@ -337,7 +337,14 @@ void TCodeParser::ParseParameterType() {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
-        TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        // The token after the type is current, as the designator leaves it.
+        TAbsElement* found = ParseTypeOfUnitWithoutSource();
+        if (found != nullptr) {
+            GetNextToken();
+            ctx.SetReadNextToken(false);
+        } else {
+            found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        }
         if (found != nullptr && found->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(found));
         break;
     }
@@ -373,7 +380,13 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {
-        found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        found = ParseTypeOfUnitWithoutSource();
+        if (found != nullptr) {
+            GetNextToken();
+            ctx.SetReadNextToken(false);
+        } else {
+            found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        }
         if (resultVar != nullptr && found != nullptr && found->IsExactlyType()) {
             auto* typ = static_cast<TPascalType*>(found);
             resultVar->SetPasType(typ);

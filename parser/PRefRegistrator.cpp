@@ -260,6 +260,25 @@ void TRefRegistrator::FlagTypecast(TAbsBaseElement*& Element, TKindSet& Kinds) {
     Kinds.Exclude(kfUnkParam);
 }
 
+namespace {
+
+// An element of the array (of arrays) Qualifier is of Owner's type: the
+// member after A[I]. is reached through A.
+bool ElementsOfType(const TAbsBaseElement* Qualifier, const TAbsTypedElement* Owner) {
+    const TAbsTypedElement* t = Qualifier->PasType();
+    if (t == nullptr && Qualifier->IsTyped()) t = static_cast<const TAbsTypedElement*>(Qualifier);
+    for (int depth = 0; t != nullptr && depth < 8; ++depth) {
+        if (t->PasTypeKind() != ktArrayDyn && t->PasTypeKind() != ktArrayStat) return false;
+        const TPascalType* element = t->BaseType();
+        if (element == nullptr) return false;
+        if (element == Owner || ClassTypesCompatible(element, Owner)) return true;
+        t = element;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TRefRegistrator::FlagMemberAccess(TAbsBaseElement* Element) {
     TAbsBaseElement* lastFound = FContext.LastFound();
     if (!Element->IsStrucMember() || lastFound == nullptr || lastFound->NumRefs() == 0) return;
@@ -267,7 +286,7 @@ void TRefRegistrator::FlagMemberAccess(TAbsBaseElement* Element) {
     if (owner == nullptr) return;
     const bool related =
         (lastFound->IsTyped() && ClassTypesCompatible(static_cast<TAbsTypedElement*>(lastFound), owner)) || lastFound->PasType() == owner ||
-                         lastFound->IsPointerVar();
+                         lastFound->IsPointerVar() || ElementsOfType(lastFound, owner);
     if (!related) return;
     const TRef memberRef = Element->NumRefs() > 0 ? Element->LastRef() : EmptyRef;
     TRef ref = lastFound->LastRef();

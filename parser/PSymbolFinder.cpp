@@ -263,7 +263,9 @@ TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const 
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
-    if (Typ == nullptr || !Typ->HasSource()) return nullptr;
+    // A type known only by name has no members of its own, only those of
+    // the helpers declared for it.
+    if (Typ == nullptr || (!Typ->HasSource() && Typ->HelpedBy().empty())) return nullptr;
     if (!Typ->IsExactlyType()) {
         Stop = FContext.CurrToken() != toRightPar;
         return nullptr;

@@ -2245,6 +2245,317 @@ end.
 INSTANTIATE_TEST_SUITE_P(Overloads, Binding, ::testing::ValuesIn(kOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Overloads by the compiler's rules: a literal takes the overload whose
+// type holds it with the smallest range (the order of declaration plays no
+// part), a var parameter takes only its own type, and an argument whose
+// type is named through a unit qualifier is of that type.
+const TBindCase kOverloadRules[] = {
+    {"IntegerLiteralsTakeTheSmallestRangeThatHoldsThem",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Add(V: Integer); overload; begin end; {d1}
+procedure Add(V: Int64); overload; begin end; {d2}
+procedure Put(V: Int64); overload; begin end; {d3}
+procedure Put(V: Integer); overload; begin end; {d4}
+procedure F(V: Integer); overload; begin end; {d5}
+procedure F(V: Byte); overload; begin end; {d6}
+procedure G(V: Integer); overload; begin end; {d7}
+procedure G(V: SmallInt); overload; begin end; {d8}
+procedure G(V: ShortInt); overload; begin end; {d9}
+procedure H(V: Cardinal); overload; begin end; {d10}
+procedure H(V: Word); overload; begin end; {d11}
+procedure H(V: Byte); overload; begin end; {d12}
+procedure U(V: UInt64); overload; begin end; {d13}
+procedure U(V: Int64); overload; begin end; {d14}
+procedure W(V: Cardinal); overload; begin end; {d15}
+procedure W(V: Integer); overload; begin end; {d16}
+procedure Run;
+begin
+  Add(5); {u1}
+  Add(5000000000); {u2}
+  Put(5); {u3}
+  F(5); {u4}
+  F(100000); {u5}
+  F(-1); {u6}
+  G(100); {u7}
+  G(200); {u8}
+  G(-200); {u9}
+  G(40000); {u10}
+  H(5); {u11}
+  H(300); {u12}
+  H(70000); {u13}
+  U(5); {u14}
+  U($FFFFFFFFFF); {u15}
+  W(5); {u16}
+  W(3000000000); {u17}
+  W(-5); {u18}
+  F($FF); {u19}
+end;
+end.
+)",
+     {{"Add", "d1", "u1"}, {"!Add", "d2", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Put", "d4", "u3"}, {"!Put", "d3", "u3"}, {"F", "d6", "u4"}, {"!F", "d5", "u4"},
+      {"F", "d5", "u5"}, {"!F", "d6", "u5"}, {"F", "d5", "u6"}, {"!F", "d6", "u6"},
+      {"G", "d9", "u7"}, {"G", "d8", "u8"}, {"G", "d8", "u9"}, {"G", "d7", "u10"},
+      {"!G", "d7", "u7"}, {"!G", "d9", "u8"}, {"!G", "d7", "u9"}, {"!G", "d8", "u10"},
+      {"H", "d12", "u11"}, {"H", "d11", "u12"}, {"H", "d10", "u13"}, {"!H", "d10", "u11"},
+      {"U", "d14", "u14"}, {"!U", "d13", "u14"}, {"U", "d14", "u15"},
+      {"W", "d16", "u16"}, {"!W", "d15", "u16"}, {"W", "d15", "u17"}, {"!W", "d16", "u17"},
+      {"W", "d16", "u18"}, {"F", "d6", "u19"}, {"!F", "d5", "u19"}}},
+    {"FloatCharAndStringLiterals",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure R(V: Single); overload; begin end; {d1}
+procedure R(V: Extended); overload; begin end; {d2}
+procedure R(V: Double); overload; begin end; {d3}
+procedure D(V: Single); overload; begin end; {d4}
+procedure D(V: Double); overload; begin end; {d5}
+procedure N(V: Double); overload; begin end; {d6}
+procedure N(const V: string); overload; begin end; {d7}
+procedure N(V: Integer); overload; begin end; {d8}
+procedure M(const V: string); overload; begin end; {d9}
+procedure M(V: Double); overload; begin end; {d10}
+procedure C(const V: string); overload; begin end; {d11}
+procedure C(V: AnsiChar); overload; begin end; {d12}
+procedure C(V: Char); overload; begin end; {d13}
+procedure S(const V: AnsiString); overload; begin end; {d14}
+procedure S(const V: string); overload; begin end; {d15}
+procedure S(const V: ShortString); overload; begin end; {d16}
+procedure Run;
+begin
+  R(1.5); {u1}
+  D(1.5); {u2}
+  N(5); {u3}
+  N(2.5); {u4}
+  N('x'); {u5}
+  M(5); {u6}
+  C('x'); {u7}
+  C('xy'); {u8}
+  S('abc'); {u9}
+  C(#13); {u10}
+end;
+end.
+)",
+     {{"R", "d2", "u1"}, {"!R", "d1", "u1"}, {"!R", "d3", "u1"}, {"D", "d5", "u2"}, {"!D", "d4", "u2"},
+      {"N", "d8", "u3"}, {"!N", "d6", "u3"}, {"N", "d6", "u4"}, {"!N", "d8", "u4"}, {"N", "d7", "u5"},
+      {"M", "d10", "u6"}, {"!M", "d9", "u6"}, {"C", "d13", "u7"}, {"!C", "d12", "u7"}, {"!C", "d11", "u7"},
+      {"C", "d11", "u8"}, {"S", "d15", "u9"}, {"!S", "d14", "u9"}, {"!S", "d16", "u9"},
+      {"C", "d13", "u10"}, {"!C", "d12", "u10"}}},
+    {"LiteralsBesideVariables",
+     {},
+     R"(unit Main;
+interface
+type
+  TNative = NativeInt;
+  TThing = class end;
+implementation
+function MinMax(X, Lo, Hi: Integer): Integer; overload; begin Result := X; end; {d1}
+function MinMax(X, Lo, Hi: Int64): Int64; overload; begin Result := X; end; {d2}
+function MulDiv(A, B, C: Int64): Int64; overload; begin Result := A; end; {d3}
+function MulDiv(A, B, C: Int32): Int32; overload; begin Result := A; end; {d4}
+procedure Put(const S: string; Code: Byte); overload; begin end; {d5}
+procedure Put(const S: AnsiString; Code: Integer); overload; begin end; {d6}
+function Most(A, B: Int64): Int64; overload; begin Result := A; end;
+function Most(A, B: Int32): Int32; overload; begin Result := A; end;
+function Most(A, B: Word): Word; overload; begin Result := A; end; {d7}
+procedure Run(const A: AnsiString; S: TThing);
+var
+  I: Integer;
+  L: Int64;
+  N: TNative;
+begin
+  L := MinMax(L, 1, L); {u1}
+  I := MinMax(I, 1, 256); {u2}
+  L := MulDiv(I, 96, I); {u3}
+  L := MulDiv(N, 96, N); {u4}
+  Put(A, 5); {u5}
+  L := Most(Unknown.Size - Unknown.Position, 0); {u6}
+  L := Most(S.Size - S.Position, 0); {u7}
+end;
+end.
+)",
+     {{"MinMax", "d2", "u1"}, {"!MinMax", "d1", "u1"}, {"MinMax", "d1", "u2"}, {"!MinMax", "d2", "u2"},
+      {"MulDiv", "d4", "u3"}, {"!MulDiv", "d3", "u3"}, {"MulDiv", "d4", "u4"}, {"!MulDiv", "d3", "u4"},
+      {"Put", "d6", "u5"}, {"!Put", "d5", "u5"}, {"!Most", "d7", "u6"}, {"!Most", "d7", "u7"}}},
+    {"VarParametersTakeOnlyTheirOwnType",
+     {},
+     R"(unit Main;
+interface
+type
+  TCount = Integer;
+implementation
+procedure Bump(var A: Integer); overload; begin end; {d1}
+procedure Bump(A: Int64); overload; begin end; {d2}
+procedure Swap(var A: Integer); overload; begin end; {d3}
+procedure Swap(var A: Cardinal); overload; begin end; {d4}
+procedure Run;
+var
+  C: Cardinal;
+  I: Integer;
+  T: TCount;
+begin
+  Bump(C); {u1}
+  Bump(I); {u2}
+  Bump(T); {u3}
+  Swap(C); {u4}
+  Swap(I); {u5}
+end;
+end.
+)",
+     {{"Bump", "d2", "u1"}, {"!Bump", "d1", "u1"}, {"Bump", "d1", "u2"}, {"!Bump", "d2", "u2"},
+      {"Bump", "d1", "u3"}, {"Swap", "d4", "u4"}, {"!Swap", "d3", "u4"}, {"Swap", "d3", "u5"}}},
+    {"ArgumentTypesNamedThroughAUnit",
+     {{"Lib.Core.pas", R"(unit Lib.Core;
+interface
+type
+  TPair = record A, B: Integer; end;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Lib.Core;
+type
+  RawUtf8 = System.UTF8String;
+  TNum = System.Integer;
+  TBig = System.Int64;
+  TOwnPair = Lib.Core.TPair;
+  TWriter = class
+    procedure Add(C: AnsiChar); overload; {d1}
+    procedure Add(const S: RawUtf8); overload; {d2}
+    procedure Add(V: Int64); overload; {d3}
+    procedure Add(V: Integer); overload; {d4}
+    procedure Add(const P: TPair); overload; {d5}
+    procedure Add(V: Double); overload; {d6}
+  end;
+implementation
+procedure TWriter.Add(C: AnsiChar); begin end;
+procedure TWriter.Add(const S: RawUtf8); begin end;
+procedure TWriter.Add(V: Int64); begin end;
+procedure TWriter.Add(V: Integer); begin end;
+procedure TWriter.Add(const P: TPair); begin end;
+procedure TWriter.Add(V: Double); begin end;
+procedure Run(W: TWriter);
+var
+  S: RawUtf8;
+  U: UTF8String;
+  I: System.Integer;
+  N: TNum;
+  B: TBig;
+  P: TOwnPair;
+  Q: Lib.Core.TPair;
+  E: System.Double;
+begin
+  W.Add(S); {u1}
+  W.Add(U); {u2}
+  W.Add(I); {u3}
+  W.Add(N); {u4}
+  W.Add(B); {u5}
+  W.Add(P); {u6}
+  W.Add(Q); {u7}
+  W.Add(E); {u8}
+end;
+end.
+)",
+     {{"Add", "d2", "u1"}, {"!Add", "d1", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Add", "d4", "u3"}, {"!Add", "d3", "u3"}, {"Add", "d4", "u4"}, {"!Add", "d3", "u4"},
+      {"Add", "d3", "u5"}, {"!Add", "d4", "u5"}, {"Add", "d5", "u6"}, {"Add", "d5", "u7"},
+      {"Add", "d6", "u8"}, {"!Add", "d3", "u8"}}},
+    {"AliasesOfAnotherUnitNamedThroughSystem",
+     {{"Lib.Base.pas", R"(unit Lib.Base;
+interface
+type
+  RawUtf8 = System.UTF8String;
+  PtrInt = System.NativeInt;
+  TText = System.string;
+  TTextWriter = class
+    procedure Add(C: AnsiChar); overload; {d1}
+    procedure Add(const S: RawUtf8); overload; {d2}
+    procedure Num(V: Int64); overload; {d3}
+    procedure Num(V: PtrInt); overload; {d4}
+    procedure Put(C: WideChar); overload; {d5}
+    procedure Put(const S: TText); overload; {d6}
+  end;
+implementation
+procedure TTextWriter.Add(C: AnsiChar); begin end;
+procedure TTextWriter.Add(const S: RawUtf8); begin end;
+procedure TTextWriter.Num(V: Int64); begin end;
+procedure TTextWriter.Num(V: PtrInt); begin end;
+procedure TTextWriter.Put(C: WideChar); begin end;
+procedure TTextWriter.Put(const S: TText); begin end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Lib.Base;
+implementation
+procedure Run(W: TTextWriter);
+var
+  S: RawUtf8;
+  U: UTF8String;
+  I: Integer;
+  J: System.Integer;
+  T: string;
+  Q: System.UnicodeString;
+begin
+  W.Add(S); {u1}
+  W.Add(U); {u2}
+  W.Num(I); {u3}
+  W.Num(J); {u4}
+  W.Put(T); {u5}
+  W.Put(Q); {u6}
+  W.Add(U[1]); {u7}
+end;
+end.
+)",
+     {{"Add", "d2", "u1"}, {"!Add", "d1", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Num", "d4", "u3"}, {"!Num", "d3", "u3"}, {"Num", "d4", "u4"}, {"!Num", "d3", "u4"},
+      {"Put", "d6", "u5"}, {"!Put", "d5", "u5"}, {"Put", "d6", "u6"}, {"!Put", "d5", "u6"},
+      {"Add", "d1", "u7"}, {"!Add", "d2", "u7"}}},
+    {"DereferencedTypecastsAsArguments",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A, B: Integer; end;
+  PRec = ^TRec;
+  TDoc = class
+    procedure AddItem(const R: TRec); overload; {d1}
+    procedure AddItem(const V: Variant); overload; {d2}
+    procedure AddItem(V: Int64); overload; {d3}
+    procedure AddItem(V: Integer); overload; {d4}
+  end;
+implementation
+procedure TDoc.AddItem(const R: TRec); begin end;
+procedure TDoc.AddItem(const V: Variant); begin end;
+procedure TDoc.AddItem(V: Int64); begin end;
+procedure TDoc.AddItem(V: Integer); begin end;
+procedure Run(D: TDoc; P: Pointer; V: PVariant; R: PRec);
+begin
+  D.AddItem(PVariant(P)^); {u1}
+  D.AddItem(PRec(P)^); {u2}
+  D.AddItem(PInteger(P)^); {u3}
+  D.AddItem(PInt64(P)^); {u4}
+  D.AddItem(V^); {u5}
+  D.AddItem(R^); {u6}
+  D.AddItem(PRec(P)^.B); {u7}
+  D.AddItem(TRec(V^)); {u8}
+end;
+end.
+)",
+     {{"AddItem", "d2", "u1"}, {"!AddItem", "d1", "u1"}, {"AddItem", "d1", "u2"}, {"!AddItem", "d2", "u2"},
+      {"AddItem", "d4", "u3"}, {"!AddItem", "d3", "u3"}, {"AddItem", "d3", "u4"}, {"!AddItem", "d4", "u4"},
+      {"AddItem", "d2", "u5"}, {"!AddItem", "d1", "u5"}, {"AddItem", "d1", "u6"}, {"!AddItem", "d2", "u6"},
+      {"AddItem", "d4", "u7"}, {"!AddItem", "d1", "u7"}, {"AddItem", "d1", "u8"}, {"!AddItem", "d2", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverloadRules, Binding, ::testing::ValuesIn(kOverloadRules),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+
 // What one name leaves behind (the type it steers by, a stand-in for an
 // unknown type) does not bind the names after it.
 const TBindCase kLeftovers[] = {
@@ -2538,6 +2849,173 @@ end.
 INSTANTIATE_TEST_SUITE_P(BareOverloadedCalls, Binding, ::testing::ValuesIn(kBareOverloadedCalls),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Calls that stand where a statement begins or a member is reached through
+// an element: each one links the routine it calls.
+const TBindCase kCallsThroughElementsAndResults[] = {
+    {"MethodsThroughArrayElements",
+     {},
+     R"(unit Main;
+interface
+type
+  TResolver = class
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d1}
+    procedure Reset; virtual; abstract; {d2}
+    function Find(const X: string): Boolean; overload; virtual; abstract; {d4}
+    function Find(X: Integer): Boolean; overload; virtual; abstract; {d5}
+  end;
+  IResolver = interface
+    function TryResolve(const X: string): Boolean; {d3}
+  end;
+  TResolvers = array of TResolver;
+  THost = class
+    FResolvers: array of TResolver;
+    FList: TResolvers;
+    FItems: TArray<TResolver>;
+    FStat: array[0..3] of TResolver;
+    FIntfs: array of IResolver;
+    FGrid: array of array of TResolver;
+    procedure Run(const X: string);
+  end;
+implementation
+procedure THost.Run(const X: string);
+var
+  I: Integer;
+begin
+  if FResolvers[I].TryResolve(X) then Exit; {u1}
+  FList[I].TryResolve(X); {u2}
+  FItems[I].TryResolve(X); {u3}
+  FStat[I].TryResolve(X); {u4}
+  FIntfs[I].TryResolve(X); {u5}
+  FResolvers[I].Reset; {u6}
+  FGrid[I, 0].Reset; {u7}
+  FGrid[I][0].Reset; {u8}
+  if not FResolvers[Ord(FList[I].TryResolve(X))].TryResolve(X) then Exit; {u9}
+  if FResolvers[I].Find(X) then Exit; {u10}
+  FList[I].Find(I); {u11}
+  FStat[I].Find(X); {u12}
+  if FGrid[I][0].Find(5) then Exit; {u13}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"TryResolve", "d1", "u2"}, {"TryResolve", "d1", "u3"}, {"TryResolve", "d1", "u4"},
+      {"TryResolve", "d3", "u5"}, {"Reset", "d2", "u6"}, {"Reset", "d2", "u7"}, {"Reset", "d2", "u8"},
+      {"TryResolve", "d1", "u9"}, {"Find", "d4", "u10"}, {"!Find", "d5", "u10"}, {"Find", "d5", "u11"},
+      {"!Find", "d4", "u11"}, {"Find", "d4", "u12"}, {"Find", "d5", "u13"}}},
+    {"MethodsThroughElementsOfForwardDeclaredClasses",
+     {{"Res.pas", R"(unit Res;
+interface
+type
+  TAbsResolver = class
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d3}
+  end;
+  TResolverArray = array of TAbsResolver;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Res;
+type
+  TResolver = class;
+  TResolverClass = class of TResolver;
+  THost = class
+  private
+    FResolvers: array of TResolver;
+    FOthers: TResolverArray;
+    FKinds: array of TResolverClass;
+  public
+    procedure Run(const X: string);
+  end;
+  TResolver = class
+  public
+    function TryResolve(const X: string): Boolean; virtual; abstract; {d1}
+    class function Make: TResolver; virtual; abstract; {d2}
+  end;
+implementation
+procedure THost.Run(const X: string);
+var
+  I: Integer;
+begin
+  if FResolvers[I].TryResolve(X) then Exit; {u1}
+  FKinds[I].Make; {u2}
+  if FOthers[I].TryResolve(X) then Exit; {u3}
+  if FKinds[I].Make.TryResolve(X) then Exit; {u4}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"Make", "d2", "u2"}, {"TryResolve", "d3", "u3"}, {"TryResolve", "d1", "u4"}}},
+    {"AbstractMethodsOfAncestorsThroughElements",
+     {},
+     R"(unit Main;
+interface
+type
+  TBaseResolver = class
+  public
+    function TryResolve(const X: string; out Y: Integer): Boolean; virtual; abstract; {d1}
+  end;
+  TResolver = class(TBaseResolver)
+  end;
+  TResolverDynArray = array of TResolver;
+  THost = class
+  private
+    FResolvers: TResolverDynArray;
+    FCount: Integer;
+    function GetResolver(I: Integer): TResolver;
+  public
+    function Check(B: Boolean): Boolean;
+    function Run(const X: string): Boolean;
+    property Resolvers: TResolverDynArray read FResolvers;
+    property Items[I: Integer]: TResolver read GetResolver; default;
+  end;
+implementation
+function THost.GetResolver(I: Integer): TResolver; begin Result := FResolvers[I]; end;
+function THost.Check(B: Boolean): Boolean; begin Result := B; end;
+function THost.Run(const X: string): Boolean;
+var
+  I, Y: Integer;
+begin
+  Result := False;
+  for I := 0 to FCount - 1 do
+    if FResolvers[I].TryResolve(X, Y) then Exit(True); {u1}
+  Result := Check(FResolvers[Length(FResolvers) - 1].TryResolve(X, Y)); {u2}
+  Result := Resolvers[0].TryResolve(X, Y) and Items[1].TryResolve(X, Y); {u3}
+  Result := Self[2].TryResolve(X, Y); {u4}
+  Result := (FCount > 0) and FResolvers[FCount - 1].TryResolve(X, Y); {u5}
+end;
+end.
+)",
+     {{"TryResolve", "d1", "u1"}, {"TryResolve", "d1", "u2"}, {"TryResolve", "d1", "u3"}, {"TryResolve", "d1", "u4"},
+      {"TryResolve", "d1", "u5"}}},
+    {"DereferencedResultsAsAssignmentTargets",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A: Integer; end; {d7}
+  PRec = ^TRec;
+implementation
+function UpperCopy(Dest: PAnsiChar; const S: AnsiString): PAnsiChar; overload; begin Result := Dest; end; {d1}
+function UpperCopy(Dest: PWideChar; const S: string): PWideChar; overload; begin Result := Dest; end; {d2}
+function NextOf(P: PInteger): PInteger; begin Result := P; end; {d3}
+function RecOf(I: Integer): PRec; overload; begin Result := nil; end; {d4}
+function RecOf(const S: string): PRec; overload; begin Result := nil; end; {d5}
+procedure Run(Dest: PAnsiChar; W: PWideChar; const S: string; P: PInteger);
+begin
+  UpperCopy(Dest, S)^ := #0; {u1}
+  UpperCopy(W, S)^ := #0; {u2}
+  NextOf(P)^ := 0; {u3}
+  RecOf(1)^.A := 2; {u4}
+  RecOf(S)^.A := 2; {u5}
+end;
+end.
+)",
+     {{"UpperCopy", "d1", "u1"}, {"!UpperCopy", "d2", "u1"}, {"UpperCopy", "d2", "u2"}, {"!UpperCopy", "d1", "u2"},
+      {"NextOf", "d3", "u3"}, {"RecOf", "d4", "u4"}, {"!RecOf", "d5", "u4"}, {"A", "d7", "u4"},
+      {"RecOf", "d5", "u5"}, {"!RecOf", "d4", "u5"}, {"A", "d7", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(CallsThroughElementsAndResults, Binding, ::testing::ValuesIn(kCallsThroughElementsAndResults),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // An open array parameter passed on goes to an open array parameter, never
 // to one of the element's procedural type.
 const TBindCase kArraysToOverloads[] = {
@@ -2671,6 +3149,89 @@ end.
       {"!Listen", "d2", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(GenericMethodCalls, Binding, ::testing::ValuesIn(kGenericMethodCalls),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Helpers for an alias: the helper helps the type the alias renames, be it
+// a type of a unit without source here, a predefined type or one's own.
+const TBindCase kHelpersOfAliases[] = {
+    {"RecordHelperForAnAliasOfATypeWithoutSource",
+     {},
+     R"(unit Main;
+interface
+uses System.Rtti, System.Classes;
+type
+  TValue = System.Rtti.TValue;
+  TValueHelper = record helper for TValue
+    class function FromVariant(const X: Variant): TValue; static; {d1}
+    function AsText: string; {d2}
+  end;
+  TStrings = Classes.TStrings;
+  TStringsHelper = class helper for TStrings
+    function Joined: string; {d3}
+  end;
+implementation
+class function TValueHelper.FromVariant(const X: Variant): TValue; begin end;
+function TValueHelper.AsText: string; begin Result := ''; end;
+function TStringsHelper.Joined: string; begin Result := ''; end;
+function Listed(M: System.Classes.TStrings; const S: string): System.Classes.TStrings; forward;
+procedure Run(const X: Variant; L: TStrings; M: System.Classes.TStrings);
+var
+  V: TValue;
+  W: System.Rtti.TValue;
+  S: string;
+begin
+  V := TValue.FromVariant(X); {u1}
+  V := V.FromVariant(X); {u2}
+  S := V.AsText; {u3}
+  S := W.AsText; {u4}
+  S := L.Joined; {u5}
+  S := M.Joined; {u6}
+  W := TValue.FromVariant(X).AsText; {u7}
+  S := Listed(M, S).Joined; {u8}
+end;
+function Listed(M: System.Classes.TStrings; const S: string): System.Classes.TStrings;
+begin
+  Result := M;
+end;
+end.
+)",
+     {{"FromVariant", "d1", "u1"}, {"FromVariant", "d1", "u2"}, {"AsText", "d2", "u3"}, {"AsText", "d2", "u4"},
+      {"Joined", "d3", "u5"}, {"Joined", "d3", "u6"}, {"FromVariant", "d1", "u7"}, {"AsText", "d2", "u7"},
+      {"Joined", "d3", "u8"}}},
+    {"HelpersForAliasesOfKnownTypes",
+     {},
+     R"(unit Main;
+interface
+type
+  TRec = record A: Integer; end;
+  TOwn = TRec;
+  TOwnHelper = record helper for TOwn
+    function Twice: Integer; {d1}
+  end;
+  TCount = Integer;
+  TCountHelper = record helper for TCount
+    function Doubled: Integer; {d2}
+  end;
+implementation
+function TOwnHelper.Twice: Integer; begin Result := 2 * A; end;
+function TCountHelper.Doubled: Integer; begin Result := 2 * Self; end;
+procedure Run;
+var
+  R: TRec;
+  O: TOwn;
+  I: Integer;
+  C: TCount;
+begin
+  I := R.Twice; {u1}
+  I := O.Twice; {u2}
+  I := I.Doubled; {u3}
+  I := C.Doubled; {u4}
+end;
+end.
+)",
+     {{"Twice", "d1", "u1"}, {"Twice", "d1", "u2"}, {"Doubled", "d2", "u3"}, {"Doubled", "d2", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(HelpersOfAliases, Binding, ::testing::ValuesIn(kHelpersOfAliases),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 // The type arguments of a property's type are types of the scope.

@@ -1,0 +1,78 @@
+// Calls in a listing that the model notes only in what stands before them:
+// an abstract method reached through an array element (A[I].Run), whose
+// own references the analysis drops, and an overloaded function whose
+// result is assigned through (F(P)^ := 0). Each links the method called.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docwriter/NElementIds.h"
+#include "docwriter/NSiteBui_Source.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_docwriter::kDocwriterFixtures;
+using testing_driver::TDriverRun;
+
+// "#Owner.Name@Line": the element and the line it is declared on.
+std::string LinkOf(const TAbsElement* E) {
+    std::string name = E->Name();
+    if (E->IsAbsBaseElement())
+        if (const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner(); owner != nullptr && E->IsMember())
+            name = owner->Name() + "." + name;
+    return "<a href=\"#" + name + "@" + std::to_string(E->DeclarationBeginsLoc().Line + 1) + "\">" + E->Name() +
+           "</a>";
+}
+
+TEST(ListingElementCalls, EachCallLinksTheMethodCalled) {
+    TDriverRun run(kDocwriterFixtures + "listing/links/ElementCalls.pas");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("ElementCalls");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    TSourceExcerptOptions options;
+    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
+    const std::string html =
+        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
+    auto line = [&html](int N) {
+        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = html.find("\r\n<span id=\"L", at);
+        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    struct TCase {
+        int Line;
+        const char* Link;
+        int Count;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {53, "TResolver.TryResolve@8", 1, "an abstract function through an element of an anonymous array"},
+        {54, "TResolver.Reset@9", 1, "an abstract procedure through an element"},
+        {55, "TResolver.Reset@9", 1, "through an element of an element"},
+        {56, "TResolver.Reset@9", 1, "through an element of two indexes"},
+        {57, "TResolver.TryResolve@8", 1, "through an element of a static array"},
+        {58, "TResolver.Find@11", 1, "the overload of an Integer through an element"},
+        {58, "TResolver.Find@10", 1, "the overload of a string through an element"},
+        {59, "TResolver.TryResolve@8", 1, "through an element indexed by a call, as an argument"},
+        {60, "UpperCopy@26", 1, "an overload whose result is assigned through"},
+        {61, "UpperCopy@27", 1, "the other overload whose result is assigned through"},
+    };
+    for (const TCase& c : cases) {
+        const std::string text = line(c.Line);
+        const std::string link = std::string("<a href=\"#") + c.Link + "\">";
+        int count = 0;
+        for (std::size_t at = text.find(link); at != std::string::npos; at = text.find(link, at + 1)) ++count;
+        EXPECT_EQ(count, c.Count) << c.Line << ": " << c.Why << "\n" << text;
+    }
+}
+
+}  // namespace
+}  // namespace orl
