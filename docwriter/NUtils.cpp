@@ -6,12 +6,6 @@
 
 namespace orl {
 
-bool IsAnonymousType(const TAbsElement* Elem) {
-    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
-    std::string scratch;
-    return Elem->NameView(scratch).starts_with('@');
-}
-
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {
     if (Elem == nullptr) return false;
     switch (Elem->ElemClass()) {
@@ -22,10 +16,7 @@ bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Option
         case TElementClass::PascalFieldInstance:
         case TElementClass::DfmObject: return Options.HyperlinkFields;
         case TElementClass::PascalVariable: return Options.HyperlinkVariables;
-        // A record written in a declaration ("@T" and a number) has no name a
-        // reader could look for: its text is on its module's listing, and
-        // one page per level of nested records would only repeat it.
-        case TElementClass::PascalType: return Options.HyperlinkTypes && !IsAnonymousType(Elem);
+        case TElementClass::PascalType: return Options.HyperlinkTypes;
         case TElementClass::PascalOperator: return Options.HyperlinkOperators;
         case TElementClass::Module: return true;
         default: return Elem->IsSubprog() && Options.HyperlinkSubprogs;

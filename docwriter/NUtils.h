@@ -15,8 +15,6 @@ struct TQsProjectOptions;
 
 // The project's hyperlink switch for the element's exact class; modules
 // always, parameters, labels and anything else never.
-// A record type written where it is used, with no name of its own ("@T19").
-bool IsAnonymousType(const TAbsElement* Elem);
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options);
 bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler);
 // The switch is on and the element is reported.
