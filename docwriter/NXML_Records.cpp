@@ -106,13 +106,20 @@ void TXmlExport::WriteItemRef(const TAbsElement* e, std::string_view extra) {
 
 void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const auto* base = ElemCast<TAbsBaseElement>(e);
-    if (base != nullptr && base->PasType() != nullptr) {
+    // A function's type is its result's; an indexed property's the type of
+    // its elements.
+    const TAbsElement* declaredType = base != nullptr ? base->PasType() : nullptr;
+    if (declaredType == nullptr && e->IsAnyFunction())
+        declaredType = static_cast<const TPascalFunction*>(e)->ResultType();
+    if (declaredType == nullptr && e->IsExactlyProperty())
+        declaredType = static_cast<const TAbsTypedElement*>(e)->BaseType();
+    if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
-        const TAbsElement* type = DocumentedElement(base->PasType());
+        const TAbsElement* type = DocumentedElement(declaredType);
         if (Documented(type))
             FWriter.AddElement("TypeID", IdOf(type));
         else
-            FWriter.AddElement("TypeName", base->PasType()->NameView(FName));
+            FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }

@@ -1,0 +1,89 @@
+// What a record says of its element's type and place: a function's result
+// type, an indexed property's element type, an interface's ancestor, and the
+// type whose body holds a reference; in the export and on the pages.
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/docwriter/SiteTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_site::TSiteRun;
+
+const std::string kMain = testing_export::kAnalysisFixtures + "typefacts/Main.dpr";
+
+// The string values of the nodes an XPath selects in an export.
+std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+    std::vector<std::string> Out;
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (Doc == nullptr) return {"(not parsed)"};
+    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
+    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
+    if (Result != nullptr && Result->nodesetval != nullptr)
+        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
+            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
+            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+            xmlFree(Text);
+        }
+    xmlXPathFreeObject(Result);
+    xmlXPathFreeContext(Context);
+    xmlFreeDoc(Doc);
+    return Out;
+}
+
+std::string IdOfType(const std::string& Xml, const std::string& Name) {
+    const std::vector<std::string> Ids = XPathValues(Xml, "/Items/Item[@kind!='Module' and Name='" + Name + "']/@id");
+    return Ids.empty() ? std::string("(none)") : Ids[0];
+}
+
+TEST(ExportTypeFacts, FunctionsAndIndexedPropertiesCarryTheirTypes) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    const std::string Base = IdOfType(Xml, "TBaseA");
+    struct Case {
+        std::string Record, TypeId, TypeName;
+    } Cases[] = {
+        // The routines of the unit and the methods of TOuter alike.
+        {"Item[@kind='Function' and Name='Count' and not(OwnerTypeID)]", "", "Integer"},
+        {"Item[@kind='Function' and Name='Count' and OwnerTypeID]", "", "Integer"},
+        {"Item[@kind='Function' and Name='Make' and not(OwnerTypeID)]", Base, ""},
+        {"Item[@kind='Function' and Name='Make' and OwnerTypeID]", Base, ""},
+        {"Item[@kind='Function' and Name='Get']", "", "T"},
+        {"Item[@kind='Property' and Name='Strs']", "", "UnicodeString"},
+        {"Item[@kind='Property' and Name='Items']", "", "T"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Record);
+        const std::string Record = "/Items/" + C.Record;
+        ASSERT_EQ(XPathValues(Xml, Record + "/@id").size(), 1u);
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeID"),
+                  C.TypeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"),
+                  C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
+    }
+}
+
+TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
+    TSiteRun S("typefacts_pages", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    int Properties = 0;
+    for (const auto& [Name, Page] : S.Pages()) {
+        if (Page.find("<h1>TOuter.Strs</h1>") == std::string::npos && Page.find("<h1>TList2&lt;T&gt;.Items</h1>") == std::string::npos)
+            continue;
+        ++Properties;
+        EXPECT_EQ(Page.find("Array (static)"), std::string::npos) << Name;
+    }
+    EXPECT_EQ(Properties, 2);
+}
+
+}  // namespace
+}  // namespace orl
