@@ -62,6 +62,37 @@ bool IsSignatureRoutine(const TAbsElement* Elem) {
     return Elem != nullptr && Elem->IsSubprog() && Elem->HasFlag(efIsProcTypeSub);
 }
 
+namespace {
+
+bool FlagAt(const std::vector<bool>& Flags, int I) {
+    return I >= 0 && static_cast<std::size_t>(I) < Flags.size() && Flags[static_cast<std::size_t>(I)];
+}
+
+}  // namespace
+
+std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level) {
+    std::string Result;
+    for (int I = 1; I <= Len; ++I) {
+        const bool Ended = !FlagAt(Flags, I) || (Straight && I <= Level);
+        if (I == Len)
+            Result += Ended ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
+        else
+            Result += Ended ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
+    }
+    return Result;
+}
+
+std::string HtmlUpTreeSuffix(int Len, const std::vector<bool>& Flags) {
+    std::string Result;
+    for (int I = Len; I >= 1; --I) {
+        if (I == Len)
+            Result += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
+        else
+            Result += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
+    }
+    return Result;
+}
+
 std::string GetProductTitle() { return "ORL - Ortolane"; }
 
 }  // namespace orl

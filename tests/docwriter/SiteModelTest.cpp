@@ -134,7 +134,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Pages[BoxPage].find("<title>TBox&lt;T&gt; - Sample</title>"), std::string::npos);
     EXPECT_NE(Pages[BoxPage].find("<h1>TBox&lt;T&gt;</h1>"), std::string::npos);
     // The class tree and the class index name it as declared.
-    EXPECT_NE(Pages[BoxPage].find("<span class=\"HierIdEmp\">TBox&lt;T&gt;</span>"), std::string::npos) << Pages[BoxPage];
+    EXPECT_NE(Pages[BoxPage].find("<font class=\"HierIdEmp\">TBox&lt;T&gt;</font>"), std::string::npos) << Pages[BoxPage];
     EXPECT_NE(Pages["ClassIndex.htm"].find(">TItemList&lt;T&gt;</a>"), std::string::npos);
 
     // Listings link the generic type where an instance is written, by the
