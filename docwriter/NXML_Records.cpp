@@ -3,6 +3,7 @@
 // comment of one element.
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -413,6 +414,36 @@ void TXmlExport::BuildContainerIndex() {
         for (TExpandedLine line = first; line <= last; ++line)
             if (ranks[static_cast<std::size_t>(line)] == NoRank) ranks[static_cast<std::size_t>(line)] = rank;
     };
+    // A structure's declaration is its heading: its body runs to the last
+    // line its members (and the types declared inside it) are declared on,
+    // which is where the references in the body lie.
+    std::unordered_map<const TAbsElement*, TExpandedLine> bodyEnds;
+    const auto extend = [&bodyEnds](const TAbsElement* type, const TAbsElement* inside, TExpandedLine last) {
+        if (type == nullptr || !type->IsExactlyType() || last < 0 ||
+            type->DeclarationBeginsLoc().Module != inside->DeclarationBeginsLoc().Module ||
+            last <= type->DeclarationEndsLine())
+            return false;
+        TExpandedLine& end = bodyEnds.try_emplace(type, last).first->second;
+        if (end >= last) return false;
+        end = last;
+        return true;
+    };
+    for (const TIdList* list : {l.FieldsList.get(), l.PropsList.get(), l.StrucProcsList.get(), l.StrucFuncsList.get(),
+                                l.ConstructorsList.get(), l.DestructorsList.get(), l.OperatorsList.get()})
+        for (const TAbsElement* e : list->Items())
+            if (const auto* member = ElemCast<TAbsBaseElement>(e); member != nullptr && !IsGenericCopy(e))
+                extend(member->Owner(), e, e->DeclarationEndsLine());
+    // A type nested in another ends inside it; nesting is shallow, the
+    // rounds are bounded all the same.
+    for (int round = 0, changed = 1; changed != 0 && round < 32; ++round) {
+        changed = 0;
+        for (const TAbsElement* e : l.TypesList->Items()) {
+            if (e == nullptr || !e->IsExactlyType() || !e->HasFlag(efNestedType) || IsGenericCopy(e)) continue;
+            const auto found = bodyEnds.find(e);
+            const TExpandedLine last = found != bodyEnds.end() ? found->second : e->DeclarationEndsLine();
+            if (extend(static_cast<const TPascalType*>(e)->NestedOuter(), e, last)) ++changed;
+        }
+    }
     // The lists in the order the containment search takes them; within a
     // list the first element wins, so ranks are handed out in visiting order
     // and a line keeps the first rank it gets.
@@ -427,7 +458,8 @@ void TXmlExport::BuildContainerIndex() {
             FContainers.push_back(e);
             FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
-            mark(start.Module, start.Line, e->DeclarationEndsLine(), rank);
+            const auto body = bodyEnds.find(e);
+            mark(start.Module, start.Line, body != bodyEnds.end() ? body->second : e->DeclarationEndsLine(), rank);
             if (const auto* sub = ElemCast<TAbsSubprog>(e); sub != nullptr && sub->Implemented()) {
                 const TLoc impl = sub->ImplementationBeginsLoc();
                 const TLoc end = sub->CodeEndsLoc();

@@ -71,6 +71,24 @@ TEST(ExportTypeFacts, FunctionsAndIndexedPropertiesCarryTheirTypes) {
     }
 }
 
+TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    // FRef: TBad; on line 11, inside TOuter's body; TBaseA as a method's
+    // result on line 13 lies in the method's declaration.
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='TBad']/RefBy/Loc[@line='11']/Item/@id"),
+              std::vector<std::string>{IdOfType(Xml, "TOuter")});
+    const std::vector<std::string> InMake =
+        XPathValues(Xml, "/Items/Item[Name='TBaseA']/RefBy/Loc[@line='13']/Item/@id");
+    ASSERT_EQ(InMake.size(), 1u);
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[@id='" + InMake[0] + "']/Name"), std::vector<std::string>{"Make"});
+    // Past the body, in the interface section's routine declarations, the
+    // routines hold their lines.
+    for (const std::string& Id : XPathValues(Xml, "/Items/Item[Name='TBaseA']/RefBy/Loc/Item/@id"))
+        EXPECT_NE(Id, IdOfType(Xml, "TOuter"));
+}
+
 TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
     TSiteRun S("typefacts_pages", kMain);
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
@@ -83,6 +101,14 @@ TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
         EXPECT_EQ(Page.find("Array (static)"), std::string::npos) << Name;
     }
     EXPECT_EQ(Properties, 2);
+    // The "In" column of the reference in TOuter's body names TOuter.
+    const std::string Bad = S.Export.Ids.FindId(
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TBad"));
+    const std::string Outer = S.Export.Ids.FindId(
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TOuter"));
+    const std::string Page = ReadFileBytes(S.Site + Bad + ".htm");
+    EXPECT_NE(Page.find("#L11\">11</a></td><td><a href=\"" + Outer + ".htm\">TOuter</a></td>"), std::string::npos)
+        << Page;
 }
 
 }  // namespace
