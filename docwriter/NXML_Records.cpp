@@ -135,12 +135,13 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         else
             FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
     };
-    // A class's or an interface's owner is its ancestor; a class reference
-    // type's owner is the class it refers to and an alias's the ancestor of
-    // the type it renames: neither makes it a member of that type. A nested
-    // type is a member of the type it is declared in.
+    // A class's owner is its ancestor; a class reference type's owner is
+    // the class it refers to and an alias's the ancestor of the type it
+    // renames: neither makes it a member of that type. A nested type is a
+    // member of the type it is declared in. An interface's owner, its
+    // ancestor, is written as the owner of every type that is not a class.
     const bool alias = IsStructureAlias(e);
-    const bool inherits = (e->IsClassType() || e->IsIntfOrDIntfType()) && !alias;
+    const bool inherits = e->IsClassType() && !alias;
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     const TPascalType* outer =
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;

@@ -89,6 +89,38 @@ TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
         EXPECT_NE(Id, IdOfType(Xml, "TOuter"));
 }
 
+TEST(ExportTypeFacts, AnInterfacesAncestorIsItsOwner) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='IB']/OwnerTypeID"), std::vector<std::string>{IdOfType(Xml, "IA")});
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='IB']/InheritsID | /Items/Item[Name='IB']/InheritsName"),
+              std::vector<std::string>{});
+    // A class keeps its ancestry.
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='TOuter']/InheritsName"), std::vector<std::string>{"TObject"});
+
+    // On the pages the ancestor is what the interface inherits from, never
+    // a type it is a member of.
+    TSiteRun S("typefacts_interfaces", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const auto& Types = *S.Export.Driver.Handler->Globals().AllIds().TypesList;
+    const std::string IA = S.Export.Ids.FindId(Types.FindByNameKey("IA"));
+    const std::string IB = S.Export.Ids.FindId(Types.FindByNameKey("IB"));
+    const std::string Page = ReadFileBytes(S.Site + IB + ".htm");
+    EXPECT_NE(Page.find("<h1>IB</h1>"), std::string::npos) << Page;
+    EXPECT_NE(Page.find("<dt>Inherits from</dt><dd><a href=\"" + IA + ".htm\">IA</a></dd>"), std::string::npos) << Page;
+    EXPECT_EQ(Page.find("Member of"), std::string::npos) << Page;
+    // IA's members: none (IB is listed where it refers to IA, not as a member).
+    const std::string Ancestor = ReadFileBytes(S.Site + IA + ".htm");
+    const std::size_t Members = Ancestor.find("<h2>Members</h2>");
+    ASSERT_NE(Members, std::string::npos) << Ancestor;
+    EXPECT_EQ(Ancestor.substr(Members, Ancestor.find("<h2>", Members + 4) - Members).find(">IB</a>"), std::string::npos)
+        << Ancestor;
+    const std::string Module = S.Pages()[testing_site::PageHeaded(S.Pages(), "Facts")];
+    EXPECT_NE(Module.find("<a href=\"" + IB + ".htm\""), std::string::npos) << Module;
+}
+
 TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
     TSiteRun S("typefacts_pages", kMain);
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
