@@ -14,12 +14,8 @@ namespace orl {
 
 // --- One module ---
 
-// Messages name the file itself, the module's own file included.
-std::string TSourceModule::GetLoc2Path(int Line) const {
-    std::string path = GetExpandedLinePath(Line);
-    if (path.empty() || path == "???") path = Loc2Path(Line);
-    return path;
-}
+// Messages name the module for its own lines, the include file for its lines.
+std::string TSourceModule::GetLoc2Path(int Line) const { return Loc2Path(Line); }
 
 std::string TSourceModule::Loc2Path(TExpandedLine Line) const {
     const int file = FCodeLines.GetFileIndex(Line);

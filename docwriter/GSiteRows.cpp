@@ -170,6 +170,14 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
 std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
+    // An interface's owner is its ancestor: its title stands alone.
+    if (!Set.empty() && Set.front() != nullptr) {
+        xmlChar* Kind = xmlGetNoNsProp(Set.front(), BAD_CAST "kind");
+        const bool Ancestor = Kind != nullptr && (xmlStrEqual(Kind, BAD_CAST "Interface") ||
+                                                  xmlStrEqual(Kind, BAD_CAST "Dispinterface"));
+        xmlFree(Kind);
+        if (Ancestor) return TitleOf(Set);
+    }
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())

@@ -283,7 +283,14 @@ std::string TTaggedDocProducer::Run() {
             I = Close + 1;
         }
     } catch (const ECancelled&) {
-        // A stop is no fault of the text: no error file.
+        FTagFromText = false;
+        if (!FStopErrorFilePath.empty()) {
+            try {
+                ReplaceFileBytesExact(FStopErrorFilePath, FInput);
+            } catch (const Exception&) {
+                // The error file is a help; its failure must not hide the stop.
+            }
+        }
         FInput = {};
         throw;
     } catch (const Exception&) {

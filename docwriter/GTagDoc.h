@@ -55,6 +55,10 @@ public:
     // The open folder the error file goes into (-1: its path's folder);
     // not owned.
     void SetErrorFileFolder(int Fd) { FErrorFileFolder = Fd; }
+    // The error file of a pass that a Stop ended (empty: none). A stop is no
+    // fault of the text: its file goes with the unfinished site, never
+    // where the user looks.
+    void SetStopErrorFilePath(const std::string& Value) { FStopErrorFilePath = Value; }
     const TTagEvent& OnTag() const { return FOnTag; }
     void SetOnTag(TTagEvent Value) { FOnTag = std::move(Value); }
 
@@ -95,6 +99,7 @@ private:
     std::string FTemplatePath;
     std::string FErrorFilePath;
     int FErrorFileFolder = -1;
+    std::string FStopErrorFilePath;
     TTagEvent FOnTag;
     std::string_view FInput;     // the text being read during a pass
     std::size_t FPos = 0;        // position of the current token

@@ -38,7 +38,12 @@ std::string AttrOf(const xmlNode* E, const char* Name) {
 }
 
 std::string IdOf(const xmlNode* E) { return AttrOf(E, "id"); }
-std::string OwnerIdOf(const xmlNode* E) { return TextOf(ChildNamed(E, "OwnerTypeID")); }
+// The type a record is a member of; an interface's owner is its ancestor.
+std::string OwnerIdOf(const xmlNode* E) {
+    const std::string Kind = AttrOf(E, "kind");
+    if (Kind == "Interface" || Kind == "Dispinterface") return {};
+    return TextOf(ChildNamed(E, "OwnerTypeID"));
+}
 std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(TextOf(ChildNamed(E, "Name"))); }
 
 // The cref without its kind prefix and parameter list, cut at the dots that

@@ -45,12 +45,15 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
             xmlFree(Copy);
         }
         xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
-        F.InModule = Kind == nullptr || Text(reinterpret_cast<xmlNodePtr>(Kind)) != "Module";
+        const std::string KindText(Kind == nullptr ? std::string_view() : Text(reinterpret_cast<xmlNodePtr>(Kind)));
+        F.InModule = Kind == nullptr || KindText != "Module";
         if (F.InModule) {
             xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
             if (Module != nullptr) F.ModuleId = Text(reinterpret_cast<xmlNodePtr>(Module));
         }
-        for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+        // An interface's owner is its ancestor: it is no member of it.
+        const bool Ancestor = KindText == "Interface" || KindText == "Dispinterface";
+        for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
             if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
                 F.HasOwner = true;
                 F.Owner = Text(Child);

@@ -417,6 +417,8 @@ void TAbsSiteBuilder::Process() {
         Workers.push_back(std::make_unique<TWorker>());
         Workers.back()->Producer.SetErrorFilePath(FSiteDir + "_ErrorPars.txt");
         Workers.back()->Producer.SetErrorFileFolder(FSiteFd);
+        // Only a site built beside the output folder has a place of its own.
+        if (FOutputDir != FSiteDir) Workers.back()->Producer.SetStopErrorFilePath(FOutputDir + "_ErrorPars.txt");
         Workers.back()->Producer.Worker = I;
     }
     // A transformation of a large index takes long and tests nothing itself:

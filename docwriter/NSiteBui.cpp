@@ -741,8 +741,7 @@ std::string TSiteBuilder::GetCalledByHier(TAbsElement* Elem) {
         if (X->IsExactlyModuleBlock()) return FCodeHandler.GetModuleName(X) + "." + X->QualifiedName();
         return X->QualifiedName();
     };
-    // Drawn right-aligned, growing to the left; the style sheet does the
-    // alignment, so no line is padded.
+    // Drawn right-aligned, growing to the left.
     return WriteTreeList(
         List,
         [&](const THierarchyRec& N) {
@@ -918,16 +917,21 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
         List.push_back({C, D, false, false, false});
     }
     if (List.empty()) return "-";
-    return WriteTreeList(List, [&](const THierarchyRec& N) {
-        TAbsElement* C = N.Elem;
-        if (C == nullptr) return std::string("...");
-        std::string Text;
-        if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
-        else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
-        else Text = HtmlEncode(C->Name());
-        if (N.Cut) Text += "...";
-        return Text;
-    });
+    // Up the tree, the ancestors form a straight chain: the columns down to
+    // the class are drawn without branches to siblings that are not shown.
+    return WriteTreeList(
+        List,
+        [&](const THierarchyRec& N) {
+            TAbsElement* C = N.Elem;
+            if (C == nullptr) return std::string("...");
+            std::string Text;
+            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
+            else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
+            else Text = HtmlEncode(C->Name());
+            if (N.Cut) Text += "...";
+            return Text;
+        },
+        false, Straight, Straight && HasSelf ? Drawn(G) : 0);
 }
 
 }  // namespace orl

@@ -172,29 +172,6 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     return false;
 }
 
-const std::vector<TSiteSourceExcerpts::TLocalRoutine>& TSiteSourceExcerpts::LocalRoutinesOf(std::int32_t ModuleIndex) {
-    if (!FLocalRoutinesMade) {
-        FLocalRoutinesMade = true;
-        const TIdentifierLists& ids = FHandler.Globals().AllIds();
-        for (const TIdList* list : {ids.ProcsList.get(), ids.FuncsList.get()}) {
-            if (list == nullptr) continue;
-            for (TAbsElement* e : list->Items()) {
-                if (e == nullptr || !e->IsSubprog() || !e->IsLocal() || e->GetModuleIndex() < 0) continue;
-                const TLoc start = e->SourceStart();
-                const TLoc stop = e->SourceStop();
-                if (start.IsUndefined() || stop.IsUndefined() || stop.Line < start.Line) continue;
-                FLocalRoutines[e->GetModuleIndex()].push_back({start.Line, stop.Line, e});
-            }
-        }
-        for (auto& [module, routines] : FLocalRoutines)
-            std::sort(routines.begin(), routines.end(),
-                      [](const TLocalRoutine& A, const TLocalRoutine& B) { return A.Start < B.Start; });
-    }
-    static const std::vector<TLocalRoutine> none;
-    auto found = FLocalRoutines.find(ModuleIndex);
-    return found != FLocalRoutines.end() ? found->second : none;
-}
-
 std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
                                                   bool DeclarationMode) {
     if (Elem == nullptr) return {};
@@ -248,35 +225,6 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
         RemoveCommonIndent(FCodeLines);
     }
 
-    // The routines declared inside a routine, in source mode: each becomes
-    // one line that links to its document. Only the outermost of them, and
-    // only those wholly in the routine's file.
-    struct TGap {
-        int First, Last;  // real lines
-        TExpandedLine ResumeAt;
-        TAbsElement* Elem;
-    };
-    std::vector<TGap> gaps;
-    if (!isModule && !DeclarationMode && Elem->IsSubprog()) {
-        const auto* sub = static_cast<const TAbsSubprog*>(Elem);
-        const TExpandedLine bodyStart = sub->CodeBeginsLoc().IsUndefined() ? Stop.Line : sub->CodeBeginsLoc().Line;
-        TExpandedLine coveredTo = Start.Line;
-        for (const TLocalRoutine& local : LocalRoutinesOf(moduleIndex)) {
-            if (local.Start <= Start.Line) continue;
-            if (local.Start >= bodyStart) break;
-            if (local.Start <= coveredTo || local.Stop >= bodyStart) continue;
-            coveredTo = local.Stop;
-            if (srcModule->CodeLines().GetFileIndex(local.Start) != fileIndex ||
-                srcModule->CodeLines().GetFileIndex(local.Stop) != fileIndex)
-                continue;
-            const int first = srcModule->Line2RealLine(local.Start);
-            const int last = srcModule->Line2RealLine(local.Stop);
-            if (first <= firstLine || last >= lastLine || last < first) continue;
-            if (!gaps.empty() && first <= gaps.back().Last) continue;
-            gaps.push_back({first, last, local.Stop + 1, local.Elem});
-        }
-    }
-
     TListingOptions options;
     options.FilesParsed = FOptions.FilesParsed;
     options.WriteIds = !DeclarationMode;
@@ -291,42 +239,9 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     if (wholeText) {
         WriteSourceListingText(FHandler, FCachedSourceText, Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
                                options, context, FIds);
-    } else if (gaps.empty()) {
+    } else {
         WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
                            options, context, FIds, isModule ? -1 : Start.Line);
-    } else {
-        // The pieces between the gaps, each with its own line numbers.
-        int pieceFirst = firstLine;
-        TExpandedLine pieceExpanded = Start.Line;
-        std::vector<std::string> piece;
-        bool lineOpen = false;  // a piece was written and its last line is not ended
-        auto listPiece = [&](int PieceLast) {
-            const int size = static_cast<int>(FCodeLines.size());
-            const int begin = std::clamp(pieceFirst - firstLine, 0, size);
-            const int end = std::clamp(PieceLast - firstLine + 1, begin, size);
-            piece.assign(FCodeLines.begin() + begin, FCodeLines.begin() + end);
-            if (std::all_of(piece.begin(), piece.end(), [](const std::string& L) {
-                    return std::all_of(L.begin(), L.end(), [](char C) { return static_cast<unsigned char>(C) <= 32; });
-                }))
-                return;
-            WriteSourceListing(FHandler, piece, Elem, stream, LinkProc(), srcModule, moduleIndex, pieceFirst - 1,
-                               options, context, FIds, pieceExpanded);
-            stream.Finish();
-            lineOpen = true;
-        };
-        for (const TGap& gap : gaps) {
-            listPiece(gap.First - 1);
-            std::string name;
-            AppendHtmlEscaped(name, gap.Elem->Name());
-            const std::string link = FLinkToElement ? FLinkToElement(gap.Elem, moduleIndex) : std::string();
-            stream.WriteMarkup((lineOpen ? "\r\n" : "") + std::string(LineNumbers ? "<span class=\"Ln\">      </span>" : "") +
-                               "<span class=\"Gap\">{ " +
-                               (link.rfind("<a ", 0) == 0 ? link : name) + " }</span>\r\n");
-            lineOpen = false;
-            pieceFirst = gap.Last + 1;
-            pieceExpanded = gap.ResumeAt;
-        }
-        listPiece(lastLine);
     }
     FCodeLines.clear();
     return stream.TakeText();

@@ -198,17 +198,6 @@ private:
     TFileIdentity FCachedIdentity;
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
-    // The local routines of every module, sorted by where their source
-    // starts; made on first use. A routine's listing leaves out the lines of
-    // the routines declared inside it (each has a document of its own), so
-    // that nesting does not repeat the inner levels on every page.
-    struct TLocalRoutine {
-        std::int32_t Start = 0, Stop = 0;  // expanded lines
-        TAbsElement* Elem = nullptr;
-    };
-    std::unordered_map<std::int32_t, std::vector<TLocalRoutine>> FLocalRoutines;
-    bool FLocalRoutinesMade = false;
-    const std::vector<TLocalRoutine>& LocalRoutinesOf(std::int32_t ModuleIndex);
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
     std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
     std::shared_ptr<const TNameIndex> FNameIndex;

@@ -6,12 +6,6 @@
 
 namespace orl {
 
-bool IsAnonymousType(const TAbsElement* Elem) {
-    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
-    std::string scratch;
-    return Elem->NameView(scratch).starts_with('@');
-}
-
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {
     if (Elem == nullptr) return false;
     switch (Elem->ElemClass()) {
@@ -22,10 +16,7 @@ bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Option
         case TElementClass::PascalFieldInstance:
         case TElementClass::DfmObject: return Options.HyperlinkFields;
         case TElementClass::PascalVariable: return Options.HyperlinkVariables;
-        // A record written in a declaration ("@T" and a number) has no name a
-        // reader could look for: its text is on its module's listing, and
-        // one page per level of nested records would only repeat it.
-        case TElementClass::PascalType: return Options.HyperlinkTypes && !IsAnonymousType(Elem);
+        case TElementClass::PascalType: return Options.HyperlinkTypes;
         case TElementClass::PascalOperator: return Options.HyperlinkOperators;
         case TElementClass::Module: return true;
         default: return Elem->IsSubprog() && Options.HyperlinkSubprogs;
@@ -69,6 +60,37 @@ TAbsElement* DocumentedElement(TAbsElement* Elem) {
 
 bool IsSignatureRoutine(const TAbsElement* Elem) {
     return Elem != nullptr && Elem->IsSubprog() && Elem->HasFlag(efIsProcTypeSub);
+}
+
+namespace {
+
+bool FlagAt(const std::vector<bool>& Flags, int I) {
+    return I >= 0 && static_cast<std::size_t>(I) < Flags.size() && Flags[static_cast<std::size_t>(I)];
+}
+
+}  // namespace
+
+std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level) {
+    std::string Result;
+    for (int I = 1; I <= Len; ++I) {
+        const bool Ended = !FlagAt(Flags, I) || (Straight && I <= Level);
+        if (I == Len)
+            Result += Ended ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
+        else
+            Result += Ended ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
+    }
+    return Result;
+}
+
+std::string HtmlUpTreeSuffix(int Len, const std::vector<bool>& Flags) {
+    std::string Result;
+    for (int I = Len; I >= 1; --I) {
+        if (I == Len)
+            Result += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
+        else
+            Result += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
+    }
+    return Result;
 }
 
 std::string GetProductTitle() { return "ORL - Ortolane"; }

@@ -15,8 +15,6 @@ struct TQsProjectOptions;
 
 // The project's hyperlink switch for the element's exact class; modules
 // always, parameters, labels and anything else never.
-// A record type written where it is used, with no name of its own ("@T19").
-bool IsAnonymousType(const TAbsElement* Elem);
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options);
 bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler);
 // The switch is on and the element is reported.
@@ -35,6 +33,15 @@ bool IsStructureAlias(const TAbsElement* Elem);
 // The nameless routine that carries a procedural type's parameters and
 // result; it is part of its type, not a routine of its own.
 bool IsSignatureRoutine(const TAbsElement* Elem);
+
+// The drawing texts of a tree's line, in HTML. Flags[i] (1 to Len) says
+// whether a later sibling follows at depth i. The prefix draws a branch at
+// depth Len and the ancestors' lines before it; with Straight, the columns
+// up to Level are drawn as ended (a chain of ancestors without their other
+// children). The suffix mirrors the prefix behind the name, for trees that
+// grow to the left.
+std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level);
+std::string HtmlUpTreeSuffix(int Len, const std::vector<bool>& Flags);
 
 // "ORL - Ortolane", the main window's title.
 std::string GetProductTitle();

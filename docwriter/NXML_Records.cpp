@@ -3,6 +3,7 @@
 // comment of one element.
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -106,13 +107,20 @@ void TXmlExport::WriteItemRef(const TAbsElement* e, std::string_view extra) {
 
 void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const auto* base = ElemCast<TAbsBaseElement>(e);
-    if (base != nullptr && base->PasType() != nullptr) {
+    // A function's type is its result's; an indexed property's the type of
+    // its elements.
+    const TAbsElement* declaredType = base != nullptr ? base->PasType() : nullptr;
+    if (declaredType == nullptr && e->IsAnyFunction())
+        declaredType = static_cast<const TPascalFunction*>(e)->ResultType();
+    if (declaredType == nullptr && e->IsExactlyProperty())
+        declaredType = static_cast<const TAbsTypedElement*>(e)->BaseType();
+    if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
-        const TAbsElement* type = DocumentedElement(base->PasType());
+        const TAbsElement* type = DocumentedElement(declaredType);
         if (Documented(type))
             FWriter.AddElement("TypeID", IdOf(type));
         else
-            FWriter.AddElement("TypeName", base->PasType()->NameView(FName));
+            FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
@@ -127,12 +135,13 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         else
             FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
     };
-    // A class's or an interface's owner is its ancestor; a class reference
-    // type's owner is the class it refers to and an alias's the ancestor of
-    // the type it renames: neither makes it a member of that type. A nested
-    // type is a member of the type it is declared in.
+    // A class's owner is its ancestor; a class reference type's owner is
+    // the class it refers to and an alias's the ancestor of the type it
+    // renames: neither makes it a member of that type. A nested type is a
+    // member of the type it is declared in. An interface's owner, its
+    // ancestor, is written as the owner of every type that is not a class.
     const bool alias = IsStructureAlias(e);
-    const bool inherits = (e->IsClassType() || e->IsIntfOrDIntfType()) && !alias;
+    const bool inherits = e->IsClassType() && !alias;
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     const TPascalType* outer =
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
@@ -406,6 +415,36 @@ void TXmlExport::BuildContainerIndex() {
         for (TExpandedLine line = first; line <= last; ++line)
             if (ranks[static_cast<std::size_t>(line)] == NoRank) ranks[static_cast<std::size_t>(line)] = rank;
     };
+    // A structure's declaration is its heading: its body runs to the last
+    // line its members (and the types declared inside it) are declared on,
+    // which is where the references in the body lie.
+    std::unordered_map<const TAbsElement*, TExpandedLine> bodyEnds;
+    const auto extend = [&bodyEnds](const TAbsElement* type, const TAbsElement* inside, TExpandedLine last) {
+        if (type == nullptr || !type->IsExactlyType() || last < 0 ||
+            type->DeclarationBeginsLoc().Module != inside->DeclarationBeginsLoc().Module ||
+            last <= type->DeclarationEndsLine())
+            return false;
+        TExpandedLine& end = bodyEnds.try_emplace(type, last).first->second;
+        if (end >= last) return false;
+        end = last;
+        return true;
+    };
+    for (const TIdList* list : {l.FieldsList.get(), l.PropsList.get(), l.StrucProcsList.get(), l.StrucFuncsList.get(),
+                                l.ConstructorsList.get(), l.DestructorsList.get(), l.OperatorsList.get()})
+        for (const TAbsElement* e : list->Items())
+            if (const auto* member = ElemCast<TAbsBaseElement>(e); member != nullptr && !IsGenericCopy(e))
+                extend(member->Owner(), e, e->DeclarationEndsLine());
+    // A type nested in another ends inside it; nesting is shallow, the
+    // rounds are bounded all the same.
+    for (int round = 0, changed = 1; changed != 0 && round < 32; ++round) {
+        changed = 0;
+        for (const TAbsElement* e : l.TypesList->Items()) {
+            if (e == nullptr || !e->IsExactlyType() || !e->HasFlag(efNestedType) || IsGenericCopy(e)) continue;
+            const auto found = bodyEnds.find(e);
+            const TExpandedLine last = found != bodyEnds.end() ? found->second : e->DeclarationEndsLine();
+            if (extend(static_cast<const TPascalType*>(e)->NestedOuter(), e, last)) ++changed;
+        }
+    }
     // The lists in the order the containment search takes them; within a
     // list the first element wins, so ranks are handed out in visiting order
     // and a line keeps the first rank it gets.
@@ -420,7 +459,8 @@ void TXmlExport::BuildContainerIndex() {
             FContainers.push_back(e);
             FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
-            mark(start.Module, start.Line, e->DeclarationEndsLine(), rank);
+            const auto body = bodyEnds.find(e);
+            mark(start.Module, start.Line, body != bodyEnds.end() ? body->second : e->DeclarationEndsLine(), rank);
             if (const auto* sub = ElemCast<TAbsSubprog>(e); sub != nullptr && sub->Implemented()) {
                 const TLoc impl = sub->ImplementationBeginsLoc();
                 const TLoc end = sub->CodeEndsLoc();

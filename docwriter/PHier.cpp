@@ -8,6 +8,7 @@
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/GHtml.h"
+#include "docwriter/NUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -46,27 +47,73 @@ bool ReallyUses(const TSourceModule& S, TModIndex M) {
 
 }  // namespace
 
-std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up) {
-    std::string Result = Up ? TreeOpenUp : TreeOpen;
-    int Depth = -1;  // generation of the open list item
-    for (const THierarchyRec& N : List) {
-        const int Gen = std::clamp(N.Generation, 0, Depth + 1);
-        if (Depth >= 0) {
-            if (Gen > Depth) {
-                Result += "<ul>";
-            } else {
-                Result += "</li>";
-                for (int I = Depth; I > Gen; --I) Result += "</ul></li>";
-            }
-            Result += "\r\n";
+std::string TreePrefix(int Gen, const std::vector<bool>& Buf) { return HtmlTreePrefix(Gen, Buf, false, 0); }
+
+std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf) { return HtmlUpTreeSuffix(Gen, Buf); }
+
+std::size_t VisibleLength(std::string_view Html) {
+    std::size_t Length = 0;
+    for (std::size_t I = 0; I < Html.size();) {
+        const char C = Html[I];
+        if (C == '<') {
+            const std::size_t End = Html.find('>', I);
+            I = End == std::string_view::npos ? Html.size() : End + 1;
+            continue;
         }
-        Result += "<li>";
-        Result += Text(N);
-        Depth = Gen;
+        if (C == '&') {
+            const std::size_t End = Html.find(';', I);
+            if (End != std::string_view::npos && End - I <= 10) {
+                ++Length;
+                I = End + 1;
+                continue;
+            }
+        }
+        // A character is its first byte: continuation bytes add nothing.
+        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++Length;
+        ++I;
     }
-    if (Depth >= 0) {
-        Result += "</li>";
-        for (int I = Depth; I > 0; --I) Result += "</ul></li>";
+    return Length;
+}
+
+std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up, bool Straight, int Level) {
+    // The depth each node is drawn at: never more than one below the node
+    // before it.
+    std::vector<int> Gens(List.size());
+    for (std::size_t I = 0; I < List.size(); ++I)
+        Gens[I] = std::clamp(List[I].Generation, 0, I == 0 ? 0 : Gens[I - 1] + 1);
+    // Whether a later sibling follows a node: a later node at its depth
+    // before any node nearer the root.
+    std::vector<bool> Followed(List.size(), false);
+    std::vector<std::size_t> Open;  // the last node seen at each depth
+    for (std::size_t I = 0; I < List.size(); ++I) {
+        const auto Gen = static_cast<std::size_t>(Gens[I]);
+        if (Open.size() > Gen) {
+            Followed[Open[Gen]] = true;
+            Open.resize(Gen);
+        }
+        Open.push_back(I);
+    }
+    std::vector<std::string> Texts(List.size());
+    std::size_t Width = 0;
+    for (std::size_t I = 0; I < List.size(); ++I) {
+        Texts[I] = Text(List[I]);
+        if (Up) Width = std::max(Width, VisibleLength(Texts[I]) + 2 * static_cast<std::size_t>(Gens[I]));
+    }
+    std::string Result = TreeOpen;
+    std::vector<bool> Buf;
+    for (std::size_t I = 0; I < List.size(); ++I) {
+        const int Gen = Gens[I];
+        if (Buf.size() <= static_cast<std::size_t>(Gen)) Buf.resize(static_cast<std::size_t>(Gen) + 1);
+        Buf[static_cast<std::size_t>(Gen)] = Followed[I];
+        if (Up) {
+            const std::size_t Used = VisibleLength(Texts[I]) + 2 * static_cast<std::size_t>(Gen);
+            Result += NbspText(static_cast<int>(Width - std::min(Width, Used)));
+            Result += Texts[I];
+            Result += UpTreeSuffix(Gen, Buf);
+        } else {
+            Result += HtmlTreePrefix(Gen, Buf, Straight, Level);
+            Result += Texts[I];
+        }
         Result += "\r\n";
     }
     return Result + TreeClose;

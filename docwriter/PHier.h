@@ -2,10 +2,9 @@
 // Hierarchy trees: the modules a module uses and the modules that use it (to
 // a depth), the components of a form, and the calls and called-by trees of a
 // routine. A tree is first collected as a flat list of nodes in depth-first
-// order, then written as nested HTML lists, one line per node; the style
-// sheet indents each level and draws the branches, so a node costs the same
-// few bytes at any depth. Trees that grow to the left (callers, users) are
-// drawn right-aligned.
+// order, then written line by line as preformatted HTML, with box-drawing
+// characters in front of each name (behind it, for the trees that grow to
+// the left, callers and users, which are drawn right-aligned).
 //
 // Every tree stays small whatever the code: it goes at most MaxTreeDepth
 // levels deep, and below the direct children it shows at most
@@ -20,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -84,18 +84,29 @@ std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TE
                                        TCodeHandler& Handler, const TModuleUsers* Users = nullptr);
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler);
 
-// Writes the nodes of List as nested lists, one line per node, Text giving
-// a node's markup. Up: the tree grows to the left. A node deeper than the
-// one before it by more than one level is drawn as a child of that one.
+// Writes the nodes of List as a preformatted block, one line per node, Text
+// giving a node's markup: the drawing of the branches in front of it or,
+// for a tree that grows to the left (Up), behind it with the lines padded to
+// end in one column. A node deeper than the one before it by more than one
+// level is drawn as a child of that one. Straight and Level as for
+// HtmlTreePrefix.
 using TNodeTextFunc = std::function<std::string(const THierarchyRec&)>;
-std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up = false);
+std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up = false,
+                          bool Straight = false, int Level = 0);
+
+// The drawing texts of a node's line at depth Gen, Buf[i] telling whether a
+// later sibling follows at depth i.
+std::string TreePrefix(int Gen, const std::vector<bool>& Buf);
+std::string UpTreeSuffix(int Gen, const std::vector<bool>& Buf);
+// The characters a reader sees of an HTML text: tags left out, a character
+// reference counted as one.
+std::size_t VisibleLength(std::string_view Html);
 
 // The opening and closing of every tree block, and the emphasis of the
 // document's own element.
-inline constexpr const char* TreeOpen = "<ul class=\"Hier\">\r\n";
-inline constexpr const char* TreeOpenUp = "<ul class=\"Hier Up\">\r\n";
-inline constexpr const char* TreeClose = "</ul>\r\n";
-inline constexpr const char* TreeEmphOpen = "<span class=\"HierIdEmp\">";
-inline constexpr const char* TreeEmphClose = "</span>";
+inline constexpr const char* TreeOpen = "<pre><font class=\"HierId\">\r\n";
+inline constexpr const char* TreeClose = "</font></pre>\r\n";
+inline constexpr const char* TreeEmphOpen = "</font><font class=\"HierIdEmp\">";
+inline constexpr const char* TreeEmphClose = "</font><font class=\"HierId\">";
 
 }  // namespace orl

@@ -27,11 +27,27 @@ TVirDictionaryString::TVirDictionaryString(bool CaseSensitive, bool OwnsObjects,
 TVirDictionaryString::~TVirDictionaryString() { Clear(); }
 
 template <class Map>
+void TVirDictionaryString::AddTo(Map& map, std::string_view Key, void* Data) {
+    map.try_emplace(std::string(Key)).first->second.push_back({std::string(Key), Data});
+    ++FNumItems;
+}
+
+template <class Map>
+bool TVirDictionaryString::FindIn(const Map& map, std::string_view Key, void*& Data) {
+    const auto it = map.find(Key);
+    if (it == map.end()) return false;
+    Data = it->second.front().Data;
+    return true;
+}
+
+template <class Map>
 bool TVirDictionaryString::DeleteFrom(Map& map, std::string_view Key) {
     const auto it = map.find(Key);
     if (it == map.end()) return false;
-    void* data = it->second;
-    map.erase(it);
+    void* data = it->second.front().Data;
+    it->second.erase(it->second.begin());
+    if (it->second.empty()) map.erase(it);
+    --FNumItems;
     FreeData(data);
     return true;
 }
@@ -40,32 +56,27 @@ template <class Map>
 void TVirDictionaryString::SetIn(Map& map, std::string_view Key, void* Data) {
     const auto it = map.find(Key);
     if (it == map.end()) {
-        map.emplace(std::string(Key), Data);
+        AddTo(map, Key, Data);
         return;
     }
-    if (it->second != Data) FreeData(it->second);
-    it->second = Data;
+    void*& data = it->second.front().Data;
+    if (data != Data) FreeData(data);
+    data = Data;
 }
 
 template <class Map>
 void TVirDictionaryString::RenameIn(Map& map, std::string_view OldKey, std::string_view NewKey) {
     const auto it = map.find(OldKey);
     if (it == map.end() || map.find(NewKey) != map.end()) return;
-    void* data = it->second;
-    map.erase(it);
-    map.emplace(std::string(NewKey), data);
+    void* data = it->second.front().Data;
+    it->second.erase(it->second.begin());
+    if (it->second.empty()) map.erase(it);
+    map.try_emplace(std::string(NewKey)).first->second.push_back({std::string(NewKey), data});
 }
 
-bool TVirDictionaryString::AddUnique(std::string_view Key, void* Data) {
-    return FNoCase.try_emplace(std::string(Key), Data).second;
-}
+void TVirDictionaryString::AddUnique(std::string_view Key, void* Data) { AddTo(FNoCase, Key, Data); }
 
-bool TVirDictionaryString::GetData(std::string_view Key, void*& Data) const {
-    const auto it = FNoCase.find(Key);
-    if (it == FNoCase.end()) return false;
-    Data = it->second;
-    return true;
-}
+bool TVirDictionaryString::GetData(std::string_view Key, void*& Data) const { return FindIn(FNoCase, Key, Data); }
 
 bool TVirDictionaryString::DeleteKey(std::string_view Key) { return DeleteFrom(FNoCase, Key); }
 void TVirDictionaryString::AddOrSetValue(std::string_view Key, void* Data) { SetIn(FNoCase, Key, Data); }
@@ -73,16 +84,9 @@ void TVirDictionaryString::RenameKey(std::string_view OldKey, std::string_view N
     RenameIn(FNoCase, OldKey, NewKey);
 }
 
-bool TVirDictionaryString::AddUniqueCS(std::string_view Key, void* Data) {
-    return FCase.try_emplace(std::string(Key), Data).second;
-}
+void TVirDictionaryString::AddUniqueCS(std::string_view Key, void* Data) { AddTo(FCase, Key, Data); }
 
-bool TVirDictionaryString::GetDataCS(std::string_view Key, void*& Data) const {
-    const auto it = FCase.find(Key);
-    if (it == FCase.end()) return false;
-    Data = it->second;
-    return true;
-}
+bool TVirDictionaryString::GetDataCS(std::string_view Key, void*& Data) const { return FindIn(FCase, Key, Data); }
 
 bool TVirDictionaryString::DeleteKeyCS(std::string_view Key) { return DeleteFrom(FCase, Key); }
 void TVirDictionaryString::AddOrSetValueCS(std::string_view Key, void* Data) { SetIn(FCase, Key, Data); }
@@ -92,16 +96,21 @@ void TVirDictionaryString::RenameKeyCS(std::string_view OldKey, std::string_view
 
 void TVirDictionaryString::Clear() {
     if (FOwnsObjects) {
-        for (auto& [key, data] : FNoCase) FreeData(data);
-        for (auto& [key, data] : FCase) FreeData(data);
+        for (auto& [key, entries] : FNoCase)
+            for (const TEntry& e : entries) FreeData(e.Data);
+        for (auto& [key, entries] : FCase)
+            for (const TEntry& e : entries) FreeData(e.Data);
     }
     FNoCase.clear();
     FCase.clear();
+    FNumItems = 0;
 }
 
 void TVirDictionaryString::Iterate(const TStringIterateProc& Proc) const {
-    for (const auto& [key, data] : FNoCase) Proc(key, data);
-    for (const auto& [key, data] : FCase) Proc(key, data);
+    for (const auto& [key, entries] : FNoCase)
+        for (const TEntry& e : entries) Proc(e.Key, e.Data);
+    for (const auto& [key, entries] : FCase)
+        for (const TEntry& e : entries) Proc(e.Key, e.Data);
 }
 
 void TVirDictionaryString::CopyToList(TStringList& List) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/ObjectDeleter.h"
@@ -32,12 +33,13 @@ public:
     ~TVirDictionaryString();
 
     bool CaseSensitive() const noexcept { return FCaseSensitive; }
-    std::uint32_t NumItems() const noexcept { return static_cast<std::uint32_t>(FNoCase.size() + FCase.size()); }
+    std::uint32_t NumItems() const noexcept { return FNumItems; }
 
     // Case-insensitive family: keys compare with ASCII letter case folded.
-    // AddUnique adds when the key is absent and returns true; an existing
-    // entry keeps its data (the caller keeps the new data).
-    bool AddUnique(std::string_view Key, void* Data);
+    // AddUnique adds without looking for the key: the caller knows it is
+    // new. A key added twice is there twice; lookups and deletes find the
+    // entry added first.
+    void AddUnique(std::string_view Key, void* Data);
     bool GetData(std::string_view Key, void*& Data) const;
     bool ExistsKey(std::string_view Key) const { return FNoCase.find(Key) != FNoCase.end(); }
     bool DeleteKey(std::string_view Key);
@@ -49,7 +51,7 @@ public:
 
     // Case-sensitive family: keys compare exactly. The families keep separate
     // entries; a dictionary is meant to be used through one of them.
-    bool AddUniqueCS(std::string_view Key, void* Data);
+    void AddUniqueCS(std::string_view Key, void* Data);
     bool GetDataCS(std::string_view Key, void*& Data) const;
     bool ExistsKeyCS(std::string_view Key) const { return FCase.find(Key) != FCase.end(); }
     bool DeleteKeyCS(std::string_view Key);
@@ -65,8 +67,19 @@ public:
     void CopyToList(TStringList& List) const;
 
 private:
-    using TNoCaseMap = std::unordered_map<std::string, void*, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
-    using TCaseMap = std::unordered_map<std::string, void*, TExactHash, TExactEqual>;
+    // The entries of one key, in the order they were added, each with the
+    // key as it was spelt.
+    struct TEntry {
+        std::string Key;
+        void* Data;
+    };
+    using TEntries = std::vector<TEntry>;
+    using TNoCaseMap = std::unordered_map<std::string, TEntries, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
+    using TCaseMap = std::unordered_map<std::string, TEntries, TExactHash, TExactEqual>;
+    template <class Map>
+    void AddTo(Map& map, std::string_view Key, void* Data);
+    template <class Map>
+    static bool FindIn(const Map& map, std::string_view Key, void*& Data);
     template <class Map>
     bool DeleteFrom(Map& map, std::string_view Key);
     template <class Map>
@@ -82,6 +95,7 @@ private:
     TObjectDeleter FDeleter;
     TNoCaseMap FNoCase;
     TCaseMap FCase;
+    std::uint32_t FNumItems = 0;
 };
 
 class TVirDictionaryDualNumeric {

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -24,19 +25,16 @@ struct EEvalFailure {};
 
 constexpr int kMaxNesting = 256;
 
-std::int64_t RoundToInt64(double V) {
-    const double R = std::nearbyint(V);  // default rounding mode: halves to even
-    if (!(R >= -9223372036854775808.0 && R < 9223372036854775808.0))
-        throw EEvalFailure{};
+// A NaN, an infinity or a value beyond the 64-bit range has no integer of its
+// own: it becomes the smallest one, as the processor's conversion gives it.
+std::int64_t ToInt64(double R) {
+    if (!(R >= -9223372036854775808.0 && R < 9223372036854775808.0)) return INT64_MIN;
     return static_cast<std::int64_t>(R);
 }
 
-std::int64_t TruncToInt64(double V) {
-    const double R = std::trunc(V);
-    if (!(R >= -9223372036854775808.0 && R < 9223372036854775808.0))
-        throw EEvalFailure{};
-    return static_cast<std::int64_t>(R);
-}
+std::int64_t RoundToInt64(double V) { return ToInt64(std::nearbyint(V)); }  // halves to even
+
+std::int64_t TruncToInt64(double V) { return ToInt64(std::trunc(V)); }
 
 double AsDouble(std::int64_t V) { return static_cast<double>(V); }
 
@@ -470,15 +468,7 @@ double TNumEvaluator::Evaluate() {
 
 double TNumEvaluator::AsFloat() { return Evaluate(); }
 
-std::int64_t TNumEvaluator::AsInt64() {
-    const double V = Evaluate();
-    try {
-        return RoundToInt64(V);
-    } catch (const EEvalFailure&) {
-        SetError(ErrFailure);
-        return 0;
-    }
-}
+std::int64_t TNumEvaluator::AsInt64() { return RoundToInt64(Evaluate()); }
 
 std::string TNumEvaluator::AsString() { return FloatToStrDot(Evaluate()); }
 

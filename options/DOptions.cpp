@@ -121,7 +121,10 @@ void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects)
 
 void TQsAppOptionsHandler::WriteOptions(const std::vector<std::string>& recentProjects, int left, int top,
                                         int height, int width) {
+    // The file is written anew: only the keys of the tables, the recent
+    // projects and the template options are in it afterwards.
     TExtendedIniFile ini(FPath);
+    for (const std::string& section : ini.ReadSections()) ini.EraseSection(section);
     // The window's bounds as it is now, not as it was read.
     TQsAppOptions o = FQsAppOptions;
     o.Left = left;

@@ -322,8 +322,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             break;
         case sReintroduce:
             require(structured, syntax_error::ReintroduceOutsideStructure);
-            // Written after virtual it still only says that the name hides an
-            // inherited one (Free Pascal accepts that order).
+            require(!Routine->IsVirtual(), syntax_error::ReintroduceAfterVirtual);
             AddDirective(Routine, pdReintroduce);
             break;
         case sSafecall:

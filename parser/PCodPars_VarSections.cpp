@@ -104,12 +104,8 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
             TPascalType* steer = typ != nullptr && typ->IsExactlyType() ? static_cast<TPascalType*>(typ) : nullptr;
             for (;;) {
                 if (ctx.CurrToken() == toEquals) {
-                    // A routine's local variable with an initial value is not
-                    // Delphi but occurs in code written for Free Pascal too;
-                    // it is read like a unit-level one.
                     const TElementFlags scope = ctx.CurrScope();
-                    const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope ||
-                                          scope == efLocal_Scope) &&
+                    const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope) &&
                                          AtLeast(TCompilerVersion::D2) && !threadVar;
                     if (!allowed) SyntaxError(syntax_error::InitialValueNotAllowed);
                     ParseConstExpression(nullptr, steer, false, false, true);

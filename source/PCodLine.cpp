@@ -677,7 +677,7 @@ void TCodeLines::ScanLines() {
     ReleaseBlankLines();
     if (st.PendingLine >= 0)
         throw EOwnHandledError("Syntax error at row " + std::to_string(Count() + 1) + " in " +
-                               (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+                               (FSrcModule != nullptr ? FSrcModule->Name() : std::string("???")));
     if (FDirHandler == nullptr) return;
     try {
         FDirHandler->Finalize();

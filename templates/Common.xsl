@@ -117,8 +117,11 @@
        members named Create or Paint tell each other apart by their titles. -->
   <xsl:template name="qualname">
     <xsl:param name="r"/>
-    <xsl:variable name="o" select="id($r/OwnerTypeID)"/>
+    <!-- An interface's owner is its ancestor, no type it is a member of. -->
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="o" select="id($r/OwnerTypeID[$member])"/>
     <xsl:choose>
+      <xsl:when test="not($member)"/>
       <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
       <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
     </xsl:choose>
@@ -311,7 +314,7 @@
     <dl class="facts">
       <dt>Module</dt>
       <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template></dd>
-      <xsl:if test="$r/OwnerTypeID | $r/OwnerTypeName">
+      <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')">
         <dt>Member of</dt>
         <dd>
           <xsl:choose>

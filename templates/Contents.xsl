@@ -25,7 +25,7 @@
         <xsl:call-template name="listblocks">
           <xsl:with-param name="class" select="'members'"/>
           <xsl:with-param name="items">
-            <xsl:for-each select="site:module-records(@id)[@link = '1' and not(OwnerTypeID)]">
+            <xsl:for-each select="site:module-records(@id)[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')]">
               <xsl:sort select="@kind"/>
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
               <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>

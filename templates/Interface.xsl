@@ -20,12 +20,12 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/InheritsID | $self/InheritsName">
+    <xsl:if test="$self/OwnerTypeID | $self/OwnerTypeName">
       <dl class="facts">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
-          <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
-          <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
+          <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/OwnerTypeID"/></xsl:call-template></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$self/OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></dd>
       </dl>
     </xsl:if>

@@ -55,7 +55,7 @@
             <h2>Form</h2>
             <div class="tree">{#DfmHier}</div>
           </xsl:if>
-          <xsl:variable name="decls" select="site:module-records(string($self/@id))[@link = '1' and not(OwnerTypeID)]"/>
+          <xsl:variable name="decls" select="site:module-records(string($self/@id))[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')]"/>
           <h2>Declarations</h2>
           <xsl:choose>
             <xsl:when test="$decls">

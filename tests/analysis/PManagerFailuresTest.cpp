@@ -73,6 +73,39 @@ TEST_P(DriverSyntaxError, NamesFileRowAndModuleAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, DriverSyntaxError, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Errors of the scan of a module's lines name the module where the line is
+// its own, the include file's path where it is one of that file's; the
+// unclosed conditional names the module's file.
+TEST(DriverScanError, NamesTheModuleOrTheIncludeFile) {
+    struct Case {
+        const char* Name;
+        const char* UnitText;
+        const char* Expected;  // "@" stands for the folder with its delimiter
+    } cases[] = {
+        {"MissingInclude", "unit U3;\ninterface\n{$I missing.inc}\nimplementation\nend.\n",
+         "Cannot find missing.inc referenced in U3"},
+        {"UnclosedComment", "unit U3;\ninterface\n{ never closed\nimplementation\nend.\n",
+         "Syntax error at row 3 in U3"},
+        {"UnclosedInInclude", "unit U3;\ninterface\n{$I Open.inc}\nimplementation\nend.\n",
+         "Syntax error at row 2 in @Open.inc"},
+        {"PendingString", "unit U3;\ninterface\ntype T = string\n", "Syntax error at row 4 in U3"},
+        {"OpenIfdef", "unit U3;\ninterface\n{$IFDEF X}\nimplementation\nend.\n",
+         "$ENDIF directive missing in @U3.pas"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dir.Write("Main.dpr", "program Main;\nuses\n  U3;\nbegin\nend.\n");
+        dir.Write("U3.pas", c.UnitText);
+        dir.Write("Open.inc", "const A = 1;\n(* open\n");
+        TDriverRun run(dir / "Main.dpr");
+        run.Options.BreakOnMissingInc = true;
+        ASSERT_FALSE(run.Run()) << c.Name;
+        std::string expected = c.Expected;
+        if (const auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, dir / "");
+        EXPECT_EQ(run.Error, expected) << c.Name;
+    }
+}
+
 TEST(DriverCancelled, TheNextRunOfTheProjectIsWhole) {
     const std::string main = testing_driver::kAnalysisFixtures + "sample/SampleApp.dpr";
     std::vector<std::string> modules;

@@ -109,7 +109,9 @@ TEST_F(SampleRunTest, ListingsMarkOperatorsAndPunctuation) {
     for (const auto& entry : fs::directory_iterator(OutputDir())) {
         if (entry.path().extension() != ".htm") continue;
         const std::string page = ReadFileBytes(entry.path().string());
-        for (std::size_t at = page.find("<pre"); at != std::string::npos; at = page.find("<pre", at + 1)) {
+        // Listings only: the trees are <pre> blocks of their own markup.
+        for (std::size_t at = page.find("<pre class=\"Code"); at != std::string::npos;
+             at = page.find("<pre class=\"Code", at + 1)) {
             const std::string listing = page.substr(at, page.find("</pre>", at) - at);
             for (const char* op : {"<span class=\"Uh\">:=</span>", "<span class=\"Uh\">;</span>"})
                 for (std::size_t k = listing.find(op); k != std::string::npos; k = listing.find(op, k + 1)) ++marked;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "docwriter/GHtml.h"
+#include "docwriter/NUtils.h"
+#include "docwriter/PHier.h"
 
 namespace orl {
 namespace {
@@ -74,6 +77,42 @@ TEST(NbspText, CountTimesTheEntity) {
     EXPECT_EQ(NbspText(3), "&nbsp;&nbsp;&nbsp;");
     EXPECT_EQ(NbspText(0), "");
     EXPECT_EQ(NbspText(-2), "");
+}
+
+}  // namespace
+}  // namespace orl
+
+namespace orl {
+namespace {
+
+TEST(TreeDrawing, PrefixesAndSuffixesDrawEachDepth) {
+    // Flags[i]: a later sibling follows at depth i (index 0 is unused).
+    struct Case {
+        int Len;
+        std::vector<bool> Flags;
+        bool Straight;
+        int Level;
+        std::string Prefix, Suffix;
+    } Cases[] = {
+        {0, {false}, false, 0, "", ""},
+        {1, {false, true}, false, 0, "&nbsp;&#9500;", "&#9508;&nbsp;"},
+        {1, {false, false}, false, 0, "&nbsp;&#9492;", "&#9496;&nbsp;"},
+        {3, {false, true, false, true}, false, 0, "&nbsp;&#9474;&nbsp;&nbsp;&nbsp;&#9500;",
+         "&#9508;&nbsp;&nbsp;&nbsp;&#9474;&nbsp;"},
+        // A straight chain: the columns down to Level drawn as ended.
+        {3, {false, true, true, true}, true, 2, "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&#9500;",
+         "&#9508;&nbsp;&#9474;&nbsp;&#9474;&nbsp;"},
+        {2, {false, true, true}, true, 2, "&nbsp;&nbsp;&nbsp;&#9492;", "&#9508;&nbsp;&#9474;&nbsp;"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Len);
+        EXPECT_EQ(HtmlTreePrefix(C.Len, C.Flags, C.Straight, C.Level), C.Prefix);
+        EXPECT_EQ(HtmlUpTreeSuffix(C.Len, C.Flags), C.Suffix);
+        if (!C.Straight) EXPECT_EQ(TreePrefix(C.Len, C.Flags), C.Prefix);
+        EXPECT_EQ(UpTreeSuffix(C.Len, C.Flags), C.Suffix);
+    }
+    // Flags shorter than the depth read as no later sibling.
+    EXPECT_EQ(HtmlTreePrefix(2, {}, false, 0), "&nbsp;&nbsp;&nbsp;&#9492;");
 }
 
 }  // namespace

@@ -189,6 +189,24 @@ TEST(TaggedDocProducer, FailingHandlerWritesTheInputToTheErrorFile) {
     EXPECT_FALSE(std::filesystem::exists(Dir + "out.htm"));
 }
 
+TEST(TaggedDocProducer, AStoppedPassWritesItsInputWithTheUnfinishedSiteOnly) {
+    std::string Dir = TempDir();
+    std::filesystem::create_directories(Dir + "staging");
+    std::string Text = "before {#Slow} after";
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetErrorFilePath(Dir + "_ErrorPars.txt");
+    P.SetOnTag([](TTaggedDocProducer&, const std::string&, std::string&) { throw ECancelled(); });
+    // Without a place of its own for it, a stop writes no error file.
+    EXPECT_THROW(P.GetContentToFile(Dir + "out.htm"), ECancelled);
+    EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
+    P.SetStopErrorFilePath(Dir + "staging/_ErrorPars.txt");
+    EXPECT_THROW(P.GetContentToFile(Dir + "out.htm"), ECancelled);
+    EXPECT_EQ(ReadFileBytes(Dir + "staging/_ErrorPars.txt"), Text);
+    EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Dir + "out.htm"));
+}
+
 TEST(TaggedDocProducer, ReadsATemplateFileAndWritesTheOutputFile) {
     std::string Dir = TempDir();
     WriteFileBytes(Dir + "t.xsl", "<x>{#Template}</x>\r\n");

@@ -636,7 +636,8 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     EXPECT_EQ(B.ExpandDocument("{#@FullUpDownHier}", nullptr), "-");
 
     std::string Calls = B.Expand("{#CallsHier}", Draw);
-    EXPECT_NE(Calls.find("<span class=\"HierIdEmp\">TShape.Draw</span><ul>"), std::string::npos) << Calls;
+    EXPECT_EQ(Calls.rfind(std::string(TreeOpen) + TreeEmphOpen + "TShape.Draw" + TreeEmphClose + "\r\n", 0), 0u)
+        << Calls;
     EXPECT_NE(Calls.find(">Paint</a>"), std::string::npos) << Calls;
 }
 
@@ -660,18 +661,34 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     std::string Uses = WriteModuleUsesHierarchy(Main, 0, nullptr, H);
     auto UsesLines = Lines(Uses);
     ASSERT_GE(UsesLines.size(), 3u) << Uses;
-    EXPECT_EQ(UsesLines[0], "<ul class=\"Hier\">");
-    EXPECT_EQ(UsesLines[1], "<li>" + std::string(TreeEmphOpen) + "SampleApp" + TreeEmphClose + "<ul>");
-    EXPECT_EQ(UsesLines.back(), "</ul>");
-    // Depth 1: one list of children under the root, none deeper.
+    EXPECT_EQ(UsesLines[0], "<pre><font class=\"HierId\">");
+    EXPECT_EQ(UsesLines[1], std::string(TreeEmphOpen) + "SampleApp" + TreeEmphClose);
+    EXPECT_EQ(UsesLines.back(), "</font></pre>");
+    // Each child after a branch: the last one after the last branch.
+    for (std::size_t I = 2; I + 1 < UsesLines.size(); ++I)
+        EXPECT_TRUE(UsesLines[I].rfind("&nbsp;&#9500;", 0) == 0 || UsesLines[I].rfind("&nbsp;&#9492;", 0) == 0 ||
+                    UsesLines[I].rfind("&nbsp;&#9474;", 0) == 0 || UsesLines[I].rfind("&nbsp;&nbsp;", 0) == 0)
+            << UsesLines[I];
+    // Depth 1: the root's children, none deeper.
     std::string Shallow = WriteModuleUsesHierarchy(Main, 1, nullptr, H);
-    EXPECT_EQ(Shallow.find("<ul>"), Shallow.rfind("<ul>")) << Shallow;
-    EXPECT_LE(Lines(Shallow).size(), UsesLines.size());
+    const auto ShallowLines = Lines(Shallow);
+    for (std::size_t I = 2; I + 1 < ShallowLines.size(); ++I)
+        EXPECT_TRUE(ShallowLines[I].rfind("&nbsp;&#9500;", 0) == 0 || ShallowLines[I].rfind("&nbsp;&#9492;", 0) == 0)
+            << ShallowLines[I];
+    EXPECT_EQ(ShallowLines[ShallowLines.size() - 2].rfind("&nbsp;&#9492;", 0), 0u) << Shallow;
+    EXPECT_LE(ShallowLines.size(), UsesLines.size());
     // Used by: grows to the left; a module nobody uses gives "-".
     std::string UsedBy = WriteModuleUsedByHierarchy(Utils, 0, nullptr, H);
-    EXPECT_EQ(UsedBy.rfind(TreeOpenUp, 0), 0u) << UsedBy;
-    EXPECT_EQ(UsedBy.find("&nbsp;"), std::string::npos) << UsedBy;
+    EXPECT_EQ(UsedBy.rfind(TreeOpen, 0), 0u) << UsedBy;
     EXPECT_NE(UsedBy.find("Shapes"), std::string::npos) << UsedBy;
+    // Right-aligned: every line as wide as the widest, the branches behind
+    // the names, the root's without any.
+    const auto UsedByLines = Lines(UsedBy);
+    ASSERT_GE(UsedByLines.size(), 4u) << UsedBy;
+    for (std::size_t I = 1; I + 1 < UsedByLines.size(); ++I)
+        EXPECT_EQ(VisibleLength(UsedByLines[I]), VisibleLength(UsedByLines[1])) << UsedBy;
+    EXPECT_EQ(UsedByLines[1].find("&#9496;"), std::string::npos) << UsedBy;
+    EXPECT_NE(UsedByLines[UsedByLines.size() - 2].find("&#9496;&nbsp;"), std::string::npos) << UsedBy;
     EXPECT_EQ(WriteModuleUsedByHierarchy(Main, 0, nullptr, H), "-");
     // With the users gathered once, as the documents have them, every
     // module's tree reads the same, its marks of modules used elsewhere too.
@@ -702,16 +719,23 @@ TEST(SiteBuilder, HierarchiesOfTheSampleProject) {
     ASSERT_GE(UpLines.size(), 4u) << Up;
     EXPECT_NE(UpLines[UpLines.size() - 2].find("HierIdEmp\">TCircle"), std::string::npos) << Up;
     EXPECT_NE(UpLines[UpLines.size() - 3].find(">TShape</a>"), std::string::npos) << Up;
+    // Up the tree a straight chain: TObject without a prefix, each class
+    // below after blanks and the last branch.
+    EXPECT_EQ(UpLines[1], "TObject") << Up;
+    EXPECT_EQ(UpLines[UpLines.size() - 2].rfind(std::string(UpLines.size() == 5 ? "&nbsp;&nbsp;" : "") +
+                                                    "&nbsp;&#9492;" + TreeEmphOpen + "TCircle",
+                                                0),
+              0u)
+        << Up;
+    EXPECT_EQ(Up.find("&#9500;"), std::string::npos) << Up;
     std::string Down = S.Builder->GetClassHier(Shape, TClassHierMode::Down);
     auto DownLines = Lines(Down);
     ASSERT_EQ(DownLines.size(), 5u) << Down;
-    EXPECT_EQ(DownLines[1], "<li>" + std::string(TreeEmphOpen) + "TShape" + TreeEmphClose + "<ul>");
-    EXPECT_EQ(DownLines[2].rfind("<li><a ", 0), 0u) << Down;
-    EXPECT_EQ(DownLines[2].substr(DownLines[2].size() - 5), "</li>") << Down;
-    EXPECT_EQ(DownLines[3].substr(DownLines[3].size() - 10), "</ul></li>") << Down;
-    EXPECT_EQ(S.Builder->GetClassHier(Circle, TClassHierMode::Down), std::string(TreeOpen) + "<li>" + TreeEmphOpen +
-                                                                          "TCircle" + TreeEmphClose + "</li>\r\n" +
-                                                                          TreeClose);
+    EXPECT_EQ(DownLines[1], std::string(TreeEmphOpen) + "TShape" + TreeEmphClose);
+    EXPECT_EQ(DownLines[2].rfind("&nbsp;&#9500;<a ", 0), 0u) << Down;
+    EXPECT_EQ(DownLines[3].rfind("&nbsp;&#9492;<a ", 0), 0u) << Down;
+    EXPECT_EQ(S.Builder->GetClassHier(Circle, TClassHierMode::Down),
+              std::string(TreeOpen) + TreeEmphOpen + "TCircle" + TreeEmphClose + "\r\n" + TreeClose);
     TAbsElement* Twice = FindElement(*Ids().FuncsList, "Twice");
     EXPECT_EQ(S.Builder->GetClassHier(Twice, TClassHierMode::Up), "-");
     EXPECT_EQ(S.Builder->GetClassHier(nullptr, TClassHierMode::Up), "-");

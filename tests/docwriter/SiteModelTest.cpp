@@ -96,11 +96,13 @@ TEST(SiteModel, ExportRecordsGenericsInterfacesClassReferencesAndProceduralTypes
         {"class reference has no owner",
          "count(/Items/Item[Name='TPlainClass']/OwnerTypeID | /Items/Item[Name='TPlainClass']/OwnerTypeName)", "0"},
         // Interfaces inherit from their ancestors.
-        {"interface ancestor predefined", "string(/Items/Item[Name='IShape']/InheritsName)", "IInterface"},
-        {"interface ancestor declared", "/Items/Item[Name='IRound']/InheritsID = /Items/Item[Name='IShape']/@id",
+        {"interface ancestor predefined", "string(/Items/Item[Name='IShape']/OwnerTypeName)", "IInterface"},
+        {"interface ancestor declared", "/Items/Item[Name='IRound']/OwnerTypeID = /Items/Item[Name='IShape']/@id",
          "true"},
-        {"interfaces are members of nothing",
-         "count(/Items/Item[@kind='Interface']/OwnerTypeID | /Items/Item[@kind='Interface']/OwnerTypeName)", "0"},
+        // An interface's ancestor is written as the owner of every type that
+        // is not a class.
+        {"interfaces write no class ancestry",
+         "count(/Items/Item[@kind='Interface']/InheritsID | /Items/Item[@kind='Interface']/InheritsName)", "0"},
         // A procedural type is one type record; its signature no routine.
         {"no nameless record", "count(/Items/Item[not(Name)])", "0"},
         {"procedural type", "string(/Items/Item[Name='TSetProc']/@kind)", "Type"},
@@ -134,7 +136,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Pages[BoxPage].find("<title>TBox&lt;T&gt; - Sample</title>"), std::string::npos);
     EXPECT_NE(Pages[BoxPage].find("<h1>TBox&lt;T&gt;</h1>"), std::string::npos);
     // The class tree and the class index name it as declared.
-    EXPECT_NE(Pages[BoxPage].find("<span class=\"HierIdEmp\">TBox&lt;T&gt;</span>"), std::string::npos) << Pages[BoxPage];
+    EXPECT_NE(Pages[BoxPage].find("<font class=\"HierIdEmp\">TBox&lt;T&gt;</font>"), std::string::npos) << Pages[BoxPage];
     EXPECT_NE(Pages["ClassIndex.htm"].find(">TItemList&lt;T&gt;</a>"), std::string::npos);
 
     // Listings link the generic type where an instance is written, by the

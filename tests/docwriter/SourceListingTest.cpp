@@ -127,26 +127,19 @@ TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
     EXPECT_NE(html.find("</span>  <a "), std::string::npos);
 }
 
-TEST_F(ListingProject, RoutineListsItsLocalRoutinesAsLinksNotTheirLines) {
-    // Nested routines would otherwise repeat every inner level on every outer
-    // level's page; each has a document of its own.
+TEST_F(ListingProject, RoutineListsItsLocalRoutinesWhole) {
+    // The whole routine, its local routines' lines included, in source mode
+    // as in declaration mode.
     auto excerpts = MakeExcerpts(HighlightAll());
     TAbsElement* outer = Find(*Ids().ProcsList, "Outer");
-    TAbsElement* inner = Find(*Ids().ProcsList, "Inner");
-    const std::string html = excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, false);
-    EXPECT_NE(html.find("<span id=\"L56\">"), std::string::npos) << html;
-    for (const char* Line : {"L58", "L59", "L60", "L61"}) EXPECT_EQ(html.find(std::string("\"") + Line + "\""), std::string::npos) << html;
-    EXPECT_NE(html.find("<span class=\"Gap\">{ <a href=\"" + ElementIds.IdOf(inner) + ".html\">Inner</a> }</span>\r\n"
-                        "<span id=\"L62\">"),
-              std::string::npos)
-        << html;
-    EXPECT_NE(html.find("<span id=\"L65\">"), std::string::npos) << html;
-    // The call in the body still links nowhere (a local routine) but is listed.
-    EXPECT_NE(html.find(">Inner</span><span class=\"Uh\">;</span>"), std::string::npos) << html;
-    // In declaration mode nothing is left out.
-    const std::string decl = excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, true);
-    EXPECT_EQ(decl.find("Gap"), std::string::npos) << decl;
-    EXPECT_NE(decl.find("OnlyHere"), std::string::npos) << decl;
+    for (const bool declarationMode : {false, true}) {
+        const std::string html =
+            excerpts.GetSourceExcerpt(outer, outer->GetSourceStart(), outer->GetSourceStop(), true, declarationMode);
+        for (int line = 56; line <= 65 && !declarationMode; ++line)
+            EXPECT_NE(html.find("<span id=\"L" + std::to_string(line) + "\">"), std::string::npos) << line << html;
+        EXPECT_EQ(html.find("Gap"), std::string::npos) << html;
+        EXPECT_NE(html.find("OnlyHere"), std::string::npos) << html;
+    }
 }
 
 TEST_F(ListingProject, RoutineOfAnIncludeFileIsListedFromItGolden) {

@@ -42,17 +42,27 @@ TEST(DJBHash, CountsUtf16CodeUnits) {
 
 TEST(VirDictionaryString, FamiliesFoldOrCompareExactly) {
     TVirDictionaryString d(false, false, 400);
-    EXPECT_TRUE(d.AddUnique("Interface", IntToObject(1)));
+    d.AddUnique("Interface", IntToObject(1));
     void* data = nullptr;
     EXPECT_TRUE(d.GetData("INTERFACE", data));
     EXPECT_EQ(ObjectToInt(data), 1);
     EXPECT_TRUE(d.ExistsKey("interface"));
     EXPECT_FALSE(d.GetData("Interf\xC3\xA4" "ce", data));
-    // An existing key keeps its data.
-    EXPECT_FALSE(d.AddUnique("INTERFACE", IntToObject(2)));
+    // Adding looks for nothing: a key added twice is there twice, the entry
+    // added first found first, the other one after it is deleted.
+    d.AddUnique("INTERFACE", IntToObject(2));
+    EXPECT_EQ(d.NumItems(), 2u);
     EXPECT_TRUE(d.GetData("interface", data));
     EXPECT_EQ(ObjectToInt(data), 1);
-    EXPECT_EQ(d.NumItems(), 1u);
+    std::vector<std::string> keys;
+    d.Iterate([&](const std::string& Key, void*) { keys.push_back(Key); });
+    EXPECT_EQ(keys, (std::vector<std::string>{"Interface", "INTERFACE"}));
+    EXPECT_TRUE(d.DeleteKey("interface"));
+    EXPECT_TRUE(d.GetData("interface", data));
+    EXPECT_EQ(ObjectToInt(data), 2);
+    EXPECT_TRUE(d.DeleteKey("interface"));
+    EXPECT_FALSE(d.ExistsKey("interface"));
+    EXPECT_EQ(d.NumItems(), 0u);
 
     TVirDictionaryString cs(true, false, 16);
     cs.AddUniqueCS("Name", IntToObject(3));
@@ -79,7 +89,8 @@ TEST(VirDictionaryString, ManyEntriesStayReachableAndDeleteIsExact) {
     EXPECT_EQ(d.NumItems(), 999u);
     d.Clear();
     EXPECT_EQ(d.NumItems(), 0u);
-    EXPECT_TRUE(d.AddUnique("unit5", nullptr));
+    d.AddUnique("unit5", nullptr);
+    EXPECT_EQ(d.NumItems(), 1u);
 }
 
 TEST(VirDictionaryString, OwningDictionaryFreesDataOnceOnDeleteReplaceAndClear) {

@@ -37,23 +37,17 @@ int HeapArenas() {
     return Count;
 }
 
-// In a child process, so that the setting stays there: the arenas a new
-// thread's allocations added, as the exit status.
-int ArenasAThreadAdds(bool ShareOne) {
-    const pid_t Child = fork();
-    if (Child == 0) {
-        if (ShareOne) orl::ShareOneHeapAcrossThreads();
-        const int Before = HeapArenas();
-        std::thread Worker([] {
-            std::vector<std::vector<char>> Blocks;
-            for (int I = 0; I < 64; ++I) Blocks.emplace_back(4096, 'x');
-        });
-        Worker.join();
-        _exit(HeapArenas() - Before);
-    }
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+// Ends the process with the number of arenas a new thread's allocations
+// added as its exit status.
+[[noreturn]] void ExitWithArenasAThreadAdds(bool ShareOne) {
+    if (ShareOne) orl::ShareOneHeapAcrossThreads();
+    const int Before = HeapArenas();
+    std::thread Worker([] {
+        std::vector<std::vector<char>> Blocks;
+        for (int I = 0; I < 64; ++I) Blocks.emplace_back(4096, 'x');
+    });
+    Worker.join();
+    _exit(HeapArenas() - Before);
 }
 
 }  // namespace
@@ -62,19 +56,29 @@ TEST(ProcessHeap, ANewThreadTakesNoArenaOfItsOwn) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator has no arenas";
 #endif
-    EXPECT_EQ(ArenasAThreadAdds(false), 1);
-    EXPECT_EQ(ArenasAThreadAdds(true), 0);
+    // The setting holds for threads started after it in a process that has
+    // started none: each measure runs in a process of its own, started
+    // afresh, not forked from this one, whose earlier tests left arenas that
+    // a new thread would take over.
+    const std::string Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithArenasAThreadAdds(false), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(ExitWithArenasAThreadAdds(true), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, Style);
 }
 
 namespace {
 
 // The bytes that small blocks just freed leave in the heap's fast bins (more
-// blocks than the thread's own cache takes).
-std::size_t FastBinBytesAfterFreeing() {
+// blocks than the thread's own cache takes): the growth of what all arenas
+// hold, since the arenas of the threads of earlier tests keep what they
+// hold, which turning fast bins off does not merge.
+std::int64_t FastBinBytesAfterFreeing() {
+    const std::size_t Before = mallinfo2().fsmblks;
     std::vector<void*> Blocks;
     for (int I = 0; I < 200; ++I) Blocks.push_back(std::malloc(40));
     for (void* B : Blocks) std::free(B);
-    return mallinfo2().fsmblks;
+    return static_cast<std::int64_t>(mallinfo2().fsmblks) - static_cast<std::int64_t>(Before);
 }
 
 }  // namespace
@@ -84,12 +88,12 @@ TEST(ProcessHeap, FastBinsGoOffAndComeBack) {
     GTEST_SKIP() << "the sanitizer's allocator has no fast bins";
 #endif
     orl::UseFastBins(true);
-    EXPECT_GT(FastBinBytesAfterFreeing(), 0u);
+    EXPECT_GT(FastBinBytesAfterFreeing(), 0);
     {
         orl::TWithoutFastBins Off;
-        EXPECT_EQ(FastBinBytesAfterFreeing(), 0u);
+        EXPECT_EQ(FastBinBytesAfterFreeing(), 0);
     }
-    EXPECT_GT(FastBinBytesAfterFreeing(), 0u);
+    EXPECT_GT(FastBinBytesAfterFreeing(), 0);
 }
 
 namespace {

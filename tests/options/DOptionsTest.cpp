@@ -196,21 +196,29 @@ TEST(AppSettings, AFreshFileHoldsEveryKeyInItsPlace) {
     EXPECT_EQ(h.AppOptions().Left, 1);
 }
 
-TEST(AppSettings, SavingKeepsUnknownKeysAndDropsStaleRecentProjects) {
+TEST(AppSettings, SavingWritesOnlyKnownKeysAndTheCurrentRecentProjects) {
     TempFolder tmp;
     const std::string path = tmp.Write("orl.ini",
-                                       "[AppGeneral]\r\nNewerSetting=yes\r\n[MRU]\r\nPath1=a.orp\r\nPath2=b.orp\r\n"
-                                       "Path3=c.orp\r\n[Toolbar]\r\nIcons=large\r\n");
+                                       "[AppGeneral]\r\nStrayKey=abc\r\nLeft=5\r\n[MRU]\r\nPath1=a.orp\r\nPath2=b.orp\r\n"
+                                       "Path3=c.orp\r\n[Junk]\r\nIcons=large\r\n[General]\r\nOldOption=1\r\n");
     std::vector<std::string> mru;
     const auto h = Read(path, &mru);
     ASSERT_EQ(mru.size(), 3u);
     h->WriteOptions({"z.orp"}, 1, 2, 600, 800);
     const TMemIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("AppGeneral", "NewerSetting", ""), "yes");
-    EXPECT_EQ(ini.ReadString("Toolbar", "Icons", ""), "large");
+    EXPECT_FALSE(ini.ValueExists("AppGeneral", "StrayKey"));
+    EXPECT_FALSE(ini.SectionExists("Junk"));
+    EXPECT_FALSE(ini.ValueExists("General", "OldOption"));
+    EXPECT_EQ(ini.ReadInteger("AppGeneral", "Left", 0), 1);
     EXPECT_EQ(ini.ReadString("MRU", "Path1", ""), "z.orp");
     EXPECT_FALSE(ini.ValueExists("MRU", "Path2"));
     EXPECT_FALSE(ini.ValueExists("MRU", "Path3"));
+    // The same bytes as a file written from nothing.
+    TQsAppOptionsHandler fresh(tmp / "fresh.ini", Screen);
+    fresh.ReadOptions();
+    fresh.AppOptions() = h->AppOptions();
+    fresh.WriteOptions({"z.orp"}, 1, 2, 600, 800);
+    EXPECT_EQ(TempFolder::Read(path), TempFolder::Read(tmp / "fresh.ini"));
 }
 
 TEST(AppSettings, ReadingNeverTouchesTheFile) {

@@ -160,7 +160,7 @@ TEST(CodeLines, Failures) {
         {"x;\n(*$IFDEF A\n", "Syntax error at row 2 in Fix"},
         {"{$IFDEF A}\nx;", "$ENDIF directive missing in /src/Fix.pas"},
         {"x;\n{$ENDIF}", "Invalid compiler directive: '$ENDIF' at row 2 in Fix"},
-        {"type T = string\n", "Syntax error at row 2 in /src/Fix.pas"},  // the file, not the unit
+        {"type T = string\n", "Syntax error at row 2 in Fix"},
     };
     for (const Case& c : cases) {
         ScannedText t(V::D7, c.Text);

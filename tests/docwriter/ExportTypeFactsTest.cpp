@@ -1,0 +1,147 @@
+// What a record says of its element's type and place: a function's result
+// type, an indexed property's element type, an interface's ancestor, and the
+// type whose body holds a reference; in the export and on the pages.
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/docwriter/SiteTestSupport.h"
+
+namespace orl {
+namespace {
+
+using testing_site::TSiteRun;
+
+const std::string kMain = testing_export::kAnalysisFixtures + "typefacts/Main.dpr";
+
+// The string values of the nodes an XPath selects in an export.
+std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+    std::vector<std::string> Out;
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (Doc == nullptr) return {"(not parsed)"};
+    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
+    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
+    if (Result != nullptr && Result->nodesetval != nullptr)
+        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
+            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
+            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+            xmlFree(Text);
+        }
+    xmlXPathFreeObject(Result);
+    xmlXPathFreeContext(Context);
+    xmlFreeDoc(Doc);
+    return Out;
+}
+
+std::string IdOfType(const std::string& Xml, const std::string& Name) {
+    const std::vector<std::string> Ids = XPathValues(Xml, "/Items/Item[@kind!='Module' and Name='" + Name + "']/@id");
+    return Ids.empty() ? std::string("(none)") : Ids[0];
+}
+
+TEST(ExportTypeFacts, FunctionsAndIndexedPropertiesCarryTheirTypes) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    const std::string Base = IdOfType(Xml, "TBaseA");
+    struct Case {
+        std::string Record, TypeId, TypeName;
+    } Cases[] = {
+        // The routines of the unit and the methods of TOuter alike.
+        {"Item[@kind='Function' and Name='Count' and not(OwnerTypeID)]", "", "Integer"},
+        {"Item[@kind='Function' and Name='Count' and OwnerTypeID]", "", "Integer"},
+        {"Item[@kind='Function' and Name='Make' and not(OwnerTypeID)]", Base, ""},
+        {"Item[@kind='Function' and Name='Make' and OwnerTypeID]", Base, ""},
+        {"Item[@kind='Function' and Name='Get']", "", "T"},
+        {"Item[@kind='Property' and Name='Strs']", "", "UnicodeString"},
+        {"Item[@kind='Property' and Name='Items']", "", "T"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Record);
+        const std::string Record = "/Items/" + C.Record;
+        ASSERT_EQ(XPathValues(Xml, Record + "/@id").size(), 1u);
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeID"),
+                  C.TypeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"),
+                  C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
+    }
+}
+
+TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    // FRef: TBad; on line 11, inside TOuter's body; TBaseA as a method's
+    // result on line 13 lies in the method's declaration.
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='TBad']/RefBy/Loc[@line='11']/Item/@id"),
+              std::vector<std::string>{IdOfType(Xml, "TOuter")});
+    const std::vector<std::string> InMake =
+        XPathValues(Xml, "/Items/Item[Name='TBaseA']/RefBy/Loc[@line='13']/Item/@id");
+    ASSERT_EQ(InMake.size(), 1u);
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[@id='" + InMake[0] + "']/Name"), std::vector<std::string>{"Make"});
+    // Past the body, in the interface section's routine declarations, the
+    // routines hold their lines.
+    for (const std::string& Id : XPathValues(Xml, "/Items/Item[Name='TBaseA']/RefBy/Loc/Item/@id"))
+        EXPECT_NE(Id, IdOfType(Xml, "TOuter"));
+}
+
+TEST(ExportTypeFacts, AnInterfacesAncestorIsItsOwner) {
+    testing_export::TExportRun Run(kMain);
+    ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
+    const std::string& Xml = Run.Xml;
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='IB']/OwnerTypeID"), std::vector<std::string>{IdOfType(Xml, "IA")});
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='IB']/InheritsID | /Items/Item[Name='IB']/InheritsName"),
+              std::vector<std::string>{});
+    // A class keeps its ancestry.
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='TOuter']/InheritsName"), std::vector<std::string>{"TObject"});
+
+    // On the pages the ancestor is what the interface inherits from, never
+    // a type it is a member of.
+    TSiteRun S("typefacts_interfaces", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const auto& Types = *S.Export.Driver.Handler->Globals().AllIds().TypesList;
+    const std::string IA = S.Export.Ids.FindId(Types.FindByNameKey("IA"));
+    const std::string IB = S.Export.Ids.FindId(Types.FindByNameKey("IB"));
+    const std::string Page = ReadFileBytes(S.Site + IB + ".htm");
+    EXPECT_NE(Page.find("<h1>IB</h1>"), std::string::npos) << Page;
+    EXPECT_NE(Page.find("<dt>Inherits from</dt><dd><a href=\"" + IA + ".htm\">IA</a></dd>"), std::string::npos) << Page;
+    EXPECT_EQ(Page.find("Member of"), std::string::npos) << Page;
+    // IA's members: none (IB is listed where it refers to IA, not as a member).
+    const std::string Ancestor = ReadFileBytes(S.Site + IA + ".htm");
+    const std::size_t Members = Ancestor.find("<h2>Members</h2>");
+    ASSERT_NE(Members, std::string::npos) << Ancestor;
+    EXPECT_EQ(Ancestor.substr(Members, Ancestor.find("<h2>", Members + 4) - Members).find(">IB</a>"), std::string::npos)
+        << Ancestor;
+    const std::string Module = S.Pages()[testing_site::PageHeaded(S.Pages(), "Facts")];
+    EXPECT_NE(Module.find("<a href=\"" + IB + ".htm\""), std::string::npos) << Module;
+}
+
+TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
+    TSiteRun S("typefacts_pages", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    int Properties = 0;
+    for (const auto& [Name, Page] : S.Pages()) {
+        if (Page.find("<h1>TOuter.Strs</h1>") == std::string::npos && Page.find("<h1>TList2&lt;T&gt;.Items</h1>") == std::string::npos)
+            continue;
+        ++Properties;
+        EXPECT_EQ(Page.find("Array (static)"), std::string::npos) << Name;
+    }
+    EXPECT_EQ(Properties, 2);
+    // The "In" column of the reference in TOuter's body names TOuter.
+    const std::string Bad = S.Export.Ids.FindId(
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TBad"));
+    const std::string Outer = S.Export.Ids.FindId(
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TOuter"));
+    const std::string Page = ReadFileBytes(S.Site + Bad + ".htm");
+    EXPECT_NE(Page.find("#L11\">11</a></td><td><a href=\"" + Outer + ".htm\">TOuter</a></td>"), std::string::npos)
+        << Page;
+}
+
+}  // namespace
+}  // namespace orl
