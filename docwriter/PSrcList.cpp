@@ -194,7 +194,9 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s, trail);
+                Identifier(s, trail,
+                           tokenizer->LinePos() - static_cast<int>(s.size()) + 1 +
+                               static_cast<int>(word.data() - s.data()));
                 next.AfterIdentifier = true;
                 break;
             }
@@ -329,7 +331,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::vector<std::pair<std::string, int>> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
-    auto identifier = [&](const std::string& S, const TTrail& Trail) {
+    auto identifier = [&](const std::string& S, const TTrail& Trail, int Column) {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -345,6 +347,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            site.Column = Column > 0 ? Column + Options.ColumnOffset : 0;
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
                 lineNames.clear();
@@ -455,7 +458,7 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
     int tokenLine = 0;
     ListTokens(
         Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-        [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); },
+        [&](const std::string& S, const TTrail&, int) { Stream.WriteIdentifier(S, {}, true, false); },
         [](TToken, const std::string&, int) {});
 }
 

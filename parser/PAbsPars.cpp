@@ -71,8 +71,14 @@ void TAbstractParser::GetNextToken() {
     if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(TLoc{FModIndex, sourceLine});
 
     ctx.SetCurrStringKey(-1);
-    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
-        ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword)) {
+        const std::int32_t key = FRun.StringTable().AddLowerCase(ctx.CurrTokenString());
+        ctx.SetCurrStringKey(key);
+        // Where the name starts ("&" included): its references stand there.
+        if (keyword == sNone)
+            ctx.NoteName(key, TLoc{FModIndex, sourceLine},
+                         FStatementBuf->CurrLinePos() - static_cast<int>(text.size()) + 1);
+    }
 
     // The recorder first: it is one load, and most runs have none.
     if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))

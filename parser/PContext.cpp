@@ -482,4 +482,15 @@ TTokenLineStatus TParserContext::CurrTokenLineStatus() const {
     return tsMiddle;
 }
 
+TNamePlace TParserContext::NamePlace(std::int32_t NameKey, const TLoc& Loc) const {
+    if (!FHeldPlace.Loc.IsUndefined() && FHeldPlace.Loc == Loc) return FHeldPlace;
+    // The name of the element among the last two read, at or before Loc:
+    // the token after a name may stand on a later line.
+    if (NameKey != -1)
+        for (const TNameSeen& name : FNames)
+            if (name.Key == NameKey && name.Loc.Module == Loc.Module && name.Loc.Line <= Loc.Line)
+                return {name.Loc, name.Column};
+    return IParserContext::NamePlace(NameKey, Loc);
+}
+
 }  // namespace orl

@@ -92,6 +92,17 @@ public:
     void SetCurrStringKey(std::int32_t Value) { FCurrStringKey = Value; }
     TLoc LastIdLoc() const override { return FLastIdLoc; }
     void SetLastIdLoc(const TLoc& Value) override { FLastIdLoc = Value; }
+    // A name read (an identifier token, not a reserved word) with its key
+    // and place; the last two are kept for the references that follow.
+    void NoteName(std::int32_t Key, const TLoc& Loc, int Column) {
+        FNames[1] = FNames[0];
+        FNames[0] = {Loc, Key, Column > 0 && Column <= 0xFFFF ? static_cast<std::uint16_t>(Column) : std::uint16_t{0}};
+    }
+    TNamePlace NamePlace(std::int32_t NameKey, const TLoc& Loc) const override;
+    // While held, a reference at the place's line stands at its column (a
+    // call's reference registered once its arguments chose the overload).
+    void HoldNamePlace(const TNamePlace& Place) { FHeldPlace = Place; }
+    void ReleaseNamePlace() { FHeldPlace = TNamePlace{}; }
     bool ReadNextToken() const { return FReadNextToken; }
     void SetReadNextToken(bool Value) { FReadNextToken = Value; }
 
@@ -321,6 +332,13 @@ private:
     TAbsBaseElement* FLastFound = nullptr;
     bool FLastFoundWasSelf = false;
     TLoc FLastIdLoc = UndefinedLoc;
+    struct TNameSeen {
+        TLoc Loc = UndefinedLoc;
+        std::int32_t Key = -1;
+        std::uint16_t Column = 0;
+    };
+    std::array<TNameSeen, 2> FNames{};  // the last name read first
+    TNamePlace FHeldPlace;
     TMajorCodeType FMajorCodeType = ctUnknown;
     TMinorCodeTypeStack FMinorCodeTypeStack;
     TMinorDeclTypeStack FMinorDeclTypeStack;
