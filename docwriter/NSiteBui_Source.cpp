@@ -230,7 +230,6 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     // file's lines share an indent: that goes in a copy, so the cached lines
     // stay the file's own for the excerpts after it.
     bool wholeText = false;
-    std::size_t removedIndent = 0;  // the names stand that far on in the source
     if (isModule) {
         std::vector<std::size_t> lines(lineCount);
         for (std::size_t i = 0; i < lineCount; ++i) lines[i] = i;
@@ -240,15 +239,13 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
             FCodeLines.clear();
             for (std::size_t i = 0; i < lineCount; ++i) FCodeLines.emplace_back(CachedLine(i));
             RemoveIndent(FCodeLines, indent);
-            removedIndent = indent;
         }
     } else {
         const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
         const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
         FCodeLines.clear();
         for (std::size_t i = from; i < to; ++i) FCodeLines.emplace_back(CachedLine(i));
-        removedIndent = CommonIndent(FCodeLines);
-        if (removedIndent > 0) RemoveIndent(FCodeLines, removedIndent);
+        RemoveCommonIndent(FCodeLines);
     }
 
     // The routines declared inside a routine, in source mode: each becomes
@@ -287,7 +284,6 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     options.HiLiExposed = !DeclarationMode && FOptions.SourceHiLiExposedID;
     options.HiLiExposedUnused = !DeclarationMode && FOptions.SourceHiLiExposedUnUsedID;
     options.Stopped = FStopped;
-    options.ColumnOffset = static_cast<int>(removedIndent);
     const TListingContext context =
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 
@@ -662,10 +658,11 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
         std::erase_if(FChosen, [](const TCandidate& C) {
             return C.List < kFieldInstancesPlace && IsLocalNotMember(C.Elem);
         });
-    // The parser noted each reference at its name's column: where some of
-    // the elements have one at this name's column, the name is one of them
-    // (A.Kind := I^.Kind, each Kind a field of its own record). What the
-    // name declares keeps its place, having no reference there.
+    // The parser noted which name of its spelling on the line each
+    // reference stands at: where some of the elements have one at this
+    // name, the name is one of them (A.Kind := I^.Kind, each Kind a field of
+    // its own record). What the name declares keeps its place, having no
+    // reference there.
     if (Site.Column > 0 && FChosen.size() > 1) {
         FAtColumn.clear();
         bool any = false;

@@ -182,7 +182,8 @@ private:
     // IsAtLocation, with the references of an element that has many looked
     // up in a sorted copy instead of one by one.
     bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
-    // Whether one of Elem's references stands at Loc at that column.
+    // Whether one of Elem's references stands at Loc at that name of the
+    // line (TRef.Column).
     bool HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column);
     // FChosen := the candidates of FHits that fit where the name stands
     // (see NListingBinding), in search order.

@@ -194,9 +194,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s, trail,
-                           tokenizer->LinePos() - static_cast<int>(s.size()) + 1 +
-                               static_cast<int>(word.data() - s.data()));
+                Identifier(s, trail);
                 next.AfterIdentifier = true;
                 break;
             }
@@ -326,12 +324,18 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string link;
     std::string name;
     std::string attr;
-    // The names met on the current line and how often (letter case ignored).
+    // The names met on the current line and how often (letter case
+    // ignored): in all, and outside excluded code.
+    struct TLineName {
+        std::string Name;
+        int Seen = 0;
+        int Active = 0;
+    };
     int namesLine = -1;
-    std::vector<std::pair<std::string, int>> lineNames;
+    std::vector<TLineName> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
-    auto identifier = [&](const std::string& S, const TTrail& Trail, int Column) {
+    auto identifier = [&](const std::string& S, const TTrail& Trail) {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -347,18 +351,16 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
-            site.Column = Column > 0 ? Column + Options.ColumnOffset : 0;
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
                 lineNames.clear();
             }
             auto seen = std::find_if(lineNames.begin(), lineNames.end(),
-                                     [&](const std::pair<std::string, int>& P) { return SameTextAscii(P.first, name); });
-            if (seen == lineNames.end()) {
-                lineNames.emplace_back(name, 1);
-            } else {
-                site.Occurrence = seen->second++;
-            }
+                                     [&](const TLineName& N) { return SameTextAscii(N.Name, name); });
+            if (seen == lineNames.end()) seen = lineNames.insert(lineNames.end(), TLineName{name});
+            site.Occurrence = seen->Seen++;
+            // The parser reads no excluded code: its names are not counted.
+            if (!tokenExcluded) site.Column = ++seen->Active;
             LinkProc(link, name, Elem, found, loc, site);
             if (!link.empty()) SpellAsWritten(link, name);
         }
@@ -458,7 +460,7 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
     int tokenLine = 0;
     ListTokens(
         Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-        [&](const std::string& S, const TTrail&, int) { Stream.WriteIdentifier(S, {}, true, false); },
+        [&](const std::string& S, const TTrail&) { Stream.WriteIdentifier(S, {}, true, false); },
         [](TToken, const std::string&, int) {});
 }
 

@@ -45,9 +45,6 @@ struct TListingOptions {
     bool HiLiUnused = false;         // unused elements as "XId"
     bool HiLiExposed = false;        // elements exposed without need as "EId"
     bool HiLiExposedUnused = false;  // unused elements of the interface as "XId" too
-    // Bytes taken from the start of each listed line (an indent the lines
-    // share): the columns of the names on the source lines lie that far on.
-    int ColumnOffset = 0;
     // Asked every few thousand tokens; once it answers true the listing ends
     // with ECancelled (a large module's listing takes long).
     std::function<bool()> Stopped;
@@ -63,8 +60,9 @@ struct TIdentifierSite {
     const TAbsElement* Qualifier = nullptr;
     // Identifiers of the same name before this one on its line.
     int Occurrence = 0;
-    // The byte column of the name's first character on its source line,
-    // from 1 (0 when not known): the model's references carry it.
+    // Which of the names of this spelling on the line outside excluded code
+    // this one is, from 1 (0 in excluded code): the model's references
+    // carry it (TRef.Column).
     int Column = 0;
 };
 

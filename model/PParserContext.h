@@ -46,8 +46,8 @@ struct TRefQuestions {
     bool operator==(const TRefQuestions&) const = default;
 };
 
-// Where a name stands: its line and the byte column of its first character
-// (from 1; 0 when not known).
+// Where a name stands: its line and which of the names of its spelling on
+// that line it is (TRef.Column: from 1; 0 when not known).
 struct TNamePlace {
     TLoc Loc = UndefinedLoc;
     uint16_t Column = 0;

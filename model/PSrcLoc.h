@@ -92,9 +92,10 @@ struct TRef {
     // Orders references on one line (the index comparers); last, so that a
     // reference takes 64 bytes.
     uint16_t IndexInList = 0;
-    // Where on its line the name stands: the byte column of its first
-    // character, from 1; 0 when not known (or beyond 65535). It tells apart
-    // names of one spelling on a line; in the padding, it costs no memory.
+    // Where on its line the name stands: which of the names of its spelling
+    // on that line it is, from 1 for the first (0 when not known). It tells
+    // apart names of one spelling on a line whatever comments, blanks and
+    // line processing do to columns; in the padding, it costs no memory.
     uint16_t Column = 0;
 
     bool Compatible(const TRef& other) const;

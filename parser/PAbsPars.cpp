@@ -65,6 +65,7 @@ void TAbstractParser::GetNextToken() {
     int sourceLine = 0;
     const std::string& text = FStatementBuf->Next(token, keyword, sourceLine);
     CurrTokenSourceLine = sourceLine;
+    ctx.CountToken();
     StoreToken(text, token, keyword, sourceLine);
 
     // Location() of a name: its line is the current one, never the end of the text.
@@ -74,10 +75,8 @@ void TAbstractParser::GetNextToken() {
     if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword)) {
         const std::int32_t key = FRun.StringTable().AddLowerCase(ctx.CurrTokenString());
         ctx.SetCurrStringKey(key);
-        // Where the name starts ("&" included): its references stand there.
-        if (keyword == sNone)
-            ctx.NoteName(key, TLoc{FModIndex, sourceLine},
-                         FStatementBuf->CurrLinePos() - static_cast<int>(text.size()) + 1);
+        // Which name of its line it is: its references stand there.
+        if (keyword == sNone) ctx.NoteName(key, TLoc{FModIndex, sourceLine});
     }
 
     // The recorder first: it is one load, and most runs have none.

@@ -484,11 +484,14 @@ TTokenLineStatus TParserContext::CurrTokenLineStatus() const {
 
 TNamePlace TParserContext::NamePlace(std::int32_t NameKey, const TLoc& Loc) const {
     if (!FHeldPlace.Loc.IsUndefined() && FHeldPlace.Loc == Loc) return FHeldPlace;
-    // The name of the element among the last two read, at or before Loc:
-    // the token after a name may stand on a later line.
+    // The element's name as the current token or the one before it, at or
+    // before Loc: the token after a name may stand on a later line. A name
+    // further back is not the one registered (the variable of a with
+    // statement for a member, the method of a bare inherited).
     if (NameKey != -1)
         for (const TNameSeen& name : FNames)
-            if (name.Key == NameKey && name.Loc.Module == Loc.Module && name.Loc.Line <= Loc.Line)
+            if (name.Key == NameKey && FTokenNumber - name.Number <= 1 && name.Loc.Module == Loc.Module &&
+                name.Loc.Line <= Loc.Line)
                 return {name.Loc, name.Column};
     return IParserContext::NamePlace(NameKey, Loc);
 }

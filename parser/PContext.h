@@ -92,11 +92,22 @@ public:
     void SetCurrStringKey(std::int32_t Value) { FCurrStringKey = Value; }
     TLoc LastIdLoc() const override { return FLastIdLoc; }
     void SetLastIdLoc(const TLoc& Value) override { FLastIdLoc = Value; }
-    // A name read (an identifier token, not a reserved word) with its key
-    // and place; the last two are kept for the references that follow.
-    void NoteName(std::int32_t Key, const TLoc& Loc, int Column) {
+    // Every token read counts; a name read (an identifier token, not a
+    // reserved word) is kept with its key, place and number: a reference
+    // registered while the name or the token after it is current is the
+    // name's (the last two are kept: the token after it may be a name too).
+    void CountToken() { ++FTokenNumber; }
+    void NoteName(std::int32_t Key, const TLoc& Loc) {
+        if (Loc != FLineNamesLoc) {
+            FLineNamesLoc = Loc;
+            FLineNames.clear();
+        }
+        std::size_t before = 0;
+        for (const std::int32_t k : FLineNames) before += k == Key;
+        FLineNames.push_back(Key);
         FNames[1] = FNames[0];
-        FNames[0] = {Loc, Key, Column > 0 && Column <= 0xFFFF ? static_cast<std::uint16_t>(Column) : std::uint16_t{0}};
+        FNames[0] = {Loc, Key, before < 0xFFFF ? static_cast<std::uint16_t>(before + 1) : std::uint16_t{0},
+                     FTokenNumber};
     }
     TNamePlace NamePlace(std::int32_t NameKey, const TLoc& Loc) const override;
     // While held, a reference at the place's line stands at its column (a
@@ -336,8 +347,13 @@ private:
         TLoc Loc = UndefinedLoc;
         std::int32_t Key = -1;
         std::uint16_t Column = 0;
+        std::uint32_t Number = 0;
     };
     std::array<TNameSeen, 2> FNames{};  // the last name read first
+    std::uint32_t FTokenNumber = 0;
+    // The keys of the names read on the line of the last one, in order.
+    TLoc FLineNamesLoc = UndefinedLoc;
+    std::vector<std::int32_t> FLineNames;
     TNamePlace FHeldPlace;
     TMajorCodeType FMajorCodeType = ctUnknown;
     TMinorCodeTypeStack FMinorCodeTypeStack;

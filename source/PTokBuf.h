@@ -116,8 +116,6 @@ public:
     bool HasDotAfterGenerics(int& Idx) const;
 
     int CurrIndex() const { return FCurrIndex; }
-    // Bytes from the start of its line to the end of the current token.
-    int CurrLinePos() const { return InBuffer(FCurrIndex) ? FLinePos[FCurrIndex] : 0; }
     int CurrLine() const { return FCurrLine; }
     int PrevLine() const { return FPrevLine; }
     TStatement TypeOfStatement() const { return FTypeOfStatement; }

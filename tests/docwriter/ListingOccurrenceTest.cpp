@@ -111,6 +111,7 @@ TEST_F(ListingOccurrences, EachOccurrenceLinksItsOwnDeclaration) {
          "a descendant's constructor, then the one of a typecast"},
         {78, {"TBase@19:TBase", "-C", "TBase.Run@22:Run", "TKid.Run@30:Run"},
          "a virtual method through a typecast, then the class's own"},
+        {86, {"TKid.Run@30:Run", "TBase.Run@22:Run"}, "a method, then the one it overrides called inherited"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
