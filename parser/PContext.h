@@ -93,21 +93,12 @@ public:
     TLoc LastIdLoc() const override { return FLastIdLoc; }
     void SetLastIdLoc(const TLoc& Value) override { FLastIdLoc = Value; }
     // Every token read counts; a name read (an identifier token, not a
-    // reserved word) is kept with its key, place and number: a reference
+    // reserved word) is kept with its key, line and number: a reference
     // registered while the name or the token after it is current is the
-    // name's (the last two are kept: the token after it may be a name too).
+    // name's. Names are noted at every token, looked at only per reference.
     void CountToken() { ++FTokenNumber; }
     void NoteName(std::int32_t Key, const TLoc& Loc) {
-        if (Loc != FLineNamesLoc) {
-            FLineNamesLoc = Loc;
-            FLineNames.clear();
-        }
-        std::size_t before = 0;
-        for (const std::int32_t k : FLineNames) before += k == Key;
-        FLineNames.push_back(Key);
-        FNames[1] = FNames[0];
-        FNames[0] = {Loc, Key, before < 0xFFFF ? static_cast<std::uint16_t>(before + 1) : std::uint16_t{0},
-                     FTokenNumber};
+        FNames[FNamesNext++ % kNamesKept] = {Loc, Key, FTokenNumber};
     }
     TNamePlace NamePlace(std::int32_t NameKey, const TLoc& Loc) const override;
     // While held, a reference at the place's line stands at its column (a
@@ -346,14 +337,14 @@ private:
     struct TNameSeen {
         TLoc Loc = UndefinedLoc;
         std::int32_t Key = -1;
-        std::uint16_t Column = 0;
         std::uint32_t Number = 0;
     };
-    std::array<TNameSeen, 2> FNames{};  // the last name read first
+    // The last names read, a ring: enough to tell which of its spelling on
+    // its line a name is on all but the longest lines.
+    static constexpr std::uint32_t kNamesKept = 32;
+    std::array<TNameSeen, kNamesKept> FNames{};
+    std::uint32_t FNamesNext = 0;  // of the next name noted, counted on
     std::uint32_t FTokenNumber = 0;
-    // The keys of the names read on the line of the last one, in order.
-    TLoc FLineNamesLoc = UndefinedLoc;
-    std::vector<std::int32_t> FLineNames;
     TNamePlace FHeldPlace;
     TMajorCodeType FMajorCodeType = ctUnknown;
     TMinorCodeTypeStack FMinorCodeTypeStack;
