@@ -102,9 +102,8 @@ struct TRef {
     // Field by field; the location first, where references mostly differ.
     bool Equal(const TRef& o) const {
         return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Column == o.Column && Tag1 == o.Tag1 &&
-               Tag2 == o.Tag2 &&
-               Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 && Expression2 == o.Expression2 &&
-               Expression3 == o.Expression3;
+               Tag2 == o.Tag2 && Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 &&
+               Expression2 == o.Expression2 && Expression3 == o.Expression3;
     }
     std::string DebugDisplayAsString() const;
 
