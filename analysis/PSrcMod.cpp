@@ -270,6 +270,13 @@ bool TSourceModule::LocateFile(std::string& Found) {
             FName = FNamespace;
             if (FCodeParser) FCodeParser->SetModuleName(FName);
         }
+        // The module is named as its file is (Foo.WinAPI found as
+        // Foo.WinApi.pas is Foo.WinApi), where the two differ in letter case only.
+        if (const std::string spelled = ExtractFileNameWithoutExt(path);
+            spelled != FName && SameTextAscii(spelled, FName)) {
+            FName = spelled;
+            if (FCodeParser) FCodeParser->SetModuleName(FName);
+        }
         return true;
     }
     if (skip) {

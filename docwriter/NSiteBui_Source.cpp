@@ -543,6 +543,26 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
     return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
 }
 
+bool TSiteSourceExcerpts::HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column) {
+    constexpr int kFewRefs = 16;
+    const auto* base = ElemCast<TAbsBaseElement>(Elem);
+    const TRefList* refs = base != nullptr ? base->RefsOrNull() : nullptr;
+    if (refs == nullptr || Column <= 0 || Column > 0xFFFF) return false;
+    if (refs->Count() <= kFewRefs) {
+        for (const TRef& r : *refs)
+            if (r.Loc == Loc && r.Column == Column) return true;
+        return false;
+    }
+    auto [it, made] = FSortedRefPlaces.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(refs->Count()));
+        for (const TRef& r : *refs) it->second.emplace_back(r.Loc.ModuleLine(), r.Column);
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return std::binary_search(it->second.begin(), it->second.end(),
+                              std::pair<std::int64_t, std::uint16_t>(Loc.ModuleLine(), static_cast<std::uint16_t>(Column)));
+}
+
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
     for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
@@ -553,6 +573,27 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
         std::erase_if(FChosen, [](const TCandidate& C) {
             return C.List < kFieldInstancesPlace && IsLocalNotMember(C.Elem);
         });
+    // The parser noted which name of its spelling on the line each
+    // reference stands at: where some of the elements have one at this
+    // name, the name is one of them (A.Kind := I^.Kind, each Kind a field of
+    // its own record). What the name declares keeps its place, having no
+    // reference there.
+    if (Site.Column > 0 && FChosen.size() > 1) {
+        FAtColumn.clear();
+        bool any = false;
+        for (const TCandidate& c : FChosen) {
+            const bool at = HasRefAtColumn(c.Elem, Loc, Site.Column) ||
+                            (!Site.AfterDot && Site.Occurrence == 0 && c.Elem->IsDeclaredAtLocation(Loc));
+            FAtColumn.push_back(at);
+            any = any || at;
+        }
+        if (any) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < FChosen.size(); ++i)
+                if (FAtColumn[i]) FChosen[kept++] = FChosen[i];
+            FChosen.resize(kept);
+        }
+    }
     // One element that is not a method: nothing to choose (most names).
     if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();

@@ -182,6 +182,9 @@ private:
     // IsAtLocation, with the references of an element that has many looked
     // up in a sorted copy instead of one by one.
     bool IsAtLocation(const TAbsElement* Elem, const TLoc& Loc);
+    // Whether one of Elem's references stands at Loc at that name of the
+    // line (TRef.Column).
+    bool HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column);
     // FChosen := the candidates of FHits that fit where the name stands
     // (see NListingBinding), in search order.
     void ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc);
@@ -206,6 +209,8 @@ private:
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
+    std::unordered_map<const TAbsElement*, std::vector<std::pair<std::int64_t, std::uint16_t>>> FSortedRefPlaces;
+    std::vector<char> FAtColumn;
     std::vector<int> FHits;
     std::vector<TCandidate> FChosen;
     std::vector<TAbsElement*> FNamed;

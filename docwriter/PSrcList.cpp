@@ -368,9 +368,15 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string link;
     std::string name;
     std::string attr;
-    // The names met on the current line and how often (letter case ignored).
+    // The names met on the current line and how often (letter case
+    // ignored): in all, and outside excluded code.
+    struct TLineName {
+        std::string Name;
+        int Seen = 0;
+        int Active = 0;
+    };
     int namesLine = -1;
-    std::vector<std::pair<std::string, int>> lineNames;
+    std::vector<TLineName> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
     // The last identifier's element at each depth of brackets: after A[I].
     // the one before the brackets qualifies the name.
@@ -402,12 +408,11 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                 lineNames.clear();
             }
             auto seen = std::find_if(lineNames.begin(), lineNames.end(),
-                                     [&](const std::pair<std::string, int>& P) { return SameTextAscii(P.first, name); });
-            if (seen == lineNames.end()) {
-                lineNames.emplace_back(name, 1);
-            } else {
-                site.Occurrence = seen->second++;
-            }
+                                     [&](const TLineName& N) { return SameTextAscii(N.Name, name); });
+            if (seen == lineNames.end()) seen = lineNames.insert(lineNames.end(), TLineName{name});
+            site.Occurrence = seen->Seen++;
+            // The parser reads no excluded code: its names are not counted.
+            if (!tokenExcluded) site.Column = ++seen->Active;
             LinkProc(link, name, Elem, found, loc, site);
             if (!link.empty()) SpellAsWritten(link, name);
         }

@@ -64,6 +64,10 @@ struct TIdentifierSite {
     // name. A unit is named only there or before a dot (see NamesUnitHere).
     bool InUses = false;
     std::string_view Rest;
+    // Which of the names of this spelling on the line outside excluded code
+    // this one is, from 1 (0 in excluded code): the model's references
+    // carry it (TRef.Column).
+    int Column = 0;
 };
 
 // Whether a unit can be what the name denotes where it stands: in a uses

@@ -252,22 +252,28 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
     return f;
 }
 
-bool TListedFolders::FileExists(std::string_view path) {
+bool TListedFolders::FileExists(std::string_view path) { return !FileSpelling(path).empty(); }
+
+std::string TListedFolders::FileSpelling(std::string_view path) {
     const std::string native = ToNativePath(path);
     std::string folder;
     std::string_view name;
-    if (!SplitPlainPath(native, folder, name)) return orl::FileExists(path);
+    const auto onDisk = [&] {
+        const std::string found = FindExistingPath(path, TPathKind::File);
+        return found.empty() ? found : fs::path(found).filename().string();
+    };
+    if (!SplitPlainPath(native, folder, name)) return onDisk();
     const TFolder& f = FolderOf(folder);
-    if (!f.Listed) return orl::FileExists(path);
+    if (!f.Listed) return onDisk();
     // As the lookup of a file in a folder spelled exactly: the name as
     // spelled decides when it is there, else its first spelling in byte
     // order.
     const std::string spelled(name);
     if (const auto exact = f.Entries.find(spelled); exact != f.Entries.end() && exact->second != TEntryKind::None)
-        return exact->second == TEntryKind::File;
+        return exact->second == TEntryKind::File ? spelled : std::string();
     const auto folded = f.Folded.find(FoldKey(spelled));
-    if (folded == f.Folded.end()) return false;
-    return f.Entries.at(folded->second) == TEntryKind::File;
+    if (folded == f.Folded.end() || f.Entries.at(folded->second) != TEntryKind::File) return {};
+    return folded->second;
 }
 
 bool DirectoryExists(std::string_view path) { return !FindExistingPath(path, TPathKind::Directory).empty(); }

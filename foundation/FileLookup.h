@@ -32,6 +32,9 @@ bool DirectoryExists(std::string_view path);
 class TListedFolders {
 public:
     bool FileExists(std::string_view path);
+    // The name of the file at `path` as spelled on disk (the file FileExists
+    // finds); empty when there is none.
+    std::string FileSpelling(std::string_view path);
 
 private:
     enum class TEntryKind : unsigned char { None, File, Directory };

@@ -46,6 +46,13 @@ struct TRefQuestions {
     bool operator==(const TRefQuestions&) const = default;
 };
 
+// Where a name stands: its line and which of the names of its spelling on
+// that line it is (TRef.Column: from 1; 0 when not known).
+struct TNamePlace {
+    TLoc Loc = UndefinedLoc;
+    uint16_t Column = 0;
+};
+
 class IParserContext {
 public:
     virtual ~IParserContext() = default;
@@ -69,6 +76,14 @@ public:
     virtual TAbsSubprog* CurrSubProg() const = 0;
     virtual TLoc LastIdLoc() const = 0;
     virtual void SetLastIdLoc(const TLoc& loc) = 0;
+    // The place of the name a reference registered at Loc stands for: the
+    // name of NameKey among those just read, else Loc, moved back to the line
+    // of the last identifier read when it lies past it, with no column.
+    virtual TNamePlace NamePlace(int32_t NameKey, const TLoc& Loc) const {
+        (void)NameKey;
+        const TLoc lastId = LastIdLoc();
+        return {Loc.Line > lastId.Line ? lastId : Loc, 0};
+    }
     virtual TPascalType* BottomTypecast() const = 0;
     virtual bool AnySteerType() const = 0;
 

@@ -107,9 +107,11 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
     r.IndexInList = 0;
     r.Loc = loc;
     if (context != nullptr) {
-        // A location past the last identifier read belongs to that identifier.
-        TLoc lastId = context->LastIdLoc();
-        if (loc.Line > lastId.Line) r.Loc = lastId;
+        // The reference stands where its name does, not where the token
+        // after the name is (on the next line, after a line end).
+        const TNamePlace place = context->NamePlace(obj != nullptr ? obj->NameKey() : -1, loc);
+        r.Loc = place.Loc;
+        r.Column = place.Column;
     }
     r.Kind = kind;
     if (context != nullptr) {

@@ -92,13 +92,18 @@ struct TRef {
     // Orders references on one line (the index comparers); last, so that a
     // reference takes 64 bytes.
     uint16_t IndexInList = 0;
+    // Where on its line the name stands: which of the names of its spelling
+    // on that line it is, from 1 for the first (0 when not known). It tells
+    // apart names of one spelling on a line whatever comments, blanks and
+    // line processing do to columns; in the padding, it costs no memory.
+    uint16_t Column = 0;
 
     bool Compatible(const TRef& other) const;
     // Field by field; the location first, where references mostly differ.
     bool Equal(const TRef& o) const {
-        return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Tag1 == o.Tag1 && Tag2 == o.Tag2 &&
-               Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 && Expression2 == o.Expression2 &&
-               Expression3 == o.Expression3;
+        return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Column == o.Column && Tag1 == o.Tag1 &&
+               Tag2 == o.Tag2 && Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 &&
+               Expression2 == o.Expression2 && Expression3 == o.Expression3;
     }
     std::string DebugDisplayAsString() const;
 
@@ -122,6 +127,8 @@ struct TRef {
     bool IsSetClean() const { return Kind.Has(kfSet) && !Kind.Has(kfVarParam) && !Kind.Has(kfOutParam); }
     bool IsSetWithoutCondition() const { return Kind.Has(kfSet) && !Kind.Has(kfInConditionalCode); }
 };
+
+static_assert(sizeof(TRef) == 64, "a reference takes 64 bytes");
 
 inline const TRef EmptyRef{};
 

@@ -65,14 +65,19 @@ void TAbstractParser::GetNextToken() {
     int sourceLine = 0;
     const std::string& text = FStatementBuf->Next(token, keyword, sourceLine);
     CurrTokenSourceLine = sourceLine;
+    ctx.CountToken();
     StoreToken(text, token, keyword, sourceLine);
 
     // Location() of a name: its line is the current one, never the end of the text.
     if (token == toSymbol && keyword == sNone) ctx.SetLastIdLoc(TLoc{FModIndex, sourceLine});
 
     ctx.SetCurrStringKey(-1);
-    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword))
-        ctx.SetCurrStringKey(FRun.StringTable().AddLowerCase(ctx.CurrTokenString()));
+    if (token == toSymbol && !IsKeywordExceptAsInIsOn(keyword)) {
+        const std::int32_t key = FRun.StringTable().AddLowerCase(ctx.CurrTokenString());
+        ctx.SetCurrStringKey(key);
+        // Which name of its line it is: its references stand there.
+        if (keyword == sNone) ctx.NoteName(key, TLoc{FModIndex, sourceLine});
+    }
 
     // The recorder first: it is one load, and most runs have none.
     if (ICloneCodeRecorder* clones = CloneCodeRecorder(FRun))

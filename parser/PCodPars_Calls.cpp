@@ -125,7 +125,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
             }
             if (IsKeywordExceptAsInIsOn(keyword)) SyntaxError(syntax_error::ReservedWordAfterCall);
             const TCodeKind word = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
-            if (word != sDefault && word != sNoDefault) SyntaxError(syntax_error::NameAfterCall);
+            // raise F at Addr: a function called bare makes the exception.
+            const bool raiseAt = ctx.InMinorCodeType(mtRaise) && SameTextAscii(ctx.CurrTokenString(), "at");
+            if (word != sDefault && word != sNoDefault && !raiseAt) SyntaxError(syntax_error::NameAfterCall);
             ctx.SetReadNextToken(false);
             ended = true;
             break;

@@ -461,7 +461,10 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
             if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
                 TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) FOverloadCalls.PushCall(St.CallTarget, caller, loc);
+                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) {
+                    const TNamePlace place = ctx.NamePlace(St.CallTarget->NameKey(), loc);
+                    FOverloadCalls.PushCall(St.CallTarget, caller, place.Loc, place.Column);
+                }
                 // Self, passed as it is, is an instance of its class (in a
                 // class method it is the class itself).
                 const bool self = isSelf && element->IsExactlyType() && ctx.CurrToken() != toDot &&
@@ -486,7 +489,10 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (element->IsSubprog() && element->HasDirective(pdOverload)) {
                 auto* sub = static_cast<TAbsSubprog*>(element);
                 TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(sub, caller)) FOverloadCalls.PushCall(sub, caller, loc);
+                if (!FOverloadCalls.ExistsCall(sub, caller)) {
+                    const TNamePlace place = ctx.NamePlace(sub->NameKey(), loc);
+                    FOverloadCalls.PushCall(sub, caller, place.Loc, place.Column);
+                }
             }
             TPascalParameter* param = nullptr;
             if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&

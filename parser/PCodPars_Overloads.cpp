@@ -562,7 +562,9 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     // arguments end.
     const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()
                                                                                                    : Location();
+    ctx.HoldNamePlace({nameLoc, Call.Column()});
     Result->AddRef(nameLoc, TKindSet{kfRead}, &ctx);
+    ctx.ReleaseNamePlace();
     if (TAbsBaseElement* qualifier = Call.Qualifier();
         qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
         TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());

@@ -482,4 +482,31 @@ TTokenLineStatus TParserContext::CurrTokenLineStatus() const {
     return tsMiddle;
 }
 
+TNamePlace TParserContext::NamePlace(std::int32_t NameKey, const TLoc& Loc) const {
+    if (!FHeldPlace.Loc.IsUndefined() && FHeldPlace.Loc == Loc) return FHeldPlace;
+    // The element's name as the current token or the one before it, at or
+    // before Loc: the token after a name may stand on a later line. A name
+    // further back is not the one registered (the variable of a with
+    // statement for a member, the method of a bare inherited).
+    if (NameKey != -1)
+        for (std::uint32_t back = 1; back <= 2 && back <= FNamesNext; ++back) {
+            const TNameSeen& name = FNames[(FNamesNext - back) % kNamesKept];
+            if (FTokenNumber - name.Number > 1) break;
+            if (name.Key != NameKey || name.Loc.Module != Loc.Module || name.Loc.Line > Loc.Line) continue;
+            // Which name of its spelling on its line it is: the names before
+            // it there counted back, unknown when the ring does not reach
+            // the line's start.
+            std::uint32_t same = 1;
+            std::uint32_t k = back + 1;
+            for (; k <= FNamesNext && k <= kNamesKept; ++k) {
+                const TNameSeen& before = FNames[(FNamesNext - k) % kNamesKept];
+                if (before.Loc != name.Loc) break;
+                same += before.Key == NameKey;
+            }
+            const bool known = k <= kNamesKept || k > FNamesNext;
+            return {name.Loc, known && same <= 0xFFFF ? static_cast<std::uint16_t>(same) : std::uint16_t{0}};
+        }
+    return IParserContext::NamePlace(NameKey, Loc);
+}
+
 }  // namespace orl

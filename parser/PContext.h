@@ -92,6 +92,19 @@ public:
     void SetCurrStringKey(std::int32_t Value) { FCurrStringKey = Value; }
     TLoc LastIdLoc() const override { return FLastIdLoc; }
     void SetLastIdLoc(const TLoc& Value) override { FLastIdLoc = Value; }
+    // Every token read counts; a name read (an identifier token, not a
+    // reserved word) is kept with its key, line and number: a reference
+    // registered while the name or the token after it is current is the
+    // name's. Names are noted at every token, looked at only per reference.
+    void CountToken() { ++FTokenNumber; }
+    void NoteName(std::int32_t Key, const TLoc& Loc) {
+        FNames[FNamesNext++ % kNamesKept] = {Loc, Key, FTokenNumber};
+    }
+    TNamePlace NamePlace(std::int32_t NameKey, const TLoc& Loc) const override;
+    // While held, a reference at the place's line stands at its column (a
+    // call's reference registered once its arguments chose the overload).
+    void HoldNamePlace(const TNamePlace& Place) { FHeldPlace = Place; }
+    void ReleaseNamePlace() { FHeldPlace = TNamePlace{}; }
     bool ReadNextToken() const { return FReadNextToken; }
     void SetReadNextToken(bool Value) { FReadNextToken = Value; }
 
@@ -321,6 +334,18 @@ private:
     TAbsBaseElement* FLastFound = nullptr;
     bool FLastFoundWasSelf = false;
     TLoc FLastIdLoc = UndefinedLoc;
+    struct TNameSeen {
+        TLoc Loc = UndefinedLoc;
+        std::int32_t Key = -1;
+        std::uint32_t Number = 0;
+    };
+    // The last names read, a ring: enough to tell which of its spelling on
+    // its line a name is on all but the longest lines.
+    static constexpr std::uint32_t kNamesKept = 32;
+    std::array<TNameSeen, kNamesKept> FNames{};
+    std::uint32_t FNamesNext = 0;  // of the next name noted, counted on
+    std::uint32_t FTokenNumber = 0;
+    TNamePlace FHeldPlace;
     TMajorCodeType FMajorCodeType = ctUnknown;
     TMinorCodeTypeStack FMinorCodeTypeStack;
     TMinorDeclTypeStack FMinorDeclTypeStack;

@@ -90,8 +90,8 @@ bool TOverloadCallsStack::ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* 
     return false;
 }
 
-void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) {
-    Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc));
+void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) {
+    Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc, Column));
 }
 
 void TOverloadCallsStack::NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) {

@@ -65,13 +65,16 @@ private:
 
 class TOverloadCall {
 public:
-    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub, const TLoc& ALocation = TLoc{})
-        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub), FLocation(ALocation) {}
+    TOverloadCall(TAbsSubprog* ACalledSub, TAbsSubprog* ACalledBySub, const TLoc& ALocation = TLoc{},
+                  std::uint16_t AColumn = 0)
+        : FCalledBySub(ACalledBySub), FCalledSub(ACalledSub), FLocation(ALocation), FColumn(AColumn) {}
 
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TAbsSubprog* CalledSub() const { return FCalledSub; }
     // The line of the routine's name (none when not known).
     const TLoc& Location() const { return FLocation; }
+    // The column of the routine's name on that line (0 when not known).
+    std::uint16_t Column() const { return FColumn; }
     std::vector<std::unique_ptr<TOverloadCallParam>>& Params() { return FParams; }
     const std::vector<std::unique_ptr<TOverloadCallParam>>& Params() const { return FParams; }
     TOverloadCallParam* AddParam(const TLoc& Location);
@@ -88,6 +91,7 @@ private:
     TAbsSubprog* FCalledBySub;
     TAbsSubprog* FCalledSub;
     TLoc FLocation;
+    std::uint16_t FColumn;
     std::vector<std::unique_ptr<TOverloadCallParam>> FParams;
 };
 
@@ -102,7 +106,7 @@ public:
 
     // IOverloadCalls (the reference registrator opens the calls).
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
-    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) override;
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) override;
     void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) override;
 
 private:

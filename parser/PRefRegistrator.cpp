@@ -115,7 +115,8 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
         auto* sub = static_cast<TAbsSubprog*>(Element);
         TAbsSubprog* caller = FContext.CurrSubProg();
         if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) {
-            FOverloadCalls->PushCall(sub, caller, Loc);
+            const TNamePlace place = FContext.NamePlace(sub->NameKey(), Loc);
+            FOverloadCalls->PushCall(sub, caller, place.Loc, place.Column);
             // The qualifier's reference is a member access as for any
             // member; the member it reaches is noted once the overload is
             // chosen (none while it is not).

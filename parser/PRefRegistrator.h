@@ -39,9 +39,9 @@ class IOverloadCalls {
 public:
     virtual ~IOverloadCalls() = default;
     virtual bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const = 0;
-    // Loc: where the routine's name is, the line its reference belongs to
-    // once the call's arguments have chosen the overload.
-    virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc) = 0;
+    // Loc and Column: where the routine's name is, the place its reference
+    // belongs to once the call's arguments have chosen the overload.
+    virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) = 0;
     // The element the innermost call was selected from (X in X.F(...)) and
     // the index of its reference there.
     virtual void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) = 0;

@@ -288,6 +288,17 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
             token = toInteger;
             s.assign(textStart, p - textStart);
             break;
+        case '%':
+            // A binary literal, its digits optionally grouped by "_".
+            if (t.FBinaryLiterals && (p[1] == '0' || p[1] == '1')) {
+                p += 2;
+                while (*p == '0' || *p == '1' || *p == '_') ++p;
+                token = toInteger;
+                s.assign(textStart, p - textStart);
+            } else {
+                p = single(toNone, 1, "%");
+            }
+            break;
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9': {
             token = toInteger;
@@ -472,6 +483,7 @@ bool TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Ke
     if (FKeywords == &Keywords && FText.size() == Text.size() + 1 &&
         (FText.data() == Text.data() || std::memcmp(FText.data(), Text.data(), Text.size()) == 0)) {
         FMultiLineStrings = Keywords.Target() >= kFirstMultiLineStringTargetOrdinal;
+        FBinaryLiterals = Keywords.Target() >= kFirstBinaryLiteralTargetOrdinal;
         Reset();
         return true;
     }
@@ -490,6 +502,7 @@ void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {
     FText.push_back('\0');
     FKeywords = &Keywords;
     FMultiLineStrings = Keywords.Target() >= kFirstMultiLineStringTargetOrdinal;
+    FBinaryLiterals = Keywords.Target() >= kFirstBinaryLiteralTargetOrdinal;
     Reset();
 }
 

@@ -92,6 +92,9 @@ public:
     // the ANSI tokenizer never reads them.
     bool MultiLineStrings() const { return FMultiLineStrings; }
     void SetMultiLineStrings(bool On) { FMultiLineStrings = On; }
+    // Whether "%" opens a binary literal (%0101_1011): set from the keyword
+    // set's target by Initialize (11 and later).
+    bool BinaryLiterals() const { return FBinaryLiterals; }
 
 protected:
     friend struct TokenScanner;
@@ -103,6 +106,7 @@ protected:
     const char* FTokenPtr = nullptr;
     int FSourceLine = 0;
     bool FMultiLineStrings = false;
+    bool FBinaryLiterals = false;
     const TKeywordSet* FKeywords = nullptr;
     std::string FModuleName;
 
@@ -128,6 +132,8 @@ public:
 // and of the first with multi-line strings (D12Win32).
 inline constexpr int kFirstUtf8TargetOrdinal = Ordinal(TCompilerVersion::D2005Win);
 inline constexpr int kFirstMultiLineStringTargetOrdinal = Ordinal(TCompilerVersion::D12Win32);
+// Ordinal of the first target with binary literals (D11Win32).
+inline constexpr int kFirstBinaryLiteralTargetOrdinal = Ordinal(TCompilerVersion::D11Win32);
 
 // A tokenizer for the keyword set's target: UTF-8 from D2005Win on, ANSI
 // before.

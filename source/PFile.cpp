@@ -1,5 +1,6 @@
 #include "source/PFile.h"
 
+#include "foundation/FileLookup.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "source/AsciiText.h"
 #include "source/PIncludeFileCache.h"
@@ -214,6 +215,12 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
         }
     }
     if (!found) return false;
+    // The file is named as on disk, not as the name that found it (a unit
+    // Foo.WinAPI found as Foo.WinApi.pas): its path and what is named after
+    // it follow the file.
+    const std::string spelled = cache != nullptr ? cache->SourceFileSpelling(FoundPath)
+                                                 : ExtractFileName(FindExistingPath(FoundPath, TPathKind::File));
+    if (!spelled.empty() && spelled != ExtractFileName(FoundPath)) FoundPath = ExtractFilePath(FoundPath) + spelled;
     return PassesExclusions(FoundPath, ExcludedFiles, ExcludedSearchDirs, InExcludedFolder);
 }
 

@@ -117,6 +117,8 @@ public:
     // each listed once, so that a unit missing from all of them (one of the
     // compiler's own, mostly) costs no call to the file system.
     bool SourceFileExists(const std::string& Path);
+    // The name of the file at Path as spelled on disk; empty when none.
+    std::string SourceFileSpelling(const std::string& Path) { return FFolders.FileSpelling(Path); }
 
     // Line passes recorded for the stretch of a cached text that starts at
     // FileLine, at most kPassesPerStretch of them.

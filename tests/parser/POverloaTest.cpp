@@ -64,10 +64,10 @@ TEST_F(OverloadCallsTest, NestedCallsAndTheirArguments) {
     IOverloadCalls& calls = stack;
 
     // F(G(1), X): F's call opens first, G's inside it.
-    calls.PushCall(f, caller, TLoc{0, 6});
+    calls.PushCall(f, caller, TLoc{0, 6}, 0);
     EXPECT_TRUE(calls.ExistsCall(f, caller));
     EXPECT_FALSE(calls.ExistsCall(f, nullptr));
-    calls.PushCall(g, caller, TLoc{0, 6});
+    calls.PushCall(g, caller, TLoc{0, 6}, 0);
     ASSERT_EQ(stack.Peek()->CalledSub(), g);
     TOverloadCallParam* one = stack.Peek()->AddParam(TLoc{0, 5});
     one->SetDataType(tpInteger);

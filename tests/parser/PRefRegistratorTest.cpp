@@ -26,7 +26,7 @@ public:
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override {
         return Calls.count({Sub, Caller}) != 0;
     }
-    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc&) override {
+    void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc&, std::uint16_t) override {
         Calls.insert({Sub, Caller});
         ++Pushed;
     }

@@ -1,0 +1,152 @@
+// Each occurrence of a name in a listing links the element the parser found
+// there: names of one spelling on a line each to their own declaration, and
+// a name at the end of a line on its own line, not on the next token's.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "docwriter/NElementIds.h"
+#include "docwriter/NSiteBui_Source.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "tests/analysis/DriverTestSupport.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/ListingLineCheck.h"
+
+namespace orl {
+namespace {
+
+using testing_docwriter::kDocwriterFixtures;
+using testing_driver::TDriverRun;
+
+const std::string kOccurrences = kDocwriterFixtures + "listing/links/Occurrences.pas";
+
+// The unit listed once; a link names the element's owner, name and
+// declaration line ("TItem.Kind@9").
+class ListingOccurrences : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Run = new TDriverRun(kOccurrences);
+        ASSERT_TRUE(Run->Run()) << Run->Error;
+        Run->Handler->ReleaseParseData();
+        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Occurrences");
+        ASSERT_NE(module, nullptr);
+        TElementIds ids;
+        TSourceExcerptOptions options;
+        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
+        Html = new std::string(excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(),
+                                                         module->DeclarationBeginsLoc(), true, false));
+        if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << *Html << "\n";
+    }
+    static void TearDownTestSuite() {
+        delete Html;
+        delete Run;
+        Html = nullptr;
+        Run = nullptr;
+    }
+
+    static std::string LinkOf(const TAbsElement* E) {
+        std::string name = E->Name();
+        if (E->IsAbsBaseElement())
+            if (const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+                owner != nullptr && E->IsMember())
+                name = owner->Name() + "." + name;
+        name += "@" + std::to_string(E->DeclarationBeginsLoc().Line + 1);
+        return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
+    }
+
+    static std::string Line(int N) {
+        const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
+        const std::size_t at = Html->find(start);
+        if (at == std::string::npos) return {};
+        const std::size_t end = Html->find("\r\n<span id=\"L", at);
+        return Html->substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
+    // The identifiers of listing line N in order: "Target:text" for a link,
+    // "-text" for a name without one.
+    static std::vector<std::string> Identifiers(int N) {
+        const std::string line = Line(N);
+        static const std::regex token(
+            "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
+        return found;
+    }
+
+    static TDriverRun* Run;
+    static std::string* Html;
+};
+TDriverRun* ListingOccurrences::Run = nullptr;
+std::string* ListingOccurrences::Html = nullptr;
+
+TEST_F(ListingOccurrences, ListsEveryLineAsItsSourceLine) {
+    const auto check =
+        testing_listing::CheckListing(*Html, testing_listing::SourceLinesOf(ReadFileBytes(kOccurrences)));
+    EXPECT_EQ(check.Differing, 0u) << (check.Samples.empty() ? "" : check.Samples.front());
+}
+
+// Names of one spelling on a line: each occurrence links the element the
+// parser found at its column.
+TEST_F(ListingOccurrences, EachOccurrenceLinksItsOwnDeclaration) {
+    struct TCase {
+        int Line;
+        std::vector<std::string> Identifiers;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {50, {"-A", "TEntry.Kind@15:Kind", "-I", "TItem.Kind@9:Kind"}, "two fields of two records"},
+        {51, {"-I", "TItem.Next@10:Next", "-A", "TEntry.Next@16:Next"}, "the same the other way round"},
+        {52, {"-A", "TEntry.Next@16:Next", "-I", "TItem.Next@10:Next", "-A", "TEntry.Next@16:Next"},
+         "three of them"},
+        {61, {"Add@43:Add", "Add@44:Add", "Add@43:Add"}, "overloads called one after another"},
+        {77, {"-C", "TKid@25:TKid", "TKid.Create@29:Create", "TBase@19:TBase", "-C", "TBase.Create@21:Create"},
+         "a descendant's constructor, then the one of a typecast"},
+        {78, {"TBase@19:TBase", "-C", "TBase.Run@22:Run", "TKid.Run@30:Run"},
+         "a virtual method through a typecast, then the class's own"},
+        {86, {"TKid.Run@30:Run", "TBase.Run@22:Run"}, "a method, then the one it overrides called inherited"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
+}
+
+// A name that ends its line is a reference on that line, not on the line of
+// the token after it: the listing links it there, and the element's
+// references name that line.
+TEST_F(ListingOccurrences, ANameThatEndsALineIsReferencedOnItsLine) {
+    const TIdentifierLists& ids = Run->Handler->Globals().AllIds();
+    auto referencedLines = [&](TIdList* List, const std::string& Name) {
+        std::vector<int> lines;
+        for (TAbsElement* e : List->Items())
+            if (e != nullptr && e->Name() == Name)
+                if (const TRefList* refs = static_cast<TAbsBaseElement*>(e)->RefsOrNull())
+                    for (const TRef& r : *refs) lines.push_back(Run->Modules().RealLine(r.Loc));
+        return lines;
+    };
+    struct TCase {
+        int Line;
+        std::vector<std::string> Identifiers;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {31, {"TKid.Kind@31:Kind", "TKind@6:TKind"}, "a property's type before read on the next line"},
+        {33, {"TKid.Other@33:Other", "TKind@6:TKind", "TKid.FKind@27:FKind"}, "a read field before write"},
+        {37, {"TKindHelper@37:TKindHelper", "-helper", "TKind@6:TKind"}, "a helped type before private"},
+        {80, {"-C"}, "an exception before at"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
+    EXPECT_EQ(referencedLines(ids.TypesList.get(), "TKind"), (std::vector<int>{9, 15, 27, 31, 33, 37, 37}));
+    EXPECT_EQ(referencedLines(ids.FieldsList.get(), "FKind"), (std::vector<int>{32, 33, 34, 79}));
+    EXPECT_NE(Line(80).find("ID=\"I"), std::string::npos) << Line(80);
+}
+
+}  // namespace
+}  // namespace orl
