@@ -1,0 +1,173 @@
+// What pages say of small projects written the way large libraries are:
+// the editor's type markers between methods, documentation comments with
+// unit-qualified references, members of types nested in generic types,
+// aliases of inherited nested types and of unit-qualified types, class
+// helpers, and types the run names for itself.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+const std::string kFixture = testing_docwriter::kDocwriterFixtures + "pagefacts/PageFacts.dpr";
+
+// A page's main part as a reader sees it: the text without markup, entities
+// read, blanks of any kind as one.
+std::string Shown(const std::string& Page) {
+    const std::size_t Heading = Page.find("<h1>");
+    std::string Text = Heading == std::string::npos ? Page : Page.substr(Heading);
+    Text = Text.substr(0, Text.find("<div class=\"foot\""));
+    Text = std::regex_replace(Text, std::regex("<[^>]*>"), " ");
+    for (const auto& [Entity, Char] : std::map<std::string, std::string>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#9500;", ""}, {"&#9492;", ""}, {"&nbsp;", " "},
+             {"&amp;", "&"}})
+        for (std::size_t P = Text.find(Entity); P != std::string::npos; P = Text.find(Entity, P))
+            Text.replace(P, Entity.size(), Char);
+    Text = std::regex_replace(Text, std::regex("\\s+"), " ");
+    return Text;
+}
+
+// The text between two headings of a shown page ("Ancestors", "Descendants").
+std::string Section(const std::string& Text, const std::string& From, const std::string& To) {
+    const std::size_t Start = Text.find(" " + From + " ");
+    if (Start == std::string::npos) return "(no " + From + ")";
+    const std::size_t End = To.empty() ? std::string::npos : Text.find(" " + To + " ", Start + From.size() + 2);
+    return Text.substr(Start + From.size() + 2,
+                       End == std::string::npos ? std::string::npos : End - Start - From.size() - 2);
+}
+
+class PageFacts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Plain = MakeSite("pagefacts", TCommentCollectMode::cmNormal);
+        Tags = MakeSite("pagefacts_tags", TCommentCollectMode::cmTags);
+    }
+    static void TearDownTestSuite() {
+        delete Plain;
+        delete Tags;
+    }
+    struct TSite {
+        std::unique_ptr<TSiteRun> Run;
+        std::map<std::string, std::string> Pages;
+    };
+    static TSite* MakeSite(const std::string& Name, TCommentCollectMode Mode) {
+        auto* S = new TSite;
+        S->Run = std::make_unique<TSiteRun>(Name, kFixture);
+        S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
+        EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
+        S->Run->Build();
+        S->Pages = S->Run->Pages();
+        return S;
+    }
+    // Every page headed so (HTML text).
+    static std::vector<std::string> PagesHeaded(const TSite& S, const std::string& Heading) {
+        std::vector<std::string> Names;
+        for (const auto& [Name, Page] : S.Pages)
+            if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
+        return Names;
+    }
+    // The one page headed so.
+    static std::string Page(const TSite& S, const std::string& Heading) {
+        const std::vector<std::string> Names = PagesHeaded(S, Heading);
+        EXPECT_EQ(Names.size(), 1u) << Heading;
+        if (Names.empty()) return {};
+        const std::string& P = S.Pages.at(Names.front());
+        EXPECT_EQ(HtmlErrors(P), "") << Names.front();
+        return P;
+    }
+    static std::string IdOf(const TSite& S, const std::string& Heading) {
+        const std::vector<std::string> Names = PagesHeaded(S, Heading);
+        return Names.size() == 1 ? Names.front() : "(" + std::to_string(Names.size()) + " pages)";
+    }
+    // The description of the page headed so, as shown.
+    static std::string Description(const TSite& S, const std::string& Heading) {
+        const std::string P = Page(S, Heading);
+        const std::size_t From = P.find("</h1>");
+        const std::size_t To = P.find("<h2>Declaration</h2>");
+        if (From == std::string::npos || To == std::string::npos) return "(no page)";
+        return Shown(P.substr(From + 5, To - From - 5));
+    }
+    static inline TSite* Plain = nullptr;
+    static inline TSite* Tags = nullptr;
+};
+
+// "{ TFoo }" above a class's methods names the class: a marker of a generic
+// class, one followed by a routine of no class, one in a banner, in both
+// comment types; a plain comment holding "<" above an implementation leaves
+// the declaration's XML documentation as it is.
+TEST_F(PageFacts, TypeMarkersAreNoDescription) {
+    const struct {
+        const char* Heading;
+        const char* Plain;
+        const char* Tags;
+    } Cases[] = {
+        {"TBox&lt;T&gt;.Get", " Returns the value. ", " Returns the value. "},
+        {"TFoo.Run", " Runs it. ", " Runs it. "},
+        {"Helper", " Helps out. ", nullptr},
+        {"Helper2", " Helps again. ", nullptr},
+        {"TBaz.Stop", " Stops it. ", nullptr},
+        {"MapNames", nullptr, " Maps the names. "},
+    };
+    for (const auto& C : Cases) {
+        if (C.Tags) EXPECT_EQ(Description(*Tags, C.Heading), C.Tags) << C.Heading;
+        if (C.Plain) EXPECT_EQ(Description(*Plain, C.Heading), C.Plain) << C.Heading;
+    }
+    // As plain text the comment above the implementation is a description.
+    EXPECT_NE(Description(*Plain, "MapNames").find("TDictionary<string, TObject>"), std::string::npos);
+    EXPECT_EQ(Tags->Run->Export.Xml.find("Badly formed"), std::string::npos);
+}
+
+// A cref "Unit|Name" names what "Name" does; an example has its heading and
+// nests as written, as the browser reads the page.
+TEST_F(PageFacts, UnitQualifiedCrefsAndExamples) {
+    const std::string Go = Page(*Tags, "TBar.Go");
+    const std::string Bar = IdOf(*Tags, "TBar");
+    const std::string Bad = IdOf(*Tags, "EBad");
+    const struct {
+        const char* What;
+        std::string Html;
+    } Cases[] = {
+        {"see, unit-qualified", "Uses <code><a href=\"" + Bar + "\">TBar</a></code> and <code><a href=\"" + Bar +
+                                    "\">TBar</a></code>."},
+        {"exception, unit-qualified",
+         "<h3>Exceptions</h3><dl class=\"params\"><dt><code><a href=\"" + Bad + "\">EBad</a></code></dt>"},
+        {"example", "<h3>Example</h3><div class=\"doc\">Call it:\n <pre class=\"Code\">B.Go;</pre>\n <p>Then done.</p>\n "
+                    "</div>"},
+    };
+    const std::string Read = AsRead(Go);
+    for (const auto& C : Cases) EXPECT_NE(Read.find(C.Html), std::string::npos) << C.What << "\n" << Read;
+    EXPECT_EQ(Go.find("|"), std::string::npos) << Go;
+}
+
+// A class nested in a generic class has one page per member, whatever
+// instances the code makes of the generic class; its references are all
+// on it.
+TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
+    const struct {
+        const char* Heading;
+        const char* Referenced;
+    } Cases[] = {
+        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 TEnumerator.MoveNext Nested 46 "
+                               "TEnumerator.MoveNext"},
+        {"TMore.Extra", nullptr},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
+        if (C.Referenced) EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading;
+    }
+    const std::string Enumerator = Shown(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
+    const std::string Members = Section(Enumerator, "Members", "Referenced");
+    EXPECT_EQ(Members.find(" FIndex Field "), Members.rfind(" FIndex Field ")) << Members;
+    EXPECT_NE(Members.find(" FIndex Field "), std::string::npos) << Members;
+}
+
+}  // namespace
