@@ -809,6 +809,7 @@ void TSiteBuilder::PreloadClassTree() {
         return It == FClassNodes.end() ? E : It->second;
     };
     auto OwnerNode = [&](TAbsElement* E) -> TAbsElement* {
+        if (IsHelperWithoutAncestor(E)) return nullptr;
         TAbsElement* Owner = DocumentedElement(static_cast<TAbsBaseElement*>(E)->Owner());
         return Owner == nullptr ? nullptr : NodeOf(Owner);
     };

@@ -67,6 +67,14 @@ TAbsElement* DocumentedElement(TAbsElement* Elem) {
     return const_cast<TAbsElement*>(DocumentedElement(static_cast<const TAbsElement*>(Elem)));
 }
 
+bool IsHelperWithoutAncestor(const TAbsElement* Elem) {
+    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
+    const auto* Type = static_cast<const TPascalType*>(Elem);
+    if (!Type->IsHelper()) return false;
+    const TAbsTypedElement* Owner = Type->Owner();
+    return Owner == nullptr || !Owner->IsExactlyType() || !static_cast<const TPascalType*>(Owner)->IsHelper();
+}
+
 bool IsSignatureRoutine(const TAbsElement* Elem) {
     return Elem != nullptr && Elem->IsSubprog() && Elem->HasFlag(efIsProcTypeSub);
 }

@@ -32,6 +32,9 @@ bool IsGenericCopy(const TAbsElement* Elem);
 // A class, object or interface type declared as another name of one
 // (TAlias = TDerived): documented as an alias, never as a class of its own.
 bool IsStructureAlias(const TAbsElement* Elem);
+// A class helper that names no helper as its ancestor: it descends from no
+// class (the parser gives it the root class as every class).
+bool IsHelperWithoutAncestor(const TAbsElement* Elem);
 // The nameless routine that carries a procedural type's parameters and
 // result; it is part of its type, not a routine of its own.
 bool IsSignatureRoutine(const TAbsElement* Elem);

@@ -136,7 +136,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     const TPascalType* outer =
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
-    if (inherits && base->Owner() != nullptr) write(base->Owner(), true);
+    if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
     if (memberOf != nullptr) write(memberOf, false);
 }
@@ -161,7 +161,7 @@ void TXmlExport::WriteInheritedBy(const TPascalType* t) {
         for (const TAbsElement* x : FAllIds.TypesList->Items()) {
             if (x == nullptr || !x->IsClassOrObjectType() || IsGenericCopy(x) || IsStructureAlias(x)) continue;
             const auto* type = static_cast<const TPascalType*>(x);
-            if (type->Owner() != nullptr && type->Owner() != type)
+            if (type->Owner() != nullptr && type->Owner() != type && !IsHelperWithoutAncestor(type))
                 FChildClasses[DocumentedElement(type->Owner())].push_back(type);
         }
         FChildClasses.emplace(nullptr, std::vector<const TPascalType*>());  // built

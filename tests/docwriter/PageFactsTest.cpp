@@ -171,3 +171,35 @@ TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class helper descends from no class: neither its facts nor its
+// ancestors name TObject, and TObject does not list it among its
+// descendants; a class does descend from TObject.
+TEST_F(PageFacts, AClassHelperHasNoAncestor) {
+    const struct {
+        const char* Heading;
+        const char* InheritsFrom;  // nullptr: no such fact
+        const char* Ancestors;
+    } Cases[] = {
+        {"TThingHelper", nullptr, "TThingHelper"},
+        {"TThing", "TObject", "TObject TThing"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Text = Shown(Page(*Plain, C.Heading));
+        if (C.InheritsFrom)
+            EXPECT_NE(Text.find(std::string(" Inherits from ") + C.InheritsFrom + " "), std::string::npos) << Text;
+        else
+            EXPECT_EQ(Text.find(" Inherits from "), std::string::npos) << Text;
+        EXPECT_EQ(Section(Text, "Ancestors", "Descendants"), C.Ancestors) << Text;
+    }
+    const std::string Hierarchy = Shown(Plain->Pages.at("ClassIndex.htm"));
+    EXPECT_NE(Hierarchy.find(" TThingHelper "), std::string::npos) << Hierarchy;
+    const std::string Xml = Plain->Run->Export.Xml;
+    const std::size_t Helper = Xml.find("<Name>TThingHelper</Name>");
+    ASSERT_NE(Helper, std::string::npos);
+    EXPECT_EQ(Xml.substr(Helper, Xml.find("</Item>", Helper) - Helper).find("Inherits"), std::string::npos);
+}
+
+}  // namespace
