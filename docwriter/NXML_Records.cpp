@@ -138,6 +138,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
     if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    // A member of a type the run named is one of the element that holds it.
+    if (IsAnonymousType(memberOf)) {
+        if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+        memberOf = FAnonymousHolders->HolderOf(memberOf);
+    }
     if (memberOf != nullptr) write(memberOf, false);
 }
 
@@ -409,15 +414,21 @@ void TXmlExport::BuildContainerIndex() {
     // The lists in the order the containment search takes them; within a
     // list the first element wins, so ranks are handed out in visiting order
     // and a line keeps the first rank it gets.
+    // A structured type's range is its heading: the lines of its fields and
+    // properties come last, as lines of the type they are members of.
     for (const TIdList* list : {l.ProcsList.get(), l.FuncsList.get(), l.ModuleBlocksList.get(), l.StrucProcsList.get(),
                                 l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
-                                l.TypesList.get(), l.VarsList.get()}) {
+                                l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(), l.PropsList.get()}) {
+        const bool members = list == l.FieldsList.get() || list == l.PropsList.get();
         for (const TAbsElement* e : list->Items()) {
             // Copies stand where their instance was made; a signature routine
             // on its type's lines: neither contains a reference.
             if (e == nullptr || IsGenericCopy(e) || IsSignatureRoutine(e)) continue;
+            // A reference in a type the run named is in the element holding it.
+            const TAbsElement* container = members || IsAnonymousType(e) ? NamedContainerOf(e) : e;
+            if (container == nullptr) continue;
             const auto rank = static_cast<std::uint32_t>(FContainers.size());
-            FContainers.push_back(e);
+            FContainers.push_back(container);
             FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
             mark(start.Module, start.Line, e->DeclarationEndsLine(), rank);
@@ -440,6 +451,18 @@ void TXmlExport::BuildContainerIndex() {
         runs.shrink_to_fit();
         std::vector<std::uint32_t>().swap(ranks);
     }
+}
+
+const TAbsElement* TXmlExport::NamedContainerOf(const TAbsElement* elem) {
+    if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+    // The holder, and for a member (a field of "Skip: set of TKind") the
+    // type it is a member of, until a named one.
+    const TAbsElement* e = IsAnonymousType(elem) ? FAnonymousHolders->HolderOf(elem) : elem;
+    for (int step = 0; e != nullptr && step < 16 && !e->IsExactlyType() && e->IsStrucMember(); ++step) {
+        const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
+        e = IsAnonymousType(owner) ? FAnonymousHolders->HolderOf(owner) : owner;
+    }
+    return e != nullptr && Documented(e) ? e : nullptr;
 }
 
 std::uint32_t TXmlExport::ContainerRankOf(const TLoc& loc) {

@@ -203,3 +203,37 @@ TEST_F(PageFacts, AClassHelperHasNoAncestor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A type the run names for itself ("@T0", "@Direct1": a record, set, array
+// or enumeration written where it is used) is named on no page: a reference
+// in it is in the record or variable holding it, its members are named after
+// the element holding it, in headings, titles and facts alike.
+TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
+    const std::string Kind = Shown(Page(*Plain, "TKind"));
+    EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 TRec Anon 10 TRec Anon 11 TRec Anon 13 TRec Anon 22 TCls "
+                        "Anon 23 TCls.Go Anon 29 Glob Anon 32 Pair "),
+              std::string::npos)
+        << Kind;
+    const struct {
+        const char* Heading;
+        const char* Shown;
+    } Cases[] = {
+        {"Inner.Deep", " Member of Inner "},
+        {"Glob.Count", " Member of Glob "},
+        {"Items.Name", " Member of Items "},
+        {"Pair.Key", " Member of Pair "},
+        {"Color.cGreen", " Declaration cGreen Declared at line "},
+        {"Mode.mOn", " Member of Mode "},
+    };
+    for (const auto& C : Cases)
+        EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
+    const std::string Deep = Page(*Plain, "Inner.Deep");
+    EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
+    for (const TSite* S : {Plain, Tags})
+        for (const auto& [Name, P] : S->Pages)
+            for (const char* Made : {"@T", "@Direct"}) EXPECT_EQ(P.find(Made), std::string::npos) << Name << ": " << Made;
+}
+
+}  // namespace
