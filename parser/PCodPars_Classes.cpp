@@ -214,6 +214,15 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     const TPascalKindOfType kind = Typ->PasTypeKind();
     TPascalType* ancestor = ParseReferencedType(
         kind == ktClass || kind == ktInterface || kind == ktOldObject ? kind : ktInterface, false);
+    // Another name of a class (TItems = TBase<T>.TItems) stands for the
+    // class it renames: that one is the ancestor.
+    for (int step = 0; ancestor != nullptr && step < kMaxDeclarationDepth; ++step) {
+        TPascalType* renamed = ancestor->PasType();
+        if (renamed == nullptr || renamed == ancestor || !renamed->IsExactlyType() || renamed == Typ ||
+            renamed->PasTypeKind() != ancestor->PasTypeKind())
+            break;
+        ancestor = renamed;
+    }
     // An ancestor whose own ancestry leads back to this type (invalid code)
     // would make the owner chain a cycle that every later walk up the
     // hierarchy loops in: it is an error in the ancestor list.

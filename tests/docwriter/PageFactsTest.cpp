@@ -237,3 +237,27 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nested alias of an inherited nested type renames that type, not
+// itself; a class declared of the alias descends from the type renamed.
+TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
+    const std::string Items = IdOf(*Plain, "TBase&lt;T&gt;.TItems");
+    const std::string Alias = Page(*Plain, "TDerived&lt;T&gt;.TItems");
+    const std::string More = Page(*Plain, "TDerived&lt;T&gt;.TMore");
+    const struct {
+        const char* What;
+        const std::string& Page;
+        std::string Html;
+    } Cases[] = {
+        {"the alias's type", Alias, "<dt>Type</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
+        {"inherits from", More, "<dt>Inherits from</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
+        {"ancestors", More, "<li>TObject<ul>\r\n<li><a href=\"" + Items + "\" title=\"Nested.TItems\">TItems</a><ul>\r\n"
+                            "<li><span class=\"HierIdEmp\">TMore</span></li></ul></li></ul></li>"},
+    };
+    for (const auto& C : Cases) EXPECT_NE(C.Page.find(C.Html), std::string::npos) << C.What << "\n" << C.Page;
+    EXPECT_NE(Shown(Page(*Plain, "TBase&lt;T&gt;.TItems")).find(" Inherited by TMore "), std::string::npos);
+}
+
+}  // namespace
