@@ -99,7 +99,30 @@ struct TTrail {
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
+    std::string_view DottedAfter;    // the names after the token, each after a dot (".Core.TX")
 };
+
+// The dotted names that follow a name in the text from From on (".Core.TX"
+// after Lib), blanks around the dots passed over; empty when none.
+std::string_view DottedNamesAt(std::string_view Text, std::size_t From) {
+    const auto blank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
+    const auto nameChar = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+               static_cast<unsigned char>(C) >= 0x80;
+    };
+    std::size_t End = From;
+    for (std::size_t P = From;;) {
+        while (P < Text.size() && blank(Text[P])) ++P;
+        if (P >= Text.size() || Text[P] != '.') break;
+        ++P;
+        while (P < Text.size() && blank(Text[P])) ++P;
+        const std::size_t Start = P;
+        while (P < Text.size() && nameChar(Text[P])) ++P;
+        if (P == Start) break;
+        End = P;
+    }
+    return Text.substr(From, End - From);
+}
 
 bool IsHeadingWord(std::string_view Word) {
     for (std::string_view w : {"procedure", "function", "constructor", "destructor", "property"})
@@ -194,7 +217,14 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteKeyword(s);
                     break;
                 }
-                Identifier(s, trail);
+                {
+                    // A dotted unit name (Lib.Core) is read from its first part.
+                    TTrail here = trail;
+                    if (!trail.AfterDot)
+                        here.DottedAfter =
+                            DottedNamesAt(tokenizer->Text(), static_cast<std::size_t>(tokenizer->CurrentStreamOffset()));
+                    Identifier(s, here);
+                }
                 next.AfterIdentifier = true;
                 break;
             }
@@ -356,7 +386,22 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             } else {
                 site.Occurrence = seen->second++;
             }
-            LinkProc(link, name, Elem, found, loc, site);
+            // The longest dotted unit name of the run that the name starts
+            // (Lib.Core.TX with the units Lib and Lib.Core) is what it names.
+            for (std::string_view rest = Trail.DottedAfter; !rest.empty() && found == nullptr;) {
+                std::string unit(Trimmed(S));
+                for (const char C : rest)
+                    if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;
+                if (Handler.SrcModules().IndexOf(unit) >= 0) {
+                    LinkProc(link, unit, Elem, found, loc, TIdentifierSite{});
+                    if (found == nullptr || !found->IsExactlyModule()) {
+                        found = nullptr;
+                        link.clear();
+                    }
+                }
+                rest = rest.substr(0, rest.find_last_of('.'));
+            }
+            if (found == nullptr) LinkProc(link, name, Elem, found, loc, site);
             if (!link.empty()) SpellAsWritten(link, name);
         }
         lastFound = found;

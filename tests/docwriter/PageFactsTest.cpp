@@ -261,3 +261,39 @@ TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A type named with a dotted unit name: a generic of a unit without source
+// is that generic, not a part of the unit's name; in the listing, a name
+// that starts the dotted name of a unit of the run links that unit, never a
+// unit named by its first part.
+TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
+    const struct {
+        const char* Heading;
+        const char* Type;
+    } Cases[] = {
+        {"TEnI", " Type TEnumerable<Integer> "},
+        {"TWrap<T>.TEn", " Type TEnumerable"},
+    };
+    for (const auto& C : Cases) {
+        std::string Heading = std::regex_replace(std::regex_replace(C.Heading, std::regex("<"), "&lt;"),
+                                                 std::regex(">"), "&gt;");
+        const std::string Text = Shown(Page(*Plain, Heading));
+        EXPECT_NE(Text.find(C.Type), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("Collections Visibility"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("Generics<"), std::string::npos) << Text;
+    }
+    const std::string Core = IdOf(*Plain, "Lib.Core");
+    const std::string Lib = IdOf(*Plain, "Lib");
+    const std::string TX = Shown(Page(*Plain, "TY")).find(" Type TX ") != std::string::npos ? "" : "(TY's type)";
+    EXPECT_EQ(TX, "");
+    const std::string Listing = Plain->Pages.at(IdOf(*Plain, "Aliases"));
+    const std::string Line9 = Listing.substr(Listing.find("<span id=\"L9\">"), 400);
+    EXPECT_NE(Line9.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line9;
+    EXPECT_EQ(Line9.find("href=\"" + Lib + "\""), std::string::npos) << Line9;
+    const std::string Uses = Listing.substr(Listing.find("<span id=\"L6\">"), 400);
+    EXPECT_NE(Uses.find(", <a href=\"" + Core + "\" title=\""), std::string::npos) << Uses;
+}
+
+}  // namespace
