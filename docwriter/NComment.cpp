@@ -102,6 +102,28 @@ std::string MarkerTypeName(std::string_view text) {
     return start ? std::string() : last;
 }
 
+// Whether every dotted part of a marker's name is written as a type's name
+// is: T, E or I and a capital (TOuter.TInner, not Self.Items).
+bool AllPartsTypeShaped(std::string_view name) {
+    bool start = true;
+    int depth = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        if (depth > 0 || c == '>') continue;
+        if (c == '.') {
+            start = true;
+            continue;
+        }
+        if (!start) continue;
+        start = false;
+        const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+        if ((c != 'T' && c != 'E' && c != 'I') || next < 'A' || next > 'Z') return false;
+    }
+    return true;
+}
+
 // Whether a comment line is only the name of a type, as the editor writes
 // it above a class's method implementations ("{ TFoo }", "{ TOuter.TFoo }",
 // "{ TList<T> }", also inside a banner: "//=== { TFoo } ==="): a marker that
@@ -111,6 +133,9 @@ bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList&
     while (!line.empty() && IsBannerChar(line.back())) line.remove_suffix(1);
     const std::string name = MarkerTypeName(line);
     if (name.empty()) return false;
+    // A qualified name of type names only ("{ TOuter.TInner }") is one even
+    // where the types were renamed since.
+    if (line.find('.') != std::string_view::npos && AllPartsTypeShaped(line)) return true;
     std::string scratch;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;

@@ -101,8 +101,9 @@ protected:
 };
 
 // "{ TFoo }" above a class's methods names the class: a marker of a generic
-// class, one followed by a routine of no class, one in a banner, in both
-// comment types; a plain comment holding "<" above an implementation leaves
+// class, one followed by a routine of no class, one in a banner, one of a
+// nested class renamed since, in both comment types (a dotted name of no
+// type is a description); a plain comment holding "<" above an implementation leaves
 // the declaration's XML documentation as it is.
 TEST_F(PageFacts, TypeMarkersAreNoDescription) {
     const struct {
@@ -115,6 +116,8 @@ TEST_F(PageFacts, TypeMarkersAreNoDescription) {
         {"Helper", " Helps out. ", nullptr},
         {"Helper2", " Helps again. ", nullptr},
         {"TBaz.Stop", " Stops it. ", nullptr},
+        {"Helper3", " Helps thrice. ", nullptr},
+        {"Helper4", " Helps four times. Config.Load ", nullptr},
         {"MapNames", nullptr, " Maps the names. "},
     };
     for (const auto& C : Cases) {
