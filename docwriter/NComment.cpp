@@ -103,7 +103,7 @@ std::string MarkerTypeName(std::string_view text) {
 }
 
 // Whether every dotted part of a marker's name is written as a type's name
-// is: T, E or I and a capital (TOuter.TInner, not Self.Items).
+// is: T, E or I and a capital (TFoo, TOuter.TInner; not Self.Items).
 bool AllPartsTypeShaped(std::string_view name) {
     bool start = true;
     int depth = 0;
@@ -133,9 +133,10 @@ bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList&
     while (!line.empty() && IsBannerChar(line.back())) line.remove_suffix(1);
     const std::string name = MarkerTypeName(line);
     if (name.empty()) return false;
-    // A qualified name of type names only ("{ TOuter.TInner }") is one even
-    // where the types were renamed since.
-    if (line.find('.') != std::string_view::npos && AllPartsTypeShaped(line)) return true;
+    // A name written as a type's ("{ TOuter.TInner }") is one even where
+    // the type was renamed since; a generic of no type of the run
+    // ("// TDictionary<string, TObject>") is a note on the types used.
+    if (line.find('<') == std::string_view::npos && AllPartsTypeShaped(line)) return true;
     std::string scratch;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;

@@ -118,6 +118,7 @@ TEST_F(PageFacts, TypeMarkersAreNoDescription) {
         {"TBaz.Stop", " Stops it. ", nullptr},
         {"Helper3", " Helps thrice. ", nullptr},
         {"Helper4", " Helps four times. Config.Load ", nullptr},
+        {"Helper5", " Helps five times. ", nullptr},
         {"MapNames", nullptr, " Maps the names. "},
     };
     for (const auto& C : Cases) {
