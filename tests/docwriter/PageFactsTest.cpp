@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/HeadlessBrowser.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
@@ -150,6 +151,20 @@ TEST_F(PageFacts, UnitQualifiedCrefsAndExamples) {
     const std::string Read = AsRead(Go);
     for (const auto& C : Cases) EXPECT_NE(Read.find(C.Html), std::string::npos) << C.What << "\n" << Read;
     EXPECT_EQ(Go.find("|"), std::string::npos) << Go;
+}
+
+// The browser builds the example as it is written: the code and the
+// paragraph inside the example's division, no paragraph cut short.
+TEST_F(PageFacts, TheBrowserShowsTheExampleAsWritten) {
+    const std::string Chromium = orl::test::Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const orl::test::TRendered R = orl::test::Render(Chromium, Tags->Run->Site + IdOf(*Tags, "TBar.Go"),
+                                                     FreshFolder("pagefacts_browser"));
+    ASSERT_EQ(R.Status, 0) << R.Log;
+    const std::string Example =
+        "<h3>Example</h3><div class=\"doc\">Call it:\n <pre class=\"Code\">B.Go;</pre>\n <p>Then done.</p>\n </div>";
+    EXPECT_NE(R.Dom.find(Example), std::string::npos) << R.Dom;
+    EXPECT_EQ(R.Dom.find("<p></p>"), std::string::npos) << R.Dom;
 }
 
 // A class nested in a generic class has one page per member, whatever
