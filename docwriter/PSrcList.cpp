@@ -386,22 +386,27 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             } else {
                 site.Occurrence = seen->second++;
             }
-            // The longest dotted unit name of the run that the name starts
-            // (Lib.Core.TX with the units Lib and Lib.Core) is what it names.
-            for (std::string_view rest = Trail.DottedAfter; !rest.empty() && found == nullptr;) {
+            LinkProc(link, name, Elem, found, loc, site);
+            // A name that names a unit or nothing, and starts the dotted name
+            // of a unit of the run (Lib.Core.TX with the units Lib and
+            // Lib.Core), names the longest such unit.
+            for (std::string_view rest = Trail.DottedAfter;
+                 !rest.empty() && (found == nullptr || found->IsExactlyModule());) {
                 std::string unit(Trimmed(S));
                 for (const char C : rest)
                     if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;
                 if (Handler.SrcModules().IndexOf(unit) >= 0) {
-                    LinkProc(link, unit, Elem, found, loc, TIdentifierSite{});
-                    if (found == nullptr || !found->IsExactlyModule()) {
-                        found = nullptr;
-                        link.clear();
+                    std::string unitLink;
+                    TAbsElement* unitFound = nullptr;
+                    LinkProc(unitLink, unit, Elem, unitFound, loc, TIdentifierSite{});
+                    if (unitFound != nullptr && unitFound->IsExactlyModule()) {
+                        link = std::move(unitLink);
+                        found = unitFound;
+                        break;
                     }
                 }
                 rest = rest.substr(0, rest.find_last_of('.'));
             }
-            if (found == nullptr) LinkProc(link, name, Elem, found, loc, site);
             if (!link.empty()) SpellAsWritten(link, name);
         }
         lastFound = found;
