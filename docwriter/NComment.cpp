@@ -1,5 +1,7 @@
 #include "docwriter/NComment.h"
 
+#include <algorithm>
+
 #include "analysis/PSrcMod.h"
 #include "analysis/PUtilSub_Queries.h"
 #include "docwriter/GXmlStrm.h"
@@ -103,25 +105,19 @@ std::string MarkerTypeName(std::string_view text) {
 }
 
 // Whether every dotted part of a marker's name is written as a type's name
-// is: T, E or I and a capital (TFoo, TOuter.TInner; not Self.Items).
+// is: T, E or I, a capital and a small letter later (TFoo, TOuter.TInner;
+// not Self.Items, nor an abbreviation such as ID or EOF).
 bool AllPartsTypeShaped(std::string_view name) {
-    bool start = true;
-    int depth = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        if (depth > 0 || c == '>') continue;
-        if (c == '.') {
-            start = true;
-            continue;
-        }
-        if (!start) continue;
-        start = false;
-        const char next = i + 1 < name.size() ? name[i + 1] : '\0';
-        if ((c != 'T' && c != 'E' && c != 'I') || next < 'A' || next > 'Z') return false;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', from);
+        const std::string_view part = name.substr(from, dot == std::string_view::npos ? dot : dot - from);
+        if (part.size() < 3 || (part[0] != 'T' && part[0] != 'E' && part[0] != 'I') || part[1] < 'A' || part[1] > 'Z')
+            return false;
+        if (std::none_of(part.begin() + 2, part.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+        if (dot == std::string_view::npos) return true;
+        from = dot + 1;
     }
-    return true;
 }
 
 // Whether a comment line is only the name of a type, as the editor writes

@@ -104,7 +104,7 @@ protected:
 // "{ TFoo }" above a class's methods names the class: a marker of a generic
 // class, one followed by a routine of no class, one in a banner, one of a
 // nested class renamed since, in both comment types (a dotted name of no
-// type is a description); a plain comment holding "<" above an implementation leaves
+// type, an abbreviation, is a description); a plain comment holding "<" above an implementation leaves
 // the declaration's XML documentation as it is.
 TEST_F(PageFacts, TypeMarkersAreNoDescription) {
     const struct {
@@ -120,6 +120,7 @@ TEST_F(PageFacts, TypeMarkersAreNoDescription) {
         {"Helper3", " Helps thrice. ", nullptr},
         {"Helper4", " Helps four times. Config.Load ", nullptr},
         {"Helper5", " Helps five times. ", nullptr},
+        {"Helper6", " EOF ", nullptr},
         {"MapNames", nullptr, " Maps the names. "},
     };
     for (const auto& C : Cases) {
