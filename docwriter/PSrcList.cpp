@@ -391,7 +391,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             // of a unit of the run (Lib.Core.TX with the units Lib and
             // Lib.Core), names the longest such unit.
             for (std::string_view rest = Trail.DottedAfter;
-                 !rest.empty() && (found == nullptr || found->IsExactlyModule());) {
+                 rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
                 std::string unit(Trimmed(S));
                 for (const char C : rest)
                     if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;

@@ -312,6 +312,9 @@ TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
     const std::string Line9 = Listing.substr(Listing.find("<span id=\"L9\">"), 400);
     EXPECT_NE(Line9.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line9;
     EXPECT_EQ(Line9.find("href=\"" + Lib + "\""), std::string::npos) << Line9;
+    // Blanks and line ends may stand around the dots.
+    const std::string Line10 = Listing.substr(Listing.find("<span id=\"L10\">"), 400);
+    EXPECT_NE(Line10.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line10;
     const std::string Uses = Listing.substr(Listing.find("<span id=\"L6\">"), 400);
     EXPECT_NE(Uses.find(", <a href=\"" + Core + "\" title=\""), std::string::npos) << Uses;
 }
