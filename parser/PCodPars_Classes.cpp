@@ -201,8 +201,18 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
     bool isSelf = false;
     auto* target = ElemCast<TPascalType>(
         FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
+    // A type of a unit that was not parsed (TStrings) is known by its name,
+    // as a type name that nothing declares is: the helper helps that one.
+    const bool unknown = target == nullptr;
+    if (unknown) {
+        const TElementFlags scope = ctx.CurrScope();
+        target = NewPooledType(ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
+        FRun.AllIds().TypesList->AddId(target);
+        FObjectHandler->NoteListedType(target);
+        if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
+    }
     Typ->SetHelps(target);
-    if (target != nullptr) {
+    if (!unknown) {
         target->AddHelpedBy(Typ);
         FRefRegistrator->AddPlainRead(Location(), target, false, false);
     }

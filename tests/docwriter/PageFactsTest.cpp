@@ -204,6 +204,7 @@ TEST_F(PageFacts, AClassHelperHasNoAncestor) {
         const char* Ancestors;
     } Cases[] = {
         {"TThingHelper", nullptr, "TThingHelper"},
+        {"TStringsHelper", nullptr, "TStringsHelper"},
         {"TThing", "TObject", "TObject TThing"},
     };
     for (const auto& C : Cases) {
