@@ -107,11 +107,20 @@ std::string MarkerTypeName(std::string_view text) {
 // Whether every dotted part of a marker's name is written as a type's name
 // is: T, E or I, a capital and a small letter later (TFoo, TOuter.TInner;
 // not Self.Items, nor an abbreviation such as ID or EOF).
-bool AllPartsTypeShaped(std::string_view name) {
+bool AllPartsTypeShaped(std::string_view written) {
+    // Generic parameter lists are no part of the names.
+    std::string name;
+    int depth = 0;
+    for (const char c : written) {
+        if (c == '<') ++depth;
+        if (depth == 0) name += c;
+        if (c == '>' && depth > 0) --depth;
+    }
     std::size_t from = 0;
     for (;;) {
         const std::size_t dot = name.find('.', from);
-        const std::string_view part = name.substr(from, dot == std::string_view::npos ? dot : dot - from);
+        const std::string_view part =
+            std::string_view(name).substr(from, dot == std::string_view::npos ? dot : dot - from);
         if (part.size() < 3 || (part[0] != 'T' && part[0] != 'E' && part[0] != 'I') || part[1] < 'A' || part[1] > 'Z')
             return false;
         if (std::none_of(part.begin() + 2, part.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
@@ -129,10 +138,9 @@ bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList&
     while (!line.empty() && IsBannerChar(line.back())) line.remove_suffix(1);
     const std::string name = MarkerTypeName(line);
     if (name.empty()) return false;
-    // A name written as a type's ("{ TOuter.TInner }") is one even where
-    // the type was renamed since; a generic of no type of the run
-    // ("// TDictionary<string, TObject>") is a note on the types used.
-    if (line.find('<') == std::string_view::npos && AllPartsTypeShaped(line)) return true;
+    // A name written as a type's ("{ TOuter.TInner }", "{ TList<T> }") is
+    // one even where the type was renamed since.
+    if (AllPartsTypeShaped(line)) return true;
     std::string scratch;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;

@@ -121,14 +121,15 @@ TEST_F(PageFacts, TypeMarkersAreNoDescription) {
         {"Helper4", " Helps four times. Config.Load ", nullptr},
         {"Helper5", " Helps five times. ", nullptr},
         {"Helper6", " EOF ", nullptr},
-        {"MapNames", nullptr, " Maps the names. "},
+        {"MapNames", " Maps the names. ", " Maps the names. "},
+        {"CountNames", nullptr, " Counts the names. "},
     };
     for (const auto& C : Cases) {
         if (C.Tags) EXPECT_EQ(Description(*Tags, C.Heading), C.Tags) << C.Heading;
         if (C.Plain) EXPECT_EQ(Description(*Plain, C.Heading), C.Plain) << C.Heading;
     }
     // As plain text the comment above the implementation is a description.
-    EXPECT_NE(Description(*Plain, "MapNames").find("TDictionary<string, TObject>"), std::string::npos);
+    EXPECT_NE(Description(*Plain, "CountNames").find("Stops when Count < Limit"), std::string::npos);
     EXPECT_EQ(Tags->Run->Export.Xml.find("Badly formed"), std::string::npos);
 }
 
