@@ -47,7 +47,8 @@ std::string OwnerIdOf(const xmlNode* E) {
 std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(TextOf(ChildNamed(E, "Name"))); }
 
 // The cref without its kind prefix and parameter list, cut at the dots that
-// stand outside a generic parameter list.
+// stand outside a generic parameter list and at the bar that ends the unit
+// name ("Shapes|TShape").
 std::vector<std::string_view> Segments(std::string_view Cref) {
     while (!Cref.empty() && (Cref.front() == ' ' || Cref.front() == '\t')) Cref.remove_prefix(1);
     if (Cref.size() > 2 && Cref[1] == ':') Cref.remove_prefix(2);
@@ -60,7 +61,7 @@ std::vector<std::string_view> Segments(std::string_view Cref) {
         const char C = Cref[I];
         if (C == '<' || C == '{') ++Depth;
         else if ((C == '>' || C == '}') && Depth > 0) --Depth;
-        else if (C == '.' && Depth == 0) {
+        else if ((C == '.' || C == '|') && Depth == 0) {
             Parts.push_back(Cref.substr(From, I - From));
             From = I + 1;
         }
@@ -106,9 +107,14 @@ std::string ResolveCref(const TRecordIndex& Index, xmlDocPtr Doc, std::string_vi
 
 std::string CrefShownText(std::string_view Cref) {
     const std::vector<std::string_view> Parts = Segments(Cref);
+    // The unit before a bar is no part of the name readers know (the parts
+    // are views of the cref: a part's separator precedes it).
+    std::size_t First = 0;
+    for (std::size_t I = 1; I < Parts.size(); ++I)
+        if (Parts[I].data()[-1] == '|') First = I;
     std::string Shown;
-    for (std::size_t I = 0; I < Parts.size(); ++I) {
-        if (I) Shown += '.';
+    for (std::size_t I = First; I < Parts.size(); ++I) {
+        if (I > First) Shown += '.';
         for (const char C : Parts[I]) Shown += C == '{' ? '<' : C == '}' ? '>' : C;
     }
     return Shown;

@@ -1,11 +1,15 @@
 #include "docwriter/NComment.h"
 
+#include <algorithm>
+
 #include "analysis/PSrcMod.h"
 #include "analysis/PUtilSub_Queries.h"
 #include "docwriter/GXmlStrm.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PIdList.h"
 
 namespace orl {
 
@@ -50,43 +54,112 @@ std::string Convert(std::string_view text, const TMarkup (&table)[N]) {
     return out;
 }
 
-// Whether the text is only the name of the routine's own type, as the
-// editor writes it above a class's method implementations ("{ TFoo }"), also
-// with the types it is nested in or its generic parameters ("{ TOuter.TFoo }",
-// "{ TList<T> }"): a marker, no description.
-bool IsOwnTypeMarker(std::string_view text, const TAbsSubprog* sub) {
-    const TAbsTypedElement* owner = sub->Owner();
-    if (owner == nullptr || text.empty() || text.size() > 512) return false;
-    if (text.back() == '>') {
-        const std::size_t open = text.find('<');
-        if (open == std::string_view::npos) return false;
-        text = text.substr(0, open);
-    }
-    std::string scratch;
-    const std::string_view name = owner->NameView(scratch);
-    if (text.size() < name.size() || !SameTextAscii(text.substr(text.size() - name.size()), name)) return false;
-    const std::string_view qualifiers = text.substr(0, text.size() - name.size());
-    if (qualifiers.empty()) return true;
-    if (qualifiers.back() != '.') return false;
-    // Identifiers joined by dots before it, nothing else.
-    bool start = true;
-    for (const char c : qualifiers.substr(0, qualifiers.size() - 1)) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (c == '.') {
-            if (start) return false;
-            start = true;
-        } else if (letter || (!start && c >= '0' && c <= '9')) {
-            start = false;
-        } else {
-            return false;
-        }
-    }
-    return !start;
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Drops the text from From on when it is only that marker.
-void DropOwnTypeMarker(std::string& out, std::size_t from, const TAbsSubprog* sub) {
-    if (sub != nullptr && from <= out.size() && IsOwnTypeMarker(std::string_view(out).substr(from), sub)) out.resize(from);
+// Banner characters around a marker ("//=== { TFoo } ===", "{ TFoo }"):
+// everything that can be part of no type name.
+bool IsBannerChar(char c) { return !IsNameChar(c) && c != '<' && c != '>' && c != '.' && c != ','; }
+
+// The name the type of a marker text has in the model: its last dotted part
+// (outside a generic parameter list), "TList<T>" counted as "TList<1>";
+// empty when the text is not a type name with optional qualifiers and
+// generic parameters.
+std::string MarkerTypeName(std::string_view text) {
+    if (text.empty() || text.size() > 512) return {};
+    std::string last;
+    bool start = true;  // at the start of an identifier
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (start) return {};
+            start = true;
+            last.clear();
+        } else if (c == '<') {
+            if (start) return {};
+            // The parameters up to the matching '>', counted at its level.
+            int depth = 1, count = 1;
+            std::size_t j = i + 1;
+            for (; j < text.size() && depth > 0; ++j) {
+                if (text[j] == '<') ++depth;
+                else if (text[j] == '>') --depth;
+                else if (text[j] == ',' && depth == 1) ++count;
+                else if (!IsNameChar(text[j]) && text[j] != '.' && text[j] != ' ') return {};
+            }
+            if (depth != 0) return {};
+            last += '<' + std::to_string(count) + '>';
+            i = j - 1;
+            start = false;
+            // Only a dot may follow a parameter list.
+            if (j < text.size() && text[j] != '.') return {};
+        } else if (IsNameChar(c) && !(start && c >= '0' && c <= '9')) {
+            last += c;
+            start = false;
+        } else {
+            return {};
+        }
+    }
+    return start ? std::string() : last;
+}
+
+// Whether every dotted part of a marker's name is written as a type's name
+// is: T, E or I, a capital and a small letter later (TFoo, TOuter.TInner;
+// not Self.Items, nor an abbreviation such as ID or EOF).
+bool AllPartsTypeShaped(std::string_view written) {
+    // Generic parameter lists are no part of the names.
+    std::string name;
+    int depth = 0;
+    for (const char c : written) {
+        if (c == '<') ++depth;
+        if (depth == 0) name += c;
+        if (c == '>' && depth > 0) --depth;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', from);
+        const std::string_view part =
+            std::string_view(name).substr(from, dot == std::string_view::npos ? dot : dot - from);
+        if (part.size() < 3 || (part[0] != 'T' && part[0] != 'E' && part[0] != 'I') || part[1] < 'A' || part[1] > 'Z')
+            return false;
+        if (std::none_of(part.begin() + 2, part.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+        if (dot == std::string_view::npos) return true;
+        from = dot + 1;
+    }
+}
+
+// Whether a comment line is only the name of a type, as the editor writes
+// it above a class's method implementations ("{ TFoo }", "{ TOuter.TFoo }",
+// "{ TList<T> }", also inside a banner: "//=== { TFoo } ==="): a marker that
+// describes no element, whatever follows it.
+bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList& types) {
+    while (!line.empty() && IsBannerChar(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBannerChar(line.back())) line.remove_suffix(1);
+    const std::string name = MarkerTypeName(line);
+    if (name.empty()) return false;
+    // A name written as a type's ("{ TOuter.TInner }", "{ TList<T> }") is
+    // one even where the type was renamed since.
+    if (AllPartsTypeShaped(line)) return true;
+    std::string scratch;
+    const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
+    if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;
+    const TAbsElement* type = types.FindByNameKey(name);
+    return type != nullptr && type->IsExactlyType();
+}
+
+// Drops the marker lines that open the text from From on, with the blank
+// lines after them.
+void DropTypeMarkers(std::string& out, std::size_t from, const TAbsElement* elem, const TIdList& types) {
+    std::size_t at = from;
+    while (at < out.size()) {
+        std::size_t eol = out.find('\n', at);
+        if (eol == std::string::npos) eol = out.size();
+        const std::string_view line = TrimView(std::string_view(out).substr(at, eol - at));
+        if (!line.empty() && !IsTypeMarker(line, elem, types)) break;
+        at = eol == out.size() ? eol : eol + 1;
+    }
+    if (at != from) out.erase(from, at - from);
 }
 
 }  // namespace
@@ -121,6 +194,7 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
     out.clear();
     if (elem == nullptr || !elem->Declared()) return;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
+    const TIdList& types = *modules.Run().AllIds().TypesList;
 
     // Each part is trimmed where it was appended.
     if (sub == nullptr || options.SubprogMode != TCommentSubProgMode::spImplementation) {
@@ -132,8 +206,8 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
         modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                       options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
+        DropTypeMarkers(out, 0, elem, types);
         TrimFrom(out, 0);
-        DropOwnTypeMarker(out, 0, sub);
     }
 
     if (sub != nullptr && !(sub->ImplementationBeginsLoc() == sub->DeclarationBeginsLoc()) &&
@@ -149,8 +223,8 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
             const std::size_t from = out.size();
             modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                           options.AlsoOver, false, options.TrimChars, options.SkipWords);
+            DropTypeMarkers(out, from, elem, types);
             TrimFrom(out, from);
-            DropOwnTypeMarker(out, from, sub);
         }
     }
 
@@ -187,7 +261,18 @@ void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem
 
 bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
                            std::vector<std::string>& names, std::vector<std::string>& values) {
-    return SplitXmlElements(GetCommentText(modules, elem, options), names, values);
+    if (SplitXmlElements(GetCommentText(modules, elem, options), names, values)) return true;
+    // A plain comment above the implementation ("// TList<T>") spoils no
+    // documentation comment of the declaration: that one stays alone.
+    if (options.SubprogMode != TCommentSubProgMode::spBoth || ElemCast<TAbsSubprog>(elem) == nullptr) return false;
+    TCommentOptions declaration = options;
+    declaration.SubprogMode = TCommentSubProgMode::spDeclaration;
+    const std::string text = GetCommentText(modules, elem, declaration);
+    std::vector<std::string> declNames, declValues;
+    if (text.empty() || !SplitXmlElements(text, declNames, declValues)) return false;
+    names = std::move(declNames);
+    values = std::move(declValues);
+    return true;
 }
 
 }  // namespace orl

@@ -167,6 +167,7 @@ void TSiteBuilder::BuildSite() {
         StartSharedStylesheets();
         Caption("Preloading class hierarchy");
         PreloadClassTree();
+        FAnonymousHolders = std::make_unique<TAnonymousHolders>(FCodeHandler.Globals().AllIds());
         TestCancel();
         Caption("Building documents");
         std::error_code Ec;
@@ -453,7 +454,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             break;
         case TPageTag::IdName:
             if (E) {
-                ReplaceText = HtmlEncode(E->QualifiedName());
+                ReplaceText = HtmlEncode(QualifiedNameOf(E));
             } else {
                 auto Slash = Sender.DocPath.find_last_of('/');
                 ReplaceText = HtmlEncode(Slash == std::string::npos ? Sender.DocPath : Sender.DocPath.substr(Slash + 1));
@@ -638,8 +639,23 @@ void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
 std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex Within) const {
     if (Within != -1 && Elem->GetModuleIndex() == Within && !Elem->IsExactlyModule() &&
         !Elem->IsExactlyModuleBlock())
-        return Elem->QualifiedName();
-    return FCodeHandler.GetTitle(Elem);
+        return QualifiedNameOf(Elem);
+    return TitleOf(Elem);
+}
+
+std::string TSiteBuilder::QualifiedNameOf(const TAbsElement* Elem) const {
+    const auto* Base = ElemCast<TAbsBaseElement>(Elem);
+    const TAbsElement* Owner = Base != nullptr ? Base->Owner() : nullptr;
+    if (!IsAnonymousType(Owner)) return Elem->QualifiedName();
+    const TAbsElement* Holder = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
+    return Holder != nullptr ? Holder->Name() + "." + Elem->Name() : Elem->Name();
+}
+
+std::string TSiteBuilder::TitleOf(const TAbsElement* Elem) const {
+    const auto* Base = ElemCast<TAbsBaseElement>(Elem);
+    if (Base == nullptr || !IsAnonymousType(Base->Owner()) || Elem->ModuleIndex() == -1)
+        return FCodeHandler.GetTitle(Elem);
+    return FCodeHandler.GetModuleName(Elem) + "." + QualifiedNameOf(Elem);
 }
 
 // Links name elements as declared (TItemList<T>); a generic instance or a
@@ -662,8 +678,7 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
         return HtmlEncode(GetNameWithGenericCount(*Elem));
     const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
-    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget,
-                               FCodeHandler.GetTitle(Elem));
+    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget, TitleOf(Elem));
     QueueLinked(Elem);
     return A;
 }
@@ -808,6 +823,7 @@ void TSiteBuilder::PreloadClassTree() {
         return It == FClassNodes.end() ? E : It->second;
     };
     auto OwnerNode = [&](TAbsElement* E) -> TAbsElement* {
+        if (IsHelperWithoutAncestor(E)) return nullptr;
         TAbsElement* Owner = DocumentedElement(static_cast<TAbsBaseElement*>(E)->Owner());
         return Owner == nullptr ? nullptr : NodeOf(Owner);
     };

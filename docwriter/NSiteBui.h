@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "docwriter/NAbsSite.h"
+#include "docwriter/NAnonymousHolders.h"
 #include "docwriter/NElementBits.h"
 #include "docwriter/NUtils.h"
 #include "docwriter/PHier.h"
@@ -141,6 +142,11 @@ private:
     TElementBits FLinkedQueued;
     void QueueLinked(TAbsElement* Elem);
     std::string LinkTitle(const TAbsElement* Elem, TModIndex Within) const;
+    // The qualified name and the title as pages show them: a member of a
+    // type the run named is named after the element holding that type.
+    std::string QualifiedNameOf(const TAbsElement* Elem) const;
+    std::string TitleOf(const TAbsElement* Elem) const;
+    std::unique_ptr<TAnonymousHolders> FAnonymousHolders;  // made before the documents
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     std::vector<int> FClassParents;  // index of each class's parent node, -1 for a root

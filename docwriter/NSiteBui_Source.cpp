@@ -303,11 +303,17 @@ std::string TSiteSourceExcerpts::GetEnumeratedDecl(const TAbsElement* Elem, bool
     stream.Initialize(0);
     std::string name;
     AppendHtmlEscaped(name, Elem->Name());
+    TAbsElement* owner = Elem->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(Elem)->Owner() : nullptr;
+    // An enumeration written where it is used has no name to show.
+    if (IsAnonymousType(owner)) {
+        if (!TypeOnly) stream.WriteConstant(name, {}, true, false);
+        stream.Finish();
+        return "\r\n" + stream.TakeText() + "\r\n";
+    }
     if (!TypeOnly) {
         stream.WriteConstant(name, {}, true, false);
         stream.WriteUnhandled(" (");
     }
-    TAbsElement* owner = Elem->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(Elem)->Owner() : nullptr;
     if (owner != nullptr) {
         std::string ownerName;
         AppendHtmlEscaped(ownerName, owner->Name());

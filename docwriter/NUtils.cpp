@@ -6,6 +6,12 @@
 
 namespace orl {
 
+bool IsAnonymousType(const TAbsElement* Elem) {
+    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
+    std::string scratch;
+    return Elem->NameView(scratch).starts_with('@');
+}
+
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options) {
     if (Elem == nullptr) return false;
     switch (Elem->ElemClass()) {
@@ -56,6 +62,14 @@ const TAbsElement* DocumentedElement(const TAbsElement* Elem) {
 
 TAbsElement* DocumentedElement(TAbsElement* Elem) {
     return const_cast<TAbsElement*>(DocumentedElement(static_cast<const TAbsElement*>(Elem)));
+}
+
+bool IsHelperWithoutAncestor(const TAbsElement* Elem) {
+    if (Elem == nullptr || !Elem->IsExactlyType()) return false;
+    const auto* Type = static_cast<const TPascalType*>(Elem);
+    if (!Type->IsHelper()) return false;
+    const TAbsTypedElement* Owner = Type->Owner();
+    return Owner == nullptr || !Owner->IsExactlyType() || !static_cast<const TPascalType*>(Owner)->IsHelper();
 }
 
 bool IsSignatureRoutine(const TAbsElement* Elem) {

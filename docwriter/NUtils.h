@@ -15,6 +15,8 @@ struct TQsProjectOptions;
 
 // The project's hyperlink switch for the element's exact class; modules
 // always, parameters, labels and anything else never.
+// A type written where it is used, with no name of its own ("@T19").
+bool IsAnonymousType(const TAbsElement* Elem);
 bool HyperlinkOptionFor(const TAbsElement* Elem, const TQsProjectOptions& Options);
 bool ElemIsReported(const TAbsElement* Elem, const TCodeHandler& CodeHandler);
 // The switch is on and the element is reported.
@@ -30,6 +32,9 @@ bool IsGenericCopy(const TAbsElement* Elem);
 // A class, object or interface type declared as another name of one
 // (TAlias = TDerived): documented as an alias, never as a class of its own.
 bool IsStructureAlias(const TAbsElement* Elem);
+// A class helper that names no helper as its ancestor: it descends from no
+// class (the parser gives it the root class as every class).
+bool IsHelperWithoutAncestor(const TAbsElement* Elem);
 // The nameless routine that carries a procedural type's parameters and
 // result; it is part of its type, not a routine of its own.
 bool IsSignatureRoutine(const TAbsElement* Elem);

@@ -3,6 +3,7 @@
 // items, element records). Internal to the export's own files.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "docwriter/NAnonymousHolders.h"
 #include "docwriter/NComment.h"
 #include "docwriter/NElementIds.h"
 #include "model/PSrcLoc.h"
@@ -82,6 +84,11 @@ private:
     // location, as its rank in FContainers; NoRank when none.
     std::uint32_t ContainerRankOf(const TLoc& loc);
     void BuildContainerIndex();
+    // The named element that stands as the container of a reference in a
+    // member's declaration (its type) or in a type the run named (a variable
+    // holding it, or the type a field holding it is a member of); nullptr
+    // when none is documented.
+    const TAbsElement* NamedContainerOf(const TAbsElement* elem);
 
     TCodeHandler& FCodeHandler;
     TXmlStreamWriter& FWriter;
@@ -113,6 +120,8 @@ private:
     std::vector<const TAbsElement*> FContainers;
     std::vector<std::string> FContainerItems;  // per rank: the attribute text of its reference, made on first use
     bool FContainerIndexBuilt = false;
+    // The holders of the types the run named, made on first use.
+    std::unique_ptr<TAnonymousHolders> FAnonymousHolders;
     // Generic copies by the declaration they were made from; built on first use.
     std::unordered_map<const TAbsElement*, std::vector<const TAbsBaseElement*>> FGenericCopies;
     bool FGenericCopiesBuilt = false;

@@ -86,6 +86,13 @@ void TXmlExport::WriteName(const TAbsElement* e) {
     // declared (TItemList<T>).
     if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->NumGenericParams() > 0)
         FWriter.AddElement("DisplayName", e->NameView(FName));
+    // A type the run named ("@T0") is shown by the element whose declaration
+    // holds it, as its members are.
+    if (IsAnonymousType(e)) {
+        if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+        if (const TAbsElement* holder = FAnonymousHolders->HolderOf(e))
+            FWriter.AddElement("DisplayName", holder->NameView(FName));
+    }
 }
 
 void TXmlExport::WriteDirectives(const TAbsElement* e) {
@@ -145,8 +152,13 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     const TPascalType* outer =
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
-    if (inherits && base->Owner() != nullptr) write(base->Owner(), true);
+    if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    // A member of a type the run named is one of the element that holds it.
+    if (IsAnonymousType(memberOf)) {
+        if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+        memberOf = FAnonymousHolders->HolderOf(memberOf);
+    }
     if (memberOf != nullptr) write(memberOf, false);
 }
 
@@ -170,7 +182,7 @@ void TXmlExport::WriteInheritedBy(const TPascalType* t) {
         for (const TAbsElement* x : FAllIds.TypesList->Items()) {
             if (x == nullptr || !x->IsClassOrObjectType() || IsGenericCopy(x) || IsStructureAlias(x)) continue;
             const auto* type = static_cast<const TPascalType*>(x);
-            if (type->Owner() != nullptr && type->Owner() != type)
+            if (type->Owner() != nullptr && type->Owner() != type && !IsHelperWithoutAncestor(type))
                 FChildClasses[DocumentedElement(type->Owner())].push_back(type);
         }
         FChildClasses.emplace(nullptr, std::vector<const TPascalType*>());  // built
@@ -448,15 +460,21 @@ void TXmlExport::BuildContainerIndex() {
     // The lists in the order the containment search takes them; within a
     // list the first element wins, so ranks are handed out in visiting order
     // and a line keeps the first rank it gets.
+    // A structured type's range is its heading: the lines of its fields and
+    // properties come last, as lines of the type they are members of.
     for (const TIdList* list : {l.ProcsList.get(), l.FuncsList.get(), l.ModuleBlocksList.get(), l.StrucProcsList.get(),
                                 l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
-                                l.TypesList.get(), l.VarsList.get()}) {
+                                l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(), l.PropsList.get()}) {
+        const bool members = list == l.FieldsList.get() || list == l.PropsList.get();
         for (const TAbsElement* e : list->Items()) {
             // Copies stand where their instance was made; a signature routine
             // on its type's lines: neither contains a reference.
             if (e == nullptr || IsGenericCopy(e) || IsSignatureRoutine(e)) continue;
+            // A reference in a type the run named is in the element holding it.
+            const TAbsElement* container = members || IsAnonymousType(e) ? NamedContainerOf(e) : e;
+            if (container == nullptr) continue;
             const auto rank = static_cast<std::uint32_t>(FContainers.size());
-            FContainers.push_back(e);
+            FContainers.push_back(container);
             FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
             const auto body = bodyEnds.find(e);
@@ -480,6 +498,18 @@ void TXmlExport::BuildContainerIndex() {
         runs.shrink_to_fit();
         std::vector<std::uint32_t>().swap(ranks);
     }
+}
+
+const TAbsElement* TXmlExport::NamedContainerOf(const TAbsElement* elem) {
+    if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+    // The holder, and for a member (a field of "Skip: set of TKind") the
+    // type it is a member of, until a named one.
+    const TAbsElement* e = IsAnonymousType(elem) ? FAnonymousHolders->HolderOf(elem) : elem;
+    for (int step = 0; e != nullptr && step < 16 && !e->IsExactlyType() && e->IsStrucMember(); ++step) {
+        const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
+        e = IsAnonymousType(owner) ? FAnonymousHolders->HolderOf(owner) : owner;
+    }
+    return e != nullptr && Documented(e) ? e : nullptr;
 }
 
 std::uint32_t TXmlExport::ContainerRankOf(const TLoc& loc) {

@@ -103,7 +103,30 @@ struct TTrail {
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
     std::string_view Rest;           // the text after the token (set for identifiers)
+    std::string_view DottedAfter;    // the names after the token, each after a dot (".Core.TX")
 };
+
+// The dotted names that follow a name in the text from From on (".Core.TX"
+// after Lib), blanks around the dots passed over; empty when none.
+std::string_view DottedNamesAt(std::string_view Text, std::size_t From) {
+    const auto blank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
+    const auto nameChar = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+               static_cast<unsigned char>(C) >= 0x80;
+    };
+    std::size_t End = From;
+    for (std::size_t P = From;;) {
+        while (P < Text.size() && blank(Text[P])) ++P;
+        if (P >= Text.size() || Text[P] != '.') break;
+        ++P;
+        while (P < Text.size() && blank(Text[P])) ++P;
+        const std::size_t Start = P;
+        while (P < Text.size() && nameChar(Text[P])) ++P;
+        if (P == Start) break;
+        End = P;
+    }
+    return Text.substr(From, End - From);
+}
 
 bool IsHeadingWord(std::string_view Word) {
     for (std::string_view w : {"procedure", "function", "constructor", "destructor", "property"})
@@ -206,7 +229,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     break;
                 }
                 trail.Rest = tokenizer->Text().substr(static_cast<std::size_t>(tokenizer->CurrentStreamOffset()));
-                Identifier(s, trail, inUses);
+                {
+                    // A dotted unit name (Lib.Core) is read from its first part.
+                    TTrail here = trail;
+                    if (!trail.AfterDot) here.DottedAfter = DottedNamesAt(trail.Rest, 0);
+                    Identifier(s, here, inUses);
+                }
                 next.AfterIdentifier = true;
                 break;
             }
@@ -414,6 +442,28 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             // The parser reads no excluded code: its names are not counted.
             if (!tokenExcluded) site.Column = ++seen->Active;
             LinkProc(link, name, Elem, found, loc, site);
+            // A name that names a unit or nothing, and starts the dotted name
+            // of a unit of the run (Lib.Core.TX with the units Lib and
+            // Lib.Core), names the longest such unit.
+            for (std::string_view rest = Trail.DottedAfter;
+                 rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
+                std::string unit(Trimmed(S));
+                for (const char C : rest)
+                    if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;
+                if (Handler.SrcModules().IndexOf(unit) >= 0) {
+                    std::string unitLink;
+                    TAbsElement* unitFound = nullptr;
+                    TIdentifierSite unitSite;
+                    unitSite.InUses = true;  // a dotted unit name: a unit stands here
+                    LinkProc(unitLink, unit, Elem, unitFound, loc, unitSite);
+                    if (unitFound != nullptr && unitFound->IsExactlyModule()) {
+                        link = std::move(unitLink);
+                        found = unitFound;
+                        break;
+                    }
+                }
+                rest = rest.substr(0, rest.find_last_of('.'));
+            }
             if (!link.empty()) SpellAsWritten(link, name);
         }
         lastFound = found;

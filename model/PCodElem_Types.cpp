@@ -241,6 +241,13 @@ void TPascalType::CheckManagedFields() {
 
 void TPascalType::CloneMembers(TPascalType& source, IObjectHandler* objHandler) {
     const bool ownerIsInterface = source.PasTypeKind() == ktInterface;
+    // A type nested in a generic type is copied with each instance of it:
+    // its members' copies stand for the members declared, as a generic
+    // type's own do.
+    bool ofGeneric = source.GenericParams() != nullptr;
+    const TPascalType* outer = source.NestedOuter();
+    for (int depth = 0; !ofGeneric && outer != nullptr && depth < MaxOwnerChain; ++depth, outer = outer->NestedOuter())
+        ofGeneric = outer->GenericParams() != nullptr;
     auto cloneList = [&](TMembers& mine, const TMembers& theirs) {
         mine.Clear();
         const std::vector<TAbsBaseElement*> items = theirs.Items();
@@ -251,7 +258,7 @@ void TPascalType::CloneMembers(TPascalType& source, IObjectHandler* objHandler) 
             if (copy == nullptr) continue;
             copy->Clone(*q, objHandler, q->DeclarationBeginsLoc(), nullptr);
             copy->SetOwner(this);
-            if (source.GenericParams() != nullptr) copy->SetBaseGenericType(q);
+            if (ofGeneric) copy->SetBaseGenericType(q);
         }
     };
     cloneList(FMembers, source.FMembers);

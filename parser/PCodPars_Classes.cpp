@@ -201,6 +201,17 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
     bool isSelf = false;
     auto* target = ElemCast<TPascalType>(
         FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
+    // A type of a unit that was not parsed (TStrings) is known by its name,
+    // as a type name that nothing declares is: the helper helps that one.
+    if (target == nullptr) {
+        const TElementFlags scope = ctx.CurrScope();
+        target = NewPooledType(ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
+        FRun.AllIds().TypesList->AddId(target);
+        FObjectHandler->NoteListedType(target);
+        if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
+        Typ->SetHelps(target);
+        return;
+    }
     NoteHelpedType(Typ, target);
 }
 
@@ -225,6 +236,15 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     const TPascalKindOfType kind = Typ->PasTypeKind();
     TPascalType* ancestor = ParseReferencedType(
         kind == ktClass || kind == ktInterface || kind == ktOldObject ? kind : ktInterface, false);
+    // Another name of a class (TItems = TBase<T>.TItems) stands for the
+    // class it renames: that one is the ancestor.
+    for (int step = 0; ancestor != nullptr && step < kMaxDeclarationDepth; ++step) {
+        TPascalType* renamed = ancestor->PasType();
+        if (renamed == nullptr || renamed == ancestor || !renamed->IsExactlyType() || renamed == Typ ||
+            renamed->PasTypeKind() != ancestor->PasTypeKind())
+            break;
+        ancestor = renamed;
+    }
     // An ancestor whose own ancestry leads back to this type (invalid code)
     // would make the owner chain a cycle that every later walk up the
     // hierarchy loops in: it is an error in the ancestor list.

@@ -38,7 +38,8 @@ bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, 
 
 // Entered at the first word of a dotted name. When its qualifier is such a
 // unit, the name is read up to its last part, which stays current, and the
-// type known by that name is returned; otherwise nothing is read.
+// type known by that name is returned (nothing for a generic, whose
+// arguments follow); otherwise nothing is read.
 TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     TParserContext& ctx = *FContext;
     std::string qualifier = ctx.CurrTokenString();
@@ -58,12 +59,14 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     if (last.empty()) return nullptr;
     TToken after = toNone;
     ctx.PeekNextTokenNoFill(after, ahead);
-    if (after == toLeftChevron) return nullptr;  // a generic: its arguments are read as usual
     // System's types are the predefined ones (System.UTF8String).
     if (SameTextAscii(qualifier, "System")) return nullptr;
     if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
         return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
+    // A generic (Generics.Collections.TList<T>): its last part is read with
+    // its arguments as a generic named without the unit is.
+    if (after == toLeftChevron) return nullptr;
 
     // One type of that name stands for all its uses, as for a type name
     // that nothing declares; where the name is declared (TValue =

@@ -436,7 +436,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     if (ForceModIndex != -1)
         return FinalSteps(FindSymbolInModule(NameKey, ForceModIndex), NameKey, WithStack);
 
-    if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr) {
+    // In a type declaration the names are the nested types of the type
+    // declared and of its outer types; not a name after a dot, which is a
+    // member of what stands before it (TItems = TBase<T>.TItems).
+    const bool memberOfQualifier =
+        (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) && FContext.CurrSteerType() != nullptr;
+    if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr && !memberOfQualifier) {
         const TPascalType* current = FContext.CurrClassRecordType();
         TAbsBaseElement* member = current->GetTypeMember(NameKey, nullptr, &FUsesList, true, -1, false);
         TAbsElement* found = member != nullptr && member->IsExactlyType() ? member

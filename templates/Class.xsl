@@ -23,12 +23,14 @@
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
     <dl class="facts">
-      <dt>Inherits from</dt>
-      <dd><xsl:choose>
-        <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
-        <xsl:when test="$self/InheritsName"><xsl:value-of select="$self/InheritsName"/></xsl:when>
-        <xsl:otherwise>-</xsl:otherwise>
-      </xsl:choose></dd>
+      <!-- A class helper descends from no class: it has no such fact. -->
+      <xsl:if test="$self/InheritsID or $self/InheritsName">
+        <dt>Inherits from</dt>
+        <dd><xsl:choose>
+          <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
+        </xsl:choose></dd>
+      </xsl:if>
       <xsl:if test="$self/InheritedBy/Item">
         <dt>Inherited by</dt>
         <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>

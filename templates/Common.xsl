@@ -190,11 +190,12 @@
 
   <!-- An XML documentation comment in the order a reader looks for its
        parts: the summary and whatever else it says, then the parameters,
-       the result, the exceptions, the remarks and the references. -->
+       the result, the exceptions, the remarks, the examples and the
+       references. -->
   <xsl:template name="xmldoc">
     <xsl:param name="i"/>
     <xsl:apply-templates select="$i/summary" mode="info"/>
-    <xsl:apply-templates select="$i/*[not(self::summary or self::param or self::typeparam or self::returns or self::value or self::exception or self::remarks or self::see or self::seealso)]" mode="info"/>
+    <xsl:apply-templates select="$i/*[not(self::summary or self::param or self::typeparam or self::returns or self::value or self::exception or self::remarks or self::example or self::see or self::seealso)]" mode="info"/>
     <xsl:if test="$i/param">
       <h3>Parameters</h3>
       <dl class="params"><xsl:for-each select="$i/param"><dt><code><xsl:value-of select="@name"/></code></dt><dd><xsl:apply-templates mode="info"/></dd></xsl:for-each></dl>
@@ -210,6 +211,7 @@
       <dl class="params"><xsl:for-each select="$i/exception"><dt><code><xsl:call-template name="crefname"/></code></dt><dd><xsl:apply-templates mode="info"/></dd></xsl:for-each></dl>
     </xsl:if>
     <xsl:for-each select="$i/remarks"><h3>Remarks</h3><div class="doc"><xsl:apply-templates mode="info"/></div></xsl:for-each>
+    <xsl:for-each select="$i/example"><h3>Example</h3><div class="doc"><xsl:apply-templates mode="info"/></div></xsl:for-each>
     <xsl:if test="$i/see | $i/seealso">
       <h3>See also</h3>
       <ul class="seealso"><xsl:for-each select="$i/see | $i/seealso"><li><xsl:apply-templates select="." mode="info"/></li></xsl:for-each></ul>
@@ -227,8 +229,21 @@
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="summary" mode="info"><p class="summary"><xsl:apply-templates mode="info"/></p></xsl:template>
-  <xsl:template match="para" mode="info"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <!-- A paragraph holds no block (code, paragraph, list, note): a text that
+       does is a division of its own, so that the page nests as written. -->
+  <xsl:template name="paragraph">
+    <xsl:param name="class"/>
+    <xsl:choose>
+      <xsl:when test=".//code | .//para | .//list | .//note | .//example"><div><xsl:call-template name="classattr"><xsl:with-param name="class" select="$class"/></xsl:call-template><xsl:apply-templates mode="info"/></div></xsl:when>
+      <xsl:otherwise><p><xsl:call-template name="classattr"><xsl:with-param name="class" select="$class"/></xsl:call-template><xsl:apply-templates mode="info"/></p></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="classattr">
+    <xsl:param name="class"/>
+    <xsl:if test="$class != ''"><xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute></xsl:if>
+  </xsl:template>
+  <xsl:template match="summary" mode="info"><xsl:call-template name="paragraph"><xsl:with-param name="class" select="'summary'"/></xsl:call-template></xsl:template>
+  <xsl:template match="para" mode="info"><xsl:call-template name="paragraph"/></xsl:template>
   <xsl:template match="note" mode="info"><div class="note"><xsl:apply-templates mode="info"/></div></xsl:template>
   <xsl:template match="c" mode="info"><code><xsl:apply-templates mode="info"/></code></xsl:template>
   <xsl:template match="code" mode="info"><pre class="Code"><xsl:apply-templates mode="info"/></pre></xsl:template>
@@ -275,7 +290,7 @@
   <xsl:template match="term | description" mode="info"><xsl:apply-templates mode="info"/></xsl:template>
   <!-- Any other element of the comment: its text, in a paragraph of its own
        at the top level. -->
-  <xsl:template match="Info/*" mode="info" priority="-0.25"><p><xsl:apply-templates mode="info"/></p></xsl:template>
+  <xsl:template match="Info/*" mode="info" priority="-0.25"><xsl:call-template name="paragraph"/></xsl:template>
   <xsl:template match="*" mode="info"><xsl:apply-templates mode="info"/></xsl:template>
 
   <!-- A block of generated HTML from a tag, with a heading; left out when the

@@ -264,7 +264,6 @@ TEST(SiteSize, RecordsWrittenInDeclarationsAreLinkedAsTypes) {
                                                    "var\n  N: TNamed;\n  V: " + Nested(Levels) + ";\n\nbegin\nend.\n");
         return Folder + Name + ".dpr";
     };
-    const std::regex LinkToAnonymous("<a [^>]*>@T");
     std::uintmax_t Sizes[2] = {};
     const int Levels[2] = {10, 60};
     for (const bool linkTypes : {true, false}) {
@@ -276,15 +275,26 @@ TEST(SiteSize, RecordsWrittenInDeclarationsAreLinkedAsTypes) {
             S.OptionsHandler.ProjectOptions().HyperlinkTypes = linkTypes;
             ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
             S.Build();
-            int Named = 0, Anonymous = 0;
+            int Named = 0;
             bool Linked = false;
             Sizes[K] = 0;
-            for (const auto& [Name, Page] : S.Pages()) {
+            // The records' pages are named by what holds them (V, F0 ...),
+            // never by the run's own names.
+            std::vector<std::string> AnonymousPages;
+            const auto Pages = S.Pages();
+            for (const auto& [Name, Page] : Pages) {
                 Sizes[K] += Page.size();
-                if (Page.find("<h1>@T") != std::string::npos) ++Anonymous;
-                Linked = Linked || std::regex_search(Page, LinkToAnonymous);
-                if (Page.find("<h1>TNamed</h1>") != std::string::npos) ++Named;
+                EXPECT_EQ(Page.find("@T"), std::string::npos) << Name;
+                if (Page.find("<h1>TNamed</h1>") != std::string::npos)
+                    ++Named;
+                else if (Page.find("<p class=\"kind\">Type</p><h1>") != std::string::npos)
+                    AnonymousPages.push_back(Name);
             }
+            for (const auto& [Name, Page] : Pages)
+                for (const std::string& A : AnonymousPages)
+                    Linked = Linked || (Name != A && (Page.find("href=\"" + A + "\"") != std::string::npos ||
+                                                      Page.find("href=" + A + ">") != std::string::npos));
+            const int Anonymous = static_cast<int>(AnonymousPages.size());
             EXPECT_EQ(Named, linkTypes ? 1 : 0);
             EXPECT_EQ(Anonymous, linkTypes ? Levels[K] : 0);
             EXPECT_EQ(Linked, linkTypes);

@@ -1,0 +1,328 @@
+// What pages say of small projects written the way large libraries are:
+// the editor's type markers between methods, documentation comments with
+// unit-qualified references, members of types nested in generic types,
+// aliases of inherited nested types and of unit-qualified types, class
+// helpers, and types the run names for itself.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+
+#include "tests/HeadlessBrowser.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/SiteTestSupport.h"
+
+using namespace orl;
+using namespace orl::testing_site;
+
+namespace {
+
+const std::string kFixture = testing_docwriter::kDocwriterFixtures + "pagefacts/PageFacts.dpr";
+
+// A page's main part as a reader sees it: the text without markup, entities
+// read, blanks of any kind as one.
+std::string Shown(const std::string& Page) {
+    const std::size_t Heading = Page.find("<h1>");
+    std::string Text = Heading == std::string::npos ? Page : Page.substr(Heading);
+    Text = Text.substr(0, Text.find("<div class=\"foot\""));
+    Text = std::regex_replace(Text, std::regex("<[^>]*>"), " ");
+    for (const auto& [Entity, Char] : std::map<std::string, std::string>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#9500;", ""}, {"&#9492;", ""}, {"&nbsp;", " "},
+             {"&amp;", "&"}})
+        for (std::size_t P = Text.find(Entity); P != std::string::npos; P = Text.find(Entity, P))
+            Text.replace(P, Entity.size(), Char);
+    Text = std::regex_replace(Text, std::regex("\\s+"), " ");
+    return Text;
+}
+
+// The text between two headings of a shown page ("Ancestors", "Descendants").
+std::string Section(const std::string& Text, const std::string& From, const std::string& To) {
+    const std::size_t Start = Text.find(" " + From + " ");
+    if (Start == std::string::npos) return "(no " + From + ")";
+    const std::size_t End = To.empty() ? std::string::npos : Text.find(" " + To + " ", Start + From.size() + 2);
+    return Text.substr(Start + From.size() + 2,
+                       End == std::string::npos ? std::string::npos : End - Start - From.size() - 2);
+}
+
+class PageFacts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Plain = MakeSite("pagefacts", TCommentCollectMode::cmNormal);
+        Tags = MakeSite("pagefacts_tags", TCommentCollectMode::cmTags);
+    }
+    static void TearDownTestSuite() {
+        delete Plain;
+        delete Tags;
+    }
+    struct TSite {
+        std::unique_ptr<TSiteRun> Run;
+        std::map<std::string, std::string> Pages;
+    };
+    static TSite* MakeSite(const std::string& Name, TCommentCollectMode Mode) {
+        auto* S = new TSite;
+        S->Run = std::make_unique<TSiteRun>(Name, kFixture);
+        S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
+        EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
+        S->Run->Build();
+        S->Pages = S->Run->Pages();
+        return S;
+    }
+    // Every page headed so (HTML text).
+    static std::vector<std::string> PagesHeaded(const TSite& S, const std::string& Heading) {
+        std::vector<std::string> Names;
+        for (const auto& [Name, Page] : S.Pages)
+            if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
+        return Names;
+    }
+    // The one page headed so.
+    static std::string Page(const TSite& S, const std::string& Heading) {
+        const std::vector<std::string> Names = PagesHeaded(S, Heading);
+        EXPECT_EQ(Names.size(), 1u) << Heading;
+        if (Names.empty()) return {};
+        const std::string& P = S.Pages.at(Names.front());
+        EXPECT_EQ(HtmlErrors(P), "") << Names.front();
+        return P;
+    }
+    static std::string IdOf(const TSite& S, const std::string& Heading) {
+        const std::vector<std::string> Names = PagesHeaded(S, Heading);
+        return Names.size() == 1 ? Names.front() : "(" + std::to_string(Names.size()) + " pages)";
+    }
+    // The description of the page headed so, as shown.
+    static std::string Description(const TSite& S, const std::string& Heading) {
+        const std::string P = Page(S, Heading);
+        const std::size_t From = P.find("</h1>");
+        const std::size_t To = P.find("<h2>Declaration</h2>");
+        if (From == std::string::npos || To == std::string::npos) return "(no page)";
+        return Shown(P.substr(From + 5, To - From - 5));
+    }
+    static inline TSite* Plain = nullptr;
+    static inline TSite* Tags = nullptr;
+};
+
+// "{ TFoo }" above a class's methods names the class: a marker of a generic
+// class, one followed by a routine of no class, one in a banner, one of a
+// nested class renamed since, in both comment types (a dotted name of no
+// type, an abbreviation, is a description); a plain comment holding "<" above an implementation leaves
+// the declaration's XML documentation as it is.
+TEST_F(PageFacts, TypeMarkersAreNoDescription) {
+    const struct {
+        const char* Heading;
+        const char* Plain;
+        const char* Tags;
+    } Cases[] = {
+        {"TBox&lt;T&gt;.Get", " Returns the value. ", " Returns the value. "},
+        {"TFoo.Run", " Runs it. ", " Runs it. "},
+        {"Helper", " Helps out. ", nullptr},
+        {"Helper2", " Helps again. ", nullptr},
+        {"TBaz.Stop", " Stops it. ", nullptr},
+        {"Helper3", " Helps thrice. ", nullptr},
+        {"Helper4", " Helps four times. Config.Load ", nullptr},
+        {"Helper5", " Helps five times. ", nullptr},
+        {"Helper6", " EOF ", nullptr},
+        {"MapNames", " Maps the names. ", " Maps the names. "},
+        {"CountNames", nullptr, " Counts the names. "},
+    };
+    for (const auto& C : Cases) {
+        if (C.Tags) EXPECT_EQ(Description(*Tags, C.Heading), C.Tags) << C.Heading;
+        if (C.Plain) EXPECT_EQ(Description(*Plain, C.Heading), C.Plain) << C.Heading;
+    }
+    // As plain text the comment above the implementation is a description.
+    EXPECT_NE(Description(*Plain, "CountNames").find("Stops when Count < Limit"), std::string::npos);
+    EXPECT_EQ(Tags->Run->Export.Xml.find("Badly formed"), std::string::npos);
+}
+
+// A cref "Unit|Name" names what "Name" does; an example has its heading and
+// nests as written, as the browser reads the page.
+TEST_F(PageFacts, UnitQualifiedCrefsAndExamples) {
+    const std::string Go = Page(*Tags, "TBar.Go");
+    const std::string Bar = IdOf(*Tags, "TBar");
+    const std::string Bad = IdOf(*Tags, "EBad");
+    const struct {
+        const char* What;
+        std::string Html;
+    } Cases[] = {
+        {"see, unit-qualified", "Uses <code><a href=\"" + Bar + "\">TBar</a></code> and <code><a href=\"" + Bar +
+                                    "\">TBar</a></code>."},
+        {"exception, unit-qualified",
+         "<h3>Exceptions</h3><dl class=\"params\"><dt><code><a href=\"" + Bad + "\">EBad</a></code></dt>"},
+        {"example", "<h3>Example</h3><div class=\"doc\">Call it:\n <pre class=\"Code\">B.Go;</pre>\n <p>Then done.</p>\n "
+                    "</div>"},
+    };
+    const std::string Read = AsRead(Go);
+    for (const auto& C : Cases) EXPECT_NE(Read.find(C.Html), std::string::npos) << C.What << "\n" << Read;
+    EXPECT_EQ(Go.find("|"), std::string::npos) << Go;
+}
+
+// The browser builds the example as it is written: the code and the
+// paragraph inside the example's division, no paragraph cut short.
+TEST_F(PageFacts, TheBrowserShowsTheExampleAsWritten) {
+    const std::string Chromium = orl::test::Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const orl::test::TRendered R = orl::test::Render(Chromium, Tags->Run->Site + IdOf(*Tags, "TBar.Go"),
+                                                     FreshFolder("pagefacts_browser"));
+    ASSERT_EQ(R.Status, 0) << R.Log;
+    const std::string Example =
+        "<h3>Example</h3><div class=\"doc\">Call it:\n <pre class=\"Code\">B.Go;</pre>\n <p>Then done.</p>\n </div>";
+    EXPECT_NE(R.Dom.find(Example), std::string::npos) << R.Dom;
+    EXPECT_EQ(R.Dom.find("<p></p>"), std::string::npos) << R.Dom;
+}
+
+// A class nested in a generic class has one page per member, whatever
+// instances the code makes of the generic class; its references are all
+// on it.
+TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
+    const struct {
+        const char* Heading;
+        const char* Referenced;
+    } Cases[] = {
+        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 TEnumerator.MoveNext Nested 46 "
+                               "TEnumerator.MoveNext"},
+        {"TMore.Extra", nullptr},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
+        if (C.Referenced) EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading;
+    }
+    const std::string Enumerator = Shown(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
+    const std::string Members = Section(Enumerator, "Members", "Referenced");
+    EXPECT_EQ(Members.find(" FIndex Field "), Members.rfind(" FIndex Field ")) << Members;
+    EXPECT_NE(Members.find(" FIndex Field "), std::string::npos) << Members;
+}
+
+}  // namespace
+
+namespace {
+
+// A class helper descends from no class: neither its facts nor its
+// ancestors name TObject, and TObject does not list it among its
+// descendants; a class does descend from TObject.
+TEST_F(PageFacts, AClassHelperHasNoAncestor) {
+    const struct {
+        const char* Heading;
+        const char* InheritsFrom;  // nullptr: no such fact
+        const char* Ancestors;
+    } Cases[] = {
+        {"TThingHelper", nullptr, "TThingHelper"},
+        {"TStringsHelper", nullptr, "TStringsHelper"},
+        {"TThing", "TObject", "TObject TThing"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Text = Shown(Page(*Plain, C.Heading));
+        if (C.InheritsFrom)
+            EXPECT_NE(Text.find(std::string(" Inherits from ") + C.InheritsFrom + " "), std::string::npos) << Text;
+        else
+            EXPECT_EQ(Text.find(" Inherits from "), std::string::npos) << Text;
+        EXPECT_EQ(Section(Text, "Ancestors", "Descendants"), C.Ancestors) << Text;
+    }
+    const std::string Hierarchy = Shown(Plain->Pages.at("ClassIndex.htm"));
+    EXPECT_NE(Hierarchy.find(" TThingHelper "), std::string::npos) << Hierarchy;
+    const std::string Xml = Plain->Run->Export.Xml;
+    const std::size_t Helper = Xml.find("<Name>TThingHelper</Name>");
+    ASSERT_NE(Helper, std::string::npos);
+    EXPECT_EQ(Xml.substr(Helper, Xml.find("</Item>", Helper) - Helper).find("Inherits"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A type the run names for itself ("@T0", "@Direct1": a record, set, array
+// or enumeration written where it is used) is named on no page: a reference
+// in it is in the record or variable holding it, its members are named after
+// the element holding it, in headings, titles and facts alike.
+TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
+    const std::string Kind = Shown(Page(*Plain, "TKind"));
+    EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 TRec Anon 10 TRec Anon 11 TRec Anon 13 TRec Anon 22 TCls "
+                        "Anon 23 TCls.Go Anon 29 Glob Anon 32 Pair "),
+              std::string::npos)
+        << Kind;
+    const struct {
+        const char* Heading;
+        const char* Shown;
+    } Cases[] = {
+        {"Inner.Deep", " Member of Inner "},
+        {"Glob.Count", " Member of Glob "},
+        {"Items.Name", " Member of Items "},
+        {"Pair.Key", " Member of Pair "},
+        {"Color.cGreen", " Declaration cGreen Declared at line "},
+        {"Mode.mOn", " Member of Mode "},
+    };
+    for (const auto& C : Cases)
+        EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
+    const std::string Deep = Page(*Plain, "Inner.Deep");
+    EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
+    for (const TSite* S : {Plain, Tags})
+        for (const auto& [Name, P] : S->Pages)
+            for (const char* Made : {"@T", "@Direct"}) EXPECT_EQ(P.find(Made), std::string::npos) << Name << ": " << Made;
+}
+
+}  // namespace
+
+namespace {
+
+// A nested alias of an inherited nested type renames that type, not
+// itself; a class declared of the alias descends from the type renamed.
+TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
+    const std::string Items = IdOf(*Plain, "TBase&lt;T&gt;.TItems");
+    const std::string Alias = Page(*Plain, "TDerived&lt;T&gt;.TItems");
+    const std::string More = Page(*Plain, "TDerived&lt;T&gt;.TMore");
+    const struct {
+        const char* What;
+        const std::string& Page;
+        std::string Html;
+    } Cases[] = {
+        {"the alias's type", Alias, "<dt>Type</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
+        {"inherits from", More, "<dt>Inherits from</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
+        {"ancestors", More, "\nTObject\n&nbsp;&#9492;<a href=\"" + Items + "\" title=\"Nested.TItems\">TItems</a>\n"
+                            "&nbsp;&nbsp;&nbsp;&#9492;</font><font class=\"HierIdEmp\">TMore</font>"},
+    };
+    for (const auto& C : Cases) {
+        std::string Page = C.Page;
+        std::erase(Page, '\r');
+        EXPECT_NE(Page.find(C.Html), std::string::npos) << C.What << "\n" << Page;
+    }
+    EXPECT_NE(Shown(Page(*Plain, "TBase&lt;T&gt;.TItems")).find(" Inherited by TMore "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A type named with a dotted unit name: a generic of a unit without source
+// is that generic, not a part of the unit's name; in the listing, a name
+// that starts the dotted name of a unit of the run links that unit, never a
+// unit named by its first part.
+TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
+    const struct {
+        const char* Heading;
+        const char* Type;
+    } Cases[] = {
+        {"TEnI", " Type TEnumerable<Integer> "},
+        {"TWrap<T>.TEn", " Type TEnumerable"},
+    };
+    for (const auto& C : Cases) {
+        std::string Heading = std::regex_replace(std::regex_replace(C.Heading, std::regex("<"), "&lt;"),
+                                                 std::regex(">"), "&gt;");
+        const std::string Text = Shown(Page(*Plain, Heading));
+        EXPECT_NE(Text.find(C.Type), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("Collections Visibility"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("Generics<"), std::string::npos) << Text;
+    }
+    const std::string Core = IdOf(*Plain, "Lib.Core");
+    const std::string Lib = IdOf(*Plain, "Lib");
+    const std::string TX = Shown(Page(*Plain, "TY")).find(" Type TX ") != std::string::npos ? "" : "(TY's type)";
+    EXPECT_EQ(TX, "");
+    const std::string Listing = testing_docwriter::WithoutOperatorSpans(Plain->Pages.at(IdOf(*Plain, "Aliases")));
+    const std::string Line9 = Listing.substr(Listing.find("<span id=\"L9\">"), 400);
+    EXPECT_NE(Line9.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line9;
+    EXPECT_EQ(Line9.find("href=\"" + Lib + "\""), std::string::npos) << Line9;
+    // Blanks and line ends may stand around the dots.
+    const std::string Line10 = Listing.substr(Listing.find("<span id=\"L10\">"), 400);
+    EXPECT_NE(Line10.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line10;
+    const std::string Uses = Listing.substr(Listing.find("<span id=\"L6\">"), 400);
+    EXPECT_NE(Uses.find(", <a href=\"" + Core + "\" title=\""), std::string::npos) << Uses;
+}
+
+}  // namespace
