@@ -6,6 +6,8 @@
 //   bench_scaling --long-routine [lines ...]   (default: 5000 10000 20000 40000)
 //   bench_scaling --overloads [count ...]      (default: 5000 10000 20000)
 //   bench_scaling --user-tags [count ...]      (default: 20000 40000 80000)
+//   bench_scaling --case-branches [count ...]  (default: 10000 20000 40000 80000)
+//   bench_scaling --units-used [count ...]     (default: 3200 6400 12800 25600)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -31,6 +33,17 @@
 // with integer literals that rule out every record overload; timed as the
 // long routine is.
 //
+// With --case-branches each size is a program of one routine holding one
+// case statement of that many branches (single values, lists and ranges
+// over an enumeration's constants and integers, each setting a variable);
+// with --units-used each size is a main program using that many small
+// units (a type, a constant, a routine each, the routine calling the one
+// of the unit before it). Both are timed as the long routine is.
+//
+// For every shape of more than two sizes the last line printed is also the
+// log-log slope of the parse's processor time over the last three sizes
+// (1 is linear).
+//
 // With --user-tags each size is a project file holding that many user tags:
 // the time to read its options, and to write them back into it.
 
@@ -40,6 +53,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -273,6 +287,61 @@ std::string WriteOverloads(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteCaseBranches(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    const fs::path main = Dir / "CaseMain.dpr";
+    std::ofstream out(main);
+    out << "program CaseMain;\n\ntype\n  TColor = (cRed, cGreen, cBlue, cGray);\n\n"
+        << "procedure Run(X: Integer; C: TColor);\nvar\n  R: Integer;\nbegin\n  case X of\n";
+    for (int i = 0; i < Count; ++i) {
+        const int v = i * 4;
+        switch (i % 3) {
+        case 0: out << "    " << v << ": R := " << i << ";\n"; break;
+        case 1: out << "    " << v << ", " << v + 1 << ": R := Ord(C) + " << i << ";\n"; break;
+        default: out << "    " << v << ".." << v + 2 << ": if C = cBlue then R := " << i << ";\n"; break;
+        }
+    }
+    out << "  else\n    R := 0;\n  end;\n  case C of\n    cRed: R := R + 1;\n    cGreen, cBlue: R := R - 1;\n"
+        << "  end;\nend;\n\nbegin\n  Run(1, cRed);\nend.\n";
+    return main.string();
+}
+
+std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    for (int i = 0; i < Count; ++i) {
+        const std::string n = std::to_string(i);
+        std::ofstream unit(Dir / ("UseU" + n + ".pas"));
+        unit << "unit UseU" << n << ";\n\ninterface\n\n";
+        if (i > 0) unit << "uses\n  UseU" << i - 1 << ";\n\n";
+        unit << "type\n  TItem" << n << " = record\n    Value: Integer;\n  end;\n\nconst\n  Limit" << n << " = " << i
+             << ";\n\nprocedure Step" << n << "(var Item: TItem" << n << ");\n\nimplementation\n\n"
+             << "procedure Step" << n << "(var Item: TItem" << n << ");\nbegin\n";
+        if (i > 0) unit << "  if Item.Value > Limit" << n << " then\n    Inc(Item.Value);\n";
+        unit << "  Item.Value := Item.Value + Limit" << n << ";\nend;\n\nend.\n";
+    }
+    const fs::path main = Dir / "UseMain.dpr";
+    std::ofstream out(main);
+    out << "program UseMain;\n\nuses";
+    for (int i = 0; i < Count; ++i) out << (i == 0 ? "\n  " : ",\n  ") << "UseU" << i;
+    out << ";\n\nvar\n  Item: TItem" << Count - 1 << ";\n\nbegin\n  Step" << Count - 1 << "(Item);\nend.\n";
+    return main.string();
+}
+
+// The least-squares slope of log(Seconds) against log(Sizes).
+double LogLogSlope(const std::vector<double>& Sizes, const std::vector<double>& Seconds) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(Sizes.size());
+    for (std::size_t i = 0; i < Sizes.size(); ++i) {
+        const double x = std::log(Sizes[i]), y = std::log(std::max(Seconds[i], 1e-9));
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    return d > 0 ? (n * sxy - sx * sy) / d : 0.0;
+}
+
 // Writes the project into Dir and returns the main file's path.
 std::string WriteProject(const fs::path& Dir, int Units) {
     fs::create_directories(Dir);
@@ -333,7 +402,8 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0, error.empty() ? "" : "  error: ",
                 error.substr(0, error.find('\n')).c_str());
     std::fflush(stdout);
-    if (Report >= 0 && write(Report, &perLine, sizeof perLine) != static_cast<ssize_t>(sizeof perLine)) return 1;
+    const double figures[2] = {perLine, cpuSeconds};
+    if (Report >= 0 && write(Report, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 1;
     return error.empty() ? 0 : 1;
 }
 
@@ -379,16 +449,20 @@ int main(int argc, char** argv) {
         return TimeUserTags(sizes.empty() ? std::vector<int>{20000, 40000, 80000} : sizes);
     }
     const bool overloads = mode == "--overloads";
+    const bool caseBranches = mode == "--case-branches";
+    const bool unitsUsed = mode == "--units-used";
     // Sizes of one file, each parsed three times for its least time.
-    const bool longRoutine = mode == "--long-routine" || overloads;
+    const bool longRoutine = mode == "--long-routine" || overloads || caseBranches || unitsUsed;
     std::vector<int> sizes;
     for (int i = mode.empty() ? 1 : 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = overloads     ? std::vector<int>{5000, 10000, 20000}
+        sizes = overloads      ? std::vector<int>{5000, 10000, 20000}
+                : caseBranches ? std::vector<int>{10000, 20000, 40000, 80000}
+                : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
     int failures = 0;
-    std::vector<double> perLine;
+    std::vector<double> perLine, measuredSizes, cpuTimes;
     for (const int units : sizes) {
         if (units <= 0) continue;
         char pattern[] = "/tmp/ortolane-scaling-XXXXXX";
@@ -398,12 +472,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         const fs::path dir(made);
-        const std::string mainFile = overloads     ? WriteOverloads(dir, units)
-                                     : longRoutine ? WriteLongRoutine(dir, units)
+        const std::string mainFile = overloads      ? WriteOverloads(dir, units)
+                                     : caseBranches ? WriteCaseBranches(dir, units)
+                                     : unitsUsed    ? WriteUnitsUsed(dir, units)
+                                     : longRoutine  ? WriteLongRoutine(dir, units)
                                                    : WriteProject(dir, units);
         // One process per parse, so that peak memory is the size's own; the
         // long routine is parsed three times and its least time per line kept.
-        double best = -1;
+        double best = -1, bestCpu = -1;
         for (int run = 0; run < (longRoutine ? 3 : 1); ++run) {
             std::fflush(stdout);
             int report[2] = {-1, -1};
@@ -417,21 +493,33 @@ int main(int argc, char** argv) {
                 _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
             }
             close(report[1]);
-            double childPerLine = 0;
-            if (read(report[0], &childPerLine, sizeof childPerLine) == static_cast<ssize_t>(sizeof childPerLine))
-                best = best < 0 ? childPerLine : std::min(best, childPerLine);
+            double childFigures[2] = {0, 0};
+            if (read(report[0], childFigures, sizeof childFigures) == static_cast<ssize_t>(sizeof childFigures)) {
+                best = best < 0 ? childFigures[0] : std::min(best, childFigures[0]);
+                bestCpu = bestCpu < 0 ? childFigures[1] : std::min(bestCpu, childFigures[1]);
+            }
             close(report[0]);
             int status = 0;
             waitpid(child, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
         }
         if (best >= 0) perLine.push_back(best);
+        if (bestCpu >= 0) {
+            measuredSizes.push_back(units);
+            cpuTimes.push_back(bestCpu);
+        }
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     if (perLine.size() > 1) {
         const auto [low, high] = std::minmax_element(perLine.begin(), perLine.end());
         std::printf("processor time per line, largest / smallest: %.2f\n", *low > 0 ? *high / *low : 0.0);
+    }
+    if (measuredSizes.size() > 2) {
+        const std::size_t from = measuredSizes.size() - 3;
+        std::printf("processor time of the parse grows as n^%.2f over the last three sizes\n",
+                    LogLogSlope({measuredSizes.begin() + from, measuredSizes.end()},
+                                {cpuTimes.begin() + from, cpuTimes.end()}));
     }
     return failures == 0 ? 0 : 1;
 }
