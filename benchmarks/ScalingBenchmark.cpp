@@ -8,6 +8,7 @@
 //   bench_scaling --user-tags [count ...]      (default: 20000 40000 80000)
 //   bench_scaling --case-branches [count ...]  (default: 10000 20000 40000 80000)
 //   bench_scaling --units-used [count ...]     (default: 3200 6400 12800 25600)
+//   bench_scaling --shared-include [units ...] (default: 25 50 100 200)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -37,8 +38,16 @@
 // case statement of that many branches (single values, lists and ranges
 // over an enumeration's constants and integers, each setting a variable);
 // with --units-used each size is a main program using that many small
-// units (a type, a constant, a routine each, the routine calling the one
-// of the unit before it). Both are timed as the long routine is.
+// units (a type, a constant, a variable and a routine each, each unit using
+// the one before it), the main program calling every unit's routine
+// with its variable. Both are timed as the long routine is.
+//
+// With --shared-include each size is a library of that many units, each
+// including one shared include file of about 12,000 lines (conditional
+// blocks over symbols each unit defines differently before it, comments of
+// every kind, a nested include) and a small one of its own; the bytes per
+// line are also given per distinct line (each file counted once). Timed as
+// the long routine is.
 //
 // For every shape of more than two sizes the last line printed is also the
 // log-log slope of the parse's processor time over the last three sizes
@@ -314,7 +323,8 @@ std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
         unit << "unit UseU" << n << ";\n\ninterface\n\n";
         if (i > 0) unit << "uses\n  UseU" << i - 1 << ";\n\n";
         unit << "type\n  TItem" << n << " = record\n    Value: Integer;\n  end;\n\nconst\n  Limit" << n << " = " << i
-             << ";\n\nprocedure Step" << n << "(var Item: TItem" << n << ");\n\nimplementation\n\n"
+             << ";\n\nvar\n  Item" << n << ": TItem" << n << ";\n\nprocedure Step" << n << "(var Item: TItem" << n
+             << ");\n\nimplementation\n\n"
              << "procedure Step" << n << "(var Item: TItem" << n << ");\nbegin\n";
         if (i > 0) unit << "  if Item.Value > Limit" << n << " then\n    Inc(Item.Value);\n";
         unit << "  Item.Value := Item.Value + Limit" << n << ";\nend;\n\nend.\n";
@@ -323,7 +333,67 @@ std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
     std::ofstream out(main);
     out << "program UseMain;\n\nuses";
     for (int i = 0; i < Count; ++i) out << (i == 0 ? "\n  " : ",\n  ") << "UseU" << i;
-    out << ";\n\nvar\n  Item: TItem" << Count - 1 << ";\n\nbegin\n  Step" << Count - 1 << "(Item);\nend.\n";
+    out << ";\n\nbegin\n";
+    for (int i = 0; i < Count; ++i) out << "  Step" << i << "(Item" << i << ");\n";
+    out << "end.\n";
+    return main.string();
+}
+
+// The shared include: Blocks blocks of 12 lines, each asking for symbols the
+// units define differently, and a nested include in the middle.
+constexpr int kSharedBlocks = 1000;
+
+std::string SharedIncludeText() {
+    std::ostringstream s;
+    s << "{ Settings shared by every unit of the library.\n  Each unit defines its own symbols first. }\n";
+    for (int k = 0; k < kSharedBlocks; ++k) {
+        const int g = k % 64;
+        s << "{$IFDEF LIB_GROUP" << g << "}\n"
+          << "  {$DEFINE LIB_FEATURE" << k << "}\n"
+          << "{$ELSE}\n"
+          << "  {$UNDEF LIB_FEATURE" << k << "} // not for this group\n"
+          << "{$ENDIF}\n"
+          << "(* Feature " << k << " needs group " << g << ";\n"
+          << "   see the notes in the manual. *)\n"
+          << "{$IF Defined(LIB_FEATURE" << k << ") and not Defined(LIB_NOFEATURES)}\n"
+          << "  {$DEFINE LIB_HAS" << g << "}\n"
+          << "{$IFEND}\n"
+          << "// block " << k << " ends { here }\n"
+          << "\n";
+        if (k == kSharedBlocks / 2) s << "{$I SharedNested.inc}\n";
+    }
+    return s.str();
+}
+
+std::string WriteSharedInclude(const fs::path& Dir, int Units, long& DistinctLines) {
+    fs::create_directories(Dir);
+    const std::string shared = SharedIncludeText();
+    std::ofstream(Dir / "Shared.inc") << shared;
+    const std::string nested = "{$IFDEF LIB_GROUP1}\n  {$DEFINE LIB_NESTED}\n{$ENDIF}\n// nested\n";
+    std::ofstream(Dir / "SharedNested.inc") << nested;
+    DistinctLines = std::count(shared.begin(), shared.end(), '\n') + std::count(nested.begin(), nested.end(), '\n');
+    std::ostringstream uses;
+    for (int i = 0; i < Units; ++i) {
+        const std::string n = std::to_string(i);
+        std::ostringstream u;
+        u << "unit LibU" << n << ";\n\n{$DEFINE LIB_GROUP" << i % 64 << "}\n";
+        if (i % 3 == 0) u << "{$DEFINE LIB_GROUP" << (i * 7 + 5) % 64 << "}\n";
+        u << "{$I Shared.inc}\n{$I LibU" << n << ".inc}\n\ninterface\n\n"
+          << "type\n  TLib" << n << " = class\n  private\n    FValue: Integer;\n  public\n"
+          << "    function Value: Integer;\n  end;\n\n"
+          << "{$IFDEF LIB_HAS" << i % 64 << "}\nconst\n  LibHas" << n << " = True;\n{$ENDIF}\n\n"
+          << "implementation\n\n{ TLib" << n << " }\n\nfunction TLib" << n
+          << ".Value: Integer;\nbegin\n  Result := FValue + LibConst" << n << ";\nend;\n\nend.\n";
+        const std::string unitText = u.str();
+        std::ofstream(Dir / ("LibU" + n + ".pas")) << unitText;
+        const std::string own = "const\n  LibConst" + n + " = " + n + ";\n";
+        std::ofstream(Dir / ("LibU" + n + ".inc")) << own;
+        DistinctLines += std::count(unitText.begin(), unitText.end(), '\n') + 2;
+        uses << (i == 0 ? "\n  " : ",\n  ") << "LibU" << n;
+    }
+    const fs::path main = Dir / "LibMain.dpr";
+    std::ofstream(main) << "program LibMain;\n\nuses" << uses.str() << ";\n\nbegin\nend.\n";
+    DistinctLines += 7 + Units;
     return main.string();
 }
 
@@ -369,7 +439,7 @@ long PeakMemoryKB() {
 
 // Parses the project in this process and prints one result row; the time
 // per line goes to Report (a pipe to the parent) when it is open.
-int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
+int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long DistinctLines = 0) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = MainFile;
@@ -401,6 +471,9 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
                 seconds > 0 ? lines / seconds : 0.0,
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0, error.empty() ? "" : "  error: ",
                 error.substr(0, error.find('\n')).c_str());
+    if (DistinctLines > 0)
+        std::printf("%8s       %10ld distinct lines %6.0f bytes/distinct line\n", "", DistinctLines,
+                    (peak - memoryBefore) * 1024.0 / DistinctLines);
     std::fflush(stdout);
     const double figures[2] = {perLine, cpuSeconds};
     if (Report >= 0 && write(Report, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 1;
@@ -451,28 +524,35 @@ int main(int argc, char** argv) {
     const bool overloads = mode == "--overloads";
     const bool caseBranches = mode == "--case-branches";
     const bool unitsUsed = mode == "--units-used";
+    const bool sharedInclude = mode == "--shared-include";
     // Sizes of one file, each parsed three times for its least time.
-    const bool longRoutine = mode == "--long-routine" || overloads || caseBranches || unitsUsed;
+    const bool longRoutine = mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude;
     std::vector<int> sizes;
     for (int i = mode.empty() ? 1 : 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = overloads      ? std::vector<int>{5000, 10000, 20000}
                 : caseBranches ? std::vector<int>{10000, 20000, 40000, 80000}
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
+                : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
+    // With ORTOLANE_BENCH_KEEP_DIR=<folder> the sources are written there
+    // and kept (the last size's), for parsing them with other tools.
+    const char* keep = std::getenv("ORTOLANE_BENCH_KEEP_DIR");
     int failures = 0;
     std::vector<double> perLine, measuredSizes, cpuTimes;
     for (const int units : sizes) {
         if (units <= 0) continue;
         char pattern[] = "/tmp/ortolane-scaling-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        const char* made = keep != nullptr ? keep : mkdtemp(pattern);
         if (made == nullptr) {
             std::perror("mkdtemp");
             return 2;
         }
         const fs::path dir(made);
-        const std::string mainFile = overloads      ? WriteOverloads(dir, units)
+        long distinct = 0;
+        const std::string mainFile = sharedInclude  ? WriteSharedInclude(dir, units, distinct)
+                                     : overloads    ? WriteOverloads(dir, units)
                                      : caseBranches ? WriteCaseBranches(dir, units)
                                      : unitsUsed    ? WriteUnitsUsed(dir, units)
                                      : longRoutine  ? WriteLongRoutine(dir, units)
@@ -490,7 +570,7 @@ int main(int argc, char** argv) {
             const pid_t child = fork();
             if (child == 0) {
                 close(report[0]);
-                _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
+                _exit(ParseAndReport(longRoutine && !sharedInclude ? 1 : units, mainFile, report[1], distinct));
             }
             close(report[1]);
             double childFigures[2] = {0, 0};
@@ -509,7 +589,7 @@ int main(int argc, char** argv) {
             cpuTimes.push_back(bestCpu);
         }
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        if (keep == nullptr) fs::remove_all(dir, ec);
     }
     if (perLine.size() > 1) {
         const auto [low, high] = std::minmax_element(perLine.begin(), perLine.end());

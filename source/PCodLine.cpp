@@ -372,7 +372,20 @@ std::vector<TCodeComment> TCodeLines::Comments() const {
 void TCodeLines::ReleaseComments() {
     std::vector<TCodeComment>().swap(FComments);
     std::deque<std::string>().swap(FCommentTexts);
+    std::vector<std::shared_ptr<const TLoadedText>>().swap(FCommentSources);
     FCommentsReleased = true;
+}
+
+bool TCodeLines::AddSharedComment(int Line, std::string_view Text) {
+    if (Text.empty()) return false;
+    for (const std::shared_ptr<const TLoadedText>& source : FSharedCommentSources) {
+        if (!source->Holds(Text.data()) || !source->Holds(Text.data() + Text.size() - 1)) continue;
+        if (std::find(FCommentSources.begin(), FCommentSources.end(), source) == FCommentSources.end())
+            FCommentSources.push_back(source);
+        FComments.push_back({Line, Text});
+        return true;
+    }
+    return false;
 }
 
 const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
@@ -498,6 +511,13 @@ void TCodeLines::ScanLines() {
 
     // Include runs: the pass over one may be taken from an earlier module.
     const bool reuse = FSettings.Includes != nullptr && FDirHandler != nullptr && !FIncludeRuns.empty();
+    FSharedCommentSources.clear();
+    if (FSettings.Includes != nullptr)
+        for (const TIncludeRun& run : FIncludeRuns)
+            if (std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), run.Text) ==
+                    FSharedCommentSources.end() &&
+                FSettings.Includes->HoldsText(run.Text.get()))
+                FSharedCommentSources.push_back(run.Text);
     std::size_t nextRun = 0;
     std::unique_ptr<TPassRecording> rec;
     struct TraceGuard {
@@ -734,11 +754,12 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
             FTakenPasses.push_back({first, n, 0, pass});
-            cache.CountReuse();
+            cache.CountReuse(Run.Text.get(), Run.FileLine);
             return true;
         }
     }
     if (!cache.HoldsText(Run.Text.get())) return false;  // no other module meets this text
+    if (!cache.WantsPass(Run.Text.get(), Run.FileLine)) return false;
     Rec = std::make_unique<TPassRecording>();
     Rec->Pass = std::make_shared<TIncludePass>();
     Rec->Pass->Flags = std::move(flags);
@@ -783,8 +804,13 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.ScopedEnums.push_back(FScopedEnums[line]);
         if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
-    for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
-        pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});
+    // A comment that points into the file's text (which the pass keeps) is
+    // taken as it is; the others' texts are copied.
+    for (std::size_t k = Rec.Comments; k < FComments.size(); ++k) {
+        const std::string_view text = FComments[k].Text;
+        const bool inText = !text.empty() && pass.Text->Holds(text.data()) && pass.Text->Holds(text.data() + text.size() - 1);
+        pass.Comments.push_back({FComments[k].Line - Rec.First, inText ? text : std::string_view(pass.Own.emplace_back(text))});
+    }
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
@@ -834,7 +860,7 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
 
 void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     const std::string_view line = Line(i);
-    std::string text(line.substr(static_cast<std::size_t>(pos) + 2));
+    const std::string_view text = line.substr(static_cast<std::size_t>(pos) + 2);
     TCodeLineStatus& s = FStatus[i];
     if (st.Active) {
         if (s == stCode)
@@ -842,13 +868,13 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
         else if (!IsPartComment(s))
             s = stCommentSlash;
         if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
-            text.find(FSettings.SuppressedLineMarker) != std::string::npos)
+            text.find(FSettings.SuppressedLineMarker) != std::string_view::npos)
             s = ParseSuppressionMarker(Trim(text), i);
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
     FNumCommentChars[i] += Utf8CharCount(text) + 2;
-    AddComment(i, std::move(text));
+    if (FLines[static_cast<std::size_t>(i)].Owned || !AddSharedComment(i, text)) AddComment(i, std::string(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
     while (e > 0 && IsBlank(line[e - 1])) --e;
@@ -932,6 +958,15 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
+    if (endLine == start && firstView.data() != firstPart.data()) {
+        // A view into the line's shared text, which the comment leaves as it is.
+        FNumCommentChars[start] += Utf8CharCount(firstView) + (brace ? 2 : 4);
+        if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
+            FStatus[endLine] = whole;
+        if (!firstView.empty() && !AddSharedComment(start, firstView)) AddComment(start, std::string(firstView));
+        resumeLine = endLine;
+        return;
+    }
     std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
         FNumCommentChars[start] += Utf8CharCount(text) + (brace ? 2 : 4);

@@ -293,6 +293,13 @@ private:
     std::vector<TCodeComment> FComments;
     std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
     void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
+    // A comment whose text stands unchanged in an include file's cached
+    // text, which every module that includes the file shares: the comment
+    // points into it (and the lines keep it) instead of a copy per module.
+    // False when Text is not in such a text.
+    bool AddSharedComment(int Line, std::string_view Text);
+    std::vector<std::shared_ptr<const TLoadedText>> FSharedCommentSources;  // the cached texts the pass met
+    std::vector<std::shared_ptr<const TLoadedText>> FCommentSources;        // the ones comments point into
     ICodeLinesModule* FSrcModule;
     TDirectiveHandler* FDirHandler;
     TCodeLinesSettings FSettings;

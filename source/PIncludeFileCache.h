@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ struct TLoadedText {
     // Drops Lines and Facts, the text staying: once every module that reads
     // the text is parsed, only views into the text itself are left.
     void ReleaseLineIndex();
+    // Whether P points into the text.
+    bool Holds(const char* P) const {
+        return !FText.empty() && !std::less<const char*>()(P, FText.data()) &&
+               std::less<const char*>()(P, FText.data() + FText.size());
+    }
 
     // What the loader asks of every line, found once per file rather than
     // once per module that includes it.
@@ -119,16 +125,23 @@ public:
     bool SourceFileExists(const std::string& Path);
 
     // Line passes recorded for the stretch of a cached text that starts at
-    // FileLine, at most kPassesPerStretch of them.
+    // FileLine, at most kPassesPerStretch of them. A stretch whose modules
+    // each reach it in a state of their own records only its first
+    // kTrialPasses: a pass nobody takes again costs time and memory only.
+    // Every reuse makes room for kPassesPerReuse more.
     static constexpr int kPassesPerStretch = 16;
+    static constexpr int kTrialPasses = 4;
+    static constexpr int kPassesPerReuse = 4;
     const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
+    // Whether a pass over that stretch is worth recording.
+    bool WantsPass(const TLoadedText* Text, int FileLine) const;
     // Whether Text is the text of a slot: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;
     void AddPass(TSharedIncludePass Pass);
     // How many passes were recorded and how many times one was taken again.
     int PassesRecorded() const { return FPassesRecorded; }
     int PassesReused() const { return FPassesReused; }
-    void CountReuse() { ++FPassesReused; }
+    void CountReuse(const TLoadedText* Text, int FileLine);
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -139,7 +152,11 @@ private:
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
     TListedFolders FFolders;
-    std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FPasses;
+    struct TStretchPasses {
+        std::vector<TSharedIncludePass> Passes;
+        int Reused = 0;
+    };
+    std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
     int FPassesRecorded = 0;
     int FPassesReused = 0;
 };

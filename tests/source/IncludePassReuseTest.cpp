@@ -289,16 +289,34 @@ TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
     EXPECT_EQ(cache.PassesReused(), 0);
 }
 
-// The states recorded per stretch are bounded: a module in yet another state scans on its own.
+// The states recorded per stretch are bounded: a module in yet another state
+// scans on its own. A stretch whose states never repeat stops recording after
+// its first few; one whose states are met again records up to the bound.
 TEST(IncludePassReuse, PassesPerFileAreBounded) {
-    Case c{"many states", kDefines, {}, TIncludeFileCache::kPassesPerStretch, 1};
-    for (int i = 0; i <= TIncludeFileCache::kPassesPerStretch; ++i)
-        c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
-    c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
-    TIncludeFileCache cache;
-    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
-    EXPECT_EQ(cache.PassesRecorded(), TIncludeFileCache::kPassesPerStretch);
-    EXPECT_EQ(cache.PassesReused(), 1);
+    struct Bound {
+        const char* Name;
+        int States;
+        int Repeats;  // modules per state, one after the other
+        int Recorded;
+        int Reused;
+    };
+    const Bound bounds[] = {
+        {"every state once", TIncludeFileCache::kPassesPerStretch + 1, 1, TIncludeFileCache::kTrialPasses, 1},
+        {"every state twice", TIncludeFileCache::kPassesPerStretch + 4, 2, TIncludeFileCache::kPassesPerStretch,
+         TIncludeFileCache::kPassesPerStretch},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.Name);
+        Case c{"many states", kDefines, {}, b.Recorded, b.Reused};
+        for (int i = 0; i < b.States; ++i)
+            for (int r = 0; r < b.Repeats; ++r) c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
+        // A state met at the start is taken again however many came after it.
+        if (b.Repeats == 1) c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
+        TIncludeFileCache cache;
+        EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+        EXPECT_EQ(cache.PassesRecorded(), b.Recorded);
+        EXPECT_EQ(cache.PassesReused(), b.Reused);
+    }
 }
 
 }  // namespace
