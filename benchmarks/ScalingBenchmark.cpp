@@ -45,7 +45,8 @@
 // With --shared-include each size is a library of that many units, each
 // including one shared include file of about 12,000 lines (conditional
 // blocks over symbols each unit defines differently before it, comments of
-// every kind, a nested include) and a small one of its own; the bytes per
+// every kind, a nested include) and a small one of its own, and about
+// 1,000 lines of its own code; the bytes per
 // line are also given per distinct line (each file counted once). Timed as
 // the long routine is.
 //
@@ -342,6 +343,8 @@ std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
 // The shared include: Blocks blocks of 12 lines, each asking for symbols the
 // units define differently, and a nested include in the middle.
 constexpr int kSharedBlocks = 1000;
+// Each unit's own code, 33 lines a routine.
+constexpr int kRoutinesPerUnit = 30;
 
 std::string SharedIncludeText() {
     std::ostringstream s;
@@ -383,7 +386,21 @@ std::string WriteSharedInclude(const fs::path& Dir, int Units, long& DistinctLin
           << "    function Value: Integer;\n  end;\n\n"
           << "{$IFDEF LIB_HAS" << i % 64 << "}\nconst\n  LibHas" << n << " = True;\n{$ENDIF}\n\n"
           << "implementation\n\n{ TLib" << n << " }\n\nfunction TLib" << n
-          << ".Value: Integer;\nbegin\n  Result := FValue + LibConst" << n << ";\nend;\n\nend.\n";
+          << ".Value: Integer;\nbegin\n  Result := FValue + LibConst" << n << ";\nend;\n\n";
+        // The unit's own code: routines of a few dozen lines each.
+        for (int r = 0; r < kRoutinesPerUnit; ++r)
+            u << "{ Work" << r << " adds up the values of the list. }\n"
+              << "function Work" << r << "(const Items: array of Integer; Limit: Integer): Integer;\n"
+              << "var\n  I, Total: Integer;\n  Lib: TLib" << n << ";\nbegin\n  Total := 0;\n"
+              << "  Lib := TLib" << n << ".Create;\n  try\n"
+              << "    for I := Low(Items) to High(Items) do\n    begin\n"
+              << "      if Items[I] > Limit then // too large\n        Continue;\n"
+              << "      Total := Total + Items[I] * " << r + 1 << ";\n"
+              << "      if Total > LibConst" << n << " then\n        Break;\n    end;\n"
+              << "    Total := Total + Lib.Value;\n  finally\n    Lib.Free;\n  end;\n"
+              << "  case Total mod 3 of\n    0: Result := Total;\n    1: Result := -Total;\n"
+              << "  else\n    Result := 0;\n  end;\nend;\n\n";
+        u << "end.\n";
         const std::string unitText = u.str();
         std::ofstream(Dir / ("LibU" + n + ".pas")) << unitText;
         const std::string own = "const\n  LibConst" + n + " = " + n + ";\n";

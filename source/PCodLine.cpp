@@ -376,6 +376,17 @@ void TCodeLines::ReleaseComments() {
     FCommentsReleased = true;
 }
 
+std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
+    const auto run = std::upper_bound(FIncludeRuns.begin(), FIncludeRuns.end(), i,
+                                      [](int line, const TIncludeRun& r) { return line < r.First; });
+    if (run == FIncludeRuns.begin()) return {};
+    const TIncludeRun& r = *std::prev(run);
+    const std::size_t at = static_cast<std::size_t>(r.FileLine + (i - r.First));
+    if (i >= r.First + r.Count || at >= r.Text->Lines.size()) return {};
+    const std::string_view loaded = r.Text->Lines[at];
+    return loaded.size() >= N ? loaded.substr(loaded.size() - N) : std::string_view();
+}
+
 bool TCodeLines::AddSharedComment(int Line, std::string_view Text) {
     if (Text.empty()) return false;
     for (const std::shared_ptr<const TLoadedText>& source : FSharedCommentSources) {
@@ -445,6 +456,9 @@ void TCodeLines::ConcludeAdding() {
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
     ScanLines();
+    // Every module is examined before the first is parsed: what only the
+    // listing reads goes now, not at the release of the parse data.
+    DropPlainDirectiveNotes();
     // The lines stay as long as their module, which adds no more of them:
     // the room the per-line arrays grew into while lines were added goes.
     FLines.shrink_to_fit();
@@ -488,6 +502,18 @@ void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
     if (note.Count >= 32) return;
     if (After) note.After |= std::uint32_t{1} << note.Count;
     ++note.Count;
+}
+
+void TCodeLines::DropPlainDirectiveNotes() {
+    // Kept only where a part of a line that is not wholly excluded is: a
+    // line without a note is listed as wholly active or wholly excluded.
+    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
+        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+        const bool partExcluded = !N.StartActive || (N.After & all) != all;
+        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
+               FStatus[N.Line] == stInvalid;
+    });
+    FDirectiveNotes.shrink_to_fit();
 }
 
 bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
@@ -747,8 +773,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
-                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
-                                        pass->Reports);
+                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
             FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;
@@ -874,7 +899,10 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
     FNumCommentChars[i] += Utf8CharCount(text) + 2;
-    if (FLines[static_cast<std::size_t>(i)].Owned || !AddSharedComment(i, text)) AddComment(i, std::string(text));
+    // A line the pass changed before its comment still ends as its file's
+    // line does: the comment is the same text there.
+    const std::string_view shared = FLines[static_cast<std::size_t>(i)].Owned ? LoadedSuffix(i, text.size()) : text;
+    if (shared != text || !AddSharedComment(i, shared)) AddComment(i, std::string(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
     while (e > 0 && IsBlank(line[e - 1])) --e;
@@ -1175,14 +1203,7 @@ void TCodeLines::ReleaseParseData() {
     std::vector<int>().swap(FFileIndex);
     std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
-    // Kept only where a part of a line that is not wholly excluded is.
-    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
-        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
-        const bool partExcluded = !N.StartActive || (N.After & all) != all;
-        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
-               FStatus[N.Line] == stInvalid;
-    });
-    FDirectiveNotes.shrink_to_fit();
+    DropPlainDirectiveNotes();
 
     // Stretches taken from a pass: their lines and comments are the pass's.
     std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });

@@ -92,7 +92,7 @@ struct TIncludePass {
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
     // What the directives added to the reports (lines counted from the stretch's
-    // first); the run's reports refer to its texts and keep them.
+    // first).
     std::shared_ptr<TDirectiveReports> Reports = std::make_shared<TDirectiveReports>();
     // The state after the stretch's last line.
     std::shared_ptr<const TDirectiveHandler::TState> End;
