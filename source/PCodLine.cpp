@@ -373,17 +373,30 @@ void TCodeLines::ReleaseComments() {
     std::vector<TCodeComment>().swap(FComments);
     std::deque<std::string>().swap(FCommentTexts);
     std::vector<std::shared_ptr<const TLoadedText>>().swap(FCommentSources);
+    FSharedComments.reset();
     FCommentsReleased = true;
 }
 
-std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
+const TCodeLines::TIncludeRun* TCodeLines::IncludeRunAt(int i) const {
     const auto run = std::upper_bound(FIncludeRuns.begin(), FIncludeRuns.end(), i,
                                       [](int line, const TIncludeRun& r) { return line < r.First; });
-    if (run == FIncludeRuns.begin()) return {};
+    if (run == FIncludeRuns.begin()) return nullptr;
     const TIncludeRun& r = *std::prev(run);
-    const std::size_t at = static_cast<std::size_t>(r.FileLine + (i - r.First));
-    if (i >= r.First + r.Count || at >= r.Text->Lines.size()) return {};
-    const std::string_view loaded = r.Text->Lines[at];
+    return i < r.First + r.Count ? &r : nullptr;
+}
+
+bool TCodeLines::InSharedText(int i) const {
+    const TIncludeRun* r = IncludeRunAt(i);
+    return r != nullptr && std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), r->Text) !=
+                               FSharedCommentSources.end();
+}
+
+std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
+    const TIncludeRun* r = IncludeRunAt(i);
+    if (r == nullptr) return {};
+    const std::size_t at = static_cast<std::size_t>(r->FileLine + (i - r->First));
+    if (at >= r->Text->Lines.size()) return {};
+    const std::string_view loaded = r->Text->Lines[at];
     return loaded.size() >= N ? loaded.substr(loaded.size() - N) : std::string_view();
 }
 
@@ -1014,8 +1027,16 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;
-    if (!text.empty()) AddComment(start, std::move(text));
     resumeLine = endLine;
+    if (text.empty()) return;
+    // A comment of several lines of a cached include file is met alike by
+    // every module that includes the file: one text serves them all.
+    if (endLine != start && FSettings.Includes != nullptr && InSharedText(start)) {
+        if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+        FComments.push_back({start, FSharedComments->Intern(std::move(text))});
+        return;
+    }
+    AddComment(start, std::move(text));
 }
 
 void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos) {

@@ -29,6 +29,7 @@ namespace orl {
 
 class TDirectiveHandler;
 class TIncludeFileCache;
+class TSharedCommentTexts;
 class TSourceRun;
 struct TLoadedText;
 struct TIncludePass;
@@ -303,6 +304,11 @@ private:
     // The last N characters of the file's line that line i of an include run
     // was loaded from; empty for a line of no include run.
     std::string_view LoadedSuffix(int i, std::size_t N) const;
+    // The include run that holds line i; nullptr for none.
+    const TIncludeRun* IncludeRunAt(int i) const;
+    // Whether line i is a line of a cached include file's text.
+    bool InSharedText(int i) const;
+    std::shared_ptr<TSharedCommentTexts> FSharedComments;  // the store comments of several lines point into
     std::vector<std::shared_ptr<const TLoadedText>> FSharedCommentSources;  // the cached texts the pass met
     std::vector<std::shared_ptr<const TLoadedText>> FCommentSources;        // the ones comments point into
     ICodeLinesModule* FSrcModule;

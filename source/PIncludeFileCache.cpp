@@ -26,6 +26,11 @@ void TLoadedText::SetLines(const std::vector<std::string>& Lines) {
     }
 }
 
+std::string_view TSharedCommentTexts::Intern(std::string Text) {
+    if (const auto it = FIndex.find(Text); it != FIndex.end()) return *it;
+    return *FIndex.insert(FTexts.emplace_back(std::move(Text))).first;
+}
+
 void TLoadedText::ReleaseLineIndex() {
     std::vector<std::string_view>().swap(Lines);
     std::vector<TLineFacts>().swap(Facts);

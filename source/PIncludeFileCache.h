@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/FileLookup.h"
@@ -101,6 +102,18 @@ struct TIncludePass {
 };
 using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 
+// The texts of comments that span lines of cached include files, each held
+// once: every module whose pass meets such a comment points at the one text.
+// Modules keep the store as long as their comments.
+class TSharedCommentTexts {
+public:
+    std::string_view Intern(std::string Text);
+
+private:
+    std::unordered_set<std::string_view> FIndex;
+    std::deque<std::string> FTexts;  // a deque: its strings never move
+};
+
 class TIncludeFileCache {
 public:
     static constexpr int kSlots = 10;
@@ -142,6 +155,7 @@ public:
     int PassesRecorded() const { return FPassesRecorded; }
     int PassesReused() const { return FPassesReused; }
     void CountReuse(const TLoadedText* Text, int FileLine);
+    const std::shared_ptr<TSharedCommentTexts>& SharedComments() const { return FSharedComments; }
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -157,6 +171,7 @@ private:
         int Reused = 0;
     };
     std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
+    std::shared_ptr<TSharedCommentTexts> FSharedComments = std::make_shared<TSharedCommentTexts>();
     int FPassesRecorded = 0;
     int FPassesReused = 0;
 };
