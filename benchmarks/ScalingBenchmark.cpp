@@ -35,8 +35,8 @@
 // long routine is.
 //
 // With --case-branches each size is a program of one routine holding one
-// case statement of that many branches (single values, lists and ranges
-// over an enumeration's constants and integers, each setting a variable);
+// case statement of that many branches (single values, lists and ranges of
+// integers, each setting a variable) and a short one over an enumeration;
 // with --units-used each size is a main program using that many small
 // units (a type, a constant, a variable and a routine each, each unit using
 // the one before it), the main program calling every unit's routine
@@ -45,10 +45,12 @@
 // With --shared-include each size is a library of that many units, each
 // including one shared include file of about 12,000 lines (conditional
 // blocks over symbols each unit defines differently before it, comments of
-// every kind, a nested include) and a small one of its own, and about
-// 1,000 lines of its own code; the bytes per
-// line are also given per distinct line (each file counted once). Timed as
-// the long routine is.
+// every kind, a nested include) and a small one of its own, with about
+// 1,000 lines of its own code; the bytes per line are also given per
+// distinct line (each file counted once). Timed as the long routine is.
+//
+// With ORTOLANE_BENCH_KEEP_DIR=<folder> the sources of the last size are
+// written there and kept (for bench_project, say).
 //
 // For every shape of more than two sizes the last line printed is also the
 // log-log slope of the parse's processor time over the last three sizes
@@ -553,8 +555,7 @@ int main(int argc, char** argv) {
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
-    // With ORTOLANE_BENCH_KEEP_DIR=<folder> the sources are written there
-    // and kept (the last size's), for parsing them with other tools.
+    // Sources kept for other tools (see the head of this file).
     const char* keep = std::getenv("ORTOLANE_BENCH_KEEP_DIR");
     int failures = 0;
     std::vector<double> perLine, measuredSizes, cpuTimes;
