@@ -10,6 +10,8 @@
 namespace orl {
 
 void TReportTexts::Add(std::string_view Text) {
+    if (FHeld.find(Text) != FHeld.end()) return;
+    FHeld.emplace(Text);
     const auto at = std::lower_bound(FItems.begin(), FItems.end(), Text, [](const std::string& a, std::string_view b) {
         return CompareTextAscii(a, b) < 0;
     });

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "source/AsciiText.h"
 #include "source/IfExpression.h"
@@ -61,7 +62,10 @@ public:
 
     // Adds Text in its place; a text already held (letter case ignored) is left out.
     void Add(std::string_view Text);
-    void clear() { FItems.clear(); }
+    void clear() {
+        FItems.clear();
+        FHeld.clear();
+    }
     std::size_t size() const { return FItems.size(); }
     bool empty() const { return FItems.empty(); }
     const_iterator begin() const { return FItems.begin(); }
@@ -71,6 +75,9 @@ public:
 
 private:
     std::vector<std::string> FItems;
+    // The same texts, for the test every directive makes: nearly all are
+    // held already.
+    std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual> FHeld;
 };
 
 // What the directives of the documented modules did, for the reports. Filled
