@@ -26,6 +26,7 @@ void TDirectiveReports::Clear() {
     EvalFalseDefines.clear();
     AlreadyDEFINE.clear();
     AlreadyIFDEF.clear();
+    MergedTraces.clear();
 }
 
 namespace {
@@ -223,10 +224,15 @@ void TDirectiveHandler::ReportLocation(TLocationList list, std::string caption) 
     AddUnique(reports_.get()->*list, std::move(location));
 }
 
-void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset) {
-    for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
-                             &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines})
-        for (const std::string& item : trace.*list) (reports_.get()->*list).Add(item);
+void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
+                                   std::shared_ptr<const void> keep) {
+    std::vector<std::shared_ptr<const void>>& merged = reports_->MergedTraces;
+    const bool textsHeld = keep && std::find(merged.begin(), merged.end(), keep) != merged.end();
+    if (keep && !textsHeld) merged.push_back(keep);
+    if (!textsHeld)
+        for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
+                                 &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines})
+            for (const std::string& item : trace.*list) (reports_.get()->*list).Add(item);
     for (TLocationList list : {&TDirectiveReports::AlreadyDEFINE, &TDirectiveReports::AlreadyIFDEF})
         for (const TDirectiveLocation& l : trace.*list)
             AddUnique(reports_.get()->*list, {l.Caption, moduleIndex, l.LineIndex + lineOffset});

@@ -89,6 +89,10 @@ struct TDirectiveReports {
     TReportTexts EvalFalseDefines;  // symbols found undefined, $IF expressions found false
     std::vector<TDirectiveLocation> AlreadyDEFINE;  // $DEFINE/$UNDEF of a symbol already defined
     std::vector<TDirectiveLocation> AlreadyIFDEF;   // $IFDEF repeating an open test with the same outcome
+    // The traces of recorded include passes whose texts the lists hold (kept
+    // alive, so that an address names one trace): a pass taken again by
+    // another module adds no text that is not held already.
+    std::vector<std::shared_ptr<const void>> MergedTraces;
     void Clear();
 };
 
@@ -158,8 +162,11 @@ public:
     // too, every location offered to a location list included.
     void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
     // Adds a trace to the reports as the directives would, their lines
-    // moved by LineOffset and their module being ModuleIndex.
-    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset);
+    // moved by LineOffset and their module being ModuleIndex. Keep, when
+    // given, owns Trace and keeps it unchanged: once its texts are added,
+    // adding it again adds only its locations.
+    void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
+                    std::shared_ptr<const void> keep = nullptr);
 
 private:
     enum Kind : std::uint8_t {

@@ -786,7 +786,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
             if (FDirHandler->Reported())
-                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first);
+                FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
+                                        pass->Reports);
             FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
             FScopedEnumsOn = pass->EndScopedEnums;

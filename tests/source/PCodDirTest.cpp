@@ -317,6 +317,27 @@ TEST(DirectiveHandler, ReportsFollowTheDistinctTexts) {
     EXPECT_EQ(reports->DefinedAsFalse, (std::vector<std::string>{"D"}));
 }
 
+// A recorded pass's trace taken by module after module: its texts are added
+// once, its locations for every module; once the driver clears the reports
+// the texts count as new.
+TEST(DirectiveHandler, KeptTraceAddsItsTextsOnce) {
+    auto reports = std::make_shared<TDirectiveReports>();
+    TDirectiveHandler handler(Settings(V::D13Win64, "A"), reports);
+    auto trace = std::make_shared<TDirectiveReports>();
+    trace->EvalTrueDefines.Add("A");
+    trace->DefinedAsFalse.Add("B");
+    trace->AlreadyDEFINE = {{"A", 0, 1}};
+    handler.AddReports(*trace, 3, 10, trace);
+    handler.AddReports(*trace, 4, 20, trace);
+    EXPECT_EQ(reports->EvalTrueDefines, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(reports->DefinedAsFalse, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(reports->AlreadyDEFINE, (std::vector<TDirectiveLocation>{{"A", 3, 11}, {"A", 4, 21}}));
+    reports->Clear();
+    handler.AddReports(*trace, 3, 10, trace);
+    EXPECT_EQ(reports->EvalTrueDefines, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(reports->AlreadyDEFINE, (std::vector<TDirectiveLocation>{{"A", 3, 11}}));
+}
+
 // A location is reported once however often its directive is met, also
 // when a module's reports are added again; once the driver clears the
 // reports, a location counts as new.
