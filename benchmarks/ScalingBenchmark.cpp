@@ -6,6 +6,9 @@
 //   bench_scaling --long-routine [lines ...]   (default: 5000 10000 20000 40000)
 //   bench_scaling --overloads [count ...]      (default: 5000 10000 20000)
 //   bench_scaling --user-tags [count ...]      (default: 20000 40000 80000)
+//   bench_scaling --case-branches [count ...]  (default: 10000 20000 40000 80000)
+//   bench_scaling --units-used [count ...]     (default: 3200 6400 12800 25600)
+//   bench_scaling --shared-include [units ...] (default: 25 50 100 200)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -31,6 +34,28 @@
 // with integer literals that rule out every record overload; timed as the
 // long routine is.
 //
+// With --case-branches each size is a program of one routine holding one
+// case statement of that many branches (single values, lists and ranges of
+// integers, each setting a variable) and a short one over an enumeration;
+// with --units-used each size is a main program using that many small
+// units (a type, a constant, a variable and a routine each, each unit using
+// the one before it), the main program calling every unit's routine
+// with its variable. Both are timed as the long routine is.
+//
+// With --shared-include each size is a library of that many units, each
+// including one shared include file of about 12,000 lines (conditional
+// blocks over symbols each unit defines differently before it, comments of
+// every kind, a nested include) and a small one of its own, with about
+// 1,000 lines of its own code; the bytes per line are also given per
+// distinct line (each file counted once). Timed as the long routine is.
+//
+// With ORTOLANE_BENCH_KEEP_DIR=<folder> the sources of the last size are
+// written there and kept (for bench_project, say).
+//
+// For every shape of more than two sizes the last line printed is also the
+// log-log slope of the parse's processor time over the last three sizes
+// (1 is linear).
+//
 // With --user-tags each size is a project file holding that many user tags:
 // the time to read its options, and to write them back into it.
 
@@ -40,6 +65,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -273,6 +299,138 @@ std::string WriteOverloads(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteCaseBranches(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    const fs::path main = Dir / "CaseMain.dpr";
+    std::ofstream out(main);
+    out << "program CaseMain;\n\ntype\n  TColor = (cRed, cGreen, cBlue, cGray);\n\n"
+        << "procedure Run(X: Integer; C: TColor);\nvar\n  R: Integer;\nbegin\n  case X of\n";
+    for (int i = 0; i < Count; ++i) {
+        const int v = i * 4;
+        switch (i % 3) {
+        case 0: out << "    " << v << ": R := " << i << ";\n"; break;
+        case 1: out << "    " << v << ", " << v + 1 << ": R := Ord(C) + " << i << ";\n"; break;
+        default: out << "    " << v << ".." << v + 2 << ": if C = cBlue then R := " << i << ";\n"; break;
+        }
+    }
+    out << "  else\n    R := 0;\n  end;\n  case C of\n    cRed: R := R + 1;\n    cGreen, cBlue: R := R - 1;\n"
+        << "  end;\nend;\n\nbegin\n  Run(1, cRed);\nend.\n";
+    return main.string();
+}
+
+std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    for (int i = 0; i < Count; ++i) {
+        const std::string n = std::to_string(i);
+        std::ofstream unit(Dir / ("UseU" + n + ".pas"));
+        unit << "unit UseU" << n << ";\n\ninterface\n\n";
+        if (i > 0) unit << "uses\n  UseU" << i - 1 << ";\n\n";
+        unit << "type\n  TItem" << n << " = record\n    Value: Integer;\n  end;\n\nconst\n  Limit" << n << " = " << i
+             << ";\n\nvar\n  Item" << n << ": TItem" << n << ";\n\nprocedure Step" << n << "(var Item: TItem" << n
+             << ");\n\nimplementation\n\n"
+             << "procedure Step" << n << "(var Item: TItem" << n << ");\nbegin\n";
+        if (i > 0) unit << "  if Item.Value > Limit" << n << " then\n    Inc(Item.Value);\n";
+        unit << "  Item.Value := Item.Value + Limit" << n << ";\nend;\n\nend.\n";
+    }
+    const fs::path main = Dir / "UseMain.dpr";
+    std::ofstream out(main);
+    out << "program UseMain;\n\nuses";
+    for (int i = 0; i < Count; ++i) out << (i == 0 ? "\n  " : ",\n  ") << "UseU" << i;
+    out << ";\n\nbegin\n";
+    for (int i = 0; i < Count; ++i) out << "  Step" << i << "(Item" << i << ");\n";
+    out << "end.\n";
+    return main.string();
+}
+
+// The shared include: Blocks blocks of 12 lines, each asking for symbols the
+// units define differently, and a nested include in the middle.
+constexpr int kSharedBlocks = 1000;
+// Each unit's own code, 33 lines a routine.
+constexpr int kRoutinesPerUnit = 30;
+
+std::string SharedIncludeText() {
+    std::ostringstream s;
+    s << "{ Settings shared by every unit of the library.\n  Each unit defines its own symbols first. }\n";
+    for (int k = 0; k < kSharedBlocks; ++k) {
+        const int g = k % 64;
+        s << "{$IFDEF LIB_GROUP" << g << "}\n"
+          << "  {$DEFINE LIB_FEATURE" << k << "}\n"
+          << "{$ELSE}\n"
+          << "  {$UNDEF LIB_FEATURE" << k << "} // not for this group\n"
+          << "{$ENDIF}\n"
+          << "(* Feature " << k << " needs group " << g << ";\n"
+          << "   see the notes in the manual. *)\n"
+          << "{$IF Defined(LIB_FEATURE" << k << ") and not Defined(LIB_NOFEATURES)}\n"
+          << "  {$DEFINE LIB_HAS" << g << "}\n"
+          << "{$IFEND}\n"
+          << "// block " << k << " ends { here }\n"
+          << "\n";
+        if (k == kSharedBlocks / 2) s << "{$I SharedNested.inc}\n";
+    }
+    return s.str();
+}
+
+std::string WriteSharedInclude(const fs::path& Dir, int Units, long& DistinctLines) {
+    fs::create_directories(Dir);
+    const std::string shared = SharedIncludeText();
+    std::ofstream(Dir / "Shared.inc") << shared;
+    const std::string nested = "{$IFDEF LIB_GROUP1}\n  {$DEFINE LIB_NESTED}\n{$ENDIF}\n// nested\n";
+    std::ofstream(Dir / "SharedNested.inc") << nested;
+    DistinctLines = std::count(shared.begin(), shared.end(), '\n') + std::count(nested.begin(), nested.end(), '\n');
+    std::ostringstream uses;
+    for (int i = 0; i < Units; ++i) {
+        const std::string n = std::to_string(i);
+        std::ostringstream u;
+        u << "unit LibU" << n << ";\n\n{$DEFINE LIB_GROUP" << i % 64 << "}\n";
+        if (i % 3 == 0) u << "{$DEFINE LIB_GROUP" << (i * 7 + 5) % 64 << "}\n";
+        u << "{$I Shared.inc}\n{$I LibU" << n << ".inc}\n\ninterface\n\n"
+          << "type\n  TLib" << n << " = class\n  private\n    FValue: Integer;\n  public\n"
+          << "    function Value: Integer;\n  end;\n\n"
+          << "{$IFDEF LIB_HAS" << i % 64 << "}\nconst\n  LibHas" << n << " = True;\n{$ENDIF}\n\n"
+          << "implementation\n\n{ TLib" << n << " }\n\nfunction TLib" << n
+          << ".Value: Integer;\nbegin\n  Result := FValue + LibConst" << n << ";\nend;\n\n";
+        // The unit's own code: routines of a few dozen lines each.
+        for (int r = 0; r < kRoutinesPerUnit; ++r)
+            u << "{ Work" << r << " adds up the values of the list. }\n"
+              << "function Work" << r << "(const Items: array of Integer; Limit: Integer): Integer;\n"
+              << "var\n  I, Total: Integer;\n  Lib: TLib" << n << ";\nbegin\n  Total := 0;\n"
+              << "  Lib := TLib" << n << ".Create;\n  try\n"
+              << "    for I := Low(Items) to High(Items) do\n    begin\n"
+              << "      if Items[I] > Limit then // too large\n        Continue;\n"
+              << "      Total := Total + Items[I] * " << r + 1 << ";\n"
+              << "      if Total > LibConst" << n << " then\n        Break;\n    end;\n"
+              << "    Total := Total + Lib.Value;\n  finally\n    Lib.Free;\n  end;\n"
+              << "  case Total mod 3 of\n    0: Result := Total;\n    1: Result := -Total;\n"
+              << "  else\n    Result := 0;\n  end;\nend;\n\n";
+        u << "end.\n";
+        const std::string unitText = u.str();
+        std::ofstream(Dir / ("LibU" + n + ".pas")) << unitText;
+        const std::string own = "const\n  LibConst" + n + " = " + n + ";\n";
+        std::ofstream(Dir / ("LibU" + n + ".inc")) << own;
+        DistinctLines += std::count(unitText.begin(), unitText.end(), '\n') + 2;
+        uses << (i == 0 ? "\n  " : ",\n  ") << "LibU" << n;
+    }
+    const fs::path main = Dir / "LibMain.dpr";
+    std::ofstream(main) << "program LibMain;\n\nuses" << uses.str() << ";\n\nbegin\nend.\n";
+    DistinctLines += 7 + Units;
+    return main.string();
+}
+
+// The least-squares slope of log(Seconds) against log(Sizes).
+double LogLogSlope(const std::vector<double>& Sizes, const std::vector<double>& Seconds) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(Sizes.size());
+    for (std::size_t i = 0; i < Sizes.size(); ++i) {
+        const double x = std::log(Sizes[i]), y = std::log(std::max(Seconds[i], 1e-9));
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    return d > 0 ? (n * sxy - sx * sy) / d : 0.0;
+}
+
 // Writes the project into Dir and returns the main file's path.
 std::string WriteProject(const fs::path& Dir, int Units) {
     fs::create_directories(Dir);
@@ -300,7 +458,7 @@ long PeakMemoryKB() {
 
 // Parses the project in this process and prints one result row; the time
 // per line goes to Report (a pipe to the parent) when it is open.
-int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
+int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long DistinctLines = 0) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = MainFile;
@@ -332,8 +490,12 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1) {
                 seconds > 0 ? lines / seconds : 0.0,
                 lines > 0 ? (peak - memoryBefore) * 1024.0 / lines : 0.0, error.empty() ? "" : "  error: ",
                 error.substr(0, error.find('\n')).c_str());
+    if (DistinctLines > 0)
+        std::printf("%8s       %10ld distinct lines %6.0f bytes/distinct line\n", "", DistinctLines,
+                    (peak - memoryBefore) * 1024.0 / DistinctLines);
     std::fflush(stdout);
-    if (Report >= 0 && write(Report, &perLine, sizeof perLine) != static_cast<ssize_t>(sizeof perLine)) return 1;
+    const double figures[2] = {perLine, cpuSeconds};
+    if (Report >= 0 && write(Report, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 1;
     return error.empty() ? 0 : 1;
 }
 
@@ -379,31 +541,43 @@ int main(int argc, char** argv) {
         return TimeUserTags(sizes.empty() ? std::vector<int>{20000, 40000, 80000} : sizes);
     }
     const bool overloads = mode == "--overloads";
+    const bool caseBranches = mode == "--case-branches";
+    const bool unitsUsed = mode == "--units-used";
+    const bool sharedInclude = mode == "--shared-include";
     // Sizes of one file, each parsed three times for its least time.
-    const bool longRoutine = mode == "--long-routine" || overloads;
+    const bool longRoutine = mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude;
     std::vector<int> sizes;
     for (int i = mode.empty() ? 1 : 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = overloads     ? std::vector<int>{5000, 10000, 20000}
+        sizes = overloads      ? std::vector<int>{5000, 10000, 20000}
+                : caseBranches ? std::vector<int>{10000, 20000, 40000, 80000}
+                : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
+                : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
+    // Sources kept for other tools (see the head of this file).
+    const char* keep = std::getenv("ORTOLANE_BENCH_KEEP_DIR");
     int failures = 0;
-    std::vector<double> perLine;
+    std::vector<double> perLine, measuredSizes, cpuTimes;
     for (const int units : sizes) {
         if (units <= 0) continue;
         char pattern[] = "/tmp/ortolane-scaling-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        const char* made = keep != nullptr ? keep : mkdtemp(pattern);
         if (made == nullptr) {
             std::perror("mkdtemp");
             return 2;
         }
         const fs::path dir(made);
-        const std::string mainFile = overloads     ? WriteOverloads(dir, units)
-                                     : longRoutine ? WriteLongRoutine(dir, units)
+        long distinct = 0;
+        const std::string mainFile = sharedInclude  ? WriteSharedInclude(dir, units, distinct)
+                                     : overloads    ? WriteOverloads(dir, units)
+                                     : caseBranches ? WriteCaseBranches(dir, units)
+                                     : unitsUsed    ? WriteUnitsUsed(dir, units)
+                                     : longRoutine  ? WriteLongRoutine(dir, units)
                                                    : WriteProject(dir, units);
         // One process per parse, so that peak memory is the size's own; the
         // long routine is parsed three times and its least time per line kept.
-        double best = -1;
+        double best = -1, bestCpu = -1;
         for (int run = 0; run < (longRoutine ? 3 : 1); ++run) {
             std::fflush(stdout);
             int report[2] = {-1, -1};
@@ -414,24 +588,36 @@ int main(int argc, char** argv) {
             const pid_t child = fork();
             if (child == 0) {
                 close(report[0]);
-                _exit(ParseAndReport(longRoutine ? 1 : units, mainFile, report[1]));
+                _exit(ParseAndReport(longRoutine && !sharedInclude ? 1 : units, mainFile, report[1], distinct));
             }
             close(report[1]);
-            double childPerLine = 0;
-            if (read(report[0], &childPerLine, sizeof childPerLine) == static_cast<ssize_t>(sizeof childPerLine))
-                best = best < 0 ? childPerLine : std::min(best, childPerLine);
+            double childFigures[2] = {0, 0};
+            if (read(report[0], childFigures, sizeof childFigures) == static_cast<ssize_t>(sizeof childFigures)) {
+                best = best < 0 ? childFigures[0] : std::min(best, childFigures[0]);
+                bestCpu = bestCpu < 0 ? childFigures[1] : std::min(bestCpu, childFigures[1]);
+            }
             close(report[0]);
             int status = 0;
             waitpid(child, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
         }
         if (best >= 0) perLine.push_back(best);
+        if (bestCpu >= 0) {
+            measuredSizes.push_back(units);
+            cpuTimes.push_back(bestCpu);
+        }
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        if (keep == nullptr) fs::remove_all(dir, ec);
     }
     if (perLine.size() > 1) {
         const auto [low, high] = std::minmax_element(perLine.begin(), perLine.end());
         std::printf("processor time per line, largest / smallest: %.2f\n", *low > 0 ? *high / *low : 0.0);
+    }
+    if (measuredSizes.size() > 2) {
+        const std::size_t from = measuredSizes.size() - 3;
+        std::printf("processor time of the parse grows as n^%.2f over the last three sizes\n",
+                    LogLogSlope({measuredSizes.begin() + from, measuredSizes.end()},
+                                {cpuTimes.begin() + from, cpuTimes.end()}));
     }
     return failures == 0 ? 0 : 1;
 }

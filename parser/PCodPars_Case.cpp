@@ -70,6 +70,12 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
                 PushCodePathLevel();
             }
             PushCodePathLevel();
+            // The labels are siblings: the one before gives way, so that the
+            // structure stack (walked for every reference) stays as deep as
+            // the nesting, not as long as the case.
+            if (const TStructure* top = ctx.CurrStructure();
+                top != nullptr && top->IsCaseLabel() && static_cast<const TCaseLabel*>(top)->ParentCase() == Structure)
+                ctx.SetCurrStructure(nullptr);
             ctx.SetCurrStructure(label);
         }
         label->AddCaseList(resolved, lastFound != nullptr ? lastFound : resolved);

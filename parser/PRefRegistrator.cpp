@@ -25,14 +25,36 @@ bool IsPredefinedMethodRecord(const TPascalType* T) {
 
 TModIndex ObjectModIndex(void* Obj) { return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Obj)); }
 
-int FirstLineOfModule(const IAutoStringList& Uses, TModIndex ModIndex) {
-    if (!Uses) return -1;
+int ScanForModule(const IAutoStringList& Uses, TModIndex ModIndex) {
     for (int i = 0; i < Uses->Count(); ++i)
         if (ObjectModIndex(Uses->GetObject(i)) == ModIndex) return i;
     return -1;
 }
 
+// Below this length a uses list is walked: most units use a few units.
+constexpr int kIndexedUses = 32;
+
 }  // namespace
+
+int TRefRegistrator::FirstLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex) {
+    if (!Uses) return -1;
+    const int count = Uses->Count();
+    if (count < kIndexedUses) return ScanForModule(Uses, ModIndex);
+    const auto build = [&] {
+        Index.Lines.clear();
+        for (int i = count - 1; i >= 0; --i) Index.Lines[ObjectModIndex(Uses->GetObject(i))] = i;
+        Index.Count = count;
+    };
+    if (Index.Count != count) build();
+    if (const auto it = Index.Lines.find(ModIndex);
+        it != Index.Lines.end() && ObjectModIndex(Uses->GetObject(it->second)) == ModIndex)
+        return it->second;
+    // Not indexed, or its entry changed since: the walk answers, and when
+    // it finds the module the index is made again from the list as it is.
+    const int line = ScanForModule(Uses, ModIndex);
+    if (line >= 0) build();
+    return line;
+}
 
 TRefRegistrator::TRefRegistrator(TParserContext& Context, ISourceCodeRefs* ModuleSourceRefs,
                                  IOverloadCalls* OverloadCalls, TModIndex ModIndex, bool Reported,
@@ -322,19 +344,19 @@ void TRefRegistrator::SetUsedUnit(TModIndex ModIndex) {
     switch (FContext.CurrSection()) {
     case psMainModule:
     case psInterface: {
-        const int line = FirstLineOfModule(FUsesIntf, ModIndex);
+        const int line = FirstLineOfModule(FUsesIntf, FUsesIntfIndex, ModIndex);
         if (line >= 0) SetStatus(FStatusUsesIntf, line, usInterface);
         break;
     }
     case psImplementation:
     case psInitialization:
     case psFinalization: {
-        const int implLine = FirstLineOfModule(FUsesImpl, ModIndex);
+        const int implLine = FirstLineOfModule(FUsesImpl, FUsesImplIndex, ModIndex);
         if (implLine >= 0) {
             SetStatus(FStatusUsesImpl, implLine, usImplementation);
             break;
         }
-        const int intfLine = FirstLineOfModule(FUsesIntf, ModIndex);
+        const int intfLine = FirstLineOfModule(FUsesIntf, FUsesIntfIndex, ModIndex);
         if (intfLine >= 0 && GetStatus(FStatusUsesIntf, intfLine) != usInterface)
             SetStatus(FStatusUsesIntf, intfLine, usImplementation);
         break;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/GDynArr.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -101,6 +102,17 @@ private:
     IDynPointerArray FStatusUsesIntf;
     IAutoStringList FUsesImpl;
     IAutoStringList FUsesIntf;
+    // Where each used module first stands in a long uses list: a program
+    // that uses thousands of units refers to all of them, and a walk of the
+    // list per reference grew with their square. Made again whenever the
+    // list's length changed or an answer no longer holds.
+    struct TUsesIndex {
+        int Count = -1;
+        std::unordered_map<TModIndex, int> Lines;
+    };
+    TUsesIndex FUsesImplIndex;
+    TUsesIndex FUsesIntfIndex;
+    static int FirstLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex);
     // The last answer of RoutineUnitName and the declaration place it was
     // made for: a call's arguments ask for the same routine one after another.
     bool FRoutineUnitKnown = false;

@@ -367,8 +367,14 @@ TIfExpressionEvaluator::TIfExpressionEvaluator(TCompilerVersion compiler,
     }
 }
 
+const std::vector<TIfExpressionEvaluator::Token>& TIfExpressionEvaluator::TokensOf(std::string_view expression) const {
+    if (const auto it = tokenCache_.find(expression); it != tokenCache_.end()) return it->second;
+    if (tokenCache_.size() >= kTokenCacheLimit) return uncached_ = Tokenize(expression);
+    return tokenCache_.emplace(std::string(expression), Tokenize(expression)).first->second;
+}
+
 bool TIfExpressionEvaluator::Evaluate(std::string_view expression, const NameTest& isDefined) const {
-    const std::vector<Token> tokens = Tokenize(expression);
+    const std::vector<Token>& tokens = TokensOf(expression);
     if (tokens.back().kind == Kind::Invalid) return false;
     try {
         Parser parser(tokens, compiler_, trueExpressions_, isDefined, isDeclared_);

@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -38,9 +40,17 @@ public:
     };
 
 private:
+    // The tokens of an expression: the same text (an include file's, met by
+    // every module that includes it) is read once; its value is found anew
+    // each time, from the state of the moment.
+    const std::vector<Token>& TokensOf(std::string_view expression) const;
+    static constexpr std::size_t kTokenCacheLimit = 4096;  // expressions held at most
+
     TCompilerVersion compiler_;
     std::vector<std::vector<Token>> trueExpressions_;
     NameTest isDeclared_;
+    mutable std::unordered_map<std::string, std::vector<Token>, TExactHash, TExactEqual> tokenCache_;
+    mutable std::vector<Token> uncached_;
 };
 
 }  // namespace orl

@@ -4,49 +4,19 @@
 
 #include <algorithm>
 
+#include "foundation/AsciiCase.h"
 #include "source/PredefinedSymbols.h"
 
 namespace orl {
 
-const std::string& TReportTexts::const_iterator::operator*() const {
-    const TPart& part = FList->FParts[FPart];
-    return FList->SourceOf(part)[part.Begin + FAt];
-}
-
-TReportTexts::const_iterator& TReportTexts::const_iterator::operator++() {
-    const TPart& part = FList->FParts[FPart];
-    if (++FAt == part.End - part.Begin) {
-        ++FPart;
-        FAt = 0;
-    }
-    return *this;
-}
-
-void TReportTexts::push_back(std::string text) {
-    if (FParts.empty() || FParts.back().Source != nullptr) FParts.push_back({nullptr, FOwn.size(), FOwn.size(), {}});
-    FOwn.push_back(std::move(text));
-    ++FParts.back().End;
-    ++FSize;
-}
-
-void TReportTexts::AppendShared(const TReportTexts& texts, std::shared_ptr<const void> keep) {
-    for (const TPart& part : texts.FParts) {
-        if (part.Source != nullptr)
-            FParts.push_back(part);
-        else
-            FParts.push_back({&texts.FOwn, part.Begin, part.End, keep});
-        FSize += part.End - part.Begin;
-    }
-}
-
-void TReportTexts::clear() {
-    FOwn.clear();
-    FParts.clear();
-    FSize = 0;
-}
-
-bool TReportTexts::operator==(const std::vector<std::string>& other) const {
-    return FSize == other.size() && std::equal(begin(), end(), other.begin());
+void TReportTexts::Add(std::string_view Text) {
+    if (FHeld.find(Text) != FHeld.end()) return;
+    FHeld.emplace(Text);
+    const auto at = std::lower_bound(FItems.begin(), FItems.end(), Text, [](const std::string& a, std::string_view b) {
+        return CompareTextAscii(a, b) < 0;
+    });
+    if (at != FItems.end() && SameTextAscii(*at, Text)) return;
+    FItems.insert(at, std::string(Text));
 }
 
 void TDirectiveReports::Clear() {
@@ -56,6 +26,7 @@ void TDirectiveReports::Clear() {
     EvalFalseDefines.clear();
     AlreadyDEFINE.clear();
     AlreadyIFDEF.clear();
+    MergedTraces.clear();
 }
 
 namespace {
@@ -242,9 +213,9 @@ void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirect
     ++index.Covered;
 }
 
-void TDirectiveHandler::Report(TReportList list, std::string item) {
-    if (reportTrace_ != nullptr) (reportTrace_->*list).push_back(item);
-    (reports_.get()->*list).push_back(std::move(item));
+void TDirectiveHandler::Report(TReportList list, std::string_view item) {
+    if (reportTrace_ != nullptr) (reportTrace_->*list).Add(item);
+    (reports_.get()->*list).Add(item);
 }
 
 void TDirectiveHandler::ReportLocation(TLocationList list, std::string caption) {
@@ -255,15 +226,13 @@ void TDirectiveHandler::ReportLocation(TLocationList list, std::string caption) 
 
 void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
                                    std::shared_ptr<const void> keep) {
-    for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
-                             &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines}) {
-        const TReportTexts& items = trace.*list;
-        TReportTexts& into = reports_.get()->*list;
-        if (keep)
-            into.AppendShared(items, keep);
-        else
-            for (const std::string& item : items) into.push_back(item);
-    }
+    std::vector<std::shared_ptr<const void>>& merged = reports_->MergedTraces;
+    const bool textsHeld = keep && std::find(merged.begin(), merged.end(), keep) != merged.end();
+    if (keep && !textsHeld) merged.push_back(keep);
+    if (!textsHeld)
+        for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
+                                 &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines})
+            for (const std::string& item : trace.*list) (reports_.get()->*list).Add(item);
     for (TLocationList list : {&TDirectiveReports::AlreadyDEFINE, &TDirectiveReports::AlreadyIFDEF})
         for (const TDirectiveLocation& l : trace.*list)
             AddUnique(reports_.get()->*list, {l.Caption, moduleIndex, l.LineIndex + lineOffset});
@@ -368,7 +337,7 @@ TCheckResult TDirectiveHandler::DoIf(std::string_view trimmed, std::string_view 
         result = value ? TCheckResult::rValid : TCheckResult::rInvalid;
         if (reported_)
             Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
-                   std::string(argument));
+                   argument);
     }
     Push(result, kIf);
     return result;
@@ -410,7 +379,7 @@ TCheckResult TDirectiveHandler::DoElseif(std::string_view trimmed, std::string_v
     const bool value = EvaluateIfExpression(argument);
     if (reported_)
         Report(value ? &TDirectiveReports::EvalTrueDefines : &TDirectiveReports::EvalFalseDefines,
-               std::string(argument));
+               argument);
     if (!value) return TCheckResult::rInvalid;
     top.state = TCheckResult::rValid;
     top.kind = kElseif;

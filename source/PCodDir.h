@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "source/AsciiText.h"
 #include "source/IfExpression.h"
@@ -50,62 +51,33 @@ struct TDirectiveLocation {
     bool operator==(const TDirectiveLocation&) const = default;
 };
 
-// The texts of one report list, in order. Texts that a reused include pass
-// recorded are not copied: the list refers to the pass's own, which the pass
-// keeps unchanged and alive for as long as the list refers to them.
+// The texts of one report list: sorted without regard to letter case and
+// each held once (in its first spelling), however many modules and
+// directives name it, so that a list follows the distinct texts of the run.
 class TReportTexts {
-    struct TPart {
-        const std::vector<std::string>* Source = nullptr;  // null: this list's own texts
-        std::size_t Begin = 0, End = 0;
-        std::shared_ptr<const void> Keep;
-    };
-
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::string;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const std::string*;
-        using reference = const std::string&;
-        const_iterator(const TReportTexts* list, std::size_t part, std::size_t at)
-            : FList(list), FPart(part), FAt(at) {}
-        reference operator*() const;
-        pointer operator->() const { return &**this; }
-        const_iterator& operator++();
-        const_iterator operator++(int) {
-            const_iterator old = *this;
-            ++*this;
-            return old;
-        }
-        bool operator==(const const_iterator& o) const { return FPart == o.FPart && FAt == o.FAt; }
-        bool operator!=(const const_iterator& o) const { return !(*this == o); }
-
-    private:
-        const TReportTexts* FList;
-        std::size_t FPart, FAt;  // FAt counts within the part
-    };
+    using const_iterator = std::vector<std::string>::const_iterator;
     using iterator = const_iterator;
     using value_type = std::string;
 
-    void push_back(std::string text);
-    // Appends Texts' texts without copying them; Keep holds their owner alive.
-    void AppendShared(const TReportTexts& texts, std::shared_ptr<const void> keep);
-    void clear();
-    std::size_t size() const { return FSize; }
-    bool empty() const { return FSize == 0; }
-    const_iterator begin() const { return const_iterator(this, 0, 0); }
-    const_iterator end() const { return const_iterator(this, FParts.size(), 0); }
-    std::vector<std::string> ToVector() const { return {begin(), end()}; }
-    bool operator==(const std::vector<std::string>& other) const;
+    // Adds Text in its place; a text already held (letter case ignored) is left out.
+    void Add(std::string_view Text);
+    void clear() {
+        FItems.clear();
+        FHeld.clear();
+    }
+    std::size_t size() const { return FItems.size(); }
+    bool empty() const { return FItems.empty(); }
+    const_iterator begin() const { return FItems.begin(); }
+    const_iterator end() const { return FItems.end(); }
+    const std::vector<std::string>& ToVector() const { return FItems; }
+    bool operator==(const std::vector<std::string>& other) const { return FItems == other; }
 
 private:
-    const std::vector<std::string>& SourceOf(const TPart& part) const {
-        return part.Source != nullptr ? *part.Source : FOwn;
-    }
-    std::vector<std::string> FOwn;
-    std::vector<TPart> FParts;
-    std::size_t FSize = 0;
+    std::vector<std::string> FItems;
+    // The same texts, for the test every directive makes: nearly all are
+    // held already.
+    std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual> FHeld;
 };
 
 // What the directives of the documented modules did, for the reports. Filled
@@ -117,6 +89,10 @@ struct TDirectiveReports {
     TReportTexts EvalFalseDefines;  // symbols found undefined, $IF expressions found false
     std::vector<TDirectiveLocation> AlreadyDEFINE;  // $DEFINE/$UNDEF of a symbol already defined
     std::vector<TDirectiveLocation> AlreadyIFDEF;   // $IFDEF repeating an open test with the same outcome
+    // The traces of recorded include passes whose texts the lists hold (kept
+    // alive, so that an address names one trace): a pass taken again by
+    // another module adds no text that is not held already.
+    std::vector<std::shared_ptr<const void>> MergedTraces;
     void Clear();
 };
 
@@ -186,9 +162,9 @@ public:
     // too, every location offered to a location list included.
     void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
     // Adds a trace to the reports as the directives would, their lines
-    // moved by LineOffset and their module being ModuleIndex.
-    // Keep, when given, owns Trace and keeps it unchanged: its texts are
-    // referred to instead of copied.
+    // moved by LineOffset and their module being ModuleIndex. Keep, when
+    // given, owns Trace and keeps it unchanged: once its texts are added,
+    // adding it again adds only its locations.
     void AddReports(const TDirectiveReports& trace, int moduleIndex, int lineOffset,
                     std::shared_ptr<const void> keep = nullptr);
 
@@ -219,7 +195,7 @@ private:
     void AddUnique(std::vector<TDirectiveLocation>& list, TDirectiveLocation location) const;
     using TReportList = TReportTexts TDirectiveReports::*;
     using TLocationList = std::vector<TDirectiveLocation> TDirectiveReports::*;
-    void Report(TReportList list, std::string item);
+    void Report(TReportList list, std::string_view item);
     void ReportLocation(TLocationList list, std::string caption);
     bool EvaluateIfExpression(std::string_view expression) const;
 

@@ -372,7 +372,44 @@ std::vector<TCodeComment> TCodeLines::Comments() const {
 void TCodeLines::ReleaseComments() {
     std::vector<TCodeComment>().swap(FComments);
     std::deque<std::string>().swap(FCommentTexts);
+    std::vector<std::shared_ptr<const TLoadedText>>().swap(FCommentSources);
+    FSharedComments.reset();
     FCommentsReleased = true;
+}
+
+const TCodeLines::TIncludeRun* TCodeLines::IncludeRunAt(int i) const {
+    const auto run = std::upper_bound(FIncludeRuns.begin(), FIncludeRuns.end(), i,
+                                      [](int line, const TIncludeRun& r) { return line < r.First; });
+    if (run == FIncludeRuns.begin()) return nullptr;
+    const TIncludeRun& r = *std::prev(run);
+    return i < r.First + r.Count ? &r : nullptr;
+}
+
+bool TCodeLines::InSharedText(int i) const {
+    const TIncludeRun* r = IncludeRunAt(i);
+    return r != nullptr && std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), r->Text) !=
+                               FSharedCommentSources.end();
+}
+
+std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
+    const TIncludeRun* r = IncludeRunAt(i);
+    if (r == nullptr) return {};
+    const std::size_t at = static_cast<std::size_t>(r->FileLine + (i - r->First));
+    if (at >= r->Text->Lines.size()) return {};
+    const std::string_view loaded = r->Text->Lines[at];
+    return loaded.size() >= N ? loaded.substr(loaded.size() - N) : std::string_view();
+}
+
+bool TCodeLines::AddSharedComment(int Line, std::string_view Text) {
+    if (Text.empty()) return false;
+    for (const std::shared_ptr<const TLoadedText>& source : FSharedCommentSources) {
+        if (!source->Holds(Text.data()) || !source->Holds(Text.data() + Text.size() - 1)) continue;
+        if (std::find(FCommentSources.begin(), FCommentSources.end(), source) == FCommentSources.end())
+            FCommentSources.push_back(source);
+        FComments.push_back({Line, Text});
+        return true;
+    }
+    return false;
 }
 
 const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
@@ -432,6 +469,9 @@ void TCodeLines::ConcludeAdding() {
     FNumCommentChars.assign(size, 0);
     FScopedEnums.assign(size, false);
     ScanLines();
+    // Every module is examined before the first is parsed: what only the
+    // listing reads goes now, not at the release of the parse data.
+    DropPlainDirectiveNotes();
     // The lines stay as long as their module, which adds no more of them:
     // the room the per-line arrays grew into while lines were added goes.
     FLines.shrink_to_fit();
@@ -477,6 +517,18 @@ void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
     ++note.Count;
 }
 
+void TCodeLines::DropPlainDirectiveNotes() {
+    // Kept only where a part of a line that is not wholly excluded is: a
+    // line without a note is listed as wholly active or wholly excluded.
+    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
+        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+        const bool partExcluded = !N.StartActive || (N.After & all) != all;
+        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
+               FStatus[N.Line] == stInvalid;
+    });
+    FDirectiveNotes.shrink_to_fit();
+}
+
 bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
     const auto found = std::lower_bound(FDirectiveNotes.begin(), FDirectiveNotes.end(), Index,
                                         [](const TDirectiveNote& N, int Line) { return N.Line < Line; });
@@ -498,6 +550,13 @@ void TCodeLines::ScanLines() {
 
     // Include runs: the pass over one may be taken from an earlier module.
     const bool reuse = FSettings.Includes != nullptr && FDirHandler != nullptr && !FIncludeRuns.empty();
+    FSharedCommentSources.clear();
+    if (FSettings.Includes != nullptr)
+        for (const TIncludeRun& run : FIncludeRuns)
+            if (std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), run.Text) ==
+                    FSharedCommentSources.end() &&
+                FSettings.Includes->HoldsText(run.Text.get()))
+                FSharedCommentSources.push_back(run.Text);
     std::size_t nextRun = 0;
     std::unique_ptr<TPassRecording> rec;
     struct TraceGuard {
@@ -734,11 +793,12 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
             FTakenPasses.push_back({first, n, 0, pass});
-            cache.CountReuse();
+            cache.CountReuse(Run.Text.get(), Run.FileLine);
             return true;
         }
     }
     if (!cache.HoldsText(Run.Text.get())) return false;  // no other module meets this text
+    if (!cache.WantsPass(Run.Text.get(), Run.FileLine)) return false;
     Rec = std::make_unique<TPassRecording>();
     Rec->Pass = std::make_shared<TIncludePass>();
     Rec->Pass->Flags = std::move(flags);
@@ -783,8 +843,13 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.ScopedEnums.push_back(FScopedEnums[line]);
         if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
-    for (std::size_t k = Rec.Comments; k < FComments.size(); ++k)
-        pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Own.emplace_back(FComments[k].Text)});
+    // A comment that points into the file's text (which the pass keeps) is
+    // taken as it is; the others' texts are copied.
+    for (std::size_t k = Rec.Comments; k < FComments.size(); ++k) {
+        const std::string_view text = FComments[k].Text;
+        const bool inText = !text.empty() && pass.Text->Holds(text.data()) && pass.Text->Holds(text.data() + text.size() - 1);
+        pass.Comments.push_back({FComments[k].Line - Rec.First, inText ? text : std::string_view(pass.Own.emplace_back(text))});
+    }
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
@@ -834,7 +899,7 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
 
 void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
     const std::string_view line = Line(i);
-    std::string text(line.substr(static_cast<std::size_t>(pos) + 2));
+    const std::string_view text = line.substr(static_cast<std::size_t>(pos) + 2);
     TCodeLineStatus& s = FStatus[i];
     if (st.Active) {
         if (s == stCode)
@@ -842,13 +907,16 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
         else if (!IsPartComment(s))
             s = stCommentSlash;
         if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
-            text.find(FSettings.SuppressedLineMarker) != std::string::npos)
+            text.find(FSettings.SuppressedLineMarker) != std::string_view::npos)
             s = ParseSuppressionMarker(Trim(text), i);
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
     FNumCommentChars[i] += Utf8CharCount(text) + 2;
-    AddComment(i, std::move(text));
+    // A line the pass changed before its comment still ends as its file's
+    // line does: the comment is the same text there.
+    const std::string_view shared = FLines[static_cast<std::size_t>(i)].Owned ? LoadedSuffix(i, text.size()) : text;
+    if (shared != text || !AddSharedComment(i, shared)) AddComment(i, std::string(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
     while (e > 0 && IsBlank(line[e - 1])) --e;
@@ -932,6 +1000,15 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
 
+    if (endLine == start && firstView.data() != firstPart.data()) {
+        // A view into the line's shared text, which the comment leaves as it is.
+        FNumCommentChars[start] += Utf8CharCount(firstView) + (brace ? 2 : 4);
+        if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
+            FStatus[endLine] = whole;
+        if (!firstView.empty() && !AddSharedComment(start, firstView)) AddComment(start, std::string(firstView));
+        resumeLine = endLine;
+        return;
+    }
     std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
         FNumCommentChars[start] += Utf8CharCount(text) + (brace ? 2 : 4);
@@ -951,8 +1028,16 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;
-    if (!text.empty()) AddComment(start, std::move(text));
     resumeLine = endLine;
+    if (text.empty()) return;
+    // A comment of several lines of a cached include file is met alike by
+    // every module that includes the file: one text serves them all.
+    if (endLine != start && FSettings.Includes != nullptr && InSharedText(start)) {
+        if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+        FComments.push_back({start, FSharedComments->Intern(std::move(text))});
+        return;
+    }
+    AddComment(start, std::move(text));
 }
 
 void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos) {
@@ -1140,14 +1225,7 @@ void TCodeLines::ReleaseParseData() {
     std::vector<int>().swap(FFileIndex);
     std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
-    // Kept only where a part of a line that is not wholly excluded is.
-    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
-        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
-        const bool partExcluded = !N.StartActive || (N.After & all) != all;
-        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
-               FStatus[N.Line] == stInvalid;
-    });
-    FDirectiveNotes.shrink_to_fit();
+    DropPlainDirectiveNotes();
 
     // Stretches taken from a pass: their lines and comments are the pass's.
     std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });

@@ -29,6 +29,7 @@ namespace orl {
 
 class TDirectiveHandler;
 class TIncludeFileCache;
+class TSharedCommentTexts;
 class TSourceRun;
 struct TLoadedText;
 struct TIncludePass;
@@ -201,8 +202,8 @@ public:
     // For a line that holds conditional directives: whether code is active
     // where the line starts and after each of its directives in turn (bit n
     // for the n-th, at most 32). False when the pass noted none there. Kept
-    // after ReleaseParseData for the lines not wholly excluded that have an
-    // excluded part, which a listing shades directive by directive.
+    // only for the lines not wholly excluded that have an excluded part,
+    // which a listing shades directive by directive.
     bool DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const;
 
     bool IsBlankLine(int Index) const;
@@ -274,6 +275,8 @@ private:
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     // Notes the activity before and after a directive that starts on Line.
     void NoteDirective(int Line, bool Before, bool After);
+    // Drops the notes of lines the listing needs none for.
+    void DropPlainDirectiveNotes();
     // FirstView is the text after the opener on the start line: a view into
     // the shared text where the line had no text of its own, else FirstPart.
     bool FindCommentEnd(int start, int pos, int openerLen, bool brace, std::string& firstPart, std::string_view& firstView,
@@ -293,6 +296,21 @@ private:
     std::vector<TCodeComment> FComments;
     std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
     void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
+    // A comment whose text stands unchanged in an include file's cached
+    // text, which every module that includes the file shares: the comment
+    // points into it (and the lines keep it) instead of a copy per module.
+    // False when Text is not in such a text.
+    bool AddSharedComment(int Line, std::string_view Text);
+    // The last N characters of the file's line that line i of an include run
+    // was loaded from; empty for a line of no include run.
+    std::string_view LoadedSuffix(int i, std::size_t N) const;
+    // The include run that holds line i; nullptr for none.
+    const TIncludeRun* IncludeRunAt(int i) const;
+    // Whether line i is a line of a cached include file's text.
+    bool InSharedText(int i) const;
+    std::shared_ptr<TSharedCommentTexts> FSharedComments;  // the store comments of several lines point into
+    std::vector<std::shared_ptr<const TLoadedText>> FSharedCommentSources;  // the cached texts the pass met
+    std::vector<std::shared_ptr<const TLoadedText>> FCommentSources;        // the ones comments point into
     ICodeLinesModule* FSrcModule;
     TDirectiveHandler* FDirHandler;
     TCodeLinesSettings FSettings;

@@ -26,6 +26,11 @@ void TLoadedText::SetLines(const std::vector<std::string>& Lines) {
     }
 }
 
+std::string_view TSharedCommentTexts::Intern(std::string Text) {
+    if (const auto it = FIndex.find(Text); it != FIndex.end()) return *it;
+    return *FIndex.insert(FTexts.emplace_back(std::move(Text))).first;
+}
+
 void TLoadedText::ReleaseLineIndex() {
     std::vector<std::string_view>().swap(Lines);
     std::vector<TLineFacts>().swap(Facts);
@@ -82,7 +87,19 @@ void TIncludeFileCache::AddToCache(const std::string& Path, const TStringList& S
 
 const std::vector<TSharedIncludePass>* TIncludeFileCache::Passes(const TLoadedText* Text, int FileLine) const {
     const auto it = FPasses.find({Text, FileLine});
-    return it == FPasses.end() ? nullptr : &it->second;
+    return it == FPasses.end() ? nullptr : &it->second.Passes;
+}
+
+bool TIncludeFileCache::WantsPass(const TLoadedText* Text, int FileLine) const {
+    const auto it = FPasses.find({Text, FileLine});
+    if (it == FPasses.end()) return true;
+    const int recorded = static_cast<int>(it->second.Passes.size());
+    return recorded < kPassesPerStretch && recorded < kTrialPasses + kPassesPerReuse * it->second.Reused;
+}
+
+void TIncludeFileCache::CountReuse(const TLoadedText* Text, int FileLine) {
+    ++FPassesReused;
+    if (const auto it = FPasses.find({Text, FileLine}); it != FPasses.end()) ++it->second.Reused;
 }
 
 bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
@@ -93,7 +110,7 @@ bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
 
 void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     if (!Pass || !HoldsText(Pass->Text.get())) return;
-    std::vector<TSharedIncludePass>& passes = FPasses[{Pass->Text.get(), Pass->FileLine}];
+    std::vector<TSharedIncludePass>& passes = FPasses[{Pass->Text.get(), Pass->FileLine}].Passes;
     if (static_cast<int>(passes.size()) >= kPassesPerStretch) return;
     passes.push_back(std::move(Pass));
     ++FPassesRecorded;

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/FileLookup.h"
@@ -40,6 +42,11 @@ struct TLoadedText {
     // Drops Lines and Facts, the text staying: once every module that reads
     // the text is parsed, only views into the text itself are left.
     void ReleaseLineIndex();
+    // Whether P points into the text.
+    bool Holds(const char* P) const {
+        return !FText.empty() && !std::less<const char*>()(P, FText.data()) &&
+               std::less<const char*>()(P, FText.data() + FText.size());
+    }
 
     // What the loader asks of every line, found once per file rather than
     // once per module that includes it.
@@ -86,7 +93,7 @@ struct TIncludePass {
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
     // What the directives added to the reports (lines counted from the stretch's
-    // first); the run's reports refer to its texts and keep them.
+    // first).
     std::shared_ptr<TDirectiveReports> Reports = std::make_shared<TDirectiveReports>();
     // The state after the stretch's last line.
     std::shared_ptr<const TDirectiveHandler::TState> End;
@@ -94,6 +101,18 @@ struct TIncludePass {
     bool EndScopedEnums = false;
 };
 using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
+
+// The texts of comments that span lines of cached include files, each held
+// once: every module whose pass meets such a comment points at the one text.
+// Modules keep the store as long as their comments.
+class TSharedCommentTexts {
+public:
+    std::string_view Intern(std::string Text);
+
+private:
+    std::unordered_set<std::string_view> FIndex;
+    std::deque<std::string> FTexts;  // a deque: its strings never move
+};
 
 class TIncludeFileCache {
 public:
@@ -121,16 +140,24 @@ public:
     std::string SourceFileSpelling(const std::string& Path) { return FFolders.FileSpelling(Path); }
 
     // Line passes recorded for the stretch of a cached text that starts at
-    // FileLine, at most kPassesPerStretch of them.
+    // FileLine, at most kPassesPerStretch of them. A stretch whose modules
+    // each reach it in a state of their own records only its first
+    // kTrialPasses: a pass nobody takes again costs time and memory only.
+    // Every reuse makes room for kPassesPerReuse more.
     static constexpr int kPassesPerStretch = 16;
+    static constexpr int kTrialPasses = 4;
+    static constexpr int kPassesPerReuse = 4;
     const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
+    // Whether a pass over that stretch is worth recording.
+    bool WantsPass(const TLoadedText* Text, int FileLine) const;
     // Whether Text is the text of a slot: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;
     void AddPass(TSharedIncludePass Pass);
     // How many passes were recorded and how many times one was taken again.
     int PassesRecorded() const { return FPassesRecorded; }
     int PassesReused() const { return FPassesReused; }
-    void CountReuse() { ++FPassesReused; }
+    void CountReuse(const TLoadedText* Text, int FileLine);
+    const std::shared_ptr<TSharedCommentTexts>& SharedComments() const { return FSharedComments; }
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -141,7 +168,12 @@ private:
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, bool> FExists;
     TListedFolders FFolders;
-    std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FPasses;
+    struct TStretchPasses {
+        std::vector<TSharedIncludePass> Passes;
+        int Reused = 0;
+    };
+    std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
+    std::shared_ptr<TSharedCommentTexts> FSharedComments = std::make_shared<TSharedCommentTexts>();
     int FPassesRecorded = 0;
     int FPassesReused = 0;
 };

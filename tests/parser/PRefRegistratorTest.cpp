@@ -202,5 +202,31 @@ TEST_F(UsedUnitTest, StatusByPartOfTheModule) {
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(Uses.StatusUsesImpl->GetListValue(0)), usImplementation);
 }
 
+// A program using many units: each reference marks the line of its unit, as
+// in a short list, also for an entry whose module became known only after
+// other references were marked, and for a list that grew in between.
+TEST_F(UsedUnitTest, LongUsesListsMarkTheLineOfEachUnit) {
+    constexpr int kUnits = 200;
+    for (int i = 0; i < kUnits; ++i) {
+        Uses.UsesIntf->AddObject("U" + std::to_string(i), ModIndexObject(i == 150 ? -1 : 10 + i));
+        Uses.StatusUsesIntf->Add(nullptr);
+    }
+    Parser->Context().SetCurrSection(psInterface);
+    for (int i = 0; i < kUnits; i += 2) Reg().SetUsedUnit(10 + i);
+    Uses.UsesIntf->PutObject(3 + 150, ModIndexObject(10 + 150));  // resolved late
+    Reg().SetUsedUnit(10 + 150);
+    Reg().SetUsedUnit(10 + 151);
+    Reg().SetUsedUnit(999);  // in no list
+    Uses.UsesIntf->AddObject("Late", ModIndexObject(900));
+    Uses.StatusUsesIntf->Add(nullptr);
+    Reg().SetUsedUnit(900);
+    for (int i = 0; i < kUnits; ++i) {
+        const bool used = i % 2 == 0 || i == 151;
+        EXPECT_EQ(IntfStatus(3 + i), used ? usInterface : usNotUsed) << i;
+    }
+    EXPECT_EQ(IntfStatus(3 + kUnits), usInterface);
+    EXPECT_EQ(IntfStatus(1), usNotUsed);
+}
+
 }  // namespace
 }  // namespace orl::testing_parser

@@ -149,5 +149,28 @@ TEST(IfExpression, ProjectExpressionsCountAsTrue) {
     for (const Case& c : cases) EXPECT_EQ(Evaluate(c, listed), c.expected) << c.expression;
 }
 
+// One evaluator answers the same texts over and over (an include file's, in
+// every module): each answer follows the symbols of the moment, malformed
+// texts stay false, and more distinct texts than it keeps read alike.
+TEST(IfExpression, RepeatedTextsFollowTheStateOfTheMoment) {
+    const TIfExpressionEvaluator evaluator(V::D13Win64, {});
+    std::set<std::string, ascii::LessText> defined;
+    const auto isDefined = [&](std::string_view s) { return defined.count(s) != 0; };
+    for (int round = 0; round < 3; ++round) {
+        defined.clear();
+        if (round == 1) defined.emplace("A");
+        if (round == 2) defined.emplace("B");
+        EXPECT_EQ(evaluator.Evaluate("Defined(A) and not Defined(B)", isDefined), round == 1) << round;
+        EXPECT_EQ(evaluator.Evaluate("Defined(A) or Defined(B)", isDefined), round != 0) << round;
+        EXPECT_FALSE(evaluator.Evaluate("Defined(A) and (", isDefined)) << round;
+    }
+    defined = {"A"};
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(evaluator.Evaluate("Defined(A) or Defined(S" + n + ")", isDefined)) << i;
+        ASSERT_FALSE(evaluator.Evaluate("Defined(S" + n + ")", isDefined)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -289,16 +289,91 @@ TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
     EXPECT_EQ(cache.PassesReused(), 0);
 }
 
-// The states recorded per stretch are bounded: a module in yet another state scans on its own.
+// The states recorded per stretch are bounded: a module in yet another state
+// scans on its own. A stretch whose states never repeat stops recording after
+// its first few; one whose states are met again records up to the bound.
 TEST(IncludePassReuse, PassesPerFileAreBounded) {
-    Case c{"many states", kDefines, {}, TIncludeFileCache::kPassesPerStretch, 1};
-    for (int i = 0; i <= TIncludeFileCache::kPassesPerStretch; ++i)
-        c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
-    c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
-    TIncludeFileCache cache;
-    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
-    EXPECT_EQ(cache.PassesRecorded(), TIncludeFileCache::kPassesPerStretch);
-    EXPECT_EQ(cache.PassesReused(), 1);
+    struct Bound {
+        const char* Name;
+        int States;
+        int Repeats;  // modules per state, one after the other
+        int Recorded;
+        int Reused;
+    };
+    const Bound bounds[] = {
+        {"every state once", TIncludeFileCache::kPassesPerStretch + 1, 1, TIncludeFileCache::kTrialPasses, 1},
+        {"every state twice", TIncludeFileCache::kPassesPerStretch + 4, 2, TIncludeFileCache::kPassesPerStretch,
+         TIncludeFileCache::kPassesPerStretch},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.Name);
+        Case c{"many states", kDefines, {}, b.Recorded, b.Reused};
+        for (int i = 0; i < b.States; ++i)
+            for (int r = 0; r < b.Repeats; ++r) c.Modules.push_back({"unit U;\n{$DEFINE S" + std::to_string(i) + "}", ""});
+        // A state met at the start is taken again however many came after it.
+        if (b.Repeats == 1) c.Modules.push_back({"unit V;\n{$DEFINE S0}", ""});
+        TIncludeFileCache cache;
+        EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+        EXPECT_EQ(cache.PassesRecorded(), b.Recorded);
+        EXPECT_EQ(cache.PassesReused(), b.Reused);
+    }
+}
+
+// Comments in a cached include file are the same for every module that
+// includes it, whatever state each reaches it in: the modules share one text
+// per comment (a view into the file's text, or one joined text for a
+// comment of several lines), and the texts stay readable once the cache,
+// the handler and the modules' parse data are gone.
+TEST(IncludePassReuse, CommentsOfACachedFileAreSharedAndOutliveTheCache) {
+    const std::string include =
+        "{ a comment of one line }\n"
+        "// a line comment of its own line\n"
+        "(* a comment\n"
+        "   over two lines *)\n"
+        "  {$DEFINE X} // after a directive\n"
+        "{$IFDEF NEVER} // in excluded code\n"
+        "{$ENDIF}";
+    const std::vector<std::string> expected = {" a comment of one line ", " a line comment of its own line",
+                                               " a comment\r\n   over two lines ", " after a directive",
+                                               " in excluded code"};
+    constexpr int kModules = 3;
+    std::vector<std::unique_ptr<testing_support::FakeModule>> modules;
+    std::vector<std::unique_ptr<TCodeLines>> lines;
+    {
+        auto cache = std::make_unique<TIncludeFileCache>();
+        auto text = std::make_shared<TLoadedText>();
+        text->SetLines(SplitLines(include));
+        cache->AddText("/src/Shared.inc", text);
+        TDirectiveHandler handler(testing_support::DirectiveSettings(V::D13Win64, ""));
+        for (int m = 0; m < kModules; ++m) {
+            modules.push_back(std::make_unique<testing_support::FakeModule>());
+            lines.push_back(std::make_unique<TCodeLines>(modules.back().get(), &handler));
+            TCodeLines& l = *lines.back();
+            modules.back()->Lines = &l;
+            l.Settings().Includes = cache.get();
+            // Each module reaches the file in a state of its own.
+            l.AddLine("unit U" + std::to_string(m) + "; {$DEFINE S" + std::to_string(m) + "}", 0, 0, 0);
+            l.KeepText(text);
+            const int first = l.Count();
+            for (int k = 0; k < static_cast<int>(text->Lines.size()); ++k)
+                l.AddSharedLine(text->Lines[static_cast<std::size_t>(k)], 1, k, 0);
+            l.AddIncludeRun(first, l.Count() - first, text, 0);
+            l.AddLine("end.", 0, 1, 0);
+            ASSERT_NO_THROW(l.ConcludeAdding());
+            l.ReleaseParseData();
+        }
+        EXPECT_EQ(cache->PassesReused(), 0);
+    }
+    for (int m = 0; m < kModules; ++m) {
+        SCOPED_TRACE(m);
+        const std::vector<TCodeComment> comments = lines[static_cast<std::size_t>(m)]->Comments();
+        ASSERT_EQ(comments.size(), expected.size());
+        const std::vector<TCodeComment> firsts = lines[0]->Comments();
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(comments[k].Text, expected[k]);
+            EXPECT_EQ(comments[k].Text.data(), firsts[k].Text.data()) << "comment " << k << " is a copy of its own";
+        }
+    }
 }
 
 }  // namespace

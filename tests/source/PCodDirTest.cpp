@@ -278,7 +278,7 @@ TEST(DirectiveHandler, DefineAndEvaluationReports) {
                                       "$IFDEF NONE\n$DEFINE HIDDEN\n$IFDEF A\n$ENDIF\n$ENDIF");
     ASSERT_EQ(run.result, "");
     const TDirectiveReports& r = *run.reports;
-    EXPECT_EQ(r.DefinedAsTrue, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(r.DefinedAsTrue, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(r.DefinedAsFalse, (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(r.AlreadyDEFINE, (std::vector<TDirectiveLocation>{{"A", 3, 1}, {"B", 3, 2}}));
     // Expressions after a taken branch are neither evaluated nor reported.
@@ -286,34 +286,56 @@ TEST(DirectiveHandler, DefineAndEvaluationReports) {
     EXPECT_EQ(r.EvalFalseDefines, (std::vector<std::string>{"C", "Defined(C)", "Defined(D)", "NONE"}));
 }
 
-// Texts added as shared keep their place among the list's own and stay
-// readable after their owner is gone from everywhere else.
-TEST(ReportTexts, SharedTextsKeepTheirOrderAndOwner) {
+// A report list is sorted without regard to letter case and holds each text
+// once, in the spelling it was first met in, however often it is added.
+TEST(ReportTexts, SortedAndEachTextOnce) {
     TReportTexts list;
-    list.push_back("A");
-    {
-        auto pass = std::make_shared<TDirectiveReports>();
-        pass->EvalTrueDefines.push_back("B");
-        pass->EvalTrueDefines.push_back("Defined(C)");
-        list.AppendShared(pass->EvalTrueDefines, pass);
-        list.push_back("D");
-        list.AppendShared(pass->EvalTrueDefines, pass);
-        TReportTexts empty;
-        list.AppendShared(empty, pass);
-    }
-    const std::vector<std::string> expected = {"A", "B", "Defined(C)", "D", "B", "Defined(C)"};
+    for (const char* text : {"Defined(C)", "b", "A", "B", "defined(c)", "A", "CompilerVersion >= 20"}) list.Add(text);
+    const std::vector<std::string> expected = {"A", "b", "CompilerVersion >= 20", "Defined(C)"};
     EXPECT_EQ(list.ToVector(), expected);
     EXPECT_TRUE(list == expected);
     EXPECT_EQ(list.size(), expected.size());
-    // A list made of another's shared parts reads the same texts.
-    TReportTexts again;
-    again.AppendShared(list, nullptr);
-    EXPECT_EQ(again.ToVector(), expected);
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.begin(), list.end());
-    list.push_back("E");
+    list.Add("E");
     EXPECT_EQ(list.ToVector(), std::vector<std::string>{"E"});
+}
+
+// Many modules evaluating the same directives leave one entry per text.
+TEST(DirectiveHandler, ReportsFollowTheDistinctTexts) {
+    auto reports = std::make_shared<TDirectiveReports>();
+    TDirectiveHandler handler(Settings(V::D13Win64, "A"), reports);
+    handler.SetReported(true);
+    for (int module = 0; module < 50; ++module) {
+        handler.Initialize(false);
+        ASSERT_EQ(Scan(handler, "$IFDEF A\n$ENDIF\n$IF Defined(B)\n$ENDIF\n$DEFINE C\n$UNDEF D", module), "");
+    }
+    EXPECT_EQ(reports->EvalTrueDefines, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(reports->EvalFalseDefines, (std::vector<std::string>{"Defined(B)"}));
+    EXPECT_EQ(reports->DefinedAsTrue, (std::vector<std::string>{"C"}));
+    EXPECT_EQ(reports->DefinedAsFalse, (std::vector<std::string>{"D"}));
+}
+
+// A recorded pass's trace taken by module after module: its texts are added
+// once, its locations for every module; once the driver clears the reports
+// the texts count as new.
+TEST(DirectiveHandler, KeptTraceAddsItsTextsOnce) {
+    auto reports = std::make_shared<TDirectiveReports>();
+    TDirectiveHandler handler(Settings(V::D13Win64, "A"), reports);
+    auto trace = std::make_shared<TDirectiveReports>();
+    trace->EvalTrueDefines.Add("A");
+    trace->DefinedAsFalse.Add("B");
+    trace->AlreadyDEFINE = {{"A", 0, 1}};
+    handler.AddReports(*trace, 3, 10, trace);
+    handler.AddReports(*trace, 4, 20, trace);
+    EXPECT_EQ(reports->EvalTrueDefines, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(reports->DefinedAsFalse, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(reports->AlreadyDEFINE, (std::vector<TDirectiveLocation>{{"A", 3, 11}, {"A", 4, 21}}));
+    reports->Clear();
+    handler.AddReports(*trace, 3, 10, trace);
+    EXPECT_EQ(reports->EvalTrueDefines, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(reports->AlreadyDEFINE, (std::vector<TDirectiveLocation>{{"A", 3, 11}}));
 }
 
 // A location is reported once however often its directive is met, also
