@@ -18,6 +18,7 @@
 #include "model/PCodElem.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/ListedUnit.h"
 #include "tests/docwriter/ListingLineCheck.h"
 
 namespace orl {
@@ -26,7 +27,6 @@ namespace {
 using testing_docwriter::kDocwriterFixtures;
 using testing_docwriter::WellFormedError;
 using testing_docwriter::WithoutOperatorSpans;
-using testing_driver::TDriverRun;
 
 const std::string kBinding = kDocwriterFixtures + "listing/links/Binding.pas";
 
@@ -34,68 +34,20 @@ const std::string kBinding = kDocwriterFixtures + "listing/links/Binding.pas";
 // ("TB.Port"), so a line's links can be read off its text.
 class ListingBinding : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Run = new TDriverRun(kBinding);
-        ASSERT_TRUE(Run->Run()) << Run->Error;
-        Run->Handler->ReleaseParseData();
-        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
-        ASSERT_NE(module, nullptr);
-        TElementIds ids;
-        TSourceExcerptOptions options;
-        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
-        Html = new std::string(excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(),
-                                                         module->DeclarationBeginsLoc(), true, false));
-        if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << *Html << "\n";
-    }
+    static void SetUpTestSuite() { Listed = new testing_docwriter::TListedUnit(kBinding, "Binding"); }
     static void TearDownTestSuite() {
-        delete Html;
-        delete Run;
-        Html = nullptr;
-        Run = nullptr;
+        delete Listed;
+        Listed = nullptr;
     }
+    static std::string Line(int N) { return Listed->Line(N); }
+    static std::vector<std::string> Identifiers(int N) { return Listed->Identifiers(N); }
 
-    // "#Owner.Name@Line": the element, its owner and the line it is
-    // declared on (which tells overloads apart).
-    static std::string LinkOf(const TAbsElement* E) {
-        std::string name = E->Name();
-        if (E->IsAbsBaseElement())
-            if (const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
-                owner != nullptr && E->IsMember())
-                name = owner->Name() + "." + name;
-        name += "@" + std::to_string(E->DeclarationBeginsLoc().Line + 1);
-        return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
-    }
-
-    // The HTML of listing line N, operators and punctuation as plain text.
-    static std::string Line(int N) {
-        const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
-        const std::size_t at = Html->find(start);
-        if (at == std::string::npos) return {};
-        const std::size_t end = Html->find("\r\n<span id=\"L", at);
-        return WithoutOperatorSpans(Html->substr(at, end == std::string::npos ? std::string::npos : end - at));
-    }
-
-    // The identifiers of listing line N in order: "Target:text" for a link,
-    // "-text" for a name without one.
-    static std::vector<std::string> Identifiers(int N) {
-        const std::string line = Line(N);
-        static const std::regex token(
-            "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
-        std::vector<std::string> found;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
-        return found;
-    }
-
-    static TDriverRun* Run;
-    static std::string* Html;
+    static inline testing_docwriter::TListedUnit* Listed = nullptr;
 };
-TDriverRun* ListingBinding::Run = nullptr;
-std::string* ListingBinding::Html = nullptr;
 
 TEST_F(ListingBinding, ListsEveryLineAsItsSourceLine) {
-    EXPECT_EQ(WellFormedError(*Html), "");
-    const auto check = testing_listing::CheckListing(*Html, testing_listing::SourceLinesOf(ReadFileBytes(kBinding)));
+    EXPECT_EQ(WellFormedError(Listed->Html), "");
+    const auto check = testing_listing::CheckListing(Listed->Html, testing_listing::SourceLinesOf(ReadFileBytes(kBinding)));
     EXPECT_EQ(check.Differing, 0u) << (check.Samples.empty() ? "" : check.Samples.front());
 }
 
@@ -237,11 +189,11 @@ TEST_F(ListingBinding, ANameAfterADotIsNoLocalUsedOnTheLine) {
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {
-    TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
+    TAbsElement* module = Listed->Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
     ASSERT_NE(module, nullptr);
     TElementIds ids;
     TSourceExcerptOptions options;
-    TSiteSourceExcerpts excerpts(*Run->Handler, options, {}, &ids);
+    TSiteSourceExcerpts excerpts(*Listed->Run->Handler, options, {}, &ids);
     EXPECT_EQ(excerpts.SourceLineOf(module->DeclarationBeginsLoc()), "unit Binding;");
     EXPECT_EQ(excerpts.SourceLineOf(module->DeclarationBeginsLoc()), "unit Binding;");
 }

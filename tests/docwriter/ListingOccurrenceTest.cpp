@@ -17,13 +17,13 @@
 #include "model/PCodElem.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/ListedUnit.h"
 #include "tests/docwriter/ListingLineCheck.h"
 
 namespace orl {
 namespace {
 
 using testing_docwriter::kDocwriterFixtures;
-using testing_driver::TDriverRun;
 
 const std::string kOccurrences = kDocwriterFixtures + "listing/links/Occurrences.pas";
 
@@ -31,65 +31,20 @@ const std::string kOccurrences = kDocwriterFixtures + "listing/links/Occurrences
 // declaration line ("TItem.Kind@9").
 class ListingOccurrences : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Run = new TDriverRun(kOccurrences);
-        ASSERT_TRUE(Run->Run()) << Run->Error;
-        Run->Handler->ReleaseParseData();
-        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Occurrences");
-        ASSERT_NE(module, nullptr);
-        TElementIds ids;
-        TSourceExcerptOptions options;
-        TSiteSourceExcerpts excerpts(*Run->Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
-        Html = new std::string(excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(),
-                                                         module->DeclarationBeginsLoc(), true, false));
-        if (std::getenv("ORTOLANE_SHOW_LISTING")) std::cout << *Html << "\n";
-    }
+    static void SetUpTestSuite() { Listed = new testing_docwriter::TListedUnit(kOccurrences, "Occurrences"); }
     static void TearDownTestSuite() {
-        delete Html;
-        delete Run;
-        Html = nullptr;
-        Run = nullptr;
+        delete Listed;
+        Listed = nullptr;
     }
+    static std::string Line(int N) { return Listed->Line(N); }
+    static std::vector<std::string> Identifiers(int N) { return Listed->Identifiers(N); }
 
-    static std::string LinkOf(const TAbsElement* E) {
-        std::string name = E->Name();
-        if (E->IsAbsBaseElement())
-            if (const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
-                owner != nullptr && E->IsMember())
-                name = owner->Name() + "." + name;
-        name += "@" + std::to_string(E->DeclarationBeginsLoc().Line + 1);
-        return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
-    }
-
-    static std::string Line(int N) {
-        const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
-        const std::size_t at = Html->find(start);
-        if (at == std::string::npos) return {};
-        const std::size_t end = Html->find("\r\n<span id=\"L", at);
-        return Html->substr(at, end == std::string::npos ? std::string::npos : end - at);
-    }
-
-    // The identifiers of listing line N in order: "Target:text" for a link,
-    // "-text" for a name without one.
-    static std::vector<std::string> Identifiers(int N) {
-        const std::string line = Line(N);
-        static const std::regex token(
-            "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
-        std::vector<std::string> found;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
-        return found;
-    }
-
-    static TDriverRun* Run;
-    static std::string* Html;
+    static inline testing_docwriter::TListedUnit* Listed = nullptr;
 };
-TDriverRun* ListingOccurrences::Run = nullptr;
-std::string* ListingOccurrences::Html = nullptr;
 
 TEST_F(ListingOccurrences, ListsEveryLineAsItsSourceLine) {
     const auto check =
-        testing_listing::CheckListing(*Html, testing_listing::SourceLinesOf(ReadFileBytes(kOccurrences)));
+        testing_listing::CheckListing(Listed->Html, testing_listing::SourceLinesOf(ReadFileBytes(kOccurrences)));
     EXPECT_EQ(check.Differing, 0u) << (check.Samples.empty() ? "" : check.Samples.front());
 }
 
@@ -121,13 +76,13 @@ TEST_F(ListingOccurrences, EachOccurrenceLinksItsOwnDeclaration) {
 // the token after it: the listing links it there, and the element's
 // references name that line.
 TEST_F(ListingOccurrences, ANameThatEndsALineIsReferencedOnItsLine) {
-    const TIdentifierLists& ids = Run->Handler->Globals().AllIds();
+    const TIdentifierLists& ids = Listed->Run->Handler->Globals().AllIds();
     auto referencedLines = [&](TIdList* List, const std::string& Name) {
         std::vector<int> lines;
         for (TAbsElement* e : List->Items())
             if (e != nullptr && e->Name() == Name)
                 if (const TRefList* refs = static_cast<TAbsBaseElement*>(e)->RefsOrNull())
-                    for (const TRef& r : *refs) lines.push_back(Run->Modules().RealLine(r.Loc));
+                    for (const TRef& r : *refs) lines.push_back(Listed->Run->Modules().RealLine(r.Loc));
         return lines;
     };
     struct TCase {
