@@ -3359,5 +3359,60 @@ end.
 INSTANTIATE_TEST_SUITE_P(ExceptionHandlers, Binding, ::testing::ValuesIn(kExceptionHandlers),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// A member of a cast value: (X as T).M and T(X).M reach M through T,
+// whatever X is, also in a with header and after a further selector.
+const TBindCase kMembersOfCasts[] = {
+    {"MembersOfParenthesisedAsCasts",
+     {},
+     R"(unit Main;
+interface
+type
+  IFilter = interface
+    function GetTop: Boolean;
+    procedure SetTop(Value: Boolean);
+    property TopLevel: Boolean read GetTop write SetTop; {d1}
+  end;
+  TNode = class
+    Next: TNode; {d2}
+    procedure Signal; overload; {d3}
+    procedure Signal(Done: Boolean); overload; {d4}
+  end;
+  TColl = class
+    procedure AddRange<T>(const Values: array of T); {d5}
+    function Owner: TObject;
+  end;
+  THolder = class
+    Item: TObject;
+    function Make: TObject;
+  end;
+implementation
+procedure TColl.AddRange<T>(const Values: array of T); begin end;
+function TColl.Owner: TObject; begin Result := Self; end;
+function THolder.Make: TObject; begin Result := Item; end;
+procedure TNode.Signal; begin end;
+procedure TNode.Signal(Done: Boolean); begin end;
+procedure Use(R: IInterface; O: TObject; H: THolder);
+begin
+  (R as IFilter).TopLevel := True; {u1}
+  (O as TNode).Next.Signal; {u2}
+  (H.Item as TNode).Signal(True); {u3}
+  (O as TColl).AddRange<Integer>([1]); {u4}
+  ((O as TColl).Owner as TNode).Signal; {u5}
+  with O as TNode do Signal(False); {u6}
+  with (O as TNode) do Next := nil; {u7}
+  TNode(H.Make).Next.Signal(False); {u8}
+  TNode(O).Signal; {u9}
+  if (O as TNode).Next = nil then (H.Make as TNode).Signal; {u10}
+end;
+end.
+)",
+     {{"TopLevel", "d1", "u1"}, {"Next", "d2", "u2"}, {"Signal", "d3", "u2"}, {"Signal", "d4", "u3"},
+      {"!Signal", "d3", "u3"}, {"AddRange<1>", "d5", "u4"}, {"Signal", "d3", "u5"}, {"Signal", "d4", "u6"},
+      {"Next", "d2", "u7"}, {"Next", "d2", "u8"}, {"Signal", "d4", "u8"}, {"Signal", "d3", "u9"},
+      {"Next", "d2", "u10"}, {"Signal", "d3", "u10"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MembersOfCasts, Binding, ::testing::ValuesIn(kMembersOfCasts),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
