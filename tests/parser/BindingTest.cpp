@@ -3414,5 +3414,73 @@ end.
 INSTANTIATE_TEST_SUITE_P(MembersOfCasts, Binding, ::testing::ValuesIn(kMembersOfCasts),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Generic methods called with explicit type arguments from inside a generic
+// routine or among overloads: the arguments are bound as well.
+const TBindCase kExplicitTypeArguments[] = {
+    {"ExplicitTypeArgumentsOfGenericMethods",
+     {{"Asserts.pas", R"(unit Asserts;
+interface
+type
+  Assert = class
+    class procedure AreEqual(const A, B: string; const Msg: string = ''); overload;
+    class procedure AreEqual<T>(const A, B: T; const Msg: string = ''); overload;
+    class procedure AreEqual<T>(const A, B: TArray<T>; const Msg: string = ''); overload;
+  end;
+implementation
+class procedure Assert.AreEqual(const A, B: string; const Msg: string); begin end;
+class procedure Assert.AreEqual<T>(const A, B: T; const Msg: string); begin end;
+class procedure Assert.AreEqual<T>(const A, B: TArray<T>; const Msg: string); begin end;
+end.
+)"},
+      {"Framework.pas", R"(unit Framework;
+interface
+uses Asserts;
+type
+  Assert = Asserts.Assert;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Framework;
+type
+  IEnum<T> = interface
+    function Next: T;
+  end;
+  TLoop<T> = class
+  end;
+  Parallel = class
+    class function ForEach<T>(const E: IEnum<T>): TLoop<T>; overload; {d1}
+    class function ForEach(Low, High: Integer): TLoop<Integer>; overload; {d2}
+    class function Future<T>(const Action: TObject): T; {d3}
+  end;
+  TUse<T> = class
+    class function Run(const Source: IEnum<T>): TLoop<T>; {d7}
+  end;
+implementation
+class function Parallel.ForEach<T>(const E: IEnum<T>): TLoop<T>; begin Result := nil; end;
+class function Parallel.ForEach(Low, High: Integer): TLoop<Integer>; begin Result := nil; end;
+class function Parallel.Future<T>(const Action: TObject): T; begin Result := Default(T); end;
+class function TUse<T>.Run(const Source: IEnum<T>): TLoop<T>;
+begin
+  Result := Parallel.ForEach<T>(Source); {u1}
+end;
+procedure Check(const Expected, Actual: IInterface; const Msg: string); {d6}
+var
+  N: Integer;
+begin
+  Assert.AreEqual<IInterface>(Expected, Actual, Msg); {u2}
+  Framework.Assert.AreEqual<IInterface>(Expected, Actual, Msg); {u4}
+  N := Parallel.Future<Integer>(nil); {u3}
+end;
+end.
+)",
+     {{"ForEach<1>", "d1", "u1"}, {"!ForEach", "d2", "u1"}, {"Source", "d7", "u1"},
+      {"Expected", "d6", "u2"}, {"Actual", "d6", "u2"}, {"Msg", "d6", "u2"}, {"Expected", "d6", "u4"},
+      {"Future<1>", "d3", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
