@@ -3410,6 +3410,38 @@ end.
       {"!Signal", "d3", "u3"}, {"AddRange<1>", "d5", "u4"}, {"Signal", "d3", "u5"}, {"Signal", "d4", "u6"},
       {"Next", "d2", "u7"}, {"Next", "d2", "u8"}, {"Signal", "d4", "u8"}, {"Signal", "d3", "u9"},
       {"Next", "d2", "u10"}, {"Signal", "d3", "u10"}}},
+    {"CastOfAFieldOfAGenericParameterType",
+     {},
+     R"(unit Main;
+interface
+type
+  TCallback = reference to procedure(A: Integer);
+  TCoreBase = class
+    function AddCallback(const ACallback: TCallback): TCoreBase; virtual; abstract; {d1}
+    function Head(const APath: string; const ACallback: TCallback): TCoreBase; overload; virtual; abstract; {d2}
+    function Head(const APath: string; Code: Integer): TCoreBase; overload; virtual; abstract;
+  end;
+  TGroup<T: class> = class
+  private
+    FCore: T;
+  public
+    function AddCallback(const ACallback: TCallback): TGroup<T>;
+    function Head(const APath: string; const ACallback: TCallback): TGroup<T>;
+  end;
+implementation
+function TGroup<T>.AddCallback(const ACallback: TCallback): TGroup<T>;
+begin
+  Result := Self;
+  TCoreBase(FCore).AddCallback(ACallback); {u1}
+end;
+function TGroup<T>.Head(const APath: string; const ACallback: TCallback): TGroup<T>;
+begin
+  TCoreBase(FCore).Head(APath, ACallback); {u2}
+  Result := Self;
+end;
+end.
+)",
+     {{"AddCallback", "d1", "u1"}, {"Head", "d2", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MembersOfCasts, Binding, ::testing::ValuesIn(kMembersOfCasts),
                          [](const auto& info) { return std::string(info.param.Title); });
