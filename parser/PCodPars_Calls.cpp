@@ -345,7 +345,18 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
         const bool more = ctx.CurrToken() == toComma;
+        // (X as T).M opening a statement: the bracketed value is a T, the
+        // name after the dot one of its members.
+        TPascalType* asType = nullptr;
+        if (Routine == nullptr && index == 0 && !more && ctx.SteerStack().Count() > steerDepth + 1 &&
+            ctx.PeekSteerPurpose() == puAfterAs)
+            asType = ctx.CurrSteerType();
         ctx.PopSteersTo(steerDepth);
+        if (asType != nullptr) {
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            if (next == toDot) ctx.PushSteer(asType, puAfterAs);
+        }
         if (!more) break;
     }
     if (formatCall) FSegmentNo = -1;

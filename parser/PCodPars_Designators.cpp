@@ -105,6 +105,18 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         if (TAbsSubprog* resolved = ResolveOverloadCall()) st.Result = resolved;
     };
 
+    // A.M<T>: a generic method beside namesakes that take no type
+    // arguments (overloads of M) is found by its number of them.
+    auto genericMemberArity = [&]() {
+        int numArgs = 0;
+        if (ctx.NextToken() != toLeftChevron || !ctx.PossibleGenericsUse(numArgs, true) || numArgs <= 0) return 0;
+        const TPascalType* steer = ctx.CurrSteerType();
+        if (steer == nullptr) return 0;
+        const std::int32_t key = ExistingKeyOf(FRun, ctx.CurrSymbol() + "<" + std::to_string(numArgs) + ">");
+        if (key == -1 || steer->GetTypeMember(key, ctx.CurrSubProg(), nullptr, true, -1, false) == nullptr) return 0;
+        return numArgs;
+    };
+
     // A routine called bare before an operator (R.Status < 400) stays the
     // result, named already: the call tail chooses among its overloads.
     auto keepBareCall = [&]() {
@@ -152,7 +164,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
-                if (afterDot) resolve();
+                if (afterDot) resolve(false, genericMemberArity());
             }
             break;
         }

@@ -3359,5 +3359,160 @@ end.
 INSTANTIATE_TEST_SUITE_P(ExceptionHandlers, Binding, ::testing::ValuesIn(kExceptionHandlers),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// A member of a cast value: (X as T).M and T(X).M reach M through T,
+// whatever X is, also in a with header and after a further selector.
+const TBindCase kMembersOfCasts[] = {
+    {"MembersOfParenthesisedAsCasts",
+     {},
+     R"(unit Main;
+interface
+type
+  IFilter = interface
+    function GetTop: Boolean;
+    procedure SetTop(Value: Boolean);
+    property TopLevel: Boolean read GetTop write SetTop; {d1}
+  end;
+  TNode = class
+    Next: TNode; {d2}
+    procedure Signal; overload; {d3}
+    procedure Signal(Done: Boolean); overload; {d4}
+  end;
+  TColl = class
+    procedure AddRange<T>(const Values: array of T); {d5}
+    function Owner: TObject;
+  end;
+  THolder = class
+    Item: TObject;
+    function Make: TObject;
+  end;
+implementation
+procedure TColl.AddRange<T>(const Values: array of T); begin end;
+function TColl.Owner: TObject; begin Result := Self; end;
+function THolder.Make: TObject; begin Result := Item; end;
+procedure TNode.Signal; begin end;
+procedure TNode.Signal(Done: Boolean); begin end;
+procedure Use(R: IInterface; O: TObject; H: THolder);
+begin
+  (R as IFilter).TopLevel := True; {u1}
+  (O as TNode).Next.Signal; {u2}
+  (H.Item as TNode).Signal(True); {u3}
+  (O as TColl).AddRange<Integer>([1]); {u4}
+  ((O as TColl).Owner as TNode).Signal; {u5}
+  with O as TNode do Signal(False); {u6}
+  with (O as TNode) do Next := nil; {u7}
+  TNode(H.Make).Next.Signal(False); {u8}
+  TNode(O).Signal; {u9}
+  if (O as TNode).Next = nil then (H.Make as TNode).Signal; {u10}
+end;
+end.
+)",
+     {{"TopLevel", "d1", "u1"}, {"Next", "d2", "u2"}, {"Signal", "d3", "u2"}, {"Signal", "d4", "u3"},
+      {"!Signal", "d3", "u3"}, {"AddRange<1>", "d5", "u4"}, {"Signal", "d3", "u5"}, {"Signal", "d4", "u6"},
+      {"Next", "d2", "u7"}, {"Next", "d2", "u8"}, {"Signal", "d4", "u8"}, {"Signal", "d3", "u9"},
+      {"Next", "d2", "u10"}, {"Signal", "d3", "u10"}}},
+    {"CastOfAFieldOfAGenericParameterType",
+     {},
+     R"(unit Main;
+interface
+type
+  TCallback = reference to procedure(A: Integer);
+  TCoreBase = class
+    function AddCallback(const ACallback: TCallback): TCoreBase; virtual; abstract; {d1}
+    function Head(const APath: string; const ACallback: TCallback): TCoreBase; overload; virtual; abstract; {d2}
+    function Head(const APath: string; Code: Integer): TCoreBase; overload; virtual; abstract;
+  end;
+  TGroup<T: class> = class
+  private
+    FCore: T;
+  public
+    function AddCallback(const ACallback: TCallback): TGroup<T>;
+    function Head(const APath: string; const ACallback: TCallback): TGroup<T>;
+  end;
+implementation
+function TGroup<T>.AddCallback(const ACallback: TCallback): TGroup<T>;
+begin
+  Result := Self;
+  TCoreBase(FCore).AddCallback(ACallback); {u1}
+end;
+function TGroup<T>.Head(const APath: string; const ACallback: TCallback): TGroup<T>;
+begin
+  TCoreBase(FCore).Head(APath, ACallback); {u2}
+  Result := Self;
+end;
+end.
+)",
+     {{"AddCallback", "d1", "u1"}, {"Head", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MembersOfCasts, Binding, ::testing::ValuesIn(kMembersOfCasts),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Generic methods called with explicit type arguments from inside a generic
+// routine or among overloads: the arguments are bound as well.
+const TBindCase kExplicitTypeArguments[] = {
+    {"ExplicitTypeArgumentsOfGenericMethods",
+     {{"Asserts.pas", R"(unit Asserts;
+interface
+type
+  Assert = class
+    class procedure AreEqual(const A, B: string; const Msg: string = ''); overload;
+    class procedure AreEqual<T>(const A, B: T; const Msg: string = ''); overload;
+    class procedure AreEqual<T>(const A, B: TArray<T>; const Msg: string = ''); overload;
+  end;
+implementation
+class procedure Assert.AreEqual(const A, B: string; const Msg: string); begin end;
+class procedure Assert.AreEqual<T>(const A, B: T; const Msg: string); begin end;
+class procedure Assert.AreEqual<T>(const A, B: TArray<T>; const Msg: string); begin end;
+end.
+)"},
+      {"Framework.pas", R"(unit Framework;
+interface
+uses Asserts;
+type
+  Assert = Asserts.Assert;
+implementation
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Framework;
+type
+  IEnum<T> = interface
+    function Next: T;
+  end;
+  TLoop<T> = class
+  end;
+  Parallel = class
+    class function ForEach<T>(const E: IEnum<T>): TLoop<T>; overload; {d1}
+    class function ForEach(Low, High: Integer): TLoop<Integer>; overload; {d2}
+    class function Future<T>(const Action: TObject): T; {d3}
+  end;
+  TUse<T> = class
+    class function Run(const Source: IEnum<T>): TLoop<T>; {d7}
+  end;
+implementation
+class function Parallel.ForEach<T>(const E: IEnum<T>): TLoop<T>; begin Result := nil; end;
+class function Parallel.ForEach(Low, High: Integer): TLoop<Integer>; begin Result := nil; end;
+class function Parallel.Future<T>(const Action: TObject): T; begin Result := Default(T); end;
+class function TUse<T>.Run(const Source: IEnum<T>): TLoop<T>;
+begin
+  Result := Parallel.ForEach<T>(Source); {u1}
+end;
+procedure Check(const Expected, Actual: IInterface; const Msg: string); {d6}
+var
+  N: Integer;
+begin
+  Assert.AreEqual<IInterface>(Expected, Actual, Msg); {u2}
+  Framework.Assert.AreEqual<IInterface>(Expected, Actual, Msg); {u4}
+  N := Parallel.Future<Integer>(nil); {u3}
+end;
+end.
+)",
+     {{"ForEach<1>", "d1", "u1"}, {"!ForEach", "d2", "u1"}, {"Source", "d7", "u1"},
+      {"Expected", "d6", "u2"}, {"Actual", "d6", "u2"}, {"Msg", "d6", "u2"}, {"Expected", "d6", "u4"},
+      {"Future<1>", "d3", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
