@@ -419,6 +419,18 @@ bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* With
                ->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1, false) != nullptr;
 }
 
+// A class reference without a known class (TClass) selects the members of
+// TObject: its class methods and constructors.
+TAbsElement* TSymbolFinder::ClassReferenceMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                                 const TPascalType& Steer) {
+    if (!Steer.IsClassRef() || Steer.BaseType() != nullptr) return nullptr;
+    const std::int32_t objectKey = ExistingKey(Run().StringTable(), "TObject");
+    TAbsElement* object = objectKey == -1 ? nullptr : FSymbolTable.GetSymbol(objectKey);
+    if (object == nullptr || !object->IsExactlyType()) return nullptr;
+    return OverloadForCall(static_cast<TPascalType*>(object)->GetTypeMember(NameKey, CallingSub, &FUsesList, true,
+                                                                            NumArgsForMember(), false));
+}
+
 TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                                        TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
     if (NameKey == -1) return FinalSteps(nullptr, NameKey, WithStack);
@@ -539,7 +551,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     const bool fromPartlyKnown = afterDot && steer != nullptr &&
                                  (steer->IsClassRef() || MembersUnknown(*steer) || HasUnknownAncestor(steer) ||
                                   steer->PasTypeKind() == ktUnknown);
-    if (owner != nullptr && !fromPartlyKnown) {
+    if (fromPartlyKnown) {
+        if (R == nullptr) R = ClassReferenceMember(NameKey, callingSub, *steer);
+        return FinalSteps(R, NameKey, WithStack);
+    }
+    if (owner != nullptr) {
         TAbsBaseElement* member =
             owner->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
         if (TAbsElement* chosen = OverloadForCall(member)) R = chosen;

@@ -3401,6 +3401,24 @@ end;
 end.
 )",
      {{"!Create", "d1", "u1"}}},
+    {"ClassMethodOfAClassReferenceAsOverloadArgument",
+     {},
+     R"(unit Main;
+interface
+type
+  TClassList = class(TInterfacedObject)
+    procedure Remove(aClass: TClass); overload; {d1}
+    procedure Remove(const sClass: string); overload; {d2}
+  end;
+implementation
+procedure TClassList.Remove(const sClass: string); begin end;
+procedure TClassList.Remove(aClass: TClass);
+begin
+  Remove(aClass.ClassName); {u1}
+end;
+end.
+)",
+     {{"Remove", "d2", "u1"}, {"!Remove", "d1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(UnknownOwnerMembers, Binding, ::testing::ValuesIn(kUnknownOwnerMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
