@@ -324,6 +324,23 @@ bool TAbsBaseElement::OwnerIsParameter() const {
     return false;
 }
 
+// A method of a type nested in the member's class (or, for a strict
+// protected member, in a descendant of it) sees the class's strict members.
+static bool IsMethodOfTypeNestedIn(const TPascalType* OwnerType, const TAbsSubprog* Caller, bool DescendantsToo) {
+    if (OwnerType == nullptr || Caller == nullptr || Caller->Owner() == nullptr || !Caller->Owner()->IsExactlyType())
+        return false;
+    int guard = 0;
+    for (const TPascalType* outer = static_cast<const TPascalType*>(Caller->Owner())->NestedOuter();
+         outer != nullptr && guard < MaxOwnerChain; outer = outer->NestedOuter(), ++guard) {
+        if (outer == OwnerType) return true;
+        if (!DescendantsToo) continue;
+        int depth = 0;
+        for (const TAbsTypedElement* a = outer->Owner(); a != nullptr && depth < MaxOwnerChain; a = a->Owner(), ++depth)
+            if (a == OwnerType) return true;
+    }
+    return false;
+}
+
 bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
     if (FOwner != nullptr) {
         switch (FOwner->TypeKind()) {
@@ -345,8 +362,12 @@ bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
     if (scope == efStrictProtected_Member && ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller))
         return true;
     if (scope == efStrictPrivate_Member && ownerType != nullptr && ownerType->IsMethodOfMe(caller)) return true;
+    if ((scope == efStrictProtected_Member || scope == efStrictPrivate_Member) &&
+        IsMethodOfTypeNestedIn(ownerType, caller, scope == efStrictProtected_Member))
+        return true;
     return HasFlag(efNestedConstant);
 }
+
 
 void TAbsBaseElement::AddGenericArg(TPascalType* typ) {
     if (!FGenericArgs) FGenericArgs = std::make_unique<std::vector<TPascalType*>>();

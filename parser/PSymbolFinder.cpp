@@ -311,7 +311,13 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
             return nullptr;
         }
     }
-    if (WithStack != nullptr && WithStack->Count() > 0) return FindMemberThroughWith(member, *WithStack, Stop);
+    if (WithStack != nullptr && WithStack->Count() > 0) {
+        TAbsElement* through = FindMemberThroughWith(member, *WithStack, Stop);
+        // After a dot the member is the selected type's even where no with
+        // object holds it (Schemes[I].MarkerAttri inside "with T(X) do").
+        if (through == nullptr && FContext.PrevToken() == toDot) return member;
+        return through;
+    }
     return member;
 }
 
@@ -413,6 +419,18 @@ bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* With
                ->GetTypeMember(NameKey, callingSub, &FUsesList, true, -1, false) != nullptr;
 }
 
+// A class reference without a known class (TClass) selects the members of
+// TObject: its class methods and constructors.
+TAbsElement* TSymbolFinder::ClassReferenceMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                                 const TPascalType& Steer) {
+    if (!Steer.IsClassRef() || Steer.BaseType() != nullptr) return nullptr;
+    const std::int32_t objectKey = ExistingKey(Run().StringTable(), "TObject");
+    TAbsElement* object = objectKey == -1 ? nullptr : FSymbolTable.GetSymbol(objectKey);
+    if (object == nullptr || !object->IsExactlyType()) return nullptr;
+    return OverloadForCall(static_cast<TPascalType*>(object)->GetTypeMember(NameKey, CallingSub, &FUsesList, true,
+                                                                            NumArgsForMember(), false));
+}
+
 TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
                                        TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
     if (NameKey == -1) return FinalSteps(nullptr, NameKey, WithStack);
@@ -450,6 +468,17 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     }
 
     const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
+    // The name after "inherited" in a method is a member of the ancestor or
+    // nothing known: never a namesake of the scope (an enumeration constant
+    // Clear when the ancestor is of a unit not parsed).
+    if (FContext.InMinorCodeType(mtInInherited) && callingSub != nullptr && callingSub->Owner() != nullptr &&
+        callingSub->Owner()->IsExactlyType()) {
+        TAbsTypedElement* ancestor = callingSub->Owner()->Owner();
+        if (ancestor == nullptr || !ancestor->IsExactlyType()) return FinalSteps(nullptr, NameKey, WithStack);
+        TAbsBaseElement* member = static_cast<TPascalType*>(ancestor)->GetTypeMember(
+            NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
+        return FinalSteps(OverloadForCall(member), NameKey, WithStack);
+    }
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();
@@ -516,6 +545,16 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     if (FContext.InMinorCodeType(mtInInherited) && owner != nullptr)
         owner = owner->Owner() != nullptr && owner->Owner()->IsExactlyType() ? static_cast<TPascalType*>(owner->Owner())
                                                                             : nullptr;
+    // A name after a dot selected from a type whose members are not all
+    // known is that type's or nothing known: the method's own class is no
+    // fallback (Items[I].Create with Items of class TClass).
+    const bool fromPartlyKnown = afterDot && steer != nullptr &&
+                                 (steer->IsClassRef() || MembersUnknown(*steer) || HasUnknownAncestor(steer) ||
+                                  steer->PasTypeKind() == ktUnknown);
+    if (fromPartlyKnown) {
+        if (R == nullptr) R = ClassReferenceMember(NameKey, callingSub, *steer);
+        return FinalSteps(R, NameKey, WithStack);
+    }
     if (owner != nullptr) {
         TAbsBaseElement* member =
             owner->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());

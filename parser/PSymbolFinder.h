@@ -86,6 +86,7 @@ public:
                             bool ForceSymbolTableUse, bool ForceIsType);
 
 private:
+    TAbsElement* ClassReferenceMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TPascalType& Steer);
     TAbsElement* FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                 const TWithStack* WithStack, bool& Stop);
     TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,

@@ -186,6 +186,15 @@ TEST_F(ListingBinding, ANameAfterADotIsNoLocalUsedOnTheLine) {
         << line;
 }
 
+// The name after inherited whose ancestor is unknown links to nothing, not
+// to a namesake of the unit (an enumeration constant Clear); nor does a
+// member of a class reference fall back to the method's own class.
+TEST_F(ListingBinding, AMemberOfWhatIsUnknownLinksToNoNamesake) {
+    EXPECT_EQ(Identifiers(217), (std::vector<std::string>{"-Clear"})) << Line(217);
+    EXPECT_EQ(Identifiers(225), (std::vector<std::string>{"-Result", "TClassList.Items@211:Items", "-Idx", "-Create"}))
+        << Line(225);
+}
+
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {

@@ -3514,5 +3514,142 @@ end.
 INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// The name after inherited, or after a dot on a type whose members are not all
+// known, is that type's member or nothing known: never a namesake of the
+// scope or a member of the method's own class.
+const TBindCase kUnknownOwnerMembers[] = {
+    {"InheritedOfAnUnknownAncestor",
+     {{"Enums.pas", "unit Enums;\ninterface\ntype\n  TFloat = (None, Left, Clear); {d1}\nimplementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses Classes, Enums;
+type
+  TMine = class(TStringList)
+    procedure Clear; override;
+  end;
+implementation
+procedure TMine.Clear;
+begin
+  inherited Clear; {u1}
+end;
+end.
+)",
+     {{"!Clear", "d1", "u1"}}},
+    {"ElementOfAClassReferenceThenCreate",
+     {},
+     R"(unit Main;
+interface
+type
+  TClassList = class(TInterfacedObject)
+    function GetItems(idx: integer): TClass;
+    constructor Create; {d1}
+    function CreateObject(Idx: Integer): TObject;
+    property Items[idx: integer]: TClass read GetItems; default;
+  end;
+implementation
+constructor TClassList.Create; begin end;
+function TClassList.GetItems(idx: integer): TClass; begin Result := nil; end;
+function TClassList.CreateObject(Idx: Integer): TObject;
+begin
+  Result := Items[Idx].Create; {u1}
+end;
+end.
+)",
+     {{"!Create", "d1", "u1"}}},
+    {"ClassMethodOfAClassReferenceAsOverloadArgument",
+     {},
+     R"(unit Main;
+interface
+type
+  TClassList = class(TInterfacedObject)
+    procedure Remove(aClass: TClass); overload; {d1}
+    procedure Remove(const sClass: string); overload; {d2}
+  end;
+implementation
+procedure TClassList.Remove(const sClass: string); begin end;
+procedure TClassList.Remove(aClass: TClass);
+begin
+  Remove(aClass.ClassName); {u1}
+end;
+end.
+)",
+     {{"Remove", "d2", "u1"}, {"!Remove", "d1", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(UnknownOwnerMembers, Binding, ::testing::ValuesIn(kUnknownOwnerMembers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A default array property selected after a dot inside a with of a cast:
+// its element's members are the element type's.
+const TBindCase kDefaultPropertyElements[] = {
+    {"DefaultPropertyInsideAWithOfACast",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TAttri = class
+    Name: string; {d1}
+  end;
+  TScheme = class(TCollectionItem)
+    MarkerAttri: TAttri; {d2}
+  end;
+  TSchemes = class(TCollection)
+    function GetScheme(const AIndex: Integer): TScheme;
+    property Scheme[const AIndex: Integer]: TScheme read GetScheme; default;
+  end;
+  THl = class
+  end;
+  TMulti = class(THl)
+    FSchemes: TSchemes;
+    property Schemes: TSchemes read FSchemes;
+  end;
+implementation
+function TSchemes.GetScheme(const AIndex: Integer): TScheme; begin Result := nil; end;
+function Names(H: THl): string;
+var i: Integer;
+begin
+  if H is TMulti then
+    with TMulti(H) do
+    begin
+      for i := 0 to Schemes.Count - 1 do
+        Result := Schemes[i].MarkerAttri.Name + 'x'; {u1}
+    end;
+end;
+end.
+)",
+     {{"MarkerAttri", "d2", "u1"}, {"Name", "d1", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(DefaultPropertyElements, Binding, ::testing::ValuesIn(kDefaultPropertyElements),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Strict members of a class are seen from the methods of a type nested in it.
+const TBindCase kMemberVisibility[] = {
+    {"StrictProtectedOfTheEnclosingClassFromANestedClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TParser = class
+  strict protected
+    procedure DoHandleString(var S: string); virtual; {d1}
+  public type
+    THelper = class
+      FParser: TParser;
+      function Read: string;
+    end;
+  end;
+implementation
+procedure TParser.DoHandleString(var S: string); begin end;
+function TParser.THelper.Read: string;
+begin
+  FParser.DoHandleString(Result); {u1}
+end;
+end.
+)",
+     {{"DoHandleString", "d1", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MemberVisibility, Binding, ::testing::ValuesIn(kMemberVisibility),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
