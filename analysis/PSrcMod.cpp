@@ -626,6 +626,9 @@ void TSourceModule::ParseImplementationPart() {
     RunParser([&] { FCodeParser->ParseImplementation(text); });
     FImplementationLine = FCodeParser->ImplementationLine();
     ReleaseParserEarly();
+    // Parsed: only what the parse data is reduced to is read from now on,
+    // and the other modules need not hold this one's per-line arrays too.
+    if (!FRun.KeepParseData) FCodeLines.ReleaseOwnParseData();
     FImplDone = true;
 }
 

@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
     for (;;) {
         std::string config;
         handler->BeforeWork(std::string(), config, options, true, false, std::string());
+        // The dump lists every line as the parse left it.
+        handler->Globals().KeepParseData = std::getenv("ORTOLANE_BENCH_DUMP") != nullptr;
         try {
             handler->Parse();
             break;

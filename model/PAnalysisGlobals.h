@@ -84,6 +84,9 @@ public:
     // those the source layer reads are in TSourceRunSettings.
     bool AfterParsing = false;
     bool CompleteParsing = false;
+    // A module's per-line parse data (indents, character counts, texts) stays
+    // after its parse, for a dump of the lines; else it goes at once.
+    bool KeepParseData = false;
     std::string ExcludedFiles;
     TFilesParsed FilesParsed = TFilesParsed::fpAllFiles;
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;

@@ -1213,6 +1213,15 @@ int TCodeLines::TotalCommentChars() const {
 }
 
 void TCodeLines::ReleaseParseData() {
+    ReleaseOwnParseData();
+    // The lines point into the texts themselves, not into their line index,
+    // which every module that read a text has done with once it is parsed.
+    for (const std::shared_ptr<const TLoadedText>& text : FLoadedTexts)
+        const_cast<TLoadedText&>(*text).ReleaseLineIndex();
+    std::vector<std::shared_ptr<const TLoadedText>>().swap(FLoadedTexts);
+}
+
+void TCodeLines::ReleaseOwnParseData() {
     if (FParseDataReleased) return;
     FTotalChars = TotalChars();
     FTotalCommentChars = TotalCommentChars();
@@ -1269,11 +1278,6 @@ void TCodeLines::ReleaseParseData() {
     std::vector<int>().swap(FNumCommentChars);
     TScopedEnumsArray().swap(FScopedEnums);
     std::vector<TIncludeRun>().swap(FIncludeRuns);
-    // The lines point into the texts themselves, not into their line index,
-    // which every module that read a text has done with once it is parsed.
-    for (const std::shared_ptr<const TLoadedText>& text : FLoadedTexts)
-        const_cast<TLoadedText&>(*text).ReleaseLineIndex();
-    std::vector<std::shared_ptr<const TLoadedText>>().swap(FLoadedTexts);
 }
 
 bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && FStatus[Index] == stBlank; }

@@ -198,6 +198,9 @@ public:
     // module that took it shares, instead of a copy each. Adding lines or a
     // pass afterwards is not allowed.
     void ReleaseParseData();
+    // The same, but for the line index of the loaded texts, which modules
+    // still to be loaded read: for a module parsed while others are not yet.
+    void ReleaseOwnParseData();
 
     // For a line that holds conditional directives: whether code is active
     // where the line starts and after each of its directives in turn (bit n

@@ -26,6 +26,9 @@ struct TDriverRun {
     // Lines marked with the marker in a comment are left out of the reports.
     bool SuppressedLines = false;
     std::string SuppressedLineMarker;
+    // Tests read every line as the parse left it; false: each module's
+    // per-line parse data goes as soon as it is parsed, as in a program's run.
+    bool KeepParseData = true;
 
     explicit TDriverRun(const std::string& MainPath, TCompilerVersion Target = TCompilerVersion::D11Win32) {
         Options.SetDefaults(true);
@@ -44,6 +47,7 @@ struct TDriverRun {
             },
             false);
         Handler->BeforeWork(std::string(), BuildConfig, Options, true, SuppressedLines, SuppressedLineMarker);
+        Handler->Globals().KeepParseData = KeepParseData;
         return *Handler;
     }
 

@@ -148,5 +148,49 @@ TEST(IncludeStretchReuse, ReleasedUnitsReadTheSharedStretchAsBefore) {
     EXPECT_GT(three.CodeLines().LineSize(shared), 0);
 }
 
+// Each module's per-line parse data goes as soon as it is parsed, while
+// later modules still load the same include file: every unit, whether the
+// file's lines are active or excluded in it and with a comment that spans
+// its conditional branches, ends as when all parse data stays to the end.
+TEST(IncludeStretchReuse, ParseDataReleasedPerModuleLeavesWhatTheRunReads) {
+    TempFolder dir;
+    dir.Write("Flags.inc",
+              "{$IFDEF WIDE} w = 1; { wide,\n"
+              "{$ELSE} narrow } x = 2;\n"
+              "{$ENDIF} w2 = 3; (* spans\n"
+              "{$IFDEF WIDE} both *) w3 = 4;\n"
+              "// tail\n");
+    // UFirst's implementation uses USecond, which loads the file once
+    // UFirst's interface is parsed; UThird comes last of all.
+    const char* units[] = {"UFirst", "USecond", "UThird"};
+    const char* defines[] = {"{$DEFINE WIDE}\n", "", "{$DEFINE WIDE}\n"};
+    const char* implUses[] = {"uses USecond;\n", "", ""};
+    for (int u = 0; u < 3; ++u)
+        dir.Write(std::string(units[u]) + ".pas", std::string("unit ") + units[u] + ";\n" + defines[u] +
+                                                      "interface\nconst\n{$I Flags.inc}\nimplementation\n" +
+                                                      implUses[u] + "end.\n");
+    dir.Write("Main.dpr", "program Main;\nuses\n  UFirst, UThird;\nbegin\nend.\n");
+
+    TDriverRun kept((dir.Path() / "Main.dpr").string());
+    ASSERT_TRUE(kept.Run()) << kept.Error;
+    kept.Handler->ReleaseParseData();
+    TDriverRun released((dir.Path() / "Main.dpr").string());
+    released.KeepParseData = false;
+    ASSERT_TRUE(released.Run()) << released.Error;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        ASSERT_NE(kept.Module(unit), nullptr);
+        ASSERT_NE(released.Module(unit), nullptr);
+        const std::string view = SiteView(*released.Module(unit));
+        EXPECT_EQ(view, SiteView(*kept.Module(unit)));
+        EXPECT_NE(view.find("spans"), std::string::npos);
+        // Released as it was parsed: no processed text is left.
+        EXPECT_EQ(released.Module(unit)->CodeLines().LineView(3), std::string_view());
+    }
+    EXPECT_NE(SiteView(*released.Module("UFirst")), SiteView(*released.Module("USecond")));
+    released.Handler->ReleaseParseData();
+    for (const char* unit : units) EXPECT_EQ(SiteView(*released.Module(unit)), SiteView(*kept.Module(unit))) << unit;
+}
+
 }  // namespace
 }  // namespace orl
