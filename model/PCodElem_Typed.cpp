@@ -288,16 +288,6 @@ void TAbsPascalVariable::RegisterFreed() {
     refs->SetLocation(refs->Count() - 1, r);
 }
 
-namespace {
-// Whether refs holds r, looked for from the front, where the copies of the
-// owner's set references are put.
-bool HasCopyOf(const TRefList& refs, const TRef& r) {
-    for (const TRef& held : refs)
-        if (held.Equal(r)) return true;
-    return false;
-}
-}  // namespace
-
 void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     auto* owner = ElemCast<TAbsBaseElement>(Owner());
     if (owner == nullptr) return;
@@ -332,7 +322,7 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
         TRef r = held;
         r.Kind.Include(kfImplicit).Exclude(kfCreated).Exclude(kfInTypecast).Exclude(kfTypecasted);
         r.Tag2 = nullptr;
-        if (NumRefs() > 0 && !HasCopyOf(Refs(), r)) Refs().InsertFirst(r);
+        if (NumRefs() > 0 && !Refs().ExistsFromFront(r)) Refs().InsertFirst(r);
     }
     // With no reference of its own nothing was copied: nothing to remember.
     if (self == nullptr || NumRefs() == 0) return;

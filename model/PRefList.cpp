@@ -169,6 +169,19 @@ bool TRefList::Exists(const TRef& r) const {
     return false;
 }
 
+bool TRefList::ExistsFromFront(const TRef& r) const {
+    const auto holds = [&r](const TRef* p, const TRef* end) {
+        for (; p != end; ++p)
+            if (p->Loc == r.Loc && p->Equal(r)) return true;
+        return false;
+    };
+    if (!FShare) return holds(FList.data(), FList.data() + FCount);
+    const int baseCount = FShare->BaseCount;
+    if (baseCount > 0 && holds(FShare->Base->Refs.data(), FShare->Base->Refs.data() + baseCount)) return true;
+    const TRef* own = OwnRefs().data();
+    return holds(own, own + (FCount - baseCount));
+}
+
 TRef TRefList::FirstRead(int& index) const {
     for (int i = 0; i < FCount; ++i)
         if (At(i).Kind.Has(kfRead)) {

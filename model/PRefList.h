@@ -71,6 +71,9 @@ public:
     // The two lists share src's references from then on (see above).
     void Clone(TRefList& src);
     bool Exists(const TRef& r) const;
+    // The same, looked for from the front (where a field instance puts the
+    // copies of its owner's set references), over the arrays themselves.
+    bool ExistsFromFront(const TRef& r) const;
 
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {

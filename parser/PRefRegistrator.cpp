@@ -26,7 +26,8 @@ bool IsPredefinedMethodRecord(const TPascalType* T) {
 TModIndex ObjectModIndex(void* Obj) { return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Obj)); }
 
 int ScanForModule(const IAutoStringList& Uses, TModIndex ModIndex) {
-    for (int i = 0; i < Uses->Count(); ++i)
+    const int count = Uses->Count();
+    for (int i = 0; i < count; ++i)
         if (ObjectModIndex(Uses->GetObject(i)) == ModIndex) return i;
     return -1;
 }
@@ -38,8 +39,13 @@ constexpr int kIndexedUses = 32;
 
 int TRefRegistrator::FirstLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex) {
     if (!Uses) return -1;
+    // The usual short list walked here, where the caller has it inline.
+    if (Uses->Count() < kIndexedUses) return ScanForModule(Uses, ModIndex);
+    return IndexedLineOfModule(Uses, Index, ModIndex);
+}
+
+int TRefRegistrator::IndexedLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex) {
     const int count = Uses->Count();
-    if (count < kIndexedUses) return ScanForModule(Uses, ModIndex);
     const auto build = [&] {
         Index.Lines.clear();
         for (int i = count - 1; i >= 0; --i) Index.Lines[ObjectModIndex(Uses->GetObject(i))] = i;

@@ -113,6 +113,8 @@ private:
     TUsesIndex FUsesImplIndex;
     TUsesIndex FUsesIntfIndex;
     static int FirstLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex);
+    // The same for a list long enough to be indexed.
+    static int IndexedLineOfModule(const IAutoStringList& Uses, TUsesIndex& Index, TModIndex ModIndex);
     // The last answer of RoutineUnitName and the declaration place it was
     // made for: a call's arguments ask for the same routine one after another.
     bool FRoutineUnitKnown = false;
