@@ -10,33 +10,17 @@
 #include <vector>
 
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/docwriter/XmlCheck.h"
 
 namespace orl {
 namespace {
+
+using testing_xml::XPathValues;
 
 using testing_site::TSiteRun;
 
 const std::string kMain = testing_export::kAnalysisFixtures + "typefacts/Main.dpr";
 
-// The string values of the nodes an XPath selects in an export.
-std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
-    std::vector<std::string> Out;
-    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (Doc == nullptr) return {"(not parsed)"};
-    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
-    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
-    if (Result != nullptr && Result->nodesetval != nullptr)
-        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
-            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
-            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
-            xmlFree(Text);
-        }
-    xmlXPathFreeObject(Result);
-    xmlXPathFreeContext(Context);
-    xmlFreeDoc(Doc);
-    return Out;
-}
 
 std::string IdOfType(const std::string& Xml, const std::string& Name) {
     const std::vector<std::string> Ids = XPathValues(Xml, "/Items/Item[@kind!='Module' and Name='" + Name + "']/@id");

@@ -22,6 +22,27 @@
 
 namespace orl::testing_docwriter {
 
+// The HTML of line N of a listing, operators and punctuation as plain text;
+// empty when the listing has no such line.
+inline std::string ListingLine(const std::string& Html, int N) {
+    const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
+    const std::size_t at = Html.find(start);
+    if (at == std::string::npos) return {};
+    const std::size_t end = Html.find("\r\n<span id=\"L", at);
+    return WithoutOperatorSpans(Html.substr(at, end == std::string::npos ? std::string::npos : end - at));
+}
+
+// The identifiers of a listing line in order: "Target:text" for a link,
+// "-text" for a name without one.
+inline std::vector<std::string> ListingIdentifiers(const std::string& Line) {
+    static const std::regex token(
+        "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(Line.begin(), Line.end(), token); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
+    return found;
+}
+
 class TListedUnit {
 public:
     // Runs File and lists its module Module; Html is empty and a test
@@ -52,26 +73,8 @@ public:
         return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
     }
 
-    // The HTML of listing line N, operators and punctuation as plain text.
-    std::string Line(int N) const {
-        const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
-        const std::size_t at = Html.find(start);
-        if (at == std::string::npos) return {};
-        const std::size_t end = Html.find("\r\n<span id=\"L", at);
-        return WithoutOperatorSpans(Html.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    }
-
-    // The identifiers of listing line N in order: "Target:text" for a link,
-    // "-text" for a name without one.
-    std::vector<std::string> Identifiers(int N) const {
-        const std::string line = Line(N);
-        static const std::regex token(
-            "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
-        std::vector<std::string> found;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
-        return found;
-    }
+    std::string Line(int N) const { return ListingLine(Html, N); }
+    std::vector<std::string> Identifiers(int N) const { return ListingIdentifiers(Line(N)); }
 
     std::unique_ptr<testing_driver::TDriverRun> Run;
     std::string Html;

@@ -19,6 +19,7 @@
 #include "model/PCodElem.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
+#include "tests/docwriter/ListedUnit.h"
 
 namespace orl {
 namespace {
@@ -41,20 +42,10 @@ std::string LinkOf(const TAbsElement* E) {
     return "<a href=\"#" + name + "\">" + E->Name() + "</a>";
 }
 
-// The identifiers of listing line N in order: "Target:text" for a link,
-// "-text" for a name without one.
+// The identifiers of listing line N in order ("no line" when it has none).
 std::vector<std::string> Identifiers(const std::string& Html, int N) {
-    const std::string start = "<span id=\"L" + std::to_string(N) + "\">";
-    const std::size_t at = Html.find(start);
-    if (at == std::string::npos) return {"no line"};
-    const std::size_t end = Html.find("\r\n<span id=\"L", at);
-    const std::string line = Html.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    static const std::regex token(
-        "<a href=\"#([^\"]+)\">([^<]*)</a>|<span class=\"(?:Id|Const|XId|EId)\"[^>]*>([^<]*)</span>");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1].matched ? (*it)[1].str() + ":" + (*it)[2].str() : "-" + (*it)[3].str());
-    return found;
+    const std::string line = testing_docwriter::ListingLine(Html, N);
+    return line.empty() ? std::vector<std::string>{"no line"} : testing_docwriter::ListingIdentifiers(line);
 }
 
 class ListingShadow : public ::testing::Test {

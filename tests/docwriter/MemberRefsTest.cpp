@@ -12,34 +12,18 @@
 
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/docwriter/XmlCheck.h"
 
 namespace orl {
 namespace {
+
+using testing_xml::XPathValues;
 
 using testing_site::PageHeaded;
 using testing_site::TSiteRun;
 
 const std::string kMain = testing_export::kAnalysisFixtures + "memberrefs/Main.dpr";
 
-// The string values of the nodes an XPath selects in an export.
-std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
-    std::vector<std::string> Out;
-    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (Doc == nullptr) return {"(not parsed)"};
-    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
-    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
-    if (Result != nullptr && Result->nodesetval != nullptr)
-        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
-            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
-            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
-            xmlFree(Text);
-        }
-    xmlXPathFreeObject(Result);
-    xmlXPathFreeContext(Context);
-    xmlFreeDoc(Doc);
-    return Out;
-}
 
 // The rows of a page's "Referenced" table as "module line in", tags removed.
 std::vector<std::string> ReferencedRows(const std::string& Page) {

@@ -4,8 +4,10 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
 
 #include <string>
+#include <vector>
 
 namespace orl::testing_xml {
 
@@ -35,6 +37,26 @@ inline bool ReadMemoryLoads(const std::string& bytes) {
     if (doc == nullptr) return false;
     xmlFreeDoc(doc);
     return true;
+}
+
+// The string values of the nodes an XPath selects in an export.
+inline std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+    std::vector<std::string> Out;
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (Doc == nullptr) return {"(not parsed)"};
+    xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
+    xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
+    if (Result != nullptr && Result->nodesetval != nullptr)
+        for (int I = 0; I < Result->nodesetval->nodeNr; ++I) {
+            xmlChar* Text = xmlNodeGetContent(Result->nodesetval->nodeTab[I]);
+            Out.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+            xmlFree(Text);
+        }
+    xmlXPathFreeObject(Result);
+    xmlXPathFreeContext(Context);
+    xmlFreeDoc(Doc);
+    return Out;
 }
 
 }  // namespace orl::testing_xml
