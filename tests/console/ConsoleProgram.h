@@ -2,6 +2,10 @@
 // Runs the built console program in a home folder of its own (settings,
 // documents and output all below it) and returns what it printed.
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +82,25 @@ public:
     }
 
     std::string Root;
+};
+
+// While it lives, the processes the program's runs leave behind (document
+// workers, an eraser) become this process's children, so that a test can
+// wait for them; on leaving it waits for every one still going.
+struct TChildReaper {
+    TChildReaper() { Adopting = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+    ~TChildReaper() {
+        (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        WaitForAll();
+    }
+    TChildReaper(const TChildReaper&) = delete;
+    TChildReaper& operator=(const TChildReaper&) = delete;
+    // Every child of this process, and every orphan of theirs, ended.
+    static void WaitForAll() {
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+    }
+    bool Adopting = false;
 };
 
 }  // namespace orl::test

@@ -255,17 +255,8 @@ TEST_F(OutputRaceTest, AKillWhileAMountedSiteGoesInPlaceLeavesNothingMixed) {
         ~TUnmount() { (void)!std::system(("umount '" + Folder + "'").c_str()); }
     } unmount{Site};
     // What the killed runs leave running (the eraser) becomes this one's.
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    struct TReaper {
-        ~TReaper() {
-            (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
-            WaitForAll();
-        }
-        static void WaitForAll() {
-            while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-            }
-        }
-    } reaper;
+    TChildReaper reaper;
+    ASSERT_TRUE(reaper.Adopting);
     WriteProject("FileExtension=html");
     ASSERT_EQ(RunProject().ExitCode, 0);
     const std::set<std::string> html = PageNames(Site);
@@ -304,12 +295,12 @@ TEST_F(OutputRaceTest, AKillWhileAMountedSiteGoesInPlaceLeavesNothingMixed) {
             pid = child;
             ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         }
-        TReaper::WaitForAll();
+        TChildReaper::WaitForAll();
         // The next run completes what the killed one left, then makes its own.
         WriteProject("FileExtension=htm");
         const TProgramResult r = RunProject();
         ASSERT_EQ(r.ExitCode, 0) << r.Output;
-        TReaper::WaitForAll();
+        TChildReaper::WaitForAll();
         EXPECT_EQ(PageNames(Site), htm);
         EXPECT_TRUE(StagingFolders(Site, "Run").empty());
         EXPECT_TRUE(StagingFolders(Root, "Run").empty());

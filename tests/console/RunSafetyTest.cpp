@@ -515,23 +515,13 @@ TEST_F(RunSafetyTest, WhatAKilledWriteLeftIsRemovedByTheNextRun) {
 TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
     // The processes the runs leave behind become this one's children, to be
     // waited for.
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    struct TReaper {
-        ~TReaper() {
-            (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
-            WaitForAll();
-        }
-        // Every child of this process, and every orphan of theirs, ended.
-        static void WaitForAll() {
-            while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-            }
-        }
-    } reaper;
+    TChildReaper reaper;
+    ASSERT_TRUE(reaper.Adopting);
     const std::string root = Home.Root + "/Out";
     const std::string site = root + "/Run";
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
-    TReaper::WaitForAll();
+    TChildReaper::WaitForAll();
     WriteText(site + "/Canary.txt", "canary");
     WriteText(Home.Root + "/Beside.txt", "beside");
     const auto names = [](const std::string& Folder) {
@@ -571,7 +561,7 @@ TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 250000));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
-        TReaper::WaitForAll();
+        TChildReaper::WaitForAll();
         // The user's file is in the site, or on its way back to it in the
         // old site's folder when the kill came between the swap of the sites
         // and its return: never lost.
@@ -594,7 +584,7 @@ TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
         EXPECT_EQ(r.Output, "");
         // The old site is erased by the process the run left: gone once it
         // has ended.
-        TReaper::WaitForAll();
+        TChildReaper::WaitForAll();
         EXPECT_EQ(leftovers(), std::vector<std::string>());
         EXPECT_EQ(names(site), whole);
         EXPECT_EQ(ReadFileBytes(site + "/Canary.txt"), "canary");
