@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/docwriter/ExportTestSupport.h"
+#include "tests/docwriter/XmlCheck.h"
 
 namespace orl {
 namespace {
@@ -31,20 +32,7 @@ public:
     bool Loaded() const { return FDoc != nullptr; }
 
     // The string values of the nodes Path selects, in document order.
-    std::vector<std::string> Values(const std::string& Path) const {
-        std::vector<std::string> out;
-        xmlXPathContextPtr context = xmlXPathNewContext(FDoc);
-        xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), context);
-        if (result != nullptr && result->nodesetval != nullptr)
-            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
-                xmlChar* text = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
-                out.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-                xmlFree(text);
-            }
-        xmlXPathFreeObject(result);
-        xmlXPathFreeContext(context);
-        return out;
-    }
+    std::vector<std::string> Values(const std::string& Path) const { return testing_xml::XPathValues(FDoc, Path); }
 
 private:
     xmlDocPtr FDoc;

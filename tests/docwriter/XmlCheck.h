@@ -39,12 +39,10 @@ inline bool ReadMemoryLoads(const std::string& bytes) {
     return true;
 }
 
-// The string values of the nodes an XPath selects in an export.
-inline std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+// The string values of the nodes an XPath selects in a parsed document, in
+// document order.
+inline std::vector<std::string> XPathValues(xmlDocPtr Doc, const std::string& Path) {
     std::vector<std::string> Out;
-    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (Doc == nullptr) return {"(not parsed)"};
     xmlXPathContextPtr Context = xmlXPathNewContext(Doc);
     xmlXPathObjectPtr Result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Path.c_str()), Context);
     if (Result != nullptr && Result->nodesetval != nullptr)
@@ -55,6 +53,15 @@ inline std::vector<std::string> XPathValues(const std::string& Xml, const std::s
         }
     xmlXPathFreeObject(Result);
     xmlXPathFreeContext(Context);
+    return Out;
+}
+
+// The string values of the nodes an XPath selects in an export.
+inline std::vector<std::string> XPathValues(const std::string& Xml, const std::string& Path) {
+    xmlDocPtr Doc = xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "export.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (Doc == nullptr) return {"(not parsed)"};
+    std::vector<std::string> Out = XPathValues(Doc, Path);
     xmlFreeDoc(Doc);
     return Out;
 }
