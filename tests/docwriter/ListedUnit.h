@@ -80,4 +80,20 @@ public:
     std::string Html;
 };
 
+// A test suite over one unit listed once for all its tests; File and
+// Module name it (objects of static storage, as template arguments are).
+template <const std::string& File, const char* Module>
+class TListedUnitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Listed = new TListedUnit(File, Module); }
+    static void TearDownTestSuite() {
+        delete Listed;
+        Listed = nullptr;
+    }
+    static std::string Line(int N) { return Listed->Line(N); }
+    static std::vector<std::string> Identifiers(int N) { return Listed->Identifiers(N); }
+
+    static inline TListedUnit* Listed = nullptr;
+};
+
 }  // namespace orl::testing_docwriter

@@ -28,22 +28,12 @@ using testing_docwriter::kDocwriterFixtures;
 using testing_docwriter::WellFormedError;
 using testing_docwriter::WithoutOperatorSpans;
 
+constexpr char kBindingModule[] = "Binding";
 const std::string kBinding = kDocwriterFixtures + "listing/links/Binding.pas";
 
 // The unit listed once; links name the element's owner and name
 // ("TB.Port"), so a line's links can be read off its text.
-class ListingBinding : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { Listed = new testing_docwriter::TListedUnit(kBinding, "Binding"); }
-    static void TearDownTestSuite() {
-        delete Listed;
-        Listed = nullptr;
-    }
-    static std::string Line(int N) { return Listed->Line(N); }
-    static std::vector<std::string> Identifiers(int N) { return Listed->Identifiers(N); }
-
-    static inline testing_docwriter::TListedUnit* Listed = nullptr;
-};
+class ListingBinding : public testing_docwriter::TListedUnitTest<kBinding, kBindingModule> {};
 
 TEST_F(ListingBinding, ListsEveryLineAsItsSourceLine) {
     EXPECT_EQ(WellFormedError(Listed->Html), "");

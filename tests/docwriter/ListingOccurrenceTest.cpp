@@ -25,22 +25,12 @@ namespace {
 
 using testing_docwriter::kDocwriterFixtures;
 
+constexpr char kOccurrencesModule[] = "Occurrences";
 const std::string kOccurrences = kDocwriterFixtures + "listing/links/Occurrences.pas";
 
 // The unit listed once; a link names the element's owner, name and
 // declaration line ("TItem.Kind@9").
-class ListingOccurrences : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { Listed = new testing_docwriter::TListedUnit(kOccurrences, "Occurrences"); }
-    static void TearDownTestSuite() {
-        delete Listed;
-        Listed = nullptr;
-    }
-    static std::string Line(int N) { return Listed->Line(N); }
-    static std::vector<std::string> Identifiers(int N) { return Listed->Identifiers(N); }
-
-    static inline testing_docwriter::TListedUnit* Listed = nullptr;
-};
+class ListingOccurrences : public testing_docwriter::TListedUnitTest<kOccurrences, kOccurrencesModule> {};
 
 TEST_F(ListingOccurrences, ListsEveryLineAsItsSourceLine) {
     const auto check =
