@@ -48,10 +48,15 @@ std::string PathThroughFolder(int Fd) {
     return path;
 }
 
-bool IsFolderAt(int DirFd, const char* Name, int Fd) {
+bool IsFileAt(int DirFd, const char* Name, int Fd) {
     struct stat there {}, open {};
     return Fd >= 0 && ::fstatat(DirFd, Name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(Fd, &open) == 0 &&
-           S_ISDIR(there.st_mode) && SameFile(there, open);
+           SameFile(there, open);
+}
+
+bool IsFolderAt(int DirFd, const char* Name, int Fd) {
+    struct stat open {};
+    return IsFileAt(DirFd, Name, Fd) && ::fstat(Fd, &open) == 0 && S_ISDIR(open.st_mode);
 }
 
 int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {

@@ -45,8 +45,11 @@ private:
 // it, for it holds the same descriptor.
 std::string PathThroughFolder(int Fd);
 
-// Whether Name in the open folder DirFd (AT_FDCWD: a path) is the folder Fd
-// itself (device and inode; a link there never is).
+// Whether Name in the open folder DirFd (AT_FDCWD: a path) is the open file
+// Fd itself (device and inode; a link there never is): a file removed or
+// replaced meanwhile is not.
+bool IsFileAt(int DirFd, const char* Name, int Fd);
+// The same for the folder Fd.
 bool IsFolderAt(int DirFd, const char* Name, int Fd);
 
 // Renames From in the open folder FromFd to To in ToFd, never over what is

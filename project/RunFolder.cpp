@@ -199,18 +199,6 @@ bool HolderHasEnded(const std::string& Text) {
 
 }  // namespace
 
-namespace {
-
-// Whether the open file Fd is the file at Path (a lock file that its holder
-// removed, or that was replaced, is not).
-bool IsFileAt(int Fd, const std::string& Path) {
-    struct stat open {}, there {};
-    return fstat(Fd, &open) == 0 && lstat(Path.c_str(), &there) == 0 && open.st_dev == there.st_dev &&
-           open.st_ino == there.st_ino;
-}
-
-}  // namespace
-
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
     int e = 0;
@@ -232,7 +220,7 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         }
-        if (e != 0 || IsFileAt(FFd, path) || attempt == 100) break;
+        if (e != 0 || IsFileAt(AT_FDCWD, path.c_str(), FFd) || attempt == 100) break;
         close(FFd);
         FFd = -1;
     }
@@ -271,7 +259,7 @@ TOutputLock::~TOutputLock() {
     // A file it wrote no name into is left as it was.
     if (FWroteName) {
         (void)!ftruncate(FFd, 0);
-        if (IsFileAt(FFd, FPath)) (void)unlink(FPath.c_str());
+        if (IsFileAt(AT_FDCWD, FPath.c_str(), FFd)) (void)unlink(FPath.c_str());
     }
     close(FFd);
 }
