@@ -89,6 +89,8 @@ private:
     // holding it, or the type a field holding it is a member of); nullptr
     // when none is documented.
     const TAbsElement* NamedContainerOf(const TAbsElement* elem);
+    // The holders of the types the run named, made on first use.
+    const TAnonymousHolders& AnonymousHolders();
 
     TCodeHandler& FCodeHandler;
     TXmlStreamWriter& FWriter;

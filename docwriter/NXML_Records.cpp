@@ -89,8 +89,7 @@ void TXmlExport::WriteName(const TAbsElement* e) {
     // A type the run named ("@T0") is shown by the element whose declaration
     // holds it, as its members are.
     if (IsAnonymousType(e)) {
-        if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
-        if (const TAbsElement* holder = FAnonymousHolders->HolderOf(e))
+        if (const TAbsElement* holder = AnonymousHolders().HolderOf(e))
             FWriter.AddElement("DisplayName", holder->NameView(FName));
     }
 }
@@ -156,8 +155,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
     // A member of a type the run named is one of the element that holds it.
     if (IsAnonymousType(memberOf)) {
-        if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
-        memberOf = FAnonymousHolders->HolderOf(memberOf);
+        memberOf = AnonymousHolders().HolderOf(memberOf);
     }
     if (memberOf != nullptr) write(memberOf, false);
 }
@@ -500,14 +498,19 @@ void TXmlExport::BuildContainerIndex() {
     }
 }
 
-const TAbsElement* TXmlExport::NamedContainerOf(const TAbsElement* elem) {
+const TAnonymousHolders& TXmlExport::AnonymousHolders() {
     if (!FAnonymousHolders) FAnonymousHolders = std::make_unique<TAnonymousHolders>(FAllIds);
+    return *FAnonymousHolders;
+}
+
+const TAbsElement* TXmlExport::NamedContainerOf(const TAbsElement* elem) {
+    const TAnonymousHolders& holders = AnonymousHolders();
     // The holder, and for a member (a field of "Skip: set of TKind") the
     // type it is a member of, until a named one.
-    const TAbsElement* e = IsAnonymousType(elem) ? FAnonymousHolders->HolderOf(elem) : elem;
+    const TAbsElement* e = IsAnonymousType(elem) ? holders.HolderOf(elem) : elem;
     for (int step = 0; e != nullptr && step < 16 && !e->IsExactlyType() && e->IsStrucMember(); ++step) {
         const TAbsElement* owner = static_cast<const TAbsBaseElement*>(e)->Owner();
-        e = IsAnonymousType(owner) ? FAnonymousHolders->HolderOf(owner) : owner;
+        e = IsAnonymousType(owner) ? holders.HolderOf(owner) : owner;
     }
     return e != nullptr && Documented(e) ? e : nullptr;
 }

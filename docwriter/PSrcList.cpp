@@ -103,7 +103,6 @@ struct TTrail {
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
     std::string_view Rest;           // the text after the token (set for identifiers)
-    std::string_view DottedAfter;    // the names after the token, each after a dot (".Core.TX")
 };
 
 // The dotted names that follow a name in the text from From on (".Core.TX"
@@ -229,12 +228,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     break;
                 }
                 trail.Rest = tokenizer->Text().substr(static_cast<std::size_t>(tokenizer->CurrentStreamOffset()));
-                {
-                    // A dotted unit name (Lib.Core) is read from its first part.
-                    TTrail here = trail;
-                    if (!trail.AfterDot) here.DottedAfter = DottedNamesAt(trail.Rest, 0);
-                    Identifier(s, here, inUses);
-                }
+                Identifier(s, trail, inUses);
                 next.AfterIdentifier = true;
                 break;
             }
@@ -445,7 +439,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             // A name that names a unit or nothing, and starts the dotted name
             // of a unit of the run (Lib.Core.TX with the units Lib and
             // Lib.Core), names the longest such unit.
-            for (std::string_view rest = Trail.DottedAfter;
+            for (std::string_view rest = Trail.AfterDot ? std::string_view() : DottedNamesAt(Trail.Rest, 0);
                  rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
                 std::string unit(Trimmed(S));
                 for (const char C : rest)
