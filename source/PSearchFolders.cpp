@@ -70,11 +70,7 @@ private:
 std::vector<std::string> ExpandSearchFolders(const std::string& MarkedText, const TExcludedFolders& Excluded) {
     std::vector<std::string> out;
     TFolderCollector collector(Excluded, out);
-    for (std::size_t start = 0; start <= MarkedText.size();) {
-        std::size_t end = MarkedText.find(';', start);
-        if (end == std::string::npos) end = MarkedText.size();
-        std::string item = MarkedText.substr(start, end - start);
-        start = end + 1;
+    for (std::string item : SplitDelimitedItems(MarkedText, ';')) {
         const std::size_t mark = item.find("<+>");
         const bool withSubfolders = mark != std::string::npos;
         if (withSubfolders) item.erase(mark);
