@@ -18,6 +18,7 @@
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 #include "source/PNamspac.h"
+#include "source/PSearchFolders.h"
 
 namespace orl {
 
@@ -55,12 +56,9 @@ bool NameIsDeclared(const TIdentifierLists& ids, std::string_view Name) {
 std::vector<std::string> MissingSearchFolders(const std::string& Text, const std::string& ProjDir,
                                               const std::string& MainDir) {
     std::vector<std::string> warnings;
-    for (std::string item : SplitDelimitedItems(Text, ';')) {
-        if (const std::size_t mark = item.find("<+>"); mark != std::string::npos) item.erase(mark);
-        item = Trim(item);
-        if (item.empty()) continue;
-        const std::string fromProject = ExpandRelativePaths(ProjDir, item);
-        const std::string fromMain = ExpandRelativePaths(MainDir, item);
+    for (const TSearchFolderItem& item : SearchFolderItems(Text)) {
+        const std::string fromProject = ExpandRelativePaths(ProjDir, item.Folder);
+        const std::string fromMain = ExpandRelativePaths(MainDir, item.Folder);
         if (DirectoryExists(fromProject) || DirectoryExists(fromMain)) continue;
         std::string text = "Search folder not found: " + fromProject;
         if (fromMain != fromProject) text += " (nor " + fromMain + ")";

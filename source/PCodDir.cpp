@@ -15,7 +15,6 @@ void TReportTexts::Add(std::string_view Text) {
     const auto at = std::lower_bound(FItems.begin(), FItems.end(), Text, [](const std::string& a, std::string_view b) {
         return CompareTextAscii(a, b) < 0;
     });
-    if (at != FItems.end() && SameTextAscii(*at, Text)) return;
     FItems.insert(at, std::string(Text));
 }
 

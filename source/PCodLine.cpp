@@ -403,7 +403,7 @@ std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
 bool TCodeLines::AddSharedComment(int Line, std::string_view Text) {
     if (Text.empty()) return false;
     for (const std::shared_ptr<const TLoadedText>& source : FSharedCommentSources) {
-        if (!source->Holds(Text.data()) || !source->Holds(Text.data() + Text.size() - 1)) continue;
+        if (!source->Holds(Text)) continue;
         if (std::find(FCommentSources.begin(), FCommentSources.end(), source) == FCommentSources.end())
             FCommentSources.push_back(source);
         FComments.push_back({Line, Text});
@@ -847,8 +847,8 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     // taken as it is; the others' texts are copied.
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k) {
         const std::string_view text = FComments[k].Text;
-        const bool inText = !text.empty() && pass.Text->Holds(text.data()) && pass.Text->Holds(text.data() + text.size() - 1);
-        pass.Comments.push_back({FComments[k].Line - Rec.First, inText ? text : std::string_view(pass.Own.emplace_back(text))});
+        pass.Comments.push_back(
+            {FComments[k].Line - Rec.First, pass.Text->Holds(text) ? text : std::string_view(pass.Own.emplace_back(text))});
     }
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -42,10 +43,11 @@ struct TLoadedText {
     // Drops Lines and Facts, the text staying: once every module that reads
     // the text is parsed, only views into the text itself are left.
     void ReleaseLineIndex();
-    // Whether P points into the text.
-    bool Holds(const char* P) const {
-        return !FText.empty() && !std::less<const char*>()(P, FText.data()) &&
-               std::less<const char*>()(P, FText.data() + FText.size());
+    // Whether View is a part of the text, not empty.
+    bool Holds(std::string_view View) const {
+        const std::less<const char*> before;
+        return !View.empty() && !FText.empty() && !before(View.data(), FText.data()) &&
+               !before(FText.data() + FText.size(), View.data() + View.size());
     }
 
     // What the loader asks of every line, found once per file rather than

@@ -67,20 +67,22 @@ private:
 
 }  // namespace
 
-std::vector<std::string> ExpandSearchFolders(const std::string& MarkedText, const TExcludedFolders& Excluded) {
-    std::vector<std::string> out;
-    TFolderCollector collector(Excluded, out);
-    for (std::size_t start = 0; start <= MarkedText.size();) {
-        std::size_t end = MarkedText.find(';', start);
-        if (end == std::string::npos) end = MarkedText.size();
-        std::string item = MarkedText.substr(start, end - start);
-        start = end + 1;
+std::vector<TSearchFolderItem> SearchFolderItems(const std::string& MarkedText) {
+    std::vector<TSearchFolderItem> items;
+    for (std::string item : SplitDelimitedItems(MarkedText, ';')) {
         const std::size_t mark = item.find("<+>");
         const bool withSubfolders = mark != std::string::npos;
         if (withSubfolders) item.erase(mark);
         item = Trim(item);
-        if (!item.empty()) collector.Add(item, withSubfolders);
+        if (!item.empty()) items.push_back({std::move(item), withSubfolders});
     }
+    return items;
+}
+
+std::vector<std::string> ExpandSearchFolders(const std::string& MarkedText, const TExcludedFolders& Excluded) {
+    std::vector<std::string> out;
+    TFolderCollector collector(Excluded, out);
+    for (const TSearchFolderItem& item : SearchFolderItems(MarkedText)) collector.Add(item.Folder, item.WithSubfolders);
     return out;
 }
 

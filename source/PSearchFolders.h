@@ -8,6 +8,16 @@
 
 namespace orl {
 
+// An item of a search-folder text: the folder as written, and whether it was
+// marked "<+>" (searched with its subfolders).
+struct TSearchFolderItem {
+    std::string Folder;
+    bool WithSubfolders = false;
+};
+// The items of MarkedText (";"-separated, the mark taken off, trimmed, empty
+// ones dropped), in order.
+std::vector<TSearchFolderItem> SearchFolderItems(const std::string& MarkedText);
+
 // The items of MarkedText (";"-separated, trimmed, empty ones dropped) in
 // order; an item marked "<+>" stands for its folder followed by every folder
 // below it, depth first, the subfolders of each folder in the byte order of
