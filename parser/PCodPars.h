@@ -322,6 +322,9 @@ protected:
     bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
                            TAbsElement*& Result);
     TPascalType* ParseTypeOfUnitWithoutSource();
+    // A type named in a routine's heading, of a unit without source or as the
+    // designator reads it: the token after the type is current.
+    TAbsElement* ParseHeadingTypeName();
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;

@@ -92,4 +92,13 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     return placeholder;
 }
 
+TAbsElement* TCodeParser::ParseHeadingTypeName() {
+    TAbsElement* found = ParseTypeOfUnitWithoutSource();
+    if (found == nullptr) return ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+    // The token after the type is current, as the designator leaves it.
+    GetNextToken();
+    FContext->SetReadNextToken(false);
+    return found;
+}
+
 }  // namespace orl

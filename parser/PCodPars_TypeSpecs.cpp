@@ -337,14 +337,7 @@ void TCodeParser::ParseParameterType() {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
-        // The token after the type is current, as the designator leaves it.
-        TAbsElement* found = ParseTypeOfUnitWithoutSource();
-        if (found != nullptr) {
-            GetNextToken();
-            ctx.SetReadNextToken(false);
-        } else {
-            found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
-        }
+        TAbsElement* found = ParseHeadingTypeName();
         if (found != nullptr && found->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(found));
         break;
     }
@@ -380,13 +373,7 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {
-        found = ParseTypeOfUnitWithoutSource();
-        if (found != nullptr) {
-            GetNextToken();
-            ctx.SetReadNextToken(false);
-        } else {
-            found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
-        }
+        found = ParseHeadingTypeName();
         if (resultVar != nullptr && found != nullptr && found->IsExactlyType()) {
             auto* typ = static_cast<TPascalType*>(found);
             resultVar->SetPasType(typ);
