@@ -140,10 +140,13 @@ std::string MatchInFolder(const fs::path& folder, std::string_view name, std::in
 // for any other form.
 bool SplitPlainPath(const std::string& native, std::string& folder, std::string_view& name) {
     if (native.size() < 2 || native[0] != '/' || native.back() == '/') return false;
-    if (native.find("//") != std::string::npos || native.find("/./") != std::string::npos ||
-        native.find("/../") != std::string::npos)
-        return false;
-    const std::size_t slash = native.rfind('/');
+    // No "//", "/./" or "/../": each delimiter looked at once.
+    std::size_t slash = 0;
+    for (std::size_t at = 0; at != std::string::npos; at = native.find('/', at + 1)) {
+        const std::string_view after = std::string_view(native).substr(at + 1);
+        if (after.starts_with('/') || after.starts_with("./") || after.starts_with("../")) return false;
+        slash = at;
+    }
     name = std::string_view(native).substr(slash + 1);
     if (slash == 0 || name == "." || name == "..") return false;
     folder = native.substr(0, slash);

@@ -116,9 +116,9 @@ void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     ++FPassesRecorded;
 }
 
-bool TIncludeFileCache::SourceFileExists(const std::string& Path) {
-    auto it = FExists.find(Path);
-    if (it == FExists.end()) it = FExists.emplace(Path, FFolders.FileExists(Path)).first;
+const std::string& TIncludeFileCache::SourceFileSpelling(const std::string& Path) {
+    auto it = FSpellings.find(Path);
+    if (it == FSpellings.end()) it = FSpellings.emplace(Path, FFolders.FileSpelling(Path)).first;
     return it->second;
 }
 

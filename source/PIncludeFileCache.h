@@ -137,9 +137,11 @@ public:
     // FileExists(Path), asked once per path and run; the search folders are
     // each listed once, so that a unit missing from all of them (one of the
     // compiler's own, mostly) costs no call to the file system.
-    bool SourceFileExists(const std::string& Path);
-    // The name of the file at Path as spelled on disk; empty when none.
-    std::string SourceFileSpelling(const std::string& Path) { return FFolders.FileSpelling(Path); }
+    bool SourceFileExists(const std::string& Path) { return !SourceFileSpelling(Path).empty(); }
+    // The name of the file at Path as spelled on disk; empty when none. Asked
+    // once per path and run, as SourceFileExists (which asks it): a file found
+    // is asked for again for its spelling.
+    const std::string& SourceFileSpelling(const std::string& Path);
 
     // Line passes recorded for the stretch of a cached text that starts at
     // FileLine, at most kPassesPerStretch of them. A stretch whose modules
@@ -168,7 +170,7 @@ private:
     // A slot's lines as a list, made when first asked for.
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
-    std::unordered_map<std::string, bool> FExists;
+    std::unordered_map<std::string, std::string> FSpellings;
     TListedFolders FFolders;
     struct TStretchPasses {
         std::vector<TSharedIncludePass> Passes;

@@ -131,11 +131,18 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
         tmp / "twin/Dup/only.pas",     tmp / "twin/dup/only.pas",  tmp / "TWIN/dup/BOTH.pas",
         tmp / "twin/file/x.pas",       tmp / "Twin/File/x.pas",    tmp / "TWIN/SUB/x.pas",
         tmp / "Case/Pipe.pas",         tmp / "Case/pipe.PAS",      "",
+        tmp.Path().string() + "//Case/abc.pas", tmp / "Case/abc.pas/.", tmp / "Case/dir/..",
+        tmp / "Case/../Case/ABC.pas",
     };
     TListedFolders listed;
     for (int round = 0; round < 2; ++round)
-        for (const std::string& query : queries)
+        for (const std::string& query : queries) {
             EXPECT_EQ(listed.FileExists(query), FileExists(query)) << query << (round ? " (asked again)" : "");
+            // The spelling is that of the file the full lookup finds.
+            const std::string found = FindExistingPath(query, TPathKind::File);
+            EXPECT_EQ(listed.FileSpelling(query), found.empty() ? "" : fs::path(found).filename().string())
+                << query << (round ? " (asked again)" : "");
+        }
 }
 
 // What a folder holds is read once: a run sees its folders as they were

@@ -82,5 +82,41 @@ TEST(IncludeFileCache, SourceFileExistsAnswersAsTheFileSystem) {
     fs::remove_all(root);
 }
 
+// A module's file is named as spelled on disk: of two spellings that differ
+// only in case the exact one, else the first in byte order. The answer is the
+// one SourceFileExists gave, whichever is asked first, and stays for the run:
+// a file added later to a folder listed already is not seen.
+TEST(IncludeFileCache, SourceFileSpellingFollowsTheFileFound) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("orl_spelling_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Src");
+    for (const char* name : {"Unit1.pas", "UNIT1.pas", "Foo.WinApi.pas"}) std::ofstream(root / "Src" / name) << "unit X;\n";
+    const std::string src = (root / "Src").string() + "/";
+    struct TCase {
+        const char* Name;
+        const char* Spelled;
+    };
+    const TCase cases[] = {
+        {"Unit1.pas", "Unit1.pas"}, {"UNIT1.pas", "UNIT1.pas"},           {"unit1.pas", "UNIT1.pas"},
+        {"UNIT1.PAS", "UNIT1.pas"}, {"Foo.WinAPI.pas", "Foo.WinApi.pas"}, {"Missing.pas", ""},
+    };
+    for (const bool existsFirst : {true, false}) {
+        TIncludeFileCache cache;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (existsFirst ? " (exists asked first)" : ""));
+            if (existsFirst) {
+                EXPECT_EQ(cache.SourceFileExists(src + c.Name), *c.Spelled != 0);
+            }
+            EXPECT_EQ(cache.SourceFileSpelling(src + c.Name), c.Spelled);
+            EXPECT_EQ(cache.SourceFileExists(src + c.Name), *c.Spelled != 0);
+        }
+        std::ofstream(root / "Src" / "Late.pas") << "unit Late;\n";
+        EXPECT_EQ(cache.SourceFileSpelling(src + "late.pas"), "");
+        EXPECT_FALSE(cache.SourceFileExists(src + "Late.pas"));
+        fs::remove(root / "Src" / "Late.pas");
+    }
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace orl
