@@ -26,9 +26,11 @@ bool IsPredefinedMethodRecord(const TPascalType* T) {
 TModIndex ObjectModIndex(void* Obj) { return static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(Obj)); }
 
 int ScanForModule(const IAutoStringList& Uses, TModIndex ModIndex) {
-    const int count = Uses->Count();
-    for (int i = 0; i < count; ++i)
-        if (ObjectModIndex(Uses->GetObject(i)) == ModIndex) return i;
+    // Over the items themselves: a reference to another module's element
+    // walks the list, and an index check per item doubled the walk.
+    const std::vector<TStringList::TItem>& items = Uses->SL().Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ObjectModIndex(items[i].Obj) == ModIndex) return static_cast<int>(i);
     return -1;
 }
 
