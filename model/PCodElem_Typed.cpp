@@ -296,7 +296,8 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     // neither the owner's set references nor the copies were moved or changed
     // since (appends aside) and the place moved on within the module without
     // reaching a set reference it left out: those it copied are still here,
-    // and those it left out are still out.
+    // and those it left out are still out. The last of them is looked at
+    // again: a change of the last reference in place is no edit.
     auto* self = ElemCast<TPascalFieldInstance>(this);
     int from = 0;
     TExpandedLine skipped = std::numeric_limits<TExpandedLine>::max();
@@ -307,7 +308,7 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
             seen.OwnEdits == own.ImplicitSetEdits() && ownerRefs.Edits() != TRefList::kEditsUnknown &&
             own.ImplicitSetEdits() != TRefList::kEditsUnknown && seen.Module == loc.Module && seen.Line <= loc.Line &&
             loc.Line < seen.SkippedLine && seen.OwnerCount <= ownerRefs.Count()) {
-            from = seen.OwnerCount;
+            from = std::max(seen.OwnerCount - 1, 0);
             skipped = seen.SkippedLine;
         }
     }

@@ -86,7 +86,7 @@ void TRefList::NumberInOrder() {
     MakePrivate();
     for (int k = 0; k < FCount; ++k) {
         TRef& r = FList[static_cast<size_t>(k)];
-        NoteChange(r.Kind, r.Kind);
+        NoteChange(k, r.Kind, r.Kind);
         NoteLoc(r.Loc);
         r.IndexInList = static_cast<uint16_t>(k);
     }
@@ -238,8 +238,15 @@ bool TRefList::IsOnlyRefImplicitly() const {
 bool TRefList::IsSetNoted() {
     if (FSetLookEdits != FEdits || FEdits == kEditsUnknown) FSetLook = 0;
     FSetLookEdits = FEdits;
-    if (FSetLook < 0) return true;
-    for (int i = FSetLook; i < FCount; ++i)
+    if (FSetLook < 0) {
+        // The set reference found may be the last one, changed since; those
+        // before it were no set ones and are still none.
+        const int found = -FSetLook - 1;
+        if (At(found).Kind.Has(kfSet)) return true;
+        FSetLook = found;
+    }
+    // The last reference looked at may have changed in place since.
+    for (int i = std::max(FSetLook - 1, 0); i < FCount; ++i)
         if (At(i).Kind.Has(kfSet)) {
             FSetLook = -(i + 1);
             return true;

@@ -42,7 +42,9 @@ public:
     // Counts the edits other than appends that move references or change a
     // set reference (before or after the change); kEditsUnknown once it has
     // run out. A reader that saw the same count earlier knows the references
-    // it saw are still in place and the set ones among them unchanged.
+    // it saw are still in place and the set ones among them unchanged, but
+    // for the last it saw: a change of the last reference in place (its
+    // kinds and expressions are noted after it is appended) is no edit.
     static constexpr uint16_t kEditsUnknown = 0xFFFF;
     uint16_t Edits() const { return FEdits; }
     // The same for implicit set references (the copies a field instance
@@ -78,7 +80,7 @@ public:
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {
         MakePrivate();
-        NoteChange(FList[static_cast<size_t>(index)].Kind, r.Kind);
+        NoteChange(index, FList[static_cast<size_t>(index)].Kind, r.Kind);
         NoteLoc(r.Loc);
         FList[static_cast<size_t>(index)] = r;
     }
@@ -88,7 +90,7 @@ public:
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
         MakePrivate();
-        NoteChange(FList[static_cast<size_t>(index)].Kind, kind);
+        NoteChange(index, FList[static_cast<size_t>(index)].Kind, kind);
         FList[static_cast<size_t>(index)].Kind = kind;
     }
 
@@ -195,9 +197,9 @@ private:
             FLocModule = kSeveralLocModules;
         if (Loc.Line > FLocMaxLine) FLocMaxLine = Loc.Line;
     }
-    // A reference's kinds change from Old to New in place.
-    void NoteChange(TKindSet Old, TKindSet New) {
-        if ((Old.Has(kfSet) || New.Has(kfSet)) && FEdits != kEditsUnknown) ++FEdits;
+    // The kinds of the reference at Index change from Old to New in place.
+    void NoteChange(int Index, TKindSet Old, TKindSet New) {
+        if (Index != FCount - 1 && (Old.Has(kfSet) || New.Has(kfSet)) && FEdits != kEditsUnknown) ++FEdits;
         const auto implicitSet = [](TKindSet k) { return k.Has(kfSet) && k.Has(kfImplicit); };
         if ((implicitSet(Old) || implicitSet(New)) && FImplicitSetEdits != kEditsUnknown) ++FImplicitSetEdits;
     }

@@ -121,6 +121,21 @@ TEST_F(Instances, FieldInstancesTakeTheOwnersSetReferencesOnce) {
     rx->Refs().Delete(0);
     read(3, 96);
     EXPECT_EQ(implicitSets(), (Sets{"3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
+
+    // The owner's last reference, seen by the last copy, made a set in place
+    // (its kinds noted after it was added): taken; one changed only in what
+    // a copy leaves out (a creation): nothing new.
+    TRef owned;
+    owned.Loc = TLoc{3, 97};
+    owned.Kind = TKindSet{kfRead};
+    r->Refs().Add(owned);
+    read(3, 98);
+    r->Refs().SetKind(r->NumRefs() - 1, TKindSet{kfSet});
+    read(3, 99);
+    EXPECT_EQ(implicitSets(), (Sets{"3:97", "3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
+    r->Refs().SetKind(r->NumRefs() - 1, TKindSet{kfSet, kfCreated});
+    read(3, 100);
+    EXPECT_EQ(implicitSets(), (Sets{"3:97", "3:90", "4:5", "3:25f", "3:50", "3:25", "3:10"}));
 }
 
 TEST_F(Instances, ClassFieldReadsAreSafeRecordFieldReadsAreNot) {

@@ -261,8 +261,21 @@ TEST(RefList, NotedSetTestFollowsEveryChange) {
     EXPECT_FALSE(list.IsSetNoted());
     list.Add(ref(5, {kfSet}));
     EXPECT_TRUE(list.IsSetNoted());
+    // The last reference changed in place is no edit: the test looks at the
+    // last reference it saw again, the set one it found or the one after.
     list.SetKind(5, {kfRead});  // the only set reference is one no more
+    EXPECT_EQ(list.Edits(), edits);
+    EXPECT_FALSE(list.IsSetNoted());
+    list.SetLocation(5, ref(5, {kfSet, kfAssignTarget}));
+    EXPECT_EQ(list.Edits(), edits);
+    EXPECT_TRUE(list.IsSetNoted());
+    list.SetKind(5, {kfRead});
+    list.Add(ref(6, {kfRead}));
+    EXPECT_FALSE(list.IsSetNoted());
+    list.SetKind(4, {kfSet});  // not the last: an edit
     EXPECT_NE(list.Edits(), edits);
+    EXPECT_TRUE(list.IsSetNoted());
+    list.SetKind(4, {kfRead});
     EXPECT_FALSE(list.IsSetNoted());
     list.SetLocation(2, ref(2, {kfSet}));
     EXPECT_TRUE(list.IsSetNoted());
