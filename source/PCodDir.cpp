@@ -12,10 +12,17 @@ namespace orl {
 void TReportTexts::Add(std::string_view Text) {
     if (FHeld.find(Text) != FHeld.end()) return;
     FHeld.emplace(Text);
-    const auto at = std::lower_bound(FItems.begin(), FItems.end(), Text, [](const std::string& a, std::string_view b) {
-        return CompareTextAscii(a, b) < 0;
-    });
-    FItems.insert(at, std::string(Text));
+    FItems.emplace_back(Text);
+    FSorted = FItems.size() == 1;
+}
+
+const std::vector<std::string>& TReportTexts::Sorted() const {
+    // No two texts are equal letter case ignored: the order is the one order.
+    if (!FSorted)
+        std::sort(FItems.begin(), FItems.end(),
+                  [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; });
+    FSorted = true;
+    return FItems;
 }
 
 void TDirectiveReports::Clear() {
@@ -231,7 +238,7 @@ void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleInd
     if (!textsHeld)
         for (TReportList list : {&TDirectiveReports::DefinedAsTrue, &TDirectiveReports::DefinedAsFalse,
                                  &TDirectiveReports::EvalTrueDefines, &TDirectiveReports::EvalFalseDefines})
-            for (const std::string& item : trace.*list) (reports_.get()->*list).Add(item);
+            for (const std::string& item : (trace.*list).Unordered()) (reports_.get()->*list).Add(item);
     for (TLocationList list : {&TDirectiveReports::AlreadyDEFINE, &TDirectiveReports::AlreadyIFDEF})
         for (const TDirectiveLocation& l : trace.*list)
             AddUnique(reports_.get()->*list, {l.Caption, moduleIndex, l.LineIndex + lineOffset});

@@ -60,21 +60,30 @@ public:
     using iterator = const_iterator;
     using value_type = std::string;
 
-    // Adds Text in its place; a text already held (letter case ignored) is left out.
+    // Adds Text; a text already held (letter case ignored) is left out.
     void Add(std::string_view Text);
     void clear() {
         FItems.clear();
         FHeld.clear();
+        FSorted = true;
     }
     std::size_t size() const { return FItems.size(); }
     bool empty() const { return FItems.empty(); }
-    const_iterator begin() const { return FItems.begin(); }
-    const_iterator end() const { return FItems.end(); }
-    const std::vector<std::string>& ToVector() const { return FItems; }
-    bool operator==(const std::vector<std::string>& other) const { return FItems == other; }
+    const_iterator begin() const { return Sorted().begin(); }
+    const_iterator end() const { return Sorted().end(); }
+    const std::vector<std::string>& ToVector() const { return Sorted(); }
+    bool operator==(const std::vector<std::string>& other) const { return Sorted() == other; }
+    // The texts in no particular order, for passing them on to another list.
+    const std::vector<std::string>& Unordered() const { return FItems; }
 
 private:
-    std::vector<std::string> FItems;
+    // The texts are sorted when first read in order after an addition, not
+    // at each: a recorded pass fills a list of its own from empty, and each
+    // text put in its place moved all after it. For one thread at a time.
+    const std::vector<std::string>& Sorted() const;
+
+    mutable std::vector<std::string> FItems;
+    mutable bool FSorted = true;
     // The same texts, for the test every directive makes: nearly all are
     // held already.
     std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual> FHeld;

@@ -300,6 +300,16 @@ TEST(ReportTexts, SortedAndEachTextOnce) {
     EXPECT_EQ(list.begin(), list.end());
     list.Add("E");
     EXPECT_EQ(list.ToVector(), std::vector<std::string>{"E"});
+    // Read in order between additions, in each of the ways a list is read.
+    list.Add("c");
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), (std::vector<std::string>{"c", "E"}));
+    list.Add("a");
+    list.Add("e");
+    EXPECT_TRUE(list == (std::vector<std::string>{"a", "c", "E"}));
+    list.Add("D");
+    list.Add("B");
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"a", "B", "c", "D", "E"}));
+    EXPECT_EQ(list.Unordered().size(), 5u);
 }
 
 // Many modules evaluating the same directives leave one entry per text.
