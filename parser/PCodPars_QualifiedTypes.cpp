@@ -42,6 +42,8 @@ bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, 
 // arguments follow); otherwise nothing is read.
 TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     TParserContext& ctx = *FContext;
+    // Nearly every type name asked about has no dot after it.
+    if (ctx.NextToken() != toDot) return nullptr;
     std::string qualifier = ctx.CurrTokenString();
     std::string last;
     int ahead = 0;
