@@ -97,6 +97,7 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
     tmp.Write("Case/abc.pas", "");
     tmp.Write("Case/ABC.pas", "");
     tmp.Write("Case/Target.pas", "");
+    tmp.Write("Case/\xC3\x84rger.pas", "");  // a letter beyond ASCII
     fs::create_directories(tmp.Path() / "Case/Folder.pas");
     fs::create_directories(tmp.Path() / "Case/dir");
     fs::create_symlink(tmp.Path() / "Case/Target.pas", tmp.Path() / "Case/Link.pas");
@@ -132,7 +133,8 @@ TEST_F(FileLookup, ListedFoldersAnswerAsFileExists) {
         tmp / "twin/file/x.pas",       tmp / "Twin/File/x.pas",    tmp / "TWIN/SUB/x.pas",
         tmp / "Case/Pipe.pas",         tmp / "Case/pipe.PAS",      "",
         tmp.Path().string() + "//Case/abc.pas", tmp / "Case/abc.pas/.", tmp / "Case/dir/..",
-        tmp / "Case/../Case/ABC.pas",
+        tmp / "Case/../Case/ABC.pas",  tmp / "Case/\xC3\xA4rger.PAS", tmp / "Case/\xC3\x84RGER.pas",
+        tmp / "Case/arger.pas",
     };
     TListedFolders listed;
     for (int round = 0; round < 2; ++round)
