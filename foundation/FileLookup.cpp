@@ -241,10 +241,7 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
     // every part of its path is matched as a file's folder would be.
     const TStatus st = StatusOf(folder);
     const std::string listed = st.Exists && st.Directory ? folder : FindExistingPath(folder, TPathKind::Directory);
-    if (listed.empty()) {
-        f.Missing = true;
-        return f;
-    }
+    if (listed.empty()) return f;
     const bool complete = ListFolder(listed, [&](std::string_view name, unsigned char type) {
         std::string entry(name);
         // Links followed, as a status call follows them; a broken one is
@@ -279,7 +276,6 @@ std::string TListedFolders::FileSpelling(std::string_view path) {
     };
     if (!SplitPlainPath(native, folder, name)) return onDisk();
     const TFolder& f = FolderOf(folder);
-    if (f.Missing) return {};
     if (!f.Listed) return onDisk();
     // As the lookup of a file in a folder spelled exactly: the name as
     // spelled decides when it is there, else its first spelling in byte

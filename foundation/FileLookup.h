@@ -40,7 +40,6 @@ private:
     enum class TEntryKind : unsigned char { None, File, Directory };
     struct TFolder {
         bool Listed = false;  // listed; else the full lookup answers
-        bool Missing = false;  // no folder of that path in any spelling: it holds no file
         std::unordered_map<std::string, TEntryKind> Entries;  // the names as on disk
         std::unordered_map<std::string, std::string> Folded;  // first spelling in byte order
     };

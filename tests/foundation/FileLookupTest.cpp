@@ -155,11 +155,6 @@ TEST_F(FileLookup, ListedFoldersAreReadOncePerObject) {
     tmp.Write("Src/new.pas", "");
     EXPECT_FALSE(listed.FileExists(tmp / "Src/New.pas"));
     EXPECT_TRUE(TListedFolders().FileExists(tmp / "Src/New.pas"));
-    // Also a folder missing at first: it holds no file for the run.
-    EXPECT_EQ(listed.FileSpelling(tmp / "Later/Unit.pas"), "");
-    tmp.Write("Later/unit.pas", "");
-    EXPECT_EQ(listed.FileSpelling(tmp / "Later/Unit.pas"), "");
-    EXPECT_EQ(TListedFolders().FileSpelling(tmp / "Later/Unit.pas"), "unit.pas");
 }
 
 }  // namespace
