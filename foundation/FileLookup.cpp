@@ -6,14 +6,12 @@
 #include <cerrno>
 #include <cstdint>
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/AsciiCase.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/WindowsPath.h"
 
@@ -23,14 +21,7 @@ namespace orl {
 namespace {
 
 // Names of files differ in the case of any letter, not only of ASCII ones.
-std::string FoldKey(std::string_view name) {
-    // Most names are ASCII, which folds letter by letter.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) return UnicodeUpperCase(name);
-    std::string key(name);
-    for (char& c : key) c = AsciiUpperChar(c);
-    return key;
-}
+std::string FoldKey(std::string_view name) { return UnicodeUpperCase(name); }
 
 bool KindMatches(const fs::path& p, TPathKind kind) {
     std::error_code ec;

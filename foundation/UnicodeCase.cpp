@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
+
 #include "foundation/AsciiCase.h"
 #include "foundation/TextEncoding.h"
 
@@ -49,6 +51,12 @@ char32_t Decode(std::string_view Text, std::size_t i, std::size_t& Length) {
 }  // namespace
 
 std::string UnicodeUpperCase(std::string_view Utf8) {
+    // Text of ASCII only, as nearly all names are, folds letter by letter.
+    if (std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(Utf8);
+        for (char& c : out) c = AsciiUpperChar(c);
+        return out;
+    }
     std::string out;
     out.reserve(Utf8.size());
     const locale_t locale = Utf8Locale();

@@ -31,6 +31,10 @@ TEST(UnicodeCase, FoldsLettersOfEveryScriptAndKeepsOtherBytes) {
     };
     for (const Case& c : cases) EXPECT_EQ(SameTextUnicode(c.A, c.B), c.Same) << c.A << " / " << c.B;
     EXPECT_EQ(UnicodeUpperCase("\xC3\xA9t\xC3\xA9 A1_"), "\xC3\x89T\xC3\x89 A1_");
+    // ASCII alone, and with a letter beyond it at either end.
+    EXPECT_EQ(UnicodeUpperCase("Foo.WinApi_2.pas"), "FOO.WINAPI_2.PAS");
+    EXPECT_EQ(UnicodeUpperCase("abc\xC3\xA9"), "ABC\xC3\x89");
+    EXPECT_EQ(UnicodeUpperCase("\xC3\xA9z"), "\xC3\x89Z");
 }
 
 }  // namespace
