@@ -124,6 +124,15 @@ bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Para
     return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
 }
 
+// An untyped parameter passed on as it stands (not cast, not its address):
+// having no type, it goes to an untyped parameter only.
+bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    return element != nullptr && element->ElemClass() == TElementClass::PascalParameter &&
+           static_cast<const TPascalParameter*>(element)->IsUntyped();
+}
+
 // The type an alias names (type TStreamSize = Int64): an alias of the same
 // kind compares as the type itself.
 const TPascalType* Unaliased(const TPascalType* Type) {
@@ -341,6 +350,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             const TPascalParameter* param = Sub->GetParam(I);
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             return param->AnyVarOrOut() && (arg.DataType() != tpIdentifier || VarTypeMismatch(arg, param));
+        });
+
+    if (candidates.size() > 1 &&
+        std::any_of(params.begin(), params.end(), [](const auto& P) { return IsUntypedParameterPassedOn(*P); }))
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            return IsUntypedParameterPassedOn(*params[static_cast<std::size_t>(I)]) && !Sub->GetParam(I)->IsUntyped();
         });
 
     // Literal arguments.
