@@ -307,6 +307,13 @@ int LiteralDistance(const TOverloadCallParam& Arg, const TPascalParameter* Param
     return IsVariantKind(kind) ? 20 : kLiteralFar;
 }
 
+// Two parameters whose types are both of a known kind are alike only when
+// those kinds are one (IUnknown for IInterface, never for TObject).
+bool KindsMayMatch(const TPascalParameter& A, const TPascalParameter& B) {
+    const TPascalKindOfType a = KindOf(&A), b = KindOf(&B);
+    return a == b || a == ktUnknown || b == ktUnknown;
+}
+
 char ParamModeChar(const TPascalParameter* Param) {
     const TElementFlags mode = Param->ParamType();
     if (mode == efNone) return ' ';
@@ -688,7 +695,7 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
                 const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
                 const TPascalParameter* declared = other->GetParam(p);
                 same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
-                       declared->SameParamType(*unresolved);
+                       declared->SameParamType(*unresolved) && KindsMayMatch(*declared, *unresolved);
             }
             if (same) {
                 named = other;

@@ -3772,5 +3772,37 @@ end.
 INSTANTIATE_TEST_SUITE_P(UntypedArguments, Binding, ::testing::ValuesIn(kUntypedArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// An implementation whose heading names its parameters' types otherwise than
+// its declaration does (IUnknown for IInterface) is the overload whose
+// parameters are named alike and of the same kinds.
+const TBindCase kOverloadImplementations[] = {
+    {"ImplementationNamingTheRootInterfaceOtherwise",
+     {},
+     R"(unit Main;
+interface
+type
+  TTestCase = class
+    procedure CheckSame(const Expected, Actual: IInterface; const Msg: string = ''); overload; {d1}
+    procedure CheckSame(const Expected, Actual: TObject; const Msg: string = ''); overload; {d2}
+  end;
+procedure Same(const A, B: IInterface);
+implementation
+procedure Same(const A, B: IInterface); begin end;
+procedure TTestCase.CheckSame(const Expected, Actual: IUnknown; const Msg: string);
+begin
+  Same(Expected, Actual); {u1}
+end;
+procedure TTestCase.CheckSame(const Expected, Actual: TObject; const Msg: string);
+begin
+  if Expected = Actual then Exit; {u2}
+end;
+end.
+)",
+     {{"Expected", "d1", "u1"}, {"Actual", "d1", "u1"}, {"!Expected", "d2", "u1"},
+      {"Expected", "d2", "u2"}, {"Actual", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverloadImplementations, Binding, ::testing::ValuesIn(kOverloadImplementations),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
