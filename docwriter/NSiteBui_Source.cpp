@@ -647,11 +647,19 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     bool anyBelow = false;
     if (anyMethod && classHere() != nullptr)
         for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
-    if (anyBelow) {
+    // An abstract method of an ancestor called from a class that overrides
+    // it stands for the nearest override.
+    bool anyAbove = false;
+    if (anyMethod && !anyBelow && classHere() != nullptr)
+        for (const TCandidate& c : FChosen)
+            anyAbove = anyAbove || IsAbstractAboveStaticClass(c.Elem, staticClass);
+    if (anyBelow || anyAbove) {
         FNamed.clear();
         for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);
         for (TCandidate& c : FChosen)
-            if (c.Elem->IsMethod()) c.Elem = CalledMethod(c.Elem, staticClass, FNamed);
+            if (c.Elem->IsMethod())
+                c.Elem = anyBelow ? CalledMethod(c.Elem, staticClass, FNamed)
+                                  : NearestOverride(c.Elem, staticClass, FNamed);
         // One element once, in its first place.
         for (std::size_t i = 1; i < FChosen.size();) {
             bool twice = false;

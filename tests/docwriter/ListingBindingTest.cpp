@@ -77,6 +77,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {302, {"-Result", "-Cur", "TFormat.GetIdent@255:GetIdent", "TFormatClass@257:TFormatClass", "-Found",
                "TFormat.GetIdent@255:GetIdent"},
          "a class method through a class reference variable and cast"},
+        {329, {"-Result", "TIntPackage.GetNext@321:GetNext", "-V"},
+         "an abstract overload called from a class that overrides it: the override"},
         // A function's name set as its result in its own body.
         {307, {"TFixedStream.Write@259:Write", "-Size"}, "a method named like a System routine"},
         {312, {"Twice@310:Twice", "-N"}, "a plain function"},
