@@ -650,7 +650,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // An abstract method of an ancestor called from a class that overrides
     // it stands for the nearest override.
     bool anyAbove = false;
-    if (anyMethod && !anyBelow && classHere() != nullptr)
+    if (anyMethod && !anyBelow && !Site.AfterInherited && classHere() != nullptr)
         for (const TCandidate& c : FChosen)
             anyAbove = anyAbove || IsAbstractAboveStaticClass(c.Elem, staticClass);
     if (anyBelow || anyAbove) {

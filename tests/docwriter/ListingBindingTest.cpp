@@ -79,6 +79,7 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
          "a class method through a class reference variable and cast"},
         {329, {"-Result", "TIntPackage.GetNext@321:GetNext", "-V"},
          "an abstract overload called from a class that overrides it: the override"},
+        {330, {"TPackage.GetNext@318:GetNext", "-P", "-V"}, "the same called as inherited: the ancestor's"},
         // A function's name set as its result in its own body.
         {307, {"TFixedStream.Write@259:Write", "-Size"}, "a method named like a System routine"},
         {312, {"Twice@310:Twice", "-N"}, "a plain function"},
