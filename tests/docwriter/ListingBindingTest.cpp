@@ -70,6 +70,8 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {280, {"-List", "TCipher.DoEncode@238:DoEncode"}, "an abstract method through an array element"},
         {266, {"-Result", "TCipher.FPaddingClass@237:FPaddingClass", "TPadding.AddPadding@230:AddPadding", "-S"},
          "an abstract class method through a class reference field, not its override"},
+        {342, {"TCipher2.FPadding@335:FPadding", "TPadding.AddPadding@230:AddPadding", "-S"},
+         "the same in a call's arguments on the line after its name"},
         {285, {"-Result", "TProviderClass@248:TProviderClass", "-C", "TProvider.Create@246:Create"},
          "an abstract constructor through a cast to a class reference"},
         {292, {"-Result", "TNodeClass@249:TNodeClass", "-Self", "-ClassType", "TNode.Create@251:Create"},
