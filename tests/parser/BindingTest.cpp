@@ -3740,6 +3740,40 @@ end;
 end.
 )",
      {{"Encode", "d1", "u1"}, {"!Encode", "d2", "u1"}, {"GetIdent", "d3", "u2"}}},
+    {"ClassMethodThroughAClassReferenceSetFromAMethodOfSelf",
+     {},
+     R"(unit Main;
+interface
+type
+  TListBase = class(TObject)
+  public
+    class function GetIdent: string; virtual; {d1}
+  end;
+  TListParseClass = class of TListBase;
+  TNList = class(TListBase)
+  public
+    class function GetIdent: string; override;
+  end;
+  TRegList = class
+    function FindParser(const S: string): TListParseClass;
+    function CheckListing(const S: string): string;
+  end;
+implementation
+class function TListBase.GetIdent: string; begin Result := ''; end;
+class function TNList.GetIdent: string; begin Result := 'N'; end;
+function TRegList.FindParser(const S: string): TListParseClass; begin Result := nil; end;
+function TRegList.CheckListing(const S: string): string;
+var
+  LCurParser: TListParseClass;
+begin
+  LCurParser := Self.FindParser(S);
+  if LCurParser <> nil then begin
+    Result := LCurParser.GetIdent; {u1}
+  end;
+end;
+end.
+)",
+     {{"GetIdent", "d1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MetaclassMembers, Binding, ::testing::ValuesIn(kMetaclassMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
