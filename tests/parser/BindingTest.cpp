@@ -3774,6 +3774,36 @@ end;
 end.
 )",
      {{"GetIdent", "d1", "u1"}}},
+    {"ClassMethodThroughAClassReferenceFieldSetToADescendant",
+     {},
+     R"(unit Main;
+interface
+type
+  TPaddingBase = class abstract
+    class function AddPadding(const Data: string): string; virtual; abstract; {d1}
+  end;
+  TPaddingClass = class of TPaddingBase;
+  TFixedPadding = class(TPaddingBase)
+    class function AddPadding(const Data: string): string; override; {d2}
+  end;
+  TCipher = class
+    FPaddingClass: TPaddingClass;
+    procedure SetMode(Fixed: Boolean);
+    function Encode(const S: string): string;
+  end;
+implementation
+class function TFixedPadding.AddPadding(const Data: string): string; begin Result := Data; end;
+procedure TCipher.SetMode(Fixed: Boolean);
+begin
+  if Fixed then FPaddingClass := TFixedPadding else FPaddingClass := nil;
+end;
+function TCipher.Encode(const S: string): string;
+begin
+  Result := FPaddingClass.AddPadding(S); {u1}
+end;
+end.
+)",
+     {{"AddPadding", "d1", "u1"}, {"!AddPadding", "d2", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MetaclassMembers, Binding, ::testing::ValuesIn(kMetaclassMembers),
                          [](const auto& info) { return std::string(info.param.Title); });
