@@ -322,6 +322,11 @@ TAbsElement* TCodeHandler::FindPredefinedIdentifier(const std::string& Name) con
     return it != FPredefinedIdentifiers.end() ? it->second : nullptr;
 }
 
+const std::vector<TRef>* TCodeHandler::AbstractCallRefs(const TAbsElement* Method) const {
+    const auto it = FAbstractCallRefs.find(Method);
+    return it != FAbstractCallRefs.end() ? &it->second : nullptr;
+}
+
 bool TCodeHandler::ModuleIsReported(TModIndex ModuleIndex) const {
     return ModuleIndex != -1 && FModules->ModuleIsReported(ModuleIndex);
 }

@@ -23,6 +23,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PExpressionManager.h"
 #include "model/PSourceObjects.h"
+#include "model/PSrcLoc.h"
 #include "model/PStruct.h"
 #include "source/PCodDir.h"
 #include "source/PParserOptions.h"
@@ -112,6 +113,10 @@ public:
     using TPredefinedIdentifiers = std::unordered_map<std::string, TAbsElement*, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
     const TPredefinedIdentifiers& PredefinedIdentifiers() const { return FPredefinedIdentifiers; }
     TAbsElement* FindPredefinedIdentifier(const std::string& Name) const;
+    // Where an abstract method was called: the references it had before the
+    // passes after parsing cleared them (the listings link those calls to
+    // it); nil when none.
+    const std::vector<TRef>* AbstractCallRefs(const TAbsElement* Method) const;
 
     TAnalysisGlobals& Globals() { return *FGlobals; }
     const TAnalysisGlobals& Globals() const { return *FGlobals; }
@@ -168,6 +173,7 @@ private:
     std::string FParseSpeed;
     std::string FParseTime;
     TPredefinedIdentifiers FPredefinedIdentifiers;
+    std::unordered_map<const TAbsElement*, std::vector<TRef>> FAbstractCallRefs;
     bool FShowLocalIds = false;
     std::string FSpeedInfo;
     TCodeStructures FStructures;

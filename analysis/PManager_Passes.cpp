@@ -192,7 +192,10 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
                     }
                 }
             }
-            if (V->IsAbstractMethod()) V->ClearRefs();
+            if (V->IsAbstractMethod()) {
+                if (V->NumRefs() > 0) FAbstractCallRefs[V].assign(V->RefsOrNull()->begin(), V->RefsOrNull()->end());
+                V->ClearRefs();
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdentifiers.h"
+#include "model/PModelServices.h"
 #include "model/PUtilCla.h"
 
 namespace orl {
@@ -132,6 +133,28 @@ TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticCla
         if (same != nullptr) return same;
         if (any != nullptr) return any;
     }
+    return Method;
+}
+
+bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass) {
+    if (Method == nullptr || StaticClass == nullptr || !Method->IsMethod() || !Method->IsSubprog() ||
+        !Method->IsAbstractMethod())
+        return false;
+    const TAbsTypedElement* owner = OwnerOf(Method);
+    return owner != nullptr && owner != StaticClass && IsAncestorOf(owner, StaticClass);
+}
+
+TAbsElement* NearestOverride(TAbsElement* Method, const TAbsTypedElement* StaticClass,
+                             const std::vector<TAbsElement*>& Named) {
+    if (!IsAbstractAboveStaticClass(Method, StaticClass)) return Method;
+    const TAbsTypedElement* owner = OwnerOf(Method);
+    const auto* called = static_cast<const TAbsSubprog*>(Method);
+    int guard = 0;
+    for (const TAbsTypedElement* t = StaticClass; t != nullptr && t != owner && guard < 64; t = t->Owner(), ++guard)
+        for (TAbsElement* e : Named)
+            if (e != nullptr && e != Method && e->IsSubprog() && e->IsOverriding() && OwnerOf(e) == t &&
+                SameParameters(static_cast<const TAbsSubprog*>(e), called, false))
+                return e;
     return Method;
 }
 

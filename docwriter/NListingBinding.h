@@ -68,5 +68,13 @@ TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticCla
 // Whether Method belongs to a class below StaticClass (CalledMethod may
 // then name another).
 bool IsBelowStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
+// The method a call names where an abstract Method of an ancestor of
+// StaticClass was called: the override among Named with its parameters
+// nearest to StaticClass (the compiler's binding), else Method.
+TAbsElement* NearestOverride(TAbsElement* Method, const TAbsTypedElement* StaticClass,
+                             const std::vector<TAbsElement*>& Named);
+// Whether Method is an abstract method of a class above StaticClass
+// (NearestOverride may then name another).
+bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
 
 }  // namespace orl

@@ -393,7 +393,7 @@ void TSiteSourceExcerpts::PrepareCandidates() {
         // lower case, the same for every spelling the key stands for.
         const std::int32_t key = keys[i].second;
         const auto generics = index.GenericsByName.find(AsciiLowerCase(names.GetString(key)));
-        made[i] = MakeCandidates(index, key, generics == index.GenericsByName.end() ? nullptr : &generics->second);
+        made[i] = MakeCandidates(FHandler, index, key, generics == index.GenericsByName.end() ? nullptr : &generics->second);
     });
     auto shared = std::make_shared<std::unordered_map<std::int32_t, TKeyCandidates>>();
     // The others are few and quickly made where they are asked for.
@@ -459,12 +459,12 @@ const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std
     if (found != FCandidates.end()) return found->second;
     if (Key == -1)
         if (auto other = FGenericCandidates.find(LowerName); other != FGenericCandidates.end()) return other->second;
-    TKeyCandidates k = MakeCandidates(NameIndex(), Key, Generics);
+    TKeyCandidates k = MakeCandidates(FHandler, NameIndex(), Key, Generics);
     if (Key == -1) return FGenericCandidates.emplace(LowerName, std::move(k)).first->second;
     return FCandidates.emplace(Key, std::move(k)).first->second;
 }
 
-auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t Key,
+auto TSiteSourceExcerpts::MakeCandidates(const TCodeHandler& Handler, const TNameIndex& index, std::int32_t Key,
                                          const std::vector<TCandidate>* Generics) -> TKeyCandidates {
     std::size_t next = 0, end = 0;
     if (Key >= 0 && static_cast<std::size_t>(Key) < index.Ranges.size()) {
@@ -517,6 +517,8 @@ auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t K
             }
             if (const TRefList* refs = base->RefsOrNull())
                 for (const TRef& r : *refs) add(r.Loc, i);
+            if (const std::vector<TRef>* calls = Handler.AbstractCallRefs(e))
+                for (const TRef& r : *calls) add(r.Loc, i);
         }
         std::sort(k.ByLoc.begin(), k.ByLoc.end());
         k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
@@ -527,6 +529,9 @@ auto TSiteSourceExcerpts::MakeCandidates(const TNameIndex& index, std::int32_t K
 
 bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc) {
     constexpr int kFewRefs = 16;
+    if (const std::vector<TRef>* calls = FHandler.AbstractCallRefs(Elem))
+        for (const TRef& r : *calls)
+            if (r.Loc == Loc) return true;
     if (!Elem->IsAbsBaseElement()) return Elem->IsAtLocation(Loc);
     const auto* base = static_cast<const TAbsBaseElement*>(Elem);
     if (base->NumRefs() <= kFewRefs) return Elem->IsAtLocation(Loc);
@@ -551,9 +556,13 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
 
 bool TSiteSourceExcerpts::HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column) {
     constexpr int kFewRefs = 16;
+    if (Column <= 0 || Column > 0xFFFF) return false;
+    if (const std::vector<TRef>* calls = FHandler.AbstractCallRefs(Elem))
+        for (const TRef& r : *calls)
+            if (r.Loc == Loc && r.Column == Column) return true;
     const auto* base = ElemCast<TAbsBaseElement>(Elem);
     const TRefList* refs = base != nullptr ? base->RefsOrNull() : nullptr;
-    if (refs == nullptr || Column <= 0 || Column > 0xFFFF) return false;
+    if (refs == nullptr) return false;
     if (refs->Count() <= kFewRefs) {
         for (const TRef& r : *refs)
             if (r.Loc == Loc && r.Column == Column) return true;
@@ -638,11 +647,19 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     bool anyBelow = false;
     if (anyMethod && classHere() != nullptr)
         for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
-    if (anyBelow) {
+    // An abstract method of an ancestor called from a class that overrides
+    // it stands for the nearest override.
+    bool anyAbove = false;
+    if (anyMethod && !anyBelow && !Site.AfterInherited && classHere() != nullptr)
+        for (const TCandidate& c : FChosen)
+            anyAbove = anyAbove || IsAbstractAboveStaticClass(c.Elem, staticClass);
+    if (anyBelow || anyAbove) {
         FNamed.clear();
         for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);
         for (TCandidate& c : FChosen)
-            if (c.Elem->IsMethod()) c.Elem = CalledMethod(c.Elem, staticClass, FNamed);
+            if (c.Elem->IsMethod())
+                c.Elem = anyBelow ? CalledMethod(c.Elem, staticClass, FNamed)
+                                  : NearestOverride(c.Elem, staticClass, FNamed);
         // One element once, in its first place.
         for (std::size_t i = 1; i < FChosen.size();) {
             bool twice = false;
@@ -756,6 +773,17 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         FHits.erase(std::unique(FHits.begin(), FHits.end()), FHits.end());
     }
     ChooseAmongHits(k, Site, Loc);
+    // A function's name set as its result in its own body (Write := Size)
+    // is that function: the reference is its result variable's.
+    if (FChosen.empty() && !Site.AfterDot)
+        for (int i = 0; i < k.ModulesBegin; ++i) {
+            const auto* function = ElemCast<TPascalFunction>(k.List[static_cast<std::size_t>(i)].Elem);
+            if (function == nullptr || !function->NameAsResult() || function->ResultVar() == nullptr ||
+                !function->ResultVar()->IsAtLocation(Loc))
+                continue;
+            FChosen.push_back(k.List[static_cast<std::size_t>(i)]);
+            break;
+        }
     for (const TCandidate& c : FChosen)
         if (c.List != doneList && take(c)) return;
     // A name found where it stands is that element, linked or not (a local

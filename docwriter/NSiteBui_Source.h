@@ -174,7 +174,7 @@ private:
     // have) together with the generic declarations of that name.
     const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
                                        const std::string& LowerName);
-    static TKeyCandidates MakeCandidates(const TNameIndex& Index, std::int32_t Key,
+    static TKeyCandidates MakeCandidates(const TCodeHandler& Handler, const TNameIndex& Index, std::int32_t Key,
                                          const std::vector<TCandidate>* Generics);
     const std::vector<TCandidate>* GenericsNamed(const std::string& LowerName);
     const TNameIndex& NameIndex();

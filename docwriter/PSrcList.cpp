@@ -102,6 +102,7 @@ struct TTrail {
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
     bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
+    bool AfterInherited = false;     // the word inherited
     std::string_view Rest;           // the text after the token (set for identifiers)
 };
 
@@ -209,6 +210,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                         Is(word, "package"))
                         inUses = true;
                     next.AfterTypeStart = Is(word, "packed");
+                    next.AfterInherited = Is(word, "inherited");
                     // Parentheses left open by conditional code end with the block.
                     if (Is(word, "begin") || Is(word, "end")) nesting = 0;
                     break;
@@ -419,6 +421,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             AppendHtmlEscaped(name, Trimmed(S));
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
+            site.AfterInherited = Trail.AfterInherited;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
             site.InUses = InUses;
             site.Rest = Trail.Rest;

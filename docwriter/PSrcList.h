@@ -55,6 +55,8 @@ struct TListingOptions {
 struct TIdentifierSite {
     // A '.' stands before the name: a member of what stands before it.
     bool AfterDot = false;
+    // The word inherited stands before the name: the ancestor's method.
+    bool AfterInherited = false;
     // The element the identifier right before that '.' denotes (nil when
     // unknown, or when something else stands there: a call, an index).
     const TAbsElement* Qualifier = nullptr;

@@ -55,6 +55,7 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
         if (list == nullptr) continue;
         const std::vector<int>* sameName = list->PositionsWithKey(key);
         if (sameName == nullptr) continue;
+        List.reserve(List.size() + sameName->size());
         for (const int position : *sameName) {
             TAbsElement* element = list->Item(position);
             if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
@@ -69,9 +70,7 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
 
 void CollectOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                                std::vector<TAbsSubprog*>& List) {
-    std::vector<TAbsSubprog*> found;
-    GetOverloadCandidates(Run, Sub, NumArgs, NumGenericArgs, found);
-    List.insert(List.end(), found.begin(), found.end());
+    GetOverloadCandidates(Run, Sub, NumArgs, NumGenericArgs, List);
 }
 
 }  // namespace orl

@@ -124,6 +124,15 @@ bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Para
     return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
 }
 
+// An untyped parameter passed on as it stands (not cast, not its address):
+// having no type, it goes to an untyped parameter only.
+bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    return element != nullptr && element->ElemClass() == TElementClass::PascalParameter &&
+           static_cast<const TPascalParameter*>(element)->IsUntyped();
+}
+
 // The type an alias names (type TStreamSize = Int64): an alias of the same
 // kind compares as the type itself.
 const TPascalType* Unaliased(const TPascalType* Type) {
@@ -298,6 +307,32 @@ int LiteralDistance(const TOverloadCallParam& Arg, const TPascalParameter* Param
     return IsVariantKind(kind) ? 20 : kLiteralFar;
 }
 
+// A procedure (no function) passed by its name.
+bool IsProcedureByName(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    return routine != nullptr && routine->IsSubprog() && !routine->IsAnyFunction();
+}
+
+// The element type of a dynamic array element; nil for any other.
+const TPascalType* DynArrayElement(const TAbsTypedElement* Element) {
+    if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;
+    return Unaliased(Element->BaseType());
+}
+
+// The element type of an array passed by its name; nil for any other argument.
+const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || !Arg.Objs().back()->IsTyped()) return nullptr;
+    return DynArrayElement(static_cast<const TAbsTypedElement*>(Arg.Objs().back()));
+}
+
+// Two parameters whose types are both of a known kind are alike only when
+// those kinds are one (IUnknown for IInterface, never for TObject).
+bool KindsMayMatch(const TPascalParameter& A, const TPascalParameter& B) {
+    const TPascalKindOfType a = KindOf(&A), b = KindOf(&B);
+    return a == b || a == ktUnknown || b == ktUnknown;
+}
+
 char ParamModeChar(const TPascalParameter* Param) {
     const TElementFlags mode = Param->ParamType();
     if (mode == efNone) return ' ';
@@ -343,8 +378,23 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             return param->AnyVarOrOut() && (arg.DataType() != tpIdentifier || VarTypeMismatch(arg, param));
         });
 
+    if (candidates.size() > 1 &&
+        std::any_of(params.begin(), params.end(), [](const auto& P) { return IsUntypedParameterPassedOn(*P); }))
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            return IsUntypedParameterPassedOn(*params[static_cast<std::size_t>(I)]) && !Sub->GetParam(I)->IsUntyped();
+        });
+
+    // The passes below that only some forms of argument can drop from are
+    // skipped when the call has none of them: a call of many overloads
+    // then walks its candidates fewer times.
+    const auto anyArgument = [&](auto Form) {
+        return std::any_of(params.begin(), params.end(), [&](const auto& P) { return Form(*P); });
+    };
+
     // Literal arguments.
-    if (candidates.size() > 1) {
+    if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {
+            return Arg.DataType() == tpSet || Arg.DataType() >= tpInteger;
+        })) {
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             const TPascalParameter* param = Sub->GetParam(I);
@@ -402,12 +452,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // A procedure passed by its name fits a procedural type of as many
     // parameters that is no function (Stage(Worker) of three overloads).
-    if (candidates.size() > 1) {
+    if (candidates.size() > 1 && anyArgument(IsProcedureByName)) {
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
-            if (arg.DataType() != tpIdentifier || arg.Objs().empty() || arg.ResultingType() != nullptr) return false;
+            if (!IsProcedureByName(arg)) return false;
             const TAbsBaseElement* routine = arg.Objs().back();
-            if (routine == nullptr || !routine->IsSubprog() || routine->IsAnyFunction()) return false;
             const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
             const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
             return signature != nullptr &&
@@ -418,19 +467,15 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // An array passed to open array parameters: the overloads whose element
     // type is the array's own are the ones it fits.
-    if (candidates.size() > 1) {
-        auto elementOf = [](const TAbsTypedElement* Element) -> const TPascalType* {
-            if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;
-            return Unaliased(Element->BaseType());
-        };
+    if (candidates.size() > 1 &&
+        anyArgument([](const TOverloadCallParam& Arg) { return ArgumentArrayElement(Arg) != nullptr; })) {
         auto fits = [&](const TAbsSubprog* Sub, bool& Any) {
             const int n = std::min(Sub->NumParameters(), numArgs);
             for (int i = 0; i < n; ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() != tpIdentifier || arg.Objs().empty() || !arg.Objs().back()->IsTyped()) continue;
-                const TPascalType* given = elementOf(static_cast<const TAbsTypedElement*>(arg.Objs().back()));
-                const TPascalType* taken = elementOf(Sub->GetParam(i));
-                if (given == nullptr || taken == nullptr) continue;
+                const TPascalType* given = ArgumentArrayElement(*params[static_cast<std::size_t>(i)]);
+                if (given == nullptr) continue;
+                const TPascalType* taken = DynArrayElement(Sub->GetParam(i));
+                if (taken == nullptr) continue;
                 Any = true;
                 if (given != taken) return false;
             }
@@ -673,7 +718,7 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
                 const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
                 const TPascalParameter* declared = other->GetParam(p);
                 same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
-                       declared->SameParamType(*unresolved);
+                       declared->SameParamType(*unresolved) && KindsMayMatch(*declared, *unresolved);
             }
             if (same) {
                 named = other;

@@ -160,8 +160,12 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         // The types declared where it was used, found in one pass over the
         // module's own types for all of its uses: a type moves once.
         std::sort(usedAt.begin(), usedAt.end());
-        if (!usedAt.empty())
+        // A class reference declared before its class (class of T) holds
+        // the class as its owner, with no use of it noted.
+        const bool classReferenced = postponed->PasTypeKind() == ktClassUndefined;
+        if (!usedAt.empty() || classReferenced)
             for (TPascalType* t : FObjectHandler->ListedTypes()) {
+                if (classReferenced && t->IsClassRef() && t->Owner() == postponed) t->SetOwner(element);
                 if (!std::binary_search(usedAt.begin(), usedAt.end(), t->DeclarationBeginsLoc().ModuleLine())) continue;
                 if (t->PasType() == postponed) {
                     t->SetPasType(element);

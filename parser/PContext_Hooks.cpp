@@ -229,7 +229,17 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);
     } else if (Obj->IsClassOrObjectType() && assigned->IsClassRefVar() && !InMinorCodeType(mtRaise)) {
-        if (assigned->IsAnyVariableKind()) static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(Obj);
+        // Only a class the reference can hold, its own or a descendant, is
+        // the value assigned: not the class of Self in Self.Find(S). Given
+        // one, it steers by the class it is declared for, as the compiler
+        // binds the members called through it.
+        TPascalType* held = assigned->PasType() != nullptr && assigned->PasType()->Owner() != nullptr &&
+                                    assigned->PasType()->Owner()->IsExactlyType()
+                                ? static_cast<TPascalType*>(assigned->PasType()->Owner())
+                                : nullptr;
+        const auto* given = static_cast<const TPascalType*>(Obj);
+        if (assigned->IsAnyVariableKind() && (held == nullptr || held == given || IsAncestorOf(held, given)))
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(held != nullptr ? held : Obj);
     } else if (Obj->IsSubprog() && assigned->IsProceduralTypeVar()) {
         static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(Obj);
     }

@@ -558,7 +558,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     if (owner != nullptr) {
         TAbsBaseElement* member =
             owner->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
-        if (TAbsElement* chosen = OverloadForCall(member)) R = chosen;
+        if (TAbsElement* chosen = OverloadForCall(member))
+            R = chosen;
+        // A method's own name set in its body (Write := Size) is its result,
+        // whatever parameters the method takes.
+        else if (FContext.CurrToken() == toAssignment && !afterDot && callingSub->NameKey() == NameKey &&
+                 callingSub->IsAnyFunction())
+            R = FContext.GetBottomSubprogsStack()->Sub();
     }
     return FinalSteps(R, NameKey, WithStack);
 }

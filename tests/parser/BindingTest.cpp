@@ -3651,5 +3651,222 @@ end.
 INSTANTIATE_TEST_SUITE_P(MemberVisibility, Binding, ::testing::ValuesIn(kMemberVisibility),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Members reached through a class reference declared before its class: a
+// cast to it, a variable or parameter of it, then a constructor or class
+// method.
+const TBindCase kMetaclassMembers[] = {
+    {"ConstructorThroughAMetaclassCastOfClassType",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  ETreeError = class(Exception)
+    constructor Create(Line, Col: Integer; const FileName, Msg: string); reintroduce;
+  end;
+  TNodeType = (ntA, ntB);
+  TNodeClass = class of TNode;
+  TNode = class
+  protected
+    FTyp: TNodeType;
+  public
+    constructor Create(Typ: TNodeType); {d1}
+    function Clone: TNode; virtual;
+  end;
+implementation
+constructor ETreeError.Create(Line, Col: Integer; const FileName, Msg: string); begin end;
+constructor TNode.Create(Typ: TNodeType); begin end;
+function TNode.Clone: TNode;
+begin
+  Result := TNodeClass(Self.ClassType).Create(FTyp); {u1}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}}},
+    {"ClassMethodsThroughMetaclassCastsOfAValue",
+     {},
+     R"(unit Main;
+interface
+type
+  THashClass = class of THash;
+  THash = class
+    class function IsPasswordHash: Boolean; virtual; {d1}
+  end;
+  TPasswordHashClass = class of TPasswordHash;
+  TPasswordHash = class(THash)
+    class function GetCryptID: string; virtual; {d2}
+  end;
+implementation
+class function THash.IsPasswordHash: Boolean; begin Result := False; end;
+class function TPasswordHash.GetCryptID: string; begin Result := ''; end;
+function Find(Value: TClass; const ID: string): Boolean;
+begin
+  Result := THashClass(Value).IsPasswordHash and {u1}
+    (TPasswordHashClass(Value).GetCryptID = ID); {u2}
+end;
+end.
+)",
+     {{"IsPasswordHash", "d1", "u1"}, {"GetCryptID", "d2", "u2"}}},
+    {"ClassMethodThroughAMetaclassParameterOrVariable",
+     {},
+     R"(unit Main;
+interface
+type
+  TFormatClass = class of TFormat;
+  TFormat = class
+    class function Encode(const Data: string): string; overload; {d1}
+    class function Encode(const Data: Integer): string; overload; {d2}
+    class function GetIdent: string; virtual; {d3}
+  end;
+function Salt(const S: string; Format: TFormatClass): string;
+function Ident(Found: TFormatClass): string;
+implementation
+class function TFormat.Encode(const Data: string): string; begin Result := Data; end;
+class function TFormat.Encode(const Data: Integer): string; begin Result := ''; end;
+class function TFormat.GetIdent: string; begin Result := ''; end;
+function Salt(const S: string; Format: TFormatClass): string;
+begin
+  Result := '$' + Format.Encode(S); {u1}
+end;
+function Ident(Found: TFormatClass): string;
+var
+  LCur: TFormatClass;
+begin
+  LCur := Found;
+  if LCur <> nil then begin
+    Result := LCur.GetIdent; {u2}
+  end;
+end;
+end.
+)",
+     {{"Encode", "d1", "u1"}, {"!Encode", "d2", "u1"}, {"GetIdent", "d3", "u2"}}},
+    {"ClassMethodThroughAClassReferenceSetFromAMethodOfSelf",
+     {},
+     R"(unit Main;
+interface
+type
+  TListBase = class(TObject)
+  public
+    class function GetIdent: string; virtual; {d1}
+  end;
+  TListParseClass = class of TListBase;
+  TNList = class(TListBase)
+  public
+    class function GetIdent: string; override;
+  end;
+  TRegList = class
+    function FindParser(const S: string): TListParseClass;
+    function CheckListing(const S: string): string;
+  end;
+implementation
+class function TListBase.GetIdent: string; begin Result := ''; end;
+class function TNList.GetIdent: string; begin Result := 'N'; end;
+function TRegList.FindParser(const S: string): TListParseClass; begin Result := nil; end;
+function TRegList.CheckListing(const S: string): string;
+var
+  LCurParser: TListParseClass;
+begin
+  LCurParser := Self.FindParser(S);
+  if LCurParser <> nil then begin
+    Result := LCurParser.GetIdent; {u1}
+  end;
+end;
+end.
+)",
+     {{"GetIdent", "d1", "u1"}}},
+    {"ClassMethodThroughAClassReferenceFieldSetToADescendant",
+     {},
+     R"(unit Main;
+interface
+type
+  TPaddingBase = class abstract
+    class function AddPadding(const Data: string): string; virtual; abstract; {d1}
+  end;
+  TPaddingClass = class of TPaddingBase;
+  TFixedPadding = class(TPaddingBase)
+    class function AddPadding(const Data: string): string; override; {d2}
+  end;
+  TCipher = class
+    FPaddingClass: TPaddingClass;
+    procedure SetMode(Fixed: Boolean);
+    function Encode(const S: string): string;
+  end;
+implementation
+class function TFixedPadding.AddPadding(const Data: string): string; begin Result := Data; end;
+procedure TCipher.SetMode(Fixed: Boolean);
+begin
+  if Fixed then FPaddingClass := TFixedPadding else FPaddingClass := nil;
+end;
+function TCipher.Encode(const S: string): string;
+begin
+  Result := FPaddingClass.AddPadding(S); {u1}
+end;
+end.
+)",
+     {{"AddPadding", "d1", "u1"}, {"!AddPadding", "d2", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MetaclassMembers, Binding, ::testing::ValuesIn(kMetaclassMembers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// An untyped parameter takes any variable, an untyped one passed on too.
+const TBindCase kUntypedArguments[] = {
+    {"UntypedParameterPassedOnToAnUntypedOverload",
+     {},
+     R"(unit Main;
+interface
+type
+  TDef = record Mask: Cardinal; end;
+  TReadMethod = function(var Buffer; Count: Int64): Int64 of object;
+function Code(var Def: TDef; const Buffer; Size: Cardinal): Cardinal; overload; {d1}
+function Code(var Def: TDef; ReadMethod: TReadMethod; Size: Cardinal = $FFFFFFFF): Cardinal; overload; {d2}
+function Calc(const Buffer; Size: Cardinal): Cardinal;
+implementation
+function Code(var Def: TDef; const Buffer; Size: Cardinal): Cardinal; begin Result := 0; end;
+function Code(var Def: TDef; ReadMethod: TReadMethod; Size: Cardinal): Cardinal; begin Result := 0; end;
+function Calc(const Buffer; Size: Cardinal): Cardinal;
+var
+  Def: TDef;
+begin
+  Result := Code(Def, Buffer, Size); {u1}
+end;
+end.
+)",
+     {{"Code", "d1", "u1"}, {"!Code", "d2", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(UntypedArguments, Binding, ::testing::ValuesIn(kUntypedArguments),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// An implementation whose heading names its parameters' types otherwise than
+// its declaration does (IUnknown for IInterface) is the overload whose
+// parameters are named alike and of the same kinds.
+const TBindCase kOverloadImplementations[] = {
+    {"ImplementationNamingTheRootInterfaceOtherwise",
+     {},
+     R"(unit Main;
+interface
+type
+  TTestCase = class
+    procedure CheckSame(const Expected, Actual: IInterface; const Msg: string = ''); overload; {d1}
+    procedure CheckSame(const Expected, Actual: TObject; const Msg: string = ''); overload; {d2}
+  end;
+procedure Same(const A, B: IInterface);
+implementation
+procedure Same(const A, B: IInterface); begin end;
+procedure TTestCase.CheckSame(const Expected, Actual: IUnknown; const Msg: string);
+begin
+  Same(Expected, Actual); {u1}
+end;
+procedure TTestCase.CheckSame(const Expected, Actual: TObject; const Msg: string);
+begin
+  if Expected = Actual then Exit; {u2}
+end;
+end.
+)",
+     {{"Expected", "d1", "u1"}, {"Actual", "d1", "u1"}, {"!Expected", "d2", "u1"},
+      {"Expected", "d2", "u2"}, {"Actual", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverloadImplementations, Binding, ::testing::ValuesIn(kOverloadImplementations),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
