@@ -107,6 +107,27 @@ struct TCodeLines::TPassRecording {
     std::size_t Suppressed = 0;  // suppression markers before the run
 };
 
+// The line of a cached text whose scan finds its lexis (First: the
+// directives are evaluated as they come) or the outcome for answers known
+// already (Dry: the directives are not evaluated again).
+struct TCodeLines::TLexLine {
+    int Line = -1;  // -1: none
+    bool Dry = false;
+    bool Spoiled = false;  // the line is not passed on its own after all
+    bool Record = true;    // Dry: whether the outcome is kept
+    TLineLexis* Lexis = nullptr;
+    TTextLexis* Text = nullptr;
+    std::string_view Loaded;  // the line as loaded
+    const TLoadedText* Source = nullptr;
+    std::uint32_t Key = 0;
+    std::size_t Directives = 0;  // met so far
+    std::size_t Comments = 0;    // comments before the line
+    std::size_t Suppressed = 0;  // suppression markers before the line
+    std::vector<std::string> Texts;  // First: the directives' texts
+};
+
+TCodeLines::~TCodeLines() = default;
+
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
     if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
@@ -509,6 +530,7 @@ void TCodeLines::MarkCode(int i) {
 }
 
 void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
+    if (FLex && FLex->Dry && FLex->Line == Line) return;  // noted by the walk over the line's directives
     if (FDirectiveNotes.empty() || FDirectiveNotes.back().Line != Line)
         FDirectiveNotes.push_back({Line, Before, 0, 0});
     TDirectiveNote& note = FDirectiveNotes.back();
@@ -559,6 +581,17 @@ void TCodeLines::ScanLines() {
                 FSharedCommentSources.push_back(run.Text);
     std::size_t nextRun = 0;
     std::unique_ptr<TPassRecording> rec;
+    // Lines of cached texts whose pass may be taken from their lexis.
+    FLex.reset();
+    std::vector<TTextLexis*> runLexis;
+    if (FSettings.Includes != nullptr && FDirHandler != nullptr) {
+        std::string signature(1, static_cast<char>('0' + static_cast<int>(FSettings.Compiler)));
+        signature += FSettings.SuppressedLines ? 'M' : 'm';
+        signature += FSettings.SuppressedLineMarker;
+        for (const TIncludeRun& run : FIncludeRuns)
+            runLexis.push_back(FSettings.Includes->Lexis(run.Text.get(), run.Text->Lines.size(), signature));
+    }
+    std::size_t lexRun = 0;
     struct TraceGuard {
         TDirectiveHandler* Handler;
         ~TraceGuard() {
@@ -570,6 +603,7 @@ void TCodeLines::ScanLines() {
 
     int i = 0, pos = 0;
     while (i < Count()) {
+        if (FLex && FLex->Line >= 0 && i != FLex->Line) FinishLexLine(st, i, pos);
         if (reuse && pos == 0) {
             if (rec && i >= rec->End) {
                 // Left through the end of its last line: the outcome is complete.
@@ -585,6 +619,15 @@ void TCodeLines::ScanLines() {
                     i = run.First + run.Count;
                     continue;
                 }
+            }
+        }
+        if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!FLex || FLex->Line < 0)) {
+            while (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First + FIncludeRuns[lexRun].Count <= i) ++lexRun;
+            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr &&
+                ReplayLine(st, i, FIncludeRuns[lexRun], *runLexis[lexRun])) {
+                FScopedEnums[i] = FScopedEnumsOn;
+                ++i;
+                continue;
             }
         }
         const std::string_view line = Line(i);
@@ -731,6 +774,7 @@ void TCodeLines::ScanLines() {
         }
         ++pos;
     }
+    if (FLex && FLex->Line >= 0) FinishLexLine(st, i, pos);
 
     // Excluded code and comments leave many lines blank: those need no text of their own.
     ReleaseBlankLines();
@@ -742,6 +786,138 @@ void TCodeLines::ScanLines() {
         FDirHandler->Finalize();
     } catch (const EEndifDirectiveMissing& e) {
         throw EOwnHandledError(e.Message() + " in " + (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+    }
+}
+
+namespace {
+
+// Whether Text holds Word (in lower case) in any letter case.
+bool HoldsWord(std::string_view Text, std::string_view Word) {
+    for (std::size_t at = 0; at + Word.size() <= Text.size(); ++at)
+        if (ascii::SameText(Text.substr(at, Word.size()), Word)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis) {
+    const std::size_t fileLine = static_cast<std::size_t>(Run.FileLine + (i - Run.First));
+    TLineLexis& lx = Lexis.Lines[fileLine];
+    if (lx.Kind == TLineLexis::kNotReplayable) return false;
+    const std::string_view loaded = Run.Text->Lines[fileLine];
+    const TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    if (r.Owned || r.Text != loaded.data() || r.Size != loaded.size() || FStatus[i] != stBlank ||
+        FNumCommentChars[i] != 0)
+        return false;
+    if (lx.Kind == TLineLexis::kUnknown) {
+        // What could make the lexing depend on the state: a multi-line
+        // string, `string` under {$H-}, a final `end.`, a suppression marker.
+        const bool alone = loaded.find("'''") == std::string_view::npos && !HoldsWord(loaded, "string") &&
+                           (loaded.find('.') == std::string_view::npos || !HoldsWord(loaded, "end")) &&
+                           !(FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() &&
+                             loaded.find(FSettings.SuppressedLineMarker) != std::string_view::npos);
+        if (!alone) {
+            lx.Kind = TLineLexis::kNotReplayable;
+            return false;
+        }
+    }
+    if (!FLex) FLex = std::make_unique<TLexLine>();
+    TLexLine& lex = *FLex;
+    lex.Line = -1;
+    lex.Spoiled = false;
+    lex.Lexis = &lx;
+    lex.Text = &Lexis;
+    lex.Loaded = loaded;
+    lex.Source = Run.Text.get();
+    lex.Directives = 0;
+    lex.Comments = FComments.size();
+    lex.Suppressed = FSuppressedLineInfoArray.size();
+    lex.Texts.clear();
+    lex.Key = st.Active ? 1 : 0;
+    if (lx.Kind == TLineLexis::kUnknown) {
+        lex.Line = i;
+        lex.Dry = false;
+        lex.Record = true;
+        return false;
+    }
+    // The directives as the scan would meet them, evaluated in this module's state.
+    for (std::size_t n = 0; n < lx.Directives.size(); ++n) {
+        const bool before = st.Active;
+        EvaluateDirective(st, i, i, lx.Directives[n]);
+        NoteDirective(i, before, st.Active);
+        if (st.Active) lex.Key |= std::uint32_t{2} << n;
+    }
+    for (const TLineLexis::TOutcome& o : lx.Outcomes) {
+        if (o.Key != lex.Key) continue;
+        switch (o.TextKind) {
+            case TLineLexis::TOutcome::kLoadedPart: SetView(i, loaded.substr(o.From, o.Size)); break;
+            case TLineLexis::TOutcome::kBlanks: SetView(i, std::string_view(BlankRun()).substr(0, o.Size)); break;
+            case TLineLexis::TOutcome::kOwn: {
+                TLineRef& own = FLines[static_cast<std::size_t>(i)];
+                own.Own = &FOwnedStore.emplace_back(o.Own);
+                own.Owned = true;
+                break;
+            }
+        }
+        FStatus[i] = o.Status;
+        FNumCommentChars[i] = o.CommentChars;
+        for (const TLineLexis::TComment& c : o.Comments)
+            if (!c.InText || !AddSharedComment(i, c.Text)) AddComment(i, std::string(c.Text));
+        return true;
+    }
+    // Answers met for the first time: the characters are scanned with them.
+    lex.Line = i;
+    lex.Dry = true;
+    lex.Record = lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
+    st.Active = (lex.Key & 1) != 0;
+    return false;
+}
+
+void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
+    TLexLine& lex = *FLex;
+    const int line = lex.Line;
+    lex.Line = -1;
+    TLineLexis& lx = *lex.Lexis;
+    const bool alone = !lex.Spoiled && i == line + 1 && pos == 0 && !st.MultiLineString && st.PendingLine < 0 &&
+                       FSuppressedLineInfoArray.size() == lex.Suppressed && line < static_cast<int>(FLines.size()) &&
+                       (!lex.Dry || lex.Directives == lx.Directives.size());
+    if (!alone) {
+        lx.Kind = TLineLexis::kNotReplayable;
+        return;
+    }
+    if (lex.Dry && !lex.Record) return;
+    if (!lex.Dry) {
+        for (const std::string& text : lex.Texts) {
+            const std::size_t at = lex.Loaded.find(text);
+            lx.Directives.push_back(at != std::string_view::npos ? lex.Loaded.substr(at, text.size())
+                                                                 : std::string_view(lex.Text->Own.emplace_back(text)));
+        }
+        lx.Kind = TLineLexis::kReplayable;
+    }
+    TLineLexis::TOutcome& o = lx.Outcomes.emplace_back();
+    o.Key = lex.Key;
+    o.Status = FStatus[line];
+    o.CommentChars = FNumCommentChars[line];
+    const std::less<const char*> before;
+    const std::string_view text = Line(line);
+    if (!FLines[static_cast<std::size_t>(line)].Owned && !before(text.data(), lex.Loaded.data()) &&
+        !before(lex.Loaded.data() + lex.Loaded.size(), text.data() + text.size())) {
+        o.TextKind = TLineLexis::TOutcome::kLoadedPart;
+        o.From = static_cast<std::uint32_t>(text.data() - lex.Loaded.data());
+        o.Size = static_cast<std::uint32_t>(text.size());
+    } else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos) {
+        o.TextKind = TLineLexis::TOutcome::kBlanks;
+        o.Size = static_cast<std::uint32_t>(text.size());
+    } else {
+        o.TextKind = TLineLexis::TOutcome::kOwn;
+        o.Own = lex.Text->Own.emplace_back(text);
+    }
+    for (std::size_t k = lex.Comments; k < FComments.size(); ++k) {
+        const std::string_view c = FComments[k].Text;
+        if (lex.Source->Holds(c))
+            o.Comments.push_back({c, true});
+        else
+            o.Comments.push_back({lex.Text->Own.emplace_back(c), false});
     }
 }
 
@@ -963,6 +1139,7 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
     }
     firstPart.assign(first.substr(std::min(bodyStart, first.size())));
     firstView = firstPart;
+    if (FLex && FLex->Line == start) FLex->Spoiled = true;  // the line is not passed on its own
     for (int j = start + 1; j < Count(); ++j) {
         const std::string_view line = Line(j);
         close = line.find(closer);
@@ -1066,6 +1243,27 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
         text = joined;
     }
 
+    if (FLex && FLex->Line == start) {
+        TLexLine& lex = *FLex;
+        if (lex.Dry) {
+            // The answer is known: the walk over the line's directives evaluated them.
+            st.Active = lex.Directives < TLineLexis::kMaxDirectives && ((lex.Key >> (lex.Directives + 1)) & 1) != 0;
+            ++lex.Directives;
+            return;
+        }
+        EvaluateDirective(st, start, endLine, text);
+        if (endLine != start || lex.Directives >= TLineLexis::kMaxDirectives) lex.Spoiled = true;
+        if (!lex.Spoiled) {
+            lex.Texts.emplace_back(text);
+            if (st.Active) lex.Key |= std::uint32_t{2} << lex.Directives;
+        }
+        ++lex.Directives;
+        return;
+    }
+    EvaluateDirective(st, start, endLine, text);
+}
+
+void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text) {
     int namePos = 0;
     const std::string_view whole = Trim(text);
     if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {

@@ -33,6 +33,7 @@ class TSharedCommentTexts;
 class TSourceRun;
 struct TLoadedText;
 struct TIncludePass;
+struct TTextLexis;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -111,6 +112,8 @@ public:
     TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run);
 
     TCodeLinesSettings& Settings() { return FSettings; }
+
+    ~TCodeLines();
 
     TCodeLines(const TCodeLines&) = delete;
     TCodeLines& operator=(const TCodeLines&) = delete;
@@ -276,6 +279,16 @@ private:
     // Comments and directives return the line and position where the scan resumes.
     void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
+    // What a directive whose text is known does: the handler's answer sets
+    // whether code is active, and a resource or link directive names a file.
+    void EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text);
+    // A line of a cached text met at its start (see TLineLexis): the pass over
+    // it taken from the outcome found for the same answers of its directives
+    // (true), or a scan of its characters that finds its lexis or the outcome.
+    struct TLexLine;
+    bool ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis);
+    // The scan has left the line whose lexis or outcome it was finding.
+    void FinishLexLine(const ScanState& st, int i, int pos);
     // Notes the activity before and after a directive that starts on Line.
     void NoteDirective(int Line, bool Before, bool After);
     // Drops the notes of lines the listing needs none for.
@@ -375,6 +388,7 @@ private:
     bool FParseDataReleased = false;
     int FTotalChars = 0;
     int FTotalCommentChars = 0;
+    std::unique_ptr<TLexLine> FLex;
     // A directive of the scanned include run named a file for the module:
     // the run's outcome is not the same for every module.
     bool FPassSpoiled = false;

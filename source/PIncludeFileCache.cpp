@@ -116,6 +116,17 @@ void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     ++FPassesRecorded;
 }
 
+TTextLexis* TIncludeFileCache::Lexis(const TLoadedText* Text, std::size_t Lines, const std::string& Signature) {
+    if (!HoldsText(Text)) return nullptr;
+    std::unique_ptr<TTextLexis>& lexis = FLexis[Text];
+    if (!lexis) {
+        lexis = std::make_unique<TTextLexis>();
+        lexis->Signature = Signature;
+        lexis->Lines.resize(Lines);
+    }
+    return lexis->Signature == Signature && lexis->Lines.size() == Lines ? lexis.get() : nullptr;
+}
+
 bool TIncludeFileCache::SourceFileExists(const std::string& Path) {
     auto it = FExists.find(Path);
     if (it == FExists.end()) it = FExists.emplace(Path, FFolders.FileExists(Path)).first;

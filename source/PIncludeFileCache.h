@@ -104,6 +104,47 @@ struct TIncludePass {
 };
 using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 
+// What the line pass finds on one line of a cached text that it passes on
+// its own: the line as loaded, no comment or string open at its start, every
+// comment and directive on it closed on it, and nothing on it whose lexing
+// depends on the state (a multi-line string, `string` under {$H-}, a final
+// `end.`). The directives are then the same texts whatever the state, and
+// the pass over the line depends on nothing but whether code is active at
+// its start and after each directive: a module that meets the line again
+// evaluates its directives and takes the outcome found for those answers
+// instead of scanning the characters.
+struct TLineLexis {
+    enum TKind : std::uint8_t { kUnknown, kReplayable, kNotReplayable };
+    TKind Kind = kUnknown;
+    std::vector<std::string_view> Directives;  // their texts, in order
+    struct TComment {
+        std::string_view Text;
+        bool InText = false;  // a view into the loaded text, else a copy each module makes
+    };
+    struct TOutcome {
+        // Bit 0: active at the line's start; bit n + 1: active after the n-th directive.
+        std::uint32_t Key = 0;
+        TCodeLineStatus Status = stBlank;
+        enum TTextKind : std::uint8_t { kLoadedPart, kBlanks, kOwn } TextKind = kLoadedPart;
+        std::uint32_t From = 0;  // kLoadedPart: the part [From, From + Size) of the loaded line
+        std::uint32_t Size = 0;  // kBlanks: that many blanks
+        std::string_view Own;    // kOwn: the text, which every module copies
+        int CommentChars = 0;
+        std::vector<TComment> Comments;
+    };
+    std::vector<TOutcome> Outcomes;
+    static constexpr std::size_t kMaxOutcomes = 8;
+    static constexpr std::size_t kMaxDirectives = 30;
+};
+
+// The lexis of the lines of one cached text, for the run's settings of the
+// pass (Signature): a module with others scans as before.
+struct TTextLexis {
+    std::string Signature;
+    std::vector<TLineLexis> Lines;
+    std::deque<std::string> Own;  // texts not found in the loaded text; a deque: they never move
+};
+
 // The texts of comments that span lines of cached include files, each held
 // once: every module whose pass meets such a comment points at the one text.
 // Modules keep the store as long as their comments.
@@ -160,6 +201,9 @@ public:
     int PassesReused() const { return FPassesReused; }
     void CountReuse(const TLoadedText* Text, int FileLine);
     const std::shared_ptr<TSharedCommentTexts>& SharedComments() const { return FSharedComments; }
+    // The lexis of a held text's lines for the pass's settings Signature;
+    // nullptr for a text no slot holds or one found for other settings.
+    TTextLexis* Lexis(const TLoadedText* Text, std::size_t Lines, const std::string& Signature);
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -176,6 +220,7 @@ private:
     };
     std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
     std::shared_ptr<TSharedCommentTexts> FSharedComments = std::make_shared<TSharedCommentTexts>();
+    std::map<const TLoadedText*, std::unique_ptr<TTextLexis>> FLexis;
     int FPassesRecorded = 0;
     int FPassesReused = 0;
 };
