@@ -9,6 +9,7 @@
 // Anything else (an unknown name, a type mismatch, a syntax error) cannot be
 // decided, and an expression that cannot be decided counts as false.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
         Kind kind = Kind::End;
         std::string text;  // names in upper case
         double number = 0;
+        // What a symbol or a name the evaluator knows stands for, found once
+        // as the text is read rather than by comparing texts each time.
+        std::uint8_t op = 0;
     };
 
 private:

@@ -243,6 +243,65 @@ bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const 
 
 // --- Directives -----------------------------------------------------------------
 
+namespace {
+
+// The leading words CheckExpression tells apart; every other is a switch or a file.
+enum TDirectiveWord : std::uint8_t {
+    kWordOther, kWordDefine, kWordUndef, kWordIfdef, kWordIfndef, kWordIf,
+    kWordIfopt, kWordIfend, kWordElse, kWordElseif, kWordEndif,
+};
+
+TDirectiveWord WordOf(std::string_view word) {
+    // Conditional directives start with D, E, I or U; everything else is a
+    // switch or a file (most of them one letter and a sign).
+    switch (ascii::Upper(word[0])) {
+        case 'D':
+            if (ascii::SameText(word, "DEFINE")) return kWordDefine;
+            break;
+        case 'U':
+            if (ascii::SameText(word, "UNDEF")) return kWordUndef;
+            break;
+        case 'I':
+            if (ascii::SameText(word, "IFDEF")) return kWordIfdef;
+            if (ascii::SameText(word, "IFNDEF")) return kWordIfndef;
+            if (ascii::SameText(word, "IF")) return kWordIf;
+            if (ascii::SameText(word, "IFOPT")) return kWordIfopt;
+            if (ascii::SameText(word, "IFEND")) return kWordIfend;
+            break;
+        case 'E':
+            if (ascii::SameText(word, "ELSE")) return kWordElse;
+            if (ascii::SameText(word, "ELSEIF")) return kWordElseif;
+            if (ascii::SameText(word, "ENDIF")) return kWordEndif;
+            break;
+        default:
+            break;
+    }
+    return kWordOther;
+}
+
+}  // namespace
+
+TDirectiveHandler::TDirectiveText TDirectiveHandler::ReadDirective(std::string_view s) {
+    TDirectiveText d;
+    d.Plain = std::none_of(s.begin(), s.end(), [](char c) { return ascii::IsBlank(c) && c != ' '; });
+    if (!d.Plain) return d;
+    d.Trimmed = ascii::Trim(s);
+    if (d.Trimmed.empty()) return d;
+    const std::size_t blank = d.Trimmed.find(' ');
+    d.Argument = blank == std::string_view::npos ? std::string_view() : ascii::Trim(d.Trimmed.substr(blank + 1));
+    d.Word = WordOf(d.Trimmed.substr(0, blank));
+    return d;
+}
+
+TCheckResult TDirectiveHandler::CheckRead(const TDirectiveText& d, std::string& extraPath, int moduleIndex,
+                                          int lineIndex) {
+    extraPath.clear();
+    moduleIndex_ = moduleIndex;
+    lineIndex_ = lineIndex;
+    if (d.Trimmed.empty()) return TCheckResult::rUnknown;
+    return Dispatch(d.Word, d.Trimmed, d.Argument, extraPath);
+}
+
 TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex,
                                                 int lineIndex) {
     extraPath.clear();
@@ -258,32 +317,24 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string&
     const std::string_view word = trimmed.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view() : ascii::Trim(trimmed.substr(blank + 1));
+    return Dispatch(WordOf(word), trimmed, argument, extraPath);
+}
 
-    // Conditional directives start with D, E, I or U; everything else is a
-    // switch or a file (most of them one letter and a sign).
-    switch (ascii::Upper(word[0])) {
-        case 'D':
-            if (ascii::SameText(word, "DEFINE")) return DoDefine(trimmed, argument, true);
-            break;
-        case 'U':
-            if (ascii::SameText(word, "UNDEF")) return DoDefine(trimmed, argument, false);
-            break;
-        case 'I':
-            if (ascii::SameText(word, "IFDEF")) return DoIfdef(trimmed, argument, false);
-            if (ascii::SameText(word, "IFNDEF")) return DoIfdef(trimmed, argument, true);
-            if (ascii::SameText(word, "IF")) return DoIf(trimmed, argument);
-            if (ascii::SameText(word, "IFOPT")) return DoIfopt(trimmed);
-            if (ascii::SameText(word, "IFEND")) return DoIfend();
-            break;
-        case 'E':
-            if (ascii::SameText(word, "ELSE")) return DoElse();
-            if (ascii::SameText(word, "ELSEIF")) return DoElseif(trimmed, argument);
-            if (ascii::SameText(word, "ENDIF")) return DoEndif();
-            break;
-        default:
-            break;
+TCheckResult TDirectiveHandler::Dispatch(std::uint8_t word, std::string_view trimmed, std::string_view argument,
+                                         std::string& extraPath) {
+    switch (word) {
+        case kWordDefine: return DoDefine(trimmed, argument, true);
+        case kWordUndef: return DoDefine(trimmed, argument, false);
+        case kWordIfdef: return DoIfdef(trimmed, argument, false);
+        case kWordIfndef: return DoIfdef(trimmed, argument, true);
+        case kWordIf: return DoIf(trimmed, argument);
+        case kWordIfopt: return DoIfopt(trimmed);
+        case kWordIfend: return DoIfend();
+        case kWordElse: return DoElse();
+        case kWordElseif: return DoElseif(trimmed, argument);
+        case kWordEndif: return DoEndif();
+        default: return DoSwitchOrFile(trimmed, extraPath);
     }
-    return DoSwitchOrFile(trimmed, extraPath);
 }
 
 TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_view argument, bool define) {

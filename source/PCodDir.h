@@ -123,6 +123,21 @@ public:
     // Throws EDirectiveError for a malformed or misplaced conditional.
     TCheckResult CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex, int lineIndex);
 
+    // A directive's text read as CheckExpression reads it: trimmed, its
+    // leading word's kind and its argument (views into the text). A text met
+    // again and again (a cached include file's) is read once and checked by
+    // CheckRead as often as it is met. Plain is false for a text with
+    // control characters, which only CheckExpression takes.
+    struct TDirectiveText {
+        std::string_view Trimmed;
+        std::string_view Argument;
+        std::uint8_t Word = 0;
+        bool Plain = true;
+    };
+    static TDirectiveText ReadDirective(std::string_view s);
+    // CheckExpression for a plain text read by ReadDirective.
+    TCheckResult CheckRead(const TDirectiveText& d, std::string& extraPath, int moduleIndex, int lineIndex);
+
     // End of a module's scan; throws EEndifDirectiveMissing while a conditional is open.
     void Finalize() const;
 
@@ -199,6 +214,8 @@ private:
     void ReportLocation(TLocationList list, std::string caption);
     bool EvaluateIfExpression(std::string_view expression) const;
 
+    TCheckResult Dispatch(std::uint8_t word, std::string_view trimmed, std::string_view argument,
+                          std::string& extraPath);
     TCheckResult DoDefine(std::string_view trimmed, std::string_view argument, bool define);
     TCheckResult DoIfdef(std::string_view trimmed, std::string_view argument, bool negated);
     TCheckResult DoIf(std::string_view trimmed, std::string_view argument);

@@ -843,7 +843,8 @@ bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextL
     // The directives as the scan would meet them, evaluated in this module's state.
     for (std::size_t n = 0; n < lx.Directives.size(); ++n) {
         const bool before = st.Active;
-        EvaluateDirective(st, i, i, lx.Directives[n]);
+        const TLineLexis::TDirective& d = lx.Directives[n];
+        EvaluateDirective(st, i, i, d.Text, d.Read.Plain ? &d.Read : nullptr);
         NoteDirective(i, before, st.Active);
         if (st.Active) lex.Key |= std::uint32_t{2} << n;
     }
@@ -889,8 +890,9 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
     if (!lex.Dry) {
         for (const std::string& text : lex.Texts) {
             const std::size_t at = lex.Loaded.find(text);
-            lx.Directives.push_back(at != std::string_view::npos ? lex.Loaded.substr(at, text.size())
-                                                                 : std::string_view(lex.Text->Own.emplace_back(text)));
+            const std::string_view held = at != std::string_view::npos ? lex.Loaded.substr(at, text.size())
+                                                                     : std::string_view(lex.Text->Own.emplace_back(text));
+            lx.Directives.push_back({held, TDirectiveHandler::ReadDirective(held)});
         }
         lx.Kind = TLineLexis::kReplayable;
     }
@@ -1263,9 +1265,10 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     EvaluateDirective(st, start, endLine, text);
 }
 
-void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text) {
+void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text,
+                                   const TDirectiveHandler::TDirectiveText* Read) {
     int namePos = 0;
-    const std::string_view whole = Trim(text);
+    const std::string_view whole = Read != nullptr ? Read->Trimmed : Trim(text);
     if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
         const std::string name(Trim(whole.substr(static_cast<std::size_t>(namePos))));
         throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
@@ -1276,7 +1279,8 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
     TCheckResult result;
     try {
         const int moduleIndex = FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0;
-        result = FDirHandler->CheckExpression(text, extraPath, moduleIndex, endLine);
+        result = Read != nullptr ? FDirHandler->CheckRead(*Read, extraPath, moduleIndex, endLine)
+                                 : FDirHandler->CheckExpression(text, extraPath, moduleIndex, endLine);
     } catch (const EDirectiveError& e) {
         throw EOwnHandledError(e.Message() + " at row " + RowText(start) + " in " + PathOfLine(start));
     }

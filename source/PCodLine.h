@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/StringList.h"
+#include "source/PCodDir.h"
 #include "source/PReportGlobals.h"
 #include "source/Virelan.DelphiUtils.h"
 
@@ -281,7 +282,9 @@ private:
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     // What a directive whose text is known does: the handler's answer sets
     // whether code is active, and a resource or link directive names a file.
-    void EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text);
+    // Read is the text read already, when it was.
+    void EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text,
+                           const TDirectiveHandler::TDirectiveText* Read = nullptr);
     // A line of a cached text met at its start (see TLineLexis): the pass over
     // it taken from the outcome found for the same answers of its directives
     // (true), or a scan of its characters that finds its lexis or the outcome.

@@ -116,7 +116,12 @@ using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 struct TLineLexis {
     enum TKind : std::uint8_t { kUnknown, kReplayable, kNotReplayable };
     TKind Kind = kUnknown;
-    std::vector<std::string_view> Directives;  // their texts, in order
+    // The directives' texts in order, each read once (see ReadDirective).
+    struct TDirective {
+        std::string_view Text;
+        TDirectiveHandler::TDirectiveText Read;
+    };
+    std::vector<TDirective> Directives;
     struct TComment {
         std::string_view Text;
         bool InText = false;  // a view into the loaded text, else a copy each module makes
