@@ -118,6 +118,8 @@ struct TCodeLines::TLexLine {
     TLineLexis* Lexis = nullptr;
     TTextLexis* Text = nullptr;
     std::string_view Loaded;  // the line as loaded
+    const TIncludeRun* Run = nullptr;
+    int Span = 0;  // the line a comment that opens on the line closes on; 0: none
     const TLoadedText* Source = nullptr;
     std::uint32_t Key = 0;
     std::size_t Directives = 0;  // met so far
@@ -623,12 +625,12 @@ void TCodeLines::ScanLines() {
         }
         if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!FLex || FLex->Line < 0)) {
             while (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First + FIncludeRuns[lexRun].Count <= i) ++lexRun;
-            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr &&
-                ReplayLine(st, i, FIncludeRuns[lexRun], *runLexis[lexRun])) {
-                FScopedEnums[i] = FScopedEnumsOn;
-                ++i;
-                continue;
-            }
+            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr)
+                if (const int next = ReplayLine(st, i, FIncludeRuns[lexRun], *runLexis[lexRun]); next > i) {
+                    for (int k = i; k < next; ++k) FScopedEnums[k] = FScopedEnumsOn;
+                    i = next;
+                    continue;
+                }
         }
         const std::string_view line = Line(i);
         if (pos >= static_cast<int>(line.size())) {
@@ -800,15 +802,25 @@ bool HoldsWord(std::string_view Text, std::string_view Word) {
 
 }  // namespace
 
-bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis) {
+int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis) {
     const std::size_t fileLine = static_cast<std::size_t>(Run.FileLine + (i - Run.First));
     TLineLexis& lx = Lexis.Lines[fileLine];
-    if (lx.Kind == TLineLexis::kNotReplayable) return false;
+    if (lx.Kind == TLineLexis::kNotReplayable) return -1;
+    // The line, and the lines a comment that opens on it runs over, as loaded and not met yet.
+    const auto asLoaded = [&](int k) {
+        const TLineRef& r = FLines[static_cast<std::size_t>(k)];
+        const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine + (k - Run.First))];
+        return !r.Owned && r.Text == loaded.data() && r.Size == loaded.size() && FStatus[k] == stBlank &&
+               FNumCommentChars[k] == 0;
+    };
     const std::string_view loaded = Run.Text->Lines[fileLine];
-    const TLineRef& r = FLines[static_cast<std::size_t>(i)];
-    if (r.Owned || r.Text != loaded.data() || r.Size != loaded.size() || FStatus[i] != stBlank ||
-        FNumCommentChars[i] != 0)
-        return false;
+    if (!asLoaded(i)) return -1;
+    const int span = static_cast<int>(lx.Span);
+    if (span > 0) {
+        if (i + span >= Run.First + Run.Count) return -1;
+        for (int k = i + 1; k <= i + span; ++k)
+            if (!asLoaded(k)) return -1;
+    }
     if (lx.Kind == TLineLexis::kUnknown) {
         // What could make the lexing depend on the state: a multi-line
         // string, `string` under {$H-}, a final `end.`, a suppression marker.
@@ -818,7 +830,7 @@ bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextL
                              loaded.find(FSettings.SuppressedLineMarker) != std::string_view::npos);
         if (!alone) {
             lx.Kind = TLineLexis::kNotReplayable;
-            return false;
+            return -1;
         }
     }
     if (!FLex) FLex = std::make_unique<TLexLine>();
@@ -828,6 +840,8 @@ bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextL
     lex.Lexis = &lx;
     lex.Text = &Lexis;
     lex.Loaded = loaded;
+    lex.Run = &Run;
+    lex.Span = 0;
     lex.Source = Run.Text.get();
     lex.Directives = 0;
     lex.Comments = FComments.size();
@@ -838,7 +852,7 @@ bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextL
         lex.Line = i;
         lex.Dry = false;
         lex.Record = true;
-        return false;
+        return -1;
     }
     // The directives as the scan would meet them, evaluated in this module's state.
     for (std::size_t n = 0; n < lx.Directives.size(); ++n) {
@@ -862,16 +876,29 @@ bool TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextL
         }
         FStatus[i] = o.Status;
         FNumCommentChars[i] = o.CommentChars;
-        for (const TLineLexis::TComment& c : o.Comments)
-            if (!c.InText || !AddSharedComment(i, c.Text)) AddComment(i, std::string(c.Text));
-        return true;
+        for (int k = 1; k <= span; ++k) {
+            const TLineLexis::TSpanLine& l = o.Spanned[static_cast<std::size_t>(k - 1)];
+            SetView(i + k, Run.Text->Lines[fileLine + static_cast<std::size_t>(k)].substr(l.From, l.Size));
+            FStatus[i + k] = l.Status;
+            FNumCommentChars[i + k] = l.CommentChars;
+        }
+        for (const TLineLexis::TComment& c : o.Comments) {
+            if (c.Where == TLineLexis::TComment::kShared) {
+                if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+                FComments.push_back({i, c.Text});
+            } else if (c.Where != TLineLexis::TComment::kInText || !AddSharedComment(i, c.Text)) {
+                AddComment(i, std::string(c.Text));
+            }
+        }
+        // A comment that runs on: the scan resumes on the line it closes on.
+        return i + (span > 0 ? span : 1);
     }
     // Answers met for the first time: the characters are scanned with them.
     lex.Line = i;
     lex.Dry = true;
     lex.Record = lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
     st.Active = (lex.Key & 1) != 0;
-    return false;
+    return -1;
 }
 
 void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
@@ -879,9 +906,12 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
     const int line = lex.Line;
     lex.Line = -1;
     TLineLexis& lx = *lex.Lexis;
-    const bool alone = !lex.Spoiled && i == line + 1 && pos == 0 && !st.MultiLineString && st.PendingLine < 0 &&
-                       FSuppressedLineInfoArray.size() == lex.Suppressed && line < static_cast<int>(FLines.size()) &&
-                       (!lex.Dry || lex.Directives == lx.Directives.size());
+    // A comment that runs on ends the line's part in the scan, within the same include run.
+    const int span = lex.Span > 0 ? lex.Span - line : 0;
+    const bool alone = !lex.Spoiled && i == line + (span > 0 ? span : 1) && pos == 0 && !st.MultiLineString &&
+                       st.PendingLine < 0 && FSuppressedLineInfoArray.size() == lex.Suppressed &&
+                       (span == 0 || i < lex.Run->First + lex.Run->Count) &&
+                       (!lex.Dry || (lex.Directives == lx.Directives.size() && static_cast<int>(lx.Span) == span));
     if (!alone) {
         lx.Kind = TLineLexis::kNotReplayable;
         return;
@@ -895,6 +925,7 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
             lx.Directives.push_back({held, TDirectiveHandler::ReadDirective(held)});
         }
         lx.Kind = TLineLexis::kReplayable;
+        lx.Span = static_cast<std::uint32_t>(span);
     }
     TLineLexis::TOutcome& o = lx.Outcomes.emplace_back();
     o.Key = lex.Key;
@@ -914,12 +945,27 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
         o.TextKind = TLineLexis::TOutcome::kOwn;
         o.Own = lex.Text->Own.emplace_back(text);
     }
+    for (int k = 1; k <= span; ++k) {
+        // The lines a comment runs over keep parts of their loaded texts.
+        const std::string_view part = Line(line + k);
+        const std::string_view whole = lex.Run->Text->Lines[static_cast<std::size_t>(lex.Run->FileLine + (line + k - lex.Run->First))];
+        if (FLines[static_cast<std::size_t>(line + k)].Owned || before(part.data(), whole.data()) ||
+            before(whole.data() + whole.size(), part.data() + part.size())) {
+            lx.Outcomes.pop_back();
+            lx.Kind = TLineLexis::kNotReplayable;
+            return;
+        }
+        o.Spanned.push_back({static_cast<std::uint32_t>(part.data() - whole.data()), static_cast<std::uint32_t>(part.size()),
+                             FStatus[line + k], FNumCommentChars[line + k]});
+    }
     for (std::size_t k = lex.Comments; k < FComments.size(); ++k) {
         const std::string_view c = FComments[k].Text;
         if (lex.Source->Holds(c))
-            o.Comments.push_back({c, true});
+            o.Comments.push_back({c, TLineLexis::TComment::kInText});
+        else if (FSharedComments && FSharedComments->Holds(c))
+            o.Comments.push_back({c, TLineLexis::TComment::kShared});
         else
-            o.Comments.push_back({lex.Text->Own.emplace_back(c), false});
+            o.Comments.push_back({lex.Text->Own.emplace_back(c), TLineLexis::TComment::kCopy});
     }
 }
 
@@ -1141,7 +1187,6 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
     }
     firstPart.assign(first.substr(std::min(bodyStart, first.size())));
     firstView = firstPart;
-    if (FLex && FLex->Line == start) FLex->Spoiled = true;  // the line is not passed on its own
     for (int j = start + 1; j < Count(); ++j) {
         const std::string_view line = Line(j);
         close = line.find(closer);
@@ -1178,6 +1223,7 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     std::string_view firstView;
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
+    if (endLine != start && FLex && FLex->Line == start) FLex->Span = endLine;
 
     if (endLine == start && firstView.data() != firstPart.data()) {
         // A view into the line's shared text, which the comment leaves as it is.

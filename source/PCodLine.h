@@ -287,9 +287,10 @@ private:
                            const TDirectiveHandler::TDirectiveText* Read = nullptr);
     // A line of a cached text met at its start (see TLineLexis): the pass over
     // it taken from the outcome found for the same answers of its directives
-    // (true), or a scan of its characters that finds its lexis or the outcome.
+    // or a scan of its characters that finds its lexis or the outcome.
     struct TLexLine;
-    bool ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis);
+    // Returns the line the scan resumes at, -1 when the line is scanned.
+    int ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis);
     // The scan has left the line whose lexis or outcome it was finding.
     void FinishLexLine(const ScanState& st, int i, int pos);
     // Notes the activity before and after a directive that starts on Line.

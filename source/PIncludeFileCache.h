@@ -122,9 +122,20 @@ struct TLineLexis {
         TDirectiveHandler::TDirectiveText Read;
     };
     std::vector<TDirective> Directives;
+    // A comment that closes a later line is the line's last; Span is that
+    // line's distance (0: every comment closes on the line).
+    std::uint32_t Span = 0;
     struct TComment {
         std::string_view Text;
-        bool InText = false;  // a view into the loaded text, else a copy each module makes
+        enum TWhere : std::uint8_t { kCopy, kInText, kShared } Where = kCopy;  // kShared: in the run's store
+    };
+    // A line the comment runs over, and the one it closes on as the scan
+    // resumes there: a part [From, From + Size) of the loaded line.
+    struct TSpanLine {
+        std::uint32_t From = 0;
+        std::uint32_t Size = 0;
+        TCodeLineStatus Status = stBlank;
+        int CommentChars = 0;
     };
     struct TOutcome {
         // Bit 0: active at the line's start; bit n + 1: active after the n-th directive.
@@ -136,6 +147,7 @@ struct TLineLexis {
         std::string_view Own;    // kOwn: the text, which every module copies
         int CommentChars = 0;
         std::vector<TComment> Comments;
+        std::vector<TSpanLine> Spanned;  // the Span lines after this one
     };
     std::vector<TOutcome> Outcomes;
     static constexpr std::size_t kMaxOutcomes = 8;
@@ -156,6 +168,11 @@ struct TTextLexis {
 class TSharedCommentTexts {
 public:
     std::string_view Intern(std::string Text);
+    // Whether View is a text of the store.
+    bool Holds(std::string_view View) const {
+        const auto it = FIndex.find(View);
+        return it != FIndex.end() && it->data() == View.data();
+    }
 
 private:
     std::unordered_set<std::string_view> FIndex;
