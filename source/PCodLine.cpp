@@ -822,12 +822,13 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
             if (!asLoaded(k)) return -1;
     }
     if (lx.Kind == TLineLexis::kUnknown) {
-        // What could make the lexing depend on the state: a multi-line
-        // string, `string` under {$H-}, a final `end.`, a suppression marker.
-        const bool alone = loaded.find("'''") == std::string_view::npos && !HoldsWord(loaded, "string") &&
-                           (loaded.find('.') == std::string_view::npos || !HoldsWord(loaded, "end")) &&
-                           !(FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() &&
-                             loaded.find(FSettings.SuppressedLineMarker) != std::string_view::npos);
+        // Words whose part in active code the scan of one state may not
+        // show: `string` (under {$H-} it waits for its length past the line's
+        // end) and a final `end.` (which ends the scan before the directives
+        // after it). A multi-line string can only open at the line's end and
+        // the scan of the line finds it.
+        const bool alone = !HoldsWord(loaded, "string") &&
+                           (loaded.find('.') == std::string_view::npos || !HoldsWord(loaded, "end"));
         if (!alone) {
             lx.Kind = TLineLexis::kNotReplayable;
             return -1;
@@ -890,6 +891,7 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
                 AddComment(i, std::string(c.Text));
             }
         }
+        FSettings.Includes->CountLexisLine();
         // A comment that runs on: the scan resumes on the line it closes on.
         return i + (span > 0 ? span : 1);
     }

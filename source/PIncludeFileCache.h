@@ -226,6 +226,9 @@ public:
     // The lexis of a held text's lines for the pass's settings Signature;
     // nullptr for a text no slot holds or one found for other settings.
     TTextLexis* Lexis(const TLoadedText* Text, std::size_t Lines, const std::string& Signature);
+    // How many times a line's pass was taken from its lexis.
+    int LexisLinesTaken() const { return FLexisLinesTaken; }
+    void CountLexisLine() { ++FLexisLinesTaken; }
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -245,6 +248,7 @@ private:
     std::map<const TLoadedText*, std::unique_ptr<TTextLexis>> FLexis;
     int FPassesRecorded = 0;
     int FPassesReused = 0;
+    int FLexisLinesTaken = 0;
 };
 
 }  // namespace orl

@@ -278,6 +278,97 @@ TEST(IncludePassReuse, SameStateReusesAndOtherStatesScanAgain) {
     }
 }
 
+// Modules that reach an include file each in a state of their own (so that
+// recorded passes rarely fit) take a line's pass from what an earlier module
+// found on it, evaluating its directives anew: every module's lines,
+// comments, markers and reports must be those of a scan of its own, whatever
+// the file holds that might lex otherwise in another state.
+TEST(IncludePassReuse, LinesTakenFromTheirLexisAreThoseOfAScanOfTheirOwn) {
+    const std::vector<ModuleText> states = {
+        {"unit A;", ""},
+        {"unit B;\n{$DEFINE F}", ""},
+        {"unit C;\n{$IFDEF NOPE}", "{$ENDIF}"},
+        {"unit D;\n{$DEFINE G}", ""},
+        {"unit E;\n{$DEFINE F}{$DEFINE G}", ""},
+        {"unit F;\n{$H-}", "var t: string;"},
+        {"unit G;\n{$DEFINE F}\n{$H-}", ""},
+        {"unit H;\n{$IFDEF NOPE}\n{$DEFINE G}", "{$ENDIF}"},
+        {"unit I;\n{$DEFINE F}", ""},
+    };
+    std::string manyDirectives;
+    for (int k = 0; k < 40; ++k) manyDirectives += "{$IFDEF F}{$ENDIF}";
+    struct LexisCase {
+        const char* Name;
+        std::string Include;
+        bool Taken;  // some line's pass is taken from its lexis
+        bool Suppressed = false;
+    };
+    const LexisCase cases[] = {
+        {"directives alone on their lines",
+         "{$IFDEF F}\n  {$DEFINE HAS_F}\n{$ELSE}\n  {$UNDEF HAS_F}\n{$ENDIF}\n"
+         "{$IF Defined(F) and not Defined(G)}\n{$DEFINE ONLY_F}\n{$IFEND}",
+         true},
+        {"comments after directives",
+         "{$IFDEF F} // f\n  {$DEFINE X} { x }\n{$ELSE} (* else *)\n  {$UNDEF X} // not x\n{$ENDIF}//end", true},
+        {"several directives on a line", "{$IFDEF F}{$DEFINE X}{$ELSE}{$DEFINE Y}{$ENDIF} {$IFDEF G} {$DEFINE Z} {$ENDIF}",
+         true},
+        {"asterisk directives and comments", "(*$IFDEF F*) (* a *) (*$DEFINE X*)\n(*$ENDIF*)x;", true},
+        {"code and strings around directives",
+         "x := '{no comment}'; {$IFDEF F} y := '(*'; {$ENDIF} z := 1;\n  a := b; // 'quote\n"
+         "{$IFDEF G}c := ''''; {$ENDIF}\n{$IFDEF F} 'open",
+         true},
+        {"comments that run over lines",
+         "{$IFDEF F} x; { opens\n  goes on\n  closes } y;\n  (* another\n*)\n{$ENDIF}\n{ after\n}.\n{ a\n}{$IFDEF G} {\n}{$ENDIF}",
+         true},
+        {"a comment holds a directive's end", "{$IFDEF F} { opens\n{$ENDIF} still the comment }\n{$ENDIF}", true},
+        {"a directive over two lines", "{$IFDEF\n F}\nx;\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"string types under {$H-}",
+         "{$IFDEF F}\ntype T = string;\ntype U = string[10];\n{$ENDIF}\nvar s: String; {$IFDEF G} {$ENDIF}\n"
+         "type V = string\n;",
+         true},
+        {"multi-line strings", "{$IFDEF F}\ns := '''\n  {$DEFINE INSIDE}\n  ''';\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"a final end", "{$IFDEF F}\nend.\n{$ENDIF}\n{$IFDEF G} end{ x }. {$DEFINE PAST_END} {$ENDIF}\nmore", true},
+        {"nested conditionals",
+         "{$IFDEF F}{$IF Defined(G)}{$DEFINE FG}{$ELSEIF Defined(NOPE)}{$ELSE}{$DEFINE FNG}{$IFEND}{$ENDIF}\n"
+         "{$IFNDEF F}{$IFOPT H+}{$DEFINE LONG}{$ENDIF}{$ENDIF}",
+         true},
+        {"scoped enumerations", "{$SCOPEDENUMS ON}{$IFDEF F}{$SCOPEDENUMS OFF}{$ENDIF}\ntype E = (a);\n{$SCOPEDENUMS OFF}",
+         true},
+        {"tabs in directives", "{$IFDEF\tF}\n{$DEFINE\tX}\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"more directives on a line than are noted", manyDirectives + "\n{$IFDEF G}{$ENDIF}", true},
+        {"include directives in comments", "{ {$I Other.inc} }\n// {$I Other.inc}\n{$IFDEF F}{$ENDIF}", true},
+        {"a resource directive", "{$IFDEF F}{$R *.res}{$ENDIF}\n{$DEFINE X}", true},
+        {"an error in the file", "{$IFDEF F}{$ENDIF}\n{$ENDIF}", false},
+        {"an error in one state", "{$IFDEF F}{$ELSE}{$ENDIF}\n{$IFDEF G}{$ELSEIF}{$ENDIF}", true},
+        {"an unclosed comment", "{$IFDEF F}{$ENDIF}\n{ never closed", true},
+        {"suppression markers", "x := 1; { ##NOREP WARN12 }\n{$IFDEF F} y; // ##NOREP\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true,
+         true},
+    };
+    for (const LexisCase& lc : cases) {
+        SCOPED_TRACE(lc.Name);
+        Case c{lc.Name, lc.Include, states, 0, 0, true, lc.Suppressed};
+        TIncludeFileCache cache;
+        EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+        if (lc.Taken) EXPECT_GT(cache.LexisLinesTaken(), 0);
+    }
+}
+
+// A line whose directives answer differently in many modules keeps a bounded
+// number of outcomes; the modules past the bound scan it, alike.
+TEST(IncludePassReuse, OutcomesPerLineAreBounded) {
+    Case c{"many answers", "{$IFDEF A}{$ENDIF}{$IFDEF B}{$ENDIF}{$IFDEF C}{$ENDIF}{$IFDEF D}{$ENDIF} x;", {}, 0, 0};
+    for (int set = 0; set < 16; ++set) {
+        std::string before = "unit U;";
+        for (int bit = 0; bit < 4; ++bit)
+            if ((set & (1 << bit)) != 0) before += std::string("\n{$DEFINE ") + static_cast<char>('A' + bit) + "}";
+        c.Modules.push_back({before, ""});
+        c.Modules.push_back({before + "\n{$DEFINE AGAIN" + std::to_string(set) + "}", ""});
+    }
+    TIncludeFileCache cache;
+    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+    EXPECT_GT(cache.LexisLinesTaken(), 0);
+}
+
 // A text the cache does not hold is met by no other module: nothing is kept for it.
 TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
     const Case c{"uncached", kDefines, {{"unit A;", ""}, {"unit B;", ""}}, 0, 0};
