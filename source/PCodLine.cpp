@@ -625,12 +625,17 @@ void TCodeLines::ScanLines() {
         }
         if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!FLex || FLex->Line < 0)) {
             while (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First + FIncludeRuns[lexRun].Count <= i) ++lexRun;
-            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr)
-                if (const int next = ReplayLine(st, i, FIncludeRuns[lexRun], *runLexis[lexRun]); next > i) {
+            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr) {
+                // The run's lines one after the other while their passes are taken.
+                const TIncludeRun& run = FIncludeRuns[lexRun];
+                const int runEnd = run.First + run.Count;
+                bool taken = false;
+                for (int next; i < runEnd && (next = ReplayLine(st, i, run, *runLexis[lexRun])) > i; taken = true) {
                     for (int k = i; k < next; ++k) FScopedEnums[k] = FScopedEnumsOn;
                     i = next;
-                    continue;
                 }
+                if (taken) continue;
+            }
         }
         const std::string_view line = Line(i);
         if (pos >= static_cast<int>(line.size())) {
@@ -834,52 +839,51 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
             return -1;
         }
     }
-    if (!FLex) FLex = std::make_unique<TLexLine>();
-    TLexLine& lex = *FLex;
-    lex.Line = -1;
-    lex.Spoiled = false;
-    lex.Lexis = &lx;
-    lex.Text = &Lexis;
-    lex.Loaded = loaded;
-    lex.Run = &Run;
-    lex.Span = 0;
-    lex.Source = Run.Text.get();
-    lex.Directives = 0;
-    lex.Comments = FComments.size();
-    lex.Suppressed = FSuppressedLineInfoArray.size();
-    lex.Texts.clear();
-    lex.Key = st.Active ? 1 : 0;
-    if (lx.Kind == TLineLexis::kUnknown) {
+    // The scan of the line's characters finds its lexis (Dry: the outcome for Key).
+    const auto scan = [&](bool Dry, std::uint32_t Key) {
+        if (!FLex) FLex = std::make_unique<TLexLine>();
+        TLexLine& lex = *FLex;
         lex.Line = i;
-        lex.Dry = false;
-        lex.Record = true;
+        lex.Dry = Dry;
+        lex.Record = !Dry || lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
+        lex.Spoiled = false;
+        lex.Lexis = &lx;
+        lex.Text = &Lexis;
+        lex.Loaded = loaded;
+        lex.Run = &Run;
+        lex.Span = 0;
+        lex.Source = Run.Text.get();
+        lex.Directives = 0;
+        lex.Comments = FComments.size();
+        lex.Suppressed = FSuppressedLineInfoArray.size();
+        lex.Texts.clear();
+        lex.Key = Key;
         return -1;
-    }
+    };
+    std::uint32_t key = st.Active ? 1 : 0;
+    if (lx.Kind == TLineLexis::kUnknown) return scan(false, key);
     // The directives as the scan would meet them, evaluated in this module's state.
     for (std::size_t n = 0; n < lx.Directives.size(); ++n) {
         const bool before = st.Active;
         const TLineLexis::TDirective& d = lx.Directives[n];
         EvaluateDirective(st, i, i, d.Text, d.Read.Plain ? &d.Read : nullptr);
         NoteDirective(i, before, st.Active);
-        if (st.Active) lex.Key |= std::uint32_t{2} << n;
+        if (st.Active) key |= std::uint32_t{2} << n;
     }
     for (const TLineLexis::TOutcome& o : lx.Outcomes) {
-        if (o.Key != lex.Key) continue;
-        switch (o.TextKind) {
-            case TLineLexis::TOutcome::kLoadedPart: SetView(i, loaded.substr(o.From, o.Size)); break;
-            case TLineLexis::TOutcome::kBlanks: SetView(i, std::string_view(BlankRun()).substr(0, o.Size)); break;
-            case TLineLexis::TOutcome::kOwn: {
-                TLineRef& own = FLines[static_cast<std::size_t>(i)];
-                own.Own = &FOwnedStore.emplace_back(o.Own);
-                own.Owned = true;
-                break;
-            }
+        if (o.Key != key) continue;
+        if (o.Own) {
+            TLineRef& own = FLines[static_cast<std::size_t>(i)];
+            own.Own = &FOwnedStore.emplace_back(o.Text);
+            own.Owned = true;
+        } else {
+            SetView(i, o.Text);
         }
         FStatus[i] = o.Status;
         FNumCommentChars[i] = o.CommentChars;
         for (int k = 1; k <= span; ++k) {
             const TLineLexis::TSpanLine& l = o.Spanned[static_cast<std::size_t>(k - 1)];
-            SetView(i + k, Run.Text->Lines[fileLine + static_cast<std::size_t>(k)].substr(l.From, l.Size));
+            SetView(i + k, l.Text);
             FStatus[i + k] = l.Status;
             FNumCommentChars[i + k] = l.CommentChars;
         }
@@ -896,11 +900,8 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
         return i + (span > 0 ? span : 1);
     }
     // Answers met for the first time: the characters are scanned with them.
-    lex.Line = i;
-    lex.Dry = true;
-    lex.Record = lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
-    st.Active = (lex.Key & 1) != 0;
-    return -1;
+    st.Active = (key & 1) != 0;
+    return scan(true, key);
 }
 
 void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
@@ -937,15 +938,12 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
     const std::string_view text = Line(line);
     if (!FLines[static_cast<std::size_t>(line)].Owned && !before(text.data(), lex.Loaded.data()) &&
         !before(lex.Loaded.data() + lex.Loaded.size(), text.data() + text.size())) {
-        o.TextKind = TLineLexis::TOutcome::kLoadedPart;
-        o.From = static_cast<std::uint32_t>(text.data() - lex.Loaded.data());
-        o.Size = static_cast<std::uint32_t>(text.size());
+        o.Text = text;
     } else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos) {
-        o.TextKind = TLineLexis::TOutcome::kBlanks;
-        o.Size = static_cast<std::uint32_t>(text.size());
+        o.Text = std::string_view(BlankRun()).substr(0, text.size());
     } else {
-        o.TextKind = TLineLexis::TOutcome::kOwn;
-        o.Own = lex.Text->Own.emplace_back(text);
+        o.Text = lex.Text->Own.emplace_back(text);
+        o.Own = true;
     }
     for (int k = 1; k <= span; ++k) {
         // The lines a comment runs over keep parts of their loaded texts.
@@ -957,8 +955,7 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
             lx.Kind = TLineLexis::kNotReplayable;
             return;
         }
-        o.Spanned.push_back({static_cast<std::uint32_t>(part.data() - whole.data()), static_cast<std::uint32_t>(part.size()),
-                             FStatus[line + k], FNumCommentChars[line + k]});
+        o.Spanned.push_back({part, FStatus[line + k], FNumCommentChars[line + k]});
     }
     for (std::size_t k = lex.Comments; k < FComments.size(); ++k) {
         const std::string_view c = FComments[k].Text;

@@ -130,10 +130,9 @@ struct TLineLexis {
         enum TWhere : std::uint8_t { kCopy, kInText, kShared } Where = kCopy;  // kShared: in the run's store
     };
     // A line the comment runs over, and the one it closes on as the scan
-    // resumes there: a part [From, From + Size) of the loaded line.
+    // resumes there: its text is a part of the loaded line.
     struct TSpanLine {
-        std::uint32_t From = 0;
-        std::uint32_t Size = 0;
+        std::string_view Text;
         TCodeLineStatus Status = stBlank;
         int CommentChars = 0;
     };
@@ -141,10 +140,10 @@ struct TLineLexis {
         // Bit 0: active at the line's start; bit n + 1: active after the n-th directive.
         std::uint32_t Key = 0;
         TCodeLineStatus Status = stBlank;
-        enum TTextKind : std::uint8_t { kLoadedPart, kBlanks, kOwn } TextKind = kLoadedPart;
-        std::uint32_t From = 0;  // kLoadedPart: the part [From, From + Size) of the loaded line
-        std::uint32_t Size = 0;  // kBlanks: that many blanks
-        std::string_view Own;    // kOwn: the text, which every module copies
+        // The processed text: a part of the loaded line or blanks, which
+        // the modules point at, or (Own) a text every module copies.
+        std::string_view Text;
+        bool Own = false;
         int CommentChars = 0;
         std::vector<TComment> Comments;
         std::vector<TSpanLine> Spanned;  // the Span lines after this one
