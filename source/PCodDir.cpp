@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/AsciiCase.h"
 #include "source/PredefinedSymbols.h"
@@ -18,7 +19,13 @@ void TReportTexts::Add(std::string_view Text) {
     FItems.insert(at, std::string(Text));
 }
 
+std::uint64_t TDirectiveReports::NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TDirectiveReports::Clear() {
+    Generation = NewGeneration();
     DefinedAsTrue.clear();
     DefinedAsFalse.clear();
     EvalTrueDefines.clear();
@@ -214,6 +221,19 @@ void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirect
 
 void TDirectiveHandler::Report(TReportList list, std::string_view item) {
     if (reportTrace_ != nullptr) (reportTrace_->*list).Add(item);
+    if (checked_ != nullptr) {
+        // A text read once adds the same item each time it is met.
+        const std::uint8_t bit = list == &TDirectiveReports::DefinedAsTrue     ? 1
+                                 : list == &TDirectiveReports::DefinedAsFalse  ? 2
+                                 : list == &TDirectiveReports::EvalTrueDefines ? 4
+                                                                               : 8;
+        if (checked_->ReportedIn != reports_->Generation) {
+            checked_->ReportedIn = reports_->Generation;
+            checked_->ReportedLists = 0;
+        }
+        if ((checked_->ReportedLists & bit) != 0) return;
+        checked_->ReportedLists |= bit;
+    }
     (reports_.get()->*list).Add(item);
 }
 
@@ -299,6 +319,11 @@ TCheckResult TDirectiveHandler::CheckRead(const TDirectiveText& d, std::string& 
     moduleIndex_ = moduleIndex;
     lineIndex_ = lineIndex;
     if (d.Trimmed.empty()) return TCheckResult::rUnknown;
+    checked_ = &d;
+    struct TReset {
+        const TDirectiveText*& Checked;
+        ~TReset() { Checked = nullptr; }
+    } reset{checked_};
     return Dispatch(d.Word, d.Trimmed, d.Argument, extraPath);
 }
 

@@ -93,6 +93,11 @@ struct TDirectiveReports {
     // alive, so that an address names one trace): a pass taken again by
     // another module adds no text that is not held already.
     std::vector<std::shared_ptr<const void>> MergedTraces;
+    // Names these lists' contents: a new one for every object and every
+    // Clear, so that what a directive added to them is known to be held
+    // until then (see TDirectiveText).
+    std::uint64_t Generation = NewGeneration();
+    static std::uint64_t NewGeneration();
     void Clear();
 };
 
@@ -133,6 +138,11 @@ public:
         std::string_view Argument;
         std::uint8_t Word = 0;
         bool Plain = true;
+        // The report lists (a bit each) this text's directive added its
+        // symbol or expression to, in the reports of that Generation: met
+        // again, it adds nothing to them.
+        mutable std::uint64_t ReportedIn = 0;
+        mutable std::uint8_t ReportedLists = 0;
     };
     static TDirectiveText ReadDirective(std::string_view s);
     // CheckExpression for a plain text read by ReadDirective.
@@ -245,6 +255,7 @@ private:
     TDeclaredTrace* declaredTrace_ = nullptr;
     std::shared_ptr<const TSwitchList> savedSwitches_;  // the switches of the last saved state
     TDirectiveReports* reportTrace_ = nullptr;
+    const TDirectiveText* checked_ = nullptr;  // the text CheckRead checks
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
     int lineIndex_ = 0;

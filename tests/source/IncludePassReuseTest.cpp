@@ -369,6 +369,42 @@ TEST(IncludePassReuse, OutcomesPerLineAreBounded) {
     EXPECT_GT(cache.LexisLinesTaken(), 0);
 }
 
+// What a line's directives added to the reports is added again once the
+// reports are cleared, though the line's pass is taken from its lexis.
+TEST(IncludePassReuse, ClearedReportsGetTheItemsOfLinesTakenFromTheirLexis) {
+    auto text = std::make_shared<TLoadedText>();
+    text->SetLines(SplitLines("{$IFDEF F}{$DEFINE X}{$ELSE}{$UNDEF X}{$ENDIF}\n{$IF Defined(X)}{$IFEND}"));
+    // Modules in states of their own, before and after the reports are cleared.
+    const std::vector<std::string> before = {"unit A;", "unit B; {$DEFINE F}", "unit C; {$DEFINE G}"};
+    const std::vector<std::string> after = {"unit D; {$DEFINE H}", "unit E; {$DEFINE F} {$DEFINE H}"};
+    auto run = [&](TIncludeFileCache* cache) {
+        auto reports = std::make_shared<TDirectiveReports>();
+        TDirectiveHandler handler(testing_support::DirectiveSettings(V::D13Win64, ""), reports);
+        handler.SetReported(true);
+        auto scan = [&](const std::string& Before) {
+            FakeModule module;
+            TCodeLines lines(&module, &handler);
+            module.Lines = &lines;
+            lines.Settings().Includes = cache;
+            lines.AddLine(Before, 0, 0, 0);
+            lines.KeepText(text);
+            for (int k = 0; k < static_cast<int>(text->Lines.size()); ++k)
+                lines.AddSharedLine(text->Lines[static_cast<std::size_t>(k)], 1, k, 0);
+            lines.AddIncludeRun(1, lines.Count() - 1, text, 0);
+            lines.AddLine("end.", 0, 1, 0);
+            lines.ConcludeAdding();
+        };
+        for (const std::string& s : before) scan(s);
+        reports->Clear();
+        for (const std::string& s : after) scan(s);
+        return DescribeReports(*reports);
+    };
+    TIncludeFileCache cache;
+    cache.AddText("/src/Defines.inc", text);
+    EXPECT_EQ(run(&cache), run(nullptr));
+    EXPECT_GT(cache.LexisLinesTaken(), 0);
+}
+
 // A text the cache does not hold is met by no other module: nothing is kept for it.
 TEST(IncludePassReuse, OnlyCachedTextsAreRecorded) {
     const Case c{"uncached", kDefines, {{"unit A;", ""}, {"unit B;", ""}}, 0, 0};
