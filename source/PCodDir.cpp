@@ -368,12 +368,14 @@ TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_v
         throw EDirectiveError(define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
                                      : "Missing or invalid conditional symbol in '$UNDEF' directive");
     const std::string symbol(argument);
-    if (reported_ && IsDefined(symbol)) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
+    // Reported, the symbol is looked up anyway: a set that would not change is left as it is.
+    const bool defined = reported_ && IsDefined(symbol);
+    if (defined) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
     if (define) {
-        DefinedForChange().insert(symbol);
+        if (!defined) DefinedForChange().insert(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsTrue, symbol);
     } else {
-        DefinedForChange().erase(symbol);
+        if (defined || !reported_) DefinedForChange().erase(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsFalse, symbol);
     }
     return TCheckResult::rUnknown;

@@ -105,6 +105,7 @@ struct TCodeLines::TPassRecording {
     int End = 0;  // the line after the run
     std::size_t Comments = 0;    // comments before the run
     std::size_t Suppressed = 0;  // suppression markers before the run
+    std::size_t Notes = 0;       // directive notes before the run
 };
 
 // The line of a cached text whose scan finds its lexis (First: the
@@ -544,13 +545,14 @@ void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
 void TCodeLines::DropPlainDirectiveNotes() {
     // Kept only where a part of a line that is not wholly excluded is: a
     // line without a note is listed as wholly active or wholly excluded.
-    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
-        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
-        const bool partExcluded = !N.StartActive || (N.After & all) != all;
-        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
-               FStatus[N.Line] == stInvalid;
-    });
+    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) { return PlainDirectiveNote(N); });
     FDirectiveNotes.shrink_to_fit();
+}
+
+bool TCodeLines::PlainDirectiveNote(const TDirectiveNote& N) const {
+    const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+    const bool partExcluded = !N.StartActive || (N.After & all) != all;
+    return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) || FStatus[N.Line] == stInvalid;
 }
 
 bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
@@ -863,15 +865,22 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
     std::uint32_t key = st.Active ? 1 : 0;
     if (lx.Kind == TLineLexis::kUnknown) return scan(false, key);
     // The directives as the scan would meet them, evaluated in this module's state.
-    for (std::size_t n = 0; n < lx.Directives.size(); ++n) {
-        const bool before = st.Active;
+    const std::size_t directives = lx.Directives.size();
+    for (std::size_t n = 0; n < directives; ++n) {
         const TLineLexis::TDirective& d = lx.Directives[n];
         EvaluateDirective(st, i, i, d.Text, d.Read.Plain ? &d.Read : nullptr);
-        NoteDirective(i, before, st.Active);
         if (st.Active) key |= std::uint32_t{2} << n;
     }
+    // The activity the directives leave, noted where the listing needs it:
+    // where the line is neither wholly excluded nor wholly active.
+    const auto note = [&] {
+        for (std::size_t n = 0; n < directives; ++n)
+            NoteDirective(i, ((key >> n) & 1) != 0, ((key >> (n + 1)) & 1) != 0);
+    };
+    const std::uint32_t allActive = (std::uint32_t{2} << directives) - 1;
     for (const TLineLexis::TOutcome& o : lx.Outcomes) {
         if (o.Key != key) continue;
+        if (directives > 0 && key != allActive && o.Status != stInvalid) note();
         if (o.Own) {
             TLineRef& own = FLines[static_cast<std::size_t>(i)];
             own.Own = &FOwnedStore.emplace_back(o.Text);
@@ -900,6 +909,7 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
         return i + (span > 0 ? span : 1);
     }
     // Answers met for the first time: the characters are scanned with them.
+    note();
     st.Active = (key & 1) != 0;
     return scan(true, key);
 }
@@ -1008,6 +1018,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
+            for (const TIncludePass::TDirectiveActivity& a : pass->Activity)
+                FDirectiveNotes.push_back({a.Line + first, a.StartActive, a.Count, a.After});
             if (FDirHandler->Reported())
                 FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
                                         pass->Reports);
@@ -1032,6 +1044,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->End = first + n;
     Rec->Comments = FComments.size();
     Rec->Suppressed = FSuppressedLineInfoArray.size();
+    Rec->Notes = FDirectiveNotes.size();
     FPassSpoiled = false;
     FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
     if (FDirHandler->Reported()) FDirHandler->SetReportTrace(Rec->Pass->Reports.get());
@@ -1073,6 +1086,10 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.Comments.push_back(
             {FComments[k].Line - Rec.First, pass.Text->Holds(text) ? text : std::string_view(pass.Own.emplace_back(text))});
     }
+    // The notes the listing reads: those the module keeps once its pass is over.
+    for (std::size_t k = Rec.Notes; k < FDirectiveNotes.size(); ++k)
+        if (const TDirectiveNote& n = FDirectiveNotes[k]; !PlainDirectiveNote(n))
+            pass.Activity.push_back({n.Line - Rec.First, n.StartActive, n.Count, n.After});
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});

@@ -350,6 +350,9 @@ private:
         std::uint32_t After;
     };
     std::vector<TDirectiveNote> FDirectiveNotes;  // by line
+    // Whether the listing needs no note of the line's directives: the line
+    // is wholly active or wholly excluded.
+    bool PlainDirectiveNote(const TDirectiveNote& N) const;
     std::vector<TLineRef> FLines;
     std::deque<std::string> FOwnedStore;  // a deque: its strings never move
     std::vector<std::shared_ptr<const void>> FTexts;

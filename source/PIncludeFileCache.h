@@ -94,6 +94,16 @@ struct TIncludePass {
     // from the stretch's first.
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
+    // Whether code is active where a line with directives starts and after
+    // each of them (bit n for the n-th), for the lines a listing shades
+    // directive by directive (lines counted from the stretch's first).
+    struct TDirectiveActivity {
+        int Line = 0;
+        bool StartActive = true;
+        std::uint8_t Count = 0;
+        std::uint32_t After = 0;
+    };
+    std::vector<TDirectiveActivity> Activity;
     // What the directives added to the reports (lines counted from the stretch's
     // first).
     std::shared_ptr<TDirectiveReports> Reports = std::make_shared<TDirectiveReports>();

@@ -129,6 +129,14 @@ std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
         try {
             lines.ConcludeAdding();
             out << Dump(lines);
+            // What the listing shades directive by directive.
+            for (int i = 0; i < lines.Count(); ++i) {
+                bool start = false;
+                std::uint32_t after = 0;
+                int count = 0;
+                if (lines.DirectiveActivity(i, start, after, count))
+                    out << "activity " << i << ": " << start << " " << after << "/" << count << "\n";
+            }
             for (const TSuppressedLineInfo& info : lines.SuppressedLineInfoArray()) {
                 out << "marker " << info.LineIndex << ":";
                 for (const TSuppressedReportInfo& r : info.ReportInfoArray) out << " " << r.Report << "/" << int(r.Section);
