@@ -403,14 +403,19 @@ TIfExpressionEvaluator::TIfExpressionEvaluator(TCompilerVersion compiler,
     }
 }
 
-const std::vector<TIfExpressionEvaluator::Token>& TIfExpressionEvaluator::TokensOf(std::string_view expression) const {
+std::shared_ptr<const TIfExpressionEvaluator::TTokens> TIfExpressionEvaluator::TokensOf(
+    std::string_view expression) const {
     if (const auto it = tokenCache_.find(expression); it != tokenCache_.end()) return it->second;
-    if (tokenCache_.size() >= kTokenCacheLimit) return uncached_ = Tokenize(expression);
-    return tokenCache_.emplace(std::string(expression), Tokenize(expression)).first->second;
+    auto tokens = std::make_shared<const TTokens>(Tokenize(expression));
+    if (tokenCache_.size() < kTokenCacheLimit) tokenCache_.emplace(std::string(expression), tokens);
+    return tokens;
 }
 
 bool TIfExpressionEvaluator::Evaluate(std::string_view expression, const NameTest& isDefined) const {
-    const std::vector<Token>& tokens = TokensOf(expression);
+    return Evaluate(*TokensOf(expression), isDefined);
+}
+
+bool TIfExpressionEvaluator::Evaluate(const TTokens& tokens, const NameTest& isDefined) const {
     if (tokens.back().kind == Kind::Invalid) return false;
     try {
         Parser parser(tokens, compiler_, trueExpressions_, isDefined, isDeclared_);

@@ -258,7 +258,14 @@ void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleInd
 }
 
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const {
-    return evaluator_.Evaluate(expression, [this](std::string_view symbol) { return IsDefined(symbol); });
+    const TIfExpressionEvaluator::NameTest defined = [this](std::string_view symbol) { return IsDefined(symbol); };
+    // A text read once keeps its expression's tokens.
+    if (checked_ != nullptr && checked_->Argument.data() == expression.data() &&
+        checked_->Argument.size() == expression.size()) {
+        if (!checked_->Tokens) checked_->Tokens = evaluator_.TokensOf(expression);
+        return evaluator_.Evaluate(*checked_->Tokens, defined);
+    }
+    return evaluator_.Evaluate(expression, defined);
 }
 
 // --- Directives -----------------------------------------------------------------

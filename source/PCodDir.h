@@ -143,6 +143,8 @@ public:
         // again, it adds nothing to them.
         mutable std::uint64_t ReportedIn = 0;
         mutable std::uint8_t ReportedLists = 0;
+        // The argument's tokens once a $IF or $ELSEIF was evaluated.
+        mutable std::shared_ptr<const TIfExpressionEvaluator::TTokens> Tokens;
     };
     static TDirectiveText ReadDirective(std::string_view s);
     // CheckExpression for a plain text read by ReadDirective.
