@@ -633,7 +633,9 @@ void TCodeLines::ScanLines() {
                 const int runEnd = run.First + run.Count;
                 bool taken = false;
                 for (int next; i < runEnd && (next = ReplayLine(st, i, run, *runLexis[lexRun])) > i; taken = true) {
-                    for (int k = i; k < next; ++k) FScopedEnums[k] = FScopedEnumsOn;
+                    // The flags start off: only lines that turn them on are set.
+                    if (FScopedEnumsOn)
+                        for (int k = i; k < next; ++k) FScopedEnums[k] = true;
                     i = next;
                 }
                 if (taken) continue;
