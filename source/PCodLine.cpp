@@ -607,7 +607,8 @@ void TCodeLines::ScanLines() {
 
     int i = 0, pos = 0;
     while (i < Count()) {
-        if (FLex && FLex->Line >= 0 && i != FLex->Line) FinishLexLine(st, i, pos);
+        // The scan leaves a line at the start of another.
+        if (pos == 0 && FLex && FLex->Line >= 0 && i != FLex->Line) FinishLexLine(st, i, pos);
         if (reuse && pos == 0) {
             if (rec && i >= rec->End) {
                 // Left through the end of its last line: the outcome is complete.
