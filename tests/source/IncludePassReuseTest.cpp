@@ -357,7 +357,9 @@ TEST(IncludePassReuse, LinesTakenFromTheirLexisAreThoseOfAScanOfTheirOwn) {
         Case c{lc.Name, lc.Include, states, 0, 0, true, lc.Suppressed};
         TIncludeFileCache cache;
         EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
-        if (lc.Taken) EXPECT_GT(cache.LexisLinesTaken(), 0);
+        if (lc.Taken) {
+            EXPECT_GT(cache.LexisLinesTaken(), 0);
+        }
     }
 }
 
