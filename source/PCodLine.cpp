@@ -542,17 +542,17 @@ void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
     ++note.Count;
 }
 
+inline bool TCodeLines::PlainDirectiveNote(const TDirectiveNote& N) const {
+    const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+    const bool partExcluded = !N.StartActive || (N.After & all) != all;
+    return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) || FStatus[N.Line] == stInvalid;
+}
+
 void TCodeLines::DropPlainDirectiveNotes() {
     // Kept only where a part of a line that is not wholly excluded is: a
     // line without a note is listed as wholly active or wholly excluded.
     std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) { return PlainDirectiveNote(N); });
     FDirectiveNotes.shrink_to_fit();
-}
-
-bool TCodeLines::PlainDirectiveNote(const TDirectiveNote& N) const {
-    const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
-    const bool partExcluded = !N.StartActive || (N.After & all) != all;
-    return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) || FStatus[N.Line] == stInvalid;
 }
 
 bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
