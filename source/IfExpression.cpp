@@ -13,6 +13,37 @@ namespace {
 using Token = TIfExpressionEvaluator::Token;
 using Kind = Token::Kind;
 
+// Token::op values.
+enum Op : std::uint8_t {
+    opNone, opEq, opNe, opLt, opLe, opGt, opGe, opPlus, opMinus, opStar, opSlash, opLParen, opRParen,
+    opComma, opDot, opOr, opXor, opAnd, opDiv, opMod, opNot, opTrue, opFalse, opVersion, opDefined,
+    opDeclared, opSizeOf,
+};
+
+std::uint8_t OpOf(Kind kind, std::string_view text) {
+    struct Entry {
+        std::string_view Text;
+        Op Code;
+    };
+    static constexpr Entry kSymbols[] = {
+        {"=", opEq}, {"<>", opNe}, {"<", opLt}, {"<=", opLe}, {">", opGt}, {">=", opGe}, {"+", opPlus},
+        {"-", opMinus}, {"*", opStar}, {"/", opSlash}, {"(", opLParen}, {")", opRParen}, {",", opComma},
+        {".", opDot},
+    };
+    static constexpr Entry kNames[] = {
+        {"OR", opOr}, {"XOR", opXor}, {"AND", opAnd}, {"DIV", opDiv}, {"MOD", opMod}, {"NOT", opNot},
+        {"TRUE", opTrue}, {"FALSE", opFalse}, {"COMPILERVERSION", opVersion}, {"RTLVERSION", opVersion},
+        {"DEFINED", opDefined}, {"DECLARED", opDeclared}, {"SIZEOF", opSizeOf},
+    };
+    if (kind == Kind::Symbol)
+        for (const Entry& e : kSymbols)
+            if (e.Text == text) return e.Code;
+    if (kind == Kind::Name)
+        for (const Entry& e : kNames)
+            if (e.Text == text) return e.Code;
+    return opNone;
+}
+
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -106,6 +137,7 @@ std::vector<Token> Tokenize(std::string_view s) {
         ++i;
     }
     tokens.push_back({Kind::End, "", 0});
+    for (Token& t : tokens) t.op = OpOf(t.kind, t.text);
     return tokens;
 }
 
@@ -155,27 +187,20 @@ private:
     enum Precedence { kRelational = 1, kAdditive = 2, kMultiplicative = 3 };
 
     const Token& Peek() const { return tokens_[pos_]; }
-    bool PeekSymbol(std::string_view s) const { return Peek().kind == Kind::Symbol && Peek().text == s; }
-    bool PeekName(std::string_view s) const { return Peek().kind == Kind::Name && Peek().text == s; }
-    void Expect(std::string_view symbol) {
-        if (!PeekSymbol(symbol)) throw SyntaxError();
+    // Symbols and the names the evaluator knows each have an op of their own.
+    bool PeekOp(Op op) const { return Peek().op == op; }
+    void Expect(Op symbol) {
+        if (!PeekOp(symbol)) throw SyntaxError();
         ++pos_;
     }
 
-    int BinaryPrecedence(const Token& t) const {
-        if (t.kind == Kind::Symbol) {
-            if (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == "<=" || t.text == ">" ||
-                t.text == ">=")
-                return kRelational;
-            if (t.text == "+" || t.text == "-") return kAdditive;
-            if (t.text == "*" || t.text == "/") return kMultiplicative;
-            return 0;
+    static int BinaryPrecedence(const Token& t) {
+        switch (t.op) {
+            case opEq: case opNe: case opLt: case opLe: case opGt: case opGe: return kRelational;
+            case opPlus: case opMinus: case opOr: case opXor: return kAdditive;
+            case opStar: case opSlash: case opAnd: case opDiv: case opMod: return kMultiplicative;
+            default: return 0;
         }
-        if (t.kind == Kind::Name) {
-            if (t.text == "OR" || t.text == "XOR") return kAdditive;
-            if (t.text == "AND" || t.text == "DIV" || t.text == "MOD") return kMultiplicative;
-        }
-        return 0;
     }
 
     // A part of the expression that the project lists as true is true.
@@ -192,7 +217,7 @@ private:
         for (;;) {
             const int precedence = BinaryPrecedence(Peek());
             if (precedence == 0 || precedence < minPrecedence) return left;
-            const std::string op = Peek().text;
+            const std::uint8_t op = Peek().op;
             ++pos_;
             const Value right = ParseBinary(precedence + 1);
             left = Listed(begin, Apply(op, left, right));
@@ -204,13 +229,13 @@ private:
     Value ParseUnary() {
         DepthGuard guard(depth_);
         const std::size_t begin = pos_;
-        if (PeekName("NOT")) {
+        if (PeekOp(opNot)) {
             ++pos_;
             const Value v = ParseUnary();
             return Listed(begin, v.IsBool() ? Value::Bool(!v.boolean) : Value());
         }
-        if (PeekSymbol("-") || PeekSymbol("+")) {
-            const bool negate = PeekSymbol("-");
+        if (PeekOp(opMinus) || PeekOp(opPlus)) {
+            const bool negate = PeekOp(opMinus);
             ++pos_;
             const Value v = ParseUnary();
             if (!v.IsNum()) return Listed(begin, Value());
@@ -230,38 +255,40 @@ private:
             ++pos_;
             return Value();
         }
-        if (PeekSymbol("(")) {
+        if (PeekOp(opLParen)) {
             ++pos_;
             const Value v = ParseBinary(kRelational);
-            Expect(")");
+            Expect(opRParen);
             return v;
         }
         if (t.kind != Kind::Name) throw SyntaxError();
-        const std::string name = t.text;
         ++pos_;
-        if (name == "TRUE") return Value::Bool(true);
-        if (name == "FALSE") return Value::Bool(false);
-        if (name == "COMPILERVERSION" || name == "RTLVERSION") return Value::Num(CompilerVersionNumber(compiler_));
-        if (name == "DEFINED") return Value::Bool(TestName(isDefined_));
-        if (name == "DECLARED") return Value::Bool(TestName(isDeclared_));
-        if (name == "SIZEOF") return SizeOf();
+        switch (t.op) {
+            case opTrue: return Value::Bool(true);
+            case opFalse: return Value::Bool(false);
+            case opVersion: return Value::Num(CompilerVersionNumber(compiler_));
+            case opDefined: return Value::Bool(TestName(isDefined_));
+            case opDeclared: return Value::Bool(TestName(isDeclared_));
+            case opSizeOf: return SizeOf();
+            default: break;
+        }
         // An unknown name, possibly qualified or called: parse it to check the
         // syntax, but its value cannot be known.
-        while (PeekSymbol(".")) {
+        while (PeekOp(opDot)) {
             ++pos_;
             if (Peek().kind != Kind::Name) throw SyntaxError();
             ++pos_;
         }
-        if (PeekSymbol("(")) {
+        if (PeekOp(opLParen)) {
             ++pos_;
-            if (!PeekSymbol(")")) {
+            if (!PeekOp(opRParen)) {
                 ParseBinary(kRelational);
-                while (PeekSymbol(",")) {
+                while (PeekOp(opComma)) {
                     ++pos_;
                     ParseBinary(kRelational);
                 }
             }
-            Expect(")");
+            Expect(opRParen);
         }
         return Value();
     }
@@ -269,30 +296,37 @@ private:
     // Defined(Name) and Declared(Name): the name may be qualified (System.RTLVersion);
     // empty parentheses name nothing, which is neither defined nor declared.
     bool TestName(const TIfExpressionEvaluator::NameTest& test) {
-        Expect("(");
-        if (PeekSymbol(")")) {
+        Expect(opLParen);
+        if (PeekOp(opRParen)) {
             ++pos_;
             return false;
         }
-        std::string name;
-        for (;;) {
+        if (Peek().kind != Kind::Name) throw SyntaxError();
+        // Mostly one name: asked as it stands, without a copy.
+        const Token& first = Peek();
+        ++pos_;
+        if (!PeekOp(opDot)) {
+            Expect(opRParen);
+            return test && test(first.text);
+        }
+        std::string name = first.text;
+        while (PeekOp(opDot)) {
+            name += '.';
+            ++pos_;
             if (Peek().kind != Kind::Name) throw SyntaxError();
             name += Peek().text;
             ++pos_;
-            if (!PeekSymbol(".")) break;
-            name += '.';
-            ++pos_;
         }
-        Expect(")");
+        Expect(opRParen);
         return test && test(name);
     }
 
     Value SizeOf() {
-        Expect("(");
+        Expect(opLParen);
         if (Peek().kind != Kind::Name) throw SyntaxError();
-        const std::string type = Peek().text;
+        const std::string& type = Peek().text;
         ++pos_;
-        Expect(")");
+        Expect(opRParen);
         const double pointerSize = Is64BitTarget(compiler_) ? 8 : 4;
         if (type == "POINTER" || type == "NATIVEINT") return Value::Num(pointerSize);
         if (type == "INTEGER" || type == "LONGINT") return Value::Num(4);
@@ -300,36 +334,38 @@ private:
         return Value();
     }
 
-    static Value Apply(const std::string& op, const Value& a, const Value& b) {
+    static Value Apply(std::uint8_t op, const Value& a, const Value& b) {
         if (a.type == Value::Type::Unknown || b.type == Value::Type::Unknown || a.type != b.type) return Value();
         if (a.IsBool()) {
             const bool x = a.boolean, y = b.boolean;
-            if (op == "AND") return Value::Bool(x && y);
-            if (op == "OR") return Value::Bool(x || y);
-            if (op == "XOR") return Value::Bool(x != y);
+            if (op == opAnd) return Value::Bool(x && y);
+            if (op == opOr) return Value::Bool(x || y);
+            if (op == opXor) return Value::Bool(x != y);
             return Compare(op, x, y);
         }
         const double x = a.number, y = b.number;
-        if (op == "+") return Value::Num(x + y);
-        if (op == "-") return Value::Num(x - y);
-        if (op == "*") return Value::Num(x * y);
-        if (op == "/") return y == 0 ? Value() : Value::Num(x / y);
-        if (op == "DIV" || op == "MOD") {
+        if (op == opPlus) return Value::Num(x + y);
+        if (op == opMinus) return Value::Num(x - y);
+        if (op == opStar) return Value::Num(x * y);
+        if (op == opSlash) return y == 0 ? Value() : Value::Num(x / y);
+        if (op == opDiv || op == opMod) {
             if (y == 0 || x != std::trunc(x) || y != std::trunc(y)) return Value();
-            return Value::Num(op == "DIV" ? std::trunc(x / y) : std::fmod(x, y));
+            return Value::Num(op == opDiv ? std::trunc(x / y) : std::fmod(x, y));
         }
         return Compare(op, x, y);
     }
 
     template <typename T>
-    static Value Compare(const std::string& op, T x, T y) {
-        if (op == "=") return Value::Bool(x == y);
-        if (op == "<>") return Value::Bool(x != y);
-        if (op == "<") return Value::Bool(x < y);
-        if (op == "<=") return Value::Bool(x <= y);
-        if (op == ">") return Value::Bool(x > y);
-        if (op == ">=") return Value::Bool(x >= y);
-        return Value();
+    static Value Compare(std::uint8_t op, T x, T y) {
+        switch (op) {
+            case opEq: return Value::Bool(x == y);
+            case opNe: return Value::Bool(x != y);
+            case opLt: return Value::Bool(x < y);
+            case opLe: return Value::Bool(x <= y);
+            case opGt: return Value::Bool(x > y);
+            case opGe: return Value::Bool(x >= y);
+            default: return Value();
+        }
     }
 
     struct DepthGuard {
@@ -367,14 +403,19 @@ TIfExpressionEvaluator::TIfExpressionEvaluator(TCompilerVersion compiler,
     }
 }
 
-const std::vector<TIfExpressionEvaluator::Token>& TIfExpressionEvaluator::TokensOf(std::string_view expression) const {
+std::shared_ptr<const TIfExpressionEvaluator::TTokens> TIfExpressionEvaluator::TokensOf(
+    std::string_view expression) const {
     if (const auto it = tokenCache_.find(expression); it != tokenCache_.end()) return it->second;
-    if (tokenCache_.size() >= kTokenCacheLimit) return uncached_ = Tokenize(expression);
-    return tokenCache_.emplace(std::string(expression), Tokenize(expression)).first->second;
+    auto tokens = std::make_shared<const TTokens>(Tokenize(expression));
+    if (tokenCache_.size() < kTokenCacheLimit) tokenCache_.emplace(std::string(expression), tokens);
+    return tokens;
 }
 
 bool TIfExpressionEvaluator::Evaluate(std::string_view expression, const NameTest& isDefined) const {
-    const std::vector<Token>& tokens = TokensOf(expression);
+    return Evaluate(*TokensOf(expression), isDefined);
+}
+
+bool TIfExpressionEvaluator::Evaluate(const TTokens& tokens, const NameTest& isDefined) const {
     if (tokens.back().kind == Kind::Invalid) return false;
     try {
         Parser parser(tokens, compiler_, trueExpressions_, isDefined, isDeclared_);

@@ -9,7 +9,9 @@
 // Anything else (an unknown name, a type mismatch, a syntax error) cannot be
 // decided, and an expression that cannot be decided counts as false.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,20 +39,25 @@ public:
         Kind kind = Kind::End;
         std::string text;  // names in upper case
         double number = 0;
+        // What a symbol or a name the evaluator knows stands for, found once
+        // as the text is read rather than by comparing texts each time.
+        std::uint8_t op = 0;
     };
-
-private:
+    using TTokens = std::vector<Token>;
     // The tokens of an expression: the same text (an include file's, met by
     // every module that includes it) is read once; its value is found anew
-    // each time, from the state of the moment.
-    const std::vector<Token>& TokensOf(std::string_view expression) const;
+    // each time, from the state of the moment. A caller that meets the text
+    // again may keep them and evaluate them as they are.
+    std::shared_ptr<const TTokens> TokensOf(std::string_view expression) const;
+    bool Evaluate(const TTokens& tokens, const NameTest& isDefined) const;
+
+private:
     static constexpr std::size_t kTokenCacheLimit = 4096;  // expressions held at most
 
     TCompilerVersion compiler_;
     std::vector<std::vector<Token>> trueExpressions_;
     NameTest isDeclared_;
-    mutable std::unordered_map<std::string, std::vector<Token>, TExactHash, TExactEqual> tokenCache_;
-    mutable std::vector<Token> uncached_;
+    mutable std::unordered_map<std::string, std::shared_ptr<const TTokens>, TExactHash, TExactEqual> tokenCache_;
 };
 
 }  // namespace orl

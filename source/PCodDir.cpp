@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/AsciiCase.h"
 #include "source/PredefinedSymbols.h"
@@ -25,7 +26,13 @@ const std::vector<std::string>& TReportTexts::Sorted() const {
     return FItems;
 }
 
+std::uint64_t TDirectiveReports::NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TDirectiveReports::Clear() {
+    Generation = NewGeneration();
     DefinedAsTrue.clear();
     DefinedAsFalse.clear();
     EvalTrueDefines.clear();
@@ -221,6 +228,19 @@ void TDirectiveHandler::AddUnique(std::vector<TDirectiveLocation>& list, TDirect
 
 void TDirectiveHandler::Report(TReportList list, std::string_view item) {
     if (reportTrace_ != nullptr) (reportTrace_->*list).Add(item);
+    if (checked_ != nullptr) {
+        // A text read once adds the same item each time it is met.
+        const std::uint8_t bit = list == &TDirectiveReports::DefinedAsTrue     ? 1
+                                 : list == &TDirectiveReports::DefinedAsFalse  ? 2
+                                 : list == &TDirectiveReports::EvalTrueDefines ? 4
+                                                                               : 8;
+        if (checked_->ReportedIn != reports_->Generation) {
+            checked_->ReportedIn = reports_->Generation;
+            checked_->ReportedLists = 0;
+        }
+        if ((checked_->ReportedLists & bit) != 0) return;
+        checked_->ReportedLists |= bit;
+    }
     (reports_.get()->*list).Add(item);
 }
 
@@ -245,10 +265,81 @@ void TDirectiveHandler::AddReports(const TDirectiveReports& trace, int moduleInd
 }
 
 bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const {
-    return evaluator_.Evaluate(expression, [this](std::string_view symbol) { return IsDefined(symbol); });
+    const TIfExpressionEvaluator::NameTest defined = [this](std::string_view symbol) { return IsDefined(symbol); };
+    // A text read once keeps its expression's tokens.
+    if (checked_ != nullptr && checked_->Argument.data() == expression.data() &&
+        checked_->Argument.size() == expression.size()) {
+        if (!checked_->Tokens) checked_->Tokens = evaluator_.TokensOf(expression);
+        return evaluator_.Evaluate(*checked_->Tokens, defined);
+    }
+    return evaluator_.Evaluate(expression, defined);
 }
 
 // --- Directives -----------------------------------------------------------------
+
+namespace {
+
+// The leading words CheckExpression tells apart; every other is a switch or a file.
+enum TDirectiveWord : std::uint8_t {
+    kWordOther, kWordDefine, kWordUndef, kWordIfdef, kWordIfndef, kWordIf,
+    kWordIfopt, kWordIfend, kWordElse, kWordElseif, kWordEndif,
+};
+
+TDirectiveWord WordOf(std::string_view word) {
+    // Conditional directives start with D, E, I or U; everything else is a
+    // switch or a file (most of them one letter and a sign).
+    switch (ascii::Upper(word[0])) {
+        case 'D':
+            if (ascii::SameText(word, "DEFINE")) return kWordDefine;
+            break;
+        case 'U':
+            if (ascii::SameText(word, "UNDEF")) return kWordUndef;
+            break;
+        case 'I':
+            if (ascii::SameText(word, "IFDEF")) return kWordIfdef;
+            if (ascii::SameText(word, "IFNDEF")) return kWordIfndef;
+            if (ascii::SameText(word, "IF")) return kWordIf;
+            if (ascii::SameText(word, "IFOPT")) return kWordIfopt;
+            if (ascii::SameText(word, "IFEND")) return kWordIfend;
+            break;
+        case 'E':
+            if (ascii::SameText(word, "ELSE")) return kWordElse;
+            if (ascii::SameText(word, "ELSEIF")) return kWordElseif;
+            if (ascii::SameText(word, "ENDIF")) return kWordEndif;
+            break;
+        default:
+            break;
+    }
+    return kWordOther;
+}
+
+}  // namespace
+
+TDirectiveHandler::TDirectiveText TDirectiveHandler::ReadDirective(std::string_view s) {
+    TDirectiveText d;
+    d.Plain = std::none_of(s.begin(), s.end(), [](char c) { return ascii::IsBlank(c) && c != ' '; });
+    if (!d.Plain) return d;
+    d.Trimmed = ascii::Trim(s);
+    if (d.Trimmed.empty()) return d;
+    const std::size_t blank = d.Trimmed.find(' ');
+    d.Argument = blank == std::string_view::npos ? std::string_view() : ascii::Trim(d.Trimmed.substr(blank + 1));
+    d.Word = WordOf(d.Trimmed.substr(0, blank));
+    return d;
+}
+
+TCheckResult TDirectiveHandler::CheckRead(const TDirectiveText& d, std::string& extraPath, int moduleIndex,
+                                          int lineIndex) {
+    extraPath.clear();
+    moduleIndex_ = moduleIndex;
+    lineIndex_ = lineIndex;
+    if (d.Trimmed.empty()) return TCheckResult::rUnknown;
+    checked_ = &d;
+    struct TReset {
+        const TDirectiveText*& Checked;
+        ~TReset() { Checked = nullptr; }
+    } reset{checked_};
+    return Dispatch(d.Word, d.Trimmed, d.Argument, extraPath);
+}
 
 TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex,
                                                 int lineIndex) {
@@ -265,32 +356,24 @@ TCheckResult TDirectiveHandler::CheckExpression(std::string_view s, std::string&
     const std::string_view word = trimmed.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view() : ascii::Trim(trimmed.substr(blank + 1));
+    return Dispatch(WordOf(word), trimmed, argument, extraPath);
+}
 
-    // Conditional directives start with D, E, I or U; everything else is a
-    // switch or a file (most of them one letter and a sign).
-    switch (ascii::Upper(word[0])) {
-        case 'D':
-            if (ascii::SameText(word, "DEFINE")) return DoDefine(trimmed, argument, true);
-            break;
-        case 'U':
-            if (ascii::SameText(word, "UNDEF")) return DoDefine(trimmed, argument, false);
-            break;
-        case 'I':
-            if (ascii::SameText(word, "IFDEF")) return DoIfdef(trimmed, argument, false);
-            if (ascii::SameText(word, "IFNDEF")) return DoIfdef(trimmed, argument, true);
-            if (ascii::SameText(word, "IF")) return DoIf(trimmed, argument);
-            if (ascii::SameText(word, "IFOPT")) return DoIfopt(trimmed);
-            if (ascii::SameText(word, "IFEND")) return DoIfend();
-            break;
-        case 'E':
-            if (ascii::SameText(word, "ELSE")) return DoElse();
-            if (ascii::SameText(word, "ELSEIF")) return DoElseif(trimmed, argument);
-            if (ascii::SameText(word, "ENDIF")) return DoEndif();
-            break;
-        default:
-            break;
+TCheckResult TDirectiveHandler::Dispatch(std::uint8_t word, std::string_view trimmed, std::string_view argument,
+                                         std::string& extraPath) {
+    switch (word) {
+        case kWordDefine: return DoDefine(trimmed, argument, true);
+        case kWordUndef: return DoDefine(trimmed, argument, false);
+        case kWordIfdef: return DoIfdef(trimmed, argument, false);
+        case kWordIfndef: return DoIfdef(trimmed, argument, true);
+        case kWordIf: return DoIf(trimmed, argument);
+        case kWordIfopt: return DoIfopt(trimmed);
+        case kWordIfend: return DoIfend();
+        case kWordElse: return DoElse();
+        case kWordElseif: return DoElseif(trimmed, argument);
+        case kWordEndif: return DoEndif();
+        default: return DoSwitchOrFile(trimmed, extraPath);
     }
-    return DoSwitchOrFile(trimmed, extraPath);
 }
 
 TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_view argument, bool define) {
@@ -299,12 +382,14 @@ TCheckResult TDirectiveHandler::DoDefine(std::string_view trimmed, std::string_v
         throw EDirectiveError(define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
                                      : "Missing or invalid conditional symbol in '$UNDEF' directive");
     const std::string symbol(argument);
-    if (reported_ && IsDefined(symbol)) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
+    // Reported, the symbol is looked up anyway: a set that would not change is left as it is.
+    const bool defined = reported_ && IsDefined(symbol);
+    if (defined) ReportLocation(&TDirectiveReports::AlreadyDEFINE, symbol);
     if (define) {
-        DefinedForChange().insert(symbol);
+        if (!defined) DefinedForChange().insert(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsTrue, symbol);
     } else {
-        DefinedForChange().erase(symbol);
+        if (defined || !reported_) DefinedForChange().erase(symbol);
         if (reported_) Report(&TDirectiveReports::DefinedAsFalse, symbol);
     }
     return TCheckResult::rUnknown;

@@ -102,6 +102,11 @@ struct TDirectiveReports {
     // alive, so that an address names one trace): a pass taken again by
     // another module adds no text that is not held already.
     std::vector<std::shared_ptr<const void>> MergedTraces;
+    // Names these lists' contents: a new one for every object and every
+    // Clear, so that what a directive added to them is known to be held
+    // until then (see TDirectiveText).
+    std::uint64_t Generation = NewGeneration();
+    static std::uint64_t NewGeneration();
     void Clear();
 };
 
@@ -131,6 +136,28 @@ public:
     // included resource or link directive, else it is emptied.
     // Throws EDirectiveError for a malformed or misplaced conditional.
     TCheckResult CheckExpression(std::string_view s, std::string& extraPath, int moduleIndex, int lineIndex);
+
+    // A directive's text read as CheckExpression reads it: trimmed, its
+    // leading word's kind and its argument (views into the text). A text met
+    // again and again (a cached include file's) is read once and checked by
+    // CheckRead as often as it is met. Plain is false for a text with
+    // control characters, which only CheckExpression takes.
+    struct TDirectiveText {
+        std::string_view Trimmed;
+        std::string_view Argument;
+        std::uint8_t Word = 0;
+        bool Plain = true;
+        // The report lists (a bit each) this text's directive added its
+        // symbol or expression to, in the reports of that Generation: met
+        // again, it adds nothing to them.
+        mutable std::uint64_t ReportedIn = 0;
+        mutable std::uint8_t ReportedLists = 0;
+        // The argument's tokens once a $IF or $ELSEIF was evaluated.
+        mutable std::shared_ptr<const TIfExpressionEvaluator::TTokens> Tokens;
+    };
+    static TDirectiveText ReadDirective(std::string_view s);
+    // CheckExpression for a plain text read by ReadDirective.
+    TCheckResult CheckRead(const TDirectiveText& d, std::string& extraPath, int moduleIndex, int lineIndex);
 
     // End of a module's scan; throws EEndifDirectiveMissing while a conditional is open.
     void Finalize() const;
@@ -208,6 +235,8 @@ private:
     void ReportLocation(TLocationList list, std::string caption);
     bool EvaluateIfExpression(std::string_view expression) const;
 
+    TCheckResult Dispatch(std::uint8_t word, std::string_view trimmed, std::string_view argument,
+                          std::string& extraPath);
     TCheckResult DoDefine(std::string_view trimmed, std::string_view argument, bool define);
     TCheckResult DoIfdef(std::string_view trimmed, std::string_view argument, bool negated);
     TCheckResult DoIf(std::string_view trimmed, std::string_view argument);
@@ -237,6 +266,7 @@ private:
     TDeclaredTrace* declaredTrace_ = nullptr;
     std::shared_ptr<const TSwitchList> savedSwitches_;  // the switches of the last saved state
     TDirectiveReports* reportTrace_ = nullptr;
+    const TDirectiveText* checked_ = nullptr;  // the text CheckRead checks
     // Location of the directive being checked, for the reports.
     int moduleIndex_ = 0;
     int lineIndex_ = 0;

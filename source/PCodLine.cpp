@@ -105,7 +105,31 @@ struct TCodeLines::TPassRecording {
     int End = 0;  // the line after the run
     std::size_t Comments = 0;    // comments before the run
     std::size_t Suppressed = 0;  // suppression markers before the run
+    std::size_t Notes = 0;       // directive notes before the run
 };
+
+// The line of a cached text whose scan finds its lexis (First: the
+// directives are evaluated as they come) or the outcome for answers known
+// already (Dry: the directives are not evaluated again).
+struct TCodeLines::TLexLine {
+    int Line = -1;  // -1: none
+    bool Dry = false;
+    bool Spoiled = false;  // the line is not passed on its own after all
+    bool Record = true;    // Dry: whether the outcome is kept
+    TLineLexis* Lexis = nullptr;
+    TTextLexis* Text = nullptr;
+    std::string_view Loaded;  // the line as loaded
+    const TIncludeRun* Run = nullptr;
+    int Span = 0;  // the line a comment that opens on the line closes on; 0: none
+    const TLoadedText* Source = nullptr;
+    std::uint32_t Key = 0;
+    std::size_t Directives = 0;  // met so far
+    std::size_t Comments = 0;    // comments before the line
+    std::size_t Suppressed = 0;  // suppression markers before the line
+    std::vector<std::string> Texts;  // First: the directives' texts
+};
+
+TCodeLines::~TCodeLines() = default;
 
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
@@ -509,6 +533,7 @@ void TCodeLines::MarkCode(int i) {
 }
 
 void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
+    if (FLex && FLex->Dry && FLex->Line == Line) return;  // noted by the walk over the line's directives
     if (FDirectiveNotes.empty() || FDirectiveNotes.back().Line != Line)
         FDirectiveNotes.push_back({Line, Before, 0, 0});
     TDirectiveNote& note = FDirectiveNotes.back();
@@ -517,15 +542,16 @@ void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
     ++note.Count;
 }
 
+inline bool TCodeLines::PlainDirectiveNote(const TDirectiveNote& N) const {
+    const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
+    const bool partExcluded = !N.StartActive || (N.After & all) != all;
+    return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) || FStatus[N.Line] == stInvalid;
+}
+
 void TCodeLines::DropPlainDirectiveNotes() {
     // Kept only where a part of a line that is not wholly excluded is: a
     // line without a note is listed as wholly active or wholly excluded.
-    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) {
-        const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
-        const bool partExcluded = !N.StartActive || (N.After & all) != all;
-        return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) ||
-               FStatus[N.Line] == stInvalid;
-    });
+    std::erase_if(FDirectiveNotes, [this](const TDirectiveNote& N) { return PlainDirectiveNote(N); });
     FDirectiveNotes.shrink_to_fit();
 }
 
@@ -559,6 +585,17 @@ void TCodeLines::ScanLines() {
                 FSharedCommentSources.push_back(run.Text);
     std::size_t nextRun = 0;
     std::unique_ptr<TPassRecording> rec;
+    // Lines of cached texts whose pass may be taken from their lexis.
+    FLex.reset();
+    std::vector<TTextLexis*> runLexis;
+    if (FSettings.Includes != nullptr && FDirHandler != nullptr) {
+        std::string signature(1, static_cast<char>('0' + static_cast<int>(FSettings.Compiler)));
+        signature += FSettings.SuppressedLines ? 'M' : 'm';
+        signature += FSettings.SuppressedLineMarker;
+        for (const TIncludeRun& run : FIncludeRuns)
+            runLexis.push_back(FSettings.Includes->Lexis(run.Text.get(), run.Text->Lines.size(), signature));
+    }
+    std::size_t lexRun = 0;
     struct TraceGuard {
         TDirectiveHandler* Handler;
         ~TraceGuard() {
@@ -570,6 +607,8 @@ void TCodeLines::ScanLines() {
 
     int i = 0, pos = 0;
     while (i < Count()) {
+        // The scan leaves a line at the start of another.
+        if (pos == 0 && FLex && FLex->Line >= 0 && i != FLex->Line) FinishLexLine(st, i, pos);
         if (reuse && pos == 0) {
             if (rec && i >= rec->End) {
                 // Left through the end of its last line: the outcome is complete.
@@ -585,6 +624,22 @@ void TCodeLines::ScanLines() {
                     i = run.First + run.Count;
                     continue;
                 }
+            }
+        }
+        if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!FLex || FLex->Line < 0)) {
+            while (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First + FIncludeRuns[lexRun].Count <= i) ++lexRun;
+            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr) {
+                // The run's lines one after the other while their passes are taken.
+                const TIncludeRun& run = FIncludeRuns[lexRun];
+                const int runEnd = run.First + run.Count;
+                bool taken = false;
+                for (int next; i < runEnd && (next = ReplayLine(st, i, run, *runLexis[lexRun])) > i; taken = true) {
+                    // The flags start off: only lines that turn them on are set.
+                    if (FScopedEnumsOn)
+                        for (int k = i; k < next; ++k) FScopedEnums[k] = true;
+                    i = next;
+                }
+                if (taken) continue;
             }
         }
         const std::string_view line = Line(i);
@@ -731,6 +786,7 @@ void TCodeLines::ScanLines() {
         }
         ++pos;
     }
+    if (FLex && FLex->Line >= 0) FinishLexLine(st, i, pos);
 
     // Excluded code and comments leave many lines blank: those need no text of their own.
     ReleaseBlankLines();
@@ -742,6 +798,186 @@ void TCodeLines::ScanLines() {
         FDirHandler->Finalize();
     } catch (const EEndifDirectiveMissing& e) {
         throw EOwnHandledError(e.Message() + " in " + (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+    }
+}
+
+namespace {
+
+// Whether Text holds Word (in lower case) in any letter case.
+bool HoldsWord(std::string_view Text, std::string_view Word) {
+    for (std::size_t at = 0; at + Word.size() <= Text.size(); ++at)
+        if (ascii::SameText(Text.substr(at, Word.size()), Word)) return true;
+    return false;
+}
+
+}  // namespace
+
+int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis) {
+    const std::size_t fileLine = static_cast<std::size_t>(Run.FileLine + (i - Run.First));
+    TLineLexis& lx = Lexis.Lines[fileLine];
+    if (lx.Kind == TLineLexis::kNotReplayable) return -1;
+    // The line, and the lines a comment that opens on it runs over, as loaded and not met yet.
+    const auto asLoaded = [&](int k) {
+        const TLineRef& r = FLines[static_cast<std::size_t>(k)];
+        const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine + (k - Run.First))];
+        return !r.Owned && r.Text == loaded.data() && r.Size == loaded.size() && FStatus[k] == stBlank &&
+               FNumCommentChars[k] == 0;
+    };
+    const std::string_view loaded = Run.Text->Lines[fileLine];
+    if (!asLoaded(i)) return -1;
+    const int span = static_cast<int>(lx.Span);
+    if (span > 0) {
+        if (i + span >= Run.First + Run.Count) return -1;
+        for (int k = i + 1; k <= i + span; ++k)
+            if (!asLoaded(k)) return -1;
+    }
+    if (lx.Kind == TLineLexis::kUnknown) {
+        // Words whose part in active code the scan of one state may not
+        // show: `string` (under {$H-} it waits for its length past the line's
+        // end) and a final `end.` (which ends the scan before the directives
+        // after it). A multi-line string can only open at the line's end and
+        // the scan of the line finds it.
+        const bool alone = !HoldsWord(loaded, "string") &&
+                           (loaded.find('.') == std::string_view::npos || !HoldsWord(loaded, "end"));
+        if (!alone) {
+            lx.Kind = TLineLexis::kNotReplayable;
+            return -1;
+        }
+    }
+    // The scan of the line's characters finds its lexis (Dry: the outcome for Key).
+    const auto scan = [&](bool Dry, std::uint32_t Key) {
+        if (!FLex) FLex = std::make_unique<TLexLine>();
+        TLexLine& lex = *FLex;
+        lex.Line = i;
+        lex.Dry = Dry;
+        lex.Record = !Dry || lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
+        lex.Spoiled = false;
+        lex.Lexis = &lx;
+        lex.Text = &Lexis;
+        lex.Loaded = loaded;
+        lex.Run = &Run;
+        lex.Span = 0;
+        lex.Source = Run.Text.get();
+        lex.Directives = 0;
+        lex.Comments = FComments.size();
+        lex.Suppressed = FSuppressedLineInfoArray.size();
+        lex.Texts.clear();
+        lex.Key = Key;
+        return -1;
+    };
+    std::uint32_t key = st.Active ? 1 : 0;
+    if (lx.Kind == TLineLexis::kUnknown) return scan(false, key);
+    // The directives as the scan would meet them, evaluated in this module's state.
+    const std::size_t directives = lx.Directives.size();
+    for (std::size_t n = 0; n < directives; ++n) {
+        const TLineLexis::TDirective& d = lx.Directives[n];
+        EvaluateDirective(st, i, i, d.Text, d.Read.Plain ? &d.Read : nullptr);
+        if (st.Active) key |= std::uint32_t{2} << n;
+    }
+    // The activity the directives leave, noted where the listing needs it:
+    // where the line is neither wholly excluded nor wholly active.
+    const auto note = [&] {
+        for (std::size_t n = 0; n < directives; ++n)
+            NoteDirective(i, ((key >> n) & 1) != 0, ((key >> (n + 1)) & 1) != 0);
+    };
+    const std::uint32_t allActive = (std::uint32_t{2} << directives) - 1;
+    for (const TLineLexis::TOutcome& o : lx.Outcomes) {
+        if (o.Key != key) continue;
+        if (directives > 0 && key != allActive && o.Status != stInvalid) note();
+        if (o.Own) {
+            TLineRef& own = FLines[static_cast<std::size_t>(i)];
+            own.Own = &FOwnedStore.emplace_back(o.Text);
+            own.Owned = true;
+        } else {
+            SetView(i, o.Text);
+        }
+        FStatus[i] = o.Status;
+        FNumCommentChars[i] = o.CommentChars;
+        for (int k = 1; k <= span; ++k) {
+            const TLineLexis::TSpanLine& l = o.Spanned[static_cast<std::size_t>(k - 1)];
+            SetView(i + k, l.Text);
+            FStatus[i + k] = l.Status;
+            FNumCommentChars[i + k] = l.CommentChars;
+        }
+        for (const TLineLexis::TComment& c : o.Comments) {
+            if (c.Where == TLineLexis::TComment::kShared) {
+                if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+                FComments.push_back({i, c.Text});
+            } else if (c.Where != TLineLexis::TComment::kInText || !AddSharedComment(i, c.Text)) {
+                AddComment(i, std::string(c.Text));
+            }
+        }
+        FSettings.Includes->CountLexisLine();
+        // A comment that runs on: the scan resumes on the line it closes on.
+        return i + (span > 0 ? span : 1);
+    }
+    // Answers met for the first time: the characters are scanned with them.
+    note();
+    st.Active = (key & 1) != 0;
+    return scan(true, key);
+}
+
+void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
+    TLexLine& lex = *FLex;
+    const int line = lex.Line;
+    lex.Line = -1;
+    TLineLexis& lx = *lex.Lexis;
+    // A comment that runs on ends the line's part in the scan, within the same include run.
+    const int span = lex.Span > 0 ? lex.Span - line : 0;
+    const bool alone = !lex.Spoiled && i == line + (span > 0 ? span : 1) && pos == 0 && !st.MultiLineString &&
+                       st.PendingLine < 0 && FSuppressedLineInfoArray.size() == lex.Suppressed &&
+                       (span == 0 || i < lex.Run->First + lex.Run->Count) &&
+                       (!lex.Dry || (lex.Directives == lx.Directives.size() && static_cast<int>(lx.Span) == span));
+    if (!alone) {
+        lx.Kind = TLineLexis::kNotReplayable;
+        return;
+    }
+    if (lex.Dry && !lex.Record) return;
+    if (!lex.Dry) {
+        for (const std::string& text : lex.Texts) {
+            const std::size_t at = lex.Loaded.find(text);
+            const std::string_view held = at != std::string_view::npos ? lex.Loaded.substr(at, text.size())
+                                                                     : std::string_view(lex.Text->Own.emplace_back(text));
+            lx.Directives.push_back({held, TDirectiveHandler::ReadDirective(held)});
+        }
+        lx.Kind = TLineLexis::kReplayable;
+        lx.Span = static_cast<std::uint32_t>(span);
+    }
+    TLineLexis::TOutcome& o = lx.Outcomes.emplace_back();
+    o.Key = lex.Key;
+    o.Status = FStatus[line];
+    o.CommentChars = FNumCommentChars[line];
+    const std::less<const char*> before;
+    const std::string_view text = Line(line);
+    if (!FLines[static_cast<std::size_t>(line)].Owned && !before(text.data(), lex.Loaded.data()) &&
+        !before(lex.Loaded.data() + lex.Loaded.size(), text.data() + text.size())) {
+        o.Text = text;
+    } else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos) {
+        o.Text = std::string_view(BlankRun()).substr(0, text.size());
+    } else {
+        o.Text = lex.Text->Own.emplace_back(text);
+        o.Own = true;
+    }
+    for (int k = 1; k <= span; ++k) {
+        // The lines a comment runs over keep parts of their loaded texts.
+        const std::string_view part = Line(line + k);
+        const std::string_view whole = lex.Run->Text->Lines[static_cast<std::size_t>(lex.Run->FileLine + (line + k - lex.Run->First))];
+        if (FLines[static_cast<std::size_t>(line + k)].Owned || before(part.data(), whole.data()) ||
+            before(whole.data() + whole.size(), part.data() + part.size())) {
+            lx.Outcomes.pop_back();
+            lx.Kind = TLineLexis::kNotReplayable;
+            return;
+        }
+        o.Spanned.push_back({part, FStatus[line + k], FNumCommentChars[line + k]});
+    }
+    for (std::size_t k = lex.Comments; k < FComments.size(); ++k) {
+        const std::string_view c = FComments[k].Text;
+        if (lex.Source->Holds(c))
+            o.Comments.push_back({c, TLineLexis::TComment::kInText});
+        else if (FSharedComments && FSharedComments->Holds(c))
+            o.Comments.push_back({c, TLineLexis::TComment::kShared});
+        else
+            o.Comments.push_back({lex.Text->Own.emplace_back(c), TLineLexis::TComment::kCopy});
     }
 }
 
@@ -785,6 +1021,8 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
+            for (const TIncludePass::TDirectiveActivity& a : pass->Activity)
+                FDirectiveNotes.push_back({a.Line + first, a.StartActive, a.Count, a.After});
             if (FDirHandler->Reported())
                 FDirHandler->AddReports(*pass->Reports, FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0, first,
                                         pass->Reports);
@@ -809,6 +1047,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->End = first + n;
     Rec->Comments = FComments.size();
     Rec->Suppressed = FSuppressedLineInfoArray.size();
+    Rec->Notes = FDirectiveNotes.size();
     FPassSpoiled = false;
     FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
     if (FDirHandler->Reported()) FDirHandler->SetReportTrace(Rec->Pass->Reports.get());
@@ -850,6 +1089,10 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.Comments.push_back(
             {FComments[k].Line - Rec.First, pass.Text->Holds(text) ? text : std::string_view(pass.Own.emplace_back(text))});
     }
+    // The notes the listing reads: those the module keeps once its pass is over.
+    for (std::size_t k = Rec.Notes; k < FDirectiveNotes.size(); ++k)
+        if (const TDirectiveNote& n = FDirectiveNotes[k]; !PlainDirectiveNote(n))
+            pass.Activity.push_back({n.Line - Rec.First, n.StartActive, n.Count, n.After});
     for (std::size_t k = Rec.Suppressed; k < FSuppressedLineInfoArray.size(); ++k)
         pass.Suppressed.push_back(
             {FSuppressedLineInfoArray[k].LineIndex - Rec.First, FSuppressedLineInfoArray[k].ReportInfoArray});
@@ -999,6 +1242,7 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     std::string_view firstView;
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
+    if (endLine != start && FLex && FLex->Line == start) FLex->Span = endLine;
 
     if (endLine == start && firstView.data() != firstPart.data()) {
         // A view into the line's shared text, which the comment leaves as it is.
@@ -1066,8 +1310,30 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
         text = joined;
     }
 
+    if (FLex && FLex->Line == start) {
+        TLexLine& lex = *FLex;
+        if (lex.Dry) {
+            // The answer is known: the walk over the line's directives evaluated them.
+            st.Active = lex.Directives < TLineLexis::kMaxDirectives && ((lex.Key >> (lex.Directives + 1)) & 1) != 0;
+            ++lex.Directives;
+            return;
+        }
+        EvaluateDirective(st, start, endLine, text);
+        if (endLine != start || lex.Directives >= TLineLexis::kMaxDirectives) lex.Spoiled = true;
+        if (!lex.Spoiled) {
+            lex.Texts.emplace_back(text);
+            if (st.Active) lex.Key |= std::uint32_t{2} << lex.Directives;
+        }
+        ++lex.Directives;
+        return;
+    }
+    EvaluateDirective(st, start, endLine, text);
+}
+
+void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text,
+                                   const TDirectiveHandler::TDirectiveText* Read) {
     int namePos = 0;
-    const std::string_view whole = Trim(text);
+    const std::string_view whole = Read != nullptr ? Read->Trimmed : Trim(text);
     if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
         const std::string name(Trim(whole.substr(static_cast<std::size_t>(namePos))));
         throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
@@ -1078,7 +1344,8 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
     TCheckResult result;
     try {
         const int moduleIndex = FSrcModule != nullptr ? FSrcModule->ModuleIndex() : 0;
-        result = FDirHandler->CheckExpression(text, extraPath, moduleIndex, endLine);
+        result = Read != nullptr ? FDirHandler->CheckRead(*Read, extraPath, moduleIndex, endLine)
+                                 : FDirHandler->CheckExpression(text, extraPath, moduleIndex, endLine);
     } catch (const EDirectiveError& e) {
         throw EOwnHandledError(e.Message() + " at row " + RowText(start) + " in " + PathOfLine(start));
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/StringList.h"
+#include "source/PCodDir.h"
 #include "source/PReportGlobals.h"
 #include "source/Virelan.DelphiUtils.h"
 
@@ -33,6 +34,7 @@ class TSharedCommentTexts;
 class TSourceRun;
 struct TLoadedText;
 struct TIncludePass;
+struct TTextLexis;
 
 enum TCodeLineStatus : std::uint8_t {
     stBlank,               // only blanks (also a directive-only line)
@@ -111,6 +113,8 @@ public:
     TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run);
 
     TCodeLinesSettings& Settings() { return FSettings; }
+
+    ~TCodeLines();
 
     TCodeLines(const TCodeLines&) = delete;
     TCodeLines& operator=(const TCodeLines&) = delete;
@@ -276,6 +280,19 @@ private:
     // Comments and directives return the line and position where the scan resumes.
     void ProcessComment(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
     void ProcessDirective(ScanState& st, int start, int pos, bool brace, int& resumeLine, int& resumePos);
+    // What a directive whose text is known does: the handler's answer sets
+    // whether code is active, and a resource or link directive names a file.
+    // Read is the text read already, when it was.
+    void EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text,
+                           const TDirectiveHandler::TDirectiveText* Read = nullptr);
+    // A line of a cached text met at its start (see TLineLexis): the pass over
+    // it taken from the outcome found for the same answers of its directives
+    // or a scan of its characters that finds its lexis or the outcome.
+    struct TLexLine;
+    // Returns the line the scan resumes at, -1 when the line is scanned.
+    int ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLexis& Lexis);
+    // The scan has left the line whose lexis or outcome it was finding.
+    void FinishLexLine(const ScanState& st, int i, int pos);
     // Notes the activity before and after a directive that starts on Line.
     void NoteDirective(int Line, bool Before, bool After);
     // Drops the notes of lines the listing needs none for.
@@ -333,6 +350,9 @@ private:
         std::uint32_t After;
     };
     std::vector<TDirectiveNote> FDirectiveNotes;  // by line
+    // Whether the listing needs no note of the line's directives: the line
+    // is wholly active or wholly excluded.
+    bool PlainDirectiveNote(const TDirectiveNote& N) const;
     std::vector<TLineRef> FLines;
     std::deque<std::string> FOwnedStore;  // a deque: its strings never move
     std::vector<std::shared_ptr<const void>> FTexts;
@@ -375,6 +395,7 @@ private:
     bool FParseDataReleased = false;
     int FTotalChars = 0;
     int FTotalCommentChars = 0;
+    std::unique_ptr<TLexLine> FLex;
     // A directive of the scanned include run named a file for the module:
     // the run's outcome is not the same for every module.
     bool FPassSpoiled = false;

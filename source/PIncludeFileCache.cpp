@@ -102,6 +102,17 @@ void TIncludeFileCache::CountReuse(const TLoadedText* Text, int FileLine) {
     if (const auto it = FPasses.find({Text, FileLine}); it != FPasses.end()) ++it->second.Reused;
 }
 
+TTextLexis* TIncludeFileCache::Lexis(const TLoadedText* Text, std::size_t Lines, const std::string& Signature) {
+    if (!HoldsText(Text)) return nullptr;
+    std::unique_ptr<TTextLexis>& lexis = FLexis[Text];
+    if (!lexis) {
+        lexis = std::make_unique<TTextLexis>();
+        lexis->Signature = Signature;
+        lexis->Lines.resize(Lines);
+    }
+    return lexis->Signature == Signature && lexis->Lines.size() == Lines ? lexis.get() : nullptr;
+}
+
 bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
     for (const TSharedText& t : FTexts)
         if (t && t.get() == Text) return true;

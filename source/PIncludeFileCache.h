@@ -94,6 +94,16 @@ struct TIncludePass {
     // from the stretch's first.
     std::vector<TCodeComment> Comments;
     TSuppressedLineInfoArray Suppressed;
+    // Whether code is active where a line with directives starts and after
+    // each of them (bit n for the n-th), for the lines a listing shades
+    // directive by directive (lines counted from the stretch's first).
+    struct TDirectiveActivity {
+        int Line = 0;
+        bool StartActive = true;
+        std::uint8_t Count = 0;
+        std::uint32_t After = 0;
+    };
+    std::vector<TDirectiveActivity> Activity;
     // What the directives added to the reports (lines counted from the stretch's
     // first).
     std::shared_ptr<TDirectiveReports> Reports = std::make_shared<TDirectiveReports>();
@@ -104,12 +114,74 @@ struct TIncludePass {
 };
 using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 
+// What the line pass finds on one line of a cached text that it passes on
+// its own: the line as loaded, no comment or string open at its start, every
+// comment and directive on it closed on it, and nothing on it whose lexing
+// depends on the state (a multi-line string, `string` under {$H-}, a final
+// `end.`). The directives are then the same texts whatever the state, and
+// the pass over the line depends on nothing but whether code is active at
+// its start and after each directive: a module that meets the line again
+// evaluates its directives and takes the outcome found for those answers
+// instead of scanning the characters.
+struct TLineLexis {
+    enum TKind : std::uint8_t { kUnknown, kReplayable, kNotReplayable };
+    TKind Kind = kUnknown;
+    // The directives' texts in order, each read once (see ReadDirective).
+    struct TDirective {
+        std::string_view Text;
+        TDirectiveHandler::TDirectiveText Read;
+    };
+    std::vector<TDirective> Directives;
+    // A comment that closes a later line is the line's last; Span is that
+    // line's distance (0: every comment closes on the line).
+    std::uint32_t Span = 0;
+    struct TComment {
+        std::string_view Text;
+        enum TWhere : std::uint8_t { kCopy, kInText, kShared } Where = kCopy;  // kShared: in the run's store
+    };
+    // A line the comment runs over, and the one it closes on as the scan
+    // resumes there: its text is a part of the loaded line.
+    struct TSpanLine {
+        std::string_view Text;
+        TCodeLineStatus Status = stBlank;
+        int CommentChars = 0;
+    };
+    struct TOutcome {
+        // Bit 0: active at the line's start; bit n + 1: active after the n-th directive.
+        std::uint32_t Key = 0;
+        TCodeLineStatus Status = stBlank;
+        // The processed text: a part of the loaded line or blanks, which
+        // the modules point at, or (Own) a text every module copies.
+        std::string_view Text;
+        bool Own = false;
+        int CommentChars = 0;
+        std::vector<TComment> Comments;
+        std::vector<TSpanLine> Spanned;  // the Span lines after this one
+    };
+    std::vector<TOutcome> Outcomes;
+    static constexpr std::size_t kMaxOutcomes = 8;
+    static constexpr std::size_t kMaxDirectives = 30;
+};
+
+// The lexis of the lines of one cached text, for the run's settings of the
+// pass (Signature): a module with others scans as before.
+struct TTextLexis {
+    std::string Signature;
+    std::vector<TLineLexis> Lines;
+    std::deque<std::string> Own;  // texts not found in the loaded text; a deque: they never move
+};
+
 // The texts of comments that span lines of cached include files, each held
 // once: every module whose pass meets such a comment points at the one text.
 // Modules keep the store as long as their comments.
 class TSharedCommentTexts {
 public:
     std::string_view Intern(std::string Text);
+    // Whether View is a text of the store.
+    bool Holds(std::string_view View) const {
+        const auto it = FIndex.find(View);
+        return it != FIndex.end() && it->data() == View.data();
+    }
 
 private:
     std::unordered_set<std::string_view> FIndex;
@@ -162,6 +234,12 @@ public:
     int PassesReused() const { return FPassesReused; }
     void CountReuse(const TLoadedText* Text, int FileLine);
     const std::shared_ptr<TSharedCommentTexts>& SharedComments() const { return FSharedComments; }
+    // The lexis of a held text's lines for the pass's settings Signature;
+    // nullptr for a text no slot holds or one found for other settings.
+    TTextLexis* Lexis(const TLoadedText* Text, std::size_t Lines, const std::string& Signature);
+    // How many times a line's pass was taken from its lexis.
+    int LexisLinesTaken() const { return FLexisLinesTaken; }
+    void CountLexisLine() { ++FLexisLinesTaken; }
 
 private:
     int SlotOf(const std::string& Path) const;
@@ -178,8 +256,10 @@ private:
     };
     std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
     std::shared_ptr<TSharedCommentTexts> FSharedComments = std::make_shared<TSharedCommentTexts>();
+    std::map<const TLoadedText*, std::unique_ptr<TTextLexis>> FLexis;
     int FPassesRecorded = 0;
     int FPassesReused = 0;
+    int FLexisLinesTaken = 0;
 };
 
 }  // namespace orl

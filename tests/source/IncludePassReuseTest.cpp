@@ -129,6 +129,14 @@ std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
         try {
             lines.ConcludeAdding();
             out << Dump(lines);
+            // What the listing shades directive by directive.
+            for (int i = 0; i < lines.Count(); ++i) {
+                bool start = false;
+                std::uint32_t after = 0;
+                int count = 0;
+                if (lines.DirectiveActivity(i, start, after, count))
+                    out << "activity " << i << ": " << start << " " << after << "/" << count << "\n";
+            }
             for (const TSuppressedLineInfo& info : lines.SuppressedLineInfoArray()) {
                 out << "marker " << info.LineIndex << ":";
                 for (const TSuppressedReportInfo& r : info.ReportInfoArray) out << " " << r.Report << "/" << int(r.Section);
@@ -276,6 +284,135 @@ TEST(IncludePassReuse, SameStateReusesAndOtherStatesScanAgain) {
         EXPECT_EQ(cache.PassesRecorded(), c.Recorded);
         EXPECT_EQ(cache.PassesReused(), c.Reused);
     }
+}
+
+// Modules that reach an include file each in a state of their own (so that
+// recorded passes rarely fit) take a line's pass from what an earlier module
+// found on it, evaluating its directives anew: every module's lines,
+// comments, markers and reports must be those of a scan of its own, whatever
+// the file holds that might lex otherwise in another state.
+TEST(IncludePassReuse, LinesTakenFromTheirLexisAreThoseOfAScanOfTheirOwn) {
+    const std::vector<ModuleText> states = {
+        {"unit A;", ""},
+        {"unit B;\n{$DEFINE F}", ""},
+        {"unit C;\n{$IFDEF NOPE}", "{$ENDIF}"},
+        {"unit D;\n{$DEFINE G}", ""},
+        {"unit E;\n{$DEFINE F}{$DEFINE G}", ""},
+        {"unit F;\n{$H-}", "var t: string;"},
+        {"unit G;\n{$DEFINE F}\n{$H-}", ""},
+        {"unit H;\n{$IFDEF NOPE}\n{$DEFINE G}", "{$ENDIF}"},
+        {"unit I;\n{$DEFINE F}", ""},
+    };
+    std::string manyDirectives;
+    for (int k = 0; k < 40; ++k) manyDirectives += "{$IFDEF F}{$ENDIF}";
+    struct LexisCase {
+        const char* Name;
+        std::string Include;
+        bool Taken;  // some line's pass is taken from its lexis
+        bool Suppressed = false;
+    };
+    const LexisCase cases[] = {
+        {"directives alone on their lines",
+         "{$IFDEF F}\n  {$DEFINE HAS_F}\n{$ELSE}\n  {$UNDEF HAS_F}\n{$ENDIF}\n"
+         "{$IF Defined(F) and not Defined(G)}\n{$DEFINE ONLY_F}\n{$IFEND}",
+         true},
+        {"comments after directives",
+         "{$IFDEF F} // f\n  {$DEFINE X} { x }\n{$ELSE} (* else *)\n  {$UNDEF X} // not x\n{$ENDIF}//end", true},
+        {"several directives on a line", "{$IFDEF F}{$DEFINE X}{$ELSE}{$DEFINE Y}{$ENDIF} {$IFDEF G} {$DEFINE Z} {$ENDIF}",
+         true},
+        {"asterisk directives and comments", "(*$IFDEF F*) (* a *) (*$DEFINE X*)\n(*$ENDIF*)x;", true},
+        {"code and strings around directives",
+         "x := '{no comment}'; {$IFDEF F} y := '(*'; {$ENDIF} z := 1;\n  a := b; // 'quote\n"
+         "{$IFDEF G}c := ''''; {$ENDIF}\n{$IFDEF F} 'open",
+         true},
+        {"comments that run over lines",
+         "{$IFDEF F} x; { opens\n  goes on\n  closes } y;\n  (* another\n*)\n{$ENDIF}\n{ after\n}.\n{ a\n}{$IFDEF G} {\n}{$ENDIF}",
+         true},
+        {"a comment holds a directive's end", "{$IFDEF F} { opens\n{$ENDIF} still the comment }\n{$ENDIF}", true},
+        {"a directive over two lines", "{$IFDEF\n F}\nx;\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"string types under {$H-}",
+         "{$IFDEF F}\ntype T = string;\ntype U = string[10];\n{$ENDIF}\nvar s: String; {$IFDEF G} {$ENDIF}\n"
+         "type V = string\n;",
+         true},
+        {"multi-line strings", "{$IFDEF F}\ns := '''\n  {$DEFINE INSIDE}\n  ''';\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"a final end", "{$IFDEF F}\nend.\n{$ENDIF}\n{$IFDEF G} end{ x }. {$DEFINE PAST_END} {$ENDIF}\nmore", true},
+        {"nested conditionals",
+         "{$IFDEF F}{$IF Defined(G)}{$DEFINE FG}{$ELSEIF Defined(NOPE)}{$ELSE}{$DEFINE FNG}{$IFEND}{$ENDIF}\n"
+         "{$IFNDEF F}{$IFOPT H+}{$DEFINE LONG}{$ENDIF}{$ENDIF}",
+         true},
+        {"scoped enumerations", "{$SCOPEDENUMS ON}{$IFDEF F}{$SCOPEDENUMS OFF}{$ENDIF}\ntype E = (a);\n{$SCOPEDENUMS OFF}",
+         true},
+        {"tabs in directives", "{$IFDEF\tF}\n{$DEFINE\tX}\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true},
+        {"more directives on a line than are noted", manyDirectives + "\n{$IFDEF G}{$ENDIF}", true},
+        {"include directives in comments", "{ {$I Other.inc} }\n// {$I Other.inc}\n{$IFDEF F}{$ENDIF}", true},
+        {"a resource directive", "{$IFDEF F}{$R *.res}{$ENDIF}\n{$DEFINE X}", true},
+        {"an error in the file", "{$IFDEF F}{$ENDIF}\n{$ENDIF}", false},
+        {"an error in one state", "{$IFDEF F}{$ELSE}{$ENDIF}\n{$IFDEF G}{$ELSEIF}{$ENDIF}", true},
+        {"an unclosed comment", "{$IFDEF F}{$ENDIF}\n{ never closed", true},
+        {"suppression markers", "x := 1; { ##NOREP WARN12 }\n{$IFDEF F} y; // ##NOREP\n{$ENDIF}\n{$IFDEF G}{$ENDIF}", true,
+         true},
+    };
+    for (const LexisCase& lc : cases) {
+        SCOPED_TRACE(lc.Name);
+        Case c{lc.Name, lc.Include, states, 0, 0, true, lc.Suppressed};
+        TIncludeFileCache cache;
+        EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+        if (lc.Taken) {
+            EXPECT_GT(cache.LexisLinesTaken(), 0);
+        }
+    }
+}
+
+// A line whose directives answer differently in many modules keeps a bounded
+// number of outcomes; the modules past the bound scan it, alike.
+TEST(IncludePassReuse, OutcomesPerLineAreBounded) {
+    Case c{"many answers", "{$IFDEF A}{$ENDIF}{$IFDEF B}{$ENDIF}{$IFDEF C}{$ENDIF}{$IFDEF D}{$ENDIF} x;", {}, 0, 0};
+    for (int set = 0; set < 16; ++set) {
+        std::string before = "unit U;";
+        for (int bit = 0; bit < 4; ++bit)
+            if ((set & (1 << bit)) != 0) before += std::string("\n{$DEFINE ") + static_cast<char>('A' + bit) + "}";
+        c.Modules.push_back({before, ""});
+        c.Modules.push_back({before + "\n{$DEFINE AGAIN" + std::to_string(set) + "}", ""});
+    }
+    TIncludeFileCache cache;
+    EXPECT_EQ(ScanModules(c, &cache), ScanModules(c, nullptr));
+    EXPECT_GT(cache.LexisLinesTaken(), 0);
+}
+
+// What a line's directives added to the reports is added again once the
+// reports are cleared, though the line's pass is taken from its lexis.
+TEST(IncludePassReuse, ClearedReportsGetTheItemsOfLinesTakenFromTheirLexis) {
+    auto text = std::make_shared<TLoadedText>();
+    text->SetLines(SplitLines("{$IFDEF F}{$DEFINE X}{$ELSE}{$UNDEF X}{$ENDIF}\n{$IF Defined(X)}{$IFEND}"));
+    // Modules in states of their own, before and after the reports are cleared.
+    const std::vector<std::string> before = {"unit A;", "unit B; {$DEFINE F}", "unit C; {$DEFINE G}"};
+    const std::vector<std::string> after = {"unit D; {$DEFINE H}", "unit E; {$DEFINE F} {$DEFINE H}"};
+    auto run = [&](TIncludeFileCache* cache) {
+        auto reports = std::make_shared<TDirectiveReports>();
+        TDirectiveHandler handler(testing_support::DirectiveSettings(V::D13Win64, ""), reports);
+        handler.SetReported(true);
+        auto scan = [&](const std::string& Before) {
+            FakeModule module;
+            TCodeLines lines(&module, &handler);
+            module.Lines = &lines;
+            lines.Settings().Includes = cache;
+            lines.AddLine(Before, 0, 0, 0);
+            lines.KeepText(text);
+            for (int k = 0; k < static_cast<int>(text->Lines.size()); ++k)
+                lines.AddSharedLine(text->Lines[static_cast<std::size_t>(k)], 1, k, 0);
+            lines.AddIncludeRun(1, lines.Count() - 1, text, 0);
+            lines.AddLine("end.", 0, 1, 0);
+            lines.ConcludeAdding();
+        };
+        for (const std::string& s : before) scan(s);
+        reports->Clear();
+        for (const std::string& s : after) scan(s);
+        return DescribeReports(*reports);
+    };
+    TIncludeFileCache cache;
+    cache.AddText("/src/Defines.inc", text);
+    EXPECT_EQ(run(&cache), run(nullptr));
+    EXPECT_GT(cache.LexisLinesTaken(), 0);
 }
 
 // A text the cache does not hold is met by no other module: nothing is kept for it.
