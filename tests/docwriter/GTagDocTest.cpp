@@ -134,7 +134,7 @@ TEST(TaggedDocProducer, TheExportsTextIsMarkedBeforeEveryHash) {
     for (const auto& C : Cases) {
         std::string Out;
         EXPECT_EQ(MarkTextBraces(C.Text, Out), !C.Marked.empty()) << C.Text;
-        if (!C.Marked.empty()) EXPECT_EQ(Out, C.Marked);
+        if (!C.Marked.empty()) { EXPECT_EQ(Out, C.Marked); }
     }
 }
 

@@ -125,8 +125,8 @@ TEST_F(PageFacts, TypeMarkersAreNoDescription) {
         {"CountNames", nullptr, " Counts the names. "},
     };
     for (const auto& C : Cases) {
-        if (C.Tags) EXPECT_EQ(Description(*Tags, C.Heading), C.Tags) << C.Heading;
-        if (C.Plain) EXPECT_EQ(Description(*Plain, C.Heading), C.Plain) << C.Heading;
+        if (C.Tags) { EXPECT_EQ(Description(*Tags, C.Heading), C.Tags) << C.Heading; }
+        if (C.Plain) { EXPECT_EQ(Description(*Plain, C.Heading), C.Plain) << C.Heading; }
     }
     // As plain text the comment above the implementation is a description.
     EXPECT_NE(Description(*Plain, "CountNames").find("Stops when Count < Limit"), std::string::npos);
@@ -183,7 +183,7 @@ TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
-        if (C.Referenced) EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading;
+        if (C.Referenced) { EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading; }
     }
     const std::string Enumerator = Shown(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
     const std::string Members = Section(Enumerator, "Members", "Referenced");

@@ -407,7 +407,7 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     for (const Case& C : Cases) {
         const std::string Decl = Declaration(C.Heading);
         EXPECT_NE(Decl.find(C.Shown), std::string::npos) << C.Heading << ": " << Decl;
-        if (C.NotShown) EXPECT_EQ(Decl.find(C.NotShown), std::string::npos) << C.Heading << ": " << Decl;
+        if (C.NotShown) { EXPECT_EQ(Decl.find(C.NotShown), std::string::npos) << C.Heading << ": " << Decl; }
     }
 
     // An alias is shown as the other name of its class, which it links.
