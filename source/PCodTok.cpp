@@ -267,8 +267,12 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
         token = kind;
         if constexpr (M == Mode::Display)
             s.assign(textStart, len);
-        else
-            s.assign(text, text[1] == 0 ? 1 : 2);  // fixed texts of one or two characters
+        else {
+            // Fixed texts of one or two characters, put into the cleared text
+            // in place: the general assign costs several times more.
+            s.push_back(text[0]);
+            if (text[1] != 0) s.push_back(text[1]);
+        }
         return textStart + len;
     };
 

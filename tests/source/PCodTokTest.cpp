@@ -224,6 +224,31 @@ TEST(Tokenizer, KeepsItsKeywordSetAcrossTexts) {
     EXPECT_TRUE(tk.MultiLineStrings());
 }
 
+// The parser reads every token into the same text: a short fixed token after
+// a long one holds its own text only, in each tokenizer.
+TEST(Tokenizers, ReusedTextHoldsOnlyTheToken) {
+    const std::string text = "a_rather_long_name:=12345678901234567890..'a long literal of text';(x)<>y{c}^";
+    TAnsiTokenizer ansi;
+    TUTF8Tokenizer utf8;
+    TUTF8DisplayTokenizer display;
+    for (TAnsiTokenizer* tk : {&ansi, static_cast<TAnsiTokenizer*>(&utf8), static_cast<TAnsiTokenizer*>(&display)}) {
+        const std::vector<Tok> fresh = Tokenize(*tk, text, KeywordSetOf(kD11Win32));
+        tk->Initialize(text, KeywordSetOf(kD11Win32));
+        std::vector<Tok> reused;
+        std::string s = "text left from before";
+        for (int guard = 0; guard < 100; ++guard) {
+            TToken t;
+            TCodeKind k;
+            tk->NextToken(t, k, s);
+            if (t == toEndOfFile) break;
+            reused.push_back({t, s, k});
+        }
+        EXPECT_EQ(reused, fresh);
+        ASSERT_GE(fresh.size(), 3u);
+        EXPECT_EQ(fresh[1], (Tok{toAssignment, ":="}));
+    }
+}
+
 TEST(Tokenizer, ZeroBytesInsideTheTextDoNotEndIt) {
     const auto toks = Utf8(std::string("a\0b", 3));
     EXPECT_EQ(toks, (std::vector<Tok>{{toSymbol, "a"}, {toSymbol, "b"}}));
