@@ -263,16 +263,14 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
     // A token of fixed text at the token's start; gives the position after it.
     // The scan position is not captured: taken by reference it would live in
     // memory, and every loop of the scan would store it.
-    auto single = [&token, &s, textStart](TToken kind, int len, const char* text) {
+    // Its text (of one or two characters) is put in place once, at the end.
+    const char* fixedText = nullptr;
+    auto single = [&token, &s, &fixedText, textStart](TToken kind, int len, const char* text) {
         token = kind;
         if constexpr (M == Mode::Display)
             s.assign(textStart, len);
-        else {
-            // Fixed texts of one or two characters, put into the cleared text
-            // in place: the general assign costs several times more.
-            s.push_back(text[0]);
-            if (text[1] != 0) s.push_back(text[1]);
-        }
+        else
+            fixedText = text;
         return textStart + len;
     };
 
@@ -465,6 +463,14 @@ symbol : {
 }
 
 done:
+    if constexpr (M != Mode::Display) {
+        // Into the cleared text in place: the general assign costs several
+        // times more.
+        if (fixedText != nullptr) {
+            s.push_back(fixedText[0]);
+            if (fixedText[1] != 0) s.push_back(fixedText[1]);
+        }
+    }
     t.FSourcePtr = p;
     t.FLinePtr = st.linePtr;
     t.FSourceLine = st.line;
