@@ -166,20 +166,26 @@ void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex,
 
 void TCodeLines::AddSharedLines(const TLoadedText& Text, int First, int N, int FileIndex) {
     if (N <= 0) return;
+    const std::size_t at = FLines.size();
     const std::size_t n = static_cast<std::size_t>(N);
-    // Each array is written once, as appends: no zeroed entries to write again.
+    // The widest array is appended to, written once rather than zeroed first.
     const std::string_view* lines = Text.Lines.data() + First;
-    const TLoadedText::TLineFacts* facts = Text.Facts.data() + First;
     for (std::size_t k = 0; k < n; ++k) {
         TLineRef r;
         r.Text = lines[k].data();
         r.Size = static_cast<std::uint32_t>(lines[k].size());
         FLines.push_back(r);
     }
-    FFileIndex.insert(FFileIndex.end(), n, FileIndex);
-    for (int k = 0; k < N; ++k) FLineIndex.push_back(First + k);
-    for (std::size_t k = 0; k < n; ++k) FIndent.push_back(facts[k].Indent);
-    for (std::size_t k = 0; k < n; ++k) FNumRawChars.push_back(facts[k].Chars);
+    FFileIndex.resize(at + n, FileIndex);
+    FLineIndex.resize(at + n);
+    FIndent.resize(at + n);
+    FNumRawChars.resize(at + n);
+    const TLoadedText::TLineFacts* facts = Text.Facts.data() + First;
+    for (std::size_t k = 0; k < n; ++k) {
+        FLineIndex[at + k] = First + static_cast<int>(k);
+        FIndent[at + k] = facts[k].Indent;
+        FNumRawChars[at + k] = facts[k].Chars;
+    }
 }
 
 void TCodeLines::ReserveLines(int More) {
