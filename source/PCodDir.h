@@ -254,7 +254,14 @@ private:
     TIfExpressionEvaluator evaluator_;
     // Every directive asks about a symbol: hashed, letter case ignored. Each
     // module starts from the project's and the target's symbols, made once.
-    using TSymbolSet = std::unordered_set<std::string, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
+    // The hash is not declared noexcept so that the set keeps each symbol's
+    // hash: a lookup then hashes the name asked for alone, and compares
+    // texts only where the hashes agree.
+    struct TSymbolHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return HashTextAscii(s); }
+    };
+    using TSymbolSet = std::unordered_set<std::string, TSymbolHash, TAsciiNoCaseEqual>;
     // Shared with the saved states and the start of every module, and
     // copied when a directive changes it while shared.
     std::shared_ptr<TSymbolSet> initialDefined_;

@@ -168,17 +168,20 @@ void TCodeLines::AddSharedLines(const TLoadedText& Text, int First, int N, int F
     if (N <= 0) return;
     const std::size_t at = FLines.size();
     const std::size_t n = static_cast<std::size_t>(N);
-    FLines.resize(at + n);
+    // The widest array is appended to, written once rather than zeroed first.
+    const std::string_view* lines = Text.Lines.data() + First;
+    for (std::size_t k = 0; k < n; ++k) {
+        TLineRef r;
+        r.Text = lines[k].data();
+        r.Size = static_cast<std::uint32_t>(lines[k].size());
+        FLines.push_back(r);
+    }
     FFileIndex.resize(at + n, FileIndex);
     FLineIndex.resize(at + n);
     FIndent.resize(at + n);
     FNumRawChars.resize(at + n);
-    const std::string_view* lines = Text.Lines.data() + First;
     const TLoadedText::TLineFacts* facts = Text.Facts.data() + First;
     for (std::size_t k = 0; k < n; ++k) {
-        TLineRef& r = FLines[at + k];
-        r.Text = lines[k].data();
-        r.Size = static_cast<std::uint32_t>(lines[k].size());
         FLineIndex[at + k] = First + static_cast<int>(k);
         FIndent[at + k] = facts[k].Indent;
         FNumRawChars[at + k] = facts[k].Chars;
@@ -850,7 +853,7 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
         TLexLine& lex = *FLex;
         lex.Line = i;
         lex.Dry = Dry;
-        lex.Record = !Dry || lx.Outcomes.size() < TLineLexis::kMaxOutcomes;
+        lex.Record = !Dry || lx.OutcomeCount < TLineLexis::kMaxOutcomes;
         lex.Spoiled = false;
         lex.Lexis = &lx;
         lex.Text = &Lexis;
@@ -868,9 +871,10 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
     std::uint32_t key = st.Active ? 1 : 0;
     if (lx.Kind == TLineLexis::kUnknown) return scan(false, key);
     // The directives as the scan would meet them, evaluated in this module's state.
-    const std::size_t directives = lx.Directives.size();
+    const std::size_t directives = lx.DirectiveCount;
+    const TLineLexis::TDirective* const lineDirectives = Lexis.Directives.data() + lx.FirstDirective;
     for (std::size_t n = 0; n < directives; ++n) {
-        const TLineLexis::TDirective& d = lx.Directives[n];
+        const TLineLexis::TDirective& d = lineDirectives[n];
         EvaluateDirective(st, i, i, d.Text, d.Read.Plain ? &d.Read : nullptr);
         if (st.Active) key |= std::uint32_t{2} << n;
     }
@@ -881,7 +885,9 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
             NoteDirective(i, ((key >> n) & 1) != 0, ((key >> (n + 1)) & 1) != 0);
     };
     const std::uint32_t allActive = (std::uint32_t{2} << directives) - 1;
-    for (const TLineLexis::TOutcome& o : lx.Outcomes) {
+    for (std::uint32_t at = lx.FirstOutcome; at != TLineLexis::kNone;) {
+        const TLineLexis::TOutcome& o = Lexis.Outcomes[at];
+        at = o.Next;
         if (o.Key != key) continue;
         if (directives > 0 && key != allActive && o.Status != stInvalid) note();
         if (o.Own) {
@@ -894,12 +900,13 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
         FStatus[i] = o.Status;
         FNumCommentChars[i] = o.CommentChars;
         for (int k = 1; k <= span; ++k) {
-            const TLineLexis::TSpanLine& l = o.Spanned[static_cast<std::size_t>(k - 1)];
+            const TLineLexis::TSpanLine& l = Lexis.Spanned[o.FirstSpanned + static_cast<std::size_t>(k - 1)];
             SetView(i + k, l.Text);
             FStatus[i + k] = l.Status;
             FNumCommentChars[i + k] = l.CommentChars;
         }
-        for (const TLineLexis::TComment& c : o.Comments) {
+        for (std::uint32_t n = 0; n < o.CommentCount; ++n) {
+            const TLineLexis::TComment& c = Lexis.Comments[o.FirstComment + n];
             if (c.Where == TLineLexis::TComment::kShared) {
                 if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
                 FComments.push_back({i, c.Text});
@@ -927,23 +934,28 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
     const bool alone = !lex.Spoiled && i == line + (span > 0 ? span : 1) && pos == 0 && !st.MultiLineString &&
                        st.PendingLine < 0 && FSuppressedLineInfoArray.size() == lex.Suppressed &&
                        (span == 0 || i < lex.Run->First + lex.Run->Count) &&
-                       (!lex.Dry || (lex.Directives == lx.Directives.size() && static_cast<int>(lx.Span) == span));
+                       (!lex.Dry || (lex.Directives == lx.DirectiveCount && static_cast<int>(lx.Span) == span));
     if (!alone) {
         lx.Kind = TLineLexis::kNotReplayable;
         return;
     }
     if (lex.Dry && !lex.Record) return;
+    TTextLexis& texts = *lex.Text;
     if (!lex.Dry) {
+        lx.FirstDirective = static_cast<std::uint32_t>(texts.Directives.size());
+        lx.DirectiveCount = static_cast<std::uint8_t>(lex.Texts.size());
         for (const std::string& text : lex.Texts) {
             const std::size_t at = lex.Loaded.find(text);
             const std::string_view held = at != std::string_view::npos ? lex.Loaded.substr(at, text.size())
                                                                      : std::string_view(lex.Text->Own.emplace_back(text));
-            lx.Directives.push_back({held, TDirectiveHandler::ReadDirective(held)});
+            texts.Directives.push_back({held, TDirectiveHandler::ReadDirective(held)});
         }
         lx.Kind = TLineLexis::kReplayable;
         lx.Span = static_cast<std::uint32_t>(span);
     }
-    TLineLexis::TOutcome& o = lx.Outcomes.emplace_back();
+    // Linked into the line's chain once complete.
+    const std::size_t spannedBefore = texts.Spanned.size();
+    TLineLexis::TOutcome o;
     o.Key = lex.Key;
     o.Status = FStatus[line];
     o.CommentChars = FNumCommentChars[line];
@@ -964,21 +976,30 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
         const std::string_view whole = lex.Run->Text->Lines[static_cast<std::size_t>(lex.Run->FileLine + (line + k - lex.Run->First))];
         if (FLines[static_cast<std::size_t>(line + k)].Owned || before(part.data(), whole.data()) ||
             before(whole.data() + whole.size(), part.data() + part.size())) {
-            lx.Outcomes.pop_back();
+            texts.Spanned.resize(spannedBefore);
             lx.Kind = TLineLexis::kNotReplayable;
             return;
         }
-        o.Spanned.push_back({part, FStatus[line + k], FNumCommentChars[line + k]});
+        texts.Spanned.push_back({part, FStatus[line + k], FNumCommentChars[line + k]});
     }
+    o.FirstSpanned = static_cast<std::uint32_t>(spannedBefore);
+    o.FirstComment = static_cast<std::uint32_t>(texts.Comments.size());
     for (std::size_t k = lex.Comments; k < FComments.size(); ++k) {
         const std::string_view c = FComments[k].Text;
         if (lex.Source->Holds(c))
-            o.Comments.push_back({c, TLineLexis::TComment::kInText});
+            texts.Comments.push_back({c, TLineLexis::TComment::kInText});
         else if (FSharedComments && FSharedComments->Holds(c))
-            o.Comments.push_back({c, TLineLexis::TComment::kShared});
+            texts.Comments.push_back({c, TLineLexis::TComment::kShared});
         else
-            o.Comments.push_back({lex.Text->Own.emplace_back(c), TLineLexis::TComment::kCopy});
+            texts.Comments.push_back({texts.Own.emplace_back(c), TLineLexis::TComment::kCopy});
     }
+    o.CommentCount = static_cast<std::uint32_t>(texts.Comments.size() - o.FirstComment);
+    const std::uint32_t at = static_cast<std::uint32_t>(texts.Outcomes.size());
+    texts.Outcomes.push_back(o);
+    std::uint32_t* link = &lx.FirstOutcome;
+    while (*link != TLineLexis::kNone) link = &texts.Outcomes[*link].Next;
+    *link = at;
+    ++lx.OutcomeCount;
 }
 
 bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec) {

@@ -109,6 +109,7 @@ TTextLexis* TIncludeFileCache::Lexis(const TLoadedText* Text, std::size_t Lines,
         lexis = std::make_unique<TTextLexis>();
         lexis->Signature = Signature;
         lexis->Lines.resize(Lines);
+        lexis->Outcomes.reserve(Lines);  // most lines have one
     }
     return lexis->Signature == Signature && lexis->Lines.size() == Lines ? lexis.get() : nullptr;
 }

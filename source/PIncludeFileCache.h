@@ -125,16 +125,23 @@ using TSharedIncludePass = std::shared_ptr<const TIncludePass>;
 // instead of scanning the characters.
 struct TLineLexis {
     enum TKind : std::uint8_t { kUnknown, kReplayable, kNotReplayable };
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
     TKind Kind = kUnknown;
+    // The parts of a line live in flat arrays of its text (TTextLexis), so
+    // that a module taking the line's pass reads a few neighbouring entries
+    // rather than a heap block per part.
+    std::uint8_t DirectiveCount = 0;
+    std::uint8_t OutcomeCount = 0;
+    // A comment that closes a later line is the line's last; Span is that
+    // line's distance (0: every comment closes on the line).
+    std::uint32_t Span = 0;
     // The directives' texts in order, each read once (see ReadDirective).
+    std::uint32_t FirstDirective = 0;
+    std::uint32_t FirstOutcome = kNone;  // the outcomes are chained through Next
     struct TDirective {
         std::string_view Text;
         TDirectiveHandler::TDirectiveText Read;
     };
-    std::vector<TDirective> Directives;
-    // A comment that closes a later line is the line's last; Span is that
-    // line's distance (0: every comment closes on the line).
-    std::uint32_t Span = 0;
     struct TComment {
         std::string_view Text;
         enum TWhere : std::uint8_t { kCopy, kInText, kShared } Where = kCopy;  // kShared: in the run's store
@@ -150,24 +157,30 @@ struct TLineLexis {
         // Bit 0: active at the line's start; bit n + 1: active after the n-th directive.
         std::uint32_t Key = 0;
         TCodeLineStatus Status = stBlank;
+        bool Own = false;
+        int CommentChars = 0;
         // The processed text: a part of the loaded line or blanks, which
         // the modules point at, or (Own) a text every module copies.
         std::string_view Text;
-        bool Own = false;
-        int CommentChars = 0;
-        std::vector<TComment> Comments;
-        std::vector<TSpanLine> Spanned;  // the Span lines after this one
+        std::uint32_t FirstComment = 0;
+        std::uint32_t CommentCount = 0;
+        std::uint32_t FirstSpanned = 0;  // the Span lines after this one
+        std::uint32_t Next = kNone;      // the line's next outcome
     };
-    std::vector<TOutcome> Outcomes;
     static constexpr std::size_t kMaxOutcomes = 8;
     static constexpr std::size_t kMaxDirectives = 30;
 };
 
 // The lexis of the lines of one cached text, for the run's settings of the
-// pass (Signature): a module with others scans as before.
+// pass (Signature): a module with others scans as before. A line's parts are
+// ranges of the flat arrays, appended in the order the lines are met.
 struct TTextLexis {
     std::string Signature;
     std::vector<TLineLexis> Lines;
+    std::vector<TLineLexis::TDirective> Directives;
+    std::vector<TLineLexis::TOutcome> Outcomes;
+    std::vector<TLineLexis::TComment> Comments;
+    std::vector<TLineLexis::TSpanLine> Spanned;
     std::deque<std::string> Own;  // texts not found in the loaded text; a deque: they never move
 };
 
