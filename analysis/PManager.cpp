@@ -323,6 +323,9 @@ TAbsElement* TCodeHandler::FindPredefinedIdentifier(const std::string& Name) con
 }
 
 const std::vector<TRef>* TCodeHandler::AbstractCallRefs(const TAbsElement* Method) const {
+    // Asked for every element a listing links: most runs keep none, and
+    // only abstract methods have any.
+    if (FAbstractCallRefs.empty() || Method == nullptr || !Method->IsAbstractMethod()) return nullptr;
     const auto it = FAbstractCallRefs.find(Method);
     return it != FAbstractCallRefs.end() ? &it->second : nullptr;
 }
