@@ -78,10 +78,21 @@ int TSourceReadAhead::NumRead() const {
     return FNumRead;
 }
 
+bool TSourceReadAhead::WaitsForRoomWithin(std::chrono::milliseconds Limit) {
+    std::unique_lock<std::mutex> Guard(FLock);
+    return FTextReady.wait_for(Guard, Limit, [this] { return FWaitingForRoom; });
+}
+
 void TSourceReadAhead::Run() {
     std::unique_lock<std::mutex> Guard(FLock);
     for (;;) {
-        FWork.wait(Guard, [this] { return FStop || (!FQueue.empty() && FBytesHeld < FMaxBytesAhead); });
+        while (!FStop && (FQueue.empty() || FBytesHeld >= FMaxBytesAhead)) {
+            // Paths wait while what is held fills the bound: the parse has to take some first.
+            FWaitingForRoom = !FQueue.empty();
+            if (FWaitingForRoom) FTextReady.notify_all();
+            FWork.wait(Guard);
+        }
+        FWaitingForRoom = false;
         if (FStop) return;
         const std::string Path = std::move(FQueue.front());
         FQueue.pop_front();

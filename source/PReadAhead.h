@@ -10,6 +10,7 @@
 // The thread only reads files and allocates a few blocks for each, so the
 // parse, which shares the heap with it, hardly waits for it.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -50,6 +51,9 @@ public:
 
     // Texts read ahead so far, taken or not (for the tests).
     int NumRead() const;
+    // Waits until the thread waits for the parse to take a text, paths being
+    // queued; false when it does not within Limit (for the tests).
+    bool WaitsForRoomWithin(std::chrono::milliseconds Limit);
 
 private:
     enum class TState { Queued, Reading, Done, Taken };
@@ -65,11 +69,12 @@ private:
     const std::size_t FMaxBytesAhead;
     mutable std::mutex FLock;
     std::condition_variable FWork;  // the thread: paths queued, room made, stop
-    std::condition_variable FTextReady;  // the parse: a read ended
+    std::condition_variable FTextReady;  // the parse: a read ended; the thread waits for room
     std::deque<std::string> FQueue;  // the next to read first
     std::unordered_map<std::string, TEntry> FEntries;  // every path queued
     std::size_t FBytesHeld = 0;
     int FNumRead = 0;
+    bool FWaitingForRoom = false;
     bool FStop = false;
     std::thread FThread;
 };

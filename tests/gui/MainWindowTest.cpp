@@ -136,17 +136,19 @@ TEST_F(MainWindowTest, ReopenSubmenuShowsProjectsAddedAfterItWasEmpty) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     QMenu* file = Window->menuBar()->actions().front()->menu();
     QMenu* reopen = Window->ReopenMenu();
-    // Opens File and steps into Reopen; true when Reopen then shows.
+    // Opens File and steps into Reopen; true when Reopen then shows. The
+    // key is handled at once: a submenu that would open is visible when
+    // the events it posted are through.
     auto pointAtReopen = [&] {
         file->popup(Window->mapToGlobal(QPoint(10, 10)));
-        QTest::qWait(50);
+        if (!QTest::qWaitForWindowExposed(file)) return false;
         file->setActiveAction(reopen->menuAction());
         QTest::keyClick(file, Qt::Key_Right);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         const bool shown = reopen->isVisible();
         reopen->close();
         file->close();
-        QTest::qWait(20);
+        if (!QTest::qWaitFor([&] { return !file->isVisible() && !reopen->isVisible(); })) return false;
         return shown;
     };
     // Empty, it cannot be pointed at at all.

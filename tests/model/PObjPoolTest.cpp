@@ -117,7 +117,8 @@ TEST(AnalysisState, ListsExistEmptyAndStringsFoundStaySortedOnce) {
     EXPECT_FALSE(g.StringTable().CaseSensitive());
 
     // Objects of later subsystems are freed with the state.
-    static int freed = 0;
+    static int freed;
+    freed = 0;
     {
         TAnalysisGlobals owner;
         owner.NamespaceHandler.Reset(reinterpret_cast<TNamespaceHandler*>(new int(5)),

@@ -120,32 +120,47 @@ TEST_F(RunFolderTest, TheLockOfARunThatHasEndedIsWaitedFor) {
     fs::create_directories(root);
     for (const bool ended : {true, false}) {
         SCOPED_TRACE(ended);
-        int ready[2];
+        int ready[2], release[2];
         ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(release), 0);
         const pid_t gone = fork();
         if (gone == 0) ::_exit(0);
         ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-        // A worker of the run: holds the lock, then ends a moment later.
+        // A worker of the run: holds the lock until it is told to end.
         const pid_t worker = fork();
         if (worker == 0) {
             const int fd = ::open((root + "/.Run.lock").c_str(), O_RDWR | O_CREAT, 0644);
             const std::string text = "ORLCMD, process " + std::to_string(ended ? gone : ::getpid()) + ", started\n";
+            char go = 0;
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::ftruncate(fd, 0) != 0 ||
-                ::pwrite(fd, text.data(), text.size(), 0) < 0 || ::write(ready[1], "R", 1) != 1)
+                ::pwrite(fd, text.data(), text.size(), 0) < 0 || ::write(ready[1], "R", 1) != 1 ||
+                ::read(release[0], &go, 1) != 1)
                 ::_exit(1);
-            ::usleep(300000);
             ::_exit(0);
         }
         char c = 0;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         if (ended) {
-            EXPECT_NO_THROW(TOutputLock(root, "Run", root + "/Run"));
+            // The worker ends while the next run is taking the lock.
+            std::atomic<bool> taken{false};
+            std::thread next([&] {
+                try {
+                    TOutputLock lock(root, "Run", root + "/Run");
+                    taken = true;
+                } catch (...) {
+                }
+            });
+            ASSERT_EQ(::write(release[1], "G", 1), 1);
+            next.join();
+            EXPECT_TRUE(taken);
         } else {
             EXPECT_THROW(TOutputLock(root, "Run", root + "/Run"), EOwnHandledError);
+            ASSERT_EQ(::write(release[1], "G", 1), 1);
         }
-        ::waitpid(worker, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(worker, &status, 0), worker);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
     }
 }
 

@@ -125,9 +125,8 @@ TEST(SourceReadAhead, WaitsForTheParseOnceItHoldsItsBound) {
     TSourceReadAhead Ahead(Files.Reader(), 1);  // any text fills it
     Ahead.Queue({"a", "b"});
     ASSERT_TRUE(Files.WaitReading("a"));
-    // Whatever the thread does in the meantime, it reads no further until
-    // the text it holds is taken.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // With "b" queued, the thread waits for the parse instead of reading it.
+    ASSERT_TRUE(Ahead.WaitsForRoomWithin(std::chrono::seconds(10)));
     EXPECT_EQ(Files.Order(), std::vector<std::string>{"a"});
     EXPECT_EQ(TextOf(Ahead.Take("a")), "text of a");
     ASSERT_TRUE(Files.WaitReading("b"));
