@@ -20,6 +20,11 @@ build_and_test() {
 # Line tables only: the test builds need stack traces, not a debugger's
 # full view, and full debug info doubles the disk they take.
 build_and_test RelWithDebInfo release -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# ctest runs each test in a process of its own; every suite also passes in
+# one process, shuffled and twice over (a test leaning on state another left,
+# or on its own first run, fails here). The suites run side by side, as
+# ctest runs them.
+bash scripts/repeat-suites.sh build/release/tests
 if [ "${1:-}" != "--quick" ]; then
   # The fuzz targets are sanitizer builds of their own: the optimised suite
   # has built and run them already.

@@ -123,6 +123,15 @@ struct TUnwrittenBlocks {
     explicit TUnwrittenBlocks(int Count) {
         for (int I = 0; I < Count; ++I) Blocks.push_back(static_cast<char*>(std::malloc(Size)));
     }
+    // Count blocks at or after From, the heap's end before they were made:
+    // room that earlier tests of the process left inside the heap is filled
+    // first, by as many more blocks as it takes.
+    TUnwrittenBlocks(int Count, const void* From) {
+        for (int Beyond = 0, Made = 0; Beyond < Count && Made < 64 * Count; ++Made) {
+            Blocks.push_back(static_cast<char*>(std::malloc(Size)));
+            if (Blocks.back() >= From) ++Beyond;
+        }
+    }
     ~TUnwrittenBlocks() {
         for (char* B : Blocks) std::free(B);
     }
@@ -162,11 +171,11 @@ TEST(ProcessHeap, PrefaulterMakesTheHeapsGrowthReadyAndWritesNothing) {
         // Blocks may also fill room the heap had; those after its end are
         // its growth.
         const void* HeapEnd = sbrk(0);
-        TUnwrittenBlocks Blocks(Count);
+        TUnwrittenBlocks Blocks(Count, HeapEnd);
         // Written as the thread works.
         std::memset(Blocks.Blocks.back(), 'x', TUnwrittenBlocks::Size);
         auto Grown = Blocks.ResidentMiddlesFrom(HeapEnd);
-        for (int Wait = 0; Wait < 400 && Grown.first < Grown.second; ++Wait) {
+        for (int Wait = 0; Wait < 2000 && Grown.first < Grown.second; ++Wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Grown = Blocks.ResidentMiddlesFrom(HeapEnd);
         }
@@ -200,9 +209,9 @@ TEST(ProcessHeap, PrefaulterFollowsAHeapThatShrinksAndGrows) {
         malloc_trim(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    TUnwrittenBlocks Last(128);
+    TUnwrittenBlocks Last(128, HeapEnd);
     auto Grown = Last.ResidentMiddlesFrom(HeapEnd);
-    for (int Wait = 0; Wait < 400 && Grown.first < Grown.second; ++Wait) {
+    for (int Wait = 0; Wait < 2000 && Grown.first < Grown.second; ++Wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Grown = Last.ResidentMiddlesFrom(HeapEnd);
     }
