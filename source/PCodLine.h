@@ -269,12 +269,22 @@ private:
     // Lines left blank by the pass point at the shared blanks; their own texts go.
     void ReleaseBlankLines();
 
+    // The pass over all lines, one lexical state at a time: excluded code
+    // and active code in runs of their own, then the character that has a
+    // rule of its own.
     void ScanLines();
+    // Excluded code from Pos up to the next character that acts there too,
+    // blanked; false when there is none at Pos.
+    bool SkipExcludedRun(int i, int& pos);
+    // Active code from Pos up to the next character with a rule of its own;
+    // marks the line as code where a character makes it so.
+    void SkipActiveRun(const ScanState& st, int i, int& pos, bool stringRule);
+    // A comment or directive opened at Pos by "{" (Brace) or "(*".
+    void ScanCommentOrDirective(ScanState& st, int i, int pos, bool brace, int& resumeLine, int& resumePos);
     // At the first line of an include run: takes a recorded pass that fits
     // the state, or starts recording one (Rec). True when taken.
     bool TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::unique_ptr<TPassRecording>& Rec);
     void FinishIncludePass(const ScanState& st, TPassRecording& Rec);
-    void ScanLine(ScanState& st, int& i, bool& ended);
     void ProcessString(ScanState& st, int i, int& pos);
     void ProcessLineComment(ScanState& st, int i, int pos);
     // Comments and directives return the line and position where the scan resumes.
