@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "analysis/PManager.h"
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NXML.h"
 #include "foundation/Exceptions.h"

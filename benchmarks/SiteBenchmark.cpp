@@ -33,7 +33,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NXML.h"

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NElementIds.h"
 #include "docwriter/NTimeLeft.h"
 #include "model/PAnalysisGlobals.h"

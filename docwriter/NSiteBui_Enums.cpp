@@ -12,6 +12,7 @@
 #include "docwriter/GSiteRows.h"
 #include "docwriter/NSiteBui_Source.h"
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NSiteBui.h"
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"

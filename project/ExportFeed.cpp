@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 
 namespace orl {
 

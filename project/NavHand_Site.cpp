@@ -13,7 +13,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NXML.h"
 #include "tests/analysis/DriverTestSupport.h"

@@ -1,4 +1,5 @@
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>

@@ -12,6 +12,7 @@
 
 #include "docwriter/GSiteRows.h"
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "tests/docwriter/SiteTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 
 namespace orl {

@@ -12,7 +12,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
-#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
 #include "docwriter/NElementIds.h"

@@ -1,0 +1,44 @@
+#pragma once
+// What the two files of the XSLT side share and nothing else includes: the
+// engine's one-time set-up, its messages, the record indexes of the loaded
+// exports that the extension functions read, and the parse options.
+
+#include <libxml/parser.h>
+
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+#include "docwriter/GTagDoc_Index.h"
+#include "docwriter/GTagDoc_Xslt.h"
+
+namespace orl::tagdoc_engine {
+
+// Sets up libxml2 and libxslt once (security, the loader without network,
+// the site's extension functions) and this thread's error handler.
+void InitEngine();
+
+// Messages of libxml2 and libxslt, collected for the thread that caused them.
+extern thread_local std::string EngineMessages;
+void CollectMessage(void*, const char* Format, ...);
+std::string Trimmed(std::string S);
+// The parser's last error with its line, else the collected messages.
+std::string ParserMessage(xmlParserCtxtPtr Ctxt);
+std::string FileNameOf(const std::string& Url);
+
+// The record index of each loaded export, by its document.
+extern std::shared_mutex IndexLock;
+extern std::unordered_map<const void*, const TRecordIndex*> Indexes;
+
+// The include filter of the stylesheet being compiled on this thread.
+extern thread_local const TXslStylesheet::TIncludeFilter* IncludeFilter;
+
+constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+// The export is never changed after loading: short texts are kept inside
+// their nodes, which saves an allocation each when loading and freeing it.
+// (Stylesheets are changed by their compilation and are read without.) The
+// blanks that indent its elements are no text of the model and are not
+// kept: a node each, a quarter of the loaded export.
+constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
+
+}  // namespace orl::tagdoc_engine

@@ -1,0 +1,181 @@
+#pragma once
+// The XSLT side of the documents: the XML export loaded once per run with its
+// ids registered and its nodes ordered, shared read-only by every
+// transformation, and the transformation of that document with a stylesheet
+// held in memory.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+class TExportIdTable;
+
+// A failure of libxml2 or libxslt: the message names the file (or stylesheet)
+// and carries the library's own message.
+class EXsltError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The XML export of a run, loaded once. Every "Item" element's "id" attribute
+// is registered as an XML id (so stylesheets select an element with id()),
+// and the document's nodes are ordered once, so that a transformation costs
+// the same whatever the size of the export. Read-only after loading: any
+// number of threads may transform it at once.
+class TXmlExportDocument {
+public:
+    ~TXmlExportDocument();
+    TXmlExportDocument(const TXmlExportDocument&) = delete;
+    TXmlExportDocument& operator=(const TXmlExportDocument&) = delete;
+
+    // Raises EXsltError "Cannot load <path>: <libxml2 message>". Stopped,
+    // when given, is asked before each piece of the file is read; once it
+    // answers true the loading ends and the result is nullptr.
+    static std::unique_ptr<TXmlExportDocument> LoadFromFile(const std::string& Path,
+                                                            const std::function<bool()>& Stopped = {});
+    static std::unique_ptr<TXmlExportDocument> LoadFromMemory(std::string_view Text, const std::string& Name);
+
+    void* Handle() const { return FDoc; }  // the xmlDocPtr
+    const std::string& Name() const { return FName; }
+    std::size_t NumIds() const { return FNumIds; }
+
+private:
+    friend class TXmlExportLoader;
+    // What a loader gathered while parsing; without it the constructor
+    // gathers it from the tree.
+    struct TParsedFacts;
+    TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts = nullptr);
+    void* FDoc;
+    std::string FName;
+    std::unique_ptr<TExportIdTable> FIds;  // the document's ids
+    std::size_t FNumIds = 0;
+};
+
+// The export parsed while it is written: the writer hands it on piece by
+// piece (Feed), so that its whole text is never held, and Finish gives the
+// document. Parsed with the options of LoadFromFile.
+class TXmlExportLoader {
+public:
+    // Name: the document's name in messages and its base URL (the path the
+    // export has, or would have, as a file). Stopped, when given, is asked
+    // before each piece; once it answers true the rest is ignored and Finish
+    // gives nullptr. ReadRecords false leaves every record to the parser.
+    explicit TXmlExportLoader(std::string Name, std::function<bool()> Stopped = {}, bool ReadRecords = true);
+    ~TXmlExportLoader();
+    TXmlExportLoader(const TXmlExportLoader&) = delete;
+    TXmlExportLoader& operator=(const TXmlExportLoader&) = delete;
+
+    // A loader already fed with the whole text.
+    static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
+
+    // Errors are kept for Finish; what follows one is ignored.
+    void Feed(std::string_view Bytes);
+    // Raises EXsltError "Cannot load <name>: <libxml2 message>" as
+    // LoadFromFile does. Once only.
+    std::unique_ptr<TXmlExportDocument> Finish();
+    const std::string& Name() const { return FName; }
+    // The records built here from the text rather than read by the parser.
+    std::size_t NumRecordsRead() const { return FNumRecordsRead; }
+    // How often a record was scanned for its end: once each, and a few times
+    // more for one longer than the pieces.
+    std::size_t NumRecordScans() const { return FNumRecordScans; }
+
+private:
+    void Parse(std::string_view Bytes, bool Last);
+    // Makes the parser once the prolog and the root's start tag are in (or
+    // the text is not the writer's), and hands it those.
+    void Start(bool Last);
+    // The records after the root's start tag, read here while they are of
+    // the writer's kind; the parser takes the rest.
+    void ReadRecords(std::string_view Bytes, bool Last);
+    void HandOver(std::string_view Rest, bool Last);
+    // Ends the thread that gathers the built records' ids and index.
+    void EndFollower();
+
+    void* FCtxt = nullptr;  // the push parser, made once the encoding can be told
+    std::shared_ptr<void> FBuilder;  // what builds the tree beside the parser, while parsing
+    std::shared_ptr<void> FFollower;  // what gathers the built records' ids and index, while reading them
+    std::string FName;
+    std::function<bool()> FStopped;
+    std::string FStart;  // the first bytes, until the root's start tag is in
+    bool FReadRecords;
+    bool FReading = false;  // the records are read here, not by the parser
+    std::string FPending;   // the start of a record not yet complete
+    std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again
+    std::size_t FNumRecordsRead = 0;
+    std::size_t FNumRecordScans = 0;
+    bool FWasStopped = false;
+    bool FFinished = false;
+};
+
+// A stylesheet compiled once: any number of threads may transform with it at
+// once. Params are string values handed to the stylesheet's top-level
+// xsl:param elements of the same names (a stylesheet without such a param
+// ignores it).
+// Ends transformations in progress from another thread. A transformation
+// handed this object registers while it runs; Stop() makes each registered
+// one (and any that starts later) give up at the engine's next step, and
+// Transform then raises ECancelled.
+class TTransformStop {
+public:
+    void Stop();
+    bool Stopped() const;
+    // Transformations running now.
+    int Running() const;
+
+private:
+    friend class TXslStylesheet;
+    bool Enter(void* Context);  // false when already stopped
+    void Leave(void* Context);
+
+    mutable std::mutex FLock;
+    bool FStopped = false;
+    std::vector<void*> FContexts;
+};
+
+class TXslStylesheet {
+public:
+    using TParams = std::vector<std::pair<std::string, std::string>>;
+    // The text of a stylesheet that the compilation reads from a local file
+    // through xsl:include or xsl:import, as the caller wants it compiled.
+    using TIncludeFilter = std::function<std::string(const std::string& Text)>;
+    // Raises EXsltError as XsltTransform does. Imported and included
+    // stylesheets are read from local files only, never over the network.
+    static std::shared_ptr<const TXslStylesheet> Compile(const std::string& StylesheetText, const std::string& BaseUrl,
+                                                         const TIncludeFilter* IncludeFilter = nullptr);
+    ~TXslStylesheet();
+    TXslStylesheet(const TXslStylesheet&) = delete;
+    TXslStylesheet& operator=(const TXslStylesheet&) = delete;
+    // With Stop: ends early, raising ECancelled, once Stop->Stop() is called.
+    std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {},
+                          TTransformStop* Stop = nullptr) const;
+
+private:
+    TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}
+    void* FStyle;
+    std::string FName;
+};
+
+// Transforms the export with a stylesheet given as text. BaseUrl is the
+// stylesheet's location (the templates folder plus a file name), against
+// which xsl:include and xsl:import resolve. The result is the serialised
+// output as the stylesheet's xsl:output asks for it. Raises EXsltError with
+// the stylesheet's name and the engine's message when the stylesheet does not
+// parse or compile or the transformation fails.
+std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
+                          const std::string& BaseUrl);
+
+// Whether the per-transformation re-ordering of the export is kept from
+// running (the default). Tests switch it off to compare the output.
+void SetXsltReorderEachTransformation(bool Value);
+
+}  // namespace orl
