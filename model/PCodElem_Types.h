@@ -1,0 +1,174 @@
+#pragma once
+// Types and their members.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Exceptions.h"
+#include "foundation/Virelan.AutoStringList.h"
+#include "model/PCodElem_Flags.h"
+#include "model/PGlobals_Model.h"
+#include "model/PLocList.h"
+#include "model/PRefList.h"
+#include "model/PSrcLoc.h"
+#include "source/PReportGlobals.h"
+#include "model/PCodElem_Typed.h"
+
+namespace orl {
+
+// ---------------------------------------------------------------------------
+// The member list of a type: lookups run from the last entry to the first and
+// continue in the same list of the ancestor.
+// Renames of elements that are or were in a member list, counted so that a
+// list knows whether the name keys it copied still hold.
+uint64_t MemberRekeyGeneration();
+void NoteMemberRekeyed();
+
+class TMembers {
+public:
+    TMembers(bool isClassMembers, TPascalType* owningType)
+        : FIsClassMembers(isClassMembers), FOwningType(owningType) {}
+
+    bool AddOrReplace(int32_t nameKey, TAbsBaseElement* obj);
+    bool GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
+                   bool searchAncestors) const;
+    bool ExistsMember(int32_t nameKey) const;
+    // Removes the first member named nameKey, if any.
+    void EraseFirst(int32_t nameKey);
+    // Makes the list hold the members of other.
+    void AssignFrom(const TMembers& other);
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TAbsBaseElement* operator[](int i) const { return FItems[static_cast<size_t>(i)]; }
+    const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
+    void Clear() {
+        FItems.clear();
+        FKeys.clear();
+        FKeyBits.clear();
+    }
+    bool Empty() const { return FItems.empty(); }
+    bool IsClassMembers() const { return FIsClassMembers; }
+    TPascalType* OwningType() const { return FOwningType; }
+
+private:
+    // The last member named nameKey that passes the filters, or null.
+    TAbsBaseElement* FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const;
+    static bool Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams);
+    void RefreshKeys();
+    // Lists this long rule out most names they lack by a bit per key before
+    // they scan the keys (lookups walk a class's ancestors, mostly missing).
+    static constexpr std::size_t kKeyBitsFrom = 16;
+    void NoteKey(int32_t key);
+    void RebuildKeyBits();
+    bool MayHoldKey(int32_t key) const {
+        if (FKeyBits.empty()) return true;
+        const std::size_t bit = static_cast<uint32_t>(key) & (FKeyBits.size() * 64 - 1);
+        return (FKeyBits[bit >> 6] >> (bit & 63)) & 1u;
+    }
+
+    std::vector<TAbsBaseElement*> FItems;
+    // FKeys[i] is FItems[i]'s name key as of FKeysGeneration; a list whose
+    // copies are older than the last member rename looks at the elements.
+    std::vector<int32_t> FKeys;
+    // Bit k mod (64 * size) set for every key k in FKeys (an erased member's
+    // bit stays: a set bit says only that the key may be there); empty for a
+    // short list.
+    std::vector<uint64_t> FKeyBits;
+    uint64_t FKeysGeneration = 0;
+    bool FIsClassMembers;
+    TPascalType* FOwningType;
+};
+
+class TPascalType : public TAbsTypedElement {
+public:
+    TPascalType();
+    std::string GetQualifiedName() const override { return Name(); }
+    void Clear() override;
+    void Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context) override;
+    TPascalType* GetSteeringType() const override { return const_cast<TPascalType*>(this); }
+    void SetOwner(TAbsTypedElement* value) override;
+    void SetPasTypeKind(TPascalKindOfType kind) override;
+
+    TMembers& Members() { return FMembers; }
+    const TMembers& Members() const { return FMembers; }
+    TMembers& ClassMembers() { return FClassMembers; }
+    const TMembers& ClassMembers() const { return FClassMembers; }
+    TPascalProperty* DefaultProperty() const { return FDefaultProperty; }
+    void SetDefaultProperty(TPascalProperty* p) { FDefaultProperty = p; }
+    TPascalType* Helps() const { return FHelps; }
+    void SetHelps(TPascalType* t) { FHelps = t; }
+    const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
+    const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
+    const std::vector<TPascalProperty*>& EventProperties() const { return FEventProperties; }
+    bool HasInterface() const { return !FInterfaces.empty(); }
+    bool HasMembers() const { return !FMembers.Empty() || !FClassMembers.Empty(); }
+    bool IsHelper() const { return FHelps != nullptr; }
+    int NumInterfaces() const { return static_cast<int>(FInterfaces.size()); }
+
+    bool AbstractClass() const { return HasFlag(efAbstractClass); }
+    void SetAbstractClass(bool v) { SetFlag(efAbstractClass, v); }
+    bool BadClassScopeOrder() const { return HasFlag(efBadClassScopeOrder); }
+    void SetBadClassScopeOrder(bool v) { SetFlag(efBadClassScopeOrder, v); }
+    bool HasField() const { return HasFlag(efHasField); }
+    void SetHasField(bool v) { SetFlag(efHasField, v); }
+    bool HasGuid() const { return HasFlag(efHasGuid); }
+    void SetHasGuid(bool v) { SetFlag(efHasGuid, v); }
+    bool HasNestedConstants() const { return HasFlag(efHasNestedConstants); }
+    void SetHasNestedConstants(bool v) { SetFlag(efHasNestedConstants, v); }
+    bool HasNestedTypes() const { return HasFlag(efHasNestedTypes); }
+    void SetHasNestedTypes(bool v) { SetFlag(efHasNestedTypes, v); }
+    bool NestedType() const { return HasFlag(efNestedType); }
+    void SetNestedType(bool v) { SetFlag(efNestedType, v); }
+    bool SealedClass() const { return HasFlag(efSealedClass); }
+    void SetSealedClass(bool v) { SetFlag(efSealedClass, v); }
+
+    void AddMember(TAbsBaseElement* elem);
+    void RemoveMember(int32_t nameKey);
+    void SetMembersFromTypeAlias(const TPascalType* typ);
+    void ReplaceMemberType(TPascalType* oldType, TPascalType* newType);
+    void CheckManagedFields();
+    void CloneMembers(TPascalType& source, IObjectHandler* objHandler);
+
+    void AddHelpedBy(TPascalType* obj);
+    void GetHelpedBy(std::vector<TPascalType*>& list) const;
+    void AddInterface(TPascalType* intf);
+    bool ImplementsThisInterface(const TPascalType* anInterface) const;
+    // Of an interface: the types that were given it, possibly more than once
+    // and including types cleared since (check ImplementsThisInterface).
+    const std::vector<TPascalType*>& Implementers() const { return FImplementers; }
+    bool MemberExistsInInterface(int32_t nameKey) const;
+
+    // Of an alias (type TX = Unit.TX) also the members of the type it renames.
+    TAbsBaseElement* GetTypeMember(int32_t nameKey, const TAbsSubprog* callingSub, const std::vector<TModIndex>* usesList,
+                                   bool allowHelpers, int forceNumCallParams, bool steerTypeIsTypecasted) const;
+    TPascalConstructor* GetConstructor(int numParams) const;
+    TAbsBaseElement* GetImplementedMethod(int32_t nameKey, TPascalIdKind kind, bool forceIsClassMethod) const;
+    bool HasOperator(int32_t nameKey) const;
+    bool IsTypeAlias(const TAbsTypedElement* refType) const;
+    bool IsClassWithFormRef() const;
+    bool IsMethodOfMe(const TAbsSubprog* method) const;
+    bool IsMethodOfMeOrAncestor(const TAbsSubprog* method) const;
+    bool IsMethodOfMeOrDescendant(const TAbsSubprog* method) const;
+
+private:
+    // Whether a type of the ancestor chain has a helper other than this type.
+    bool AnyHelperInChain() const;
+    TAbsBaseElement* GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
+                                      const std::vector<TModIndex>* usesList, bool allowHelpers,
+                                      int forceNumCallParams, bool steerTypeIsTypecasted) const;
+    TMembers FClassMembers;
+    TPascalProperty* FDefaultProperty = nullptr;
+    std::vector<TPascalProperty*> FEventProperties;
+    TPascalType* FHelps = nullptr;
+    std::vector<TPascalType*> FHelpedBy;
+    std::vector<TPascalType*> FInterfaces;
+    std::vector<TPascalType*> FImplementers;
+    TMembers FMembers;
+};
+
+}  // namespace orl
