@@ -80,8 +80,6 @@
         <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
         <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
       </div>
-      <!-- Shown by search.js, which finds elements in the index _search.js. -->
-      <xsl:if test="$general/IncludeJS = '1'"><div class="search" role="search" hidden=""><input type="search" placeholder="Search" aria-label="Search"/></div></xsl:if>
     </div>
   </xsl:template>
 
@@ -91,6 +89,7 @@
       <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
       <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
     </div>
+    <!-- search.js puts the search box into the top bar. -->
     <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script><script src="search.js"></script></xsl:if>
   </xsl:template>
 

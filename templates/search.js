@@ -4,10 +4,24 @@
 // loaded by a script element the first time the box is used, so that pages
 // opened from the file system search as well as pages from a server. Pages
 // without the box, or a site without the index, work as before.
+// The box goes into the page's top bar (a page of other templates may hold
+// its own, in an element of class "search"); a page without either has none.
 (function () {
   "use strict";
   var box = document.querySelector(".search input");
-  if (!box) return;
+  if (!box) {
+    var top = document.querySelector(".top");
+    if (!top) return;
+    var holder = document.createElement("div");
+    holder.className = "search";
+    holder.setAttribute("role", "search");
+    box = document.createElement("input");
+    box.type = "search";
+    box.placeholder = "Search";
+    box.setAttribute("aria-label", "Search");
+    holder.appendChild(box);
+    top.appendChild(holder);
+  }
   var MAX = 50;
   var data = null, loading = false, pendingOpen = false, list = null, shown = [], active = -1;
   var names, pages, kinds, modules, quals, lowNames, lowQuals, lowFull;

@@ -238,7 +238,7 @@ TEST(SiteInBrowser, TheSearchBoxFindsElementsByNameAndOpensTheirPages) {
     ASSERT_TRUE(fs::exists(S.Site + "search.js"));
     const std::string Work = FreshFolder("browser_search_work");
     for (const auto& [Name, Page] : S.Pages())
-        if (Name != "Typed.htm") EXPECT_NE(Page.find("<div class=\"search\" role=\"search\""), std::string::npos) << Name;
+        if (Name != "Typed.htm") EXPECT_NE(Page.find("<script src=\"search.js\"></script>"), std::string::npos) << Name;
     struct TCase {
         const char* Typed;
         TResult First;  // its page by its heading
