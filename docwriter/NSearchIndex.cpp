@@ -109,6 +109,7 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
         E.Name = OneLine(E.Name);
         E.QualifiedName = OneLine(E.QualifiedName);
         E.Page = OneLine(E.Page);
+        E.Signature = OneLine(E.Signature);
     }
     std::vector<std::string> Keys;
     Keys.reserve(Entries.size());
@@ -146,7 +147,7 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
     // that entry's place: most members are named after their type's page.
     std::unordered_map<std::string, std::size_t> PlaceOfQualified;
     for (std::size_t P = 0; P < Order.size(); ++P) PlaceOfQualified.emplace(Entries[Order[P]].QualifiedName, P);
-    std::string Names, Pages, Numbers, Texts;
+    std::string Names, Pages, Numbers, Texts, Signatures;
     for (std::size_t P = 0; P < Order.size(); ++P) {
         const TSearchEntry& E = Entries[Order[P]];
         if (P > 0) {
@@ -172,9 +173,11 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
             }
         }
         Numbers += Base36(Owner);
+        if (!E.Signature.empty())
+            Signatures += (Signatures.empty() ? "" : ",\n") + std::to_string(P) + ":" + JsStringLiteral(E.Signature);
     }
     Out += "],\nn:" + JsStringLiteral(Names) + ",\np:" + JsStringLiteral(Pages) + ",\na:" + JsStringLiteral(Numbers) +
-           ",\nq:{" + Texts + "}};\n";
+           ",\nq:{" + Texts + "},\ns:{" + Signatures + "}};\n";
     return Out;
 }
 

@@ -7,13 +7,15 @@
 // The script is a handful of string literals (a script engine reads a long
 // string much faster than an array of as many values):
 //   window.ORL_SEARCH = {v:2, x:"<extension>", k:[<kinds>], m:[<modules>],
-//                        n:"<names>", p:"<pages>", a:"<numbers>", q:{...}};
+//                        n:"<names>", p:"<pages>", a:"<numbers>", q:{...},
+//                        s:{...}};
 // n and p hold the entries' names and pages (ids, without the extension),
 // one a line; a holds three numbers per entry, in base 36, all separated by
 // commas: the index of its kind in k, of its module in m (empty: none), and
 // its qualified name: 0 when it is the name itself, an entry's index + 1 when
 // it is that entry's qualified name followed by "." and the name, else 0 and
-// the text in q under the entry's index.
+// the text in q under the entry's index. s holds the signatures of the
+// overloaded routines under their entries' indexes.
 // The entries are sorted by name (letter case aside), qualified name and
 // page, so the index is the same for the same model.
 
@@ -28,6 +30,9 @@ struct TSearchEntry {
     std::string Kind;
     std::string Module;  // empty: none
     std::string Page;    // the document's name without the extension
+    // The parameters by which overloads differ ("(string; Integer)"); empty
+    // for all else.
+    std::string Signature{};
 };
 
 // The text of "_search.js" for the entries (in any order) and the

@@ -4,6 +4,7 @@
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
 #include "docwriter/NSearchIndex.h"
+#include "docwriter/NSignature.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NUtils.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -37,6 +38,7 @@ void TSiteBuilder::WriteSearchIndex() {
         }
         Entry.Kind = GetElementKindName(*E);
         if (!E->IsExactlyModule()) Entry.Module = FCodeHandler.GetModuleName(E);
+        Entry.Signature = OverloadSignature(E);
         Entry.Page = std::move(Page);
         Entries.push_back(std::move(Entry));
     }

@@ -132,7 +132,9 @@
       li.setAttribute("role", "option");
       a.href = pageOf(i);
       add(a, "b", "", names[i]);
-      if (quals[i] !== names[i]) add(a, "span", "q", quals[i]);
+      // Overloads differ by their parameters.
+      var sig = data.s && data.s[i] !== undefined ? data.s[i] : "";
+      if (quals[i] !== names[i] || sig) add(a, "span", "q", quals[i] + sig);
       add(a, "i", "", data.k[kinds[i]]);
       if (modules[i] >= 0) add(a, "span", "m", data.m[modules[i]]);
     });

@@ -17,7 +17,7 @@ TEST(SearchIndex, TheScriptListsTheEntriesByNameWithTheirOwnersPlaces) {
         {"Bar", "TFoo.Bar", "Function", "Unit1", "B2"},
         {"Baz", "TGone.Baz", "Field", "Unit2", "C3"},  // its owner has no page
         {"Unit1", "Unit1", "Module", "", "D4"},
-        {"bar", "bar", "Variable", "Unit2", "E5"},
+        {"bar", "bar", "Variable", "Unit2", "E5", "(Integer)"},
     };
     const std::string Expected =
         "window.ORL_SEARCH={v:2,x:\"htm\",\n"
@@ -26,7 +26,8 @@ TEST(SearchIndex, TheScriptListsTheEntriesByNameWithTheirOwnersPlaces) {
         "n:\"Bar\\nbar\\nBaz\\nTFoo\\nUnit1\",\n"
         "p:\"B2\\nE5\\nC3\\nA1\\nD4\",\n"
         "a:\"2,0,4,4,1,0,1,1,0,0,0,0,3,,0\",\n"
-        "q:{2:\"TGone.Baz\"}};\n";
+        "q:{2:\"TGone.Baz\"},\n"
+        "s:{1:\"(Integer)\"}};\n";
     EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
     std::reverse(Entries.begin(), Entries.end());
     EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
