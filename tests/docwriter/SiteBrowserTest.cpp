@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -236,6 +237,10 @@ TEST(SiteInBrowser, TheSearchBoxFindsElementsByNameAndOpensTheirPages) {
     S.Build();
     ASSERT_TRUE(fs::exists(S.Site + "_search.js"));
     ASSERT_TRUE(fs::exists(S.Site + "search.js"));
+    // The index is among the files the run says it wrote (its site's mark
+    // lists them, for the next run to erase).
+    const std::vector<std::string>& Written = S.Builder->CopiedFiles();
+    EXPECT_NE(std::find(Written.begin(), Written.end(), S.Site + "_search.js"), Written.end());
     const std::string Work = FreshFolder("browser_search_work");
     for (const auto& [Name, Page] : S.Pages())
         if (Name != "Typed.htm") EXPECT_NE(Page.find("<script src=\"search.js\"></script>"), std::string::npos) << Name;

@@ -760,6 +760,8 @@ TEST(SiteBuilder, PagesCarryNoScriptWhenTheProjectLeavesScriptsOut) {
     auto Pages = S.Pages();
     ASSERT_FALSE(Pages.empty());
     for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<script"), std::string::npos) << Name;
+    // Nor is the search index written, which only a script reads.
+    EXPECT_FALSE(fs::exists(S.Site + "_search.js"));
 }
 
 // The main document a run opens (Index. and the extension) is the site's
