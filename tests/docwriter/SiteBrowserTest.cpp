@@ -442,9 +442,9 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
     }
 }
 
-// At a phone's width (390 px) the tables take the window's width without a
-// blank column (the description's, which is hidden there) and no heading is
-// broken inside its word.
+// At a phone's width (390 px) no page is wider than the window, the tables
+// take its width without a blank column (the description's, which is hidden
+// there) and no heading is broken inside its word.
 TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
     const std::string Chromium = Browser();
     if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
@@ -466,9 +466,12 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
         "Array.prototype.forEach.call(r.getClientRects(),function(x){tops[Math.round(x.top)]=1;});"
         "if(Object.keys(tops).length>1)split.push(c.textContent);});"
         "out.push(Math.round(100*(w-used)/w)+' '+split.join('|'));});"
-        "var p=document.createElement('pre');p.id='measure';p.textContent=out.join(';');document.body.appendChild(p);";
+        "var wide=document.documentElement.scrollWidth-document.documentElement.clientWidth;"
+        "var p=document.createElement('pre');p.id='measure';p.textContent=out.join(';');document.body.appendChild(p);"
+        "var q=document.createElement('pre');q.id='overflow';q.textContent=wide;document.body.appendChild(q);";
     const std::string Work = FreshFolder("browser_narrow_work");
-    for (const std::string& Page : {std::string("IdentifierIndex.htm"), std::string("SubprogIndex.htm"),
+    for (const std::string& Page : {std::string("Home.htm"), std::string("Index.htm"),
+                                    std::string("IdentifierIndex.htm"), std::string("SubprogIndex.htm"),
                                     std::string("ClassIndex.htm"), std::string("ModuleIndex.htm"),
                                     S.Export.Ids.FindId(Circle) + ".htm"}) {
         SCOPED_TRACE(Page);
@@ -477,6 +480,10 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
         std::smatch M;
         ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"measure\">([^<]*)</pre>")));
         const std::string Tables = M[1];
+        // Nor is the page wider than the window.
+        ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"overflow\">([^<]*)</pre>")));
+        EXPECT_EQ(M[1].str(), "0") << "pixels wider than the window";
+        if (Page == "Home.htm" || Page == "Index.htm") continue;  // no table
         ASSERT_FALSE(Tables.empty());
         std::size_t From = 0;
         while (From <= Tables.size()) {
