@@ -470,7 +470,8 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
         "var p=document.createElement('pre');p.id='measure';p.textContent=out.join(';');document.body.appendChild(p);"
         "var q=document.createElement('pre');q.id='overflow';q.textContent=wide;document.body.appendChild(q);";
     const std::string Work = FreshFolder("browser_narrow_work");
-    for (const std::string& Page : {std::string("Home.htm"), std::string("Index.htm"),
+    for (const std::string& Page : {std::string("Home.htm"), std::string("Index.htm"), std::string("Contents.htm"),
+                                    std::string("Overview.htm"), std::string("Settings.htm"),
                                     std::string("IdentifierIndex.htm"), std::string("SubprogIndex.htm"),
                                     std::string("ClassIndex.htm"), std::string("ModuleIndex.htm"),
                                     S.Export.Ids.FindId(Circle) + ".htm"}) {
@@ -483,7 +484,9 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
         // Nor is the page wider than the window.
         ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"overflow\">([^<]*)</pre>")));
         EXPECT_EQ(M[1].str(), "0") << "pixels wider than the window";
-        if (Page == "Home.htm" || Page == "Index.htm") continue;  // no table
+        // (The first page, the A-Z list, the contents and the settings have
+        // no table with headings.)
+        if (Page == "Home.htm" || Page == "Index.htm" || Page == "Contents.htm" || Page == "Settings.htm") continue;
         ASSERT_FALSE(Tables.empty());
         std::size_t From = 0;
         while (From <= Tables.size()) {
