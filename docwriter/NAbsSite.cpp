@@ -345,10 +345,10 @@ void TAbsSiteBuilder::Process() {
     if (Fixed) {
         // The indexes of the whole model are the longest documents of all:
         // the longest of the fixed ones start first (as measured on large
-        // libraries).
-        static constexpr const char* LongestFirst[] = {"IdentifierIndex.xsl", "Index.xsl",    "SubprogIndex.xsl",
+        // libraries; the A-Z list is the default templates' Home.xsl).
+        static constexpr const char* LongestFirst[] = {"IdentifierIndex.xsl", "Home.xsl",     "SubprogIndex.xsl",
                                                        "Contents.xsl",        "Overview.xsl", "ClassIndex.xsl",
-                                                       "ModuleIndex.xsl",     "Home.xsl",     "Settings.xsl"};
+                                                       "ModuleIndex.xsl",     "Index.xsl",    "Settings.xsl"};
         auto Rank = [](const TJob& Job) {
             for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
                 if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;

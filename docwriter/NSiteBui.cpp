@@ -179,6 +179,7 @@ void TSiteBuilder::BuildSite() {
         throw;
     }
     Process();
+    if (!IsCancelled()) WriteSearchIndex();
 }
 
 void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive) {

@@ -93,8 +93,12 @@ public:
     // Copies every file of Source that is no "*.xsl" and whose name does not
     // begin with "." to Dest; with Recursive, the subfolders too.
     void CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive);
-    // The files CopyTemplateFiles wrote, by full path.
+    // The files CopyTemplateFiles and WriteSearchIndex wrote, by full path.
     const std::vector<std::string>& CopiedFiles() const { return FCopiedFiles; }
+    // Writes the search index of the documents made ("_search.js", see
+    // NSearchIndex.h) into the output folder; with IncludeJS only, as only a
+    // script reads it. BuildSite's last step.
+    void WriteSearchIndex();
 
 protected:
     void AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) override;

@@ -21,5 +21,5 @@ if [ "$status" -ne 0 ]; then
 fi
 out=$(sed -n 's/^Output in //p' "$log" | tail -n 1)
 echo
-echo "Site:          $out/Home.htm"
+echo "Site:          $out/Index.htm"
 echo "Status report: $out/_Status.txt"

@@ -66,18 +66,18 @@
   <xsl:template name="pagetop">
     <xsl:param name="current"/>
     <div class="top" role="banner">
-      <a class="brand" href="Home.{$extension}"><xsl:value-of select="$project"/></a>
+      <a class="brand" href="Index.{$extension}"><xsl:value-of select="$project"/></a>
       <!-- Written out rather than through "navlink": a call with its
            parameters costs more than the rest of a small page. -->
       <div class="nav" role="navigation" aria-label="Site">
-        <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+        <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
         <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
         <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
         <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
         <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
         <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
         <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
-        <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+        <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
         <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
       </div>
     </div>
@@ -89,7 +89,8 @@
       <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
       <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
     </div>
-    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+    <!-- search.js puts the search box into the top bar. -->
+    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script><script src="search.js"></script></xsl:if>
   </xsl:template>
 
   <xsl:template name="navlink">
@@ -407,7 +408,7 @@
   <!-- List items (li elements of a fragment, in their order) in blocks of
        200, each a list of its own with the class given, laid out by the
        browser only when in view (see recordtable). The index writes its
-       long lists the same way from blocks made on demand (Index.xsl). -->
+       long lists the same way from blocks made on demand (Home.xsl). -->
   <xsl:template name="listblocks">
     <xsl:param name="items"/>
     <xsl:param name="class"/>
@@ -437,6 +438,7 @@
       <body>
         <xsl:call-template name="pagetop"/>
         <div class="main" role="main">
+          <xsl:call-template name="crumbs"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
@@ -458,6 +460,31 @@
     </html>
   </xsl:template>
 
+  <!-- Where an element is: its module, the types (or the routine) it is
+       declared in, outermost first, each a link, then its own name. -->
+  <xsl:template name="crumbs">
+    <xsl:param name="r"/>
+    <div class="crumbs" role="navigation" aria-label="Where">
+      <xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template>
+      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></span>
+    </div>
+  </xsl:template>
+  <!-- The steps between the module and the element, at most twelve; a type
+       the run named ("@T0") is left out: it has no name to show. -->
+  <xsl:template name="crumbsteps">
+    <xsl:param name="r"/>
+    <xsl:param name="depth" select="0"/>
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="up" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1]"/>
+    <xsl:if test="$up and $depth &lt; 12">
+      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$up"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template>
+      <xsl:if test="not(starts-with($up/Name, '@'))">
+        <xsl:text> &#8250; </xsl:text><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$up"/></xsl:call-template>
+      </xsl:if>
+    </xsl:if>
+  </xsl:template>
+
   <!-- Members of a structured type, by visibility order of appearance. -->
   <xsl:template name="members">
     <xsl:param name="r"/>
@@ -465,7 +492,7 @@
     <h2>Members</h2>
     <xsl:choose>
       <xsl:when test="$m">
-        <table class="list">
+        <table class="list" data-nav="Members">
           <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
           <tbody>
             <xsl:for-each select="$m">

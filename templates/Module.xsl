@@ -19,6 +19,7 @@
       <body>
         <xsl:call-template name="pagetop"/>
         <div class="main" role="main">
+          <div class="crumbs" role="navigation" aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></div>
           <p class="kind">Module</p>
           <h1><xsl:value-of select="$self/Name"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
@@ -59,7 +60,7 @@
           <h2>Declarations</h2>
           <xsl:choose>
             <xsl:when test="$decls">
-              <xsl:call-template name="recordtable"><xsl:with-param name="records" select="$decls"/></xsl:call-template>
+              <div data-nav="Declarations"><xsl:call-template name="recordtable"><xsl:with-param name="records" select="$decls"/></xsl:call-template></div>
             </xsl:when>
             <xsl:otherwise><p class="none">No documented declarations.</p></xsl:otherwise>
           </xsl:choose>

@@ -84,3 +84,65 @@
     });
   });
 })();
+
+// The members of a type's page and the declarations of a module's page, as a
+// column beside the page (a block above it on a narrow screen), grouped by
+// kind: made from the page's own table, which the template marks with
+// data-nav, so the page carries no second copy of its links.
+(function () {
+  "use strict";
+  var source = document.querySelector(".main [data-nav]");
+  if (!source) return;
+  var groups = [], byKind = {};
+  // A kind cell may span a run of rows (see above): a row without its own
+  // takes the one from above.
+  var kind = "", covered = 0;
+  Array.prototype.forEach.call(source.querySelectorAll("tbody tr"), function (row) {
+    var cells = row.cells;
+    if (cells.length === 0) return;
+    if (covered > 0) covered--;
+    else if (cells.length > 1) { kind = cells[1].textContent; covered = cells[1].rowSpan - 1; }
+    var link = cells[0].querySelector("a");
+    if (!link) return;
+    if (!byKind[kind]) { byKind[kind] = []; groups.push(kind); }
+    byKind[kind].push(link);
+  });
+  if (groups.length === 0) return;
+  var count = groups.reduce(function (n, k) { return n + byKind[k].length; }, 0);
+  var nav = document.createElement("details");
+  nav.className = "sidenav";
+  nav.setAttribute("aria-label", source.getAttribute("data-nav"));
+  var summary = document.createElement("summary");
+  summary.textContent = source.getAttribute("data-nav") + " (" + count + ")";
+  nav.appendChild(summary);
+  groups.forEach(function (k) {
+    var h = document.createElement("p");
+    h.className = "navkind";
+    h.textContent = k;
+    var ul = document.createElement("ul");
+    byKind[k].forEach(function (a) {
+      var li = document.createElement("li"), copy = document.createElement("a");
+      copy.href = a.getAttribute("href");
+      copy.textContent = a.textContent;
+      li.appendChild(copy);
+      ul.appendChild(li);
+    });
+    nav.appendChild(h);
+    nav.appendChild(ul);
+  });
+  // Beside the page where there is room, open; where not, closed, below
+  // the page's heading.
+  var main = document.querySelector(".main");
+  if (window.matchMedia("(min-width: 1100px)").matches) {
+    nav.open = true;
+    var content = document.createElement("div");
+    content.className = "content";
+    while (main.firstChild) content.appendChild(main.firstChild);
+    main.classList.add("with-nav");
+    main.appendChild(nav);
+    main.appendChild(content);
+  } else {
+    var h1 = main.querySelector("h1");
+    main.insertBefore(nav, h1 ? h1.nextSibling : main.firstChild);
+  }
+})();

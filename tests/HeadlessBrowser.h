@@ -25,13 +25,17 @@ struct TRendered {
 };
 
 // Renders Page (a file) with Browser; its files go to the folder Work.
-inline TRendered Render(const std::string& Browser, const std::string& Page, const std::string& Work) {
+// Flags go to the browser as they stand (a window size; a virtual time
+// budget, within which the page's later loads, timers and a navigation it
+// starts run to their end before the page is dumped).
+inline TRendered Render(const std::string& Browser, const std::string& Page, const std::string& Work,
+                        const std::string& Flags = "") {
     static int Count = 0;
     const std::string Tag = Work + "/r" + std::to_string(++Count);
     const std::string Command = "timeout 120 " + Browser +
                                 " --headless --no-sandbox --disable-gpu --disable-background-networking"
                                 " --disable-component-update --disable-sync --no-first-run"
-                                " --user-data-dir=" + Tag + "_profile --enable-logging=stderr --v=0"
+                                " --user-data-dir=" + Tag + "_profile --enable-logging=stderr --v=0 " + Flags +
                                 " --dump-dom 'file://" + Page + "' > " + Tag + ".dom 2> " + Tag + ".log";
     TRendered R;
     R.Status = std::system(Command.c_str());

@@ -47,7 +47,7 @@ void Walk(xmlNodePtr Node, TParsedPage& Page) {
                 Page.Scripts.push_back(Name + " " + Attr + "=" + Value);
             if ((Attr == "href" || Attr == "src") && Lower.rfind("javascript:", 0) == 0)
                 Page.Scripts.push_back(Name + " " + Attr + "=" + Value);
-            if (Name == "script" && !(Attr == "src" && Value == "site.js")) Page.Scripts.push_back("script " + Value);
+            if (Name == "script" && !(Attr == "src" && (Value == "site.js" || Value == "search.js"))) Page.Scripts.push_back("script " + Value);
         }
         if (Name == "script" && Node->children) Page.Scripts.push_back("inline script");
         Walk(Node->children, Page);
@@ -173,8 +173,8 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
     fs::create_directories(Work);
     fs::create_directory_symlink(Site, Work + "/site");
     for (const auto& [Name, Page] : Pages) {
-        // The pages that show the script text, and the home page.
-        if (Name != "Home.htm" && Page.Text.find("console.error('ran')") == std::string::npos) continue;
+        // The pages that show the script text, and the first page.
+        if (Name != "Index.htm" && Page.Text.find("console.error('ran')") == std::string::npos) continue;
         const std::string Log = RenderLog(Chromium, Work + "/site/" + Name, Work);
         EXPECT_EQ(Log.find(":CONSOLE"), std::string::npos) << Name << "\n" << Log;
         EXPECT_EQ(Log.find("render failed"), std::string::npos) << Name;

@@ -713,18 +713,18 @@ TEST_F(RunSafetyTest, PagesNameTheOutputFolderNotTheFolderTheyAreMadeIn) {
     const std::string templates = Home.Root + "/T";
     const std::string root = Home.Root + "/Out";
     CopyDefaultTemplates(templates);
-    std::string home = ReadFileBytes(templates + "/Home.xsl");
-    const std::size_t cards = home.find("<div class=\"cards\">");
+    std::string first = ReadFileBytes(templates + "/Index.xsl");
+    const std::size_t cards = first.find("<div class=\"cards\">");
     ASSERT_NE(cards, std::string::npos);
-    home.insert(cards, "<p id=\"where\">{#DocPath}</p>");
-    WriteText(templates + "/Home.xsl", home);
+    first.insert(cards, "<p id=\"where\">{#DocPath}</p>");
+    WriteText(templates + "/Index.xsl", first);
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
-                 "UseDefaultTemplates=0\nTemplatesDir=" + templates + "\nPrimaryTemplates1=Home.xsl\n");
+                 "UseDefaultTemplates=0\nTemplatesDir=" + templates + "\nPrimaryTemplates1=Index.xsl\n");
     for (int run = 0; run < 2; ++run) {  // the second replaces a site
         SCOPED_TRACE(run);
         ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
-        const std::string page = ReadFileBytes(root + "/Run/Home.htm");
-        EXPECT_TRUE(Contains(page, "<p id=\"where\">" + root + "/Run/Home.htm</p>")) << page;
+        const std::string page = ReadFileBytes(root + "/Run/Index.htm");
+        EXPECT_TRUE(Contains(page, "<p id=\"where\">" + root + "/Run/Index.htm</p>")) << page;
         EXPECT_FALSE(Contains(page, ".new-"));
     }
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "benchmarks/GeneratedProjects.h"
+#include "docwriter/NSearchIndex.h"
 #include "tests/HeadlessBrowser.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
@@ -33,10 +36,10 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
     ASSERT_NE(Circle, nullptr);
     const std::string Work = FreshFolder("browser_work");
     const std::vector<std::pair<std::string, std::string>> Pages = {
-        {"Home.htm", "<h1>Sample</h1>"},
+        {"Index.htm", "<h1>Sample</h1>"},
         {S.Export.Ids.FindId(Circle) + ".htm", "<h1>TCircle</h1>"},
         {S.Export.Ids.FindId(GetModuleElement(S.Export.Driver.Handler->Globals(), 0)) + ".htm", "<h1>SampleApp</h1>"},
-        {"Index.htm", "<h1>Index</h1>"},
+        {"Home.htm", "<h1>A-Z</h1>"},
         {"SubprogIndex.htm", "<h1>Routines</h1>"},
     };
     for (const auto& [Name, Heading] : Pages) {
@@ -167,5 +170,332 @@ TEST(SiteInBrowser, TheFilterGivesEachRowShownTheCellsItsRunShares) {
                 << Row;
         }
         EXPECT_EQ(Shown, C.Shown);
+    }
+}
+
+namespace {
+
+// A copy of a page of the site with Script run at its end, as if the reader
+// did what it does; rendered with a virtual time budget, so that the search
+// index loads and a page the script opens is the one dumped.
+TRendered RenderWith(const std::string& Chromium, const std::string& Site, const std::string& Page,
+                     const std::string& Script, const std::string& Work, const std::string& Size = "1280,900") {
+    std::string Html = ReadFileBytes(Site + Page);
+    Html.replace(Html.rfind("</body>"), 7, "<script>" + Script + "</script></body>");
+    WriteFileBytes(Site + "Typed.htm", Html);
+    return Render(Chromium, Site + "Typed.htm", Work, "--virtual-time-budget=5000 --window-size=" + Size);
+}
+
+// Script run once the box lists results.
+std::string WhenListed(const std::string& Script) {
+    return "var t=setInterval(function(){if(document.querySelector('.results li[role=option]')){clearInterval(t);" +
+           Script + "}},10);";
+}
+
+std::string TypeScript(const std::string& Text) {
+    return "var b=document.querySelector('.search input');b.focus();b.value='" + Text +
+           "';b.dispatchEvent(new Event('input'));";
+}
+
+struct TResult {
+    std::string Page, Name, Qualified, Kind, Module;
+};
+
+// The results the search box lists, in their order; the last item (the
+// count) apart.
+std::vector<TResult> Results(const std::string& Dom, std::string* Count = nullptr) {
+    std::vector<TResult> Found;
+    const std::size_t From = Dom.find("<ul class=\"results\"");
+    if (From == std::string::npos) return Found;
+    const std::string List = Dom.substr(From, Dom.find("</ul>", From) - From);
+    const std::regex Item(R"re(<li role="option"><a href="([^"]*)"><b>([^<]*)</b>(?:<span class="q">([^<]*)</span>)?)re"
+                          R"re(<i>([^<]*)</i>(?:<span class="m">([^<]*)</span>)?</a></li>)re");
+    for (std::sregex_iterator It(List.begin(), List.end(), Item), End; It != End; ++It)
+        Found.push_back({(*It)[1], (*It)[2], (*It)[3].matched ? (*It)[3].str() : (*It)[2].str(), (*It)[4], (*It)[5]});
+    std::smatch M;
+    if (Count != nullptr && std::regex_search(List, M, std::regex(R"re(<li class="count">([^<]*)</li>)re")))
+        *Count = M[1];
+    return Found;
+}
+
+std::string Heading(const std::string& Page) {
+    std::smatch M;
+    return std::regex_search(Page, M, std::regex("<h1>([^<]*)</h1>")) ? M[1].str() : std::string();
+}
+
+}  // namespace
+
+// The box of every page finds elements by the start or any part of their
+// names or qualified names, letter case aside, lists each with its kind and
+// module, and opens the page of the one chosen: with Enter (the first, or the
+// one the arrow keys chose) or a click. The index loads from the file system.
+TEST(SiteInBrowser, TheSearchBoxFindsElementsByNameAndOpensTheirPages) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TSiteRun S("browser_search");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    ASSERT_TRUE(fs::exists(S.Site + "_search.js"));
+    ASSERT_TRUE(fs::exists(S.Site + "search.js"));
+    // The index is among the files the run says it wrote (its site's mark
+    // lists them, for the next run to erase).
+    const std::vector<std::string>& Written = S.Builder->CopiedFiles();
+    EXPECT_NE(std::find(Written.begin(), Written.end(), S.Site + "_search.js"), Written.end());
+    const std::string Work = FreshFolder("browser_search_work");
+    for (const auto& [Name, Page] : S.Pages())
+        if (Name != "Typed.htm") EXPECT_NE(Page.find("<script src=\"search.js\"></script>"), std::string::npos) << Name;
+    struct TCase {
+        const char* Typed;
+        TResult First;  // its page by its heading
+    };
+    const std::vector<TCase> Cases = {
+        {"TCircle", {"TCircle", "TCircle", "TCircle", "Class", "Shapes"}},
+        {"tcirc", {"TCircle", "TCircle", "TCircle", "Class", "Shapes"}},           // a start, any case
+        {"IRCL", {"Circle", "Circle", "Circle", "Variable", "SampleApp"}},         // a part (TCircle is next)
+        {"circle.are", {"TCircle.Area", "Area", "TCircle.Area", "Function", "Shapes"}},  // of the qualified name
+        {"shapes.tsq", {"TSquare", "TSquare", "TSquare", "Class", "Shapes"}},      // with the module's name
+        {"Midpoint", {"Midpoint", "Midpoint", "Midpoint", "Function", "Geometry"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        TRendered R = RenderWith(Chromium, S.Site, "Index.htm", TypeScript(C.Typed), Work);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        const std::vector<TResult> Found = Results(R.Dom);
+        ASSERT_FALSE(Found.empty()) << R.Dom.substr(0, 3000);
+        EXPECT_EQ(Found[0].Name, C.First.Name);
+        EXPECT_EQ(Found[0].Qualified, C.First.Qualified);
+        EXPECT_EQ(Found[0].Kind, C.First.Kind);
+        EXPECT_EQ(Found[0].Module, C.First.Module);
+        EXPECT_EQ(Heading(ReadFileBytes(S.Site + Found[0].Page)), C.First.Page) << Found[0].Page;
+    }
+    // Names that are the text itself come first, each with its own page.
+    {
+        TRendered R = RenderWith(Chromium, S.Site, "Index.htm", TypeScript("paint"), Work);
+        std::string Count;
+        const std::vector<TResult> Found = Results(R.Dom, &Count);
+        ASSERT_GE(Found.size(), 3u);
+        std::set<std::string> Quals, Pages;
+        for (std::size_t I = 0; I < 3; ++I) {
+            EXPECT_EQ(Found[I].Name, "Paint");
+            Quals.insert(Found[I].Qualified);
+            Pages.insert(Found[I].Page);
+        }
+        EXPECT_EQ(Quals, (std::set<std::string>{"TCircle.Paint", "TShape.Paint", "TSquare.Paint"}));
+        EXPECT_EQ(Pages.size(), 3u);
+        EXPECT_EQ(Count, std::to_string(Found.size()) + " found");
+    }
+    {
+        TRendered R = RenderWith(Chromium, S.Site, "Index.htm", TypeScript("zzqq"), Work);
+        std::string Count;
+        EXPECT_TRUE(Results(R.Dom, &Count).empty());
+        EXPECT_EQ(Count, "Nothing found");
+    }
+    // Opening: Enter at once (before the index is there), Enter on the
+    // result the arrows chose, a click.
+    const std::string Enter = "b.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter'}));";
+    const std::string Down = "b.dispatchEvent(new KeyboardEvent('keydown',{key:'ArrowDown'}));";
+    struct TOpen {
+        std::string Script;
+        std::string Heading;
+    };
+    const std::vector<TOpen> Opens = {
+        {TypeScript("tsquare") + Enter, "TSquare"},
+        {TypeScript("circle.area") + Enter, "TCircle.Area"},
+        // The second result (the first is TCircle).
+        {TypeScript("tcircle") + WhenListed(Down + Down + Enter), ""},
+        {TypeScript("midpoint") + WhenListed("document.querySelector('.results a').click();"), "Midpoint"},
+    };
+    for (const TOpen& O : Opens) {
+        SCOPED_TRACE(O.Script);
+        TRendered R = RenderWith(Chromium, S.Site, "SubprogIndex.htm", O.Script, Work);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        if (!O.Heading.empty()) {
+            EXPECT_EQ(Heading(R.Dom), O.Heading);
+            continue;
+        }
+        // The second result of "tcircle" (the arrows, then Enter).
+        TRendered List = RenderWith(Chromium, S.Site, "Index.htm", TypeScript("tcircle"), Work);
+        const std::vector<TResult> Found = Results(List.Dom);
+        ASSERT_GE(Found.size(), 2u);
+        EXPECT_EQ(Heading(R.Dom), Heading(ReadFileBytes(S.Site + Found[1].Page)));
+        EXPECT_NE(Heading(R.Dom), "TCircle");
+    }
+}
+
+// Names from sources are data in the index: a name that holds the end of a
+// script, quotes, backslashes, a line separator or bytes that are no UTF-8
+// reaches the results as the text it is, and nothing else runs.
+TEST(SiteInBrowser, TheSearchIndexCarriesAnyNameAsText) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const std::string Site = FreshFolder("browser_search_names");
+    ASSERT_TRUE(InstallDefaultTemplates(Site));
+    const std::vector<std::pair<std::string, std::string>> Names = {
+        // as in the source; as the page's text shows it (the DOM's serialisation)
+        {"x</script><script>document.title='run'</script>", "x&lt;/script&gt;&lt;script&gt;document.title='run'&lt;/script&gt;"},
+        {"x\"q'uote", "x\"q'uote"},
+        {"x\\b\\\\s", "x\\b\\\\s"},
+        {"x\xE2\x80\xA8line\xE2\x80\xA9", "x\xE2\x80\xA8line\xE2\x80\xA9"},
+        {"x\xFF\xC3", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"x\nline", "x\xEF\xBF\xBDline"},  // the index's lists are lines
+        {"x&amp;\xC3\xA9\xF0\x9F\x98\x80", "x&amp;amp;\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    std::vector<TSearchEntry> Entries;
+    for (std::size_t I = 0; I < Names.size(); ++I)
+        Entries.push_back({Names[I].first, Names[I].first, "Function", "M</script>", "P" + std::to_string(I)});
+    const std::string Index = SearchIndexScript(Entries, "htm");
+    for (char C : Index) ASSERT_TRUE(C == '\n' || (C >= 0x20 && C < 0x7F)) << static_cast<int>(C);
+    EXPECT_EQ(Index.find('<'), std::string::npos);
+    WriteFileBytes(Site + "_search.js", Index);
+    WriteFileBytes(Site + "Page.htm", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>t</title>"
+                                      "<link rel=\"stylesheet\" href=\"site.css\"></head><body><div class=\"search\" "
+                                      "role=\"search\" hidden><input type=\"search\"></div><div class=\"main\"></div>"
+                                      "<script src=\"search.js\"></script></body></html>");
+    const std::string Work = FreshFolder("browser_search_names_work");
+    TRendered R = RenderWith(Chromium, Site, "Page.htm", TypeScript("x"), Work);
+    ASSERT_EQ(R.Status, 0) << R.Log;
+    EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+    EXPECT_NE(R.Dom.find("<title>t</title>"), std::string::npos);
+    const std::vector<TResult> Found = Results(R.Dom);
+    ASSERT_EQ(Found.size(), Names.size()) << R.Dom;
+    std::multiset<std::string> Shown, Expected;
+    for (const TResult& F : Found) {
+        Shown.insert(F.Name);
+        EXPECT_EQ(F.Module, "M&lt;/script&gt;");
+    }
+    for (const auto& N : Names) Expected.insert(N.second);
+    EXPECT_EQ(Shown, Expected);
+}
+
+// An element's page says where it is: its module, then the type it is a
+// member of, each a link, then itself. A type's page lists its members, a
+// module's page its declarations, in a column beside the page where the
+// window is wide, and in a closed block below the heading where it is not.
+TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TSiteRun S("browser_nav");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    TAbsElement* Circle = nullptr;
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E->Name() == "TCircle") Circle = E;
+    ASSERT_NE(Circle, nullptr);
+    const std::string CirclePage = S.Export.Ids.FindId(Circle) + ".htm";
+    const std::string ShapesPage = S.Export.Ids.FindId(GetModuleElement(S.Export.Driver.Handler->Globals(),
+                                                                        Circle->ModuleIndex())) + ".htm";
+    const std::string CircleHtml = ReadFileBytes(S.Site + CirclePage);
+    std::smatch M;
+    ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="([0-9A-F]+\.htm)">Area</a></td>)re")));
+    const std::string AreaPage = M[1];
+    const std::string Crumbs = "<div class=\"crumbs\" role=\"navigation\" aria-label=\"Where\"><a href=\"" + ShapesPage +
+                               "\">Shapes</a> \xE2\x80\xBA <a href=\"" + CirclePage +
+                               "\">TCircle</a> \xE2\x80\xBA <span aria-current=\"page\">Area</span></div>";
+    EXPECT_NE(ReadFileBytes(S.Site + AreaPage).find(Crumbs), std::string::npos) << ReadFileBytes(S.Site + AreaPage);
+    EXPECT_NE(CircleHtml.find("<div class=\"crumbs\" role=\"navigation\" aria-label=\"Where\"><a href=\"" +
+                              ShapesPage + "\">Shapes</a> \xE2\x80\xBA <span aria-current=\"page\">TCircle</span></div>"),
+              std::string::npos);
+
+    // The links of the page's table, in its order.
+    const auto TableLinks = [](const std::string& Html, const std::string& From) {
+        std::vector<std::string> Links;
+        const std::size_t Start = Html.find(From);
+        if (Start == std::string::npos) return Links;
+        const std::string Part = Html.substr(Start, Html.find("<h2", Start) - Start);  // to the next section
+        // (The long tables' rows are written without the quotes and end tags
+        // HTML lets go.)
+        const std::regex Link(R"re(<tr><td><a href="?([0-9A-F]+\.htm)"?>)re");
+        for (std::sregex_iterator It(Part.begin(), Part.end(), Link), End; It != End; ++It) Links.push_back((*It)[1]);
+        return Links;
+    };
+    const std::string Work = FreshFolder("browser_nav_work");
+    struct TCase {
+        std::string Page, Title, Table;
+    };
+    for (const TCase& C : {TCase{CirclePage, "Members", "data-nav=\"Members\""},
+                           TCase{ShapesPage, "Declarations", "data-nav=\"Declarations\""}}) {
+        SCOPED_TRACE(C.Page);
+        const std::vector<std::string> Expected = TableLinks(ReadFileBytes(S.Site + C.Page), C.Table);
+        ASSERT_GE(Expected.size(), 3u);
+        for (const char* Size : {"1280,900", "390,844"}) {
+            SCOPED_TRACE(Size);
+            const bool Wide = std::string(Size) == "1280,900";
+            TRendered R = RenderWith(Chromium, S.Site, C.Page, "", Work, Size);
+            ASSERT_EQ(R.Status, 0) << R.Log;
+            EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+            const std::size_t Nav = R.Dom.find("<details class=\"sidenav\"");
+            ASSERT_NE(Nav, std::string::npos);
+            const std::string Block = R.Dom.substr(Nav, R.Dom.find("</details>", Nav) - Nav);
+            EXPECT_EQ(Block.find(" open=") != std::string::npos, Wide) << Block.substr(0, 200);
+            EXPECT_NE(Block.find("<summary>" + C.Title + " (" + std::to_string(Expected.size()) + ")</summary>"),
+                      std::string::npos) << Block.substr(0, 300);
+            std::multiset<std::string> Listed;
+            const std::regex Link(R"re(<li><a href="([0-9A-F]+\.htm)">)re");
+            for (std::sregex_iterator It(Block.begin(), Block.end(), Link), End; It != End; ++It) Listed.insert((*It)[1]);
+            EXPECT_EQ(Listed, std::multiset<std::string>(Expected.begin(), Expected.end()));
+            // Beside the page's content, or below its heading.
+            const std::string Place = Wide ? "<div class=\"main with-nav\" role=\"main\"><details"
+                                           : "</h1><details class=\"sidenav\"";
+            EXPECT_NE(R.Dom.find(Place), std::string::npos);
+        }
+    }
+}
+
+// At a phone's width (390 px) no page is wider than the window, the tables
+// take its width without a blank column (the description's, which is hidden
+// there) and no heading is broken inside its word.
+TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TSiteRun S("browser_narrow");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    TAbsElement* Circle = nullptr;
+    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+        if (E->Name() == "TCircle") Circle = E;
+    ASSERT_NE(Circle, nullptr);
+    // Per visible table with a header: the share of its width its visible
+    // header cells leave blank, and the headings laid out on more than one
+    // line.
+    const std::string Measure =
+        "var out=[];document.querySelectorAll('.main table.list').forEach(function(t){"
+        "if(!t.getClientRects().length||!t.tHead)return;var row=t.tHead.rows[0],w=t.getBoundingClientRect().width,"
+        "used=0,split=[];Array.prototype.forEach.call(row.cells,function(c){if(!c.getClientRects().length)return;"
+        "used+=c.getBoundingClientRect().width;var r=document.createRange();r.selectNodeContents(c);var tops={};"
+        "Array.prototype.forEach.call(r.getClientRects(),function(x){tops[Math.round(x.top)]=1;});"
+        "if(Object.keys(tops).length>1)split.push(c.textContent);});"
+        "out.push(Math.round(100*(w-used)/w)+' '+split.join('|'));});"
+        "var wide=document.documentElement.scrollWidth-document.documentElement.clientWidth;"
+        "var p=document.createElement('pre');p.id='measure';p.textContent=out.join(';');document.body.appendChild(p);"
+        "var q=document.createElement('pre');q.id='overflow';q.textContent=wide;document.body.appendChild(q);";
+    const std::string Work = FreshFolder("browser_narrow_work");
+    for (const std::string& Page : {std::string("Home.htm"), std::string("Index.htm"), std::string("Contents.htm"),
+                                    std::string("Overview.htm"), std::string("Settings.htm"),
+                                    std::string("IdentifierIndex.htm"), std::string("SubprogIndex.htm"),
+                                    std::string("ClassIndex.htm"), std::string("ModuleIndex.htm"),
+                                    S.Export.Ids.FindId(Circle) + ".htm"}) {
+        SCOPED_TRACE(Page);
+        TRendered R = RenderWith(Chromium, S.Site, Page, Measure, Work, "390,844");
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        std::smatch M;
+        ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"measure\">([^<]*)</pre>")));
+        const std::string Tables = M[1];
+        // Nor is the page wider than the window.
+        ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"overflow\">([^<]*)</pre>")));
+        EXPECT_EQ(M[1].str(), "0") << "pixels wider than the window";
+        // (The first page, the A-Z list, the contents and the settings have
+        // no table with headings.)
+        if (Page == "Home.htm" || Page == "Index.htm" || Page == "Contents.htm" || Page == "Settings.htm") continue;
+        ASSERT_FALSE(Tables.empty());
+        std::size_t From = 0;
+        while (From <= Tables.size()) {
+            const std::size_t To = std::min(Tables.find(';', From), Tables.size());
+            const std::string Table = Tables.substr(From, To - From);
+            const std::size_t Space = Table.find(' ');
+            EXPECT_LE(std::stoi(Table.substr(0, Space)), 1) << "% left blank: " << Table;
+            EXPECT_EQ(Table.substr(Space + 1), "") << "headings split: " << Table;
+            From = To + 1;
+        }
     }
 }

@@ -133,13 +133,13 @@ TEST(SiteBuilder, SampleSiteHasEveryDocumentAndEveryPageParsesWithLinksResolving
         }
     }
 
-    // Golden pages: a class and the home page.
+    // Golden pages: a class and the first page.
     TAbsElement* Circle = FindElement(*Ids().TypesList, "TCircle");
     ASSERT_NE(Circle, nullptr);
     const std::string Golden = testing_docwriter::kDocwriterFixtures + "site/";
     EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "TCircle.htm",
                                                   MaskedPage(Pages[S.Export.Ids.FindId(Circle) + ".htm"])));
-    EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Home.htm", MaskedPage(Pages["Home.htm"])));
+    EXPECT_TRUE(testing_golden::MatchesGoldenFile(Golden + "Index.htm", MaskedPage(Pages["Index.htm"])));
 }
 
 // A routine's page points at its lines in its module's listing, where the
@@ -357,9 +357,9 @@ TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
     for (const std::string& C : S.Captions)
         if (C.rfind("Creating ", 0) == 0 && C != "Creating documents" && C.rfind("Creating XML", 0) != 0)
             Started.push_back(C.find(" for ") == std::string::npos ? C.substr(9) : std::string("element"));
-    const std::vector<std::string> Expected = {"IdentifierIndex.htm", "Index.htm",       "SubprogIndex.htm",
+    const std::vector<std::string> Expected = {"IdentifierIndex.htm", "Home.htm",        "SubprogIndex.htm",
                                                "Contents.htm",        "Overview.htm",    "ClassIndex.htm",
-                                               "ModuleIndex.htm",     "Home.htm",        "Settings.htm"};
+                                               "ModuleIndex.htm",     "Index.htm",       "Settings.htm"};
     ASSERT_GT(Started.size(), Expected.size());
     EXPECT_EQ(std::vector<std::string>(Started.begin(), Started.begin() + Expected.size()), Expected);
 }
@@ -760,4 +760,26 @@ TEST(SiteBuilder, PagesCarryNoScriptWhenTheProjectLeavesScriptsOut) {
     auto Pages = S.Pages();
     ASSERT_FALSE(Pages.empty());
     for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<script"), std::string::npos) << Name;
+    // Nor is the search index written, which only a script reads.
+    EXPECT_FALSE(fs::exists(S.Site + "_search.js"));
+}
+
+// The main document a run opens (Index. and the extension) is the site's
+// first page: it leads to every other primary page, and every page's name
+// of the site leads back to it. The A-Z list is Home.
+TEST(SiteBuilder, TheFirstPageIsIndexAndEveryPageLeadsToIt) {
+    TSiteRun S("first_page");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    auto Pages = S.Pages();
+    const std::string& First = Pages["Index.htm"];
+    EXPECT_NE(First.find("<h1>Sample</h1>"), std::string::npos) << First;
+    const std::vector<std::string> Linked = Links(First);
+    for (const char* Name : {"Contents.htm", "Overview.htm", "ModuleIndex.htm", "ClassIndex.htm", "SubprogIndex.htm",
+                             "IdentifierIndex.htm", "Home.htm", "Settings.htm"})
+        EXPECT_NE(std::find(Linked.begin(), Linked.end(), Name), Linked.end()) << Name;
+    EXPECT_NE(Pages["Home.htm"].find("<h1>A-Z</h1>"), std::string::npos);
+    EXPECT_NE(Pages["Home.htm"].find("<p class=\"letters\">"), std::string::npos);
+    for (const auto& [Name, Page] : Pages)
+        EXPECT_NE(Page.find("<a class=\"brand\" href=\"Index.htm\">"), std::string::npos) << Name;
 }

@@ -399,7 +399,7 @@ const char* const RowsAtOnce = R"X(
     </xsl:call-template>
   </xsl:template>)X";
 
-// A stylesheet over the default templates (Index.xsl, and Common.xsl through
+// A stylesheet over the default templates (Home.xsl, and Common.xsl through
 // it) whose root writes the record table, with and without the module, and
 // the index entries of the records selected; with Templates in place of the
 // default ones of their names.
@@ -412,7 +412,7 @@ std::string DefaultListsSheet(const std::string& Records, const std::string& Tem
             "\"/></xsl:call-template>";
     return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" xmlns:xslt="http://xmlsoft.org/XSLT/namespace" exclude-result-prefixes="site xslt">
-  <xsl:import href="Index.xsl"/>
+  <xsl:import href="Home.xsl"/>
   <xsl:variable name="ext">htm</xsl:variable>
   <xsl:template match="/"><body>)X" +
            Body + "</body></xsl:template>" + Templates + "</xsl:stylesheet>";

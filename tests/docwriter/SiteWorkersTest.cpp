@@ -80,8 +80,8 @@ TEST(SiteWorkers, AWorkerThatDiesFailsTheRunNamingItsDocument) {
           TCase{"exit without answer", 0, 3, "ended with exit code 3", "Class.xsl", 4},
           // The first document, while the other workers are being forked,
           // some by the worker that dies.
-          TCase{"killed while others are forked", SIGKILL, 0, "was killed by signal 9 (Killed)", "Home.xsl", 16},
-          TCase{"exit while others are forked", 0, 5, "ended with exit code 5", "Home.xsl", 16}}) {
+          TCase{"killed while others are forked", SIGKILL, 0, "was killed by signal 9 (Killed)", "Index.xsl", 16},
+          TCase{"exit while others are forked", 0, 5, "ended with exit code 5", "Index.xsl", 16}}) {
         SCOPED_TRACE(C.Name);
         TSiteRun S(std::string("worker_dies_") + std::to_string(C.Signal) + "_" + std::to_string(C.ExitCode) + "_" +
                    std::to_string(C.Processes));

@@ -175,7 +175,7 @@ TEST_F(XmlDocPages, TheIdentifiersIndexQualifiesMembersAndHidesMadeNames) {
     EXPECT_NE(Page.find("<a href=\"" + Count + ".htm\">TNode.Count</a>"), std::string::npos) << Page;
     EXPECT_NE(Page.find(">Settings</a>"), std::string::npos) << Page;
     EXPECT_EQ(Page.find(">@"), std::string::npos) << Page;
-    const std::string Index = Main("Index");
+    const std::string Index = Main("A-Z");
     EXPECT_EQ(Index.find(">@"), std::string::npos) << Index;
     // Nor does a variable's page name its type so.
     for (const char* Variable : {"Settings", "Mode"}) {

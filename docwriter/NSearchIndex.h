@@ -1,0 +1,50 @@
+#pragma once
+// The site's search index: every element that has a document, written as a
+// script beside the pages ("_search.js") that assigns one compact object, so
+// that a page opened from the file system (no server, no network) can load
+// it with a script element and find elements by name as the reader types.
+//
+// The script is a handful of string literals (a script engine reads a long
+// string much faster than an array of as many values):
+//   window.ORL_SEARCH = {v:2, x:"<extension>", k:[<kinds>], m:[<modules>],
+//                        n:"<names>", p:"<pages>", a:"<numbers>", q:{...},
+//                        s:{...}};
+// n and p hold the entries' names and pages (ids, without the extension),
+// one a line; a holds three numbers per entry, in base 36, all separated by
+// commas: the index of its kind in k, of its module in m (empty: none), and
+// its qualified name: 0 when it is the name itself, an entry's index + 1 when
+// it is that entry's qualified name followed by "." and the name, else 0 and
+// the text in q under the entry's index. s holds the signatures of the
+// overloaded routines under their entries' indexes.
+// The entries are sorted by name (letter case aside), qualified name and
+// page, so the index is the same for the same model.
+
+#include <string>
+#include <vector>
+
+namespace orl {
+
+struct TSearchEntry {
+    std::string Name;
+    std::string QualifiedName;
+    std::string Kind;
+    std::string Module;  // empty: none
+    std::string Page;    // the document's name without the extension
+    // The parameters by which overloads differ ("(string; Integer)"); empty
+    // for all else.
+    std::string Signature{};
+};
+
+// The text of "_search.js" for the entries (in any order) and the
+// documents' extension. Every text is data: it is written as a string
+// literal holding only ASCII, with quotes, backslashes, angle brackets,
+// ampersands, control characters and everything above U+007F escaped, and
+// bytes that are no UTF-8 taken as U+FFFD; nothing in a name can end the
+// literal, the script, or a script element holding it. A control character
+// of a name, page or qualified name is written as U+FFFD.
+std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::string& Extension);
+
+// A text as a JavaScript string literal, quotes included (see above).
+std::string JsStringLiteral(const std::string& Text);
+
+}  // namespace orl

@@ -1,0 +1,46 @@
+// The search index's script: the same for the same elements in any order,
+// members named by their owner's place, anything else written out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "docwriter/NSearchIndex.h"
+
+using namespace orl;
+
+TEST(SearchIndex, TheScriptListsTheEntriesByNameWithTheirOwnersPlaces) {
+    std::vector<TSearchEntry> Entries = {
+        {"TFoo", "TFoo", "Class", "Unit1", "A1"},
+        {"Bar", "TFoo.Bar", "Function", "Unit1", "B2"},
+        {"Baz", "TGone.Baz", "Field", "Unit2", "C3"},  // its owner has no page
+        {"Unit1", "Unit1", "Module", "", "D4"},
+        {"bar", "bar", "Variable", "Unit2", "E5", "(Integer)"},
+    };
+    const std::string Expected =
+        "window.ORL_SEARCH={v:2,x:\"htm\",\n"
+        "k:[\"Class\",\"Field\",\"Function\",\"Module\",\"Variable\"],\n"
+        "m:[\"Unit1\",\"Unit2\"],\n"
+        "n:\"Bar\\nbar\\nBaz\\nTFoo\\nUnit1\",\n"
+        "p:\"B2\\nE5\\nC3\\nA1\\nD4\",\n"
+        "a:\"2,0,4,4,1,0,1,1,0,0,0,0,3,,0\",\n"
+        "q:{2:\"TGone.Baz\"},\n"
+        "s:{1:\"(Integer)\"}};\n";
+    EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
+    std::reverse(Entries.begin(), Entries.end());
+    EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
+}
+
+TEST(SearchIndex, NoTextEndsItsLiteral) {
+    struct TCase {
+        const char* Text;
+        const char* Literal;
+    };
+    for (const TCase& C : {TCase{"a\"b\\c", "\"a\\u0022b\\u005cc\""}, TCase{"</script>", "\"\\u003c/script\\u003e\""},
+                           TCase{"x\xE2\x80\xA8y", "\"x\\u2028y\""}, TCase{"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""},
+                           TCase{"\xC3", "\"\\ufffd\""}, TCase{"\xC0\xAF", "\"\\ufffd\\ufffd\""},
+                           TCase{"a\nb\tc", "\"a\\nb\\u0009c\""}, TCase{"&", "\"\\u0026\""}})
+        EXPECT_EQ(JsStringLiteral(C.Text), C.Literal) << C.Text;
+}
