@@ -2,7 +2,9 @@
 // Runs the built console program in a home folder of its own (settings,
 // documents and output all below it) and returns what it printed.
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -78,6 +80,37 @@ public:
             r.Lines.push_back(r.Output.substr(start, end - start));
             start = end + 1;
         }
+        return r;
+    }
+
+    // The same run with standard output and standard error apart, the
+    // program started as a shell starts it.
+    TProgramResult RunApart(const std::vector<std::string>& Args, std::string& Errors) const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        const std::string out = Root + "/.stdout", err = Root + "/.stderr";
+        TProgramResult r;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(in, 0);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(ORTOLANE_ORLCMD)};
+            for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ORTOLANE_ORLCMD, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.Output = ReadFileBytes(out);
+        Errors = ReadFileBytes(err);
         return r;
     }
 
