@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "analysis/PProgress.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -120,6 +121,9 @@ void TQsAppHandler::BuildProject() {
         project.Parse();
         if (SwitchCaptions) SwitchCaptions(true);
         project.WriteSite();
+        // A Stop that came while the help compiler ran, where no report
+        // notices it: the new site does not go in place.
+        CheckCancelRequested(nullptr);
     } catch (const std::exception& e) {
         FLastError = e.what();
         if (FLastError.empty()) FLastError = "Unknown error";

@@ -94,6 +94,9 @@ void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
     // A folder the run refused, or another run's: the message says why, and
     // nothing is written there.
     if (FOutputForbidden) return;
+    // A run that failed after its site was complete (stopped while its help
+    // compiler ran) puts nothing in place: its report goes where a failure's goes.
+    if (!ErrorText.empty()) DiscardStaging();
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const TParserOptions& parser = FOptionsHandler->ParserOptions();
     std::vector<std::string> lines{"", "Status Report", std::string(46, '-'), ""};

@@ -3,7 +3,7 @@
 // was, and the program ends with 128 + the signal. Each case sends the
 // signal at a moment the run tells of (its staging folder appearing, its
 // help compiler starting), never after a pause, and the run is held before
-// its site could go in place until the signal is sent.
+// its site could go in place by a help compiler that never ends by itself.
 
 #include <gtest/gtest.h>
 
@@ -97,10 +97,8 @@ TEST_F(StopSignalTest, ASignalledRunLeavesTheOldSiteAndNothingOfItsOwn) {
         fs::remove(Go(), ec);
         fs::remove(Home.Root + "/started", ec);
         pid_t pid = -1;
-        const auto send = [&] {
-            ::kill(c.Group ? -pid : pid, c.Signal);
-            WriteText(Go(), "");
-        };
+        // The help compiler is never let go on: the stop ends it.
+        const auto send = [&] { ::kill(c.Group ? -pid : pid, c.Signal); };
         const std::string watched = c.Late ? Home.Root : Root;
         const std::string wanted = c.Late ? "started" : ".Run.new-";
         TOnEntryMade stop(
