@@ -97,6 +97,12 @@ void TQsAppHandler::SaveProject() {
     if (FProjectHandler) FProjectHandler->Save(true);
 }
 
+void TQsAppHandler::AutoSaveProject() {
+    if (!FProjectHandler) return;
+    if (!FProjectHandler->Dirty() && !FProjectHandler->OptionsHandler().SettingWarnings().empty()) return;
+    FProjectHandler->Save(true);
+}
+
 void TQsAppHandler::SetAppOptions(const TQsAppOptions& Value) {
     FAppOptionsHandler->SetAppOptions(Value);
     if (FProjectHandler) FProjectHandler->SetChmCompilerPath(Value.ChmCompilerPath);
@@ -135,7 +141,7 @@ void TQsAppHandler::BuildProject() {
         throw;
     }
     project.WriteStatusReport(std::string());
-    if (Options().AutoSave) SaveProject();
+    if (Options().AutoSave) AutoSaveProject();
     if (RunResultReady) RunResultReady();
 }
 
