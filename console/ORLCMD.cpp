@@ -1,6 +1,7 @@
 // The console program: documents a project or a single source file.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
@@ -91,6 +92,10 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();
+    // A reader of the output that goes away (ORLCMD … | head) ends no run
+    // half-way, its staging folder and lock left behind: the output is lost,
+    // the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     // Every line printed, the error messages included, shows control
     // characters escaped; each stream gets its own buffer back before its
     // filter goes. The progress and the usage go to standard output, errors

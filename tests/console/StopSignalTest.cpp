@@ -126,5 +126,46 @@ TEST_F(StopSignalTest, ASignalledRunLeavesTheOldSiteAndNothingOfItsOwn) {
     EXPECT_EQ(r.Output, "");
 }
 
+// A reader of the output that is gone before the run writes (ORLCMD … |
+// head) ends no run half-way: the output is lost, the site is made whole,
+// and nothing of the run is left beside it.
+TEST_F(StopSignalTest, AReaderThatGoesAwayEndsNoRunHalfWay) {
+    TChildReaper reaper;
+    // Enough progress lines to fill the output's buffer many times over.
+    const std::string src = Home.Root + "/src";
+    std::string unit = "unit Many;\ninterface\n";
+    for (int i = 0; i < 300; ++i) unit += "procedure P" + std::to_string(i) + ";\n";
+    unit += "implementation\n";
+    for (int i = 0; i < 300; ++i) unit += "procedure P" + std::to_string(i) + ";\nbegin\nend;\n";
+    WriteText(src + "/Many.pas", unit + "end.\n");
+    WriteText(src + "/Main.dpr", "program Main;\nuses Many;\nbegin\nend.\n");
+    WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + Root + "\nEraseExistingFiles=1\n[Project]\nPath=" +
+                                          src + "/Main.dpr\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);
+        setenv("HOME", Home.Root.c_str(), 1);
+        const std::string orp = Home.Root + "/Run.orp";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(ends[1], 1);
+            ::dup2(ends[1], 2);
+            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
+        EXPECT_FALSE(fs::exists(Root + "/.Run.lock"));
+        EXPECT_TRUE(fs::exists(Site + "/Home.htm"));
+        EXPECT_TRUE(fs::exists(Site + "/_Status.txt"));
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
