@@ -155,6 +155,9 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     sigemptyset(&stop.sa_mask);
     // The workers forked later inherit the handler: the run ends them.
     for (int s : {SIGUSR1, SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
+    // A window gone (killed) is no reader of the reports any more: they go
+    // nowhere, and the run stops as told, not half-way by the pipe's signal.
+    ::signal(SIGPIPE, SIG_IGN);
     // From now on a Stop is heard (before, the signal would end the process).
     (void)WriteAll(OutFd, RunLine('P', {}));
 

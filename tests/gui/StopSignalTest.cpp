@@ -155,5 +155,30 @@ TEST_F(StopSignalTest, ASignalledWindowStopsItsRunAndLeavesTheOldSite) {
     EXPECT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
 }
 
+// A window killed outright cannot stop its run: the run's process, told by
+// the system that its window is gone, stops itself all the same.
+TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    auto before = Snapshot(site);
+    WriteProject(true);
+    pid_t pid = -1;
+    TOnEntryMade kill(
+        OutputRoot(), [](const std::string& Name) { return Name.rfind(".SampleApp.new-", 0) == 0; },
+        [&](const std::string&) { ::kill(pid, SIGKILL); });
+    ASSERT_TRUE(kill.Watching());
+    pid = Start();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(RunToEnd(pid), 128 + SIGKILL + 1000);
+    ASSERT_TRUE(kill.Acted());
+    EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+    auto after = Snapshot(site);
+    after["_Status.txt"] = before["_Status.txt"];
+    EXPECT_TRUE(after == before);
+}
+
 }  // namespace
 }  // namespace orl::test
