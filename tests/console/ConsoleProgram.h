@@ -2,9 +2,7 @@
 // Runs the built console program in a home folder of its own (settings,
 // documents and output all below it) and returns what it printed.
 
-#include <fcntl.h>
 #include <sys/prctl.h>
-#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
+#include "tests/StartedProgram.h"
 
 namespace orl::test {
 
@@ -91,23 +90,7 @@ public:
         unsetenv("XDG_DOCUMENTS_DIR");
         const std::string out = Root + "/.stdout", err = Root + "/.stderr";
         TProgramResult r;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int in = ::open("/dev/null", O_RDONLY);
-            ::dup2(in, 0);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            std::vector<char*> argv{const_cast<char*>(ORTOLANE_ORLCMD)};
-            for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(ORTOLANE_ORLCMD, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        const int status = WaitForProgram(StartProgram(ORTOLANE_ORLCMD, Args, out, err));
         r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.Output = ReadFileBytes(out);
         Errors = ReadFileBytes(err);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/Virelan.FileUtils.h"
+#include "tests/StartedProgram.h"
 #include "tests/console/ConsoleProgram.h"
 
 namespace orl::test {
@@ -36,18 +37,11 @@ TEST(FirstRun, TwoAtOnceBothFindEveryTemplate) {
         for (int i = 0; i < 2; ++i) {
             const std::string orp = home.Root + "/P" + std::to_string(i) + ".orp";
             const std::string out = home.Root + "/P" + std::to_string(i) + ".out";
-            runs[i] = ::fork();
-            if (runs[i] == 0) {
-                const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-                ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
+            runs[i] = StartProgram(ORTOLANE_ORLCMD, {orp, "/Q"}, out);
         }
         for (int i = 0; i < 2; ++i) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(runs[i], &status, 0), runs[i]);
+            ASSERT_GT(runs[i], 0);
+            const int status = WaitForProgram(runs[i]);
             const std::string output = ReadFileBytes(home.Root + "/P" + std::to_string(i) + ".out");
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
             EXPECT_EQ(output, "");

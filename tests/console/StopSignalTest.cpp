@@ -17,6 +17,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/FolderWatch.h"
+#include "tests/StartedProgram.h"
 #include "tests/console/ConsoleProgram.h"
 #include "tests/console/SiteFolders.h"
 
@@ -57,18 +58,7 @@ protected:
         setenv("HOME", Home.Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DOCUMENTS_DIR");
-        const std::string out = Home.Root + "/.out", orp = Home.Root + "/Run.orp";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setpgid(0, 0);
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::setpgid(pid, pid);
-        return pid;
+        return StartProgram(ORTOLANE_ORLCMD, {Home.Root + "/Run.orp", "/Q"}, Home.Root + "/.out", {}, true);
     }
 
     TConsoleHome Home;
@@ -107,8 +97,7 @@ TEST_F(StopSignalTest, ASignalledRunLeavesTheOldSiteAndNothingOfItsOwn) {
         ASSERT_TRUE(stop.Watching());
         pid = Start();
         ASSERT_GT(pid, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const int status = WaitForProgram(pid);
         TChildReaper::WaitForAll();
         const std::string output = ReadFileBytes(Home.Root + "/.out");
         ASSERT_TRUE(stop.Acted()) << output;
@@ -143,6 +132,7 @@ TEST_F(StopSignalTest, AReaderThatGoesAwayEndsNoRunHalfWay) {
                                           src + "/Main.dpr\n");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        // Its output a pipe whose reader has gone.
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
         ::close(ends[0]);
@@ -156,8 +146,8 @@ TEST_F(StopSignalTest, AReaderThatGoesAwayEndsNoRunHalfWay) {
             ::_exit(127);
         }
         ::close(ends[1]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_GT(pid, 0);
+        const int status = WaitForProgram(pid);
         TChildReaper::WaitForAll();
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());

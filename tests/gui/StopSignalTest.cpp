@@ -22,6 +22,7 @@
 #include <string>
 
 #include "tests/FolderWatch.h"
+#include "tests/StartedProgram.h"
 #include "tests/console/SiteFolders.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -78,24 +79,12 @@ protected:
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        const std::string out = Root + "/.out", orp = Project();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setpgid(0, 0);
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::execl(ORTOLANE_ORL, ORTOLANE_ORL, orp.c_str(), "/AUTO", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::setpgid(pid, pid);
-        return pid;
+        return StartProgram(ORTOLANE_ORL, {Project(), "/AUTO"}, Root + "/.out", {}, true);
     }
-    // Runs to the end; the exit code, 128 + the signal that ended it.
+    // Runs to the end, and so do all it started; its exit code, or 1000 +
+    // 128 + the signal that ended it.
     int RunToEnd(pid_t Pid) const {
-        int status = 0;
-        while (::waitpid(Pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        const int status = WaitForProgram(Pid);
         WaitForAll();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status) + 1000;
     }
