@@ -9,6 +9,7 @@
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PProgress.h"
+#include "console/ConsoleSignals.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -52,7 +53,9 @@ void InitializeConsoleFolders() {
 }
 
 void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser) {
+                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
+                       std::ostream* Warnings) {
+    std::ostream& Err = Warnings != nullptr ? *Warnings : Out;
     // A program that ends after its run need not wait for the erase of the
     // old site: a process of its own erases it. Forked first, while this
     // process is small and has one thread.
@@ -69,14 +72,18 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     std::mutex captionLock;
     TUpdateCaptionProc caption;
     if (!quiet)
-        caption = [&Out, &captionLock](const std::string& header, const std::string& moduleName) {
+        caption = [&Out, &Err, &captionLock](const std::string& header, const std::string& moduleName) {
+            KeepStopRequest();
             const std::string line = header + moduleName + '\n';
             const std::lock_guard<std::mutex> lock(captionLock);
-            Out << line;
+            (header == "Warning: " ? Err : Out) << line;
         };
     // The process-wide count of lines parsed, written on this thread only
     // (quiet or not); the speed lines and the report take the run's own count.
-    const TUpdateCounterProc counter = [](int, int delta) { ProgressTotal += delta; };
+    const TUpdateCounterProc counter = [](int, int delta) {
+        KeepStopRequest();
+        ProgressTotal += delta;
+    };
     const TUpdateExtCounterProc extCounter;
 
     const std::string settingsPath = AppDataFolder + "orl.ini";
@@ -135,9 +142,15 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         Out << '\n';
     }
 
+    // A stop that no report noticed ends the run before its next step: the
+    // new site never goes in place after it.
+    ThrowIfStopSignalled();
     project->PreAnalysis();
+    ThrowIfStopSignalled();
     project->Parse();
+    ThrowIfStopSignalled();
     project->WriteSite();
+    ThrowIfStopSignalled();
     project->WriteStatusReport(std::string());
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
@@ -154,9 +167,10 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (eraser != nullptr) eraser->WaitErased(-1);
     // What the erase of an old site could not do is said, quiet or not, each
     // failure once; the next run tries again.
-    Out << OldSiteEraseReport({quiet ? left : std::string(), eraser != nullptr ? eraser->TakeFailures() : std::string()},
+    Err << OldSiteEraseReport({quiet ? left : std::string(), eraser != nullptr ? eraser->TakeFailures() : std::string()},
                               "");
     Out.flush();
+    Err.flush();
 }
 
 }  // namespace orl

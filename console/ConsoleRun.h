@@ -26,8 +26,11 @@ void InitializeConsoleFolders();
 // (the model's object pools among them), and the old site is erased by a
 // process of its own (see TFolderEraserProcess), made here unless
 // OldSiteEraser is given: the run then hands its old sites to that one.
+// The warnings (a setting read as its default, what an old site's erase
+// left) go to Warnings when given, else to Out. A stop signal (see
+// ConsoleSignals.h) ends the run as a Stop does, with ECancelled.
 void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
                        const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false,
-                       TFolderEraserProcess* OldSiteEraser = nullptr);
+                       TFolderEraserProcess* OldSiteEraser = nullptr, std::ostream* Warnings = nullptr);
 
 }  // namespace orl

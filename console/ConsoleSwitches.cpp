@@ -51,8 +51,10 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.Compiler = CompilerFromSwitchCode(arg.substr(2));
             s.CompilerGiven = true;
         }
+        // A letter too many or a letter of no value is a mistyped switch:
+        // going on without it would document what was not asked for.
         if (StartsWith(arg, "/A")) {
-            const char c = arg.size() > 2 ? arg[2] : '\0';
+            const char c = arg.size() == 3 ? arg[2] : '\0';
             if (c == '+')
                 s.FormMode = 2;
             else if (c == '-')
@@ -62,10 +64,15 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.FormModeGiven = true;
         }
         if (StartsWith(arg, "/F")) {
-            const char c = arg.size() > 2 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
-            if (c == 'A') s.FilesParsed = 0;
-            if (c == 'R') s.FilesParsed = 1;
-            if (c == 'M') s.FilesParsed = 2;
+            const char c = arg.size() == 3 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
+            if (c == 'A')
+                s.FilesParsed = 0;
+            else if (c == 'R')
+                s.FilesParsed = 1;
+            else if (c == 'M')
+                s.FilesParsed = 2;
+            else
+                throw EOwnHandledError("Invalid switch " + arg);
             s.FilesParsedGiven = true;
         }
         if (StartsWith(arg, "/PRIO=")) {
@@ -80,7 +87,10 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.BuildConfig = arg.substr(7);
             s.BuildConfigGiven = true;
         }
-        if (StartsWith(arg, "/Q")) s.Quiet = true;
+        if (StartsWith(arg, "/Q")) {
+            if (arg.size() != 2) throw EOwnHandledError("Invalid switch " + arg);
+            s.Quiet = true;
+        }
     }
     return s;
 }

@@ -1,6 +1,9 @@
 // The console program: documents a project or a single source file.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "console/ConsoleRun.h"
+#include "console/ConsoleSignals.h"
 #include "console/ConsoleSwitches.h"
 #include "console/ConsoleText.h"
 #include "console/ConsoleUsage.h"
@@ -35,60 +39,94 @@ constexpr bool kLeaveRunToExit = true;
 constexpr bool kLeaveRunToExit = true;
 #endif
 
+// The exit code of a program that ended with Code: 128 + the signal's
+// number once a stop signal came, whatever the run did after it.
+int ExitCodeAfter(int Code) {
+    const int signal = StopSignal();
+    if (signal == 0) return Code;
+    std::cerr << "Stopped by " << StopSignalName(signal) << std::endl;
+    return 128 + signal;
+}
+
+bool IsOneOf(const std::string& Arg, std::initializer_list<const char*> Names) {
+    for (const char* name : Names)
+        if (Arg == name) return true;
+    return false;
+}
+
 int Run(const std::vector<std::string>& args) {
     InitializeConsoleFolders();
     const std::string banner = ConsoleBanner();
-    if (args.empty()) {
+    // The usual requests of a command line are no file names.
+    const bool help = !args.empty() && std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return IsOneOf(a, {"--help", "-h", "-?"});
+    });
+    if (args.empty() || help) {
         std::cout << banner << '\n';
         WriteConsoleUsage(std::cout);
+        return ExitOk;
+    }
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        std::cout << banner << '\n';
         return ExitOk;
     }
     if (SameTextAscii(args[0], "-testError")) throw EOwnHandledError("Exception to test error handled by app itself");
     const TConsoleSwitches switches = ParseConsoleSwitches(args, &SetProcessPriority);
     if (!switches.Quiet) {
         std::cout << banner << "\n\n";
-        for (const std::string& line : switches.Ignored) std::cout << line << '\n';
+        for (const std::string& line : switches.Ignored) std::cerr << line << '\n';
     }
-    RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit);
+    RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit, nullptr, &std::cerr);
     if (kLeaveRunToExit) {
+        const int code = ExitCodeAfter(ExitOk);
         std::cout.flush();
+        std::cerr.flush();
         std::fflush(nullptr);
-        std::_Exit(ExitOk);
+        std::_Exit(code);
     }
-    return ExitOk;
+    return ExitCodeAfter(ExitOk);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     orl::ShareOneHeapAcrossThreads();
+    InstallStopSignals();
+    // A reader of the output that goes away (ORLCMD … | head) ends no run
+    // half-way, its staging folder and lock left behind: the output is lost,
+    // the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     // Every line printed, the error messages included, shows control
-    // characters escaped; the stream gets its own buffer back before the
-    // filter goes.
+    // characters escaped; each stream gets its own buffer back before its
+    // filter goes. The progress and the usage go to standard output, errors
+    // and warnings to standard error (which flushes standard output first).
     struct TEscapedOutput {
-        std::streambuf* Own = std::cout.rdbuf();
+        std::ostream& Stream;
+        std::streambuf* Own = Stream.rdbuf();
         TControlEscapingBuf Filter{Own};
-        TEscapedOutput() { std::cout.rdbuf(&Filter); }
+        explicit TEscapedOutput(std::ostream& S) : Stream(S) { Stream.rdbuf(&Filter); }
         ~TEscapedOutput() {
-            std::cout.flush();
-            std::cout.rdbuf(Own);
+            Stream.flush();
+            Stream.rdbuf(Own);
         }
-    } escapedOutput;
+    } escapedOutput{std::cout}, escapedErrors{std::cerr};
     std::vector<std::string> args(argv + 1, argv + argc);
+    // A run a stop signal ended says so in place of the failure it caused.
+    const auto failed = [](const std::string& Message, int Code) {
+        if (StopSignal() == 0) std::cerr << Message << std::endl;
+        return ExitCodeAfter(Code);
+    };
     try {
         return Run(args);
     } catch (const EOwnHandledError& e) {
         // Syntax errors of source and form files are handled errors too.
-        std::cout << e.what() << std::endl;
-        return ExitHandledError;
+        return failed(e.what(), ExitHandledError);
     } catch (const std::exception& e) {
         // Not one of the program's own reports (a file that cannot be
         // written, a broken form …): said all the same, with its own exit
         // code, instead of ending the program abnormally.
-        std::cout << "Error: " << e.what() << std::endl;
-        return ExitOtherError;
+        return failed(std::string("Error: ") + e.what(), ExitOtherError);
     } catch (...) {
-        std::cout << "Error: unknown failure" << std::endl;
-        return ExitOtherError;
+        return failed("Error: unknown failure", ExitOtherError);
     }
 }

@@ -1,5 +1,7 @@
 #include "docwriter/NAbsSite.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -224,6 +226,16 @@ void TAbsSiteBuilder::WaitForXml() {
     }
 }
 
+void TAbsSiteBuilder::RefuseSpecialTemplateFile(const std::string& Path, int Mode) {
+    const char* What = S_ISFIFO(Mode)  ? "a pipe"
+                       : S_ISSOCK(Mode) ? "a socket"
+                       : S_ISCHR(Mode) || S_ISBLK(Mode) ? "a device"
+                                                        : nullptr;
+    if (What == nullptr) return;
+    throw EOwnHandledError("The template file " + Path + " is " + What +
+                           ", not a regular file: only regular files are read");
+}
+
 void TAbsSiteBuilder::LoadTemplates() {
     Caption("Loading templates");
     namespace fs = std::filesystem;
@@ -231,8 +243,15 @@ void TAbsSiteBuilder::LoadTemplates() {
     std::error_code Ec;
     for (fs::directory_iterator It(FTemplateDir, Ec), End; !Ec && It != End; It.increment(Ec)) {
         const std::string Name = It->path().filename().string();
-        if (Name.empty() || Name[0] == '.' || !It->is_regular_file(Ec)) continue;
-        if (Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) Names.push_back(Name);
+        if (Name.empty() || Name[0] == '.') continue;
+        const bool Xsl = Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl");
+        if (Xsl && !It->is_regular_file(Ec)) {
+            // A template that is a pipe or device is no template left out.
+            struct stat St {};
+            if (::stat(It->path().c_str(), &St) == 0) RefuseSpecialTemplateFile(It->path().string(), St.st_mode);
+            continue;
+        }
+        if (Xsl) Names.push_back(Name);
     }
     if (Names.empty()) throw EOwnHandledError("No XSL templates found in " + FTemplateDir);
     // The file system's order is arbitrary; names make it the same every run.

@@ -144,6 +144,10 @@ public:
     const std::string& TagMark() const { return FTagMark; }
 
 protected:
+    // Raises EOwnHandledError naming Path, a file of the templates folder
+    // whose st_mode Mode is that of a pipe, a device or a socket: only
+    // regular files are read, and a pipe's read could wait forever.
+    static void RefuseSpecialTemplateFile(const std::string& Path, int Mode);
     // Between the steps before the documents: a pending Stop ends the build
     // here (ECancelled, "Cancelled by user. Documents produced: 0").
     void TestCancel();

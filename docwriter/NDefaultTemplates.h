@@ -22,7 +22,9 @@ const std::vector<TTemplateFile>& DefaultTemplateFiles();
 std::string DefaultTemplatesFolder();
 
 // Writes the default templates into Folder (created with its parents) when it
-// is missing or holds no file. Returns whether it wrote them. Raises
+// is missing or holds no file. Returns whether it wrote them. A missing or
+// empty folder gets them all at once (written beside it, then renamed into
+// its place), so that a run reading it meanwhile finds all or none. Raises
 // EFileError when a file cannot be written.
 bool InstallDefaultTemplates(const std::string& Folder);
 

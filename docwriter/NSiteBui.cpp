@@ -1,5 +1,7 @@
 #include "docwriter/NSiteBui.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -214,6 +216,8 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
             Folders.push_back(Name);
             continue;
         } else if (!fs::is_regular_file(Status)) {
+            struct stat St {};
+            if (::lstat(P.c_str(), &St) == 0) RefuseSpecialTemplateFile(P.string(), St.st_mode);
             continue;
         }
         if (Name.size() >= 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl")) continue;

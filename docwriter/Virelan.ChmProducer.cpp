@@ -1,5 +1,7 @@
 #include "docwriter/Virelan.ChmProducer.h"
 
+#include "analysis/PProgress.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -144,8 +146,13 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     if (!LogFile.empty()) fs::remove(LogFile, ec);
     int exitCode = 0;
     // Shown normally: the compiler may show its progress where the user sees it.
-    if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs)) {
+    // A Stop (or a stop signal) ends the compiler too: the run waits for
+    // nothing it will not use.
+    const auto stopped = [] { return CancelRequested.load(); };
+    if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs,
+                        stopped)) {
         fs::remove(chm, ec);
+        if (stopped()) throw ECancelled();
         const long long seconds = (TimeLimitMs + 999) / 1000;
         throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " + std::to_string(seconds) +
                         (seconds == 1 ? " second" : " seconds") + " and was stopped: no " + FName + ".chm was made");

@@ -32,7 +32,7 @@ std::string CommandText(const std::string& FileName, const std::vector<std::stri
 
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                     const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
-                    int& ExitCode, long long TimeLimitMs) {
+                    int& ExitCode, long long TimeLimitMs, const std::function<bool()>& Stop) {
     ExitCode = 0;
     std::vector<std::string> argStore;
     argStore.push_back(FileName);
@@ -96,7 +96,7 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
         while (true) {
             const pid_t done = waitpid(pid, &status, WNOHANG);
             if (done == pid || (done < 0 && errno != EINTR)) break;
-            if (Clock::now() >= deadline) {
+            if (Clock::now() >= deadline || (Stop && Stop())) {
                 inTime = false;
                 kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);

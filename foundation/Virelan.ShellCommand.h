@@ -3,6 +3,7 @@
 // started directly with an argument vector (never through a shell), so no
 // text from a project can change what runs.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,12 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // SW_HIDE or a value that shows the program (see above). With a time limit
 // above 0, a program still running after TimeLimitMs milliseconds is killed
 // together with whatever it started (it runs in a process group of its own),
-// and the result is false.
+// and the result is false. With a time limit, Stop (when given) is asked
+// while the program runs: once it says true, the program is killed the
+// same way, and the result is false too.
 bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                     const std::vector<std::string>& Arguments, int ShowCmd, const std::string& OutputFile,
-                    int& ExitCode, long long TimeLimitMs = 0);
+                    int& ExitCode, long long TimeLimitMs = 0, const std::function<bool()>& Stop = {});
 // The same, shown normally.
 inline bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
                            const std::vector<std::string>& Arguments, const std::string& OutputFile, int& ExitCode,

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "analysis/PProgress.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -96,6 +97,12 @@ void TQsAppHandler::SaveProject() {
     if (FProjectHandler) FProjectHandler->Save(true);
 }
 
+void TQsAppHandler::AutoSaveProject() {
+    if (!FProjectHandler) return;
+    if (!FProjectHandler->Dirty() && !FProjectHandler->OptionsHandler().SettingWarnings().empty()) return;
+    FProjectHandler->Save(true);
+}
+
 void TQsAppHandler::SetAppOptions(const TQsAppOptions& Value) {
     FAppOptionsHandler->SetAppOptions(Value);
     if (FProjectHandler) FProjectHandler->SetChmCompilerPath(Value.ChmCompilerPath);
@@ -120,6 +127,9 @@ void TQsAppHandler::BuildProject() {
         project.Parse();
         if (SwitchCaptions) SwitchCaptions(true);
         project.WriteSite();
+        // A Stop that came while the help compiler ran, where no report
+        // notices it: the new site does not go in place.
+        CheckCancelRequested(nullptr);
     } catch (const std::exception& e) {
         FLastError = e.what();
         if (FLastError.empty()) FLastError = "Unknown error";
@@ -131,7 +141,7 @@ void TQsAppHandler::BuildProject() {
         throw;
     }
     project.WriteStatusReport(std::string());
-    if (Options().AutoSave) SaveProject();
+    if (Options().AutoSave) AutoSaveProject();
     if (RunResultReady) RunResultReady();
 }
 

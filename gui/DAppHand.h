@@ -31,6 +31,11 @@ public:
     void OpenProject(const std::string& APath);
     void CloseProject();
     void SaveProject();
+    // The save AutoSave makes after a successful run: none for a project
+    // unchanged since it was read from a file holding values this program
+    // did not understand (read as defaults), so that the user's values are
+    // not rewritten to others unasked; the window says so when it opens it.
+    void AutoSaveProject();
     // The run; on the worker thread. Records the failure's message as
     // LastError and raises it on; the window reads only LastError.
     void BuildProject();

@@ -66,6 +66,7 @@
 #include "foundation/WindowsPath.h"
 #include "project/FolderEraser.h"
 #include "project/SiteMark.h"
+#include "project/StatusWrap.h"
 
 namespace orl {
 
@@ -545,6 +546,7 @@ void TMF::StartUp() {
             Message(Q(e.what()));
         }
         LoadStatusReport();
+        ShowSettingWarnings();
     };
     if (!args.isEmpty()) {
         if (QFileInfo(args[0]).isFile()) {
@@ -653,6 +655,32 @@ void TMF::UpdateActions() {
     }
     Action("acOpenMainDocument")->setEnabled(mainDoc);
     ApplyViewerLook();
+}
+
+void TMF::ShowSettingWarnings() {
+    const TQsProjectHandler* project = FAppHandler->ProjectHandler();
+    if (!project) return;
+    const std::vector<std::string> warnings = project->SettingWarnings();
+    if (warnings.empty()) return;
+    std::vector<std::string> lines;
+    for (const std::string& w : warnings) {
+        if (FAutoMode) std::fprintf(stderr, "Warning: %s\n", w.c_str());
+        std::vector<std::string> wrapped;
+        WrapReportText(wrapped, w, 72);
+        for (std::size_t i = 0; i < wrapped.size(); ++i) lines.push_back((i == 0 ? "Warning: " : "         ") + wrapped[i]);
+    }
+    if (!project->OptionsHandler().SettingWarnings().empty()) {
+        lines.push_back("");
+        WrapReportText(lines,
+                       "AutoSave leaves the project file as it is until its options are changed or it is saved "
+                       "(File > Save): then the values used are written in their place.",
+                       81);
+    }
+    QString block;
+    for (const std::string& l : lines) block += Q(l) + '\n';
+    const QString report = FReportViewer->toPlainText();
+    FReportViewer->setPlainText(report.isEmpty() ? block : block + '\n' + report);
+    FStatusPane->SetCaption(QStringLiteral("The project holds values that are not understood: see the warnings"));
 }
 
 bool TMF::CheckSaveChanges(bool AllowAutoSave) {
@@ -869,7 +897,7 @@ void TMF::HandleRunLine(const std::string& Line) {
             if (f.empty() || f[0].empty()) {
                 // A successful run saves the project when auto-save is on.
                 try {
-                    if (FAppHandler->Options().AutoSave) FAppHandler->SaveProject();
+                    if (FAppHandler->Options().AutoSave) FAppHandler->AutoSaveProject();
                 } catch (const std::exception& e) {
                     FStatusPane->SetCaption(Q(e.what()));
                 }
@@ -1093,6 +1121,7 @@ void TMF::acFileOpenProjectAccept() {
     o.CurrentProjectPath = S(path);
     AddToReopenMenu(path);
     LoadStatusReport();
+    ShowSettingWarnings();
     UpdateCaption();
     UpdateActions();
 }
@@ -1111,6 +1140,7 @@ void TMF::acFileReopenProjectExecute() {
     if (FAppHandler->GetActiveProject() && !CloseCurrentProject()) return;
     FAppHandler->OpenProject(S(path));
     LoadStatusReport();
+    ShowSettingWarnings();
     UpdateCaption();
     UpdateActions();
 }

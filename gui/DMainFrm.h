@@ -66,6 +66,10 @@ public:
     void UpdateActions();
     void UpdateCaption();
     void LoadStatusReport();
+    // Once a project is opened: the values of its file (and of the
+    // settings) that were read as defaults, each warning whole and wrapped,
+    // above the status report; on standard error when unattended.
+    void ShowSettingWarnings();
     void AddToReopenMenu(const QString& Path);
     static QString PathFromReopenCaption(const QString& Caption);
     bool CheckSaveChanges(bool AllowAutoSave);

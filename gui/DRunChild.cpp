@@ -31,8 +31,15 @@ constexpr auto kReportInterval = std::chrono::milliseconds(40);
 // Stop, as the signal said it. The engine clears its flag when a parse
 // starts: a Stop that came before is set again at the next report.
 std::atomic<bool> StopSeen{false};
+// SIGINT, SIGTERM or SIGHUP (a Ctrl+C that reached the whole job, or the
+// window gone): a Stop too, and the process ends with 128 + its number.
+std::atomic<int> EndedBy{0};
 
-extern "C" void StopRequested(int) {
+extern "C" void StopRequested(int Signal) {
+    if (Signal != SIGUSR1) {
+        int none = 0;
+        EndedBy.compare_exchange_strong(none, Signal);
+    }
     StopSeen = true;
     CancelRequested = true;
 }
@@ -146,7 +153,11 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     stop.sa_handler = &StopRequested;
     stop.sa_flags = SA_RESTART;
     sigemptyset(&stop.sa_mask);
-    ::sigaction(SIGUSR1, &stop, nullptr);
+    // The workers forked later inherit the handler: the run ends them.
+    for (int s : {SIGUSR1, SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
+    // A window gone (killed) is no reader of the reports any more: they go
+    // nowhere, and the run stops as told, not half-way by the pipe's signal.
+    ::signal(SIGPIPE, SIG_IGN);
     // From now on a Stop is heard (before, the signal would end the process).
     (void)WriteAll(OutFd, RunLine('P', {}));
 
@@ -214,7 +225,7 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     std::fflush(nullptr);
     eraser.End();
     // The model and the site's parts are left to the process's end.
-    std::_Exit(0);
+    std::_Exit(EndedBy.load() != 0 ? 128 + EndedBy.load() : 0);
 }
 
 }  // namespace orl

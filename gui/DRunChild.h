@@ -4,7 +4,9 @@
 // the documents in worker processes and uses the heap without contention,
 // and ends without freeing the run's model. It reports progress, the erase
 // question and the outcome to the window (DRunProtocol.h) and stops at
-// SIGUSR1 as at Stop.
+// SIGUSR1 as at Stop; SIGINT, SIGTERM and SIGHUP stop it too (a Ctrl+C
+// that reached the whole job, the window gone), and it then ends with 128 +
+// the signal's number.
 
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args);
 std::vector<std::string> RunChildArguments(const TRunChildArgs& Args);
 
 // Runs the project, writing to OutFd and reading answers from InFd; the exit
-// code is 0 once the outcome was reported (whatever it was).
+// code is 0 once the outcome was reported (whatever it was), 128 + the
+// signal after a stop signal other than SIGUSR1.
 int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd);
 
 }  // namespace orl

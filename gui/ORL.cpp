@@ -3,7 +3,10 @@
 // Each run is made by a process of its own, this program started again with
 // the switch of DRunChild.h.
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
+#include "gui/GStopSignals.h"
 #include "gui/Virelan.AboutDialog.h"
 
 namespace {
@@ -31,6 +35,9 @@ int main(int argc, char** argv) {
         // A run for the window: its reports go out on what was standard
         // output; anything else written there goes to standard error.
         orl::ShareOneHeapAcrossThreads();
+        // A window that ends without stopping its run (killed) stops it all the same.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() == 1) return 0;
         const int reports = ::dup(1);
         ::dup2(2, 1);
         InitializeFolders();
@@ -49,11 +56,15 @@ int main(int argc, char** argv) {
     start.Arguments = QApplication::arguments().mid(1);
     start.RunProgram = QApplication::applicationFilePath();
     int code = 0;
+    // A stop signal closes the window, which stops the run under way and
+    // waits for its process (~TMF) before the program ends.
+    orl::TStopSignals stops([] { QApplication::exit(0); });
     {
         orl::TMF window(start);
         window.show();
         code = QApplication::exec();
         if (window.AutoMode()) code = window.ExitCode();
     }
+    if (stops.Signal() != 0) code = 128 + stops.Signal();
     return code;
 }

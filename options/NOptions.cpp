@@ -190,6 +190,8 @@ void TQsProjectOptionsHandler::WriteOptions() {
     TExtendedIniFile ini(FPath);
     WriteOptions(ini);
     ini.UpdateFile();
+    // The file now holds the values used.
+    FSettingWarnings.clear();
 }
 
 void TQsProjectOptionsHandler::WriteOptions(TMemIniFile& ini) const {

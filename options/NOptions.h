@@ -132,7 +132,8 @@ public:
     void AssignTo(TQsProjectOptionsHandler& target) const;
     // The values that reading took a default for in place of what the file
     // holds (a number key holding text, or a number out of its range), each
-    // a sentence naming the key, the value and the file.
+    // a sentence naming the key, the value and the file; none once the
+    // options are written to the file (WriteOptions without an ini).
     const std::vector<std::string>& SettingWarnings() const { return FSettingWarnings; }
 
 private:

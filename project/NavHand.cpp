@@ -144,7 +144,11 @@ void TQsProjectHandler::PostAnalysis() {
     // A complete site whose status report was not asked for goes in place
     // all the same.
     try {
-        PublishSite();
+        try {
+            PublishSite();
+        } catch (...) {
+            RethrowNamedAsGiven();
+        }
     } catch (...) {
         DiscardStaging();
         FLock.reset();
@@ -392,7 +396,17 @@ void TQsProjectHandler::TakeOutputFolder() {
     // Before anything else, what killed runs left: a new site half in place
     // is put in place whole, and the folders they built in or were to erase
     // go.
-    if (!RunName().empty()) ReportOldSiteErase(CompleteInterruptedSwap(native));
+    if (!RunName().empty() && HoldsForeignSwapFile(native)) {
+        // Not the program's: a warning with what to do, never an erase
+        // that failed (nothing of it is erased, now or by a later run).
+        const std::string warning = native + "/" + kSwapJournalName +
+                                    " is not a journal this program wrote and is left as it is; remove it if it "
+                                    "is not yours";
+        AddSettingWarnings({warning});
+        if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", warning);
+    } else if (!RunName().empty()) {
+        ReportOldSiteErase(CompleteInterruptedSwap(native));
+    }
     ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
 }
 

@@ -216,6 +216,14 @@ private:
     void CheckOutputFolderKept() const;
     // What the erase of an old site could not do, told to the user.
     void ReportOldSiteErase(const std::string& Report);
+    // Message with the paths through the run's open folders (the output
+    // folder, the staging folder, the output root) named as the user knows
+    // them: the staging folder's files by where they end up.
+    std::string NamedAsGiven(const std::string& Message) const;
+    // Raises the exception being handled again, its message NamedAsGiven
+    // (a file error, a handled error; any other as it is).
+    [[noreturn]] void RethrowNamedAsGiven() const;
+    void WriteStatusReportFile(const std::string& ErrorText);
     // Waits until the old site, erased on a thread of its own once the new
     // one is in place, is gone.
     void WaitForOldSiteErased();

@@ -10,6 +10,8 @@
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
 #include "foundation/GString.h"
 #include "foundation/GVcl.h"
 #include "foundation/TextEncoding.h"
@@ -89,11 +91,51 @@ std::string JoinFolderList(const TStringList& List) {
 
 }  // namespace
 
+std::string TQsProjectHandler::NamedAsGiven(const std::string& Message) const {
+    std::string text = Message;
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+    const std::pair<int, std::string> folders[] = {
+        {FStagingFolder.Fd(), FNativeOutputDir}, {FOutputFolder.Fd(), FNativeOutputDir}, {FRootFolder.Fd(), root}};
+    for (const auto& [fd, shown] : folders) {
+        if (fd < 0 || shown.empty()) continue;
+        if (const std::string through = PathThroughFolder(fd); !through.empty())
+            text = ReplaceText(text, through + "/", shown + "/");
+    }
+    if (!FOutputThrough.empty() && !FNativeOutputDir.empty())
+        text = ReplaceText(text, FOutputThrough + "/", FNativeOutputDir + "/");
+    return text;
+}
+
+void TQsProjectHandler::RethrowNamedAsGiven() const {
+    try {
+        throw;
+    } catch (const EFileError& e) {
+        const std::string shown = NamedAsGiven(e.what());
+        if (shown == e.what()) throw;
+        throw EFileError(shown);
+    } catch (const EOwnHandledError& e) {
+        const std::string shown = NamedAsGiven(e.what());
+        if (shown == e.what()) throw;
+        throw EOwnHandledError(shown);
+    }
+}
+
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    try {
+        WriteStatusReportFile(ErrorText);
+    } catch (...) {
+        RethrowNamedAsGiven();
+    }
+}
+
+void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     std::optional<TStepScope> step(std::in_place, *this, TRunStep::StatusReport);
     // A folder the run refused, or another run's: the message says why, and
     // nothing is written there.
     if (FOutputForbidden) return;
+    // A run that failed after its site was complete (stopped while its help
+    // compiler ran) puts nothing in place: its report goes where a failure's goes.
+    if (!ErrorText.empty()) DiscardStaging();
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const TParserOptions& parser = FOptionsHandler->ParserOptions();
     std::vector<std::string> lines{"", "Status Report", std::string(46, '-'), ""};

@@ -114,6 +114,13 @@ std::string WhyNotARunName(const std::string& Name) {
         return "the run's name \"" + Name + "\" holds a path delimiter";
     if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
         return "the run's name \"" + Name + "\" begins with a drive letter";
+    // The folder a new site is built in beside the old one is named
+    // "." + Name + ".new-XXXXXX"; a file system's names have 255 bytes at most.
+    constexpr std::size_t kLongest = 255 - std::char_traits<char>::length("..new-XXXXXX");
+    if (Name.size() > kLongest)
+        return "the run's name is " + std::to_string(Name.size()) + " bytes long, and the folders beside its site (\"." +
+               "<name>.new-XXXXXX\") would have names longer than a file system allows: a run's name has " +
+               std::to_string(kLongest) + " bytes at most";
     return {};
 }
 

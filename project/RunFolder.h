@@ -29,7 +29,8 @@ std::string WhyNotAnOutputFolder(const std::string& Folder, const std::vector<TP
 
 // Why Name cannot name a run's output folder ("." and "..", a name with a
 // path delimiter or a drive letter reach another folder than one of the
-// output root's own), as the end of a sentence; empty when it can.
+// output root's own; a name longer than 243 bytes leaves no room for the
+// staging folder's), as the end of a sentence; empty when it can.
 std::string WhyNotARunName(const std::string& Name);
 
 // Why the setting Key, whose Value becomes part of the name of a file the

@@ -196,4 +196,10 @@ std::string CompleteInterruptedSwap(const std::string& OutputDir) {
     return {};
 }
 
+bool HoldsForeignSwapFile(const std::string& OutputDir) {
+    const TOpenFolder out(OpenFolderAt(AT_FDCWD, OutputDir.c_str()));
+    TJournal journal;
+    return out.Fd() >= 0 && ThereAt(out.Fd(), kSwapJournalName) && !ReadJournal(out.Fd(), journal);
+}
+
 }  // namespace orl

@@ -26,4 +26,8 @@ void SwapEntriesJournaled(int OutFd, int StagingFd, const std::string& StagingNa
 // nothing did, or there was nothing to do).
 std::string CompleteInterruptedSwap(const std::string& OutputDir);
 
+// Whether the output folder OutputDir holds a file named as the journal
+// that is not one this program wrote (CompleteInterruptedSwap leaves it).
+bool HoldsForeignSwapFile(const std::string& OutputDir);
+
 }  // namespace orl

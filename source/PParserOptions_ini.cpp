@@ -27,6 +27,21 @@ TCompilerVersion ReplaceWithdrawnTarget(TCompilerVersion v) {
     }
 }
 
+// What the key Compiler holds, for the warning about a value it cannot: a
+// target's number, and which number a console code (the likeliest mistake)
+// stands for, so that the message alone mends the file.
+std::string CompilerKeyMeaning(const std::string& Value) {
+    const auto numbered = [](TCompilerVersion v) {
+        return std::to_string(Ordinal(v)) + " for " + TargetInfo(v).CodeDescription;
+    };
+    const std::string code = ascii::Upper(Trimmed(Value));
+    for (const TCompilerTargetInfo& info : CompilerTargets)
+        if (code == info.SwitchCode || code == "/C" + std::string(info.SwitchCode))
+            return "the number of a compiler target, not its code: " + numbered(info.Version);
+    return "the number of a compiler target, such as " + numbered(TCompilerVersion::D7) + ", " +
+           numbered(TCompilerVersion::D12Win64) + ", " + numbered(kDefaultCompiler);
+}
+
 }  // namespace
 
 void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath) {
@@ -45,8 +60,7 @@ void TParserOptions::ReadFromIni(const TMemIniFile& ini, bool readMainSourcePath
     // ini notes it.
     Compiler = CompilerVersionFromOrdinal(ini.ReadInteger(Parser, "Compiler", Ordinal(kDefaultCompiler), 0,
                                                           CompilerVersionCount - 1,
-                                                          "the number of a compiler target, as "
-                                                          "docs/compiler-targets.md lists them"))
+                                                          CompilerKeyMeaning(ini.ReadString(Parser, "Compiler", ""))))
                    .value_or(kDefaultCompiler);
 
     Namespaces = ini.ReadString(General, "Namespaces", "");

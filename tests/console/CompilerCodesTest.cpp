@@ -113,7 +113,12 @@ TEST(CompilerCodes, UnknownCodesAreInvalidSwitches) {
             CompilerFromSwitchCode(code);
             ADD_FAILURE() << code;
         } catch (const EOwnHandledError& e) {
-            EXPECT_STREQ(e.what(), "Invalid switch /C") << code;
+            // The code given is named, and where the valid ones are.
+            const std::string given = code;
+            EXPECT_EQ(e.what(), "Invalid switch /C" + given +
+                                    (given.empty() ? " (no compiler code given" : " (no such compiler code") +
+                                    "; ORLCMD without arguments lists the codes)")
+                << code;
         }
     }
 }
@@ -149,7 +154,7 @@ std::vector<std::string> Args(std::initializer_list<const char*> switches) {
 }
 
 TEST(ConsoleSwitches, ValuesAndLetterCase) {
-    const TConsoleSwitches s = ParseConsoleSwitches(Args({"/a+", "/cd7", "/fr", "/build=Release", "/qq", "other"}));
+    const TConsoleSwitches s = ParseConsoleSwitches(Args({"/a+", "/cd7", "/fr", "/build=Release", "/q", "other"}));
     EXPECT_EQ(s.FormMode, 2);
     EXPECT_TRUE(s.FormModeGiven);
     EXPECT_EQ(s.Compiler, TCompilerVersion::D7);
@@ -165,17 +170,14 @@ TEST(ConsoleSwitches, ValuesAndLetterCase) {
     EXPECT_EQ(d.FilesParsed, -1);
 }
 
-TEST(ConsoleSwitches, LaterValuesWinAndOddLettersChangeNothing) {
-    const TConsoleSwitches s = ParseConsoleSwitches(Args({"/A+", "/A-", "/FM", "/FX", "/BUILD=", "/CD7", "/CBP"}));
+TEST(ConsoleSwitches, LaterValuesWin) {
+    const TConsoleSwitches s = ParseConsoleSwitches(Args({"/A+", "/A-", "/FA", "/FM", "/BUILD=", "/CD7", "/CBP"}));
     EXPECT_EQ(s.FormMode, 1);
     EXPECT_EQ(s.FilesParsed, 2);
     EXPECT_TRUE(s.FilesParsedGiven);
     EXPECT_EQ(s.BuildConfig, "");
     EXPECT_TRUE(s.BuildConfigGiven);
     EXPECT_EQ(s.Compiler, TCompilerVersion::BP7);
-    const TConsoleSwitches f = ParseConsoleSwitches(Args({"/F"}));
-    EXPECT_EQ(f.FilesParsed, -1);
-    EXPECT_TRUE(f.FilesParsedGiven);
 }
 
 TEST(ConsoleSwitches, BadSwitchesNameThemselves) {
@@ -183,7 +185,11 @@ TEST(ConsoleSwitches, BadSwitchesNameThemselves) {
         {"/A", "Invalid switch /A"},       {"/A?", "Invalid switch /A?"},
         {"/PRIO=x", "Invalid switch /PRIO=x"}, {"/PRIO=", "Invalid switch /PRIO="},
         {"/prio=$G1", "Invalid switch /prio=$G1"}, {"/PRIO=99999999999", "Invalid switch /PRIO=99999999999"},
-        {"/CD15", "Invalid switch /C"},    {"/C", "Invalid switch /C"},
+        {"/CD15", "Invalid switch /CD15 (no such compiler code; ORLCMD without arguments lists the codes)"},
+        {"/C", "Invalid switch /C (no compiler code given; ORLCMD without arguments lists the codes)"},
+        {"/QQ", "Invalid switch /QQ"},     {"/q-", "Invalid switch /q-"},
+        {"/FX", "Invalid switch /FX"},     {"/F", "Invalid switch /F"},
+        {"/frm", "Invalid switch /frm"},   {"/A--", "Invalid switch /A--"},
     };
     for (const auto& [arg, message] : cases) {
         try {

@@ -14,6 +14,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
+#include "tests/StartedProgram.h"
 
 namespace orl::test {
 
@@ -78,6 +79,21 @@ public:
             r.Lines.push_back(r.Output.substr(start, end - start));
             start = end + 1;
         }
+        return r;
+    }
+
+    // The same run with standard output and standard error apart, the
+    // program started as a shell starts it.
+    TProgramResult RunApart(const std::vector<std::string>& Args, std::string& Errors) const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        const std::string out = Root + "/.stdout", err = Root + "/.stderr";
+        TProgramResult r;
+        const int status = WaitForProgram(StartProgram(ORTOLANE_ORLCMD, Args, out, err));
+        r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.Output = ReadFileBytes(out);
+        Errors = ReadFileBytes(err);
         return r;
     }
 

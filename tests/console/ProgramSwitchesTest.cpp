@@ -38,26 +38,63 @@ TEST(ConsoleProgram, WithoutArgumentsPrintsTheUsageAndEndsWithZero) {
 TEST(ConsoleProgram, BadSwitchesPrintOnlyTheirMessageAndEndWith99) {
     TConsoleHome home;
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"x.orp", "/CD15"}, "Invalid switch /C"},
+        {{"x.orp", "/CD15"}, "Invalid switch /CD15 (no such compiler code; ORLCMD without arguments lists the codes)"},
+        {{"x.orp", "/C"}, "Invalid switch /C (no compiler code given; ORLCMD without arguments lists the codes)"},
         {{"x.orp", "/Q", "/A?"}, "Invalid switch /A?"},
         {{"x.orp", "/PRIO=x"}, "Invalid switch /PRIO=x"},
         {{"-TESTERROR"}, "Exception to test error handled by app itself"},
+        // A letter too many, or one that means nothing, is a mistyped switch.
+        {{"x.orp", "/QQ"}, "Invalid switch /QQ"},
+        {{"x.orp", "/quiet"}, "Invalid switch /quiet"},
+        {{"x.orp", "/FX"}, "Invalid switch /FX"},
+        {{"x.orp", "/F"}, "Invalid switch /F"},
+        {{"x.orp", "/FAM"}, "Invalid switch /FAM"},
+        {{"x.orp", "/A+x"}, "Invalid switch /A+x"},
     };
     for (const auto& [args, message] : cases) {
         const TProgramResult r = home.Run(args);
         EXPECT_EQ(r.ExitCode, 99) << message;
         EXPECT_EQ(r.Output, message + "\n");
+        // The message is an error: on standard error, nothing on standard output.
+        std::string errors;
+        const TProgramResult apart = home.RunApart(args, errors);
+        EXPECT_EQ(apart.ExitCode, 99) << message;
+        EXPECT_EQ(apart.Output, "") << message;
+        EXPECT_EQ(errors, message + "\n");
     }
 }
 
+// The usual requests of a command line are answered, never taken for the
+// name of a project: the usage or the version on standard output, exit 0.
+TEST(ConsoleProgram, HelpAndVersionAreAnswered) {
+    TConsoleHome home;
+    std::string errors;
+    const TProgramResult usage = home.RunApart({}, errors);
+    ASSERT_EQ(usage.ExitCode, 0);
+    EXPECT_EQ(errors, "");
+    const std::string banner = usage.Output.substr(0, usage.Output.find('\n') + 1);
+    EXPECT_EQ(banner.rfind("Ortolane (64-bits) version ", 0), 0u) << banner;
+    const std::vector<std::vector<std::string>> asks{{"--help"}, {"-h"}, {"-?"}, {"App.orp", "--help"}};
+    for (const std::vector<std::string>& args : asks) {
+        const TProgramResult r = home.RunApart(args, errors);
+        EXPECT_EQ(r.ExitCode, 0) << args.back();
+        EXPECT_EQ(r.Output, usage.Output) << args.back();
+        EXPECT_EQ(errors, "") << args.back();
+    }
+    const TProgramResult version = home.RunApart({"--version"}, errors);
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Output, banner);
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(std::filesystem::exists(home.OutputRoot() + "/--help"));
+}
+
 // What matches no switch, and a priority that names none, is passed over and
-// said so, after the banner; a /F with another letter stays silent, and quiet
-// mode prints nothing of it.
+// said so, after the banner, and quiet mode prints nothing of it.
 TEST(ConsoleProgram, IgnoredArgumentsAreNamed) {
     TConsoleHome home;
     const std::string project = home.Root + "/Missing.orp";
     const TProgramResult r =
-        home.Run({project, "/ZZZ", "/PRIO=-999", "/FX", "extra", "/PRIO=12345", "/PRIO=$20", "/PRIO=-20"});
+        home.Run({project, "/ZZZ", "/PRIO=-999", "extra", "/PRIO=12345", "/PRIO=$20", "/PRIO=-20"});
     EXPECT_EQ(r.ExitCode, 99);
     const std::vector<std::string> expected{
         "",
@@ -71,6 +108,11 @@ TEST(ConsoleProgram, IgnoredArgumentsAreNamed) {
     EXPECT_EQ(r.Lines[0].rfind("Ortolane (64-bits) version ", 0), 0u) << r.Lines[0];
     EXPECT_EQ(std::vector<std::string>(r.Lines.begin() + 1, r.Lines.end()), expected);
     EXPECT_EQ(home.Run({project, "/Q", "/ZZZ"}).Output, "Cannot find " + project + "\n");
+    // The banner is output; what was passed over and the error are not.
+    std::string errors;
+    const TProgramResult apart = home.RunApart({project, "/ZZZ"}, errors);
+    EXPECT_EQ(apart.Output, r.Lines[0] + "\n\n");
+    EXPECT_EQ(errors, "Ignored: /ZZZ (not a switch)\nCannot find " + project + "\n");
 }
 
 }  // namespace

@@ -739,7 +739,7 @@ TEST_F(RunSafetyTest, ASecondRunIntoTheSameFolderStopsAndNamesTheFirst) {
     // The first run's help compiler starts the second run.
     const std::string second = Home.Root + "/second.sh";
     WriteText(second, std::string("#!/bin/sh\n") + ORTOLANE_ORLCMD + " " + Home.Root + "/b/Run.orp /Q > " +
-                          Home.Root + "/second.txt\necho $? > " + Home.Root + "/second.code\n");
+                          Home.Root + "/second.txt 2>&1\necho $? > " + Home.Root + "/second.code\n");
     fs::permissions(second, fs::perms::owner_all);
     WriteText(Home.Settings(), "[AppGeneral]\nChmCompilerPath=" + second + "\n");
     const TProgramResult r = Home.Run({Home.Root + "/a/Run.orp"});

@@ -132,11 +132,26 @@ TEST(SettingValues, TheWarningSaysWhatTheKeyHoldsAndWhatIsUsed) {
     const TProgramResult r = home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "\nWarning: Value not understood: [Parser] Compiler=D13W32 in " + dir +
-                                       "/App.orp (expected 0 to 126: the number of a compiler target, as "
-                                       "docs/compiler-targets.md lists them); the default 119 is used\n"))
+                                       "/App.orp (expected 0 to 126: the number of a compiler target, not its "
+                                       "code: 118 for Delphi 13 for Win32); the default 119 is used\n"))
         << r.Output;
     EXPECT_FALSE(Contains(r.Output, "KeepXML")) << r.Output;
     EXPECT_FALSE(Contains(r.Output, "FilesParsed=")) << r.Output;
+    // The warning is on standard error, the progress on standard output.
+    std::string errors;
+    const TProgramResult apart = home.RunApart({dir + "/App.orp"}, errors);
+    ASSERT_EQ(apart.ExitCode, 0) << errors;
+    EXPECT_TRUE(Contains(errors, "Warning: Value not understood: [Parser] Compiler=D13W32")) << errors;
+    EXPECT_FALSE(Contains(apart.Output, "Warning:")) << apart.Output;
+    EXPECT_TRUE(Contains(apart.Output, "Output in ")) << apart.Output;
+    // A number out of range is told the numbers of a few targets.
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\n[Parser]\nCompiler=999\n");
+    const TProgramResult out = home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    EXPECT_EQ(out.ExitCode, 0) << out.Output;
+    EXPECT_TRUE(Contains(out.Output, "Compiler=999 in " + dir + "/App.orp (expected 0 to 126: the number of a "
+                                     "compiler target, such as 7 for Delphi 7, 108 for Delphi 12 for Win64, 119 "
+                                     "for Delphi 13 for Win64); the default 119 is used"))
+        << out.Output;
 }
 
 }  // namespace

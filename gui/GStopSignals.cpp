@@ -1,0 +1,47 @@
+#include "gui/GStopSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace orl {
+
+namespace {
+
+int Pipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int Signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(Signal);
+    (void)!::write(Pipe[1], &number, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+TStopSignals::TStopSignals(std::function<void()> OnSignal) : FOnSignal(std::move(OnSignal)) {
+    if (Pipe[0] < 0 && ::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char number = 0;
+        while (::read(Pipe[0], &number, 1) == 1) {
+            if (FSignal != 0) continue;
+            FSignal = number;
+            if (FOnSignal) FOnSignal();
+        }
+    });
+    struct sigaction stop {};
+    stop.sa_handler = &OnStopSignal;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
+}
+
+TStopSignals::~TStopSignals() {
+    // From here the signals end the program as they would have.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+}
+
+}  // namespace orl

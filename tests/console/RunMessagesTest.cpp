@@ -1,0 +1,170 @@
+// What a run says when it cannot go on, or passes something over, is said
+// once, names what the user knows (the output folder given, the file of
+// the templates folder), and says what to do.
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+class RunMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Root = Home.Root + "/Out"; }
+    // The project Name.orp of the sample; Extra lines go to [General].
+    std::string WriteProject(const std::string& Name, const std::string& Extra = {}) const {
+        const std::string path = Home.Root + "/" + Name + ".orp";
+        WriteText(path, "[General]\nOutputRootDir=" + Root + "\n" + Extra + "\n[Project]\nPath=" + kSampleDir +
+                            "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
+        return path;
+    }
+    // The default templates, copied to Folder, for a project of its own.
+    std::string Templates(const std::string& Folder) {
+        const std::string installed = Home.Documents() + "/Ortolane/Templates/Default";
+        if (!fs::exists(installed + "/Home.xsl")) {
+            EXPECT_EQ(Home.Run({WriteProject("First"), "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+        }
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        fs::copy(installed, Folder, fs::copy_options::recursive);
+        return "UseDefaultTemplates=0\nTemplatesDir=" + Folder + "\nCopyFilesInSubDirs=1\n";
+    }
+    TProgramResult Run(const std::string& Project) const { return Home.Run({Project, "/Q"}, {}, kTimeLimitMs); }
+
+    TConsoleHome Home;
+    std::string Root;
+};
+
+// A file of the run's that cannot be written (here: a folder of the
+// templates has its name and is copied into the site first) is named in the
+// output folder, built beside the old site or in place, never by the path
+// the run writes through.
+TEST_F(RunMessagesTest, AFileThatCannotBeWrittenIsNamedInTheOutputFolder) {
+    for (const char* erase : {"1", "0"}) {
+        for (const char* file : {"_Status.txt", "_Ortolane.site"}) {
+            SCOPED_TRACE(std::string(file) + " EraseExistingFiles=" + erase);
+            const std::string extra = Templates(Home.Root + "/T") + "EraseExistingFiles=" + erase + "\n";
+            const std::string project = WriteProject("Run", extra);
+            fs::remove_all(Root + "/Run");
+            ASSERT_EQ(Run(project).ExitCode, 0);
+            WriteText(Home.Root + "/T/" + file + "/a.css", "a");
+            const TProgramResult r = Run(project);
+            EXPECT_NE(r.ExitCode, 0);
+            EXPECT_TRUE(Contains(r.Output, "\"" + Root + "/Run/" + file)) << r.Output;
+            EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+        }
+    }
+}
+
+// A file named as the journal of a swap that this program did not write is
+// the user's: a warning that says so and what to do, on every run that
+// meets it, once, and the file stays; it is no erase that failed.
+TEST_F(RunMessagesTest, AForeignSwapFileIsAWarningOnceAndStays) {
+    const std::string project = WriteProject("Run");
+    ASSERT_EQ(Run(project).ExitCode, 0);
+    WriteText(Root + "/Run/_Ortolane.swap", "not a journal\n");
+    const std::string warning = "Warning: " + Root +
+                                "/Run/_Ortolane.swap is not a journal this program wrote and is left as it is; "
+                                "remove it if it is not yours\n";
+    for (int run = 0; run < 2; ++run) {
+        std::string errors;
+        const TProgramResult r = Home.RunApart({project}, errors);
+        EXPECT_EQ(r.ExitCode, 0) << errors;
+        EXPECT_EQ(errors, warning);
+        EXPECT_FALSE(Contains(r.Output, "_Ortolane.swap")) << r.Output;
+        EXPECT_EQ(ReadFileBytes(Root + "/Run/_Ortolane.swap"), "not a journal\n");
+        EXPECT_TRUE(Contains(ReadFileBytes(Root + "/Run/_Status.txt"), "/Run/_Ortolane.swap is not a journal"));
+    }
+    // Quiet, nothing is printed.
+    EXPECT_EQ(Run(project).Output, "");
+}
+
+// A file of the templates folder that is a pipe or a device is an error
+// naming it (the run ends before it puts anything in place); not a file
+// passed over in silence, nor a read that waits.
+TEST_F(RunMessagesTest, ATemplateFileThatIsAPipeOrADeviceIsAnErrorNamingIt) {
+    const struct {
+        const char* File;
+        char Kind;  // 'p' a pipe, 'd' a link to a device, 's' a socket
+        const char* What;
+    } cases[] = {{"Home.xsl", 'p', "a pipe"},
+                 {"Module.xsl", 'd', "a device"},
+                 {"Class.xsl", 's', "a socket"},
+                 {"site.css", 'p', "a pipe"},
+                 {"sub/x.css", 'p', "a pipe"},
+                 {"site.js", 's', "a socket"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string project = WriteProject("Run", Templates(Home.Root + "/T"));
+        fs::remove_all(Root + "/Run");
+        ASSERT_EQ(Run(project).ExitCode, 0);
+        const auto site = Snapshot(Root + "/Run");
+        const std::string path = Home.Root + "/T/" + c.File;
+        fs::create_directories(fs::path(path).parent_path());
+        fs::remove(path);
+        if (c.Kind == 'p') {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else if (c.Kind == 'd') {
+            fs::create_symlink("/dev/null", path);
+        } else {
+            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(path.size(), sizeof address.sun_path);
+            path.copy(address.sun_path, path.size());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(sock);
+        }
+        const TProgramResult r = Run(project);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "The template file " + path + " is " + c.What +
+                                ", not a regular file: only regular files are read\n");
+        EXPECT_EQ(Snapshot(Root + "/Run"), site);
+    }
+}
+
+// A run's name leaves room for the folders made beside its site
+// (".<name>.new-XXXXXX", 12 bytes more): a longer one is refused before
+// anything is made, naming the limit; one at the limit runs, again and again.
+TEST_F(RunMessagesTest, ARunNameTooLongForItsFoldersIsRefusedAtTheStart) {
+    for (const std::size_t length : {244u, 249u, 251u}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'N');
+        const TProgramResult r = Run(WriteProject(name));
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "Refusing the output folder " + Root + "/" + name + ": the run's name is " +
+                                std::to_string(length) +
+                                " bytes long, and the folders beside its site (\".<name>.new-XXXXXX\") would have "
+                                "names longer than a file system allows: a run's name has 243 bytes at most\n");
+        EXPECT_FALSE(fs::exists(Root + "/" + name));
+        fs::remove(Home.Root + "/" + name + ".orp");
+    }
+    const std::string name(243, 'N');
+    const std::string project = WriteProject(name);
+    for (int run = 0; run < 2; ++run) {
+        const TProgramResult r = Run(project);
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+    }
+    EXPECT_TRUE(fs::exists(Root + "/" + name + "/Home.htm"));
+}
+
+}  // namespace
+}  // namespace orl::test

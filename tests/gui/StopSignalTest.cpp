@@ -1,0 +1,173 @@
+// Ctrl+C, SIGTERM and SIGHUP to the windowed program while it runs a
+// project: the run is stopped, its process and workers end, its staging
+// folder and lock go, the old site stays as it was, and the program ends
+// with 128 + the signal. The signal is sent at a moment the run tells of
+// (its staging folder appearing, its help compiler starting), and the run
+// is held before its site could go in place by a help compiler that never
+// ends by itself.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/FolderWatch.h"
+#include "tests/StartedProgram.h"
+#include "tests/console/SiteFolders.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StopSignalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orl-signal-XXXXXX";
+        Root = mkdtemp(pattern);
+        fs::copy(std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample", Root + "/sample",
+                 fs::copy_options::recursive);
+        Plain = FileText(Project());
+        Reaping = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    }
+    void TearDown() override {
+        (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        WaitForAll();
+        std::error_code ec;
+        fs::remove_all(Root, ec);
+    }
+    // Every child and every orphan of theirs ended.
+    static void WaitForAll() {
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+    }
+    std::string Project() const { return Root + "/sample/SampleApp.orp"; }
+    std::string OutputRoot() const { return Root + "/Documents/Ortolane/Projects/Output"; }
+    std::string Go() const { return Root + "/go"; }
+    // The project; Held makes the run's help compiler say it started (the
+    // file "started") and wait for the file Go().
+    void WriteProject(bool Held) const {
+        std::string keys = "OpenInApp=0\nAskBeforeErase=0\nEraseExistingFiles=1\n";
+        if (Held) {
+            const std::string waiter = Root + "/wait.sh";
+            std::ofstream(waiter) << "#!/bin/sh\n: > '" << Root << "/started'\nwhile [ ! -e '" << Go()
+                                  << "' ]; do sleep 0.01; done\n";
+            fs::permissions(waiter, fs::perms::owner_all);
+            fs::create_directories(Root + "/.config/Virelan/Ortolane");
+            std::ofstream(Root + "/.config/Virelan/Ortolane/orl.ini") << "[AppGeneral]\nChmCompilerPath=" << waiter
+                                                                       << "\n";
+            keys += "CreateChmProjectFiles=1\nCompileChmProject=1\n";
+        }
+        std::string text = Plain;
+        text.replace(text.find("[General]\n"), 10, "[General]\n" + keys);
+        std::ofstream(Project(), std::ios::binary) << text;
+    }
+    // "ORL <project> /AUTO" in a process group of its own, as a shell
+    // starts a job; its output goes to Root/.out.
+    pid_t Start() const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return StartProgram(ORTOLANE_ORL, {Project(), "/AUTO"}, Root + "/.out", {}, true);
+    }
+    // Runs to the end, and so do all it started; its exit code, or 1000 +
+    // 128 + the signal that ended it.
+    int RunToEnd(pid_t Pid) const {
+        const int status = WaitForProgram(Pid);
+        WaitForAll();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status) + 1000;
+    }
+
+    std::string Root, Plain;
+    bool Reaping = false;
+};
+
+TEST_F(StopSignalTest, ASignalledWindowStopsItsRunAndLeavesTheOldSite) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    const auto before = Snapshot(site);
+    ASSERT_TRUE(before.count("Home.htm"));
+    const struct {
+        int Signal;
+        bool Group;  // to the whole job, as Ctrl+C in a terminal sends it
+        bool Late;   // once the documents are made, else as the staging folder appears
+    } cases[] = {{SIGTERM, false, false}, {SIGINT, true, false}, {SIGHUP, false, true}, {SIGINT, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.Signal)) + (c.Group ? " to the job" : " to the program") +
+                     (c.Late ? ", documents made" : ", staging folder made"));
+        WriteProject(true);
+        std::error_code ec;
+        fs::remove(Go(), ec);
+        fs::remove(Root + "/started", ec);
+        pid_t pid = -1;
+        const std::string wanted = c.Late ? "started" : ".SampleApp.new-";
+        TOnEntryMade stop(
+            c.Late ? Root : OutputRoot(), [wanted](const std::string& Name) { return Name.rfind(wanted, 0) == 0; },
+            [&](const std::string&) {
+                // The help compiler is never let go on: the stop ends it.
+                ::kill(c.Group ? -pid : pid, c.Signal);
+            });
+        ASSERT_TRUE(stop.Watching());
+        pid = Start();
+        ASSERT_GT(pid, 0);
+        const int code = RunToEnd(pid);
+        ASSERT_TRUE(stop.Acted()) << FileText(Root + "/.out");
+        EXPECT_EQ(code, 128 + c.Signal) << FileText(Root + "/.out");
+        EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+        EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+        // The window's failed run tells how it ended in the status report
+        // (as a Stop does); the site is the old one.
+        auto after = Snapshot(site);
+        EXPECT_NE(after["_Status.txt"].find("Cancelled by user"), std::string::npos) << after["_Status.txt"];
+        after["_Status.txt"] = before.at("_Status.txt");
+        for (const auto& [name, bytes] : before) {
+            const auto found = after.find(name);
+            EXPECT_TRUE(found != after.end() && found->second == bytes)
+                << name << (found == after.end() ? " gone" : " changed");
+        }
+        for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " added";
+    }
+    WriteProject(false);
+    EXPECT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+}
+
+// A window killed outright cannot stop its run: the run's process, told by
+// the system that its window is gone, stops itself all the same.
+TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    auto before = Snapshot(site);
+    WriteProject(true);
+    pid_t pid = -1;
+    TOnEntryMade kill(
+        OutputRoot(), [](const std::string& Name) { return Name.rfind(".SampleApp.new-", 0) == 0; },
+        [&](const std::string&) { ::kill(pid, SIGKILL); });
+    ASSERT_TRUE(kill.Watching());
+    pid = Start();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(RunToEnd(pid), 128 + SIGKILL + 1000);
+    ASSERT_TRUE(kill.Acted());
+    EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+    auto after = Snapshot(site);
+    after["_Status.txt"] = before["_Status.txt"];
+    EXPECT_TRUE(after == before);
+}
+
+}  // namespace
+}  // namespace orl::test
