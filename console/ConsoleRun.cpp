@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PProgress.h"
@@ -16,6 +18,7 @@
 #include "options/DOptions.h"
 #include "options/NOptions.h"
 #include "project/FolderEraser.h"
+#include "project/LibraryFolder.h"
 #include "project/NavHand.h"
 #include "project/RunFolder.h"
 #include "project/SiteMark.h"
@@ -84,6 +87,13 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     appOptions.ReadOptions();
 
     const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
+    // A folder is a library: its units are documented as if one program
+    // used them all.
+    std::optional<TLibraryFolder> library;
+    if (std::error_code dirEc; !isProject && !GivenPath.empty() && std::filesystem::is_directory(Path, dirEc)) {
+        library = ScanLibraryFolder(Path);
+        Path = WriteLibraryMain(*library);
+    }
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {
@@ -101,6 +111,12 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     }
 
     project->AddSettingWarnings(appOptions.SettingWarnings());
+    if (library) {
+        TParserOptions& options = project->OptionsHandler().ParserOptions();
+        const std::string own = LibrarySearchDirs(*library);
+        options.SearchDirs = options.SearchDirs.empty() ? own : own + ";" + options.SearchDirs;
+        project->AddSettingWarnings(library->Warnings);
+    }
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.
@@ -124,7 +140,10 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
             Out << "Loading ORL project: " << GivenPath << '\n';
             Out << "Analyzing: " << parser.MainSourcePath << '\n';
         } else {
-            Out << "Analyzing: " << GivenPath << '\n';
+            if (library)
+                Out << "Analyzing: " << library->Folder << " (" << library->Units.size() << " units)\n";
+            else
+                Out << "Analyzing: " << GivenPath << '\n';
             Out << "Compiler: " << GetCompilerVersionName(parser.Compiler) << '\n';
             switch (parser.FilesParsed) {
                 case TFilesParsed::fpAllFiles: Out << "Files parsed: All\n"; break;
@@ -135,10 +154,28 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         Out << '\n';
     }
 
-    project->PreAnalysis();
-    project->Parse();
-    project->WriteSite();
-    project->WriteStatusReport(std::string());
+    // What the run did not find is told once, as one warning block, also
+    // when the run fails after its parse.
+    bool missingTold = false;
+    const auto tellMissing = [&] {
+        if (!caption || missingTold) return;
+        missingTold = true;
+        const std::vector<std::string> lines = project->MissingFilesLines();
+        if (lines.empty()) return;
+        std::string block = lines[0];
+        for (size_t i = 1; i < lines.size(); ++i) block += "\n  " + lines[i];
+        caption("Warning: ", block);
+    };
+    try {
+        project->PreAnalysis();
+        project->Parse();
+        project->WriteSite();
+        project->WriteStatusReport(std::string());
+    } catch (...) {
+        tellMissing();
+        throw;
+    }
+    tellMissing();
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';

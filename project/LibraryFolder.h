@@ -1,0 +1,50 @@
+#pragma once
+// A library documented from its folder: every unit found in the folder and
+// its subfolders, as if one program used them all. That program is written
+// into the user's cache, never into the library's folder, and the project
+// is named after the folder.
+
+#include <string>
+#include <vector>
+
+namespace orl {
+
+struct TLibraryUnit {
+    std::string Name;          // as the file names it
+    std::string Path;          // full
+    std::string RelativePath;  // from the library folder, with "/"
+};
+
+struct TLibraryFolder {
+    std::string Folder;  // full, without a trailing delimiter
+    std::string Name;    // the folder's own name, the project's
+    // By relative path (letter case aside, then as spelled): the first of
+    // two units of one name is the one documented.
+    std::vector<TLibraryUnit> Units;
+    // The ".pas" files passed over: a second unit of a name, a file whose
+    // name is no unit name. Each names the file.
+    std::vector<std::string> Warnings;
+};
+
+// The units of Folder (".pas" in any letter case) and of its subfolders;
+// folders whose names begin with "." and links to folders are passed over,
+// and so are programs and packages (".dpr", ".dpk"). Raises
+// EOwnHandledError when the folder cannot be read or holds no unit.
+TLibraryFolder ScanLibraryFolder(const std::string& Folder);
+
+// The program that uses every unit, each with its file.
+std::string LibraryMainText(const TLibraryFolder& Library);
+
+// Where that program is kept: "<cache>/Virelan/Ortolane/Libraries/<name>-
+// <hash of the folder>/<name>.dpr", the cache being $XDG_CACHE_HOME or
+// ~/.cache. Empty when there is no home folder.
+std::string LibraryMainPath(const TLibraryFolder& Library);
+
+// Writes the program there (when it differs from what is there) and returns
+// its path. Raises EOwnHandledError when it cannot.
+std::string WriteLibraryMain(const TLibraryFolder& Library);
+
+// The project's search folders: the library folder with its subfolders.
+std::string LibrarySearchDirs(const TLibraryFolder& Library);
+
+}  // namespace orl
