@@ -86,20 +86,24 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     TQsAppOptionsHandler appOptions(settingsPath);
     appOptions.ReadOptions();
 
-    const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
     // A folder is a library: its units are documented as if one program
-    // used them all.
+    // used them all, through a project of its own (kept in the user's cache).
     std::optional<TLibraryFolder> library;
-    if (std::error_code dirEc; !isProject && !GivenPath.empty() && std::filesystem::is_directory(Path, dirEc)) {
+    std::string libraryProject;
+    if (std::error_code dirEc; !GivenPath.empty() && std::filesystem::is_directory(Path, dirEc)) {
         library = ScanLibraryFolder(Path);
-        Path = WriteLibraryMain(*library);
+        TQsProjectOptionsHandler newProjects(settingsPath, true);
+        newProjects.ReadOptions();
+        libraryProject = Path = WriteLibraryProject(*library, newProjects);
     }
+    const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {
         // A missing project file would read as the defaults, with no main
         // file at all: say which file is missing instead.
-        if (const std::string why = WhyNotAProjectFile(GivenPath, Path); !why.empty()) throw EOwnHandledError(why);
+        if (const std::string why = WhyNotAProjectFile(library ? Path : GivenPath, Path); !why.empty())
+            throw EOwnHandledError(why);
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {
@@ -111,12 +115,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     }
 
     project->AddSettingWarnings(appOptions.SettingWarnings());
-    if (library) {
-        TParserOptions& options = project->OptionsHandler().ParserOptions();
-        const std::string own = LibrarySearchDirs(*library);
-        options.SearchDirs = options.SearchDirs.empty() ? own : own + ";" + options.SearchDirs;
-        project->AddSettingWarnings(library->Warnings);
-    }
+    if (library) project->AddSettingWarnings(library->Warnings);
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.
@@ -136,14 +135,14 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (Switches.BuildConfigGiven) parser.BuildConfig = Switches.BuildConfig;
 
     if (!quiet) {
-        if (isProject) {
+        if (library) {
+            Out << "Loading ORL project: " << libraryProject << '\n';
+            Out << "Analyzing: " << library->Folder << " (" << library->Units.size() << " units)\n";
+        } else if (isProject) {
             Out << "Loading ORL project: " << GivenPath << '\n';
             Out << "Analyzing: " << parser.MainSourcePath << '\n';
         } else {
-            if (library)
-                Out << "Analyzing: " << library->Folder << " (" << library->Units.size() << " units)\n";
-            else
-                Out << "Analyzing: " << GivenPath << '\n';
+            Out << "Analyzing: " << GivenPath << '\n';
             Out << "Compiler: " << GetCompilerVersionName(parser.Compiler) << '\n';
             switch (parser.FilesParsed) {
                 case TFilesParsed::fpAllFiles: Out << "Files parsed: All\n"; break;

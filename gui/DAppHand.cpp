@@ -7,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
+#include "project/LibraryFolder.h"
 
 namespace orl {
 
@@ -85,6 +86,12 @@ void TQsAppHandler::OpenProject(const std::string& APath) {
     Adopt(std::make_unique<TQsProjectHandler>(APath, std::string(), nullptr, FUpdateCaptionProc, FUpdateCounterProc,
                                               FUpdateExtCounterProc, Options().ChmCompilerPath));
     Options().CurrentProjectPath = FProjectHandler->ProjectPath();
+}
+
+std::string TQsAppHandler::DocumentFolder(const std::string& Folder) {
+    const std::string project = WriteLibraryProject(ScanLibraryFolder(Folder), FAppOptionsHandler->TemplateHandler());
+    OpenProject(project);
+    return project;
 }
 
 void TQsAppHandler::CloseProject() {

@@ -13,6 +13,7 @@
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "options/NOptions.h"
 
 namespace orl {
 
@@ -126,8 +127,30 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder) {
     return lib;
 }
 
+namespace {
+
+// The program's name: no unit of the library's.
+std::string ProgramName(const TLibraryFolder& Library) {
+    const std::string base = ProgramIdent(Library.Name) + "_Library";
+    std::string name = base;
+    for (int n = 2;; ++n) {
+        const bool taken = std::any_of(Library.Units.begin(), Library.Units.end(),
+                                       [&name](const TLibraryUnit& u) { return SameTextUnicode(u.Name, name); });
+        if (!taken) return name;
+        name = base + std::to_string(n);
+    }
+}
+
+std::string LibraryFolderInCache(const TLibraryFolder& Library) {
+    const std::string cache = CacheFolder();
+    if (cache.empty()) return {};
+    return cache + "/Virelan/Ortolane/Libraries/" + Library.Name + "-" + Hex64(Fnv1a(Library.Folder)) + "/";
+}
+
+}  // namespace
+
 std::string LibraryMainText(const TLibraryFolder& Library) {
-    std::string text = "program " + ProgramIdent(Library.Name) + ";\r\n\r\n";
+    std::string text = "program " + ProgramName(Library) + ";\r\n\r\n";
     text += "{ Every unit of the library folder, documented together. }\r\n\r\nuses\r\n";
     for (std::size_t i = 0; i < Library.Units.size(); ++i) {
         const TLibraryUnit& u = Library.Units[i];
@@ -145,10 +168,13 @@ std::string LibraryMainText(const TLibraryFolder& Library) {
 }
 
 std::string LibraryMainPath(const TLibraryFolder& Library) {
-    const std::string cache = CacheFolder();
-    if (cache.empty()) return {};
-    return cache + "/Virelan/Ortolane/Libraries/" + Library.Name + "-" + Hex64(Fnv1a(Library.Folder)) + "/" +
-           Library.Name + ".dpr";
+    const std::string folder = LibraryFolderInCache(Library);
+    return folder.empty() ? folder : folder + ProgramName(Library) + ".dpr";
+}
+
+std::string LibraryProjectPath(const TLibraryFolder& Library) {
+    const std::string folder = LibraryFolderInCache(Library);
+    return folder.empty() ? folder : folder + Library.Name + ".orp";
 }
 
 std::string WriteLibraryMain(const TLibraryFolder& Library) {
@@ -167,5 +193,24 @@ std::string WriteLibraryMain(const TLibraryFolder& Library) {
 }
 
 std::string LibrarySearchDirs(const TLibraryFolder& Library) { return Library.Folder + "<+>"; }
+
+std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {
+    const std::string main = WriteLibraryMain(Library);
+    const std::string path = LibraryProjectPath(Library);
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return path;
+    TQsProjectOptionsHandler options(path, false);
+    Template.AssignTo(options);
+    options.SetPath(path);
+    options.SetMainSourcePath(main);
+    std::string& dirs = options.ParserOptions().SearchDirs;
+    dirs = dirs.empty() ? LibrarySearchDirs(Library) : LibrarySearchDirs(Library) + ";" + dirs;
+    try {
+        options.WriteOptions();
+    } catch (const Exception& e) {
+        throw EOwnHandledError("Cannot write " + path + ": " + e.Message());
+    }
+    return path;
+}
 
 }  // namespace orl

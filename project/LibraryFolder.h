@@ -35,10 +35,16 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder);
 // The program that uses every unit, each with its file.
 std::string LibraryMainText(const TLibraryFolder& Library);
 
-// Where that program is kept: "<cache>/Virelan/Ortolane/Libraries/<name>-
-// <hash of the folder>/<name>.dpr", the cache being $XDG_CACHE_HOME or
-// ~/.cache. Empty when there is no home folder.
+// Where that program is kept: in "<cache>/Virelan/Ortolane/Libraries/
+// <name>-<hash of the folder>/", the cache being $XDG_CACHE_HOME or
+// ~/.cache; the program is "<name>_Library.dpr" (the name made an
+// identifier, and numbered when a unit of the library has that name: a
+// program cannot use a unit of its own name). Empty when there is no home
+// folder.
 std::string LibraryMainPath(const TLibraryFolder& Library);
+// The library's project beside it, "<name>.orp": the run is named after the
+// folder.
+std::string LibraryProjectPath(const TLibraryFolder& Library);
 
 // Writes the program there (when it differs from what is there) and returns
 // its path. Raises EOwnHandledError when it cannot.
@@ -46,5 +52,13 @@ std::string WriteLibraryMain(const TLibraryFolder& Library);
 
 // The project's search folders: the library folder with its subfolders.
 std::string LibrarySearchDirs(const TLibraryFolder& Library);
+
+// Writes the program, and the project when there is none yet (made from
+// Template, the options new projects start from, with the program as its
+// main file and the library's search folders first): a project made before
+// keeps the options it was given. Returns the project's path. Raises
+// EOwnHandledError when it cannot.
+class TQsProjectOptionsHandler;
+std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
 
 }  // namespace orl

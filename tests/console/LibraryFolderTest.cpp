@@ -59,6 +59,10 @@ public:
         // another subfolder, found through the library's folders.
         WriteText(Lib() + "/Net/Lib.Net.PAS", Unit("Lib.Net", "Lib.Core", "type TNetThing = class(TCoreThing) end;\n"));
         WriteText(Lib() + "/Lib.Utils.pas", Unit("Lib.Utils", "", "procedure Helper;\n"));
+        // A unit named as the folder, used by another: the program that uses
+        // them all is named otherwise.
+        WriteText(Lib() + "/MyLib.pas", Unit("MyLib", "", "const Version = 1;\n"));
+        WriteText(Lib() + "/Lib.Version.pas", Unit("Lib.Version", "MyLib"));
         // A unit of one name in two folders: the first by path is documented.
         WriteText(Lib() + "/a/Dup.pas", Unit("Dup", "", "const InA = 1;\n"));
         WriteText(Lib() + "/b/Dup.pas", Unit("Dup", "", "this is no Pascal\n"));
@@ -77,7 +81,7 @@ TEST_F(LibraryFolderTest, AFolderIsDocumentedAsIfAProgramUsedEveryUnitInIt) {
     const std::map<std::string, std::string> before = Snapshot(Lib());
     const TProgramResult r = Home.Run({Lib() + "/", "/A-"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    EXPECT_TRUE(Contains(r.Output, "Analyzing: " + Lib() + " (4 units)\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Analyzing: " + Lib() + " (6 units)\n")) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Unit Dup found twice, passed over: b/Dup.pas (documented: a/Dup.pas)"))
         << r.Output;
     EXPECT_TRUE(Contains(r.Output, "No unit name, passed over: my notes.pas")) << r.Output;
@@ -87,7 +91,7 @@ TEST_F(LibraryFolderTest, AFolderIsDocumentedAsIfAProgramUsedEveryUnitInIt) {
 
     // The project is named after the folder; the site has every unit.
     const std::string modules = ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm");
-    for (const char* unit : {"Lib.Core", "Lib.Net", "Lib.Utils", "Dup"}) EXPECT_TRUE(Contains(modules, unit)) << unit;
+    for (const char* unit : {"Lib.Core", "Lib.Net", "Lib.Utils", "Dup", "MyLib", "Lib.Version"}) EXPECT_TRUE(Contains(modules, unit)) << unit;
     for (const char* unit : {"Secret", "Demo", "Pack", "notes"}) EXPECT_FALSE(Contains(modules, unit)) << unit;
     const std::string classes = ReadFileBytes(Site("MyLib") + "/ClassIndex.htm");
     EXPECT_TRUE(Contains(classes, "TNetThing")) << classes;
