@@ -161,6 +161,21 @@ TEST_F(LibraryFolderTest, WhatARunDidNotFindIsNamedOnceWithWhoWantedIt) {
     EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/App/_Status.txt"), "unit Gone, used by App and Here"));
 }
 
+// A run that fails after its parse still names what it did not find, before
+// the error.
+TEST_F(LibraryFolderTest, AFailedRunStillNamesWhatItDidNotFind) {
+    const std::string dir = Home.Root + "/src/failing";
+    WriteText(dir + "/A.pas", Unit("A", "Gone"));
+    WriteText(dir + "/B.pas", "unit B;\ninterface\nuses A;\nimplementation\nprocedure P;\nbegin\n  X.Y = 1;\nend;\nend.\n");
+    const TProgramResult r = Home.Run({dir}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    const std::size_t block = r.Output.find("Warning: 1 unit not found; the run went on without them\n  unit Gone, used by A\n");
+    const std::size_t error = r.Output.find("Syntax error");
+    ASSERT_NE(block, std::string::npos) << r.Output;
+    ASSERT_NE(error, std::string::npos) << r.Output;
+    EXPECT_LT(block, error);
+}
+
 // Many files missed by many modules: the block stays bounded, naming a few
 // modules per file and counting the files it does not name.
 TEST_F(LibraryFolderTest, AManyFilesNotFoundBlockIsBounded) {
