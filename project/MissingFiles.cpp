@@ -45,6 +45,18 @@ std::string FileLine(const TMissingFile& File) {
     return line;
 }
 
+// "2 units, 1 include file": the files of each kind, kinds without any left out.
+std::string CountsText(const std::array<std::size_t, 3>& PerKind) {
+    std::string text;
+    for (std::size_t k = 0; k < PerKind.size(); ++k) {
+        if (PerKind[k] == 0) continue;
+        if (!text.empty()) text += ", ";
+        const TKindWords& w = Words(static_cast<TMissingKind>(k));
+        text += Counted(PerKind[k], w.One, w.Many);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& Files) {
@@ -57,28 +69,14 @@ std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& File
     });
     std::array<std::size_t, 3> perKind{};
     for (const TMissingFile* f : sorted) ++perKind[static_cast<std::size_t>(f->Kind)];
-    std::string counts;
-    for (std::size_t k = 0; k < perKind.size(); ++k) {
-        if (perKind[k] == 0) continue;
-        if (!counts.empty()) counts += ", ";
-        const TKindWords& w = Words(static_cast<TMissingKind>(k));
-        counts += Counted(perKind[k], w.One, w.Many);
-    }
-    std::vector<std::string> lines{counts + " not found; the run went on without them"};
+    std::vector<std::string> lines{CountsText(perKind) + " not found; the run went on without them"};
     const std::size_t named = std::min(sorted.size(), kMissingFilesNamed);
     for (std::size_t i = 0; i < named; ++i) lines.push_back(FileLine(*sorted[i]));
     if (named < sorted.size()) {
         // What is left unnamed, counted by kind.
         std::array<std::size_t, 3> left{};
         for (std::size_t i = named; i < sorted.size(); ++i) ++left[static_cast<std::size_t>(sorted[i]->Kind)];
-        std::string rest;
-        for (std::size_t k = 0; k < left.size(); ++k) {
-            if (left[k] == 0) continue;
-            if (!rest.empty()) rest += ", ";
-            const TKindWords& w = Words(static_cast<TMissingKind>(k));
-            rest += Counted(left[k], w.One, w.Many);
-        }
-        lines.push_back("and " + std::to_string(sorted.size() - named) + " more (" + rest + ")");
+        lines.push_back("and " + std::to_string(sorted.size() - named) + " more (" + CountsText(left) + ")");
     }
     return lines;
 }
