@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,20 +104,26 @@ TEST_F(LibraryFolderTest, AFolderIsDocumentedAsIfAProgramUsedEveryUnitInIt) {
     EXPECT_EQ(Snapshot(Lib()), before);
 }
 
+// The documents of the site, the run's time masked.
+std::map<std::string, std::string> Documents(const std::string& Site) {
+    std::map<std::string, std::string> documents;
+    for (const auto& e : fs::directory_iterator(Site))
+        if (e.path().extension() == ".htm")
+            documents[e.path().filename().string()] = std::regex_replace(
+                ReadFileBytes(e.path().string()), std::regex(R"(\d\d/\d\d/\d\d( \d\d:\d\d:\d\d)?)"), "<date>");
+    return documents;
+}
+
 // The folder's name names the project whether or not the path ends in a
 // delimiter; two runs give the same site.
 TEST_F(LibraryFolderTest, TwoRunsOfAFolderGiveTheSameDocuments) {
     WriteLibrary();
     ASSERT_EQ(Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
-    std::map<std::string, std::string> first;
-    for (const auto& e : fs::directory_iterator(Site("MyLib")))
-        if (e.path().extension() == ".htm") first[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    const std::map<std::string, std::string> first = Documents(Site("MyLib"));
     const TProgramResult again = Home.Run({Lib() + "/", "/Q"}, {}, kTimeLimitMs);
     ASSERT_EQ(again.ExitCode, 0) << again.Output;
     EXPECT_EQ(again.Output, "");
-    std::map<std::string, std::string> second;
-    for (const auto& e : fs::directory_iterator(Site("MyLib")))
-        if (e.path().extension() == ".htm") second[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    const std::map<std::string, std::string> second = Documents(Site("MyLib"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
 }
