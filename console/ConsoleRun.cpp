@@ -137,7 +137,8 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (!quiet) {
         if (library) {
             Out << "Loading ORL project: " << libraryProject << '\n';
-            Out << "Analyzing: " << library->Folder << " (" << library->Units.size() << " units)\n";
+            const std::size_t units = library->Units.size();
+            Out << "Analyzing: " << library->Folder << " (" << units << (units == 1 ? " unit)\n" : " units)\n");
         } else if (isProject) {
             Out << "Loading ORL project: " << GivenPath << '\n';
             Out << "Analyzing: " << parser.MainSourcePath << '\n';

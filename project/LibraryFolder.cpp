@@ -76,7 +76,7 @@ std::string CacheFolder() {
 
 }  // namespace
 
-TLibraryFolder ScanLibraryFolder(const std::string& Folder) {
+TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries) {
     TLibraryFolder lib;
     std::error_code ec;
     fs::path root = fs::absolute(fs::path(Folder), ec).lexically_normal();
@@ -89,8 +89,12 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder) {
     std::vector<TLibraryUnit> found;
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec) throw EOwnHandledError("Cannot read the folder " + lib.Folder + ": " + ec.message());
+    std::size_t entries = 0;
     for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
+        if (++entries > MaxEntries)
+            throw EOwnHandledError("The folder " + lib.Folder + " holds more than " + std::to_string(MaxEntries) +
+                                   " files and folders: give the folder of the library");
         const fs::directory_entry& e = *it;
         const std::string name = e.path().filename().string();
         std::error_code ignored;

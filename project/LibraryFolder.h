@@ -4,6 +4,7 @@
 // into the user's cache, never into the library's folder, and the project
 // is named after the folder.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ struct TLibraryFolder {
 // The units of Folder (".pas" in any letter case) and of its subfolders;
 // folders whose names begin with "." and links to folders are passed over,
 // and so are programs and packages (".dpr", ".dpk"). Raises
-// EOwnHandledError when the folder cannot be read or holds no unit.
-TLibraryFolder ScanLibraryFolder(const std::string& Folder);
+// EOwnHandledError when the folder cannot be read or holds no unit, and
+// when it holds more than MaxEntries files and folders (a home folder or the
+// root given by mistake is not read to its end).
+constexpr std::size_t kLibraryFolderMaxEntries = 200000;
+TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries = kLibraryFolderMaxEntries);
 
 // The program that uses every unit, each with its file.
 std::string LibraryMainText(const TLibraryFolder& Library);
