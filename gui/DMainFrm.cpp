@@ -310,7 +310,8 @@ QAction* TMF::Action(const QString& Name) const {
 
 int TMF::HelpContextOf(const QString& Name) {
     static const std::map<QString, int> contexts = {
-        {"acFileDocumentFolder", 5},   {"acFileNewProject", 5},       {"acFileOpenProject", 5},      {"acFileSaveProject", 5},
+        {"acFileNewProject", 5},       {"acFileOpenProject", 5},      {"acFileSaveProject", 5},
+        {"acFileDocumentFolder", 5},
         {"acFileSaveAs", 5},           {"acFileCloseProject", 5},     {"acFilePrint", 5},
         {"acFilePrinterSetup", 5},     {"acFileExit", 5},             {"acEditCopy", 44},
         {"acEditSelectAll", 44},       {"acViewShowToolbar", 51},     {"acBuildRun", 7},
