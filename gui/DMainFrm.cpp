@@ -1280,7 +1280,7 @@ bool TMF::OpenMainDocument(bool AfterRun) {
             LoadStatusReport();
         }
     } else {
-        Message(text);
+        ErrorMessage(text);
     }
     return false;
 }
