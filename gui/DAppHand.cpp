@@ -124,6 +124,15 @@ void TQsAppHandler::BuildProject() {
         }
     } cleanup{*this};
     try {
+        // A library folder's program is made again from what the folder
+        // holds now; what it passes over is told with the run.
+        const std::string library = LibraryFolderOfProject(
+            project.ProjectPath(), project.OptionsHandler().ParserOptions().SearchDirs);
+        if (!library.empty()) {
+            const TLibraryFolder folder = ScanLibraryFolder(library);
+            WriteLibraryMain(folder);
+            project.AddSettingWarnings(folder.Warnings);
+        }
         project.Parse();
         if (SwitchCaptions) SwitchCaptions(true);
         project.WriteSite();

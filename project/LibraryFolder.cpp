@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -197,6 +198,17 @@ std::string WriteLibraryMain(const TLibraryFolder& Library) {
 }
 
 std::string LibrarySearchDirs(const TLibraryFolder& Library) { return Library.Folder + "<+>"; }
+
+std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs) {
+    const std::string first = SearchDirs.substr(0, SearchDirs.find(';'));
+    constexpr std::string_view subfolders = "<+>";
+    if (ProjectPath.empty() || !first.ends_with(subfolders)) return {};
+    TLibraryFolder library;
+    library.Folder = first.substr(0, first.size() - subfolders.size());
+    library.Name = fs::path(library.Folder).filename().string();
+    if (library.Name.empty()) return {};
+    return LibraryProjectPath(library) == ProjectPath ? library.Folder : std::string();
+}
 
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {
     const std::string main = WriteLibraryMain(Library);

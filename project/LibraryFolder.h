@@ -62,6 +62,11 @@ std::string LibrarySearchDirs(const TLibraryFolder& Library);
 // main file and the library's search folders first): a project made before
 // keeps the options it was given. Returns the project's path. Raises
 // EOwnHandledError when it cannot.
+// The folder of the library whose project is ProjectPath: the first of
+// SearchDirs, with its subfolders, when its project is kept at that path;
+// empty for any other project.
+std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs);
+
 class TQsProjectOptionsHandler;
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
 

@@ -99,6 +99,30 @@ TEST_F(LibraryFolderWindowTest, AFolderOpensItsOwnProjectKeptInTheCache) {
     EXPECT_EQ(again->AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description, "Kept");
 }
 
+// A run of the folder's project reads the folder as it is then: a unit
+// added since it was opened is documented, and what the run passes over is
+// in its report.
+TEST_F(LibraryFolderWindowTest, ARunDocumentsTheFolderAsItIsThen) {
+    unsetenv("XDG_CACHE_HOME");
+    auto window = Start({QString::fromStdString(Lib())});
+    ASSERT_TRUE(window->AppHandler().GetActiveProject());
+    WriteText(Lib() + "/Later/Gamma.pas", Unit("Gamma", "Beta"));
+    WriteText(Lib() + "/Later/Alpha.pas", Unit("Alpha"));
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(window.get(), &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window->Action("acBuildRun")->trigger();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window->Building());
+    EXPECT_EQ(window->AppHandler().LastError(), "");
+    EXPECT_NE(FileText(Output() + "/ModuleIndex.htm").find("Gamma"), std::string::npos);
+    const std::string report = FileText(Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Unit Alpha found twice, passed over: Later/Alpha.pas (documented: Core/Alpha.pas)"),
+              std::string::npos)
+        << report;
+}
+
 // A failure is shown with the error icon: a folder without units, and a run
 // whose main file is missing.
 TEST_F(LibraryFolderWindowTest, FailuresAreShownWithTheErrorIcon) {
