@@ -98,6 +98,17 @@ public:
     // module order. An include file that several units miss is named once,
     // where it was first missed, with the number of those units.
     std::vector<std::string> Warnings() const;
+    // A used unit, an include file or a form file the run did not find,
+    // with the modules that wanted it (each once, in module order).
+    struct TMissingFile {
+        TMissingKind Kind = TMissingKind::Unit;
+        std::string Name;
+        std::vector<std::string> WantedBy;
+    };
+    // Every one the run missed (the units first), in module order; a file
+    // the exclusions refused, or a directive in comments or in code that
+    // conditional compilation leaves out, was not missed.
+    std::vector<TMissingFile> MissingFiles() const;
     // For a run that goes on to write its site from the parsed model: what
     // only the parse and a report of the directives read goes (the per-line
     // data of the line pass, see TCodeLines::ReleaseParseData, and the

@@ -216,11 +216,21 @@ void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::strin
 
 bool TSourceModule::LocateFile(std::string& Found) {
     bool excluded = false;
+    // A unit the exclusions refuse was not missed: it is not reported as
+    // not found.
+    const auto noteRefused = [this](const std::string& Path, bool InExcludedFolder) {
+        if (InExcludedFolder) FRefusedByExclusion = true;
+        const std::string name = ExtractFileName(Path);
+        for (int i = 0; i < FExcludedFilesList.Count() && !FRefusedByExclusion; ++i)
+            FRefusedByExclusion = SameTextAscii(name, FExcludedFilesList.Get(i));
+    };
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
         const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
-        return FindSourceFile(FRun, FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found, folderMode, false,
-                              excluded);
+        const bool ok = FindSourceFile(FRun, FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found,
+                                       folderMode, false, excluded);
+        if (!ok) noteRefused(Found, excluded);
+        return ok;
     }
     TNamespaceHandler* ns = FRun.NamespaceHandler.Get();
     std::vector<std::string> candidates;
@@ -253,6 +263,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
         std::string path;
         if (!FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
                             excluded)) {
+            noteRefused(path, excluded);
             Found = path;
             continue;
         }
@@ -388,7 +399,7 @@ void TSourceModule::Examine() {
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
         } else if (!ok) {
-            FFilesNotFound.push_back({FName, -1, {}, 0, false});
+            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion, TMissingKind::Unit});
         } else {
             parsed = true;
             FSourcePaths.push_back(found);
@@ -513,7 +524,7 @@ void TSourceModule::Examine() {
                 ParseForm();
             } else {
                 FFormPath = formPath.empty() ? wanted : formPath;
-                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1, {}, 0, false});
+                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1, {}, 0, false, TMissingKind::Form});
             }
         }
     }

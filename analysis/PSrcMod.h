@@ -38,6 +38,10 @@ class TSourceModuleList;
 struct TModuleUsesLists;
 
 
+// What a module looked for: the module's own unit file, an include file
+// or its form file.
+enum class TMissingKind { Unit, Include, Form };
+
 // A file a module needed and did not find; Line is the expanded line of an
 // include directive, -1 for modules and form files. An include directive's
 // file and one-based line are kept for the warning that names them; an
@@ -48,6 +52,7 @@ struct TFileNotFound {
     std::string NamedIn;
     int NamedAtLine = 0;
     bool Excluded = false;
+    TMissingKind Kind = TMissingKind::Include;
 };
 
 class TSourceModule : public ICodeLinesModule {
@@ -245,6 +250,8 @@ private:
     bool FCodeLoaded = false;
     TEncoding FDfmEncoding = TEncoding::Ansi;
     bool FSkipped = false;
+    // The unit's file was found and refused by the excluded files or folders.
+    bool FRefusedByExclusion = false;
     std::int64_t FFormAge = 0;
     std::int64_t FFormSize = 0;
     bool FFormBinary = false;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PProgress.h"
@@ -17,6 +19,7 @@
 #include "options/DOptions.h"
 #include "options/NOptions.h"
 #include "project/FolderEraser.h"
+#include "project/LibraryFolder.h"
 #include "project/NavHand.h"
 #include "project/RunFolder.h"
 #include "project/SiteMark.h"
@@ -90,13 +93,24 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     TQsAppOptionsHandler appOptions(settingsPath);
     appOptions.ReadOptions();
 
+    // A folder is a library: its units are documented as if one program
+    // used them all, through a project of its own (kept in the user's cache).
+    std::optional<TLibraryFolder> library;
+    std::string libraryProject;
+    if (std::error_code dirEc; !GivenPath.empty() && std::filesystem::is_directory(Path, dirEc)) {
+        library = ScanLibraryFolder(Path);
+        TQsProjectOptionsHandler newProjects(settingsPath, true);
+        newProjects.ReadOptions();
+        libraryProject = Path = WriteLibraryProject(*library, newProjects);
+    }
     const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {
         // A missing project file would read as the defaults, with no main
         // file at all: say which file is missing instead.
-        if (const std::string why = WhyNotAProjectFile(GivenPath, Path); !why.empty()) throw EOwnHandledError(why);
+        if (const std::string why = WhyNotAProjectFile(library ? Path : GivenPath, Path); !why.empty())
+            throw EOwnHandledError(why);
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {
@@ -108,6 +122,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     }
 
     project->AddSettingWarnings(appOptions.SettingWarnings());
+    if (library) project->AddSettingWarnings(library->Warnings);
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes, one per core.
@@ -127,7 +142,11 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (Switches.BuildConfigGiven) parser.BuildConfig = Switches.BuildConfig;
 
     if (!quiet) {
-        if (isProject) {
+        if (library) {
+            Out << "Loading ORL project: " << libraryProject << '\n';
+            const std::size_t units = library->Units.size();
+            Out << "Analyzing: " << library->Folder << " (" << units << (units == 1 ? " unit)\n" : " units)\n");
+        } else if (isProject) {
             Out << "Loading ORL project: " << GivenPath << '\n';
             Out << "Analyzing: " << parser.MainSourcePath << '\n';
         } else {
@@ -142,16 +161,34 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         Out << '\n';
     }
 
-    // A stop that no report noticed ends the run before its next step: the
-    // new site never goes in place after it.
-    ThrowIfStopSignalled();
-    project->PreAnalysis();
-    ThrowIfStopSignalled();
-    project->Parse();
-    ThrowIfStopSignalled();
-    project->WriteSite();
-    ThrowIfStopSignalled();
-    project->WriteStatusReport(std::string());
+    // What the run did not find is told once, as one warning block, also
+    // when the run fails after its parse.
+    bool missingTold = false;
+    const auto tellMissing = [&] {
+        if (!caption || missingTold) return;
+        missingTold = true;
+        const std::vector<std::string> lines = project->MissingFilesLines();
+        if (lines.empty()) return;
+        std::string block = lines[0];
+        for (size_t i = 1; i < lines.size(); ++i) block += "\n  " + lines[i];
+        caption("Warning: ", block);
+    };
+    try {
+        // A stop that no report noticed ends the run before its next step:
+        // the new site never goes in place after it.
+        ThrowIfStopSignalled();
+        project->PreAnalysis();
+        ThrowIfStopSignalled();
+        project->Parse();
+        ThrowIfStopSignalled();
+        project->WriteSite();
+        ThrowIfStopSignalled();
+        project->WriteStatusReport(std::string());
+    } catch (...) {
+        tellMissing();
+        throw;
+    }
+    tellMissing();
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';

@@ -8,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
+#include "project/LibraryFolder.h"
 
 namespace orl {
 
@@ -88,6 +89,12 @@ void TQsAppHandler::OpenProject(const std::string& APath) {
     Options().CurrentProjectPath = FProjectHandler->ProjectPath();
 }
 
+std::string TQsAppHandler::DocumentFolder(const std::string& Folder) {
+    const std::string project = WriteLibraryProject(ScanLibraryFolder(Folder), FAppOptionsHandler->TemplateHandler());
+    OpenProject(project);
+    return project;
+}
+
 void TQsAppHandler::CloseProject() {
     FProjectHandler.reset();
     Options().CurrentProjectPath.clear();
@@ -124,6 +131,15 @@ void TQsAppHandler::BuildProject() {
         }
     } cleanup{*this};
     try {
+        // A library folder's program is made again from what the folder
+        // holds now; what it passes over is told with the run.
+        const std::string library = LibraryFolderOfProject(
+            project.ProjectPath(), project.OptionsHandler().ParserOptions().SearchDirs);
+        if (!library.empty()) {
+            const TLibraryFolder folder = ScanLibraryFolder(library);
+            WriteLibraryMain(folder);
+            project.AddSettingWarnings(folder.Warnings);
+        }
         project.Parse();
         if (SwitchCaptions) SwitchCaptions(true);
         project.WriteSite();

@@ -29,6 +29,12 @@ public:
 
     void NewProject();
     void OpenProject(const std::string& APath);
+    // Opens the project of a library folder: every unit in the folder and
+    // its subfolders, as if one program used them all. The program and its
+    // project (named after the folder, made from the options new projects
+    // start from) are kept in the user's cache, not in the folder; a project
+    // made before is opened as it was left. Returns the project's path.
+    std::string DocumentFolder(const std::string& Folder);
     void CloseProject();
     void SaveProject();
     // The save AutoSave makes after a successful run: none for a project

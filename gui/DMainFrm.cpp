@@ -312,6 +312,7 @@ QAction* TMF::Action(const QString& Name) const {
 int TMF::HelpContextOf(const QString& Name) {
     static const std::map<QString, int> contexts = {
         {"acFileNewProject", 5},       {"acFileOpenProject", 5},      {"acFileSaveProject", 5},
+        {"acFileDocumentFolder", 5},
         {"acFileSaveAs", 5},           {"acFileCloseProject", 5},     {"acFilePrint", 5},
         {"acFilePrinterSetup", 5},     {"acFileExit", 5},             {"acEditCopy", 44},
         {"acEditSelectAll", 44},       {"acViewShowToolbar", 51},     {"acBuildRun", 7},
@@ -358,6 +359,10 @@ void TMF::CreateMenus() {
     aOpen->setStatusTip("Opens an existing file");
     file->addAction(aNew);
     file->addAction(aOpen);
+    QAction* aFolder = MakeAction("acFileDocumentFolder", "Document &Folder...", QKeySequence(),
+                                  &TMF::acFileDocumentFolderAccept);
+    aFolder->setStatusTip("Documents every unit of a folder and its subfolders");
+    file->addAction(aFolder);
     FReopenMenuItem = file->addMenu(QStringLiteral("&Reopen"));
     for (int i = 0; i < MaxReopenItems; ++i) {
         FReopenActions[i] = MakeAction(QStringLiteral("Action%1").arg(i + 1), QString(), QKeySequence(),
@@ -381,7 +386,7 @@ void TMF::CreateMenus() {
     file->addAction(aPrint);
     file->addAction(MakeAction("acFilePrinterSetup", "Pr&inter Setup...", QKeySequence(), &TMF::acFilePrinterSetupExecute));
     file->addSeparator();
-    QAction* aExit = MakeAction("acFileExit", "&Exit", QKeySequence(), &TMF::acFileExitExecute);
+    QAction* aExit = MakeAction("acFileExit", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q")), &TMF::acFileExitExecute);
     aExit->setToolTip("Exit");
     file->addAction(aExit);
 
@@ -400,6 +405,7 @@ void TMF::CreateMenus() {
     aRun->setToolTip("Run");
     QAction* aStop = MakeAction("acBuildStop", "&Stop", QKeySequence(), &TMF::acBuildStopExecute);
     aStop->setToolTip("Stop");
+    aStop->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+."))});
     gen->addAction(aRun);
     gen->addAction(aStop);
     gen->addSeparator();
@@ -543,14 +549,19 @@ void TMF::StartUp() {
         try {
             FAppHandler->OpenProject(S(path));
         } catch (const std::exception& e) {
-            Message(Q(e.what()));
+            ErrorMessage(Q(e.what()));
         }
         LoadStatusReport();
         ShowSettingWarnings();
     };
     if (!args.isEmpty()) {
-        if (QFileInfo(args[0]).isFile()) {
-            open(QFileInfo(args[0]).absoluteFilePath());
+        // A folder is a library: its project is made (or opened) and run.
+        const bool folder = QFileInfo(args[0]).isDir();
+        if (QFileInfo(args[0]).isFile() || folder) {
+            if (folder)
+                OpenLibraryFolder(QFileInfo(args[0]).absoluteFilePath());
+            else
+                open(QFileInfo(args[0]).absoluteFilePath());
             if (FAutoMode) {
                 QTimer::singleShot(1000, this, [this] {
                     if (!FAppHandler->GetActiveProject()) {
@@ -563,7 +574,7 @@ void TMF::StartUp() {
             }
         } else if (FAutoMode) {
             // Nothing to run: say so and end, instead of waiting for a user.
-            Message(QStringLiteral("Cannot find ") + args[0]);
+            ErrorMessage(QStringLiteral("Cannot find ") + args[0]);
             FExitCode = 1;
             QTimer::singleShot(0, this, [] { QApplication::exit(1); });
         }
@@ -586,6 +597,14 @@ void TMF::Message(const QString& Text, const QString& Title) {
         QMessageBox::critical(this, Title, Text);
     else
         QMessageBox::information(this, Title, Text);
+}
+
+void TMF::ErrorMessage(const QString& Text) {
+    if (FAutoMode) {
+        Message(Text);
+        return;
+    }
+    QMessageBox::critical(this, QStringLiteral("ORL"), Text);
 }
 
 void TMF::LoadStatusReport() {
@@ -622,9 +641,10 @@ void TMF::UpdateActions() {
     ShowNewVersionNotice();
     const bool B = FBuilding;
     const bool P = FAppHandler->GetActiveProject();
-    for (const char* name : {"acFileExit", "acFileNewProject", "acFileOpenProject", "acFilePrinterSetup", "acEditCopy",
-                             "acEditSelectAll", "acOptionsViewerFont", "acOptionsViewerColor", "acViewShowToolbar",
-                             "acOptionsPreferences", "acHelpContents", "acHelpBrowseVirelan", "acHelpAbout"})
+    for (const char* name : {"acFileExit", "acFileNewProject", "acFileOpenProject", "acFileDocumentFolder",
+                             "acFilePrinterSetup", "acEditCopy", "acEditSelectAll", "acOptionsViewerFont",
+                             "acOptionsViewerColor", "acViewShowToolbar", "acOptionsPreferences", "acHelpContents",
+                             "acHelpBrowseVirelan", "acHelpAbout"})
         Action(name)->setEnabled(!B);
     // An empty submenu is never popped up: once shown empty, its popup
     // would not show the items added later in the session.
@@ -1003,7 +1023,7 @@ void TMF::ShowRunResult(unsigned RunSerial) {
         const std::string& error = FAppHandler->LastError();
         if (!error.empty()) {
             FExitCode = 1;
-            Message(Q(error));
+            ErrorMessage(Q(error));
         } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
             OpenMainDocument(true);
         }
@@ -1126,6 +1146,26 @@ void TMF::acFileOpenProjectAccept() {
     UpdateActions();
 }
 
+void TMF::acFileDocumentFolderAccept() {
+    if (!CheckSaveChanges(false)) return;
+    const QString path = QFileDialog::getExistingDirectory(this, QStringLiteral("Document Folder"),
+                                                           Q(FAppHandler->Options().CurrentProjectDir));
+    if (path.isEmpty()) return;
+    OpenLibraryFolder(path);
+}
+
+void TMF::OpenLibraryFolder(const QString& Path) {
+    try {
+        const QString project = Q(FAppHandler->DocumentFolder(S(Path)));
+        AddToReopenMenu(project);
+    } catch (const std::exception& e) {
+        ErrorMessage(Q(e.what()));
+    }
+    LoadStatusReport();
+    UpdateCaption();
+    UpdateActions();
+}
+
 void TMF::acFileReopenProjectExecute() {
     QAction* action = FCurrentAction;
     if (!action) return;
@@ -1134,7 +1174,7 @@ void TMF::acFileReopenProjectExecute() {
         path.compare(Q(FAppHandler->ProjectHandler()->ProjectPath()), Qt::CaseInsensitive) == 0)
         return;
     if (!QFileInfo(path).isFile()) {
-        Message(QStringLiteral("Cannot find ") + path);
+        ErrorMessage(QStringLiteral("Cannot find ") + path);
         return;
     }
     if (FAppHandler->GetActiveProject() && !CloseCurrentProject()) return;
@@ -1270,7 +1310,7 @@ bool TMF::OpenMainDocument(bool AfterRun) {
             LoadStatusReport();
         }
     } else {
-        Message(text);
+        ErrorMessage(text);
     }
     return false;
 }
@@ -1347,7 +1387,8 @@ void TMF::acHelpBrowseVirelanExecute() {
         return;
     }
     QString why;
-    if (!OpenWithDesktop(site, &why)) Message(QStringLiteral("Could not open ") + site + QStringLiteral(": ") + why);
+    if (!OpenWithDesktop(site, &why))
+        ErrorMessage(QStringLiteral("Could not open ") + site + QStringLiteral(": ") + why);
 }
 
 QString TMF::VersionPageUrl() const {

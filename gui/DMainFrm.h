@@ -135,6 +135,8 @@ private:
     void AddEraseWarnings(const std::string& Report);
     void ShowEraseWarnings(const QString& Text);
     void Message(const QString& Text, const QString& Title = QStringLiteral("ORL"));
+    // A failure, shown with the error icon.
+    void ErrorMessage(const QString& Text);
     void ApplyViewerLook();
     void BackgroundVersionCheck();
     QString VersionPageUrl() const;
@@ -145,6 +147,9 @@ private:
 
     void acFileNewProjectExecute();
     void acFileOpenProjectAccept();
+    void acFileDocumentFolderAccept();
+    // Opens (making it when need be) the project of the library folder Path.
+    void OpenLibraryFolder(const QString& Path);
     void acFileReopenProjectExecute();
     void acFileSaveProjectExecute();
     void acFileSaveAsAccept();

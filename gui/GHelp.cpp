@@ -15,8 +15,8 @@ bool ShowHelp(QWidget* Parent, int HelpContext) {
         if (!QFileInfo(path).isFile()) continue;
         QString why;
         if (OpenWithDesktop(path, &why)) return true;
-        QMessageBox::information(Parent, QStringLiteral("Help"), QStringLiteral("Could not open ") + path +
-                                                                     QStringLiteral(": ") + why);
+        QMessageBox::critical(Parent, QStringLiteral("Help"),
+                              QStringLiteral("Could not open ") + path + QStringLiteral(": ") + why);
         return false;
     }
     QMessageBox::information(Parent, QStringLiteral("Help"), QStringLiteral("No help file is installed."));

@@ -71,6 +71,11 @@ public:
     void WriteStatusReport(const std::string& ErrorText);
     void Save(bool ForceDirty);
 
+    // The used units, include files and form files the run did not find,
+    // with the modules that wanted each (see MissingFilesLines); none
+    // before a parse or when all were found.
+    std::vector<std::string> MissingFilesLines() const;
+
     std::string GetParseSpeedInfo(bool Padded) const;
     std::string GetBuildSpeedInfo(bool Padded) const;
     // The output root with a trailing delimiter and the run name.

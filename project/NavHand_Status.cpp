@@ -217,6 +217,11 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
         for (size_t i = 0; i < warnings.size(); ++i)
             lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
         if (!warnings.empty()) lines.push_back("");
+        // The files not found, all in one block.
+        const std::vector<std::string> missing = MissingFilesLines();
+        for (size_t i = 0; i < missing.size(); ++i)
+            lines.push_back((i == 0 ? L("Missing:") : std::string(kLabelWidth, ' ')) + missing[i]);
+        if (!missing.empty()) lines.push_back("");
     }
     if (!ErrorText.empty()) {
         lines.push_back("");

@@ -119,7 +119,13 @@ TEST_F(SearchFoldersTest, MissingIncludesAreWarnedOnceAndOnlyInActiveCode) {
     std::vector<std::string> warnings;
     for (const std::string& line : r.Lines)
         if (line.rfind("Warning: ", 0) == 0) warnings.push_back(line);
-    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: " + warning}) << r.Output;
+    // Then the block of what the run did not find, which names it once too.
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Warning: " + warning,
+                                                  "Warning: 1 include file not found; the run went on without them"}))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "not found; the run went on without them\n"
+                                   "  include file gone.inc, included by App, U1 and U2\n"))
+        << r.Output;
     const std::string status = Status("App");
     EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + warning + "\r\n\r\n")) << status;
 }

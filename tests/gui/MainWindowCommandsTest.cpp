@@ -48,6 +48,7 @@ protected:
 TEST_F(MainWindowCommandsTest, EveryCommandCarriesItsHelpContext) {
     const std::pair<const char*, int> contexts[] = {
         {"acFileNewProject", 5},  {"acFileOpenProject", 5},          {"acFileSaveProject", 5},
+        {"acFileDocumentFolder", 5},
         {"acFileSaveAs", 5},      {"acFileCloseProject", 5},         {"acFilePrint", 5},
         {"acFilePrinterSetup", 5}, {"acFileExit", 5},                {"acEditCopy", 44},
         {"acEditSelectAll", 44},  {"acViewShowToolbar", 51},         {"acBuildRun", 7},

@@ -1,0 +1,57 @@
+// The used units, include files and form files a run did not find.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/PManager.h"
+#include "foundation/UnicodeCase.h"
+
+namespace orl {
+
+std::vector<TCodeHandler::TMissingFile> TCodeHandler::MissingFiles() const {
+    std::vector<TMissingFile> out;
+    std::unordered_map<std::string, std::size_t> at;  // kind and name, letter case aside, to its entry
+    const auto entry = [&](TMissingKind Kind, const std::string& Name) -> std::size_t {
+        const std::string key = std::to_string(static_cast<int>(Kind)) + ':' + UnicodeUpperCase(Name);
+        const auto [it, first] = at.try_emplace(key, out.size());
+        if (first) out.push_back({Kind, Name, {}});
+        return it->second;
+    };
+    const auto wantedBy = [](TMissingFile& File, const std::string& Module) {
+        for (const std::string& m : File.WantedBy)
+            if (m == Module) return;
+        File.WantedBy.push_back(Module);
+    };
+    // The modules whose own unit file was missed, by index; the modules that
+    // name them are found through their uses clauses below.
+    std::unordered_map<TModIndex, std::size_t> missedUnits;
+    for (int i = 0; i < FModules->Count(); ++i) {
+        const TSourceModule* m = FModules->GetSrcModule(i);
+        if (m == nullptr) continue;
+        for (const TFileNotFound& f : m->FilesNotFound()) {
+            if (f.Kind != TMissingKind::Unit || f.Excluded || !m->SourcePaths().empty()) continue;
+            missedUnits.try_emplace(m->ModuleIndex(), entry(TMissingKind::Unit, f.Name));
+        }
+    }
+    for (int i = 0; i < FModules->Count(); ++i) {
+        const TSourceModule* m = FModules->GetSrcModule(i);
+        if (m == nullptr) continue;
+        for (const IAutoStringList* uses : {&m->UsesIntf(), &m->UsesImpl()}) {
+            if (!*uses) continue;
+            for (int k = 0; k < (*uses)->Count(); ++k) {
+                const auto it = missedUnits.find(ObjectToModIndex((*uses)->GetObject(k)));
+                if (it != missedUnits.end()) wantedBy(out[it->second], m->Name());
+            }
+        }
+        // Include files as their warnings name them (the same directives:
+        // active and outside comments).
+        for (const std::string& file : m->WarningFiles())
+            if (!file.empty()) wantedBy(out[entry(TMissingKind::Include, file)], m->Name());
+        for (const TFileNotFound& f : m->FilesNotFound())
+            if (f.Kind == TMissingKind::Form && !f.Excluded) wantedBy(out[entry(TMissingKind::Form, f.Name)], m->Name());
+    }
+    return out;
+}
+
+}  // namespace orl

@@ -1,0 +1,73 @@
+#pragma once
+// A library documented from its folder: every unit found in the folder and
+// its subfolders, as if one program used them all. That program is written
+// into the user's cache, never into the library's folder, and the project
+// is named after the folder.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace orl {
+
+struct TLibraryUnit {
+    std::string Name;          // as the file names it
+    std::string Path;          // full
+    std::string RelativePath;  // from the library folder, with "/"
+};
+
+struct TLibraryFolder {
+    std::string Folder;  // full, without a trailing delimiter
+    std::string Name;    // the folder's own name, the project's
+    // By relative path (letter case aside, then as spelled): the first of
+    // two units of one name is the one documented.
+    std::vector<TLibraryUnit> Units;
+    // The ".pas" files passed over: a second unit of a name, a file whose
+    // name is no unit name. Each names the file.
+    std::vector<std::string> Warnings;
+};
+
+// The units of Folder (".pas" in any letter case) and of its subfolders;
+// folders whose names begin with "." and links to folders are passed over,
+// and so are programs and packages (".dpr", ".dpk"). Raises
+// EOwnHandledError when the folder cannot be read or holds no unit, and
+// when it holds more than MaxEntries files and folders (a home folder or the
+// root given by mistake is not read to its end).
+constexpr std::size_t kLibraryFolderMaxEntries = 200000;
+TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries = kLibraryFolderMaxEntries);
+
+// The program that uses every unit, each with its file.
+std::string LibraryMainText(const TLibraryFolder& Library);
+
+// Where that program is kept: in "<cache>/Virelan/Ortolane/Libraries/
+// <name>-<hash of the folder>/", the cache being $XDG_CACHE_HOME or
+// ~/.cache; the program is "<name>_Library.dpr" (the name made an
+// identifier, and numbered when a unit of the library has that name: a
+// program cannot use a unit of its own name). Empty when there is no home
+// folder.
+std::string LibraryMainPath(const TLibraryFolder& Library);
+// The library's project beside it, "<name>.orp": the run is named after the
+// folder.
+std::string LibraryProjectPath(const TLibraryFolder& Library);
+
+// Writes the program there (when it differs from what is there) and returns
+// its path. Raises EOwnHandledError when it cannot.
+std::string WriteLibraryMain(const TLibraryFolder& Library);
+
+// The project's search folders: the library folder with its subfolders.
+std::string LibrarySearchDirs(const TLibraryFolder& Library);
+
+// Writes the program, and the project when there is none yet (made from
+// Template, the options new projects start from, with the program as its
+// main file and the library's search folders first): a project made before
+// keeps the options it was given. Returns the project's path. Raises
+// EOwnHandledError when it cannot.
+// The folder of the library whose project is ProjectPath: the first of
+// SearchDirs, with its subfolders, when its project is kept at that path;
+// empty for any other project.
+std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs);
+
+class TQsProjectOptionsHandler;
+std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
+
+}  // namespace orl

@@ -1,0 +1,89 @@
+#include "project/MissingFiles.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/AsciiCase.h"
+#include "project/NavHand.h"
+
+namespace orl {
+
+namespace {
+
+using TMissingFile = TCodeHandler::TMissingFile;
+
+std::string Counted(std::size_t N, const char* One, const char* Many) {
+    return std::to_string(N) + " " + (N == 1 ? One : Many);
+}
+
+struct TKindWords {
+    const char* One;
+    const char* Many;
+    const char* Wanted;  // before the modules that wanted the file
+};
+
+const TKindWords& Words(TMissingKind Kind) {
+    static const std::array<TKindWords, 3> words{{
+        {"unit", "units", "used by"},
+        {"include file", "include files", "included by"},
+        {"form file", "form files", "for"},
+    }};
+    return words[static_cast<std::size_t>(Kind)];
+}
+
+std::string FileLine(const TMissingFile& File) {
+    const TKindWords& w = Words(File.Kind);
+    std::string line = std::string(w.One) + " " + File.Name;
+    if (File.WantedBy.empty()) return line;
+    line += std::string(", ") + w.Wanted + " ";
+    const std::size_t named = std::min(File.WantedBy.size(), kMissingWantersNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) line += i + 1 == named && named == File.WantedBy.size() ? " and " : ", ";
+        line += File.WantedBy[i];
+    }
+    if (named < File.WantedBy.size()) line += " and " + std::to_string(File.WantedBy.size() - named) + " more";
+    return line;
+}
+
+// "2 units, 1 include file": the files of each kind, kinds without any left out.
+std::string CountsText(const std::array<std::size_t, 3>& PerKind) {
+    std::string text;
+    for (std::size_t k = 0; k < PerKind.size(); ++k) {
+        if (PerKind[k] == 0) continue;
+        if (!text.empty()) text += ", ";
+        const TKindWords& w = Words(static_cast<TMissingKind>(k));
+        text += Counted(PerKind[k], w.One, w.Many);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& Files) {
+    if (Files.empty()) return {};
+    std::vector<const TMissingFile*> sorted;
+    for (const TMissingFile& f : Files) sorted.push_back(&f);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TMissingFile* a, const TMissingFile* b) {
+        if (a->Kind != b->Kind) return a->Kind < b->Kind;
+        return AsciiLowerCase(a->Name) < AsciiLowerCase(b->Name);
+    });
+    std::array<std::size_t, 3> perKind{};
+    for (const TMissingFile* f : sorted) ++perKind[static_cast<std::size_t>(f->Kind)];
+    std::vector<std::string> lines{CountsText(perKind) + " not found; the run went on without them"};
+    const std::size_t named = std::min(sorted.size(), kMissingFilesNamed);
+    for (std::size_t i = 0; i < named; ++i) lines.push_back(FileLine(*sorted[i]));
+    if (named < sorted.size()) {
+        // What is left unnamed, counted by kind.
+        std::array<std::size_t, 3> left{};
+        for (std::size_t i = named; i < sorted.size(); ++i) ++left[static_cast<std::size_t>(sorted[i]->Kind)];
+        lines.push_back("and " + std::to_string(sorted.size() - named) + " more (" + CountsText(left) + ")");
+    }
+    return lines;
+}
+
+std::vector<std::string> TQsProjectHandler::MissingFilesLines() const {
+    if (!FCodeHandler) return {};
+    return orl::MissingFilesLines(FCodeHandler->MissingFiles());
+}
+
+}  // namespace orl

@@ -1,0 +1,204 @@
+// A library without a program, documented from its folder in one command:
+// every unit of the folder and its subfolders, as if a program used them
+// all, with the project named after the folder; and what a run did not find,
+// named once in one block.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+std::size_t Count(const std::string& Text, const std::string& Part) {
+    std::size_t n = 0;
+    for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1)) ++n;
+    return n;
+}
+
+std::string Unit(const std::string& Name, const std::string& Uses = {}, const std::string& Intf = {}) {
+    return "unit " + Name + ";\ninterface\n" + (Uses.empty() ? std::string() : "uses " + Uses + ";\n") + Intf +
+           "implementation\nend.\n";
+}
+
+// Every file below Folder with its size and modification time: what a run
+// must leave as it was.
+std::map<std::string, std::string> Snapshot(const std::string& Folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(Folder)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        files[e.path().string()] = std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+                                   std::to_string(st.st_mtim.tv_nsec);
+    }
+    return files;
+}
+
+class LibraryFolderTest : public ::testing::Test {
+public:
+    std::string Lib() const { return Home.Root + "/src/MyLib"; }
+    std::string Site(const std::string& Name) const { return Home.OutputRoot() + "/" + Name; }
+    void WriteLibrary() const {
+        WriteText(Lib() + "/Core/Lib.Core.pas", Unit("Lib.Core", "", "type TCoreThing = class end;\n"));
+        // Found whatever the extension's letter case; it uses a unit of
+        // another subfolder, found through the library's folders.
+        WriteText(Lib() + "/Net/Lib.Net.PAS", Unit("Lib.Net", "Lib.Core", "type TNetThing = class(TCoreThing) end;\n"));
+        WriteText(Lib() + "/Lib.Utils.pas", Unit("Lib.Utils", "", "procedure Helper;\n"));
+        // A unit named as the folder, used by another: the program that uses
+        // them all is named otherwise.
+        WriteText(Lib() + "/MyLib.pas", Unit("MyLib", "", "const Version = 1;\n"));
+        WriteText(Lib() + "/Lib.Version.pas", Unit("Lib.Version", "MyLib"));
+        // A unit of one name in two folders: the first by path is documented.
+        WriteText(Lib() + "/a/Dup.pas", Unit("Dup", "", "const InA = 1;\n"));
+        WriteText(Lib() + "/b/Dup.pas", Unit("Dup", "", "this is no Pascal\n"));
+        // Hidden folders, programs and packages stay out.
+        WriteText(Lib() + "/.git/Secret.pas", "this is no Pascal\n");
+        WriteText(Lib() + "/Demo.dpr", "program Demo;\nthis is no Pascal\n");
+        WriteText(Lib() + "/Pack.dpk", "package Pack;\nthis is no Pascal\n");
+        // A file whose name is no unit name is passed over, and said to be.
+        WriteText(Lib() + "/my notes.pas", "this is no Pascal\n");
+    }
+    TConsoleHome Home;
+};
+
+TEST_F(LibraryFolderTest, AFolderIsDocumentedAsIfAProgramUsedEveryUnitInIt) {
+    WriteLibrary();
+    const std::map<std::string, std::string> before = Snapshot(Lib());
+    const TProgramResult r = Home.Run({Lib() + "/", "/A-"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Analyzing: " + Lib() + " (6 units)\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Unit Dup found twice, passed over: b/Dup.pas (documented: a/Dup.pas)"))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "No unit name, passed over: my notes.pas")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Output in " + Site("MyLib") + "\n")) << r.Output;
+    // Nothing was missed: no block of files not found.
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+
+    // The project is named after the folder; the site has every unit.
+    const std::string modules = ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm");
+    for (const char* unit : {"Lib.Core", "Lib.Net", "Lib.Utils", "Dup", "MyLib", "Lib.Version"}) EXPECT_TRUE(Contains(modules, unit)) << unit;
+    for (const char* unit : {"Secret", "Demo", "Pack", "notes"}) EXPECT_FALSE(Contains(modules, unit)) << unit;
+    const std::string classes = ReadFileBytes(Site("MyLib") + "/ClassIndex.htm");
+    EXPECT_TRUE(Contains(classes, "TNetThing")) << classes;
+    const std::string status = ReadFileBytes(Site("MyLib") + "/_Status.txt");
+    EXPECT_TRUE(Contains(status, Lib() + " (and subfolders)")) << status;
+    EXPECT_FALSE(Contains(status, "Missing:")) << status;
+
+    // The run wrote nothing into the library's folder.
+    EXPECT_EQ(Snapshot(Lib()), before);
+}
+
+// The documents of the site, the run's time masked.
+std::map<std::string, std::string> Documents(const std::string& Site) {
+    std::map<std::string, std::string> documents;
+    for (const auto& e : fs::directory_iterator(Site))
+        if (e.path().extension() == ".htm")
+            documents[e.path().filename().string()] = std::regex_replace(
+                ReadFileBytes(e.path().string()), std::regex(R"(\d\d/\d\d/\d\d( \d\d:\d\d:\d\d)?)"), "<date>");
+    return documents;
+}
+
+// The folder's name names the project whether or not the path ends in a
+// delimiter; two runs give the same site.
+TEST_F(LibraryFolderTest, TwoRunsOfAFolderGiveTheSameDocuments) {
+    WriteLibrary();
+    ASSERT_EQ(Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    const std::map<std::string, std::string> first = Documents(Site("MyLib"));
+    const TProgramResult again = Home.Run({Lib() + "/", "/Q"}, {}, kTimeLimitMs);
+    ASSERT_EQ(again.ExitCode, 0) << again.Output;
+    EXPECT_EQ(again.Output, "");
+    const std::map<std::string, std::string> second = Documents(Site("MyLib"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(LibraryFolderTest, AFolderWithoutUnitsIsAClearError) {
+    WriteText(Lib() + "/readme.txt", "no units here\n");
+    WriteText(Lib() + "/App.dpr", "program App;\nbegin\nend.\n");
+    const TProgramResult r = Home.Run({Lib()}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "No unit (.pas file) found in the folder " + Lib() + " or its subfolders"))
+        << r.Output;
+    EXPECT_FALSE(fs::exists(Site("MyLib")));
+}
+
+// A used unit, an include file and a form file that are not there are named
+// once, each with the module that wanted it, on the console and in the
+// status report; the run goes on.
+TEST_F(LibraryFolderTest, WhatARunDidNotFindIsNamedOnceWithWhoWantedIt) {
+    const std::string dir = Home.Root + "/src/app";
+    WriteText(dir + "/App.dpr", "program App;\nuses Gone, Here;\nbegin\nend.\n");
+    WriteText(dir + "/Here.pas", "unit Here;\ninterface\nuses Gone;\n{$I missing.inc}\nimplementation\n"
+                                 "{$R *.dfm}\nend.\n");
+    const TProgramResult r = Home.Run({dir + "/App.dpr", "/A+"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string block = "Warning: 1 unit, 1 include file, 1 form file not found; the run went on without them\n"
+                              "  unit Gone, used by App and Here\n"
+                              "  include file missing.inc, included by Here\n"
+                              "  form file Here.dfm, for Here\n";
+    EXPECT_TRUE(Contains(r.Output, block)) << r.Output;
+    EXPECT_EQ(Count(r.Output, "not found; the run went on"), 1u) << r.Output;
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/App/_Status.txt");
+    EXPECT_TRUE(Contains(status, "Missing:                  1 unit, 1 include file, 1 form file not found; the run "
+                                 "went on without them\r\n"
+                                 "                          unit Gone, used by App and Here\r\n"
+                                 "                          include file missing.inc, included by Here\r\n"
+                                 "                          form file Here.dfm, for Here\r\n\r\n"))
+        << status;
+    // Quiet: nothing printed, the report the same.
+    const TProgramResult quiet = Home.Run({dir + "/App.dpr", "/A+", "/Q"}, {}, kTimeLimitMs);
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_EQ(quiet.Output, "");
+    EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/App/_Status.txt"), "unit Gone, used by App and Here"));
+}
+
+// A run that fails after its parse still names what it did not find, before
+// the error.
+TEST_F(LibraryFolderTest, AFailedRunStillNamesWhatItDidNotFind) {
+    const std::string dir = Home.Root + "/src/failing";
+    WriteText(dir + "/A.pas", Unit("A", "Gone"));
+    WriteText(dir + "/B.pas", "unit B;\ninterface\nuses A;\nimplementation\nprocedure P;\nbegin\n  X.Y = 1;\nend;\nend.\n");
+    const TProgramResult r = Home.Run({dir}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    const std::size_t block = r.Output.find("Warning: 1 unit not found; the run went on without them\n  unit Gone, used by A\n");
+    const std::size_t error = r.Output.find("Syntax error");
+    ASSERT_NE(block, std::string::npos) << r.Output;
+    ASSERT_NE(error, std::string::npos) << r.Output;
+    EXPECT_LT(block, error);
+}
+
+// Many files missed by many modules: the block stays bounded, naming a few
+// modules per file and counting the files it does not name.
+TEST_F(LibraryFolderTest, AManyFilesNotFoundBlockIsBounded) {
+    const std::string dir = Home.Root + "/src/many";
+    std::string uses;
+    for (int i = 0; i < 60; ++i) uses += (i > 0 ? ", Gone" : "Gone") + std::to_string(100 + i);
+    for (int u = 0; u < 5; ++u) WriteText(dir + "/U" + std::to_string(u) + ".pas", Unit("U" + std::to_string(u), uses));
+    const TProgramResult r = Home.Run({dir}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: 60 units not found; the run went on without them\n"
+                                   "  unit Gone100, used by U0, U1, U2 and 2 more\n"))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "  unit Gone139, used by U0, U1, U2 and 2 more\n  and 20 more (20 units)\n"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "Gone140")) << r.Output;
+}
+
+}  // namespace
+}  // namespace orl::test

@@ -1,0 +1,79 @@
+// What a library folder's run reads of the folder, and the program it
+// writes for it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/Exceptions.h"
+#include "project/LibraryFolder.h"
+
+namespace orl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LibraryFolderScanTest : public ::testing::Test {
+protected:
+    LibraryFolderScanTest() {
+        char pattern[] = "/tmp/orl-libscan-XXXXXX";
+        Root = mkdtemp(pattern);
+    }
+    ~LibraryFolderScanTest() override {
+        std::error_code ec;
+        fs::remove_all(Root, ec);
+    }
+    void Write(const std::string& Relative, const std::string& Text = "unit X;\ninterface\nimplementation\nend.\n") {
+        fs::create_directories(fs::path(Root + "/" + Relative).parent_path());
+        std::ofstream(Root + "/" + Relative) << Text;
+    }
+    std::string Root;
+};
+
+TEST_F(LibraryFolderScanTest, AFolderTooLargeIsRefusedNotReadToItsEnd) {
+    for (int i = 0; i < 30; ++i) Write("d" + std::to_string(i) + "/U" + std::to_string(i) + ".pas");
+    EXPECT_EQ(ScanLibraryFolder(Root, 60).Units.size(), 30u);
+    try {
+        ScanLibraryFolder(Root, 59);
+        FAIL() << "no error";
+    } catch (const EOwnHandledError& e) {
+        EXPECT_EQ(e.Message(), "The folder " + Root + " holds more than 59 files and folders: give the folder of the library");
+    }
+}
+
+// The units are named with their files, quotes doubled; a path in another
+// script makes the program UTF-8; the program is never named as a unit.
+TEST_F(LibraryFolderScanTest, TheProgramNamesEveryUnitWithItsFile) {
+    Write("Lib/MyLib_Library.pas");
+    Write("O'Brien/Caf\xC3\xA9.pas");
+    const TLibraryFolder lib = ScanLibraryFolder(Root + "/");
+    ASSERT_EQ(lib.Units.size(), 2u);
+    const std::string text = LibraryMainText(lib);
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_NE(text.find("  MyLib_Library in '" + Root + "/Lib/MyLib_Library.pas',\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Caf\xC3\xA9 in '" + Root + "/O''Brien/Caf\xC3\xA9.pas';\r\n"), std::string::npos) << text;
+    const std::string name = fs::path(Root).filename().string();
+    // The folder's name is made an identifier ("orl-libscan-…" holds "-").
+    std::string ident = name;
+    for (char& c : ident)
+        if (c == '-') c = '_';
+    EXPECT_NE(text.find("program " + ident + "_Library;"), std::string::npos) << text;
+    EXPECT_EQ(fs::path(LibraryMainPath(lib)).filename(), ident + "_Library.dpr");
+    EXPECT_EQ(fs::path(LibraryProjectPath(lib)).filename(), name + ".orp");
+}
+
+TEST_F(LibraryFolderScanTest, AProgramNameTakenByAUnitIsNumbered) {
+    const std::string name = fs::path(Root).filename().string();
+    std::string ident = name;
+    for (char& c : ident)
+        if (c == '-') c = '_';
+    Write(ident + "_Library.pas");
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    EXPECT_NE(LibraryMainText(lib).find("program " + ident + "_Library2;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orl
