@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -419,17 +420,24 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
 
 namespace {
 
-// Removes what the folder Fd holds and closes Fd. Every step goes from an
-// open folder, never through a path: a folder in it that is swapped for a
-// link meanwhile is removed as the link, never followed.
-void RemoveFolderContent(int Fd) {
+// Removes what the folder Fd (Path) holds and closes Fd. Every step goes
+// from an open folder, never through a path: a folder in it that is swapped
+// for a link meanwhile is removed as the link, never followed. A folder
+// where a file system is mounted is never gone into: it stays, named in
+// Kept.
+void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept) {
     std::vector<std::string> files, folders;
     for (TFolderEntry& e : ListFolderAt(Fd)) (e.IsFolder ? folders : files).push_back(std::move(e.Name));
     // Links are files here: removed, never followed.
     ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
     for (const std::string& name : folders) {
         const int sub = OpenFolderAt(Fd, name.c_str());
-        if (sub >= 0) RemoveFolderContent(sub);
+        if (sub >= 0 && IsMountedFolder(Fd, sub)) {
+            close(sub);
+            Kept += MountPointKept(Path + "/" + name);
+            continue;
+        }
+        if (sub >= 0) RemoveFolderContent(sub, Path + "/" + name, Kept);
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
@@ -438,20 +446,38 @@ void RemoveFolderContent(int Fd) {
 
 }  // namespace
 
-void RemoveStagingFolder(const std::string& Staging) {
-    struct stat st {};
-    if (lstat(Staging.c_str(), &st) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        (void)unlink(Staging.c_str());  // a link in its place: never followed
-        return;
-    }
+std::string MountPointKept(const std::string& Folder) {
+    return Folder + " is left as it is: a file system is mounted there, and nothing of it is erased\n";
+}
+
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown) {
+    if (IsMountedFolder(ParentFd, Fd)) return MountPointKept(Shown);  // not a folder a run made
     // Twice, for whatever came in meanwhile.
+    std::string kept;
     for (int pass = 0; pass < 2; ++pass) {
-        const int fd = OpenFolderAt(AT_FDCWD, Staging.c_str());
-        if (fd < 0) return;
-        RemoveFolderContent(fd);
-        if (rmdir(Staging.c_str()) == 0 || errno != ENOTEMPTY) return;
+        const int fd = dup(Fd);
+        if (fd < 0) return kept;
+        kept.clear();
+        RemoveFolderContent(fd, Shown, kept);
+        // Removed only while the name is still that folder's.
+        if (!IsFolderAt(ParentFd, Name, Fd) || unlinkat(ParentFd, Name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
+            return kept;
     }
+    return kept;
+}
+
+std::string RemoveStagingFolder(const std::string& Staging) {
+    const fs::path staging(Staging);
+    const std::string name = staging.filename().string();
+    const TOpenFolder parent(OpenFolderAt(AT_FDCWD, staging.has_parent_path() ? staging.parent_path().c_str() : "."));
+    struct stat st {};
+    if (parent.Fd() < 0 || fstatat(parent.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISDIR(st.st_mode)) {
+        (void)unlinkat(parent.Fd(), name.c_str(), 0);  // a link in its place: never followed
+        return {};
+    }
+    const TOpenFolder folder(OpenFolderAt(parent.Fd(), name.c_str()));
+    return folder.Fd() < 0 ? std::string() : RemoveFolderWhole(parent.Fd(), name.c_str(), folder.Fd(), Staging);
 }
 
 }  // namespace orl

@@ -109,7 +109,15 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
 // for the new site Staging, which mkdtemp made the owner's alone.
 void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd = -1);
 // Removes a staging folder and everything in it (links are removed, never
-// followed). No error when it is gone.
-void RemoveStagingFolder(const std::string& Staging);
+// followed). No error when it is gone. A folder in it where a file system
+// is mounted stays with all it holds, and so does the staging folder when
+// it is one itself: returns their report (MountPointKept), empty when none.
+std::string RemoveStagingFolder(const std::string& Staging);
+// The same for the open folder Fd, the entry Name of the open folder
+// ParentFd (removed only while Name is still that folder), shown as Shown.
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown);
+// The report of a folder where a file system is mounted, found in a folder
+// being erased, kept with all it holds: a line.
+std::string MountPointKept(const std::string& Folder);
 
 }  // namespace orl

@@ -364,6 +364,57 @@ TEST_F(SiteMarkTest, AFolderSwappedForALinkWhileFilesGoBackIsNotFollowed) {
     EXPECT_EQ(left, kFiles);
 }
 
+// The old site swapped for a link to someone else's folder while it is
+// erased, again and again: what is reported as kept is only ever the
+// folder that was handed over, never the link (a user who empties the
+// folder told of would empty the other one).
+TEST_F(SiteMarkTest, AnOldSiteSwappedForALinkIsNeverReportedAsKeptFiles) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    const std::string aside = Dir / "aside";
+    Dir.Write("other/Extra.htm", "other's");
+    Dir.Write("Run/Extra.htm", "new");
+    int kept = 0;
+    for (int round = 0; round < 300; ++round) {
+        fs::remove_all(old);
+        Dir.Write(".Run.new-abcdef/Extra.htm", "mine");  // the new site has that name: kept apart
+        WriteSiteMark(old, {});
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                if (::rename(old.c_str(), aside.c_str()) != 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                (void)::symlink((Dir / "other").c_str(), old.c_str());
+                for (int i = 0; i < 20 && !done; ++i) std::this_thread::yield();
+                (void)::unlink(old.c_str());
+                (void)::rename(aside.c_str(), old.c_str());
+                std::this_thread::yield();
+            }
+        });
+        const std::string report = RetireOldSite(old, out);
+        done = true;
+        swapper.join();
+        const size_t at = report.find("kept in ");
+        if (at != std::string::npos) {
+            ++kept;
+            std::string folder = report.substr(at + 8);
+            while (!folder.empty() && folder.back() == '\n') folder.pop_back();
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder))) << report;
+            EXPECT_EQ(TempFolder::Read(folder + "/Extra.htm"), "mine") << report;
+        }
+        for (const auto& e : fs::directory_iterator(Dir.Path())) {
+            if (e.path().filename().string().rfind("Run.kept-", 0) != 0) continue;
+            EXPECT_FALSE(fs::is_symlink(e.symlink_status())) << e.path();
+            fs::remove_all(e.path());  // a link is removed, never followed
+        }
+        EXPECT_EQ(TempFolder::Read(Dir / "other/Extra.htm"), "other's");
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(kept, 0);
+}
+
 // Only a folder that a run made is erased: one that just has the name of a
 // folder a run builds in, or that is no staging folder at all, stays.
 TEST_F(SiteMarkTest, AFolderOnlyNamedLikeOneARunBuildsInStays) {
