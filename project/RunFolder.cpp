@@ -271,17 +271,20 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     const std::string prefix = "." + Name + ".new-";
     const std::string outputDir = (fs::path(Root) / Name).string();
     std::error_code ec;
-    std::vector<fs::path> found;
+    // Each as it was found: another folder put in its name meanwhile is not
+    // taken for it.
+    std::vector<std::pair<fs::path, TFolderId>> found;
     for (const std::string& folder : {Root, outputDir})
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
+            struct stat st {};
             if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-                it->is_directory(ec) && !it->is_symlink(ec))
-                found.push_back(it->path());
+                lstat(it->path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                found.push_back({it->path(), {st.st_dev, st.st_ino}});
         }
     std::string report;
-    for (const fs::path& p : found)
-        if (!HandOver || !HandOver(p.string(), outputDir)) report += RetireOldSite(p.string(), outputDir);
+    for (const auto& [p, id] : found)
+        if (!HandOver || !HandOver(p.string(), outputDir, id)) report += RetireOldSite(p.string(), outputDir, id);
     return report;
 }
 
@@ -352,7 +355,7 @@ namespace {
 }  // namespace
 
 std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd,
-                                    int ParentFd) {
+                                    int ParentFd, TFolderId* Moved) {
     std::error_code ec;
     TOpenFolder own;
     if (StagingFd < 0) {
@@ -371,6 +374,7 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     // Inside the output folder (a mount point): entry by entry, journaled.
     if (staging.parent_path() == out) {
         SwapEntriesJournaled(pfd, StagingFd, stagingName, OutputDir);
+        if (Moved != nullptr) *Moved = FolderIdOf(StagingFd);
         return Staging;
     }
     if (out.parent_path() != staging.parent_path())
@@ -388,6 +392,9 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     // One step: the output folder never lacks a complete site. What went in
     // place is looked at once more: a folder swapped in between the look
     // and the swap goes back, and the old site with it.
+    // The old site as it is moved: a folder put in its name afterwards is
+    // never taken for it.
+    if (Moved != nullptr && S_ISDIR(st.st_mode)) *Moved = {st.st_dev, st.st_ino};
     if (renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE) == 0) {
         if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return Staging;
         (void)renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE);
@@ -414,8 +421,9 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
 }
 
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
-    const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir);
-    if (!old.empty()) RetireOldSite(old, OutputDir);
+    TFolderId moved;
+    const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir, -1, -1, &moved);
+    if (!old.empty()) RetireOldSite(old, OutputDir, moved);
 }
 
 namespace {

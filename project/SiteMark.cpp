@@ -502,7 +502,7 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
     return EraseMarkedFilesAt(root.Fd(), Folder, Keep);
 }
 
-std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir) {
+std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved) {
     const fs::path path(Folder);
     const std::string name = Basename(Folder);
     if (!IsStagingName(name)) {
@@ -523,6 +523,8 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
         if (errno == ELOOP || errno == ENOTDIR) return Folder + " is left as it is: it is a symbolic link\n";
         return Folder + ": " + Reason(errno) + "\n";
     }
+    if (!IsFolderId(self.Fd(), Moved))
+        return Folder + " is left as it is: it is not the folder the run moved there\n";
     if (IsMountedFolder(parent.Fd(), self.Fd())) return MountPointKept(Folder);
     const std::string through = PathThroughFolder(self.Fd());
     const std::string at = through.empty() ? Folder : through;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "project/FolderEraser.h"
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
 
@@ -413,6 +414,42 @@ TEST_F(SiteMarkTest, AnOldSiteSwappedForALinkIsNeverReportedAsKeptFiles) {
         if (::testing::Test::HasFailure()) break;
     }
     EXPECT_GT(kept, 0);
+}
+
+// The old site is erased as the folder the run moved there, by its device
+// and inode: another folder put in its name afterwards is left as it is,
+// here and in the erasing process.
+TEST_F(SiteMarkTest, AFolderPutInTheOldSitesPlaceIsLeftAsItIs) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    Dir.Write("Run/Home.htm", "new");
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    WriteSiteMark(old, {"Home.htm"});
+    struct stat st {};
+    ASSERT_EQ(::lstat(old.c_str(), &st), 0);
+    const TFolderId moved{st.st_dev, st.st_ino};
+    fs::rename(old, Dir / "moved-away");
+    Dir.Write(".Run.new-abcdef/Home.htm", "someone else's");
+    WriteSiteMark(old, {"Home.htm"});
+    EXPECT_NE(RetireOldSite(old, out, moved).find("is left as it is: it is not the folder the run moved there"),
+              std::string::npos);
+    {
+        TFolderEraserProcess eraser;
+        ASSERT_TRUE(eraser.Hand(old, out, moved));
+        ASSERT_TRUE(eraser.WaitErased(-1));
+        EXPECT_NE(eraser.TakeFailures().find("it is not the folder the run moved there"), std::string::npos);
+    }
+    EXPECT_EQ(TempFolder::Read(old + "/Home.htm"), "someone else's");
+    // The folder moved is erased as such, wherever it went.
+    fs::remove_all(old);
+    fs::rename(Dir / "moved-away", old);
+    {
+        TFolderEraserProcess eraser;
+        ASSERT_TRUE(eraser.Hand(old, out, moved));
+        ASSERT_TRUE(eraser.WaitErased(-1));
+        EXPECT_EQ(eraser.TakeFailures(), "");
+    }
+    EXPECT_FALSE(fs::exists(old));
 }
 
 // Only a folder that a run made is erased: one that just has the name of a
