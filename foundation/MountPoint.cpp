@@ -7,14 +7,19 @@
 namespace orl {
 
 bool IsMountedFolder(int ParentFd, int Fd) {
-    struct stat parent {}, self {};
-    if (::fstat(ParentFd, &parent) != 0 || ::fstat(Fd, &self) != 0) return false;
-    if (parent.st_dev != self.st_dev) return true;
+    struct statx self {}, parent {};
+    constexpr int kFlags = AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW;
+    if (::statx(Fd, "", kFlags, STATX_BASIC_STATS, &self) != 0 ||
+        ::statx(ParentFd, "", kFlags, STATX_BASIC_STATS, &parent) != 0) {
+        // A system without statx: the devices alone.
+        struct stat a {}, b {};
+        return ::fstat(Fd, &a) == 0 && ::fstat(ParentFd, &b) == 0 && a.st_dev != b.st_dev;
+    }
+    if (self.stx_dev_major != parent.stx_dev_major || self.stx_dev_minor != parent.stx_dev_minor) return true;
     // A bind mount of the same file system has its device: the system
     // tells the root of a mount.
-    struct statx sx {};
-    return ::statx(Fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
-           (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+           (self.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
 bool IsMountedFolderAt(int DirFd, const char* Name) {
