@@ -529,7 +529,10 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     const std::string through = PathThroughFolder(self.Fd());
     const std::string at = through.empty() ? Folder : through;
     struct stat building {};
-    if (::fstatat(self.Fd(), kBuildingMarkName, &building, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(building.st_mode)) {
+    // A mark that someone else put into an old site (which may hold a user's
+    // files) makes no folder the run's whole.
+    if (::fstatat(self.Fd(), kBuildingMarkName, &building, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(building.st_mode) &&
+        building.st_uid == ::geteuid()) {
         // A site that a run was building: all of it is the run's own.
         return RemoveFolderWhole(parent.Fd(), name.c_str(), self.Fd(), Folder);
     }

@@ -22,7 +22,7 @@ inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 
 // The file in a folder that a run is building a new site in: only such a
 // folder is erased whole after a kill, never one that merely has the name
-// of one.
+// of one, nor one whose file someone else made.
 inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
 // Puts that file into Folder; false when it cannot.
 bool MarkAsBuilding(const std::string& Folder);

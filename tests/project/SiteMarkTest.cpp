@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -450,6 +451,32 @@ TEST_F(SiteMarkTest, AFolderPutInTheOldSitesPlaceIsLeftAsItIs) {
         EXPECT_EQ(eraser.TakeFailures(), "");
     }
     EXPECT_FALSE(fs::exists(old));
+}
+
+// An old site that a user's files went into, and that someone else with
+// write access marks as a folder being built: it is still erased only as
+// its mark lists, and the user's files go back (the other one's file is
+// kept apart, as a file added to the old site is).
+TEST_F(SiteMarkTest, ABuildingMarkOfSomeoneElsesErasesNoOldSiteWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    Dir.Write("Run/Home.htm", "new");
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write(".Run.new-abcdef/Mine.txt", "mine");
+    WriteSiteMark(old, {"Home.htm"});
+    ::chmod(old.c_str(), 0777);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        ::_exit(MarkAsBuilding(old) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    const std::string report = RetireOldSite(old, out);
+    EXPECT_EQ(TempFolder::Read(out + "/Mine.txt"), "mine") << report;
+    EXPECT_EQ(TempFolder::Read(out + "/Home.htm"), "new");
 }
 
 // Only a folder that a run made is erased: one that just has the name of a
