@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "project/FolderEraser.h"
@@ -31,8 +33,10 @@ using orl::testing::TempFolder;
 // folder around it is removed: the guard is made after the folder).
 class TMount {
 public:
-    // A tmpfs on Folder, or, with BindOf, that folder bound there.
-    TMount(const std::string& Folder, const std::string& BindOf = {}) : FFolder(Folder) {
+    // A tmpfs on Folder, or, with BindOf, that folder bound there; Folder
+    // lies in the test's folder Below.
+    TMount(const std::string& Folder, const std::string& Below, const std::string& BindOf = {})
+        : FFolder(Folder), FBelow(Below + "/") {
         fs::create_directories(Folder);
         const int done = BindOf.empty() ? ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=1m")
                                         : ::mount(BindOf.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr);
@@ -40,7 +44,16 @@ public:
         else FWhy = std::string("mounting is not allowed here (") + std::strerror(errno) + ")";
     }
     ~TMount() {
-        if (FMounted) (void)::umount2(FFolder.c_str(), MNT_DETACH);
+        if (!FMounted || ::umount2(FFolder.c_str(), MNT_DETACH) == 0) return;
+        // Moved with a folder around it (an erase that took it along): found
+        // where it is now, below the test's folder, and unmounted there.
+        std::ifstream mounts("/proc/self/mountinfo");
+        for (std::string line; std::getline(mounts, line);) {
+            std::istringstream fields(line);
+            std::string id, parent, device, root, point;
+            fields >> id >> parent >> device >> root >> point;
+            if (point.compare(0, FBelow.size(), FBelow) == 0) (void)::umount2(point.c_str(), MNT_DETACH);
+        }
     }
     TMount(const TMount&) = delete;
     TMount& operator=(const TMount&) = delete;
@@ -49,6 +62,7 @@ public:
 
 private:
     std::string FFolder;
+    std::string FBelow;
     bool FMounted = false;
     std::string FWhy;
 };
@@ -94,7 +108,7 @@ TEST_F(MountedEraseTest, WhatIsMountedInAFolderBeingErasedIsKeptAndReported) {
             Dir.Write("Run/Home.htm", "new");
             const std::string mountAt = staging + "/" + way.Mounted;
             fs::create_directories(Dir / "elsewhere");
-            const TMount mount(mountAt, bind ? Dir / "elsewhere" : std::string());
+            const TMount mount(mountAt, Dir.Path().string(), bind ? Dir / "elsewhere" : std::string());
             if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
             Dir.Write(".Run.new-abcdef/" + std::string(way.Mounted) + "/data.txt", "mounted");
             Dir.Write(".Run.new-abcdef/" + std::string(way.Mounted) + "/deep/x.htm", "mounted too");
@@ -120,7 +134,7 @@ TEST_F(MountedEraseTest, WhatIsMountedInAFolderBeingErasedIsKeptAndReported) {
         // The folder itself mounted on: not a folder a run made.
         SCOPED_TRACE(bind ? "the folder itself, bound" : "the folder itself, tmpfs");
         fs::remove_all(staging);
-        const TMount mount(staging, bind ? Dir / "elsewhere" : std::string());
+        const TMount mount(staging, Dir.Path().string(), bind ? Dir / "elsewhere" : std::string());
         if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
         Dir.Write(".Run.new-abcdef/data.txt", "mounted");
         ASSERT_TRUE(MarkAsBuilding(staging));
