@@ -40,7 +40,9 @@ std::string TemplatesFolderOf(const TQsProjectOptionsHandler& H) {
         std::string F = GetDocumentsSubFolder("", "Ortolane", "Templates\\Default");
         return F;
     }
-    return H.TemplatesFolder();
+    // A folder on a drive ("C:\\T") is the folder that drive is mapped to.
+    const std::string Folder = H.TemplatesFolder();
+    return Folder.empty() ? Folder : ToNativePath(Folder);
 }
 
 TSourceExcerptOptions ExcerptOptions(const TQsProjectOptionsHandler& H) {

@@ -1,5 +1,6 @@
 #include "foundation/Virelan.FileUtils.h"
 
+#include "foundation/MountPoint.h"
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/WriteAll.h"
@@ -189,7 +190,8 @@ void DeleteFilesIn(const fs::path& folder, const std::string& keep1, const std::
         std::error_code statError;
         // symlink_status: a link to a folder is deleted as a link, never entered.
         if (fs::is_directory(it->symlink_status(statError))) {
-            subfolders.push_back(it->path());
+            // Where a file system is mounted, nothing is the folder's own.
+            if (!IsMountedFolderAt(AT_FDCWD, it->path().c_str())) subfolders.push_back(it->path());
             continue;
         }
         if (!IsKept(name, keep1, keep2)) {

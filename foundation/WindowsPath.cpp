@@ -235,6 +235,9 @@ bool SameFileName(std::string_view a, std::string_view b) {
 std::string ToNativePath(std::string_view path) {
     std::string p = UnifyPathDelimiters(path);
     if (!HasDriveLetter(p)) return p;
+    // "." and ".." are resolved within the drive, as Windows does ("C:\..\x"
+    // is "C:\x"), before its folder goes in front: never above that folder.
+    p = Canonicalize(std::move(p));
     std::string rest = p.substr(2);
     if (rest.empty() || rest[0] != '/') rest.insert(rest.begin(), '/');
     return DriveRootFor(p[0]) + rest;

@@ -55,7 +55,9 @@ bool SameFileName(std::string_view a, std::string_view b);
 
 // The Linux path of `path`: delimiters become "/" and a drive letter is
 // replaced by the folder it is mapped to (SetDriveRoot, else the Wine
-// prefix's dosdevices link of that drive, else the file system root).
+// prefix's dosdevices link of that drive, else the file system root). A
+// path with a drive letter is canonicalised first: its ".." never climbs
+// above the drive's folder.
 std::string ToNativePath(std::string_view path);
 
 // Whether `path` begins with a drive letter that is mapped to a Linux folder

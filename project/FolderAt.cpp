@@ -64,6 +64,18 @@ int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To) {
     return done != 0 && errno == EINVAL ? ::renameat(FromFd, From, ToFd, To) : done;
 }
 
+TFolderId FolderIdOf(int Fd) {
+    struct stat st {};
+    if (Fd < 0 || ::fstat(Fd, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+bool IsFolderId(int Fd, const TFolderId& Id) {
+    if (Id.Ino == 0) return true;
+    const TFolderId now = FolderIdOf(Fd);
+    return now.Dev == Id.Dev && now.Ino == Id.Ino;
+}
+
 void TOpenFolder::Reset(int Fd) {
     if (FFd >= 0) ::close(FFd);
     FFd = Fd;

@@ -3,6 +3,7 @@
 // swapped for a link meanwhile is then never followed.
 
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,18 @@ namespace orl {
 // The folder Name below the open folder DirFd (AT_FDCWD for a path), opened
 // without following a link; -1 (errno set) when it cannot be.
 int OpenFolderAt(int DirFd, const char* Name);
+
+// A folder by its device and inode, as it was when a run moved it or
+// found it: the folder that has its name later may be another one. None
+// when Ino is 0.
+struct TFolderId {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+};
+// The folder open as Fd; none when it cannot be told.
+TFolderId FolderIdOf(int Fd);
+// Whether the open folder Fd is Id (always, when Id is none).
+bool IsFolderId(int Fd, const TFolderId& Id);
 
 struct TFolderEntry {
     std::string Name;

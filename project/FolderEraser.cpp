@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ void CloseInherited(int Keep) {
 }
 
 // The erasing process: a folder per message (its length, 4 bytes, and the
-// folder's path, a zero byte and the output folder's), an answer back for
+// folder's path, a zero byte and the output folder's, and a zero byte and
+// the folder's device and inode as the run moved it), an answer back for
 // each one erased (the length, 4 bytes, and what could not be erased),
 // until the parent's end closes.
 [[noreturn]] void EraserMain(int Fd) {
@@ -62,10 +64,18 @@ void CloseInherited(int Keep) {
         Folder.resize(Length);
         if (!ReceiveAll(Fd, Folder.data(), Length)) break;
         const size_t Zero = Folder.find('\0');
+        const size_t Second = Zero == std::string::npos ? Zero : Folder.find('\0', Zero + 1);
+        TFolderId Moved;
+        if (Second != std::string::npos) {
+            unsigned long long Dev = 0, Ino = 0;
+            if (std::sscanf(Folder.c_str() + Second + 1, "%llu %llu", &Dev, &Ino) == 2)
+                Moved = {static_cast<dev_t>(Dev), static_cast<ino_t>(Ino)};
+        }
         std::string Failures;
         try {
-            Failures = Zero == std::string::npos ? RetireOldSite(Folder, std::string())
-                                                 : RetireOldSite(Folder.substr(0, Zero), Folder.substr(Zero + 1));
+            Failures = Zero == std::string::npos
+                           ? RetireOldSite(Folder, std::string())
+                           : RetireOldSite(Folder.substr(0, Zero), Folder.substr(Zero + 1, Second - Zero - 1), Moved);
         } catch (const std::exception& E) {
             Failures = E.what() + std::string("\n");  // left as a leftover: the next run tries again
         }
@@ -117,8 +127,11 @@ void TFolderEraserProcess::End() {
     FPid = -1;
 }
 
-bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& OutputDir) {
-    const std::string Paths = OutputDir.empty() ? Folder : Folder + '\0' + OutputDir;
+bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved) {
+    std::string Paths = OutputDir.empty() && Moved.Ino == 0 ? Folder : Folder + '\0' + OutputDir;
+    if (Moved.Ino != 0)
+        Paths += '\0' + std::to_string(static_cast<unsigned long long>(Moved.Dev)) + " " +
+                 std::to_string(static_cast<unsigned long long>(Moved.Ino));
     if (FSocket < 0 || Paths.size() > UINT32_MAX) return false;
     std::string Message(sizeof(std::uint32_t), '\0');
     const auto Length = static_cast<std::uint32_t>(Paths.size());

@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "project/FolderAt.h"
+
 namespace orl {
 
 class TFolderEraserProcess {
@@ -34,14 +36,17 @@ public:
     bool Running() const { return FPid > 0; }
     pid_t Pid() const { return FPid; }
     // Hands Folder, an old site of OutputDir or a folder a run was building,
-    // over to be erased as RetireOldSite erases it; false when it could not
-    // be (the caller erases it then).
-    bool Hand(const std::string& Folder, const std::string& OutputDir = {});
+    // over to be erased as RetireOldSite erases it (Moved: the folder as the
+    // run moved or found it); false when it could not be (the caller erases
+    // it then).
+    bool Hand(const std::string& Folder, const std::string& OutputDir = {}, const TFolderId& Moved = {});
     // Hand as a function for a run to hand its old sites to; none when
     // there is no process.
-    std::function<bool(const std::string&, const std::string&)> HandOver() {
+    std::function<bool(const std::string&, const std::string&, const TFolderId&)> HandOver() {
         if (!Running()) return {};
-        return [this](const std::string& Folder, const std::string& OutputDir) { return Hand(Folder, OutputDir); };
+        return [this](const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved) {
+            return Hand(Folder, OutputDir, Moved);
+        };
     }
     // Waits up to Ms milliseconds (less than 0: as long as it takes) for
     // every folder handed over to be gone; true when they are.

@@ -174,8 +174,9 @@ void TQsProjectHandler::PublishSite() {
                                std::error_code(errno, std::generic_category()).message());
     TakeOverFolderMode(FStagingDir, FNativeOutputDir, FStagingFolder.Fd());
     const bool inside = std::filesystem::path(FStagingDir).parent_path() == std::filesystem::path(FNativeOutputDir);
+    TFolderId moved;
     const std::string old = SwapStagedSiteIntoPlace(FStagingDir, FNativeOutputDir, FStagingFolder.Fd(),
-                                                    inside ? FOutputFolder.Fd() : FRootFolder.Fd());
+                                                    inside ? FOutputFolder.Fd() : FRootFolder.Fd(), &moved);
     FStagingDir.clear();
     // The new site is the output folder now (unless its entries went into
     // the output folder, a mount point).
@@ -184,18 +185,18 @@ void TQsProjectHandler::PublishSite() {
     FBuildDir = OutputFolderPath();
     FOutputErased = true;
     WaitForOldSiteErased();
-    if (old.empty() || (FOldSiteHandOver && FOldSiteHandOver(old, FNativeOutputDir))) return;
+    if (old.empty() || (FOldSiteHandOver && FOldSiteHandOver(old, FNativeOutputDir, moved))) return;
     const std::string outputDir = FNativeOutputDir;
     try {
-        FOldSiteEraser = std::thread([this, old, outputDir] {
+        FOldSiteEraser = std::thread([this, old, outputDir, moved] {
             try {
-                FOldSiteReport = RetireOldSite(old, outputDir);
+                FOldSiteReport = RetireOldSite(old, outputDir, moved);
             } catch (const std::exception& e) {
                 FOldSiteReport = e.what();  // left as a leftover: the next run tries again
             }
         });
     } catch (const std::system_error&) {
-        ReportOldSiteErase(RetireOldSite(old, outputDir));  // no thread to be had: erased here
+        ReportOldSiteErase(RetireOldSite(old, outputDir, moved));  // no thread to be had: erased here
     }
 }
 

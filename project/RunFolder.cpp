@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -277,17 +278,20 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     const std::string prefix = "." + Name + ".new-";
     const std::string outputDir = (fs::path(Root) / Name).string();
     std::error_code ec;
-    std::vector<fs::path> found;
+    // Each as it was found: another folder put in its name meanwhile is not
+    // taken for it.
+    std::vector<std::pair<fs::path, TFolderId>> found;
     for (const std::string& folder : {Root, outputDir})
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
+            struct stat st {};
             if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-                it->is_directory(ec) && !it->is_symlink(ec))
-                found.push_back(it->path());
+                lstat(it->path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                found.push_back({it->path(), {st.st_dev, st.st_ino}});
         }
     std::string report;
-    for (const fs::path& p : found)
-        if (!HandOver || !HandOver(p.string(), outputDir)) report += RetireOldSite(p.string(), outputDir);
+    for (const auto& [p, id] : found)
+        if (!HandOver || !HandOver(p.string(), outputDir, id)) report += RetireOldSite(p.string(), outputDir, id);
     return report;
 }
 
@@ -358,7 +362,7 @@ namespace {
 }  // namespace
 
 std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd,
-                                    int ParentFd) {
+                                    int ParentFd, TFolderId* Moved) {
     std::error_code ec;
     TOpenFolder own;
     if (StagingFd < 0) {
@@ -377,6 +381,7 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     // Inside the output folder (a mount point): entry by entry, journaled.
     if (staging.parent_path() == out) {
         SwapEntriesJournaled(pfd, StagingFd, stagingName, OutputDir);
+        if (Moved != nullptr) *Moved = FolderIdOf(StagingFd);
         return Staging;
     }
     if (out.parent_path() != staging.parent_path())
@@ -394,6 +399,9 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
     // One step: the output folder never lacks a complete site. What went in
     // place is looked at once more: a folder swapped in between the look
     // and the swap goes back, and the old site with it.
+    // The old site as it is moved: a folder put in its name afterwards is
+    // never taken for it.
+    if (Moved != nullptr && S_ISDIR(st.st_mode)) *Moved = {st.st_dev, st.st_ino};
     if (renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE) == 0) {
         if (IsFolderAt(pfd, outName.c_str(), StagingFd)) return Staging;
         (void)renameat2(pfd, stagingName.c_str(), pfd, outName.c_str(), RENAME_EXCHANGE);
@@ -420,23 +428,31 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
 }
 
 void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputDir) {
-    const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir);
-    if (!old.empty()) RetireOldSite(old, OutputDir);
+    TFolderId moved;
+    const std::string old = SwapStagedSiteIntoPlace(Staging, OutputDir, -1, -1, &moved);
+    if (!old.empty()) RetireOldSite(old, OutputDir, moved);
 }
 
 namespace {
 
-// Removes what the folder Fd holds and closes Fd. Every step goes from an
-// open folder, never through a path: a folder in it that is swapped for a
-// link meanwhile is removed as the link, never followed.
-void RemoveFolderContent(int Fd) {
+// Removes what the folder Fd (Path) holds and closes Fd. Every step goes
+// from an open folder, never through a path: a folder in it that is swapped
+// for a link meanwhile is removed as the link, never followed. A folder
+// where a file system is mounted is never gone into: it stays, named in
+// Kept.
+void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept) {
     std::vector<std::string> files, folders;
     for (TFolderEntry& e : ListFolderAt(Fd)) (e.IsFolder ? folders : files).push_back(std::move(e.Name));
     // Links are files here: removed, never followed.
     ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
     for (const std::string& name : folders) {
         const int sub = OpenFolderAt(Fd, name.c_str());
-        if (sub >= 0) RemoveFolderContent(sub);
+        if (sub >= 0 && IsMountedFolder(Fd, sub)) {
+            close(sub);
+            Kept += MountPointKept(Path + "/" + name);
+            continue;
+        }
+        if (sub >= 0) RemoveFolderContent(sub, Path + "/" + name, Kept);
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
@@ -445,20 +461,38 @@ void RemoveFolderContent(int Fd) {
 
 }  // namespace
 
-void RemoveStagingFolder(const std::string& Staging) {
-    struct stat st {};
-    if (lstat(Staging.c_str(), &st) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        (void)unlink(Staging.c_str());  // a link in its place: never followed
-        return;
-    }
+std::string MountPointKept(const std::string& Folder) {
+    return Folder + " is left as it is: a file system is mounted there, and nothing of it is erased\n";
+}
+
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown) {
+    if (IsMountedFolder(ParentFd, Fd)) return MountPointKept(Shown);  // not a folder a run made
     // Twice, for whatever came in meanwhile.
+    std::string kept;
     for (int pass = 0; pass < 2; ++pass) {
-        const int fd = OpenFolderAt(AT_FDCWD, Staging.c_str());
-        if (fd < 0) return;
-        RemoveFolderContent(fd);
-        if (rmdir(Staging.c_str()) == 0 || errno != ENOTEMPTY) return;
+        const int fd = dup(Fd);
+        if (fd < 0) return kept;
+        kept.clear();
+        RemoveFolderContent(fd, Shown, kept);
+        // Removed only while the name is still that folder's.
+        if (!IsFolderAt(ParentFd, Name, Fd) || unlinkat(ParentFd, Name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
+            return kept;
     }
+    return kept;
+}
+
+std::string RemoveStagingFolder(const std::string& Staging) {
+    const fs::path staging(Staging);
+    const std::string name = staging.filename().string();
+    const TOpenFolder parent(OpenFolderAt(AT_FDCWD, staging.has_parent_path() ? staging.parent_path().c_str() : "."));
+    struct stat st {};
+    if (parent.Fd() < 0 || fstatat(parent.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISDIR(st.st_mode)) {
+        (void)unlinkat(parent.Fd(), name.c_str(), 0);  // a link in its place: never followed
+        return {};
+    }
+    const TOpenFolder folder(OpenFolderAt(parent.Fd(), name.c_str()));
+    return folder.Fd() < 0 ? std::string() : RemoveFolderWhole(parent.Fd(), name.c_str(), folder.Fd(), Staging);
 }
 
 }  // namespace orl

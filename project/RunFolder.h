@@ -68,8 +68,10 @@ private:
 };
 
 // Takes an old site's folder (or a folder a run was building) to erase, with
-// the output folder it belongs to; false when it cannot.
-using TOldSiteHandOver = std::function<bool(const std::string& Folder, const std::string& OutputDir)>;
+// the output folder it belongs to and the folder as the run moved or found
+// it (RetireOldSite); false when it cannot.
+using TOldSiteHandOver =
+    std::function<bool(const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved)>;
 
 // The folders "." + Name + ".new-XXXXXX" in Root and in the output folder
 // Root/Name: new sites being built, or old ones not yet erased, left by runs
@@ -103,14 +105,23 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
 // never put in place, and nothing more is done through the output folder's
 // name then.
 // ParentFd, when given, is the folder that holds Staging, opened: the swap
-// is made in it, not through its path.
+// is made in it, not through its path. Moved, when given, gets the old
+// site's folder as it was moved (for RetireOldSite).
 std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::string& OutputDir, int StagingFd = -1,
-                                    int ParentFd = -1);
+                                    int ParentFd = -1, TFolderId* Moved = nullptr);
 // The mode and group of Folder (0777 less the umask when it is not there)
 // for the new site Staging, which mkdtemp made the owner's alone.
 void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd = -1);
 // Removes a staging folder and everything in it (links are removed, never
-// followed). No error when it is gone.
-void RemoveStagingFolder(const std::string& Staging);
+// followed). No error when it is gone. A folder in it where a file system
+// is mounted stays with all it holds, and so does the staging folder when
+// it is one itself: returns their report (MountPointKept), empty when none.
+std::string RemoveStagingFolder(const std::string& Staging);
+// The same for the open folder Fd, the entry Name of the open folder
+// ParentFd (removed only while Name is still that folder), shown as Shown.
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown);
+// The report of a folder where a file system is mounted, found in a folder
+// being erased, kept with all it holds: a line.
+std::string MountPointKept(const std::string& Folder);
 
 }  // namespace orl

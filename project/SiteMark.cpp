@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/FileErrors.h"
+#include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WriteAll.h"
 #include "project/FolderAt.h"
@@ -101,17 +102,32 @@ bool IsStagingName(const std::string& Name) {
 namespace {
 
 // The folder of Parts (all but the last) below RootFd, opened without
-// following a link on the way; -1 when it cannot be.
-int OpenParent(int RootFd, const std::vector<std::string>& Parts) {
+// following a link on the way; -1 when it cannot be. A folder on the way
+// where a file system is mounted is never gone into: -1 with EXDEV, and
+// Mounted, when given, the number of parts up to it.
+int OpenParent(int RootFd, const std::vector<std::string>& Parts, size_t* Mounted = nullptr) {
     int fd = ::dup(RootFd);
     for (size_t i = 0; fd >= 0 && i + 1 < Parts.size(); ++i) {
-        const int next = OpenFolderAt(fd, Parts[i].c_str());
-        const int error = errno;
+        int next = OpenFolderAt(fd, Parts[i].c_str());
+        int error = errno;
+        if (next >= 0 && IsMountedFolder(fd, next)) {
+            ::close(next);
+            next = -1;
+            error = EXDEV;
+            if (Mounted != nullptr) *Mounted = i + 1;
+        }
         ::close(fd);
         fd = next;
         errno = error;
     }
     return fd;
+}
+
+// Parts' first Count joined with "/".
+std::string JoinParts(const std::vector<std::string>& Parts, size_t Count) {
+    std::string path;
+    for (size_t i = 0; i < Count && i < Parts.size(); ++i) path += (i ? "/" : "") + Parts[i];
+    return path;
 }
 
 // The owner may write into the folder Fd (a read-only old site is erased
@@ -124,10 +140,11 @@ void LetOwnerWrite(int Fd) {
 std::string Reason(int Error) { return std::error_code(Error, std::generic_category()).message(); }
 
 // Removes the entry Parts below RootFd (a folder only when empty); 0 or
-// the error.
-int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder) {
+// the error (EXDEV: a file system is mounted on the way, at the first
+// Mounted parts).
+int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder, size_t* Mounted = nullptr) {
     if (Parts.empty()) return 0;
-    const int dir = OpenParent(RootFd, Parts);
+    const int dir = OpenParent(RootFd, Parts, Mounted);
     // Gone, or a link now stands on the way: nothing of the run's is there.
     if (dir < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
     int error = 0;
@@ -166,8 +183,11 @@ bool IsLeftoverOfAWrite(const std::string& Rel, const TSitePaths& Listed) {
 // into NewFd (New/Rel). Listed files that are still there (they could not
 // be erased) stay, and so do the folders that hold them, and what New has
 // the name of. Every step goes from an open folder: a folder swapped for a
-// link meanwhile is moved as the link or left, never followed.
-void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& Listed, const TSitePaths& Made) {
+// link meanwhile is moved as the link or left, never followed. A folder
+// where a file system is mounted stays as it is, named in Mounts (by its
+// path below the old site).
+void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& Listed, const TSitePaths& Made,
+                std::vector<std::string>& Mounts) {
     for (const TFolderEntry& entry : ListFolderAt(OldFd)) {
         const std::string& name = entry.Name;
         const std::string rel = Rel.empty() ? name : Rel + "/" + name;
@@ -184,11 +204,19 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
         if (::fstatat(OldFd, name.c_str(), &here, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const bool thereExists = ::fstatat(NewFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
         const bool thereFolder = thereExists && S_ISDIR(there.st_mode);
+        if (S_ISDIR(here.st_mode) && IsMountedFolderAt(OldFd, name.c_str())) {
+            Mounts.push_back(rel);
+            continue;
+        }
         if (S_ISDIR(here.st_mode) && (thereFolder || holdsListed)) {
             if (thereFolder) {
                 const int oldSub = OpenFolderAt(OldFd, name.c_str());
                 const int newSub = OpenFolderAt(NewFd, name.c_str());
-                if (oldSub >= 0 && newSub >= 0) MoveBackAt(oldSub, newSub, rel, Listed, Made);
+                if (oldSub >= 0 && IsMountedFolder(OldFd, oldSub)) {
+                    Mounts.push_back(rel);  // mounted on since the look above
+                } else if (oldSub >= 0 && newSub >= 0) {
+                    MoveBackAt(oldSub, newSub, rel, Listed, Made, Mounts);
+                }
                 if (oldSub >= 0) ::close(oldSub);
                 if (newSub >= 0) ::close(newSub);
                 (void)::unlinkat(OldFd, name.c_str(), AT_REMOVEDIR);
@@ -200,13 +228,6 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
     }
 }
 
-void MoveBack(const fs::path& Old, const fs::path& New, const TSitePaths& Listed, const TSitePaths& Made) {
-    const int oldFd = OpenFolderAt(AT_FDCWD, Old.c_str());
-    const int newFd = OpenFolderAt(AT_FDCWD, New.c_str());
-    if (oldFd >= 0 && newFd >= 0) MoveBackAt(oldFd, newFd, std::string(), Listed, Made);
-    if (oldFd >= 0) ::close(oldFd);
-    if (newFd >= 0) ::close(newFd);
-}
 
 }  // namespace
 
@@ -410,12 +431,18 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
     WriteSiteMark(Folder, kept);
 }
 
-std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool(const std::string&)>& Keep) {
+namespace {
+
+// EraseMarkedFiles for the open folder Root, named Folder in the report.
+std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
+                               const std::function<bool(const std::string&)>& Keep) {
+    // The mark is read and written in the folder opened, whatever its name
+    // is meanwhile.
+    const std::string through = PathThroughFolder(Root);
+    const std::string at = through.empty() ? Folder : through;
     TSitePaths paths;
-    if (ReadSiteMark(Folder, paths) != TSiteMarkState::Valid) return {};
-    const int root = OpenFolderAt(AT_FDCWD, Folder.c_str());
-    if (root < 0) return errno == ENOENT ? std::string() : Folder + ": " + Reason(errno) + "\n";
-    LetOwnerWrite(root);
+    if (ReadSiteMark(at, paths) != TSiteMarkState::Valid) return {};
+    LetOwnerWrite(Root);
     std::vector<std::string> files, folders;
     TSitePaths failed;
     for (const std::string& p : paths) {
@@ -424,78 +451,145 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
     }
     std::mutex lock;
     std::string report;
+    std::set<std::string> mounts;
     ForEachOnRemovalThreads(files.size(), [&](size_t i) {
-        const int error = RemoveEntry(root, SafeParts(files[i]), false);
+        const std::vector<std::string> parts = SafeParts(files[i]);
+        size_t mounted = 0;
+        const int error = RemoveEntry(Root, parts, false, &mounted);
         if (error == 0) return;
         const std::lock_guard<std::mutex> guard(lock);
         failed.insert(files[i]);
-        report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
+        if (error == EXDEV && mounted > 0) {
+            if (mounts.insert(JoinParts(parts, mounted)).second)
+                report += MountPointKept((fs::path(Folder) / JoinParts(parts, mounted)).string());
+        } else {
+            report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
+        }
     });
     // The deepest folders first; one that holds what is not listed stays.
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
         const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
         return depth(a) != depth(b) ? depth(a) > depth(b) : a > b;
     });
-    for (const std::string& f : folders) (void)RemoveEntry(root, SafeParts(f), true);
+    for (const std::string& f : folders) (void)RemoveEntry(Root, SafeParts(f), true);
     if (failed.empty() && !Keep) {
-        (void)::unlinkat(root, kSiteMarkName, 0);
+        (void)::unlinkat(Root, kSiteMarkName, 0);
     } else {
         // What is left stays listed, for the next run to try again.
         for (const std::string& f : folders) {
             struct stat st {};
-            if (::fstatat(root, f.substr(0, f.size() - 1).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) failed.insert(f);
+            if (::fstatat(Root, f.substr(0, f.size() - 1).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) failed.insert(f);
         }
         try {
-            WriteSiteMark(Folder, failed);
+            WriteSiteMark(at, failed);
         } catch (const std::exception& e) {
             report += e.what() + std::string("\n");
         }
     }
-    ::close(root);
     return report;
 }
 
-std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(Folder, ec))) return {};
-    if (!IsStagingName(Basename(Folder))) return Folder + " is left as it is: it is not a folder this program made\n";
-    // A link in its place leads to someone else's folder: nothing below it
-    // is erased or taken back.
-    if (fs::is_symlink(fs::symlink_status(Folder, ec))) return Folder + " is left as it is: it is a symbolic link\n";
-    struct stat building {};
-    if (::lstat((fs::path(Folder) / kBuildingMarkName).c_str(), &building) == 0 && S_ISREG(building.st_mode)) {
-        // A site that a run was building: all of it is the run's own.
-        RemoveStagingFolder(Folder);
-        return {};
+std::string KeptReport(const std::string& Folder) {
+    return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
+}
+
+}  // namespace
+
+std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool(const std::string&)>& Keep) {
+    const TOpenFolder root(OpenFolderAt(AT_FDCWD, Folder.c_str()));
+    if (root.Fd() < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : Folder + ": " + Reason(errno) + "\n";
+    return EraseMarkedFilesAt(root.Fd(), Folder, Keep);
+}
+
+std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved) {
+    const fs::path path(Folder);
+    const std::string name = Basename(Folder);
+    if (!IsStagingName(name)) {
+        struct stat st {};
+        if (::lstat(Folder.c_str(), &st) != 0) return {};
+        return Folder + " is left as it is: it is not a folder this program made\n";
     }
+    // Every step below goes from the folder opened here, and from the
+    // folder that holds it: nothing is done through its name, which may
+    // be another folder's or a link's meanwhile.
+    const TOpenFolder parent(OpenFolderAt(AT_FDCWD, path.has_parent_path() ? path.parent_path().c_str() : "."));
+    if (parent.Fd() < 0) return errno == ENOENT ? std::string() : Folder + ": " + Reason(errno) + "\n";
+    const TOpenFolder self(OpenFolderAt(parent.Fd(), name.c_str()));
+    if (self.Fd() < 0) {
+        if (errno == ENOENT) return {};
+        // A link in its place leads to someone else's folder: nothing below
+        // it is erased or taken back.
+        if (errno == ELOOP || errno == ENOTDIR) return Folder + " is left as it is: it is a symbolic link\n";
+        return Folder + ": " + Reason(errno) + "\n";
+    }
+    if (!IsFolderId(self.Fd(), Moved))
+        return Folder + " is left as it is: it is not the folder the run moved there\n";
+    if (IsMountedFolder(parent.Fd(), self.Fd())) return MountPointKept(Folder);
+    const std::string through = PathThroughFolder(self.Fd());
+    const std::string at = through.empty() ? Folder : through;
+    struct stat building {};
+    // A mark that someone else put into an old site (which may hold a user's
+    // files) makes no folder the run's whole.
+    if (::fstatat(self.Fd(), kBuildingMarkName, &building, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(building.st_mode) &&
+        building.st_uid == ::geteuid()) {
+        // A site that a run was building: all of it is the run's own.
+        return RemoveFolderWhole(parent.Fd(), name.c_str(), self.Fd(), Folder);
+    }
+    // Removed only while the name is still the folder opened.
+    const auto removeEmpty = [&] {
+        if (!IsFolderAt(parent.Fd(), name.c_str(), self.Fd())) return false;
+        return ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    };
     TSitePaths paths;
-    const TSiteMarkState state = ReadSiteMark(Folder, paths);
+    const TSiteMarkState state = ReadSiteMark(at, paths);
     if (state == TSiteMarkState::None) {
         // Only its name is a staging folder's: someone else's, unless empty.
-        if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return {};
+        if (removeEmpty()) return {};
         return Folder + " is left as it is: it is not a folder this program made\n";
     }
     if (state == TSiteMarkState::Damaged) return Folder + " is left as it is: its mark cannot be read\n";
-    std::string report = EraseMarkedFiles(Folder);
+    std::string report = EraseMarkedFilesAt(self.Fd(), Folder, {});
     TSitePaths left;
-    if (ReadSiteMark(Folder, left) != TSiteMarkState::Valid) left.clear();
-    if (!OutputDir.empty() && fs::is_directory(fs::symlink_status(OutputDir, ec)))
-        MoveBack(Folder, OutputDir, left, paths);
-    if (::rmdir(Folder.c_str()) == 0 || errno == ENOENT) return report;
-    if (!report.empty()) return report;  // left with its mark: the next run tries again
+    if (ReadSiteMark(at, left) != TSiteMarkState::Valid) left.clear();
+    std::vector<std::string> mounts;
+    if (!OutputDir.empty()) {
+        const TOpenFolder out(OpenFolderAt(AT_FDCWD, OutputDir.c_str()));
+        if (out.Fd() >= 0) MoveBackAt(self.Fd(), out.Fd(), std::string(), left, paths, mounts);
+    }
+    for (const std::string& m : mounts) report += MountPointKept((path / m).string());
+    if (removeEmpty()) return report;
+    // Left with its mark (or with a file system mounted in it): the next
+    // run tries again.
+    if (!report.empty()) return report;
     // Only what a user added and the new site has names of is left: kept
-    // apart, never taken for a folder a run was building.
+    // apart, never taken for a folder a run was building. What is moved
+    // there, and told to be kept there, is the folder opened, never what
+    // has its name meanwhile (a link to someone else's folder).
     const fs::path out(OutputDir);
-    std::string kept = (out.parent_path() / (out.filename().string() + ".kept-XXXXXX")).string();
-    if (!OutputDir.empty() && ::mkdtemp(kept.data()) != nullptr && ::rmdir(kept.c_str()) == 0 &&
-        ::rename(Folder.c_str(), kept.c_str()) == 0)
-        return "Files added to the old site that the new one has names of are kept in " + kept + "\n";
+    if (!OutputDir.empty()) {
+        const TOpenFolder keptIn(OpenFolderAt(AT_FDCWD, out.has_parent_path() ? out.parent_path().c_str() : "."));
+        std::string kept = (out.parent_path() / (out.filename().string() + ".kept-XXXXXX")).string();
+        if (keptIn.Fd() >= 0 && ::mkdtemp(kept.data()) != nullptr) {
+            const std::string madeName = fs::path(kept).filename().string();
+            (void)::unlinkat(keptIn.Fd(), madeName.c_str(), AT_REMOVEDIR);
+            if (IsFolderAt(parent.Fd(), name.c_str(), self.Fd()) &&
+                RenameNoReplace(parent.Fd(), name.c_str(), keptIn.Fd(), madeName.c_str()) == 0) {
+                if (IsFolderAt(keptIn.Fd(), madeName.c_str(), self.Fd())) return KeptReport(kept);
+                // Swapped between the look and the move: what was moved goes back.
+                (void)RenameNoReplace(keptIn.Fd(), madeName.c_str(), parent.Fd(), name.c_str());
+                return Folder + " is left as it is: it was replaced while it was erased\n";
+            }
+        }
+    }
+    if (!IsFolderAt(parent.Fd(), name.c_str(), self.Fd()))
+        return Folder + " is left as it is: it was replaced while it was erased\n";
     try {
-        WriteSiteMark(Folder, TSitePaths());
+        WriteSiteMark(at, TSitePaths());
     } catch (const std::exception& e) {
         return Folder + ": " + e.what() + "\n";
     }
-    return "Files added to the old site that the new one has names of are kept in " + Folder + "\n";
+    return KeptReport(Folder);
 }
 
 std::string OldSiteEraseReport(const std::vector<std::string>& Reports, const std::string& Indent) {

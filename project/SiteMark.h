@@ -14,13 +14,15 @@
 #include <vector>
 #include <sys/types.h>
 
+#include "project/FolderAt.h"
+
 namespace orl {
 
 inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 
 // The file in a folder that a run is building a new site in: only such a
 // folder is erased whole after a kill, never one that merely has the name
-// of one.
+// of one, nor one whose file someone else made.
 inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
 // Puts that file into Folder; false when it cannot.
 bool MarkAsBuilding(const std::string& Folder);
@@ -93,8 +95,9 @@ std::string EraseMarkedFiles(const std::string& Folder, const std::function<bool
 // cannot be erased stays, with its mark, for the next run to try again;
 // what cannot go back (the new site has that name) stays in a folder
 // "<name>.kept-XXXXXX" of the output root. Returns what went wrong, for
-// the user (empty when nothing did).
-std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir);
+// the user (empty when nothing did). Moved, when given, is the folder as
+// the run moved it there: another folder of that name is left as it is.
+std::string RetireOldSite(const std::string& Folder, const std::string& OutputDir, const TFolderId& Moved = {});
 
 // What the erases of old sites could not do (the reports of RetireOldSite,
 // EraseMarkedFiles …), for the user in one block: the line "Not all of the

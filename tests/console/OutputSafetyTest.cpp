@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -177,6 +181,53 @@ TEST_F(OutputSafetyTest, AMissingHelpCompilerIsReportedAndTheRunGoesOn) {
     EXPECT_NE(r.Output.find("\nCannot find " + Home.Root + "/no/hhc\n"), std::string::npos) << r.Output;
     EXPECT_TRUE(fs::exists(root + "/Help/Help.hhp"));
     EXPECT_TRUE(fs::exists(root + "/Help/_Status.txt"));
+}
+
+// A leftover folder of a killed run is erased whole, but never what is
+// mounted in it: that stays with all it holds, and the run says so.
+TEST_F(OutputSafetyTest, ALeftoverIsErasedButNotWhatIsMountedInIt) {
+    const std::string root = Home.Root + "/Out";
+    const std::string leftover = root + "/.Run.new-abcdef";
+    const std::string mounted = leftover + "/sub/mnt";
+    WriteProject(Home.Root + "/Run.orp", root);
+    WriteText(leftover + "/Home.htm", "half");
+    WriteText(leftover + "/_Ortolane.building", "");
+    fs::create_directories(mounted);
+    if (::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting is not allowed here (" << std::strerror(errno) << ")";
+    struct TUnmount {
+        std::string Folder;
+        ~TUnmount() { (void)::umount2(Folder.c_str(), MNT_DETACH); }
+    } unmount{mounted};
+    WriteText(mounted + "/data.txt", "mounted");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(mounted + "/data.txt"), "mounted");
+    EXPECT_FALSE(fs::exists(leftover + "/Home.htm"));
+    EXPECT_NE(r.Output.find(mounted + " is left as it is: a file system is mounted there"), std::string::npos)
+        << r.Output;
+    EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
+}
+
+// A journal and a staging folder planted in the output folder, the folder's
+// mark listing the user's file: the run neither moves that file nor erases it.
+TEST_F(OutputSafetyTest, APlantedJournalMovesNoUsersFile) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    WriteText(site + "/mine.txt", "mine");
+    WriteText(site + "/notes/n.txt", "my notes");
+    for (const char* header : {"Ortolane swap 1\n", "Ortolane swap 2\n"}) {
+        SCOPED_TRACE(header);
+        MarkAsSite(site + "/.Run.new-abcdef", {"mine.txt", "notes/", "notes/n.txt"});
+        WriteText(site + "/_Ortolane.swap", std::string(header) + "15 .Run.new-abcdef\n");
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(ReadFileBytes(site + "/mine.txt"), "mine");
+        EXPECT_EQ(ReadFileBytes(site + "/notes/n.txt"), "my notes");
+        EXPECT_TRUE(fs::exists(site + "/Home.htm"));
+    }
 }
 
 }  // namespace

@@ -885,6 +885,37 @@ TEST_F(RunSafetyTest, AnOutputRootWithADriveLetterIsOneFolder) {
     EXPECT_FALSE(fs::exists(Home.Root + "/C:"));
 }
 
+// On Windows "C:\\..\\x" is "C:\\x": no path of a project that begins with a
+// drive letter reaches above the folder the drive is mapped to, however
+// many ".." follow it (the output root, the templates, the main file, the
+// search folders and the includes).
+TEST_F(RunSafetyTest, DotDotAfterADriveLetterStaysOnTheDrive) {
+    const std::string drive = Home.Root + "/a/b/c/drive_c";
+    fs::create_directories(Home.Root + "/wine/dosdevices");
+    CopySample(drive + "/src");
+    CopyDefaultTemplates(drive + "/T");
+    fs::create_directory_symlink(drive, Home.Root + "/wine/dosdevices/c:");
+    // The include named through the drive, as an old project may.
+    const std::string dpr = drive + "/src/SampleApp.dpr";
+    std::string text = ReadFileBytes(dpr);
+    const size_t include = text.find("{$I Sample.inc}");
+    ASSERT_NE(include, std::string::npos);
+    text.replace(include, 15, "{$I C:\\..\\..\\src\\Sample.inc}");
+    WriteText(dpr, text);
+    WriteText(Home.Root + "/Run.orp",
+              "[General]\nOutputRootDir=C:\\..\\..\\..\\esc\nUseDefaultTemplates=0\nTemplatesDir=C:\\..\\..\\T\n"
+              "[Project]\nPath=C:\\..\\..\\src\\SampleApp.dpr\nSearchDirs=C:\\..\\..\\..\\src\\Lib\n");
+    setenv("WINEPREFIX", (Home.Root + "/wine").c_str(), 1);
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"}, Home.Root);
+    unsetenv("WINEPREFIX");
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(drive + "/esc/Run/Home.htm"));
+    for (const char* above : {"/a/esc", "/a/b/esc", "/a/b/c/esc", "/esc", "/a/src", "/a/b/T"})
+        EXPECT_FALSE(fs::exists(Home.Root + above)) << above;
+    // The include and the search folder were found where the drive has them.
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+}
+
 // A project file that names no main file says which file and what is wrong.
 TEST_F(RunSafetyTest, AProjectFileWithoutAMainFileIsNamed) {
     const struct {

@@ -1,6 +1,9 @@
 #include "foundation/Virelan.FileUtils.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/mount.h>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,31 @@ TEST(FileUtils, DeleteFolderFilesKeepsExtensionsAndDotNames) {
     EXPECT_FALSE(fs::exists(tmp.Path() / "out/a.chm"));
     EXPECT_FALSE(fs::exists(tmp.Path() / "out/sub2"));
     EXPECT_TRUE(fs::exists(tmp.Path() / "out"));
+}
+
+// What is mounted in the folder (a file system of its own, or a folder
+// bound there) is not the folder's: none of it is deleted.
+TEST(FileUtils, DeleteFolderFilesNeverGoesIntoAMountedFileSystem) {
+    testing::TempFolder tmp;
+    tmp.Write("out/b.htm", "");
+    tmp.Write("elsewhere/mine.htm", "mine");
+    for (const bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bound" : "tmpfs");
+        const std::string mounted = tmp / "out/sub/mnt";
+        fs::create_directories(mounted);
+        const std::string elsewhere = tmp / "elsewhere";
+        if ((bind ? ::mount(elsewhere.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr)
+                  : ::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=1m")) != 0)
+            GTEST_SKIP() << "mounting is not allowed here (" << std::strerror(errno) << ")";
+        struct TUnmount {
+            std::string Folder;
+            ~TUnmount() { (void)::umount2(Folder.c_str(), MNT_DETACH); }
+        } unmount{mounted};
+        if (!bind) tmp.Write("out/sub/mnt/mine.htm", "mine");
+        DeleteFolderFiles(tmp / "out", "", "");
+        EXPECT_EQ(testing::TempFolder::Read(mounted + "/mine.htm"), "mine");
+        EXPECT_FALSE(fs::exists(tmp.Path() / "out/b.htm"));
+    }
 }
 
 // A stop ends the deleting within one file, in subfolders too.

@@ -153,5 +153,31 @@ TEST(WindowsPath, MapsDrivesToLinuxFolders) {
     EXPECT_EQ(ToNativePath("rel\\x"), "rel/x");
 }
 
+// On Windows "C:\..\x" is "C:\x": ".." after a drive letter never climbs
+// above the folder the drive is mapped to, whatever its spelling.
+TEST(WindowsPath, DotDotAfterADriveLetterStaysOnTheDrive) {
+    SetDriveRoot('e', "/srv/drive_e");
+    SetDriveRoot('c', "/tmp/wine/drive_c");
+    const struct {
+        const char* Path;
+        const char* Native;
+    } cases[] = {
+        {"E:\\..\\x", "/srv/drive_e/x"},
+        {"e:/../../../../x/y", "/srv/drive_e/x/y"},
+        {"C:\\..\\..\\..\\esc", "/tmp/wine/drive_c/esc"},
+        {"C:\\a\\..\\..\\b\\", "/tmp/wine/drive_c/b/"},
+        {"C:\\a\\.\\.\\..\\b", "/tmp/wine/drive_c/b"},
+        {"C:..\\x", "/tmp/wine/drive_c/x"},  // drive-relative
+        {"C:\\..", "/tmp/wine/drive_c/"},
+        {"C:\\a\\..", "/tmp/wine/drive_c/"},
+        {"C:/a//b/../c", "/tmp/wine/drive_c/a/c"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToNativePath(c.Path), c.Native) << c.Path;
+    SetDriveRoot('e', "");
+    SetDriveRoot('c', "");
+    // Without a drive letter the path is the file system's own.
+    EXPECT_EQ(ToNativePath("/a/../b"), "/a/../b");
+}
+
 }  // namespace
 }  // namespace orl

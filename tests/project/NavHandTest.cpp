@@ -395,7 +395,7 @@ TEST_F(NavHandTest, OldSitesAndLeftoversGoToTheHandOverWhenItTakesThem) {
     bool take = false;
     auto run = [&] {
         auto h = Handler();
-        h->SetOldSiteHandOver([&](const std::string& folder, const std::string&) {
+        h->SetOldSiteHandOver([&](const std::string& folder, const std::string&, const TFolderId&) {
             handed.push_back(folder);
             return take;
         });

@@ -239,7 +239,7 @@ TEST_F(RunFolderTest, LeftoversAreRemovedOrHandedOver) {
     std::ofstream(taken + "/A.htm") << "a";
     std::ofstream(refused + "/B.htm") << "b";
     std::vector<std::string> handed;
-    RemoveStagingLeftovers(root, "Run", [&](const std::string& folder, const std::string&) {
+    RemoveStagingLeftovers(root, "Run", [&](const std::string& folder, const std::string&, const TFolderId&) {
         handed.push_back(folder);
         return folder == taken;
     });

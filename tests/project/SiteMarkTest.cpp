@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "project/FolderEraser.h"
 #include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
 
@@ -362,6 +364,119 @@ TEST_F(SiteMarkTest, AFolderSwappedForALinkWhileFilesGoBackIsNotFollowed) {
     int left = 0;
     for (const auto& e : fs::directory_iterator(Dir / "outside")) left += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(left, kFiles);
+}
+
+// The old site swapped for a link to someone else's folder while it is
+// erased, again and again: what is reported as kept is only ever the
+// folder that was handed over, never the link (a user who empties the
+// folder told of would empty the other one).
+TEST_F(SiteMarkTest, AnOldSiteSwappedForALinkIsNeverReportedAsKeptFiles) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    const std::string aside = Dir / "aside";
+    Dir.Write("other/Extra.htm", "other's");
+    Dir.Write("Run/Extra.htm", "new");
+    int kept = 0;
+    for (int round = 0; round < 300; ++round) {
+        fs::remove_all(old);
+        Dir.Write(".Run.new-abcdef/Extra.htm", "mine");  // the new site has that name: kept apart
+        WriteSiteMark(old, {});
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                if (::rename(old.c_str(), aside.c_str()) != 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                (void)::symlink((Dir / "other").c_str(), old.c_str());
+                for (int i = 0; i < 20 && !done; ++i) std::this_thread::yield();
+                (void)::unlink(old.c_str());
+                (void)::rename(aside.c_str(), old.c_str());
+                std::this_thread::yield();
+            }
+        });
+        const std::string report = RetireOldSite(old, out);
+        done = true;
+        swapper.join();
+        const size_t at = report.find("kept in ");
+        if (at != std::string::npos) {
+            ++kept;
+            std::string folder = report.substr(at + 8);
+            while (!folder.empty() && folder.back() == '\n') folder.pop_back();
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder))) << report;
+            EXPECT_EQ(TempFolder::Read(folder + "/Extra.htm"), "mine") << report;
+        }
+        for (const auto& e : fs::directory_iterator(Dir.Path())) {
+            if (e.path().filename().string().rfind("Run.kept-", 0) != 0) continue;
+            EXPECT_FALSE(fs::is_symlink(e.symlink_status())) << e.path();
+            fs::remove_all(e.path());  // a link is removed, never followed
+        }
+        EXPECT_EQ(TempFolder::Read(Dir / "other/Extra.htm"), "other's");
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(kept, 0);
+}
+
+// The old site is erased as the folder the run moved there, by its device
+// and inode: another folder put in its name afterwards is left as it is,
+// here and in the erasing process.
+TEST_F(SiteMarkTest, AFolderPutInTheOldSitesPlaceIsLeftAsItIs) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    Dir.Write("Run/Home.htm", "new");
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    WriteSiteMark(old, {"Home.htm"});
+    struct stat st {};
+    ASSERT_EQ(::lstat(old.c_str(), &st), 0);
+    const TFolderId moved{st.st_dev, st.st_ino};
+    fs::rename(old, Dir / "moved-away");
+    Dir.Write(".Run.new-abcdef/Home.htm", "someone else's");
+    WriteSiteMark(old, {"Home.htm"});
+    EXPECT_NE(RetireOldSite(old, out, moved).find("is left as it is: it is not the folder the run moved there"),
+              std::string::npos);
+    {
+        TFolderEraserProcess eraser;
+        ASSERT_TRUE(eraser.Hand(old, out, moved));
+        ASSERT_TRUE(eraser.WaitErased(-1));
+        EXPECT_NE(eraser.TakeFailures().find("it is not the folder the run moved there"), std::string::npos);
+    }
+    EXPECT_EQ(TempFolder::Read(old + "/Home.htm"), "someone else's");
+    // The folder moved is erased as such, wherever it went.
+    fs::remove_all(old);
+    fs::rename(Dir / "moved-away", old);
+    {
+        TFolderEraserProcess eraser;
+        ASSERT_TRUE(eraser.Hand(old, out, moved));
+        ASSERT_TRUE(eraser.WaitErased(-1));
+        EXPECT_EQ(eraser.TakeFailures(), "");
+    }
+    EXPECT_FALSE(fs::exists(old));
+}
+
+// An old site that a user's files went into, and that someone else with
+// write access marks as a folder being built: it is still erased only as
+// its mark lists, and the user's files go back (the other one's file is
+// kept apart, as a file added to the old site is).
+TEST_F(SiteMarkTest, ABuildingMarkOfSomeoneElsesErasesNoOldSiteWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    Dir.Write("Run/Home.htm", "new");
+    Dir.Write(".Run.new-abcdef/Home.htm", "old");
+    Dir.Write(".Run.new-abcdef/Mine.txt", "mine");
+    WriteSiteMark(old, {"Home.htm"});
+    ::chmod(old.c_str(), 0777);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        ::_exit(MarkAsBuilding(old) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    const std::string report = RetireOldSite(old, out);
+    EXPECT_EQ(TempFolder::Read(out + "/Mine.txt"), "mine") << report;
+    EXPECT_EQ(TempFolder::Read(out + "/Home.htm"), "new");
 }
 
 // Only a folder that a run made is erased: one that just has the name of a
