@@ -87,7 +87,9 @@ TEST_F(RunMessagesTest, AForeignSwapFileIsAWarningOnceAndStays) {
         std::string errors;
         const TProgramResult r = Home.RunApart({project}, errors);
         EXPECT_EQ(r.ExitCode, 0) << errors;
-        EXPECT_EQ(errors, warning);
+        // Once, before the block of what the run did not find.
+        EXPECT_EQ(errors.substr(0, warning.size()), warning);
+        EXPECT_EQ(errors.find("_Ortolane.swap", warning.size()), std::string::npos) << errors;
         EXPECT_FALSE(Contains(r.Output, "_Ortolane.swap")) << r.Output;
         EXPECT_EQ(ReadFileBytes(Root + "/Run/_Ortolane.swap"), "not a journal\n");
         EXPECT_TRUE(Contains(ReadFileBytes(Root + "/Run/_Status.txt"), "/Run/_Ortolane.swap is not a journal"));

@@ -912,8 +912,10 @@ TEST_F(RunSafetyTest, DotDotAfterADriveLetterStaysOnTheDrive) {
     EXPECT_TRUE(fs::exists(drive + "/esc/Run/Home.htm"));
     for (const char* above : {"/a/esc", "/a/b/esc", "/a/b/c/esc", "/esc", "/a/src", "/a/b/T"})
         EXPECT_FALSE(fs::exists(Home.Root + above)) << above;
-    // The include and the search folder were found where the drive has them.
-    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    // The include and the search folder were found where the drive has them
+    // (the sample's run-time units are missing all the same).
+    for (const char* missed : {"Include file not found", "Search folder not found", "include file", "unit Shapes"})
+        EXPECT_FALSE(Contains(r.Output, missed)) << missed << "\n" << r.Output;
 }
 
 // A project file that names no main file says which file and what is wrong.
