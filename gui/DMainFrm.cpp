@@ -21,8 +21,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -53,7 +51,7 @@
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/DProjOpt.h"
 #include "gui/DRunChild.h"
-#include "gui/DRunProtocol.h"
+#include "gui/DRunParent.h"
 #include "gui/GFont.h"
 #include "gui/GDesktopOpen.h"
 #include "gui/GHelp.h"
@@ -283,16 +281,7 @@ TMF::~TMF() {
         CancelRequested = true;
         FWorker->wait();
     }
-    if (FRunProcess) {
-        // Stopped as by Stop; the window no longer hears of it.
-        FRunProcess->disconnect(this);
-        if (FRunListening)
-            ::kill(FRunProcess->processId(), SIGUSR1);
-        else
-            FRunProcess->kill();
-        if (!FRunProcess->waitForFinished(30000)) FRunProcess->kill();
-        FRunProcess->waitForFinished(5000);
-    }
+    if (FRun) FRun->Abandon();
     // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
     FAppHandler->Left = pos().x();
@@ -817,145 +806,48 @@ void TMF::acBuildRunExecute() {
 }
 
 void TMF::StartRunProcess() {
-    TQsProjectHandler& project = *FAppHandler->ProjectHandler();
-    FRunOutput.clear();
-    FRunReported = false;
-    FRunListening = false;
-    FRunProcess = new QProcess(this);
-    try {
-        // The options as they are in the window, saved or not, in a file of
-        // the run's own.
-        FRunFolder = std::make_unique<QTemporaryDir>();
-        if (!FRunFolder->isValid()) throw EOwnHandledError("Cannot create a temporary folder for the run");
-        TRunChildArgs args;
-        args.SettingsPath = FAppHandler->AppOptionsHandler().Path();
-        args.ProjectPath = project.ProjectPath();
-        args.OptionsPath = S(FRunFolder->filePath(QStringLiteral("options.orp")));
-        args.ChmCompilerPath = FAppHandler->Options().ChmCompilerPath;
-        args.AskBeforeErase = !FAutoMode;
-        {
-            TMemIniFile options(args.OptionsPath);
-            project.OptionsHandler().WriteOptions(options);
-            options.UpdateFile();
-        }
-        QStringList arguments;
-        for (const std::string& a : RunChildArguments(args)) arguments << Q(a);
-        FRunProcess->setProgram(FStart.RunProgram);
-        FRunProcess->setArguments(arguments);
-        FRunProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        connect(FRunProcess, &QProcess::readyReadStandardOutput, this, &TMF::ReadRunProcess);
-        connect(FRunProcess, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-            RunProcessEnded(code, status == QProcess::CrashExit);
-        });
-        connect(FRunProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) RunProcessEnded(-1, false);
-        });
-        FRunProcess->start();
-    } catch (const std::exception& e) {
-        FAppHandler->SetLastError(e.what());
-        FRunReported = true;
-        QTimer::singleShot(0, this, [this] { RunProcessEnded(0, false); });
-    }
-}
-
-void TMF::ReadRunProcess() {
-    // A box the lines open (the erase question, the outcome) runs events of
-    // its own: the lines after it wait for it to close, in order.
-    if (FReadingRun || FRunProcess == nullptr) return;
-    FReadingRun = true;
-    struct Done {
-        bool& Flag;
-        ~Done() { Flag = false; }
-    } done{FReadingRun};
-    while (FRunProcess != nullptr && (FRunProcess->bytesAvailable() > 0 || FRunOutput.contains('\n'))) {
-        FRunOutput += FRunProcess->readAllStandardOutput();
-        qsizetype end;
-        while (FRunProcess != nullptr && (end = FRunOutput.indexOf('\n')) >= 0) {
-            const std::string line = FRunOutput.left(end).toStdString();
-            FRunOutput.remove(0, end + 1);
-            HandleRunLine(line);
-        }
-    }
-}
-
-void TMF::HandleRunLine(const std::string& Line) {
-    char kind = 0;
-    std::vector<std::string> f;
-    if (!ParseRunLine(Line, kind, f)) return;
-    auto number = [&f](std::size_t i) {
-        try {
-            return i < f.size() ? std::stoi(f[i]) : 0;
-        } catch (...) {
-            return 0;
-        }
+    FRun = new TRunParent(this);
+    FRun->AskErase = [this](const std::string& OutputDir) {
+        return QMessageBox::question(this, QStringLiteral("Message"), EraseQuestion(OutputDir),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    auto text = [&f](std::size_t i) { return i < f.size() ? Q(f[i]) : QString(); };
-    switch (kind) {
-        case 'P':
-            FRunListening = true;
-            // A Stop pressed before the process could take it.
-            if (FStopRequested && FRunProcess) ::kill(FRunProcess->processId(), SIGUSR1);
-            break;
-        case 'C': WMUpdateCaption(text(0), text(1)); break;
-        case 'N': WMUpdateCounter(number(0), number(1)); break;
-        case 'D':
-            WMUpdateDocCounter(number(0), number(1));
-            WMUpdateTimeLeft(number(2));
-            break;
-        case 'S': SwitchCaptions(number(0) == 1); break;
-        case 'W': AddEraseWarnings(f.empty() ? std::string() : f[0]); break;
-        case 'Q': {
-            const QString question = EraseQuestion(f.empty() ? std::string() : f[0]);
-            const bool yes = QMessageBox::question(this, QStringLiteral("Message"), question,
-                                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-            if (FRunProcess) FRunProcess->write(yes ? "Y\n" : "N\n");
-            break;
-        }
-        case 'R': {
-            FRunReported = true;
-            FAppHandler->SetLastError(f.empty() ? std::string() : f[0]);
-            if (f.empty() || f[0].empty()) {
-                // A successful run saves the project when auto-save is on.
-                try {
-                    if (FAppHandler->Options().AutoSave) FAppHandler->AutoSaveProject();
-                } catch (const std::exception& e) {
-                    FStatusPane->SetCaption(Q(e.what()));
-                }
+    connect(FRun, &TRunParent::Caption, this, &TMF::WMUpdateCaption);
+    connect(FRun, &TRunParent::Counter, this, &TMF::WMUpdateCounter);
+    connect(FRun, &TRunParent::DocCounter, this, [this](int Done, int Queued, int TimeLeft) {
+        WMUpdateDocCounter(Done, Queued);
+        WMUpdateTimeLeft(TimeLeft);
+    });
+    connect(FRun, &TRunParent::CaptionsSwitched, this, &TMF::SwitchCaptions);
+    connect(FRun, &TRunParent::EraseWarnings, this, &TMF::AddEraseWarnings);
+    connect(FRun, &TRunParent::Reported, this, [this](const std::string& Error) {
+        FAppHandler->SetLastError(Error);
+        if (Error.empty()) {
+            // A successful run saves the project when auto-save is on.
+            try {
+                if (FAppHandler->Options().AutoSave) FAppHandler->AutoSaveProject();
+            } catch (const std::exception& e) {
+                FStatusPane->SetCaption(Q(e.what()));
             }
-            ShowRunResult(FRunSerial);
-            break;
         }
-        default: break;
-    }
-}
-
-void TMF::RunProcessEnded(int ExitCode, bool Crashed) {
-    if (FRunProcess == nullptr) return;
-    ReadRunProcess();
-    if (FReadingRun) {
-        // A box of the run's lines is still open: the end waits for it.
-        QTimer::singleShot(50, this, [this, ExitCode, Crashed] { RunProcessEnded(ExitCode, Crashed); });
-        return;
-    }
-    if (!FRunReported) {
-        // Ended without telling its outcome: the report says how it ended.
-        QString how;
-        if (FRunProcess->error() == QProcess::FailedToStart)
-            how = QStringLiteral("could not be started: ") + FRunProcess->errorString();
-        else if (Crashed)
-            how = QStringLiteral("ended abnormally");
-        else
-            how = QStringLiteral("ended with exit code %1").arg(ExitCode);
-        const std::string error = "The run's process " + S(how);
-        FAppHandler->SetLastError(error);
-        try {
-            FAppHandler->ProjectHandler()->WriteStatusReport(error);
-        } catch (...) {
-            // The message box still says it.
+        ShowRunResult(FRunSerial);
+    });
+    connect(FRun, &TRunParent::Ended, this, [this](const QString& Failure) {
+        if (!Failure.isEmpty()) {
+            // Ended without telling its outcome: the report says how it ended.
+            const std::string error = S(Failure);
+            FAppHandler->SetLastError(error);
+            try {
+                FAppHandler->ProjectHandler()->WriteStatusReport(error);
+            } catch (...) {
+                // The message box still says it.
+            }
         }
-        FRunReported = true;
-    }
-    AfterRun();
+        FRun->deleteLater();
+        FRun = nullptr;
+        AfterRun();
+    });
+    FRun->Start(FStart.RunProgram, *FAppHandler->ProjectHandler(),
+                {FAppHandler->AppOptionsHandler().Path(), FAppHandler->Options().ChmCompilerPath, !FAutoMode});
 }
 
 void TMF::AfterRun() {
@@ -972,12 +864,6 @@ void TMF::AfterRun() {
             AddEraseWarnings(report);
         } catch (...) {
         }
-    }
-    if (FRunProcess) {
-        FRunProcess->disconnect(this);
-        FRunProcess->deleteLater();
-        FRunProcess = nullptr;
-        FRunFolder.reset();
     }
     // What the run freed goes back to the system: the idle window is about
     // as small as before the run.
@@ -1036,8 +922,7 @@ void TMF::acBuildStopExecute() {
     // The engine resets its flag when it stops: the window keeps its own.
     FStopRequested = true;
     CancelRequested = true;
-    // Before the process takes the signal it is sent once it says so.
-    if (FRunProcess && FRunListening && FRunProcess->processId() > 0) ::kill(FRunProcess->processId(), SIGUSR1);
+    if (FRun) FRun->Stop();
     UpdateActions();
 }
 

@@ -27,6 +27,7 @@ class QToolBar;
 namespace orl {
 
 class TFolderEraserProcess;
+class TRunParent;
 class TVirStatusPane;
 class TLineCounterPane;
 
@@ -126,9 +127,6 @@ private:
     void StartUp();
     void AfterRun();
     void StartRunProcess();
-    void ReadRunProcess();
-    void HandleRunLine(const std::string& Line);
-    void RunProcessEnded(int ExitCode, bool Crashed);
     void ShowRunResult(unsigned RunSerial);
     // Adds what could not be erased of an old site to the warnings the run
     // reports, shown below the status report.
@@ -188,15 +186,8 @@ private:
     QToolBar* FToolBar = nullptr;
     std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
-    // The run's process, what it wrote that is not a whole line yet, its
-    // copy of the project's options, and whether it told the outcome.
-    QProcess* FRunProcess = nullptr;
-    QByteArray FRunOutput;
-    std::unique_ptr<QTemporaryDir> FRunFolder;
-    bool FRunReported = false;
-    // Whether the run's process takes Stop (SIGUSR1) yet.
-    bool FRunListening = false;
-    bool FReadingRun = false;
+    // The run's process, while there is one.
+    TRunParent* FRun = nullptr;
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;

@@ -1,0 +1,177 @@
+#include "gui/DRunParent.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <vector>
+
+#include "foundation/Exceptions.h"
+#include "foundation/MemIniFile.h"
+#include "gui/DRunChild.h"
+#include "gui/DRunProtocol.h"
+#include "project/NavHand.h"
+
+namespace orl {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TRunParent::TRunParent(QObject* Parent) : QObject(Parent) {}
+
+TRunParent::~TRunParent() = default;
+
+void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const TSettings& Settings) {
+    FOutput.clear();
+    FReported = false;
+    FListening = false;
+    FStopRequested = false;
+    FProcess = new QProcess(this);
+    try {
+        // The options as they are in the window, saved or not, in a file of
+        // the run's own.
+        FFolder = std::make_unique<QTemporaryDir>();
+        if (!FFolder->isValid()) throw EOwnHandledError("Cannot create a temporary folder for the run");
+        TRunChildArgs args;
+        args.SettingsPath = Settings.SettingsPath;
+        args.ProjectPath = Project.ProjectPath();
+        args.OptionsPath = FFolder->filePath(QStringLiteral("options.orp")).toStdString();
+        args.ChmCompilerPath = Settings.ChmCompilerPath;
+        args.AskBeforeErase = Settings.AskBeforeErase;
+        {
+            TMemIniFile options(args.OptionsPath);
+            Project.OptionsHandler().WriteOptions(options);
+            options.UpdateFile();
+        }
+        QStringList arguments;
+        for (const std::string& a : RunChildArguments(args)) arguments << Q(a);
+        FProcess->setProgram(Program);
+        FProcess->setArguments(arguments);
+        FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(FProcess, &QProcess::readyReadStandardOutput, this, &TRunParent::Read);
+        connect(FProcess, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            ProcessEnded(code, status == QProcess::CrashExit);
+        });
+        connect(FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) ProcessEnded(-1, false);
+        });
+        FProcess->start();
+    } catch (const std::exception& e) {
+        // Told as the run's outcome, once the caller is back in the event loop.
+        const std::string error = e.what();
+        FReported = true;
+        QTimer::singleShot(0, this, [this, error] {
+            emit Reported(error);
+            ProcessEnded(0, false);
+        });
+    }
+}
+
+void TRunParent::Stop() {
+    FStopRequested = true;
+    // Before the process takes the signal it is sent once it says so.
+    if (FProcess && FListening && FProcess->processId() > 0) ::kill(FProcess->processId(), SIGUSR1);
+}
+
+void TRunParent::Abandon() {
+    if (FProcess == nullptr) return;
+    disconnect();
+    FProcess->disconnect(this);
+    if (FListening)
+        ::kill(FProcess->processId(), SIGUSR1);
+    else
+        FProcess->kill();
+    if (!FProcess->waitForFinished(30000)) FProcess->kill();
+    FProcess->waitForFinished(5000);
+}
+
+void TRunParent::Read() {
+    // A box the lines open (the erase question, the outcome) runs events of
+    // its own: the lines after it wait for it to close, in order.
+    if (FReading || FProcess == nullptr) return;
+    FReading = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FReading};
+    while (FProcess != nullptr && (FProcess->bytesAvailable() > 0 || FOutput.contains('\n'))) {
+        FOutput += FProcess->readAllStandardOutput();
+        qsizetype end;
+        while (FProcess != nullptr && (end = FOutput.indexOf('\n')) >= 0) {
+            const std::string line = FOutput.left(end).toStdString();
+            FOutput.remove(0, end + 1);
+            HandleLine(line);
+        }
+    }
+}
+
+void TRunParent::HandleLine(const std::string& Line) {
+    char kind = 0;
+    std::vector<std::string> f;
+    if (!ParseRunLine(Line, kind, f)) return;
+    auto number = [&f](std::size_t i) {
+        try {
+            return i < f.size() ? std::stoi(f[i]) : 0;
+        } catch (...) {
+            return 0;
+        }
+    };
+    auto text = [&f](std::size_t i) { return i < f.size() ? Q(f[i]) : QString(); };
+    const std::string first = f.empty() ? std::string() : f[0];
+    switch (kind) {
+        case 'P':
+            FListening = true;
+            // A Stop pressed before the process could take it.
+            if (FStopRequested && FProcess) ::kill(FProcess->processId(), SIGUSR1);
+            break;
+        case 'C': emit Caption(text(0), text(1)); break;
+        case 'N': emit Counter(number(0), number(1)); break;
+        case 'D': emit DocCounter(number(0), number(1), number(2)); break;
+        case 'S': emit CaptionsSwitched(number(0) == 1); break;
+        case 'W': emit EraseWarnings(first); break;
+        case 'Q': {
+            const bool yes = AskErase && AskErase(first);
+            if (FProcess) FProcess->write(yes ? "Y\n" : "N\n");
+            break;
+        }
+        case 'R':
+            FReported = true;
+            emit Reported(first);
+            break;
+        default: break;
+    }
+}
+
+void TRunParent::ProcessEnded(int ExitCode, bool Crashed) {
+    if (FProcess == nullptr) return;
+    Read();
+    if (FReading) {
+        // A box of the run's lines is still open: the end waits for it.
+        QTimer::singleShot(50, this, [this, ExitCode, Crashed] { ProcessEnded(ExitCode, Crashed); });
+        return;
+    }
+    QString failure;
+    if (!FReported) {
+        // Ended without telling its outcome: how it ended.
+        if (FProcess->error() == QProcess::FailedToStart)
+            failure = QStringLiteral("could not be started: ") + FProcess->errorString();
+        else if (Crashed)
+            failure = QStringLiteral("ended abnormally");
+        else
+            failure = QStringLiteral("ended with exit code %1").arg(ExitCode);
+        failure = QStringLiteral("The run's process ") + failure;
+        FReported = true;
+    }
+    FProcess->disconnect(this);
+    FProcess->deleteLater();
+    FProcess = nullptr;
+    FFolder.reset();
+    emit Ended(failure);
+}
+
+}  // namespace orl
