@@ -134,7 +134,7 @@ public:
     static constexpr std::size_t kSpareLines = 5;
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
-    // The same for a loaded file's text, whose line index ReleaseParseData
+    // The same for a loaded file's text, whose line facts ReleaseParseData
     // drops.
     void KeepLoadedText(std::shared_ptr<const TLoadedText> Text);
     // The Count lines from First on are the lines of Text from its line
@@ -194,15 +194,15 @@ public:
 
     // Once the module is parsed: lets go of what only the line pass and the
     // parser read: indents, per-line character counts, scoped-enumeration
-    // flags, the include runs, the line index of every loaded text and the
-    // processed texts themselves (the listings read the files again; their
-    // lengths stay). Statuses, file and line indexes (as runs), comments and
+    // flags, the include runs, the line facts of every loaded text and the
+    // processed texts themselves (the listings read the files' texts the run
+    // keeps; their lengths stay). Statuses, file and line indexes (as runs), comments and
     // suppression markers stay; the comments of a stretch whose pass was
     // taken from an earlier module are read from that pass, which every
     // module that took it shares, instead of a copy each. Adding lines or a
     // pass afterwards is not allowed.
     void ReleaseParseData();
-    // The same, but for the line index of the loaded texts, which modules
+    // The same, but for the line facts of the loaded texts, which modules
     // still to be loaded read: for a module parsed while others are not yet.
     void ReleaseOwnParseData();
 

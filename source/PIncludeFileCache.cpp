@@ -31,10 +31,7 @@ std::string_view TSharedCommentTexts::Intern(std::string Text) {
     return *FIndex.insert(FTexts.emplace_back(std::move(Text))).first;
 }
 
-void TLoadedText::ReleaseLineIndex() {
-    std::vector<std::string_view>().swap(Lines);
-    std::vector<TLineFacts>().swap(Facts);
-}
+void TLoadedText::ReleaseLineIndex() { std::vector<TLineFacts>().swap(Facts); }
 
 int TIncludeFileCache::SlotOf(const std::string& Path) const {
     for (int i = 0; i < kSlots; ++i)

@@ -40,8 +40,10 @@ struct TLoadedText {
     void SetText(std::string Text);
     // Takes the lines one by one (joined into one text).
     void SetLines(const std::vector<std::string>& Lines);
-    // Drops Lines and Facts, the text staying: once every module that reads
-    // the text is parsed, only views into the text itself are left.
+    // Drops Facts, the text and its lines staying: once every module that
+    // reads the text is parsed, only views into the text itself are left,
+    // and the documents' listings read the lines of a text the run keeps
+    // (see TSourceTexts).
     void ReleaseLineIndex();
     // Whether View is a part of the text, not empty.
     bool Holds(std::string_view View) const {
