@@ -104,6 +104,22 @@ struct TCodeLinesSettings {
     TIncludeFileCache* Includes = nullptr;
 };
 
+// Strings that never move once added; nothing is allocated before the
+// first (an empty deque holds a block of its own, and a program may name
+// thousands of units whose files are missing, each with its lines).
+class TStableStrings {
+public:
+    template <class... TArgs>
+    std::string& emplace_back(TArgs&&... Args) {
+        if (!FStore) FStore = std::make_unique<std::deque<std::string>>();
+        return FStore->emplace_back(std::forward<TArgs>(Args)...);
+    }
+    void Release() { FStore.reset(); }
+
+private:
+    std::unique_ptr<std::deque<std::string>> FStore;
+};
+
 class TCodeLines {
 public:
     // Module and handler are not owned; the handler may be nil for lines that
@@ -314,7 +330,7 @@ private:
     int CountStatus(int Start, int Stop, Pred pred) const;
 
     std::vector<TCodeComment> FComments;
-    std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
+    TStableStrings FCommentTexts;  // the texts of comments found by this pass
     void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
     // A comment whose text stands unchanged in an include file's cached
     // text, which every module that includes the file shares: the comment
@@ -354,7 +370,7 @@ private:
     // is wholly active or wholly excluded.
     bool PlainDirectiveNote(const TDirectiveNote& N) const;
     std::vector<TLineRef> FLines;
-    std::deque<std::string> FOwnedStore;  // a deque: its strings never move
+    TStableStrings FOwnedStore;
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
     std::vector<TIncludeRun> FIncludeRuns;
