@@ -98,10 +98,10 @@ void TSiteSourceExcerpts::RemoveCommonIndent(std::vector<std::string>& Lines) {
     if (indent > 0) RemoveIndent(Lines, indent);
 }
 
-std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const { return FCachedText->Lines[Index]; }
+std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const { return FCachedText->LineAt(Index); }
 
 std::size_t TSiteSourceExcerpts::CachedLineCount() const {
-    return FCachedText != nullptr ? FCachedText->Lines.size() : 0;
+    return FCachedText != nullptr ? FCachedText->LineCount() : 0;
 }
 
 std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
