@@ -59,7 +59,8 @@
 // called once with a variable of that type; with --missing-units a program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
-// exist, all given on one line. These four are parsed once per size (the
+// exist, all given on one line (timed with the run's set-up, which checks
+// them). These four are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -539,8 +540,10 @@ long PeakMemoryKB() {
 // Parses the project in this process and prints one result row; the time
 // per line goes to Report (a pipe to the parent) when it is open.
 // PerUnit: the units of the shape, for the bytes per unit (0: none given).
+// TimeSetUp: the processor time includes the run's set-up (where the
+// search folders are checked).
 int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long DistinctLines = 0,
-                   const std::string& SearchDirs = std::string(), int PerUnit = 0) {
+                   const std::string& SearchDirs = std::string(), int PerUnit = 0, bool TimeSetUp = false) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = MainFile;
@@ -549,6 +552,7 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long
     options.CompleteParsing = true;
     const long memoryBefore = PeakMemoryKB();
     const auto start = std::chrono::steady_clock::now();
+    const double setUpStart = CpuSeconds();
     TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
     std::string config;
     handler.BeforeWork(std::string(), config, options, true, false, std::string());
@@ -561,7 +565,7 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long
     } catch (const Exception& e) {
         error = e.Message();
     }
-    const double cpuSeconds = CpuSeconds() - cpuStart;
+    const double cpuSeconds = CpuSeconds() - (TimeSetUp ? setUpStart : cpuStart);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double lines = handler.LinesParsed();
     const long peak = PeakMemoryKB();
@@ -694,7 +698,7 @@ int main(int argc, char** argv) {
             if (child == 0) {
                 close(report[0]);
                 _exit(ParseAndReport(longRoutine && !sharedInclude ? 1 : units, mainFile, report[1], distinct,
-                                     searchDirs, large ? units : 0));
+                                     searchDirs, large ? units : 0, missingFolders));
             }
             close(report[1]);
             double childFigures[2] = {0, 0};
