@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "analysis/PDelphiProjectReader.h"
 #include "analysis/PManager.h"
@@ -56,13 +57,16 @@ bool NameIsDeclared(const TIdentifierLists& ids, std::string_view Name) {
 std::vector<std::string> MissingSearchFolders(const std::string& Text, const std::string& ProjDir,
                                               const std::string& MainDir) {
     std::vector<std::string> warnings;
+    // Each warning once: a set, not a search of those so far, for a line of
+    // many thousand folders.
+    std::unordered_set<std::string> warned;
     for (const TSearchFolderItem& item : SearchFolderItems(Text)) {
         const std::string fromProject = ExpandRelativePaths(ProjDir, item.Folder);
         const std::string fromMain = ExpandRelativePaths(MainDir, item.Folder);
         if (DirectoryExists(fromProject) || DirectoryExists(fromMain)) continue;
         std::string text = "Search folder not found: " + fromProject;
         if (fromMain != fromProject) text += " (nor " + fromMain + ")";
-        if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+        if (warned.insert(text).second) warnings.push_back(std::move(text));
     }
     return warnings;
 }

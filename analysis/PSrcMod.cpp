@@ -400,6 +400,9 @@ void TSourceModule::Examine() {
             FModuleIndex = other;
         } else if (!ok) {
             FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion, TMissingKind::Unit});
+            // Nothing to parse: a program may name thousands of units that
+            // are nowhere, each a module of its own.
+            DropParser();
         } else {
             parsed = true;
             FSourcePaths.push_back(found);

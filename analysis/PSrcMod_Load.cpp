@@ -19,6 +19,7 @@
 #include "source/PGlobals.h"
 #include "source/PIncludeFileCache.h"
 #include "source/PReadAhead.h"
+#include "source/PSourceTexts.h"
 
 namespace orl {
 
@@ -158,6 +159,13 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     TSharedText text = IsInclude && cache != nullptr ? cache->GetText(Path) : TSharedText();
     std::shared_ptr<TLoadedText> ownText;
     if (!text) {
+        // The first text read under a path is kept for the documents, with
+        // the file's identity when read (asked before the read here; a file
+        // read ahead was read a moment before): a file changed since then
+        // is read again by them.
+        TSourceTexts* kept = FRun.SourceTexts.get();
+        TSourceFileIdentity identity;
+        const bool keep = kept != nullptr && !kept->Holds(Path) && SourceFileIdentity(Path, identity);
         if (IsInclude) {
             ownText = std::make_shared<TLoadedText>();
             ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
@@ -169,6 +177,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
+        if (keep) kept->Keep(Path, text, identity);
     }
     const bool shared = IsInclude;
     FCodeLines.KeepLoadedText(text);

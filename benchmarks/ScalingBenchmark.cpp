@@ -9,6 +9,10 @@
 //   bench_scaling --case-branches [count ...]  (default: 10000 20000 40000 80000)
 //   bench_scaling --units-used [count ...]     (default: 3200 6400 12800 25600)
 //   bench_scaling --shared-include [units ...] (default: 25 50 100 200)
+//   bench_scaling --one-line-units [count ...] (default: 1600 3200 6400 12800 25600)
+//   bench_scaling --overloads-once [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
+//   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -49,12 +53,23 @@
 // 1,000 lines of its own code; the bytes per line are also given per
 // distinct line (each file counted once). Timed as the long routine is.
 //
+// With --one-line-units each size is a program using that many units of
+// one line each (nothing in them); with --overloads-once a unit of that
+// many overloads of one procedure, each taking a record type of its own and
+// called once with a variable of that type; with --missing-units a program
+// using that many units that are nowhere to be found; with --missing-folders
+// a program of a few units searched along that many folders that do not
+// exist, all given on one line (timed with the run's set-up, which checks
+// them). These four are parsed once per size (the
+// rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
+// line are also given per unit.
+//
 // With ORTOLANE_BENCH_KEEP_DIR=<folder> the sources of the last size are
 // written there and kept (for bench_project, say).
 //
 // For every shape of more than two sizes the last line printed is also the
 // log-log slope of the parse's processor time over the last three sizes
-// (1 is linear).
+// (1 is linear), and over all of them when there are more.
 //
 // With --user-tags each size is a project file holding that many user tags:
 // the time to read its options, and to write them back into it.
@@ -342,6 +357,72 @@ std::string WriteUnitsUsed(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOneLineUnits(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    for (int i = 0; i < Count; ++i) {
+        const std::string n = std::to_string(i);
+        std::ofstream(Dir / ("Ln" + n + ".pas")) << "unit Ln" << n << "; interface implementation end.\n";
+    }
+    const fs::path main = Dir / "LnMain.dpr";
+    std::ofstream out(main);
+    out << "program LnMain;\n\nuses";
+    for (int i = 0; i < Count; ++i) out << (i == 0 ? "\n  " : ",\n  ") << "Ln" << i;
+    out << ";\n\nbegin\nend.\n";
+    return main.string();
+}
+
+std::string WriteOverloadsOnce(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlOnce.pas");
+    unit << "unit OvlOnce;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "); overload;\n";
+    unit << "procedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << ");\nbegin\nend;\n\n";
+    unit << "procedure Run;\nvar\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "begin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ");\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlOnceMain.dpr";
+    std::ofstream(main) << "program OvlOnceMain;\n\nuses\n  OvlOnce;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
+std::string WriteMissingUnits(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    const fs::path main = Dir / "MissMain.dpr";
+    std::ofstream out(main);
+    out << "program MissMain;\n\nuses";
+    for (int i = 0; i < Count; ++i) out << (i == 0 ? "\n  " : ",\n  ") << "Missing" << i;
+    out << ";\n\nbegin\nend.\n";
+    return main.string();
+}
+
+// A program of ten small units beside it and one unit found nowhere; the
+// folders (none of which exists) are returned in SearchDirs.
+std::string WriteMissingFolders(const fs::path& Dir, int Count, std::string& SearchDirs) {
+    fs::create_directories(Dir);
+    constexpr int kUnits = 10;
+    for (int i = 0; i < kUnits; ++i) {
+        const std::string n = std::to_string(i);
+        std::ofstream(Dir / ("Fld" + n + ".pas")) << "unit Fld" << n << ";\n\ninterface\n\nconst\n  C" << n << " = "
+                                                  << i << ";\n\nimplementation\n\nend.\n";
+    }
+    const fs::path main = Dir / "FldMain.dpr";
+    std::ofstream out(main);
+    out << "program FldMain;\n\nuses\n  NotThere";
+    for (int i = 0; i < kUnits; ++i) out << ",\n  Fld" << i;
+    out << ";\n\nbegin\nend.\n";
+    SearchDirs.clear();
+    for (int i = 0; i < Count; ++i) {
+        if (i > 0) SearchDirs += ';';
+        SearchDirs += (Dir / ("absent" + std::to_string(i))).string();
+    }
+    return main.string();
+}
+
 // The shared include: Blocks blocks of 12 lines, each asking for symbols the
 // units define differently, and a nested include in the middle.
 constexpr int kSharedBlocks = 1000;
@@ -458,14 +539,20 @@ long PeakMemoryKB() {
 
 // Parses the project in this process and prints one result row; the time
 // per line goes to Report (a pipe to the parent) when it is open.
-int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long DistinctLines = 0) {
+// PerUnit: the units of the shape, for the bytes per unit (0: none given).
+// TimeSetUp: the processor time includes the run's set-up (where the
+// search folders are checked).
+int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long DistinctLines = 0,
+                   const std::string& SearchDirs = std::string(), int PerUnit = 0, bool TimeSetUp = false) {
     TParserOptions options;
     options.SetDefaults(true);
     options.MainSourcePath = MainFile;
+    if (!SearchDirs.empty()) options.SearchDirs = SearchDirs;
     options.ExcludedReportDirs.clear();
     options.CompleteParsing = true;
     const long memoryBefore = PeakMemoryKB();
     const auto start = std::chrono::steady_clock::now();
+    const double setUpStart = CpuSeconds();
     TCodeHandler handler(nullptr, false, nullptr, nullptr, nullptr, false);
     std::string config;
     handler.BeforeWork(std::string(), config, options, true, false, std::string());
@@ -478,7 +565,7 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long
     } catch (const Exception& e) {
         error = e.Message();
     }
-    const double cpuSeconds = CpuSeconds() - cpuStart;
+    const double cpuSeconds = CpuSeconds() - (TimeSetUp ? setUpStart : cpuStart);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double lines = handler.LinesParsed();
     const long peak = PeakMemoryKB();
@@ -493,6 +580,9 @@ int ParseAndReport(int Units, const std::string& MainFile, int Report = -1, long
     if (DistinctLines > 0)
         std::printf("%8s       %10ld distinct lines %6.0f bytes/distinct line\n", "", DistinctLines,
                     (peak - memoryBefore) * 1024.0 / DistinctLines);
+    if (PerUnit > 0)
+        std::printf("%8s       %10d units %8.3f s cpu %8.0f bytes/unit\n", "", PerUnit, cpuSeconds,
+                    (peak - memoryBefore) * 1024.0 / PerUnit);
     std::fflush(stdout);
     const double figures[2] = {perLine, cpuSeconds};
     if (Report >= 0 && write(Report, figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 1;
@@ -544,8 +634,18 @@ int main(int argc, char** argv) {
     const bool caseBranches = mode == "--case-branches";
     const bool unitsUsed = mode == "--units-used";
     const bool sharedInclude = mode == "--shared-include";
+    const bool oneLineUnits = mode == "--one-line-units";
+    const bool overloadsOnce = mode == "--overloads-once";
+    const bool missingUnits = mode == "--missing-units";
+    const bool missingFolders = mode == "--missing-folders";
+    // Shapes whose sizes take a while: parsed once each, and their units counted.
+    const bool large = oneLineUnits || overloadsOnce || missingUnits || missingFolders;
     // Sizes of one file, each parsed three times for its least time.
-    const bool longRoutine = mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude;
+    const bool longRoutine =
+        mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude || large;
+    int parses = large ? 1 : 3;
+    if (const char* runs = std::getenv("ORTOLANE_BENCH_RUNS"); runs != nullptr && std::atoi(runs) > 0)
+        parses = std::atoi(runs);
     std::vector<int> sizes;
     for (int i = mode.empty() ? 1 : 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
@@ -553,6 +653,10 @@ int main(int argc, char** argv) {
                 : caseBranches ? std::vector<int>{10000, 20000, 40000, 80000}
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
+                : oneLineUnits ? std::vector<int>{1600, 3200, 6400, 12800, 25600}
+                : overloadsOnce ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
+                : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
+                : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
     // Sources kept for other tools (see the head of this file).
@@ -569,7 +673,12 @@ int main(int argc, char** argv) {
         }
         const fs::path dir(made);
         long distinct = 0;
+        std::string searchDirs;
         const std::string mainFile = sharedInclude  ? WriteSharedInclude(dir, units, distinct)
+                                     : oneLineUnits ? WriteOneLineUnits(dir, units)
+                                     : overloadsOnce ? WriteOverloadsOnce(dir, units)
+                                     : missingUnits ? WriteMissingUnits(dir, units)
+                                     : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)
                                      : caseBranches ? WriteCaseBranches(dir, units)
                                      : unitsUsed    ? WriteUnitsUsed(dir, units)
@@ -578,7 +687,7 @@ int main(int argc, char** argv) {
         // One process per parse, so that peak memory is the size's own; the
         // long routine is parsed three times and its least time per line kept.
         double best = -1, bestCpu = -1;
-        for (int run = 0; run < (longRoutine ? 3 : 1); ++run) {
+        for (int run = 0; run < (longRoutine ? parses : 1); ++run) {
             std::fflush(stdout);
             int report[2] = {-1, -1};
             if (pipe(report) != 0) {
@@ -588,7 +697,8 @@ int main(int argc, char** argv) {
             const pid_t child = fork();
             if (child == 0) {
                 close(report[0]);
-                _exit(ParseAndReport(longRoutine && !sharedInclude ? 1 : units, mainFile, report[1], distinct));
+                _exit(ParseAndReport(longRoutine && !sharedInclude ? 1 : units, mainFile, report[1], distinct,
+                                     searchDirs, large ? units : 0, missingFolders));
             }
             close(report[1]);
             double childFigures[2] = {0, 0};
@@ -618,6 +728,9 @@ int main(int argc, char** argv) {
         std::printf("processor time of the parse grows as n^%.2f over the last three sizes\n",
                     LogLogSlope({measuredSizes.begin() + from, measuredSizes.end()},
                                 {cpuTimes.begin() + from, cpuTimes.end()}));
+        if (measuredSizes.size() > 3)
+            std::printf("processor time of the parse grows as n^%.2f over all %zu sizes\n",
+                        LogLogSlope(measuredSizes, cpuTimes), measuredSizes.size());
     }
     return failures == 0 ? 0 : 1;
 }

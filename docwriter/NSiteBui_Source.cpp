@@ -1,7 +1,5 @@
 #include "docwriter/NSiteBui_Source.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -22,7 +20,9 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdentifiers.h"
+#include "source/PIncludeFileCache.h"
 #include "source/PKeyword.h"
+#include "source/PSourceTexts.h"
 
 namespace orl {
 namespace {
@@ -98,11 +98,10 @@ void TSiteSourceExcerpts::RemoveCommonIndent(std::vector<std::string>& Lines) {
     if (indent > 0) RemoveIndent(Lines, indent);
 }
 
-std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const {
-    const std::size_t begin = FCachedLineStarts[Index];
-    const std::size_t end =
-        Index + 1 < FCachedLineStarts.size() ? FCachedLineStarts[Index + 1] - 2 : FCachedSourceText.size();
-    return std::string_view(FCachedSourceText).substr(begin, end - begin);
+std::string_view TSiteSourceExcerpts::CachedLine(std::size_t Index) const { return FCachedText->LineAt(Index); }
+
+std::size_t TSiteSourceExcerpts::CachedLineCount() const {
+    return FCachedText != nullptr ? FCachedText->LineCount() : 0;
 }
 
 std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
@@ -117,19 +116,13 @@ std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
     } catch (const Exception&) {
         return {};  // the value column then counts on; the page is no failure
     }
-    if (line < 0 || static_cast<std::size_t>(line) >= FCachedLineStarts.size()) return {};
+    if (line < 0 || static_cast<std::size_t>(line) >= CachedLineCount()) return {};
     return std::string(CachedLine(static_cast<std::size_t>(line)));
 }
 
 bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
-    TFileIdentity identity;
-    struct stat st {};
-    if (::stat(Path.c_str(), &st) == 0) {
-        identity.Device = static_cast<std::uint64_t>(st.st_dev);
-        identity.Inode = static_cast<std::uint64_t>(st.st_ino);
-        identity.Size = static_cast<std::int64_t>(st.st_size);
-        identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    }
+    TSourceFileIdentity identity;
+    SourceFileIdentity(Path, identity);
     if (FCacheValid && identity.Size >= 0 && identity == FCachedIdentity && SameTextAscii(Path, FCachedSourcePath)) {
         ++FFoundInCache;
         return true;
@@ -137,34 +130,30 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     // Invalid until the new file is read whole: a failed read serves no
     // lines of the file before.
     FCacheValid = false;
-    FCachedSourceText.clear();
-    FCachedLineStarts.clear();
-    const std::string bytes = ReadFileBytes(Path);
-    TTextEncoding encoding{};
-    std::string text;
-    try {
-        text = DecodeText(bytes, encoding);
-    } catch (const EEncodingError&) {
-        // Broken text in a declared encoding: keep what can be read.
-        AppendUtf8Checked(text, bytes);
+    FCachedText = nullptr;
+    // The text the parse read, while the file is as it was then: every
+    // excerpt of the run (and every worker process) shares its lines.
+    const TSourceTexts* kept = FHandler.Globals().SourceTexts.get();
+    const TLoadedText* text = kept != nullptr ? kept->Find(Path, identity) : nullptr;
+    if (text == nullptr) {
+        FOwnText.reset();
+        const std::string bytes = ReadFileBytes(Path);
+        TTextEncoding encoding{};
+        std::string decoded;
+        try {
+            decoded = DecodeText(bytes, encoding);
+        } catch (const EEncodingError&) {
+            // Broken text in a declared encoding: keep what can be read.
+            AppendUtf8Checked(decoded, bytes);
+        }
+        // Split as the parse splits a file: CR LF, CR or LF ends a line, and
+        // a break after the last line starts none.
+        FOwnText = std::make_unique<TLoadedText>();
+        FOwnText->SetText(std::move(decoded));
+        text = FOwnText.get();
+        ++FReadFromDisk;
     }
-    // One text, every line break made CR LF, none after the last line (as
-    // the listing reads it), and where each line starts.
-    FCachedSourceText.reserve(text.size() + text.size() / 16);
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        if (!FCachedLineStarts.empty()) FCachedSourceText.append("\r\n");
-        FCachedLineStarts.push_back(FCachedSourceText.size());
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* stop = lf != nullptr ? lf : end;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-        const char* lineEnd = cr != nullptr ? cr : stop;
-        FCachedSourceText.append(p, static_cast<std::size_t>(lineEnd - p));
-        p = lineEnd;
-        if (p < end && *p == '\r') ++p;
-        if (p < end && *p == '\n' && (p == lineEnd || p[-1] == '\r')) ++p;
-    }
+    FCachedText = text;
     FCachedSourcePath = Path;
     FCachedIdentity = identity;
     FCacheValid = true;
@@ -201,7 +190,7 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
 
     THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
     ReadCached(path);
-    const std::size_t lineCount = FCachedLineStarts.size();
+    const std::size_t lineCount = CachedLineCount();
 
     // A module lists its whole file straight from the cache, unless the
     // file's lines share an indent: that goes in a copy, so the cached lines
@@ -237,7 +226,17 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
 
     stream.WriteMarkup("\r\n");
     if (wholeText) {
-        WriteSourceListingText(FHandler, FCachedSourceText, Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
+        // One text, the lines joined by CR LF, none after the last (as the
+        // listing reads it).
+        std::string text;
+        std::size_t size = lineCount * 2;
+        for (std::size_t i = 0; i < lineCount; ++i) size += CachedLine(i).size();
+        text.reserve(size);
+        for (std::size_t i = 0; i < lineCount; ++i) {
+            if (i > 0) text.append("\r\n");
+            text.append(CachedLine(i));
+        }
+        WriteSourceListingText(FHandler, std::move(text), Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
                                options, context, FIds);
     } else {
         WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,

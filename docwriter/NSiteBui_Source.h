@@ -7,10 +7,12 @@
 // it its options, its element ids and its link procedure (which also queues
 // the linked element for a document of its own).
 //
-// The last file read stays cached: listing every routine of a unit after
-// the unit reads the file once. The cache is keyed by the file's full path
-// and its identity on disk (device, inode, size, modification time), so a
-// file that changed or another file under the same name is read again.
+// The lines of a file are those the parse read (the run keeps them, see
+// TSourceTexts), shared by every excerpts object and worker process; a file
+// the run does not keep, or one that changed since the parse, is read from
+// disk. The last file is kept at hand, keyed by the file's full path and its
+// identity on disk (device, inode, size, modification time), so a file that
+// changed or another file under the same name is read again.
 // The answers for identifiers are gathered once per name and kept for the
 // run (the model does not change while documents are written). One caller
 // at a time: the object is not safe for concurrent use.
@@ -28,6 +30,7 @@
 #include "docwriter/PSrcList.h"
 #include "model/PSrcLoc.h"
 #include "source/PParserOptions.h"
+#include "source/PSourceTexts.h"
 
 namespace orl {
 
@@ -35,6 +38,7 @@ class TAbsElement;
 class TCodeHandler;
 class TElementIds;
 class TIdList;
+struct TLoadedText;
 
 // The project options the source code of documents depends on.
 struct TSourceExcerptOptions {
@@ -114,20 +118,18 @@ public:
     // own on first use); shared as the name index is.
     void PrepareCandidates();
 
-    // Excerpts served from the cache and read from disk.
+    // Excerpts served from the file at hand and those that took another
+    // file; of the latter, those that read it from disk.
     int FoundInCache() const { return FFoundInCache; }
     int NotFoundInCache() const { return FNotFoundInCache; }
+    int ReadFromDisk() const { return FReadFromDisk; }
 
 private:
-    struct TFileIdentity {
-        std::uint64_t Device = 0, Inode = 0;
-        std::int64_t Size = -1, ModifiedNs = 0;
-        bool operator==(const TFileIdentity&) const = default;
-    };
-    // Makes the file the cached one (reading it unless it is already);
-    // true when it was.
+    // Makes the file the one at hand (the run's kept text, or read from
+    // disk); true when it was already.
     bool ReadCached(const std::string& Path);
     std::string_view CachedLine(std::size_t Index) const;
+    std::size_t CachedLineCount() const;
 
     // The elements of one name key in the order LinkIdentifier searches
     // them: the sixteen lists in turn (List = the list's place), each in its
@@ -194,11 +196,11 @@ private:
     TLinkToElementFunc FLinkToElement;
     TElementIds* FIds;
     std::function<bool()> FStopped;
-    // The cached file: its lines joined by CR LF and where each starts.
-    std::string FCachedSourceText;
-    std::vector<std::size_t> FCachedLineStarts;
+    // The file at hand: its lines (the run's or FOwnText's).
+    const TLoadedText* FCachedText = nullptr;
+    std::unique_ptr<TLoadedText> FOwnText;  // a file read from disk
     std::string FCachedSourcePath;
-    TFileIdentity FCachedIdentity;
+    TSourceFileIdentity FCachedIdentity;
     bool FCacheValid = false;
     std::vector<std::string> FCodeLines;
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
@@ -218,6 +220,7 @@ private:
     TEnclosingClasses FEnclosingClasses{FHandler};
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
+    int FReadFromDisk = 0;
 };
 
 }  // namespace orl

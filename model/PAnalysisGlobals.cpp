@@ -2,13 +2,17 @@
 
 #include "model/PModelServices.h"
 #include "source/AsciiText.h"
+#include "source/PSourceTexts.h"
 
 
 namespace orl {
 
 TAnalysisGlobalsRef AnalysisGlobals;
 
-TAnalysisGlobals::TAnalysisGlobals() : MultiStatements(TLocList::Create(10, 10)) { FAllIds.Initialize(); }
+TAnalysisGlobals::TAnalysisGlobals()
+    : MultiStatements(TLocList::Create(10, 10)), SourceTexts(std::make_unique<TSourceTexts>()) {
+    FAllIds.Initialize();
+}
 
 int TAnalysisGlobals::ModuleIndexOf(const std::string& name) const {
     if (SrcModules == nullptr) return -1;

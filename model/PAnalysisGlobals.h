@@ -34,6 +34,7 @@ class TCloneCodeManager;
 class TExprManager;
 class TIncludeFileCache;
 class TSourceReadAhead;
+class TSourceTexts;
 class TNamespaceHandler;
 class TRefListCache;
 struct TRawFormatCall;
@@ -128,6 +129,8 @@ public:
     TRunOwned<TIncludeFileCache> IncludeFileCache;
     // The module files read ahead while the parse runs; none otherwise.
     TRunOwned<TSourceReadAhead> SourceReadAhead;
+    // The text of every source file read, for the documents' listings.
+    std::unique_ptr<TSourceTexts> SourceTexts;
     TRunOwned<TNamespaceHandler> NamespaceHandler;
     TRunOwned<TRefListCache> UisRefListCache;
     TRunOwned<std::vector<TRawFormatCall>> FormatCalls;

@@ -285,7 +285,7 @@ std::vector<TCodeComment> TCodeLines::Comments() const {
 
 void TCodeLines::ReleaseComments() {
     std::vector<TCodeComment>().swap(FComments);
-    std::deque<std::string>().swap(FCommentTexts);
+    FCommentTexts.Release();
     std::vector<std::shared_ptr<const TLoadedText>>().swap(FCommentSources);
     FSharedComments.reset();
     FCommentsReleased = true;
@@ -452,7 +452,7 @@ void TCodeLines::ReleaseOwnParseData() {
     FLinesElsewhere += static_cast<int>(FLines.size());
     FTextsReleased = true;
     std::vector<TLineRef>().swap(FLines);
-    std::deque<std::string>().swap(FOwnedStore);
+    FOwnedStore.Release();
     std::vector<std::shared_ptr<const void>>().swap(FTexts);
     std::vector<int>().swap(FIndent);
     std::vector<int>().swap(FNumRawChars);

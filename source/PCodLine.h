@@ -104,6 +104,22 @@ struct TCodeLinesSettings {
     TIncludeFileCache* Includes = nullptr;
 };
 
+// Strings that never move once added; nothing is allocated before the
+// first (an empty deque holds a block of its own, and a program may name
+// thousands of units whose files are missing, each with its lines).
+class TStableStrings {
+public:
+    template <class... TArgs>
+    std::string& emplace_back(TArgs&&... Args) {
+        if (!FStore) FStore = std::make_unique<std::deque<std::string>>();
+        return FStore->emplace_back(std::forward<TArgs>(Args)...);
+    }
+    void Release() { FStore.reset(); }
+
+private:
+    std::unique_ptr<std::deque<std::string>> FStore;
+};
+
 class TCodeLines {
 public:
     // Module and handler are not owned; the handler may be nil for lines that
@@ -134,7 +150,7 @@ public:
     static constexpr std::size_t kSpareLines = 5;
     // Keeps Text alive as long as the lines: shared lines point into it.
     void KeepText(std::shared_ptr<const void> Text);
-    // The same for a loaded file's text, whose line index ReleaseParseData
+    // The same for a loaded file's text, whose line facts ReleaseParseData
     // drops.
     void KeepLoadedText(std::shared_ptr<const TLoadedText> Text);
     // The Count lines from First on are the lines of Text from its line
@@ -194,15 +210,15 @@ public:
 
     // Once the module is parsed: lets go of what only the line pass and the
     // parser read: indents, per-line character counts, scoped-enumeration
-    // flags, the include runs, the line index of every loaded text and the
-    // processed texts themselves (the listings read the files again; their
-    // lengths stay). Statuses, file and line indexes (as runs), comments and
+    // flags, the include runs, the line facts of every loaded text and the
+    // processed texts themselves (the listings read the files' texts the run
+    // keeps; their lengths stay). Statuses, file and line indexes (as runs), comments and
     // suppression markers stay; the comments of a stretch whose pass was
     // taken from an earlier module are read from that pass, which every
     // module that took it shares, instead of a copy each. Adding lines or a
     // pass afterwards is not allowed.
     void ReleaseParseData();
-    // The same, but for the line index of the loaded texts, which modules
+    // The same, but for the line facts of the loaded texts, which modules
     // still to be loaded read: for a module parsed while others are not yet.
     void ReleaseOwnParseData();
 
@@ -324,7 +340,7 @@ private:
     int CountStatus(int Start, int Stop, Pred pred) const;
 
     std::vector<TCodeComment> FComments;
-    std::deque<std::string> FCommentTexts;  // the texts of comments found by this pass
+    TStableStrings FCommentTexts;  // the texts of comments found by this pass
     void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
     // A comment whose text stands unchanged in an include file's cached
     // text, which every module that includes the file shares: the comment
@@ -364,7 +380,7 @@ private:
     // is wholly active or wholly excluded.
     bool PlainDirectiveNote(const TDirectiveNote& N) const;
     std::vector<TLineRef> FLines;
-    std::deque<std::string> FOwnedStore;  // a deque: its strings never move
+    TStableStrings FOwnedStore;
     std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
     std::vector<TIncludeRun> FIncludeRuns;

@@ -1,5 +1,7 @@
 #include "source/PIncludeFileCache.h"
 
+#include <limits>
+
 #include "foundation/FileLookup.h"
 #include "foundation/TextEncoding.h"
 #include "source/AsciiText.h"
@@ -32,8 +34,34 @@ std::string_view TSharedCommentTexts::Intern(std::string Text) {
 }
 
 void TLoadedText::ReleaseLineIndex() {
-    std::vector<std::string_view>().swap(Lines);
     std::vector<TLineFacts>().swap(Facts);
+    // A quarter of the views' size: the lines stay for the rest of the run.
+    if (Lines.empty() || FText.size() > std::numeric_limits<std::uint32_t>::max()) return;
+    FLineStarts.reserve(Lines.size());
+    for (const std::string_view line : Lines)
+        FLineStarts.push_back(static_cast<std::uint32_t>(line.data() - FText.data()));
+    FLastLineEnd = static_cast<std::size_t>(Lines.back().data() - FText.data()) + Lines.back().size();
+    // Lines set one by one may hold what reads as a break: those stay views.
+    std::vector<std::string_view> views;
+    views.swap(Lines);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        if (LineAt(i).data() != views[i].data() || LineAt(i).size() != views[i].size()) {
+            views.swap(Lines);
+            std::vector<std::uint32_t>().swap(FLineStarts);
+            return;
+        }
+}
+
+std::string_view TLoadedText::LineAt(std::size_t Index) const {
+    if (!Lines.empty()) return Lines[Index];
+    const std::size_t start = FLineStarts[Index];
+    std::size_t end = FLastLineEnd;
+    if (Index + 1 < FLineStarts.size()) {
+        // One break between two lines: CR LF, CR or LF.
+        end = FLineStarts[Index + 1] - 1;
+        if (end > start && FText[end] == '\n' && FText[end - 1] == '\r') --end;
+    }
+    return std::string_view(FText).substr(start, end - start);
 }
 
 int TIncludeFileCache::SlotOf(const std::string& Path) const {

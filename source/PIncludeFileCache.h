@@ -40,9 +40,14 @@ struct TLoadedText {
     void SetText(std::string Text);
     // Takes the lines one by one (joined into one text).
     void SetLines(const std::vector<std::string>& Lines);
-    // Drops Lines and Facts, the text staying: once every module that reads
-    // the text is parsed, only views into the text itself are left.
+    // Drops Facts and puts Lines in a compact form, the text staying: once
+    // every module that reads the text is parsed, only views into the text
+    // itself are left, and the documents' listings read the lines of a text
+    // the run keeps (see TSourceTexts) through LineCount and LineAt.
     void ReleaseLineIndex();
+    // The lines, before and after ReleaseLineIndex.
+    std::size_t LineCount() const { return Lines.empty() ? FLineStarts.size() : Lines.size(); }
+    std::string_view LineAt(std::size_t Index) const;
     // Whether View is a part of the text, not empty.
     bool Holds(std::string_view View) const {
         const std::less<const char*> before;
@@ -63,6 +68,10 @@ struct TLoadedText {
 
 private:
     std::string FText;
+    // After ReleaseLineIndex: where each line starts in FText (the line
+    // break before the next start, or FLastLineEnd, ends it).
+    std::vector<std::uint32_t> FLineStarts;
+    std::size_t FLastLineEnd = 0;
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
 

@@ -104,6 +104,25 @@ TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {
         << status;
 }
 
+// A missing folder named again is warned about once, where first named; a
+// line of many missing folders gives one warning each, in its order.
+TEST_F(SearchFoldersTest, AMissingSearchFolderNamedAgainIsOneWarning) {
+    const std::string dir = Src() + "/repeated";
+    WriteText(dir + "/App.dpr", "program App;\nbegin\nend.\n");
+    fs::create_directories(dir + "/There");
+    std::string folders = "Gone;There;Gone;NotThere;gone;Gone";
+    for (int i = 0; i < 200; ++i) folders += ";Absent" + std::to_string(i) + ";Gone";
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=" + folders + "\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::vector<std::string> warnings;
+    for (const std::string& line : r.Lines)
+        if (line.rfind("Warning: Search folder not found: ", 0) == 0) warnings.push_back(line.substr(34));
+    std::vector<std::string> expected = {dir + "/Gone", dir + "/NotThere", dir + "/gone"};
+    for (int i = 0; i < 200; ++i) expected.push_back(dir + "/Absent" + std::to_string(i));
+    EXPECT_EQ(warnings, expected) << r.Output;
+}
+
 // An include directive in a branch that conditional compilation leaves out
 // asks for no file; a missing file that several units include is one
 // warning, where it was first missed, with the number of those units.

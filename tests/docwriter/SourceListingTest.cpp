@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -236,6 +237,9 @@ TEST_F(ListingProject, ExcerptCacheReadsEachFileOnceAndNeverServesAnotherFile) {
     const std::string a = excerpts.GetSourceExcerpt(area, area->GetSourceStart(), area->GetSourceStop(), false, false);
     EXPECT_NE(a.find("FWidth"), std::string::npos);
     EXPECT_EQ(excerpts.NotFoundInCache(), 3);
+    // Every file is the one the parse read: none is read again, however
+    // often the excerpts go from one file to another.
+    EXPECT_EQ(excerpts.ReadFromDisk(), 0);
 }
 
 TEST_F(ListingProject, NulInALineKeepsTheRestOfTheListing) {
@@ -371,6 +375,39 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     const std::string after = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
     EXPECT_EQ(before.find("changed"), std::string::npos);
     EXPECT_NE(after.find("changed"), std::string::npos);
+    EXPECT_EQ(excerpts.ReadFromDisk(), 1);  // the changed file, not the one the parse read
+}
+
+// The lines the parse read are the lines a read of the file gives: every
+// kind of line break, a break after the last line, a byte-order mark.
+TEST(ExcerptCache, KeptLinesAreTheFilesLinesWhateverTheBreaks) {
+    const orl::testing::TempFolder folder;
+    const std::string unit = (folder.Path() / "Breaks.pas").string();
+    const std::string text = "\xEF\xBB\xBFunit Breaks;\r\ninterface\rprocedure P;\nimplementation\r\n\n"
+                             "procedure P;\r\rbegin // \xC3\xA9\n\r\nend;\r\nend.\r\n\r\n";
+    std::ofstream(unit, std::ios::binary) << text;
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TElementIds ids;
+    TSiteSourceExcerpts kept(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey("P");
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("Breaks");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(module, nullptr);
+    const auto excerptsOf = [&](TSiteSourceExcerpts& E) {
+        return E.GetSourceExcerpt(module, {}, {}, true, false) + "|" +
+               E.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), true, false) + "|" +
+               E.GetDeclText(p) + "|" + E.SourceLineOf(p->GetSourceStart());
+    };
+    const std::string fromParse = excerptsOf(kept);
+    EXPECT_EQ(kept.ReadFromDisk(), 0);
+    // The same bytes under a later time: read from disk.
+    std::filesystem::last_write_time(unit, std::filesystem::last_write_time(unit) + std::chrono::seconds(5));
+    TSiteSourceExcerpts read(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    EXPECT_EQ(excerptsOf(read), fromParse);
+    EXPECT_EQ(read.ReadFromDisk(), 1);
+    EXPECT_NE(fromParse.find("begin"), std::string::npos) << fromParse;
 }
 
 TEST(ListingContext, DirectiveWordsAreKeywordsOnlyInTheirContexts) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/FileLookup.h"
 
@@ -63,6 +64,29 @@ TEST(IncludeFileCache, SharesOneTextPerFile) {
 
 // The run's answer is the file system's: a path in another letter case, a
 // folder, a missing file and a Windows path, each asked twice.
+// Released, a text's lines are those it was split into, whatever the
+// breaks; lines given one by one stay as given.
+TEST(LoadedText, LinesAfterTheReleaseOfTheLineIndexAreTheSame) {
+    const std::vector<std::string> texts = {
+        "", "a", "a\n", "a\r\n", "a\r", "\n\n", "\r\n\r\n", "a\r\rb\n\rc", "a\n\r\nb\r\n", "x\r\n\ny\r",
+        std::string("n\0l\r\nz", 7)};
+    for (const std::string& text : texts) {
+        TLoadedText loaded;
+        loaded.SetText(text);
+        const std::vector<std::string_view> before = loaded.Lines;
+        loaded.ReleaseLineIndex();
+        ASSERT_EQ(loaded.LineCount(), before.size()) << text;
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(loaded.LineAt(i), before[i]) << text << " " << i;
+    }
+    TLoadedText given;
+    given.SetLines({"a\r", "", "b"});
+    given.ReleaseLineIndex();
+    ASSERT_EQ(given.LineCount(), 3u);
+    EXPECT_EQ(given.LineAt(0), "a\r");
+    EXPECT_EQ(given.LineAt(1), "");
+    EXPECT_EQ(given.LineAt(2), "b");
+}
+
 TEST(IncludeFileCache, SourceFileExistsAnswersAsTheFileSystem) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("orl_exists_" + std::to_string(::getpid()));

@@ -1,0 +1,50 @@
+#pragma once
+// The text of every source file a run read, kept for the rest of the run:
+// the listings and source excerpts of the documents take their lines from
+// here instead of reading and splitting each file again, and the document
+// worker processes, forked after the parse, share these lines with the
+// run. Each file is kept once (the first text read under its path) with
+// its identity on disk when read, so that a file changed since is still
+// read again.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "source/PIncludeFileCache.h"
+
+namespace orl {
+
+// A file's identity on disk: device, inode, size and modification time.
+struct TSourceFileIdentity {
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = -1, ModifiedNs = 0;
+    bool operator==(const TSourceFileIdentity&) const = default;
+};
+// False (Identity left as it is) when Path cannot be asked about.
+bool SourceFileIdentity(const std::string& Path, TSourceFileIdentity& Identity);
+
+class TSourceTexts {
+public:
+    // Keeps Text as Path's, read when the file had Identity; a path kept
+    // already stays as it is. Safe on any thread.
+    void Keep(const std::string& Path, TSharedText Text, const TSourceFileIdentity& Identity);
+    // Whether Path is kept (its text then need not be asked for again).
+    bool Holds(const std::string& Path) const;
+    // The text kept for Path when the file still has Identity; nil otherwise.
+    // Only read once the parse is over: the document workers call it
+    // without a lock (they never keep texts).
+    const TLoadedText* Find(const std::string& Path, const TSourceFileIdentity& Identity) const;
+    std::size_t Count() const { return FTexts.size(); }
+
+private:
+    struct TKept {
+        TSharedText Text;
+        TSourceFileIdentity Identity;
+    };
+    mutable std::mutex FLock;
+    std::unordered_map<std::string, TKept> FTexts;
+};
+
+}  // namespace orl
