@@ -63,9 +63,11 @@ TEST_F(SettingWarningsTest, OpeningTheProjectShowsEachWarningWhole) {
     // Nothing of it lies beyond the window's edge.
     QApplication::processEvents();
     const QFontMetrics metrics(viewer.font());
-    for (const QString& line : text.split('\n'))
-        if (!line.isEmpty() && line.startsWith(QStringLiteral("Warning")))
+    for (const QString& line : text.split('\n')) {
+        if (!line.isEmpty() && line.startsWith(QStringLiteral("Warning"))) {
             EXPECT_LE(metrics.horizontalAdvance(line), viewer.viewport()->width()) << line.toStdString();
+        }
+    }
     EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(window->StatusPane()->Caption().contains(QStringLiteral("see the warnings")));
 }
