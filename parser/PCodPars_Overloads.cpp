@@ -5,6 +5,7 @@
 // implementation to its declaration among overloads.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/AsciiCase.h"
@@ -263,6 +264,62 @@ constexpr int kLiteralFar = 100;
 
 bool IsVariantKind(TPascalKindOfType Kind) { return Kind == ktVariant || Kind == ktOleVariant; }
 
+// How far an integer value lies outside the range of an integer kind: 0
+// inside it; the most for a kind that is no integer's.
+std::uint64_t IntegerRangeOverflow(std::int64_t Value, TPascalKindOfType Kind) {
+    std::int64_t low = 0, high = 0;
+    switch (Kind) {
+    case ktInt8: low = INT8_MIN; high = INT8_MAX; break;
+    case ktInt16: low = INT16_MIN; high = INT16_MAX; break;
+    case ktInt32: low = INT32_MIN; high = INT32_MAX; break;
+    case ktInt64: return 0;
+    case ktUInt8: high = UINT8_MAX; break;
+    case ktUInt16: high = UINT16_MAX; break;
+    case ktUInt32: high = UINT32_MAX; break;
+    case ktUInt64: low = 0; high = INT64_MAX; break;
+    default: return UINT64_MAX;
+    }
+    if (Value < low) return static_cast<std::uint64_t>(low) - static_cast<std::uint64_t>(Value);
+    if (Value > high) return static_cast<std::uint64_t>(Value) - static_cast<std::uint64_t>(high);
+    return 0;
+}
+
+// When every candidate misfits its literal arguments, only the one whose
+// integer parameters lie nearest to the integer literals' values stays (the
+// earlier on a tie).
+template <class CountFn, class MisfitFn>
+void KeepNearestRangeWhereAllMisfit(std::vector<TAbsSubprog*>& List,
+                                    const std::vector<std::unique_ptr<TOverloadCallParam>>& Params, CountFn Count,
+                                    MisfitFn Misfits) {
+    if (List.size() < 2) return;
+    std::size_t best = 0;
+    std::uint64_t bestFar = UINT64_MAX;
+    for (std::size_t c = 0; c < List.size(); ++c) {
+        const TAbsSubprog* sub = List[c];
+        const int n = Count(sub);
+        bool misfit = false;
+        std::uint64_t far = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!Misfits(sub, i)) continue;
+            misfit = true;
+            const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+            const std::uint64_t over = arg.DataType() == tpInteger
+                                           ? IntegerRangeOverflow(arg.IntValue(), KindOf(sub->GetParam(i)))
+                                           : UINT64_MAX;
+            far = over > UINT64_MAX - far ? UINT64_MAX : far + over;
+        }
+        if (!misfit) return;
+        if (far < bestFar) {
+            bestFar = far;
+            best = c;
+        }
+    }
+    // No integer literal tells them apart: the usual rule stands.
+    if (bestFar == UINT64_MAX) return;
+    TAbsSubprog* kept = List[best];
+    List.assign(1, kept);
+}
+
 // The real types share one kind; their names tell them apart.
 int RealDistance(const TPascalParameter* Param) {
     if (!IsRealKind(KindOf(Param))) return -1;
@@ -395,7 +452,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {
             return Arg.DataType() == tpSet || Arg.DataType() >= tpInteger;
         })) {
-        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+        const auto literalMisfits = [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             const TPascalParameter* param = Sub->GetParam(I);
             if (LiteralFormMismatch(arg.DataType(), param)) return true;
@@ -413,7 +470,13 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             default:
                 return false;
             }
-        });
+        };
+        // A literal no candidate takes (Q(300) of Q(Byte) and Q(ShortInt))
+        // goes to the one whose range lies nearest, not to the one the
+        // order of declaration leaves last.
+        KeepNearestRangeWhereAllMisfit(candidates, params, givenArgs, literalMisfits);
+        left = candidates.size();
+        DropMisfits(candidates, left, givenArgs, literalMisfits);
         // Of the overloads a literal fits, the nearest, among those the
         // other arguments fit too: the declaration order plays no part.
         const TPascalType* nativeChar = BasicType(FRun, btChar);
@@ -692,8 +755,10 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
         for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
              i < group.size() && found == nullptr; ++i) {
             TAbsSubprog* other = group[i];
+            // A class constructor is no overload of the constructors beside it.
             if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams())
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {
@@ -711,7 +776,8 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
              found == nullptr && i < group.size(); ++i) {
             TAbsSubprog* other = group[i];
             if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams())
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {

@@ -1,0 +1,250 @@
+// Bindings of routines used as values, of constructors among overloads and
+// of names whose scope or owner an expression's type decides.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingOfValues : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingOfValues, EachNameToItsDeclaration) {
+    const TBindCase& c = GetParam();
+    TBindingRun run(c);
+    ASSERT_EQ(run.Error(), "");
+    for (const TBindCheck& check : c.Checks)
+        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
+}
+
+// A routine or method named where a procedural value is wanted: the name is
+// the routine itself, not a call, and among overloads the one whose
+// signature is the wanted type's.
+const TBindCase kRoutinesAsValues[] = {
+    {"ProceduralResult",
+     {},
+     R"(unit Main;
+interface
+type
+  TFilter = function(X: Integer): Integer;
+  TMethodFilter = function(X: Integer): Integer of object;
+  TBox = class
+    function Twice(X: Integer): Integer; {d3}
+    function Get: TMethodFilter;
+  end;
+function Wrap(X: Integer): Integer; {d1}
+function Pick: TFilter;
+implementation
+function Wrap(X: Integer): Integer; begin Result := X; end;
+function Pick: TFilter;
+begin
+  Result := Wrap; {u1}
+  Pick := Wrap; {u2}
+end;
+function TBox.Twice(X: Integer): Integer; begin Result := 2 * X; end;
+function TBox.Get: TMethodFilter;
+begin
+  Result := Twice; {u3}
+  Result := Self.Twice; {u4}
+end;
+end.
+)",
+     {{"Wrap", "d1", "u1"}, {"Wrap", "d1", "u2"}, {"Twice", "d3", "u3"}, {"Twice", "d3", "u4"}}},
+    {"ArgumentsOfProceduralParameters",
+     {},
+     R"(unit Main;
+interface
+type
+  TBlend = procedure(var A: Cardinal; B: Cardinal);
+  TReaderProc = procedure(Reader: TObject) of object;
+  TWriterProc = procedure(Writer: TObject) of object;
+  TFiler = class
+    procedure DefineProperty(const Name: string; ReadData: TReaderProc; WriteData: TWriterProc; HasData: Boolean);
+  end;
+  TComp = class
+    procedure ReadData(Reader: TObject); {d3}
+    procedure WriteData(Writer: TObject); {d4}
+    procedure DefineProperties(Filer: TFiler);
+  end;
+procedure Register(const Name: string; Proc: TBlend; Level: Integer);
+procedure Blur32(var A: Cardinal; B: Cardinal); {d1}
+procedure Sharpen32(var A: Cardinal; B: Cardinal); {d2}
+implementation
+procedure Register(const Name: string; Proc: TBlend; Level: Integer); begin end;
+procedure Blur32(var A: Cardinal; B: Cardinal); begin end;
+procedure Sharpen32(var A: Cardinal; B: Cardinal); begin end;
+procedure TFiler.DefineProperty(const Name: string; ReadData: TReaderProc; WriteData: TWriterProc; HasData: Boolean); begin end;
+procedure TComp.ReadData(Reader: TObject); begin end;
+procedure TComp.WriteData(Writer: TObject); begin end;
+procedure TComp.DefineProperties(Filer: TFiler);
+begin
+  Filer.DefineProperty('Data', ReadData, WriteData, True); {u3}
+  Filer.DefineProperty('Data', Self.ReadData, nil, False); {u4}
+end;
+initialization
+  Register('Blur', Blur32, 1); {u1}
+  Register('Sharpen', @Sharpen32, 2); {u2}
+end.
+)",
+     {{"Blur32", "d1", "u1"}, {"Sharpen32", "d2", "u2"}, {"ReadData", "d3", "u3"}, {"WriteData", "d4", "u3"},
+      {"ReadData", "d3", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Constructors: one reintroduced in an intermediate class hides none of the
+// ancestor's that its arguments match; a class constructor beside them is no
+// overload of theirs.
+const TBindCase kConstructors[] = {
+    {"ClassConstructorBesideOverloads",
+     {},
+     R"(unit Main;
+interface
+type
+  TReg = class
+    class constructor Create; {d1}
+    constructor Create; overload; {d2}
+    constructor Create(A: Integer); overload; {d3}
+    constructor Create(const S: string); overload; {d4}
+  end;
+implementation
+class constructor TReg.Create; {u1}
+begin
+end;
+constructor TReg.Create; {u2}
+begin
+end;
+constructor TReg.Create(A: Integer); {u3}
+begin
+end;
+constructor TReg.Create(const S: string); {u4}
+begin
+end;
+procedure Run;
+var R: TReg;
+begin
+  R := TReg.Create; {u5}
+  R := TReg.Create(1); {u6}
+  R := TReg.Create('a'); {u7}
+end;
+end.
+)",
+     {{"=Create", "d1", "u1"}, {"=Create", "d2", "u2"}, {"=Create", "d3", "u3"}, {"=Create", "d4", "u4"},
+      {"Create", "d2", "u5"}, {"!Create", "d1", "u5"}, {"Create", "d3", "u6"}, {"Create", "d4", "u7"}}},
+    {"ClassConstructorAfterOverloadsOfAGenericClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TReg<T> = class
+    constructor Create(A: Integer); overload; {d1}
+    constructor Create; overload; {d2}
+    class constructor Create; {d3}
+    class destructor Destroy; {d4}
+    destructor Destroy; override; {d5}
+  end;
+implementation
+class constructor TReg<T>.Create; {u3}
+begin
+end;
+constructor TReg<T>.Create; {u2}
+begin
+end;
+constructor TReg<T>.Create(A: Integer); {u1}
+begin
+end;
+class destructor TReg<T>.Destroy; {u4}
+begin
+end;
+destructor TReg<T>.Destroy; {u5}
+begin
+end;
+end.
+)",
+     {{"=Create", "d1", "u1"}, {"=Create", "d2", "u2"}, {"=Create", "d3", "u3"}, {"=Destroy", "d4", "u4"},
+      {"=Destroy", "d5", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Constructors, BindingOfValues, ::testing::ValuesIn(kConstructors),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A name whose scope an expression decides: after a bracketed comparison the
+// enclosing scope, after a cast or a dereference the cast's type.
+const TBindCase kScopesAfterOperands[] = {
+    {"MemberNamedLikeALocalAfterADereference",
+     {},
+     R"(unit Main;
+interface
+type
+  TPoint = record
+    X, Y: Integer; {d1}
+  end;
+  TVertex = record
+    Pt: TPoint;
+  end;
+  PVertex = ^TVertex;
+implementation
+procedure Run(P: Pointer);
+var x, y: Integer; {d2}
+begin
+  y := PVertex(P)^.Pt.Y; {u1}
+  x := PVertex(P).Pt.X; {u2}
+end;
+end.
+)",
+     {{"Y", "d1", "u1"}, {"X", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ScopesAfterOperands, BindingOfValues, ::testing::ValuesIn(kScopesAfterOperands),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Overloads decided by where they are declared and by the ranges of
+// literal arguments.
+const TBindCase kOverloadsByPlaceAndRange[] = {
+    {"LiteralRangeWhateverTheOrder",
+     {},
+     R"(unit Main;
+interface
+procedure Q(A: Byte); overload; {d1}
+procedure Q(A: ShortInt); overload; {d2}
+procedure R(A: ShortInt); overload; {d3}
+procedure R(A: Byte); overload; {d4}
+procedure W(A: SmallInt); overload; {d5}
+procedure W(A: Word); overload; {d6}
+type
+  TBox = class
+    procedure Put(A: ShortInt; const B: string); overload; {d7}
+    procedure Put(A: Byte; const B: string); overload; {d8}
+  end;
+implementation
+procedure W(A: SmallInt); begin end;
+procedure W(A: Word); begin end;
+procedure TBox.Put(A: ShortInt; const B: string); begin end;
+procedure TBox.Put(A: Byte; const B: string); begin end;
+procedure Q(A: Byte); begin end;
+procedure Q(A: ShortInt); begin end;
+procedure R(A: ShortInt); begin end;
+procedure R(A: Byte); begin end;
+procedure Run(Box: TBox);
+begin
+  W(70000); {u7}
+  W(-40000); {u8}
+  Box.Put(300, 'x'); {u9}
+  Box.Put(-300, 'x'); {u10}
+  Q(200); {u1}
+  R(200); {u2}
+  Q(-5); {u3}
+  R(-5); {u4}
+  Q(300); {u5}
+  R(300); {u6}
+end;
+end.
+)",
+     {{"Q", "d1", "u1"}, {"!Q", "d2", "u1"}, {"R", "d4", "u2"}, {"!R", "d3", "u2"},
+      {"Q", "d2", "u3"}, {"!Q", "d1", "u3"}, {"R", "d3", "u4"}, {"!R", "d4", "u4"},
+      {"Q", "d1", "u5"}, {"!Q", "d2", "u5"}, {"R", "d4", "u6"}, {"!R", "d3", "u6"},
+      {"W", "d6", "u7"}, {"!W", "d5", "u7"}, {"W", "d5", "u8"}, {"!W", "d6", "u8"},
+      {"Put", "d8", "u9"}, {"!Put", "d7", "u9"}, {"Put", "d7", "u10"}, {"!Put", "d8", "u10"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverloadsByPlaceAndRange, BindingOfValues, ::testing::ValuesIn(kOverloadsByPlaceAndRange),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+}  // namespace
+}  // namespace orl::testing_parser
