@@ -254,6 +254,24 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     Pack(List, left);
 }
 
+// Routines of other units hidden by one of the same parameters that the
+// unit being parsed declares: the unit's own is the one called.
+void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
+    const auto own = [Own](const TAbsSubprog* s) { return s->GetModuleIndex() == Own && s->Owner() == nullptr; };
+    if (std::none_of(List.begin(), List.end(), own) || std::all_of(List.begin(), List.end(), own)) return;
+    std::size_t left = List.size();
+    for (std::size_t a = 0; a < List.size(); ++a) {
+        if (List[a]->Owner() != nullptr || List[a]->GetModuleIndex() == Own) continue;
+        for (const TAbsSubprog* b : List)
+            if (b != nullptr && own(b) && b->NumParameters() == List[a]->NumParameters() &&
+                SameParameters(List[a], b, false)) {
+                Drop(List, left, a);
+                break;
+            }
+    }
+    Pack(List, left);
+}
+
 // How near a literal argument is to a parameter's type, the smaller the
 // nearer, as the compiler prefers: an integer goes to the integer type of
 // the smallest range that holds it (signed before unsigned of one size),
@@ -420,6 +438,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     };
     if (candidates.size() == 1) return finish(candidates[0]);
     DropHiddenRedeclarations(candidates);
+    DropHiddenByOwnUnit(candidates, FModIndex);
     if (candidates.size() == 1) return finish(candidates[0]);
 
     std::size_t left = 0;

@@ -198,6 +198,38 @@ INSTANTIATE_TEST_SUITE_P(ScopesAfterOperands, BindingOfValues, ::testing::Values
 // Overloads decided by where they are declared and by the ranges of
 // literal arguments.
 const TBindCase kOverloadsByPlaceAndRange[] = {
+    {"OwnUnitBeatsAnIdenticalOverloadOfAUsedUnit",
+     {{"Lib.pas", R"(unit Lib;
+interface
+function Clamp(A: Integer): Integer; overload; {d1}
+function Clamp(A: Double): Double; overload;
+function Twice(const S: string): string; overload; {d3}
+function Twice(A: Integer): Integer; overload;
+implementation
+function Clamp(A: Integer): Integer; begin Result := A; end;
+function Clamp(A: Double): Double; begin Result := A; end;
+function Twice(const S: string): string; begin Result := S + S; end;
+function Twice(A: Integer): Integer; begin Result := A; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Lib;
+function Clamp(A: Integer): Integer; overload; {d2}
+implementation
+function Clamp(A: Integer): Integer; begin Result := A; end;
+function Twice(const S: string): string; overload; begin Result := S; end; {d4}
+procedure Run(N: Integer; S: string);
+begin
+  N := Clamp(N); {u1}
+  N := Clamp(3); {u2}
+  S := Twice(S); {u3}
+  S := Twice('a'); {u4}
+end;
+end.
+)",
+     {{"Clamp", "d2", "u1"}, {"!Clamp", "d1", "u1"}, {"Clamp", "d2", "u2"}, {"!Clamp", "d1", "u2"},
+      {"Twice", "d4", "u3"}, {"!Twice", "d3", "u3"}, {"Twice", "d4", "u4"}, {"!Twice", "d3", "u4"}}},
     {"LiteralRangeWhateverTheOrder",
      {},
      R"(unit Main;
