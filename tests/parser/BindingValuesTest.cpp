@@ -95,6 +95,49 @@ INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(
 // ancestor's that its arguments match; a class constructor beside them is no
 // overload of theirs.
 const TBindCase kConstructors[] = {
+    {"ReintroducedOverloadInAnIntermediateClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TBase = class
+    constructor Create(AOwner: TObject; const AName: string); virtual; {d1}
+    procedure Draw(X, Y: Integer); {d3}
+  end;
+  TMid = class(TBase)
+    constructor Create(AOwner: TObject); reintroduce; overload; {d2}
+    procedure Draw(const S: string); overload; {d4}
+  end;
+  TLeaf = class(TMid)
+  end;
+  TGen<T> = class(TBase)
+    constructor Create(AOwner: TObject); reintroduce; overload; {d5}
+  end;
+  TGenLeaf = class(TGen<Integer>)
+  end;
+implementation
+constructor TBase.Create(AOwner: TObject; const AName: string); begin end;
+procedure TBase.Draw(X, Y: Integer); begin end;
+constructor TMid.Create(AOwner: TObject); begin end;
+procedure TMid.Draw(const S: string); begin end;
+constructor TGen<T>.Create(AOwner: TObject); begin end;
+procedure Run;
+var
+  L: TLeaf;
+  G: TGenLeaf;
+begin
+  L := TLeaf.Create(nil, 'x'); {u1}
+  L := TLeaf.Create(nil); {u2}
+  L.Draw(1, 2); {u3}
+  L.Draw('a'); {u4}
+  G := TGenLeaf.Create(nil, 'x'); {u5}
+  G := TGenLeaf.Create(nil); {u6}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}, {"!Create", "d2", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d1", "u2"},
+      {"Draw", "d3", "u3"}, {"!Draw", "d4", "u3"}, {"Draw", "d4", "u4"}, {"!Draw", "d3", "u4"},
+      {"Create", "d1", "u5"}, {"!Create", "d5", "u5"}, {"Create", "d5", "u6"}, {"!Create", "d1", "u6"}}},
     {"ClassConstructorBesideOverloads",
      {},
      R"(unit Main;
