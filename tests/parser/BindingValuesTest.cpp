@@ -212,6 +212,54 @@ INSTANTIATE_TEST_SUITE_P(Constructors, BindingOfValues, ::testing::ValuesIn(kCon
 // A name whose scope an expression decides: after a bracketed comparison the
 // enclosing scope, after a cast or a dereference the cast's type.
 const TBindCase kScopesAfterOperands[] = {
+    {"NameAfterABracketedComparison",
+     {},
+     R"(unit Main;
+interface
+type
+  TNode = class
+    Kind: Integer;
+    Position: Integer; {d3}
+    Values: TNode;
+  end;
+  TOwner = class
+    Kind: Integer; {d1}
+    Position: Integer; {d2}
+    procedure Run(A: TNode);
+    procedure Check(N: TNode; P: Integer);
+  end;
+implementation
+procedure TOwner.Check(N: TNode; P: Integer); begin end;
+procedure TOwner.Run(A: TNode);
+begin
+  if ((A.Values = nil)) or (Position > 0) then Exit; {u1}
+  if ((A.Kind in [1, 2])) or ((Kind = 3)) then Exit; {u2}
+  if (A.Values <> nil) and (Kind > 0) then Exit; {u3}
+  if (A.Values = A) or (Position > 0) then Exit; {u5}
+  if (A.Kind = 0) or (Position > 0) then Exit; {u6}
+  if (A.Values = nil) or (Self.Position > 0) then Exit; {u7}
+  if A.Values = nil then if Position > 0 then Exit; {u8}
+  if (A.Values = nil) then if Position > 0 then Exit; {u9}
+  if not (A.Values = nil) or (Position > 0) then Exit; {u10}
+  if (nil = A.Values) or (Position > 0) then Exit; {u11}
+  Check(A.Values, Position); {u12}
+  if (A.Values = nil) xor (A.Values <> nil) or (Position > 0) then Exit; {u13}
+  if (A.Values.Values = nil) and not (Position in [1, 2]) then Exit; {u14}
+  if (A.Values is TNode) and (Position > 0) then Exit; {u15}
+  if (A.Values.Position + Position > 0) then Exit; {u16}
+  if (A.Values).Position > 0 then Exit; {u17}
+  if TNode(A.Values).Position > 0 then Exit; {u18}
+  if (A.Values as TNode).Position > 0 then Exit; {u19}
+  if ((A.Values.Position >= 2)) or (Position < 1) then Exit; {u4}
+end;
+end.
+)",
+     {{"Position", "d2", "u1"}, {"Kind", "d1", "u2"}, {"Kind", "d1", "u3"}, {"Position", "d2", "u4"},
+      {"Position", "d2", "u5"}, {"Position", "d2", "u6"}, {"Position", "d2", "u7"}, {"Position", "d2", "u8"},
+      {"Position", "d2", "u9"}, {"Position", "d2", "u10"}, {"Position", "d2", "u11"}, {"Position", "d2", "u12"},
+      {"Position", "d2", "u13"}, {"Position", "d2", "u14"}, {"Position", "d2", "u15"}, {"Position", "d2", "u16"},
+      {"Position", "d3", "u16"}, {"Position", "d3", "u17"}, {"!Position", "d2", "u17"}, {"Position", "d3", "u18"},
+      {"!Position", "d2", "u18"}, {"Position", "d3", "u19"}, {"!Position", "d2", "u19"}}},
     {"MemberNamedLikeALocalAfterADereference",
      {},
      R"(unit Main;
