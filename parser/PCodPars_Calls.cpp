@@ -36,7 +36,11 @@ bool EndsCallAsOperatorWord(TCodeKind Keyword) {
 
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    ctx.StopTypecast();
+    // A call inside a cast's argument (TJson(Reg.Find(T)).Load) leaves the
+    // cast open: it ends at its own parenthesis.
+    const bool insideCast = ctx.CurrToken() == toLeftPar && ctx.TypecastStack().AnyItems() &&
+                            ctx.NumPendingParens() > ctx.TypecastStack().Peek().Parens;
+    if (!insideCast) ctx.StopTypecast();
     ctx.PushCallStack(Routine);
     ctx.PushCallParamIndexStack(-1);
     TMinorCodeType argumentMode = mtUnknown;

@@ -289,7 +289,7 @@ public:
     const TSteerTypeStack& SteerStack() const { return FSteerStack; }
 
     // --- Typecasts ---
-    void StartTypecast(TPascalType* Typ) { FTypecastStack.Push(TTypecast{Typ, false, false}); }
+    void StartTypecast(TPascalType* Typ) { FTypecastStack.Push(TTypecast{Typ, false, false, FNumPendingParens}); }
     void TypecastIsExpression() { FTypecastStack.SetTopIsExpression(true); }
     void StopTypecast();
     TPascalType* CurrTypecast() const;

@@ -260,6 +260,41 @@ end.
       {"Position", "d2", "u13"}, {"Position", "d2", "u14"}, {"Position", "d2", "u15"}, {"Position", "d2", "u16"},
       {"Position", "d3", "u16"}, {"Position", "d3", "u17"}, {"!Position", "d2", "u17"}, {"Position", "d3", "u18"},
       {"!Position", "d2", "u18"}, {"Position", "d3", "u19"}, {"!Position", "d2", "u19"}}},
+    {"MemberAfterACastOfACall",
+     {},
+     R"(unit Main;
+interface
+type
+  TJson = class
+    procedure Load; {d1}
+    Props: Integer; {d2}
+  end;
+  PJson = ^TJson;
+  TReg = class
+    function RegisterType(T: TClass): TObject;
+    function RegisterClass(T: TClass): Pointer;
+    function Current: TObject;
+  end;
+implementation
+function TReg.RegisterType(T: TClass): TObject; begin Result := nil; end;
+function TReg.Current: TObject; begin Result := nil; end;
+function Make(O: TObject; N: Integer): TObject; begin Result := O; end;
+function TReg.RegisterClass(T: TClass): Pointer; begin Result := nil; end;
+procedure Run(Reg: TReg; X: TClass);
+var P: Pointer;
+begin
+  TJson(Reg.RegisterType(X)).Load; {u1}
+  TJson(Reg.RegisterType(TClass(X))).Load; {u2}
+  P := @PJson(Reg.RegisterClass(X))^.Props; {u3}
+  TJson(TObject(Reg.RegisterType(X))).Load; {u4}
+  TJson(Reg.Current).Load; {u5}
+  TJson(Make(Reg.RegisterType(X), 1)).Load; {u6}
+  P := @TJson(Reg.RegisterType(X)).Props; {u7}
+end;
+end.
+)",
+     {{"Load", "d1", "u1"}, {"Load", "d1", "u2"}, {"Props", "d2", "u3"}, {"Load", "d1", "u4"}, {"Load", "d1", "u5"},
+      {"Load", "d1", "u6"}, {"Props", "d2", "u7"}}},
     {"MemberNamedLikeALocalAfterADereference",
      {},
      R"(unit Main;
