@@ -127,6 +127,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (!afterAt) {
                 TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
+            } else if (element->IsOverloaded() && ctx.CurrToken() != toLeftPar) {
+                // @Name: the address of the overload the target's type wants.
+                if (TAbsSubprog* value =
+                        ResolveProceduralValue(static_cast<TAbsSubprog*>(element), CallTarget, ParamIndex))
+                    element = value;
             }
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
         }

@@ -681,6 +681,52 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     return finish(candidates.empty() ? nullptr : candidates[0]);
 }
 
+namespace {
+
+// The signature of a procedural type, also through an alias.
+const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
+    if (Element == nullptr) return nullptr;
+    if (Element->ProcTypeSub() != nullptr) return Element->ProcTypeSub();
+    const TPascalType* type = Element->PasType();
+    for (int depth = 0; type != nullptr && depth < 8; ++depth, type = type->PasType())
+        if (type->ProcTypeSub() != nullptr) return type->ProcTypeSub();
+    return nullptr;
+}
+
+}  // namespace
+
+TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex) {
+    TOverloadCall* pending = FOverloadCalls.Peek();
+    if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
+        return nullptr;
+    const TAbsSubprog* signature = nullptr;
+    if (EnclosingCall != nullptr) {
+        if (!EnclosingCall->IsOverloaded() && ParamIndex >= 0 && ParamIndex < EnclosingCall->NumParameters())
+            signature = SignatureOf(EnclosingCall->GetParam(ParamIndex));
+    } else if (TAbsBaseElement* target = FContext->LastAssigned();
+               target != nullptr && FContext->InAssignmentRight() && target != Routine) {
+        if (target->IsAnyFunction())
+            signature = SignatureOf(static_cast<TPascalFunction*>(target)->ResultVar());
+        else if (target->IsTyped())
+            signature = SignatureOf(static_cast<TAbsTypedElement*>(target));
+    }
+    if (signature == nullptr) return nullptr;
+    std::vector<TAbsSubprog*> candidates;
+    CollectOverloadCandidates(Run(), Routine, signature->NumParameters(), Routine->NumGenericArgs(), candidates);
+    candidates.push_back(Routine);
+    TAbsSubprog* chosen = nullptr;
+    for (TAbsSubprog* sub : candidates)
+        if (sub->NumParameters() == signature->NumParameters() &&
+            sub->IsAnyFunction() == signature->IsAnyFunction() && SameParameters(sub, signature, false)) {
+            chosen = sub;
+            break;
+        }
+    if (chosen == nullptr) return nullptr;
+    const std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
+    ApplyResolvedOverload(*call, chosen);
+    return chosen;
+}
+
 void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
     TParserContext& ctx = *FContext;
     ctx.OverloadCallResolved(Call.CalledSub(), Result);

@@ -87,6 +87,99 @@ end.
 )",
      {{"Blur32", "d1", "u1"}, {"Sharpen32", "d2", "u2"}, {"ReadData", "d3", "u3"}, {"WriteData", "d4", "u3"},
       {"ReadData", "d3", "u4"}}},
+    {"OverloadChosenByTheTargetType",
+     {},
+     R"(unit Main;
+interface
+type
+  TIntProc = procedure(X: Integer);
+  TStrProc = procedure(const S: string);
+  TNotify = procedure(Sender: TObject) of object;
+  TNotify2 = procedure(Sender: TObject; Code: Integer) of object;
+  TForm = class
+    FOnA: TNotify;
+    FOnB: TNotify2;
+    procedure Clicked(Sender: TObject); overload; {d5}
+    procedure Clicked(Sender: TObject; Code: Integer); overload; {d6}
+    procedure Hook;
+  end;
+procedure Show(X: Integer); overload; {d1}
+procedure Show(const S: string); overload; {d2}
+implementation
+procedure Show(X: Integer); begin end;
+procedure Show(const S: string); begin end;
+procedure TForm.Clicked(Sender: TObject); begin end;
+procedure TForm.Clicked(Sender: TObject; Code: Integer); begin end;
+procedure TForm.Hook;
+begin
+  FOnB := Clicked; {u5}
+  FOnA := Clicked; {u6}
+end;
+procedure Run;
+var
+  P: TIntProc;
+  Q: TStrProc;
+begin
+  Q := Show; {u1}
+  P := Show; {u2}
+  P := @Show; {u3}
+end;
+end.
+)",
+     {{"Show", "d2", "u1"}, {"!Show", "d1", "u1"}, {"Show", "d1", "u2"}, {"!Show", "d2", "u2"},
+      {"Show", "d1", "u3"}, {"!Show", "d2", "u3"},
+      {"Clicked", "d6", "u5"}, {"!Clicked", "d5", "u5"}, {"Clicked", "d5", "u6"}, {"!Clicked", "d6", "u6"}}},
+    {"OverloadsAsArgumentsAndResults",
+     {},
+     R"(unit Main;
+interface
+type
+  TBlend = procedure(var A: Cardinal; B: Cardinal);
+  TFilter = reference to function(X: Integer): Integer;
+  TNotify = procedure(Sender: TObject) of object;
+  TButton = class
+  private
+    FOnClick: TNotify;
+  public
+    property OnClick: TNotify read FOnClick write FOnClick;
+  end;
+  TForm = class
+    Button: TButton;
+    procedure Clicked(Sender: TObject); overload; {d5}
+    procedure Clicked(Sender: TObject; Code: Integer); overload; {d6}
+    procedure Hook;
+  end;
+procedure Register(const Name: string; Proc: TBlend; Level: Integer);
+procedure Blur(var A: Cardinal; B: Cardinal); overload; {d1}
+procedure Blur(var A: Cardinal; B: Cardinal; Radius: Integer); overload; {d2}
+function Wrap(X: Integer): Integer; overload; {d3}
+function Wrap(const S: string): string; overload; {d4}
+function Pick: TFilter;
+implementation
+procedure Register(const Name: string; Proc: TBlend; Level: Integer); begin end;
+procedure Blur(var A: Cardinal; B: Cardinal); begin end;
+procedure Blur(var A: Cardinal; B: Cardinal; Radius: Integer); begin end;
+function Wrap(X: Integer): Integer; begin Result := X; end;
+function Wrap(const S: string): string; begin Result := S; end;
+function Pick: TFilter;
+begin
+  Result := Wrap; {u3}
+end;
+procedure TForm.Clicked(Sender: TObject); begin end;
+procedure TForm.Clicked(Sender: TObject; Code: Integer); begin end;
+procedure TForm.Hook;
+begin
+  Button.OnClick := Clicked; {u5}
+  Button.OnClick := Self.Clicked; {u6}
+end;
+initialization
+  Register('Blur', Blur, 1); {u1}
+  Register('Blur', @Blur, 2); {u2}
+end.
+)",
+     {{"Blur", "d1", "u1"}, {"!Blur", "d2", "u1"}, {"Blur", "d1", "u2"}, {"!Blur", "d2", "u2"},
+      {"Wrap", "d3", "u3"}, {"!Wrap", "d4", "u3"}, {"Clicked", "d5", "u5"}, {"!Clicked", "d6", "u5"},
+      {"Clicked", "d5", "u6"}, {"!Clicked", "d6", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
