@@ -302,40 +302,47 @@ std::uint64_t IntegerRangeOverflow(std::int64_t Value, TPascalKindOfType Kind) {
     return 0;
 }
 
-// When every candidate misfits its literal arguments, only the one whose
-// integer parameters lie nearest to the integer literals' values stays (the
-// earlier on a tie).
+// Drops the candidates that misfit their literal arguments. When every one
+// does, only the one whose integer parameters lie nearest to the integer
+// literals' values stays (the earlier on a tie), or, where no integer
+// literal tells them apart, the last one.
 template <class CountFn, class MisfitFn>
-void KeepNearestRangeWhereAllMisfit(std::vector<TAbsSubprog*>& List,
-                                    const std::vector<std::unique_ptr<TOverloadCallParam>>& Params, CountFn Count,
-                                    MisfitFn Misfits) {
-    if (List.size() < 2) return;
-    std::size_t best = 0;
+void DropLiteralMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left,
+                        const std::vector<std::unique_ptr<TOverloadCallParam>>& Params, CountFn Count,
+                        MisfitFn Misfits) {
+    const auto misfits = [&](const TAbsSubprog* Sub) {
+        const int n = Count(Sub);
+        for (int i = 0; i < n; ++i)
+            if (Misfits(Sub, i)) return true;
+        return false;
+    };
+    bool allMisfit = List.size() > 1;
+    for (std::size_t c = 0; c < List.size() && allMisfit; ++c) allMisfit = misfits(List[c]);
+    if (!allMisfit) {
+        DropMisfits(List, Left, Count, Misfits);
+        return;
+    }
+    std::size_t best = List.size() - 1;
     std::uint64_t bestFar = UINT64_MAX;
     for (std::size_t c = 0; c < List.size(); ++c) {
         const TAbsSubprog* sub = List[c];
-        const int n = Count(sub);
-        bool misfit = false;
         std::uint64_t far = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0, n = Count(sub); i < n; ++i) {
             if (!Misfits(sub, i)) continue;
-            misfit = true;
             const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
             const std::uint64_t over = arg.DataType() == tpInteger
                                            ? IntegerRangeOverflow(arg.IntValue(), KindOf(sub->GetParam(i)))
                                            : UINT64_MAX;
             far = over > UINT64_MAX - far ? UINT64_MAX : far + over;
         }
-        if (!misfit) return;
         if (far < bestFar) {
             bestFar = far;
             best = c;
         }
     }
-    // No integer literal tells them apart: the usual rule stands.
-    if (bestFar == UINT64_MAX) return;
     TAbsSubprog* kept = List[best];
     List.assign(1, kept);
+    Left = 1;
 }
 
 // The real types share one kind; their names tell them apart.
@@ -493,9 +500,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         // A literal no candidate takes (Q(300) of Q(Byte) and Q(ShortInt))
         // goes to the one whose range lies nearest, not to the one the
         // order of declaration leaves last.
-        KeepNearestRangeWhereAllMisfit(candidates, params, givenArgs, literalMisfits);
-        left = candidates.size();
-        DropMisfits(candidates, left, givenArgs, literalMisfits);
+        DropLiteralMisfits(candidates, left, params, givenArgs, literalMisfits);
         // Of the overloads a literal fits, the nearest, among those the
         // other arguments fit too: the declaration order plays no part.
         const TPascalType* nativeChar = BasicType(FRun, btChar);
