@@ -143,11 +143,14 @@ type
   public
     property OnClick: TNotify read FOnClick write FOnClick;
   end;
+  TFiler = class
+    procedure DefineProperty(const Name: string; ReadData, WriteData: TNotify);
+  end;
   TForm = class
     Button: TButton;
     procedure Clicked(Sender: TObject); overload; {d5}
     procedure Clicked(Sender: TObject; Code: Integer); overload; {d6}
-    procedure Hook;
+    procedure Hook(Filer: TFiler);
   end;
 procedure Register(const Name: string; Proc: TBlend; Level: Integer);
 procedure Blur(var A: Cardinal; B: Cardinal); overload; {d1}
@@ -167,10 +170,12 @@ begin
 end;
 procedure TForm.Clicked(Sender: TObject); begin end;
 procedure TForm.Clicked(Sender: TObject; Code: Integer); begin end;
-procedure TForm.Hook;
+procedure TFiler.DefineProperty(const Name: string; ReadData, WriteData: TNotify); begin end;
+procedure TForm.Hook(Filer: TFiler);
 begin
   Button.OnClick := Clicked; {u5}
   Button.OnClick := Self.Clicked; {u6}
+  Filer.DefineProperty('Data', Clicked, Self.Clicked); {u7}
 end;
 initialization
   Register('Blur', Blur, 1); {u1}
@@ -179,7 +184,7 @@ end.
 )",
      {{"Blur", "d1", "u1"}, {"!Blur", "d2", "u1"}, {"Blur", "d1", "u2"}, {"!Blur", "d2", "u2"},
       {"Wrap", "d3", "u3"}, {"!Wrap", "d4", "u3"}, {"Clicked", "d5", "u5"}, {"!Clicked", "d6", "u5"},
-      {"Clicked", "d5", "u6"}, {"!Clicked", "d6", "u6"}}},
+      {"Clicked", "d5", "u6"}, {"!Clicked", "d6", "u6"}, {"Clicked", "d5", "u7"}, {"!Clicked", "d6", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
@@ -363,7 +368,13 @@ type
     Props: Integer; {d2}
   end;
   PJson = ^TJson;
+  TDesc = record
+    Count: Integer; {d3}
+  end;
+  PDesc = ^TDesc;
   TReg = class
+    function Describe(const D: TDesc): TDesc;
+    function Find(const D: TDesc): PDesc;
     function RegisterType(T: TClass): TObject;
     function RegisterClass(T: TClass): Pointer;
     function Current: TObject;
@@ -371,6 +382,8 @@ type
 implementation
 function TReg.RegisterType(T: TClass): TObject; begin Result := nil; end;
 function TReg.Current: TObject; begin Result := nil; end;
+function TReg.Describe(const D: TDesc): TDesc; begin Result := D; end;
+function TReg.Find(const D: TDesc): PDesc; begin Result := nil; end;
 function Make(O: TObject; N: Integer): TObject; begin Result := O; end;
 function TReg.RegisterClass(T: TClass): Pointer; begin Result := nil; end;
 procedure Run(Reg: TReg; X: TClass);
@@ -383,11 +396,15 @@ begin
   TJson(Reg.Current).Load; {u5}
   TJson(Make(Reg.RegisterType(X), 1)).Load; {u6}
   P := @TJson(Reg.RegisterType(X)).Props; {u7}
+  P := @Reg.Describe(PDesc(P)^).Count; {u8}
+  P := @Reg.Describe(TDesc(P^)).Count; {u9}
+  P := @Reg.Find(PDesc(P)^)^.Count; {u10}
 end;
 end.
 )",
      {{"Load", "d1", "u1"}, {"Load", "d1", "u2"}, {"Props", "d2", "u3"}, {"Load", "d1", "u4"}, {"Load", "d1", "u5"},
-      {"Load", "d1", "u6"}, {"Props", "d2", "u7"}}},
+      {"Load", "d1", "u6"}, {"Props", "d2", "u7"}, {"Count", "d3", "u8"}, {"Count", "d3", "u9"},
+      {"Count", "d3", "u10"}}},
     {"MemberNamedLikeALocalAfterADereference",
      {},
      R"(unit Main;
