@@ -36,11 +36,7 @@ bool EndsCallAsOperatorWord(TCodeKind Keyword) {
 
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
-    // A call inside a cast's argument (TJson(Reg.Find(T)).Load) leaves the
-    // cast open: it ends at its own parenthesis.
-    const bool insideCast = ctx.CurrToken() == toLeftPar && ctx.TypecastStack().AnyItems() &&
-                            ctx.NumPendingParens() > ctx.TypecastStack().Peek().Parens;
-    if (!insideCast) ctx.StopTypecast();
+    ctx.StopTypecast();
     // Where a routine named without arguments may be a procedural value.
     TAbsSubprog* const enclosingCall = ctx.PeekCallStack();
     const int enclosingIndex = ctx.PeekCallParamIndexStack();

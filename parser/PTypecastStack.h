@@ -11,7 +11,6 @@ struct TTypecast {
     TPascalType* Target = nullptr;  // the type cast to
     bool IsExpression = false;      // the argument is an expression, not one variable
     bool StartingAt = false;        // the argument begins with @
-    int Parens = 0;                 // the parentheses open at the cast's own
 };
 
 class TTypecastStack {
