@@ -418,15 +418,23 @@ type
   end;
   PVertex = ^TVertex;
 implementation
-procedure Run(P: Pointer);
+procedure Run(P: Pointer; const Items: array of Pointer);
 var x, y: Integer; {d2}
+  Buf: array[0..15] of Byte;
 begin
   y := PVertex(P)^.Pt.Y; {u1}
   x := PVertex(P).Pt.X; {u2}
+  PVertex(P)^.Pt.Y := y; {u3}
+  y := PVertex(@Buf)^.Pt.Y; {u4}
+  y := PVertex(PByte(P) + 4)^.Pt.Y; {u5}
+  y := PVertex(Items[x])^.Pt.Y; {u6}
+  y := Round(PVertex(P)^.Pt.Y * 2); {u7}
+  y := PVertex(P)^.Pt.Y + PVertex(P)^.Pt.X; {u8}
 end;
 end.
 )",
-     {{"Y", "d1", "u1"}, {"X", "d1", "u2"}}},
+     {{"Y", "d1", "u1"}, {"X", "d1", "u2"}, {"Y", "d1", "u3"}, {"Y", "d1", "u4"}, {"Y", "d1", "u5"},
+      {"Y", "d1", "u6"}, {"Y", "d1", "u7"}, {"Y", "d1", "u8"}, {"X", "d1", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ScopesAfterOperands, BindingOfValues, ::testing::ValuesIn(kScopesAfterOperands),
                          [](const auto& info) { return std::string(info.param.Title); });
