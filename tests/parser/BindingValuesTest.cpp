@@ -358,6 +358,33 @@ end.
       {"Position", "d2", "u13"}, {"Position", "d2", "u14"}, {"Position", "d2", "u15"}, {"Position", "d2", "u16"},
       {"Position", "d3", "u16"}, {"Position", "d3", "u17"}, {"!Position", "d2", "u17"}, {"Position", "d3", "u18"},
       {"!Position", "d2", "u18"}, {"Position", "d3", "u19"}, {"!Position", "d2", "u19"}}},
+    {"ConstantOfTheUnitAfterAComparisonWithAnEnumeration",
+     {{"Kinds.pas", "unit Kinds;\ninterface\ntype\n  TCheckState = (csUnchecked, csChecked); {d1}\n"
+                    "implementation\nend.\n"}},
+     R"(unit Main;
+interface
+uses Kinds;
+const
+  csChecked = Kinds.TCheckState.csChecked; {d2}
+type
+  TTree = class
+    State: TCheckState;
+    function GetMark(I: Integer): TCheckState;
+    function Checked: Boolean;
+    property Marks[I: Integer]: TCheckState read GetMark;
+  end;
+implementation
+function TTree.GetMark(I: Integer): TCheckState; begin Result := State; end;
+function TTree.Checked: Boolean;
+begin
+  Result := Marks[0] = csChecked; {u3}
+  Result := State = csChecked; {u1}
+  Result := (State <> csUnchecked) and (State = csChecked); {u2}
+end;
+end.
+)",
+     {{"csChecked", "d2", "u1"}, {"!csChecked", "d1", "u1"}, {"csChecked", "d2", "u2"}, {"!csChecked", "d1", "u2"},
+      {"csUnchecked", "d1", "u2"}, {"csChecked", "d2", "u3"}, {"!csChecked", "d1", "u3"}}},
     {"MemberAfterACastOfACall",
      {},
      R"(unit Main;
