@@ -79,6 +79,30 @@ TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std:
     return reached;
 }
 
+const TAbsElement* PropertyOf(const TAbsElement* Elem) {
+    if (Elem == nullptr) return nullptr;
+    if (Elem->IsExactlyProperty()) return Elem;
+    if (Elem->IsExactlyPropertyInstance()) return static_cast<const TPascalPropertyInstance*>(Elem)->Prop();
+    return nullptr;
+}
+
+bool IsAccessorOf(const TAbsElement* Elem, const TAbsElement* Property) {
+    if (Elem == nullptr || Property == nullptr || !Property->IsExactlyProperty() || Elem == Property) return false;
+    const TAbsElement* member = Elem;
+    if (Elem->IsExactlyFieldInstance() && static_cast<const TPascalFieldInstance*>(Elem)->StrucField() != nullptr)
+        member = static_cast<const TPascalFieldInstance*>(Elem)->StrucField();
+    const auto* prop = static_cast<const TPascalProperty*>(Property);
+    for (const TAbsElement* accessor : {static_cast<const TAbsElement*>(prop->ReadObj()),
+                                        static_cast<const TAbsElement*>(prop->WriteObj())}) {
+        if (accessor == nullptr) continue;
+        if (accessor == Elem || accessor == member) return true;
+        if (accessor->IsExactlyFieldInstance() &&
+            static_cast<const TPascalFieldInstance*>(accessor)->StrucField() == member)
+            return true;
+    }
+    return false;
+}
+
 bool IsLocalNotMember(const TAbsElement* Elem) {
     return (Elem->IsLocal() || Elem->ElemClass() == TElementClass::PascalParameter) && OwnerOf(Elem) == nullptr;
 }

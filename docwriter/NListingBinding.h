@@ -49,6 +49,13 @@ const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);
 // name's Occurrence there, else the last.
 TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std::int32_t NameKey, int Occurrence);
 
+// The property Elem is, or is an instance of; nil for any other element.
+const TAbsElement* PropertyOf(const TAbsElement* Elem);
+// Whether Elem (or the member it is an instance of) is what Property reads
+// or writes through: such an accessor has a reference where the property is
+// named (Result.Kind with Kind read FCache.Kind).
+bool IsAccessorOf(const TAbsElement* Elem, const TAbsElement* Property);
+
 // Whether Elem is a local or parameter, not a member of a type: what no name
 // after a dot denotes (Pos.X with a parameter X on the line).
 bool IsLocalNotMember(const TAbsElement* Elem);

@@ -608,6 +608,15 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
             FChosen.resize(kept);
         }
     }
+    // A property read or written through a field's field leaves that field
+    // a reference where the property is named: the name is the property's
+    // (not on its declaration's line, which names the field too).
+    if (FChosen.size() > 1)
+        for (const TCandidate& c : FChosen)
+            if (const TAbsElement* prop = PropertyOf(c.Elem); prop != nullptr && !prop->IsDeclaredAtLocation(Loc)) {
+                std::erase_if(FChosen, [prop](const TCandidate& Other) { return IsAccessorOf(Other.Elem, prop); });
+                break;
+            }
     // One element that is not a method: nothing to choose (most names).
     if (FChosen.size() == 1 && !FChosen.front().Elem->IsMethod()) return;
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();

@@ -60,7 +60,9 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
             TAbsElement* element = list->Item(position);
             if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
             auto* candidate = static_cast<TAbsSubprog*>(element);
-            if (!candidate->IsOverloaded()) continue;
+            // An overload in a descendant adds to the ancestor's routines
+            // of its name, declared with the directive or without.
+            if (!candidate->IsOverloaded() && !(Sub->IsOverloaded() && candidate->Owner() != Sub->Owner())) continue;
             if (!OwnerFits(candidate, Sub) || candidate->NumGenericArgs() != NumGenericArgs) continue;
             if (!SubAcceptsNumArgs(candidate, NumArgs)) continue;
             List.push_back(candidate);

@@ -218,6 +218,11 @@ public:
     TAbsSubprog* ResolveOverloadCall(const TOverloadCall& Call);
     // The innermost pending call of FOverloadCalls, resolved and removed.
     TAbsSubprog* ResolveOverloadCall();
+    // An overloaded Routine named as a procedural value, not called: the
+    // overload of the signature the value is wanted as (the parameter at
+    // ParamIndex of EnclosingCall, else the assignment's target), with its
+    // pending call resolved and removed; nil when none is known.
+    TAbsSubprog* ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex);
     TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
     TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // Zero-initialisation findings, asked by the expression parser while the

@@ -37,6 +37,9 @@ bool EndsCallAsOperatorWord(TCodeKind Keyword) {
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     ctx.StopTypecast();
+    // Where a routine named without arguments may be a procedural value.
+    TAbsSubprog* const enclosingCall = ctx.PeekCallStack();
+    const int enclosingIndex = ctx.PeekCallParamIndexStack();
     ctx.PushCallStack(Routine);
     ctx.PushCallParamIndexStack(-1);
     TMinorCodeType argumentMode = mtUnknown;
@@ -85,12 +88,14 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
 
     bool kindA = false;
     bool ended = false;
+    bool arguments = false;
     int numArgs = 0;
     while (!ended) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         switch (token) {
         case toLeftPar:
+            arguments = true;
             numArgs = ParseActualParameters(Routine);
             // The closing ")" is read past by the caller.
             ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
@@ -146,9 +151,13 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         // The pending call may be an enclosing one when this routine's own
         // call was never recorded; it is not ours to resolve. A generic
         // method called with type arguments is recorded as its declaration.
+        TAbsSubprog* value = nullptr;
         if (pending->CalledSub() != Routine && pending->CalledSub() != Routine->BaseGenericType()) {
             if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
                 caller->AddCall(Routine);
+        } else if (!arguments &&
+                   (value = ResolveProceduralValue(Routine, enclosingCall, enclosingIndex)) != nullptr) {
+            result = value;
         } else if (static_cast<int>(pending->Params().size()) == numArgs) {
             if (TAbsSubprog* resolved = ResolveOverloadCall()) result = resolved;
         } else {

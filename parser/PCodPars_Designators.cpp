@@ -281,13 +281,23 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             const TAbsBaseElement* last = ctx.LastFound();
             const bool methodCast =
                 last != nullptr && last->PasType() != nullptr && last->PasType() == PredefinedTMethodType(FRun);
+            const int casts = ctx.TypecastStack().Count();
+            const int steers = ctx.SteerStack().Count();
             if (!methodCast) {
                 ctx.StartTypecast(typ);
                 ctx.PeekNextTokenNoFill(next, 0);
                 if (next == toAt) ctx.TypecastStack().SetTopStartingAt(true);
             }
             ParseExpression(1, CallTarget, ParamIndex, typ, false);
-            if (!methodCast) ctx.StopTypecast();
+            if (!methodCast && ctx.TypecastStack().Count() > casts) {
+                ctx.StopTypecast();
+            } else if (!methodCast) {
+                // A call in the argument ended the cast at its own call
+                // (TJson(Reg.Find(T)).Load): what follows the cast is still
+                // a member of the cast's type, not of the call's result.
+                ctx.PopSteersTo(steers);
+                ctx.SteerByCast(typ);
+            }
             break;
         }
         case toRightPar:

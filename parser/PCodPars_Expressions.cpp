@@ -43,6 +43,15 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
+    // A binary operator ends its left operand: the types that operand left
+    // to steer a member after it ((A.Values).Count, TFoo(X).Bar) steer no
+    // name of the right one ((A.Values = nil) or (Count > 0)).
+    const int steerDepth = ctx.SteerStack().Count();
+    auto operatorMet = [&]() {
+        if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
+            ctx.SteerStack().Count() > steerDepth)
+            ctx.PopSteersTo(steerDepth);
+    };
     TAbsElement* lastElement = nullptr;
     auto LocIsReportedHere = [&]() {
         IParserServices* services = ParserServices(FRun);
@@ -118,6 +127,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (!afterAt) {
                 TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
+            } else if (element->IsOverloaded() && ctx.CurrToken() != toLeftPar) {
+                // @Name: the address of the overload the target's type wants.
+                if (TAbsSubprog* value =
+                        ResolveProceduralValue(static_cast<TAbsSubprog*>(element), CallTarget, ParamIndex))
+                    element = value;
             }
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
         }
@@ -148,10 +162,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
             afterOperand = false;
             switch (kind) {
-            case sAnd: case sAs: case sDiv: case sFile: case sIf: case sIn: case sInherited: case sMod: case sNot:
-            case sOn: case sOr: case sShl: case sShr: case sXor:
+            case sAnd: case sAs: case sDiv: case sIn: case sMod: case sOr: case sShl: case sShr: case sXor:
+                operatorMet();
+                break;
+            case sFile: case sIf: case sInherited: case sNot: case sOn:
                 break;
             case sIs:
+                operatorMet();
                 if (BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
                     TToken next = toNone;
                     TCodeKind nextKind = sNone;
@@ -221,6 +238,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
             // An arithmetic operator after a name reaches the segment
             // through the name's designator; after a literal or a closing

@@ -5,6 +5,7 @@
 // implementation to its declaration among overloads.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/AsciiCase.h"
@@ -253,6 +254,24 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     Pack(List, left);
 }
 
+// Routines of other units hidden by one of the same parameters that the
+// unit being parsed declares: the unit's own is the one called.
+void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
+    const auto own = [Own](const TAbsSubprog* s) { return s->GetModuleIndex() == Own && s->Owner() == nullptr; };
+    if (std::none_of(List.begin(), List.end(), own) || std::all_of(List.begin(), List.end(), own)) return;
+    std::size_t left = List.size();
+    for (std::size_t a = 0; a < List.size(); ++a) {
+        if (List[a]->Owner() != nullptr || List[a]->GetModuleIndex() == Own) continue;
+        for (const TAbsSubprog* b : List)
+            if (b != nullptr && own(b) && b->NumParameters() == List[a]->NumParameters() &&
+                SameParameters(List[a], b, false)) {
+                Drop(List, left, a);
+                break;
+            }
+    }
+    Pack(List, left);
+}
+
 // How near a literal argument is to a parameter's type, the smaller the
 // nearer, as the compiler prefers: an integer goes to the integer type of
 // the smallest range that holds it (signed before unsigned of one size),
@@ -262,6 +281,69 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
 constexpr int kLiteralFar = 100;
 
 bool IsVariantKind(TPascalKindOfType Kind) { return Kind == ktVariant || Kind == ktOleVariant; }
+
+// How far an integer value lies outside the range of an integer kind: 0
+// inside it; the most for a kind that is no integer's.
+std::uint64_t IntegerRangeOverflow(std::int64_t Value, TPascalKindOfType Kind) {
+    std::int64_t low = 0, high = 0;
+    switch (Kind) {
+    case ktInt8: low = INT8_MIN; high = INT8_MAX; break;
+    case ktInt16: low = INT16_MIN; high = INT16_MAX; break;
+    case ktInt32: low = INT32_MIN; high = INT32_MAX; break;
+    case ktInt64: return 0;
+    case ktUInt8: high = UINT8_MAX; break;
+    case ktUInt16: high = UINT16_MAX; break;
+    case ktUInt32: high = UINT32_MAX; break;
+    case ktUInt64: low = 0; high = INT64_MAX; break;
+    default: return UINT64_MAX;
+    }
+    if (Value < low) return static_cast<std::uint64_t>(low) - static_cast<std::uint64_t>(Value);
+    if (Value > high) return static_cast<std::uint64_t>(Value) - static_cast<std::uint64_t>(high);
+    return 0;
+}
+
+// Drops the candidates that misfit their literal arguments. When every one
+// does, only the one whose integer parameters lie nearest to the integer
+// literals' values stays (the earlier on a tie), or, where no integer
+// literal tells them apart, the last one.
+template <class CountFn, class MisfitFn>
+void DropLiteralMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left,
+                        const std::vector<std::unique_ptr<TOverloadCallParam>>& Params, CountFn Count,
+                        MisfitFn Misfits) {
+    const auto misfits = [&](const TAbsSubprog* Sub) {
+        const int n = Count(Sub);
+        for (int i = 0; i < n; ++i)
+            if (Misfits(Sub, i)) return true;
+        return false;
+    };
+    bool allMisfit = List.size() > 1;
+    for (std::size_t c = 0; c < List.size() && allMisfit; ++c) allMisfit = misfits(List[c]);
+    if (!allMisfit) {
+        DropMisfits(List, Left, Count, Misfits);
+        return;
+    }
+    std::size_t best = List.size() - 1;
+    std::uint64_t bestFar = UINT64_MAX;
+    for (std::size_t c = 0; c < List.size(); ++c) {
+        const TAbsSubprog* sub = List[c];
+        std::uint64_t far = 0;
+        for (int i = 0, n = Count(sub); i < n; ++i) {
+            if (!Misfits(sub, i)) continue;
+            const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+            const std::uint64_t over = arg.DataType() == tpInteger
+                                           ? IntegerRangeOverflow(arg.IntValue(), KindOf(sub->GetParam(i)))
+                                           : UINT64_MAX;
+            far = over > UINT64_MAX - far ? UINT64_MAX : far + over;
+        }
+        if (far < bestFar) {
+            bestFar = far;
+            best = c;
+        }
+    }
+    TAbsSubprog* kept = List[best];
+    List.assign(1, kept);
+    Left = 1;
+}
 
 // The real types share one kind; their names tell them apart.
 int RealDistance(const TPascalParameter* Param) {
@@ -363,6 +445,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     };
     if (candidates.size() == 1) return finish(candidates[0]);
     DropHiddenRedeclarations(candidates);
+    DropHiddenByOwnUnit(candidates, FModIndex);
     if (candidates.size() == 1) return finish(candidates[0]);
 
     std::size_t left = 0;
@@ -395,7 +478,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {
             return Arg.DataType() == tpSet || Arg.DataType() >= tpInteger;
         })) {
-        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+        const auto literalMisfits = [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             const TPascalParameter* param = Sub->GetParam(I);
             if (LiteralFormMismatch(arg.DataType(), param)) return true;
@@ -413,7 +496,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             default:
                 return false;
             }
-        });
+        };
+        // A literal no candidate takes (Q(300) of Q(Byte) and Q(ShortInt))
+        // goes to the one whose range lies nearest, not to the one the
+        // order of declaration leaves last.
+        DropLiteralMisfits(candidates, left, params, givenArgs, literalMisfits);
         // Of the overloads a literal fits, the nearest, among those the
         // other arguments fit too: the declaration order plays no part.
         const TPascalType* nativeChar = BasicType(FRun, btChar);
@@ -599,6 +686,52 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     return finish(candidates.empty() ? nullptr : candidates[0]);
 }
 
+namespace {
+
+// The signature of a procedural type, also through an alias.
+const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
+    if (Element == nullptr) return nullptr;
+    if (Element->ProcTypeSub() != nullptr) return Element->ProcTypeSub();
+    const TPascalType* type = Element->PasType();
+    for (int depth = 0; type != nullptr && depth < 8; ++depth, type = type->PasType())
+        if (type->ProcTypeSub() != nullptr) return type->ProcTypeSub();
+    return nullptr;
+}
+
+}  // namespace
+
+TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex) {
+    TOverloadCall* pending = FOverloadCalls.Peek();
+    if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
+        return nullptr;
+    const TAbsSubprog* signature = nullptr;
+    if (EnclosingCall != nullptr) {
+        if (!EnclosingCall->IsOverloaded() && ParamIndex >= 0 && ParamIndex < EnclosingCall->NumParameters())
+            signature = SignatureOf(EnclosingCall->GetParam(ParamIndex));
+    } else if (TAbsBaseElement* target = FContext->LastAssigned();
+               target != nullptr && FContext->InAssignmentRight() && target != Routine) {
+        if (target->IsAnyFunction())
+            signature = SignatureOf(static_cast<TPascalFunction*>(target)->ResultVar());
+        else if (target->IsTyped())
+            signature = SignatureOf(static_cast<TAbsTypedElement*>(target));
+    }
+    if (signature == nullptr) return nullptr;
+    std::vector<TAbsSubprog*> candidates;
+    CollectOverloadCandidates(Run(), Routine, signature->NumParameters(), Routine->NumGenericArgs(), candidates);
+    candidates.push_back(Routine);
+    TAbsSubprog* chosen = nullptr;
+    for (TAbsSubprog* sub : candidates)
+        if (sub->NumParameters() == signature->NumParameters() &&
+            sub->IsAnyFunction() == signature->IsAnyFunction() && SameParameters(sub, signature, false)) {
+            chosen = sub;
+            break;
+        }
+    if (chosen == nullptr) return nullptr;
+    const std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
+    ApplyResolvedOverload(*call, chosen);
+    return chosen;
+}
+
 void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
     TParserContext& ctx = *FContext;
     ctx.OverloadCallResolved(Call.CalledSub(), Result);
@@ -692,8 +825,10 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
         for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
              i < group.size() && found == nullptr; ++i) {
             TAbsSubprog* other = group[i];
+            // A class constructor is no overload of the constructors beside it.
             if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams())
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {
@@ -711,7 +846,8 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
              found == nullptr && i < group.size(); ++i) {
             TAbsSubprog* other = group[i];
             if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams())
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
                 continue;
             bool same = true;
             for (int p = 0; p < numParams && same; ++p) {

@@ -292,6 +292,9 @@ public:
     void StartTypecast(TPascalType* Typ) { FTypecastStack.Push(TTypecast{Typ, false, false}); }
     void TypecastIsExpression() { FTypecastStack.SetTopIsExpression(true); }
     void StopTypecast();
+    // What follows a cast to Target is a member of Target (of what it
+    // points to, for a pointer type).
+    void SteerByCast(TPascalType* Target);
     TPascalType* CurrTypecast() const;
     TPascalType* BottomTypecast() const override;
     bool AnyTypecast() const { return FTypecastStack.AnyItems(); }

@@ -362,15 +362,18 @@ void TParserContext::StopTypecast() {
         last.Tag1 = top.Target;
         FLastFound->SetLastRef(last);
     }
-    TPascalType* target = top.Target;
-    if (target != nullptr && IsPointerType(target)) {
-        if (target->BaseType() != nullptr)
-            target = target->BaseType();
-        else if (target->BottomType() != nullptr && target->BottomType()->BaseType() != nullptr)
-            target = target->BottomType()->BaseType();
-    }
-    if (NextToken() != toRightBrack) PushSteer(target, puTypecasted);
+    SteerByCast(top.Target);
     FTypecastStack.Pop();
+}
+
+void TParserContext::SteerByCast(TPascalType* Target) {
+    if (Target != nullptr && IsPointerType(Target)) {
+        if (Target->BaseType() != nullptr)
+            Target = Target->BaseType();
+        else if (Target->BottomType() != nullptr && Target->BottomType()->BaseType() != nullptr)
+            Target = Target->BottomType()->BaseType();
+    }
+    if (NextToken() != toRightBrack) PushSteer(Target, puTypecasted);
 }
 
 TPascalType* TParserContext::CurrTypecast() const {

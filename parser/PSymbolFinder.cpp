@@ -257,6 +257,9 @@ TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const 
     std::vector<TAbsSubprog*> candidates;
     if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
     GetOverloadCandidates(Run(), sub, numArgs, sub->NumGenericArgs(), candidates);
+    // Named without arguments where none takes that few, it may be a
+    // procedural value (Handler := Clicked): the target's type decides.
+    if (candidates.empty() && numArgs == 0 && FContext.NextToken() != toLeftPar) return Member;
     return candidates.empty() ? nullptr : candidates.front();
 }
 

@@ -102,6 +102,17 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {126, {"-read", "-index"}, "both used"},
         {133, {"TIndexed.Item@133:Item", "-Integer", "TIndexed.Get@132:Get"}, "index and read directives after it"},
         {144, {"IShape.Side@144:Side", "-Integer", "IShape.GetSide@143:GetSide"}, "read in an interface"},
+        // A property read through a field's field.
+        {352, {"TCached.Kind@352:Kind", "-Integer", "TCached.FCache@351:FCache", "TCacheRec.Kind@347:Kind"},
+         "the property declared, reading its field's field"},
+        {360, {"-Result", "TCached.Kind@352:Kind", "-Result"}, "the property read through a variable"},
+        {361, {"-Result", "TCached.Mode@353:Mode", "-Result", "TCached.Kind@352:Kind"},
+         "one written and one read through a variable"},
+        {362, {"-Result", "TCached.Mode@353:Mode", "TCached.Kind@352:Kind"}, "the same in a with statement"},
+        // A member after a cast and a dereference named like a local.
+        {378, {"-Y", "PVertex@372:PVertex", "-P", "TVertex.Pt@370:Pt", "TPt.Y@367:Y"}, "after ^."},
+        {379, {"-x", "PVertex@372:PVertex", "-P", "TVertex.Pt@370:Pt", "TPt.X@367:X", "-y"}, "after ) and a dot"},
+        {380, {"-y", "TVertex@369:TVertex", "-P", "TVertex.Pt@370:Pt", "TPt.Y@367:Y"}, "after a cast of P^"},
     };
     for (const TCase& c : cases) EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
 }

@@ -1,0 +1,172 @@
+#pragma once
+
+// Bindings: the declaration each identifier of the code is bound to. Every
+// case is a few tiny units whose lines carry markers in comments: a
+// declaration's line holds {dN}, a use's line {uN}; a check says that the
+// element of that name declared on the {dN} line has (or, with a leading
+// "!", has not) a reference on the {uN} line; "Var.Field" names the field's
+// instance in the variable declared on the {dN} line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PRefList.h"
+#include "source/PNamspac.h"
+#include "tests/parser/ParserHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+struct TBindCheck {
+    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there
+    const char* Decl;  // marker of the declaration's line
+    const char* Use;   // marker of the use's line
+};
+
+struct TBindCase {
+    const char* Title;
+    std::vector<std::pair<const char*, const char*>> Units;  // file name, text
+    const char* Main;                                         // Main.pas
+    std::vector<TBindCheck> Checks;
+    const char* Namespace = nullptr;  // a namespace the run knows
+    TCompilerVersion Target = TCompilerVersion::D13Win32;
+};
+
+void PrintTo(const TBindCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+struct TMarked {
+    std::string Module;
+    int Line = -1;  // zero-based
+};
+
+class TBindingRun {
+public:
+    explicit TBindingRun(const TBindCase& Case) : FRun(Case.Target) {
+        if (Case.Namespace != nullptr) {
+            auto* handler = new TNamespaceHandler(nullptr, &FRun.Globals());
+            handler->DeclaredNamespaces().Add(Case.Namespace);
+            FRun.Globals().NamespaceHandler.Reset(handler, [](TNamespaceHandler* h) { delete h; });
+        }
+        for (const auto& [file, text] : Case.Units) {
+            FRun.AddUnit(file, text);
+            FTexts.emplace_back(std::string(file).substr(0, std::string(file).rfind('.')), text);
+        }
+        FTexts.emplace_back("Main", Case.Main);
+        FRun.ParseMain("Main.pas", Case.Main);
+    }
+    const std::string& Error() const { return FRun.Error(); }
+
+    TMarked Find(const std::string& Marker) const {
+        const std::string tag = "{" + Marker + "}";
+        for (const auto& [module, text] : FTexts) {
+            const auto pos = text.find(tag);
+            if (pos != std::string::npos)
+                return {module, static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'))};
+        }
+        return {};
+    }
+    TModIndex IndexOf(const std::string& Module) const {
+        if (Module == "Main") return FRun.Parser("Main")->ModIndex();
+        return FRun.FindModuleIndex(Module);
+    }
+    // Whether E, or an instance of it, has a reference on the line.
+    static bool HasRefOn(const TAbsElement* E, const TLoc& Line) {
+        if (!E->IsAbsBaseElement()) return false;
+        const TRefList* refs = static_cast<const TAbsBaseElement*>(E)->RefsOrNull();
+        if (refs == nullptr) return false;
+        for (const TRef& r : *refs)
+            if (r.Loc == Line) return true;
+        return false;
+    }
+    static const TAbsElement* Origin(const TAbsElement* E) {
+        if (const auto* f = ElemCast<TPascalFieldInstance>(const_cast<TAbsElement*>(E)))
+            return f->StrucField() != nullptr ? static_cast<const TAbsElement*>(f->StrucField()) : E;
+        if (const auto* p = ElemCast<TPascalPropertyInstance>(const_cast<TAbsElement*>(E)))
+            return p->Prop() != nullptr ? static_cast<const TAbsElement*>(p->Prop()) : E;
+        return E;
+    }
+    // Elements (and instances of them) with a reference on the line; with
+    // AsInstances the instances themselves.
+    std::vector<const TAbsElement*> ReferencedOn(const TLoc& Line, bool AsInstances = false) {
+        std::vector<const TAbsElement*> found;
+        const TIdentifierLists& ids = FRun.Globals().AllIds();
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (TAbsElement* e : ids.List(i)->Items())
+                if (e != nullptr && HasRefOn(e, Line)) found.push_back(AsInstances ? e : Origin(e));
+        return found;
+    }
+    // "Var.Field": the field's instance in the variable declared on the line.
+    static bool IsInstanceOf(const TAbsElement* E, const std::string& Var, const std::string& Field, const TLoc& VarLoc) {
+        if (!E->IsExactlyFieldInstance() || !SameTextAscii(E->Name(), Field)) return false;
+        const TAbsElement* owner = static_cast<const TAbsBaseElement*>(E)->Owner();
+        return owner != nullptr && SameTextAscii(owner->Name(), Var) && owner->DeclarationBeginsLoc() == VarLoc;
+    }
+    std::string Describe(const TAbsElement* E) const {
+        std::ostringstream out;
+        if (E->IsAbsBaseElement() && static_cast<const TAbsBaseElement*>(E)->Owner() != nullptr)
+            out << static_cast<const TAbsBaseElement*>(E)->Owner()->Name() << '.';
+        out << E->Name() << '@' << LocText(E->DeclarationBeginsLoc());
+        return out.str();
+    }
+
+    // Empty when the check holds, else what went wrong.
+    std::string Check(const TBindCheck& C) {
+        std::string name = C.Name;
+        const bool negative = !name.empty() && name[0] == '!';
+        const bool implemented = !name.empty() && name[0] == '=';
+        if (negative || implemented) name.erase(0, 1);
+        const TMarked decl = Find(C.Decl), use = Find(C.Use);
+        if (decl.Line < 0 || use.Line < 0) return "marker missing";
+        const TLoc declLoc{IndexOf(decl.Module), decl.Line};
+        const TLoc useLoc{IndexOf(use.Module), use.Line};
+        if (implemented) return CheckImplemented(name, declLoc, useLoc);
+        bool declared = false, bound = false;
+        const std::size_t dot = name.find('.');
+        const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc, dot != std::string::npos);
+        const TIdentifierLists& ids = FRun.Globals().AllIds();
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (TAbsElement* e : ids.List(i)->Items()) {
+                if (e == nullptr) continue;
+                if (dot != std::string::npos ? !IsInstanceOf(e, name.substr(0, dot), name.substr(dot + 1), declLoc)
+                                             : e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
+                    continue;
+                declared = true;
+                if (std::find(onLine.begin(), onLine.end(), e) != onLine.end()) bound = true;
+            }
+        if (!declared) return name + " is not declared on the line of {" + C.Decl + "}";
+        if (bound == !negative) return "";
+        std::string text = name + (negative ? " is" : " is not") + " referenced on the line of {" + C.Use +
+                           "}; referenced there:";
+        for (const TAbsElement* e : onLine) text += " " + Describe(e);
+        return text;
+    }
+
+private:
+    // The routine of that name declared on DeclLoc is implemented on Line.
+    std::string CheckImplemented(const std::string& Name, const TLoc& DeclLoc, const TLoc& Line) {
+        const TIdentifierLists& ids = FRun.Globals().AllIds();
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (TAbsElement* e : ids.List(i)->Items()) {
+                if (e == nullptr || e->DeclarationBeginsLoc() != DeclLoc || !SameTextAscii(e->Name(), Name) ||
+                    !e->IsSubprog())
+                    continue;
+                const TLoc at = static_cast<const TAbsSubprog*>(e)->ImplementationBeginsLoc();
+                return at == Line ? "" : Name + " is implemented at " + LocText(at);
+            }
+        return Name + " is not declared as a routine on that line";
+    }
+
+    TParseRun FRun;
+    std::vector<std::pair<std::string, std::string>> FTexts;
+};
+
+}  // namespace
+}  // namespace orl::testing_parser
