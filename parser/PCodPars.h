@@ -35,6 +35,7 @@ class IParserSourceModule;
 class TExceptionHandler;
 class TCaseStructure;
 class TStructure;
+struct TMemberSectionRules;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -304,6 +305,14 @@ public:
     // members that follow and tells that the word was one (it also ends a
     // type or constant section nested in the structure).
     bool VisibilityEndsNestedSection();
+    // The words that open a member section, as the kind of body allows them
+    // (PMemberSections.h). A visibility sets the scope of the members after
+    // it; Passes: a word that stands alone and opens nothing.
+    enum class TSectionWord { None, Visibility, Passes };
+    TSectionWord ParseVisibility(const TMemberSectionRules& Rules);
+    // At "class" before a member: reads what the next word opens. ClassData
+    // tells whether a class variable section starts.
+    void ParseClassMemberPrefix(const TMemberSectionRules& Rules, TPascalType* Owner, bool& ClassData);
     void ParseTypeDeclaration(TPascalType* Owner);
     // The case-insensitive key of Word<NumGeneric>.
     std::int32_t GenericNameKey(const std::string& Word, int NumGeneric) const;

@@ -1,4 +1,4 @@
-// Array types, absolute clauses, attributes and exports clauses.
+// Array types and file types.
 
 #include <vector>
 
@@ -6,6 +6,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -78,104 +79,32 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
     }
 }
 
-void TCodeParser::ParseAbsoluteClause() {
+void TCodeParser::ParseFileType() {
     TParserContext& ctx = *FContext;
-    if (const IVirList& pending = ctx.PendingIds())
-        for (void* p : *pending) AddDirective(static_cast<TAbsElement*>(p), pdAbsolute);
-    ClearPendingIds();
     GetNextToken();
-    if (ctx.CurrToken() == toInteger) {
-        GetNextToken();
-        if (ctx.CurrToken() == toColon) {
-            GetNextToken();
-            GetNextToken();
-        }
-    } else if (ctx.CurrToken() == toSymbol) {
-        if (TAbsElement* found = ParseDesignator(TIdKinds{ikClassField, ikParam, ikRecordField, ikVar}, nullptr, nullptr,
-                                                 -1, nullptr, false))
-            found->SetAbsoluteSource(true);
-    } else {
-        SyntaxError(syntax_error::BadAbsoluteTarget);
-    }
-    ctx.SetReadNextToken(false);
-}
-
-bool TCodeParser::ParseAttribute() {
-    TParserContext& ctx = *FContext;
-    FInAttribute = true;
-    const bool singleName = ctx.PeekNextTokenNoFill2(1) == toRightBrack;
-    TAbsBaseElement* before = ctx.LastFound();
-    ParseExpression(2, nullptr, -1, nullptr, false);
-    FInAttribute = false;
-    ctx.SetReadNextToken(true);
-    return singleName && ctx.LastFound() != before;
-}
-
-void TCodeParser::ParseExportsClause() {
-    TParserContext& ctx = *FContext;
-    if (ctx.CurrScope() == efLocal_Scope) SyntaxError(syntax_error::ExportsInRoutine);
     for (;;) {
+        const TToken token = ctx.CurrToken();
+        if (token == toEndOfFile) SyntaxError(syntax_error::EofInFileType);
+        if (token == toSymbol && ctx.CurrKeyword() == sOf) {
+            if (kDotNet.Contains(Target())) SyntaxError(syntax_error::FileTypeOnDotNet);
+            SetPendingTypeKind(ktFileTyped);
+            ParseTypeDenoter(nullptr, false, false);
+            ClearPendingIds();
+            if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute)
+                ParseAbsoluteClause();
+            if (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toRightPar)
+                SyntaxError(syntax_error::BadTokenAfterFileType);
+            ctx.SetReadNextToken(false);
+            return;
+        }
+        if (token == toRightPar || token == toSemicolon) {
+            SetPendingTypeKind(ktFileUntyped);
+            ClearPendingIds();
+            ctx.SetReadNextToken(false);
+            return;
+        }
+        if (token != toSymbol) SyntaxError(syntax_error::BadTokenInFileType);
         GetNextToken();
-        if (ctx.CurrToken() == toEndOfFile || (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())))
-            SyntaxError(syntax_error::NoEntryInExportsClause);
-        TAbsElement* routine = nullptr;
-        if (ctx.CurrToken() != toLeftPar) {
-            routine = ParseDesignator(TIdKinds{ikFunc, ikProc}, nullptr, nullptr, -1, nullptr, false);
-            AddDirective(routine, pdExports);
-        }
-        bool afterName = false;
-        bool afterResident = false;
-        for (bool nextEntry = false; !nextEntry;) {
-            const TToken token = ctx.CurrToken();
-            if (token == toEndOfFile) SyntaxError(syntax_error::NoEntryInExportsClause);
-            if (token == toSemicolon) return;
-            if (token == toComma) {
-                nextEntry = true;
-                continue;
-            }
-            if (token == toLeftPar) {
-                RequireCompilerVersion(TCompilerVersion::D4);
-                ReadParenText();
-                GetNextToken();
-                continue;
-            }
-            if (token != toSymbol) SyntaxError(syntax_error::BadTokenInExportsEntry);
-            const std::string& word = ctx.CurrTokenString();
-            if (SameTextAscii(word, "delayed")) {
-                AddDirective(routine, pdDelayed);
-            } else if (SameTextAscii(word, "index")) {
-                if (afterName) SyntaxError(syntax_error::IndexAfterExportName);
-                AddDirective(routine, pdIndex);
-                ParseConstExpression(nullptr, nullptr, true, false, true);
-                if (ctx.CurrToken() == toComma) {
-                    nextEntry = true;
-                    continue;
-                }
-                ctx.SetReadNextToken(false);
-                if (ctx.CurrToken() == toSemicolon) return;
-                continue;
-            } else if (SameTextAscii(word, "name")) {
-                if (afterResident) SyntaxError(syntax_error::NameAfterResident);
-                afterName = true;
-                AddDirective(routine, pdName);
-                ParseConstExpression(nullptr, nullptr, true, false, true);
-                // The constant expression reads a trailing resident as a name of its own.
-                if (ctx.PrevToken() == toSymbol && SameTextAscii(ctx.PrevTokenString(), "resident"))
-                    AddDirective(routine, pdResident);
-                if (ctx.CurrToken() == toComma) {
-                    nextEntry = true;
-                    continue;
-                }
-                if (ctx.CurrToken() == toSemicolon) return;
-                continue;
-            } else if (SameTextAscii(word, "resident")) {
-                afterResident = true;
-                AddDirective(routine, pdResident);
-            } else {
-                SyntaxError(syntax_error::UnknownWordInExportsEntry);
-            }
-            GetNextToken();
-        }
     }
 }
 

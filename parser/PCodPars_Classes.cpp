@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSections.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -70,35 +71,9 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
         case toSymbol:
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
                 switch (ctx.CurrKeyword()) {
-                case sClass: {
-                    TToken next = toNone;
-                    const std::string word = FStatementBuf->PeekNext(next);
-                    if (SameTextAscii(word, "var")) {
-                        RequireCompilerVersionIn(kFromD8);
-                        classData = true;
-                        GetNextToken();
-                    } else if (SameTextAscii(word, "threadvar")) {
-                        RequireCompilerVersion(TCompilerVersion::D2010Win);
-                        classData = true;
-                        GetNextToken();
-                    } else if (SameTextAscii(word, "property")) {
-                        RequireCompilerVersionIn(kFromD8);
-                        classData = false;
-                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
-                    } else if (SameTextAscii(word, "operator")) {
-                        RequireCompilerVersionIn(kDotNet);
-                        GetNextToken();
-                        ParseMethodHeading(ikClassOperator, Typ);
-                    } else if (SameTextAscii(word, "constructor") || SameTextAscii(word, "destructor")) {
-                        RequireCompilerVersionIn(kClassCtorTargets);
-                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
-                    } else if (SameTextAscii(word, "function") || SameTextAscii(word, "procedure")) {
-                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
-                    } else {
-                        SyntaxError(syntax_error::BadWordAfterClass);
-                    }
+                case sClass:
+                    ParseClassMemberPrefix(kClassMemberRules, Typ, classData);
                     break;
-                }
                 case sConst:
                     RequireCompilerVersion(TCompilerVersion::D8NET);
                     classData = false;
@@ -154,8 +129,8 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
                 }
                 break;
             }
-            if (VisibilityEndsNestedSection()) {
-                classData = false;
+            if (const TSectionWord word = ParseVisibility(kClassMemberRules); word != TSectionWord::None) {
+                if (word == TSectionWord::Visibility) classData = false;
                 break;
             }
             {

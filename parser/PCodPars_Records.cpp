@@ -11,6 +11,7 @@
 #include "model/PCodElem.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSections.h"
 
 #include "model/PObjPool.h"
 #include "parser/PTargetSets.h"
@@ -27,7 +28,6 @@ const TCompilerVersionSet kRecordMembers = [] {
     set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
     return set;
 }();
-const TCompilerVersionSet kRecordOperators = TCompilerVersionSet::Range(TCompilerVersion::D2005NET, kLast);
 const TCompilerVersionSet kRecordForward = {TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
                                             TCompilerVersion::D2007NET};
 
@@ -97,30 +97,7 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
             } else if (token != toSymbol) {
                 SyntaxError(syntax_error::BadTokenInRecordFields);
             } else if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) || ctx.CurrKeyword() == sOn) {
-                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
-                bool visibility = AtLeast(TCompilerVersion::D8NET);
-                if (visibility) {
-                    if (kind == sPrivate || kind == sProtected) {
-                        if (!SameTextAscii(ctx.PrevTokenString(), "strict"))
-                            FStructScope = kind == sPrivate ? efPrivate_Member : efProtected_Member;
-                    } else if (kind == sPublic) {
-                        FStructScope = efPublic_Member;
-                    } else if (kind == sPublished) {
-                        FStructScope = efPublished_Member;
-                    } else if (kind == sStrict) {
-                        GetNextToken();
-                        const TCodeKind second = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
-                        if (second == sPrivate)
-                            FStructScope = efStrictPrivate_Member;
-                        else if (second == sProtected)
-                            FStructScope = efStrictProtected_Member;
-                        else
-                            SyntaxError(syntax_error::StrictWithoutScopeInRecord);
-                    } else {
-                        visibility = false;
-                    }
-                }
-                if (visibility) {
+                if (ParseVisibility(kRecordMemberRules) == TSectionWord::Visibility) {
                     classVar = false;
                 } else {
                     TToken next = toNone;
@@ -147,27 +124,10 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
                 case sCase:
                     ParseVariantPart(Rec);
                     break;
-                case sClass: {
+                case sClass:
                     if (!members) SyntaxError(syntax_error::ClassMemberInPlainRecord);
-                    TToken next = toNone;
-                    const std::string word = FStatementBuf->PeekNext(next);
-                    if (SameTextAscii(word, "var")) {
-                        GetNextToken();
-                        classVar = true;
-                    } else if (SameTextAscii(word, "threadvar")) {
-                        RequireCompilerVersion(TCompilerVersion::D2010Win);
-                        GetNextToken();
-                        classVar = true;
-                    } else if (SameTextAscii(word, "property")) {
-                    } else if (SameTextAscii(word, "operator")) {
-                        RequireCompilerVersionIn(kRecordOperators);
-                        GetNextToken();
-                        ParseMethodHeading(ikRecordOperator, Rec);
-                    } else {
-                        ctx.PushMinorDeclType(dtClassMemberDeclaration);
-                    }
+                    ParseClassMemberPrefix(kRecordMemberRules, Rec, classVar);
                     break;
-                }
                 case sConst:
                     RequireCompilerVersionIn(kRecordMembers);
                     Rec->SetHasNestedConstants(true);

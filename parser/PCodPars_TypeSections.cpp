@@ -32,34 +32,6 @@ TPascalKindOfType CompletedKind(TPascalKindOfType Forward) {
 
 void TCodeParser::ParseTypeSection() { ParseTypeSection(nullptr); }
 
-bool TCodeParser::VisibilityEndsNestedSection() {
-    TParserContext& ctx = *FContext;
-    switch (GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) {
-    case sAutomated: FStructScope = efAutomated_Member; return true;
-    case sPrivate:
-        if (ctx.PrevKeyword() != sStrict && !SameTextAscii(ctx.PrevTokenString(), "strict"))
-            FStructScope = efPrivate_Member;
-        return true;
-    case sProtected:
-        if (!SameTextAscii(ctx.PrevTokenString(), "strict")) FStructScope = efProtected_Member;
-        return true;
-    case sPublic: FStructScope = efPublic_Member; return true;
-    case sPublished: FStructScope = efPublished_Member; return true;
-    case sStrict:
-        if (!AtLeast(TCompilerVersion::D8NET)) return false;
-        GetNextToken();
-        if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sPrivate)
-            FStructScope = efStrictPrivate_Member;
-        else if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sProtected)
-            FStructScope = efStrictProtected_Member;
-        else
-            SyntaxError(syntax_error::StrictWithoutScope);
-        return true;
-    case sNoReturn: return AtLeast(TCompilerVersion::D13Win32);
-    default: return false;
-    }
-}
-
 std::int32_t TCodeParser::GenericNameKey(const std::string& Word, int NumGeneric) const {
     return FRun.StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
 }

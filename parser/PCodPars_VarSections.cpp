@@ -179,4 +179,26 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
     }
 }
 
+void TCodeParser::ParseAbsoluteClause() {
+    TParserContext& ctx = *FContext;
+    if (const IVirList& pending = ctx.PendingIds())
+        for (void* p : *pending) AddDirective(static_cast<TAbsElement*>(p), pdAbsolute);
+    ClearPendingIds();
+    GetNextToken();
+    if (ctx.CurrToken() == toInteger) {
+        GetNextToken();
+        if (ctx.CurrToken() == toColon) {
+            GetNextToken();
+            GetNextToken();
+        }
+    } else if (ctx.CurrToken() == toSymbol) {
+        if (TAbsElement* found = ParseDesignator(TIdKinds{ikClassField, ikParam, ikRecordField, ikVar}, nullptr, nullptr,
+                                                 -1, nullptr, false))
+            found->SetAbsoluteSource(true);
+    } else {
+        SyntaxError(syntax_error::BadAbsoluteTarget);
+    }
+    ctx.SetReadNextToken(false);
+}
+
 }  // namespace orl

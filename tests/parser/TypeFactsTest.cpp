@@ -252,5 +252,52 @@ TEST(TypeFacts, ADeclarationEndsOnTheLineItsTextEndsAndAStructureWithItsHeading)
     }
 }
 
+// The member sections of classes, records and objects are read by one rule:
+// "class property" makes a class property in every kind that has one, and
+// the visibility words set the scope of what follows in each.
+TEST(TypeFacts, EveryKindOfBodyReadsItsMemberSectionsAlike) {
+    TParseRun run(TCompilerVersion::D11Win32);
+    ParseFacts(run,
+               "  TInClass = class\n"
+               "  strict private\n"
+               "    class var FC: Integer;\n"
+               "  public\n"
+               "    class property PClass: Integer read FC;\n"
+               "    property PPlainClass: Integer read FC;\n"
+               "  end;\n"
+               "  TInRecord = record\n"
+               "  strict private\n"
+               "    class var FR: Integer;\n"
+               "  public\n"
+               "    class property PRecord: Integer read FR;\n"
+               "    property PPlainRecord: Integer read FR;\n"
+               "  end;\n"
+               "  TInObject = object\n"
+               "  private\n"
+               "    FO: Integer;\n"
+               "  public\n"
+               "    class property PObject: Integer read FO;\n"
+               "    property PPlainObject: Integer read FO;\n"
+               "  end;\n");
+    ASSERT_EQ(run.Error(), "");
+    const struct {
+        const char* Name;
+        bool ClassProperty;
+        TElementFlags Scope;
+    } cases[] = {
+        {"PClass", true, efPublic_Member},  {"PPlainClass", false, efPublic_Member},
+        {"PRecord", true, efPublic_Member}, {"PPlainRecord", false, efPublic_Member},
+        {"PObject", true, efPublic_Member}, {"PPlainObject", false, efPublic_Member},
+    };
+    for (const auto& c : cases) {
+        const TPascalProperty* found = nullptr;
+        for (TAbsElement* e : run.Globals().AllIds().PropsList->Items())
+            if (e != nullptr && e->Name() == c.Name) found = static_cast<const TPascalProperty*>(e);
+        ASSERT_NE(found, nullptr) << c.Name;
+        EXPECT_EQ(found->ClassProperty(), c.ClassProperty) << c.Name;
+        EXPECT_EQ(found->ClassScope(), c.Scope) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace orl::testing_parser

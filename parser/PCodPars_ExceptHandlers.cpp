@@ -1,4 +1,4 @@
-// Assembler blocks, goto labels and the exception handlers of try..except.
+// The exception handlers of try..except: on clauses.
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -11,60 +11,6 @@
 #include "source/PKeyword.h"
 
 namespace orl {
-
-void TCodeParser::ParseAsmBlock() {
-    TParserContext& ctx = *FContext;
-    bool afterAt = false;
-    for (;;) {
-        GetNextToken();
-        if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::EofInAsmBlock);
-        if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
-            if (!afterAt) return;
-            // @end: a local label, unless the block ends right here.
-            TToken next = toNone;
-            FStatementBuf->PeekNext(next);
-            if (next == toSemicolon) return;
-        } else if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            bool isSelf = false;
-            TAbsElement* found = FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, false);
-            if (auto* element = ElemCast<TAbsBaseElement>(found))
-                FRefRegistrator->AddPlainRead(Location(), element, true, true);
-        }
-        afterAt = ctx.CurrTokenString() == "@";
-    }
-}
-
-void TCodeParser::ParseAsmSubprogBody(TAbsSubprog* Routine, const TLoc& HeadingLoc) {
-    TParserContext& ctx = *FContext;
-    if (Routine != nullptr && !Routine->Implemented()) {
-        FRefRegistrator->AddImplementationBegins(HeadingLoc, Routine);
-        Routine->SetCodeBeginsLoc(Location());
-        if (FSrcMod != nullptr) {
-            FSrcMod->SubCodeBegins().push_back(ctx.CurrLine());
-            FSrcMod->SubCodeEnds().push_back(ctx.CurrLine());
-            FSrcMod->SubWithCode().push_back(Routine);
-        }
-        AddDirective(Routine, pdAsmMacro);
-    }
-    ParseAsmBlock();
-    PopSubProg(true);
-}
-
-void TCodeParser::ParseGotoLabel() {
-    TParserContext& ctx = *FContext;
-    GetNextToken();
-    const bool name = ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword());
-    if (name || ctx.CurrToken() == toInteger) {
-        // A numeric label stands for an identifier: its reference is on its
-        // own line, not on the line of the last name read before it.
-        if (!name) ctx.SetLastIdLoc(Location());
-        ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
-    } else if (ctx.CurrToken() == toSymbol) {
-        SyntaxError(syntax_error::ReservedWordAsGotoLabel);
-    } else {
-        SyntaxError(syntax_error::BadTokenAsGotoLabel);
-    }
-}
 
 // A handler catches everything when it names Exception itself, or a type
 // that is known not to descend from it (a foreign root class). A type whose
