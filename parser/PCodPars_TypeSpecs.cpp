@@ -368,8 +368,18 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ResultTypeNoWord);
     TAbsElement* found = nullptr;
     if (ctx.CurrKeyword() == sString) {
-        ParseStringType(true);
-        if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind(FRun));
+        // The word names a type as much as Integer does: the result is of
+        // the run's string type, as a variable declared with it.
+        TAbsElement* type = ParseStringType(true);
+        if (resultVar != nullptr && type != nullptr && type->IsExactlyType()) {
+            auto* typ = static_cast<TPascalType*>(type);
+            resultVar->SetPasType(typ);
+            resultVar->SetPasTypeKind(typ->PasTypeKind());
+            resultVar->SetBaseType(typ->BaseType());
+            resultVar->SetBaseTypeKind(typ->BaseTypeKind());
+        } else if (resultVar != nullptr) {
+            resultVar->SetPasTypeKind(TargetStringKind(FRun));
+        }
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {

@@ -55,6 +55,45 @@ TEST(ExportTypeFacts, FunctionsAndIndexedPropertiesCarryTheirTypes) {
     }
 }
 
+// Every result type is the function's type, the word string and the
+// predefined types as much as the types of the run: routines, local and
+// forward ones, methods of classes, interfaces, records and generic types,
+// class and static functions, and operators.
+TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
+    TSiteRun S("typefacts_results", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    struct Case {
+        std::string Name, Heading, Type;
+    } Cases[] = {
+        {"PlainText", "PlainText", "UnicodeString"},
+        {"Inner", "Inner", "UnicodeString"},
+        {"ForwardText", "ForwardText", "UnicodeString"},
+        {"HiddenText", "HiddenText", "UnicodeString"},
+        {"AnsiText", "AnsiText", "AnsiString"},
+        {"WideText", "WideText", "WideString"},
+        {"CharOf", "CharOf", "Char"},
+        {"PointerOf", "PointerOf", "Pointer"},
+        {"Name", "IResults.Name", "UnicodeString"},
+        {"Text", "TResults.Text", "UnicodeString"},
+        {"Build", "TResults.Build", "UnicodeString"},
+        {"Pair", "TResults.Pair", "UnicodeString"},
+        {"Describe", "TGenResults&lt;T&gt;.Describe", "UnicodeString"},
+        {"Show", "TRecResults.Show", "UnicodeString"},
+        {"Implicit", "TRecResults.Implicit", "UnicodeString"},
+    };
+    const std::map<std::string, std::string> Pages = S.Pages();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='" + C.Name + "']/TypeName"), std::vector<std::string>{C.Type});
+        const std::string Name = testing_site::PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty()) << C.Heading;
+        const std::string& Page = Pages.at(Name);
+        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Type + "</dd>"), std::string::npos) << Page;
+    }
+}
+
 TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
     testing_export::TExportRun Run(kMain);
     ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
