@@ -128,7 +128,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         else
             FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
-        FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
+        // A constant whose value names only what lies outside the run
+        // (X = VK_ADD) is of a type nobody here knows: "unknown" would be
+        // said of it as a fact.
+        if (!(e->IsExactlyConstant() && typed->PasTypeKind() == ktUnknown))
+            FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
 
     if (base == nullptr) return;
@@ -153,10 +157,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
     if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
-    // A member of a type the run named is one of the element that holds it.
-    if (IsAnonymousType(memberOf)) {
+    // A member of a type the run named is one of the element that holds it;
+    // an enumeration's value stays one of its type, which has a record of
+    // its own listing the values.
+    if (IsAnonymousType(memberOf) && !(e->IsExactlyConstant() && static_cast<const TPascalConstant*>(e)->IsEnumerated()))
         memberOf = AnonymousHolders().HolderOf(memberOf);
-    }
     if (memberOf != nullptr) write(memberOf, false);
 }
 

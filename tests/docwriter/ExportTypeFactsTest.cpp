@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,68 @@ TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
         const std::string& Page = Pages.at(Name);
         EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Type + "</dd>"), std::string::npos) << Page;
     }
+}
+
+// An enumeration's values are of it, an unnamed one's too, and a constant
+// whose value is a value, a typecast or another constant alone is of that
+// one's type; a value named only outside the run leaves the type untold
+// rather than "unknown". An unnamed enumeration's values are members of
+// its type's record, which lists them.
+TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
+    TSiteRun S("typefacts_values", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const auto TypeIdOf = [&](const std::string& Name) {
+        const std::vector<std::string> Ids = XPathValues(Xml, "/Items/Item[Name='" + Name + "']/TypeID");
+        return Ids.empty() ? std::string("(none)") : Ids[0];
+    };
+    const std::string Mode = IdOfType(Xml, "TMode"), Color = IdOfType(Xml, "TColor");
+    struct Case {
+        std::string Name, TypeId, TypeName, Row;
+    } Cases[] = {
+        {"mA", Mode, "", "<a href=\"" + Mode + ".htm\">TMode</a>"},
+        {"smTwo", IdOfType(Xml, "TScopedMode"), "", "TScopedMode</a>"},
+        {"msA", "", "Enumerated", "Enumerated"},
+        {"clRed", Color, "", "<a href=\"" + Color + ".htm\">TColor</a>"},
+        {"clBlue", Color, "", "TColor</a>"},
+        {"DefaultMode", Mode, "", "TMode</a>"},
+        {"CastMode", Mode, "", "TMode</a>"},
+        {"TypedMode", Mode, "", "TMode</a>"},
+        {"Both", "", "Set", "Set"},
+        {"aa", TypeIdOf("Anon"), "", "Enumerated</a>"},
+        {"kOne", TypeIdOf("FKind"), "", "Enumerated</a>"},
+        {"Anon", TypeIdOf("Anon"), "", "Enumerated</a>"},
+        {"FData", TypeIdOf("FData"), "", "Record</a>"},
+        {"Data", TypeIdOf("Data"), "", "Record</a>"},
+        {"Outside", "", "", ""},
+    };
+    const std::map<std::string, std::string> Pages = S.Pages();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Record = "/Items/Item[Name='" + C.Name + "']";
+        ASSERT_EQ(XPathValues(Xml, Record + "/@id").size(), 1u);
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeID"),
+                  C.TypeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"),
+                  C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
+        const std::string Page = Pages.at(XPathValues(Xml, Record + "/@id")[0] + ".htm");
+        EXPECT_EQ(Page.find("unknown"), std::string::npos) << Page;
+        if (C.Row.empty()) EXPECT_EQ(Page.find("<dt>Type</dt>"), std::string::npos) << Page;
+        if (!C.Row.empty()) {
+            const std::size_t Row = Page.find("<dt>Type</dt><dd>");
+            ASSERT_NE(Row, std::string::npos) << Page;
+            EXPECT_NE(Page.substr(Row, Page.find("</dd>", Row) + 5 - Row).find(C.Row), std::string::npos) << Page;
+        }
+    }
+    // The values of an unnamed enumeration are members of its type, whose
+    // page lists them; the fields of an unnamed record are its holder's.
+    for (const char* Value : {"aa", "bb"})
+        EXPECT_EQ(XPathValues(Xml, std::string("/Items/Item[Name='") + Value + "']/OwnerTypeID"),
+                  std::vector<std::string>{TypeIdOf("Anon")});
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='kOne']/OwnerTypeID"), std::vector<std::string>{TypeIdOf("FKind")});
+    const std::string AnonType = Pages.at(TypeIdOf("Anon") + ".htm");
+    EXPECT_NE(AnonType.find("<h2>Values</h2>"), std::string::npos) << AnonType;
 }
 
 TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
