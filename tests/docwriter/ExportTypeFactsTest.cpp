@@ -157,6 +157,37 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
     EXPECT_NE(AnonType.find("<h2>Values</h2>"), std::string::npos) << AnonType;
 }
 
+// A field or variable of a record written in its declaration, over several
+// lines, shows the whole record, whose fields link to their pages.
+TEST(ExportTypeFacts, AHolderOfAnUnnamedRecordShowsItWhole) {
+    TSiteRun S("typefacts_holders", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        std::string Holder;
+        std::vector<std::string> Fields;
+    } Cases[] = {{"FData", {"A", "B"}}, {"Data", {"X", "Y"}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Holder);
+        const std::vector<std::string> Id = XPathValues(Xml, "/Items/Item[Name='" + C.Holder + "' and @kind!='Type']/@id");
+        ASSERT_EQ(Id.size(), 1u);
+        const std::string& Page = Pages.at(Id[0] + ".htm");
+        const std::size_t Decl = Page.find("<pre class=\"Code decl\">");
+        ASSERT_NE(Decl, std::string::npos) << Page;
+        const std::string Shown = Page.substr(Decl, Page.find("</pre>", Decl) - Decl);
+        EXPECT_NE(Shown.find("<span class=\"Kw\">end</span>"), std::string::npos) << Shown;
+        for (const std::string& Field : C.Fields) {
+            const std::vector<std::string> FieldId =
+                XPathValues(Xml, "/Items/Item[Name='" + Field + "' and OwnerTypeID='" + Id[0] + "']/@id");
+            ASSERT_EQ(FieldId.size(), 1u) << Field;
+            EXPECT_NE(Shown.find("<a href=\"" + FieldId[0] + ".htm\""), std::string::npos) << Shown;
+        }
+        EXPECT_NE(Page.find("<dt>Type</dt><dd><a href=\""), std::string::npos) << Page;
+    }
+}
+
 TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
     testing_export::TExportRun Run(kMain);
     ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
