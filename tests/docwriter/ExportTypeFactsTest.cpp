@@ -188,6 +188,37 @@ TEST(ExportTypeFacts, AHolderOfAnUnnamedRecordShowsItWhole) {
     }
 }
 
+// A class or interface descending from an instance of a generic type, named
+// through an alias or written out, keeps every member, and so do its own
+// descendants; the instance's members stay left out (the generic's are
+// written once).
+TEST(ExportTypeFacts, AnHeirOfAGenericInstanceKeepsItsMembers) {
+    TSiteRun S("typefacts_heirs", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        std::string Owner, Member;
+    } Cases[] = {{"TScan", "Scan"}, {"TScan", "Found"}, {"TScan", "Create"}, {"TDirect", "Walk"},
+                 {"TDeeper", "Dig"}, {"IScan", "Look"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Owner + "." + C.Member);
+        const std::string Owner = IdOfType(Xml, C.Owner);
+        const std::vector<std::string> Id =
+            XPathValues(Xml, "/Items/Item[Name='" + C.Member + "' and OwnerTypeID='" + Owner + "']/@id");
+        ASSERT_EQ(Id.size(), 1u);
+        const std::string& Page = Pages.at(Id[0] + ".htm");
+        EXPECT_NE(Page.find("<h1>" + C.Owner + "." + C.Member + "</h1>"), std::string::npos) << Page;
+        const std::string& OwnerPage = Pages.at(Owner + ".htm");
+        EXPECT_NE(OwnerPage.find("<a href=\"" + Id[0] + ".htm\">" + C.Member + "</a>"), std::string::npos)
+            << OwnerPage;
+    }
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='Run']/@id").size(), 1u);
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='Go']/@id").size(), 1u);
+    for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<h1></h1>"), std::string::npos) << Name;
+}
+
 TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
     testing_export::TExportRun Run(kMain);
     ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
