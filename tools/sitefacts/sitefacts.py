@@ -66,6 +66,13 @@ def rule_description(text):
     return bool(lines) and (is_rule_line(lines[0]) or is_rule_line(lines[-1]))
 
 
+def operator_has_result(main):
+    """Whether an operator's declaration gives a result type (Initialize,
+    Finalize and Assign give none)."""
+    d = re.search(r'<pre class="Code decl">(.*?)</pre>', main, re.S)
+    return bool(d) and re.search(r"\)\s*:", text_of(d.group(1))) is not None
+
+
 def xml_records(path):
     """(kind, id, body) of each element record at the top level of the export."""
     try:
@@ -150,7 +157,7 @@ class Site:
         for dt, dd in FACT.findall(main):
             facts.setdefault(dt, text_of(dd).strip())
         t = facts.get("Type")
-        if kind in ("Function", "Operator") and not t:
+        if kind in ("Function", "Operator") and not t and (kind == "Function" or operator_has_result(main)):
             self.hit("fn-type-row", "%s %s" % (f, name))
         if kind in ("Field", "Variable", "Typed Constant", "Property") and not t:
             self.hit("typed-type-row", "%s %s" % (f, name))
