@@ -120,7 +120,16 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         declaredType = static_cast<const TPascalFunction*>(e)->ResultType();
     if (declaredType == nullptr && e->IsExactlyProperty())
         declaredType = static_cast<const TAbsTypedElement*>(e)->BaseType();
-    if (declaredType != nullptr) {
+    const TPascalType* helps = e->IsExactlyType() ? static_cast<const TPascalType*>(e)->Helps() : nullptr;
+    if (helps != nullptr) {
+        // A helper is of its own kind, and says whose helper it is.
+        FWriter.AddElement("TypeName", e->TypeKind() == ktClass ? "Class helper" : "Record helper");
+        const TAbsElement* helped = DocumentedElement(helps);
+        if (Documented(helped))
+            FWriter.AddElement("HelpsID", IdOf(helped));
+        else
+            FWriter.AddElement("HelpsName", helps->NameView(FName));
+    } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);
         if (Documented(type))

@@ -353,6 +353,15 @@
           </xsl:choose>
         </dd>
       </xsl:if>
+      <xsl:if test="$r/HelpsID | $r/HelpsName">
+        <dt>Helper for</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/HelpsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/HelpsID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/HelpsName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
       <xsl:if test="$r/Scope"><dt>Scope</dt><dd><xsl:value-of select="$r/Scope"/></dd></xsl:if>
       <xsl:if test="$r/ClaScope"><dt>Visibility</dt><dd><xsl:value-of select="$r/ClaScope"/></dd></xsl:if>
       <xsl:if test="$r/SubProgOwnerID">

@@ -219,6 +219,34 @@ TEST(ExportTypeFacts, AnHeirOfAGenericInstanceKeepsItsMembers) {
     for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<h1></h1>"), std::string::npos) << Name;
 }
 
+// A helper's kind is its own, and its page says whose helper it is.
+TEST(ExportTypeFacts, AHelperSaysWhatItHelps) {
+    TSiteRun S("typefacts_helpers", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const std::string Scan = IdOfType(Xml, "TScan");
+    const struct {
+        std::string Helper, Kind, HelpsId, HelpsName, Row;
+    } Cases[] = {
+        {"TScanHelper", "Class helper", Scan, "", "<a href=\"" + Scan + ".htm\">TScan</a>"},
+        {"TIntHelper", "Record helper", "", "Integer", "Integer"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Helper);
+        const std::string Record = "/Items/Item[Name='" + C.Helper + "']";
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"), std::vector<std::string>{C.Kind});
+        EXPECT_EQ(XPathValues(Xml, Record + "/HelpsID"),
+                  C.HelpsId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.HelpsId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/HelpsName"),
+                  C.HelpsName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.HelpsName});
+        const std::string& Page = Pages.at(IdOfType(Xml, C.Helper) + ".htm");
+        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Kind + "</dd>"), std::string::npos) << Page;
+        EXPECT_NE(Page.find("<dt>Helper for</dt><dd>" + C.Row + "</dd>"), std::string::npos) << Page;
+    }
+}
+
 TEST(ExportTypeFacts, AReferenceInATypesBodyLiesInThatType) {
     testing_export::TExportRun Run(kMain);
     ASSERT_TRUE(Run.Run()) << Run.Driver.Error;
