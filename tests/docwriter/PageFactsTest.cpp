@@ -357,6 +357,18 @@ TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
         else
             EXPECT_TRUE(Text) << Tree;
     }
+    // A bare "inherited;" calls the ancestor's method of the same name, as
+    // "inherited Stop;" does.
+    for (const char* Method : {"TCaller.Go", "TCaller.Stop"}) {
+        SCOPED_TRACE(Method);
+        const std::string Name = PageHeaded(Pages, Method);
+        ASSERT_FALSE(Name.empty());
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find("<h2>Calls</h2>");
+        ASSERT_NE(At, std::string::npos) << P;
+        const std::string Calls = P.substr(At, P.find("</pre>", At) - At);
+        EXPECT_NE(Calls.find("TBaseCaller</a>.<a href="), std::string::npos) << Calls;
+    }
     for (const std::regex Link("href=\"([0-9A-F]+\\.htm)\""); const auto& [Name, P] : Pages)
         for (auto It = std::sregex_iterator(P.begin(), P.end(), Link); It != std::sregex_iterator(); ++It)
             EXPECT_TRUE(Pages.count((*It)[1].str()) == 1) << Name << " links to " << (*It)[1].str();
