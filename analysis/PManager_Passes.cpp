@@ -422,10 +422,16 @@ void TCodeHandler::RekeyGenericTypes() {
 void TCodeHandler::RemoveGenericInstances(TIdList& List) {
     for (int i = 0; i < List.NumItems(); ++i) {
         TAbsElement* e = List.Item(i);
+        // A member of an instance, or of a type nested in one; a type's
+        // owner is its ancestor, and a class descending from an instance
+        // (TScan = class(TList<TObject>)) is none, nor are its methods.
         bool instance = false;
         for (TAbsElement* x = e; x != nullptr && !instance;) {
             instance = x->HasGenericArgs();
-            x = x->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(x)->Owner() : nullptr;
+            if (x->IsExactlyType())
+                x = x->HasFlag(efNestedType) ? static_cast<TPascalType*>(x)->NestedOuter() : nullptr;
+            else
+                x = x->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(x)->Owner() : nullptr;
         }
         if (instance) List.SetItem(i, nullptr);
     }

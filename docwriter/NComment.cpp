@@ -162,6 +162,71 @@ void DropTypeMarkers(std::string& out, std::size_t from, const TAbsElement* elem
     if (at != from) out.erase(from, at - from);
 }
 
+// Whether a comment line is a ruler drawn with -, =, *, #, ~, _, +, /, \,
+// | or ^ or with box-drawing characters (U+2500 to U+257F), blanks between:
+// "// ------", "{ ====== }", "(*****)". It describes nothing.
+bool IsRuleLine(std::string_view line) {
+    bool drawn = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (std::string_view("-=*#~_+/\\|^").find(static_cast<char>(c)) != std::string_view::npos) {
+            drawn = true;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < line.size() && (static_cast<unsigned char>(line[i + 1]) == 0x94 ||
+                                                 static_cast<unsigned char>(line[i + 1]) == 0x95)) {
+            drawn = true;
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return drawn;
+}
+
+// Drops the ruler lines that open or close the text from From on, with the
+// blank lines beside them: a comment of rulers alone is none.
+void DropRuleLines(std::string& out, std::size_t from) {
+    auto lineEnd = [&](std::size_t at) {
+        const std::size_t eol = out.find('\n', at);
+        return eol == std::string::npos ? out.size() : eol;
+    };
+    std::size_t at = from;
+    while (at < out.size()) {
+        const std::size_t eol = lineEnd(at);
+        const std::string_view line = TrimView(std::string_view(out).substr(at, eol - at));
+        if (!line.empty() && !IsRuleLine(line)) break;
+        at = eol == out.size() ? eol : eol + 1;
+    }
+    if (at != from) out.erase(from, at - from);
+    // From the end: the last line, while it is blank or a ruler.
+    for (;;) {
+        std::size_t end = out.size();
+        while (end > from && (out[end - 1] == '\n' || out[end - 1] == '\r' || out[end - 1] == ' ' ||
+                              out[end - 1] == '\t'))
+            --end;
+        if (end == from) {
+            out.erase(from);
+            return;
+        }
+        const std::size_t nl = out.rfind('\n', end - 1);
+        const std::size_t start = nl == std::string::npos || nl < from ? from : nl + 1;
+        if (!IsRuleLine(std::string_view(out).substr(start, end - start))) return;
+        out.erase(start);
+    }
+}
+
+// The type markers and rulers around the text from From on, in any order
+// ("{ ==== }", "{ TFoo }", "{ ==== }").
+void DropNonDescriptions(std::string& out, std::size_t from, const TAbsElement* elem, const TIdList& types) {
+    for (std::size_t size = std::string::npos; size != out.size();) {
+        size = out.size();
+        DropTypeMarkers(out, from, elem, types);
+        DropRuleLines(out, from);
+    }
+}
+
 }  // namespace
 
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module) {
@@ -206,7 +271,7 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
         modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                       options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
-        DropTypeMarkers(out, 0, elem, types);
+        DropNonDescriptions(out, 0, elem, types);
         TrimFrom(out, 0);
     }
 
@@ -223,7 +288,7 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
             const std::size_t from = out.size();
             modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
                                           options.AlsoOver, false, options.TrimChars, options.SkipWords);
-            DropTypeMarkers(out, from, elem, types);
+            DropNonDescriptions(out, from, elem, types);
             TrimFrom(out, from);
         }
     }

@@ -699,7 +699,9 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     Elem = LinkTarget(Elem);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
-    const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler);
+    // A routine the export left out (a local routine, a name holding
+    // "Dummy") has no page to link to.
+    const bool Linked = !IsSignatureRoutine(Elem) && IsHyperlinked(Elem, O, FCodeHandler) && HasRecord(Elem);
     auto Anchor = [&](TAbsElement* X, const std::string& Text, const std::string& Title) {
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
     };
@@ -715,7 +717,7 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         Owner = DocumentedElement(Owner);
         const std::string OwnerName = Owner->Name();
         const std::string Name = Elem->Name();
-        if (IsHyperlinked(Owner, O, FCodeHandler)) {
+        if (IsHyperlinked(Owner, O, FCodeHandler) && HasRecord(Owner)) {
             Result = Anchor(Owner, OwnerName, {}) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
             QueueLinked(Owner);
         } else {

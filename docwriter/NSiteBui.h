@@ -131,6 +131,9 @@ private:
     void CollectEnumValues();
     std::string EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string ShortComment(TAbsElement* E);
+    // Whether the export wrote a record of E, so that its page is made of
+    // one (true where no export is loaded to ask).
+    bool HasRecord(const TAbsElement* E) const;
     TSiteSourceExcerpts& ExcerptsOf(const TQsTaggedDocProducer& Sender);
     void AddExcerpts(int Count);
     std::string MarkedUrl(TQsTaggedDocProducer& Sender);

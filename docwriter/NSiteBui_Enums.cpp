@@ -136,6 +136,13 @@ std::string TSiteBuilder::ShortComment(TAbsElement* E) {
     return NoTagText(Html);
 }
 
+bool TSiteBuilder::HasRecord(const TAbsElement* E) const {
+    const TXmlExportDocument* Export = XmlDocument();
+    if (Export == nullptr) return true;
+    const std::string Id = FIds.FindId(E);
+    return !Id.empty() && xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str()) != nullptr;
+}
+
 std::string TSiteBuilder::EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
     const auto Found = FEnumValues.find(T);
     if (Found == FEnumValues.end() || Found->second.empty()) return {};

@@ -120,7 +120,16 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         declaredType = static_cast<const TPascalFunction*>(e)->ResultType();
     if (declaredType == nullptr && e->IsExactlyProperty())
         declaredType = static_cast<const TAbsTypedElement*>(e)->BaseType();
-    if (declaredType != nullptr) {
+    const TPascalType* helps = e->IsExactlyType() ? static_cast<const TPascalType*>(e)->Helps() : nullptr;
+    if (helps != nullptr) {
+        // A helper is of its own kind, and says whose helper it is.
+        FWriter.AddElement("TypeName", e->TypeKind() == ktClass ? "Class helper" : "Record helper");
+        const TAbsElement* helped = DocumentedElement(helps);
+        if (Documented(helped))
+            FWriter.AddElement("HelpsID", IdOf(helped));
+        else
+            FWriter.AddElement("HelpsName", helps->NameView(FName));
+    } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);
         if (Documented(type))
@@ -128,7 +137,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         else
             FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
-        FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
+        // A constant whose value names only what lies outside the run
+        // (X = VK_ADD) is of a type nobody here knows: "unknown" would be
+        // said of it as a fact.
+        if (!(e->IsExactlyConstant() && typed->PasTypeKind() == ktUnknown))
+            FWriter.AddElement("TypeName", KindOfTypeToStr(typed->PasTypeKind()));
     }
 
     if (base == nullptr) return;
@@ -153,10 +166,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
     if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
-    // A member of a type the run named is one of the element that holds it.
-    if (IsAnonymousType(memberOf)) {
+    // A member of a type the run named is one of the element that holds it;
+    // an enumeration's value stays one of its type, which has a record of
+    // its own listing the values.
+    if (IsAnonymousType(memberOf) && !(e->IsExactlyConstant() && static_cast<const TPascalConstant*>(e)->IsEnumerated()))
         memberOf = AnonymousHolders().HolderOf(memberOf);
-    }
     if (memberOf != nullptr) write(memberOf, false);
 }
 

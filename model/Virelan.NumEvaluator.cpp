@@ -413,11 +413,8 @@ void TNumEvaluator::ParseFunctionCall() {
     NextToken();
     const TFuncRec* F = FindFunction(Name);
     if (!F) {
-        // A name is only ever a function here; one the table lacks has no
-        // value. A stand-in keeps the rest of the text parsing in step, so the
-        // code stays the one that names the fault.
-        SetError(ErrUnknownFunction);
-        Push(0.0);
+        // A name the table lacks has no value: nothing is pushed, and the
+        // stack checks end the evaluation as malformed.
         return;
     }
     ParseArguments(F->NumParams);

@@ -29,7 +29,6 @@ public:
     static constexpr std::int32_t ErrOperandExpected = 153;  // no operand where one must stand
     static constexpr std::int32_t ErrFailure = 154;          // failing operation or function
     static constexpr std::int32_t ErrMalformed = 155;        // unbalanced or trailing text
-    static constexpr std::int32_t ErrUnknownFunction = 156;  // name without a function
     static constexpr std::int32_t ErrNoLeftParen = 158;      // arguments do not open with "("
     static constexpr std::int32_t ErrNoRightParen = 159;     // arguments do not close with ")"
     static constexpr std::int32_t ErrNoComma = 160;          // "," missing between arguments

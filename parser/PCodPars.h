@@ -292,6 +292,7 @@ public:
     // bound constant of a subrange, or nil.
     TAbsElement* ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
     TAbsElement* ParseStringType(bool KeepPending);
+    void AddBareInheritedCall(TAbsSubprog* Method);
     void ParseSetType(TAbsElement* Declared);
     void ParseTypeOfClause();
     void ParseParameterType();

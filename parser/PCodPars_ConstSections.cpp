@@ -29,6 +29,14 @@ bool IsPassedReservedWord(TCodeKind Kind) {
 // sign or "not" right after an operator or an opening bracket, and the
 // brackets themselves, take none. The value text so reads as the source does
 // with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
+// The type a constant's value has when the value is this designator alone: a
+// typecast's type, or the type of a constant (an enumeration value) named.
+TPascalType* ValueTypeOf(TAbsElement* Found) {
+    if (Found->IsExactlyType()) return static_cast<TPascalType*>(Found);
+    if (Found->IsExactlyConstant()) return static_cast<TPascalConstant*>(Found)->PasType();
+    return nullptr;
+}
+
 class TValueText {
 public:
     void AddOperand(const std::string& Text) {
@@ -283,6 +291,10 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
     const bool typedConstant = Constant != nullptr && Constant->TypedConstant();
     auto unknownKind = [&]() { return Constant != nullptr && !typedConstant && Constant->PasTypeKind() == ktUnknown; };
     TPascalType* steer = SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType;
+    // The type of a value made of its first designator alone, and where
+    // that designator's text ends.
+    TPascalType* valueType = nullptr;
+    std::size_t valueEnd = 0;
 
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
@@ -335,6 +347,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
             const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
+            const bool first = depth == 0 && value.Text().empty();
             TAbsElement* found = ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
                                                            : TIdKinds{ikConst, ikRecordField, ikType},
                                                  steer, nullptr, -1, nullptr, false);
@@ -342,6 +355,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
                 const auto* named = static_cast<TPascalConstant*>(found);
                 if (unknownKind() && named->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(named->PasTypeKind());
             }
+            if (first && found != nullptr) valueType = ValueTypeOf(found);
             // The designator's tokens as written (A.B, TFoo(X)); the name
             // alone when the buffer was refilled meanwhile.
             // A designator that ends at an integer has read it (ReadNextToken set).
@@ -353,6 +367,7 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             } else {
                 value.AddOperand(written);
             }
+            if (first) valueEnd = value.Text().size();
             break;
         }
         case toAnsiString:
@@ -398,6 +413,9 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             break;
         case toLeftPar:
         case toLeftBrack:
+            // A value that is a bracketed list is a set.
+            if (token == toLeftBrack && depth == 0 && value.Text().empty() && unknownKind())
+                Constant->SetPasTypeKind(ktSet);
             ++depth;
             value.AddOpen(ctx.CurrTokenString());
             break;
@@ -461,6 +479,11 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
         if (ctx.ReadNextToken()) GetNextToken();
     }
     if (Constant != nullptr) Constant->SetValueKey(FRun.StringTableCS().AddString(value.Text()));
+    // A value that is one name alone, or a typecast, is of that name's type:
+    // DefaultMode = mB is a TMode, clRed = TColor($FF) a TColor.
+    if (valueType != nullptr && Constant != nullptr && !typedConstant && Constant->PasType() == nullptr &&
+        value.Text().size() == valueEnd)
+        Constant->SetPasType(valueType);
 }
 
 void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
@@ -486,8 +509,15 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
             {
                 TIdList& consts = *FRun.AllIds().ConstsList;
                 if (consts.NumItems() > 0)
-                    if (auto* c = ElemCast<TPascalConstant>(consts.Item(consts.NumItems() - 1)))
+                    if (auto* c = ElemCast<TPascalConstant>(consts.Item(consts.NumItems() - 1))) {
                         c->SetEnumOrdinal(ordinal++);
+                        // A value is of its enumeration: the type declared
+                        // here, or the one a set's base type leaves unnamed.
+                        if (!InSet && Typ != nullptr && Typ->IsExactlyType())
+                            c->SetPasType(static_cast<TPascalType*>(Typ));
+                        else
+                            c->SetPasTypeKind(ktEnum);
+                    }
             }
             break;
         case toEquals:

@@ -9,6 +9,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
+#include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
@@ -276,11 +277,16 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             case sGoto:
                 ParseGotoLabel();
                 return true;
-            case sInherited:
-                FStatementBuf->PeekNext(next);
+            case sInherited: {
+                TCodeKind nextKeyword = sNone;
+                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
                 if (next == toSemicolon && topSub != nullptr && topSub->ParamsOrNull() != nullptr)
                     for (TPascalParameter* param : *topSub->ParamsOrNull()) param->SetMustKeep(true);
+                // Bare: no name follows (";", "end", "else").
+                if (next == toSemicolon || (next == toSymbol && IsKeywordExceptAsInIsOn(nextKeyword)))
+                    AddBareInheritedCall(ctx.CurrSubProg());
                 break;
+            }
             case sInline:
                 if (Target() != TCompilerVersion::BP7 && Target() != TCompilerVersion::D1)
                     SyntaxError(syntax_error::InlineCodeNotHere);
@@ -436,6 +442,20 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         (void)steerType;
         if (ctx.ReadNextToken()) GetNextToken();
     }
+}
+
+// A bare "inherited;" calls the method of the same name an ancestor has;
+// among overloads the call is not told from its text alone.
+void TCodeParser::AddBareInheritedCall(TAbsSubprog* Method) {
+    if (Method == nullptr || Method->Owner() == nullptr || !Method->Owner()->IsExactlyType()) return;
+    std::vector<TAbsTypedElement*> chain;
+    CollectOwnerChain(Method->Owner(), chain);
+    TAbsTypedElement* foundType = nullptr;
+    TAbsBaseElement* inherited = FindSameNamedMemberInTypes(Method, chain, 1, foundType);
+    if (inherited == nullptr || !inherited->IsSubprog() || inherited == Method) return;
+    auto* callee = static_cast<TAbsSubprog*>(inherited);
+    if (callee->IsOverloaded()) return;
+    Method->AddCall(callee);
 }
 
 }  // namespace orl

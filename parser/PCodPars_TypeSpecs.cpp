@@ -3,6 +3,8 @@
 // result type of a function; and the routines that hand a type just read to
 // the names waiting for it (the context's pending names).
 
+#include <vector>
+
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
@@ -150,7 +152,12 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
                     FObjectHandler->AddType("@T" + ctx.GetNextTypeNumber(), nullptr, ctx.Location());
                 anonymous->SetPasTypeKind(ktRecord);
                 SetPendingType(anonymous);
+                // The fields of the body take the pending names over: those
+                // declared of the record run to its end, kept aside.
+                std::vector<TAbsElement*> holders;
+                ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) { holders.push_back(e); });
                 ParseRecordBody(anonymous);
+                for (TAbsElement* e : holders) e->SetDeclarationEndsLine(Location().Line);
                 Result = anonymous;
             }
             return true;
@@ -368,8 +375,18 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ResultTypeNoWord);
     TAbsElement* found = nullptr;
     if (ctx.CurrKeyword() == sString) {
-        ParseStringType(true);
-        if (resultVar != nullptr) resultVar->SetPasTypeKind(TargetStringKind(FRun));
+        // The word names a type as much as Integer does: the result is of
+        // the run's string type, as a variable declared with it.
+        TAbsElement* type = ParseStringType(true);
+        if (resultVar != nullptr && type != nullptr && type->IsExactlyType()) {
+            auto* typ = static_cast<TPascalType*>(type);
+            resultVar->SetPasType(typ);
+            resultVar->SetPasTypeKind(typ->PasTypeKind());
+            resultVar->SetBaseType(typ->BaseType());
+            resultVar->SetBaseTypeKind(typ->BaseTypeKind());
+        } else if (resultVar != nullptr) {
+            resultVar->SetPasTypeKind(TargetStringKind(FRun));
+        }
     } else if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         SyntaxError(syntax_error::ResultTypeReservedWord);
     } else {

@@ -241,7 +241,10 @@ void TParserContext::ReactToKeyword(TCodeKind Value) {
         TAbsSubprog* sub = CurrSubProg();
         if (sub != nullptr && (sub->IsExactlyConstructor() || sub->IsExactlyDestructor()))
             sub->SetInheritedCalled(true);
-        if (NextToken() == toSemicolon) PopMinorCodeType(mtInInherited);
+        // A bare inherited ends at its ";", or at the word after it ("end",
+        // "else"): what follows is no part of it.
+        if (NextToken() == toSemicolon || (NextToken() == toSymbol && IsKeywordExceptAsInIsOn(NextKeyword())))
+            PopMinorCodeType(mtInInherited);
         break;
     }
     case sRaise:

@@ -340,14 +340,26 @@
         </dd>
       </xsl:if>
       <!-- A type the run named for itself (a record or enumeration written
-           in the declaration, "@T0") has no name to show: the declaration
-           above shows it. -->
-      <xsl:if test="$r/TypeName or ($r/TypeID and not(starts-with(id($r/TypeID)/Name, '@')))">
+           in the declaration, "@T0") has no name to show: its kind stands
+           for it, linked to its page, which lists its fields or values. -->
+      <xsl:if test="$r/TypeName or $r/TypeID">
         <dt>Type</dt>
         <dd>
+          <xsl:variable name="anonymous" select="id($r/TypeID)[starts-with(Name, '@')]"/>
           <xsl:choose>
+            <xsl:when test="$anonymous and $anonymous/@link = '1'"><a href="{$anonymous/@id}.{$extension}"><xsl:value-of select="$anonymous/TypeName"/></a></xsl:when>
+            <xsl:when test="$anonymous"><xsl:value-of select="$anonymous/TypeName"/></xsl:when>
             <xsl:when test="$r/TypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/TypeID"/></xsl:call-template></xsl:when>
             <xsl:otherwise><xsl:value-of select="$r/TypeName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <xsl:if test="$r/HelpsID | $r/HelpsName">
+        <dt>Helper for</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/HelpsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/HelpsID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/HelpsName"/></xsl:otherwise>
           </xsl:choose>
         </dd>
       </xsl:if>

@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,197 @@ TEST(ExportTypeFacts, FunctionsAndIndexedPropertiesCarryTheirTypes) {
                   C.TypeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeId});
         EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"),
                   C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
+    }
+}
+
+// Every result type is the function's type, the word string and the
+// predefined types as much as the types of the run: routines, local and
+// forward ones, methods of classes, interfaces, records and generic types,
+// class and static functions, and operators.
+TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
+    TSiteRun S("typefacts_results", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    struct Case {
+        std::string Name, Heading, Type;
+    } Cases[] = {
+        {"PlainText", "PlainText", "UnicodeString"},
+        {"Inner", "Inner", "UnicodeString"},
+        {"ForwardText", "ForwardText", "UnicodeString"},
+        {"HiddenText", "HiddenText", "UnicodeString"},
+        {"AnsiText", "AnsiText", "AnsiString"},
+        {"WideText", "WideText", "WideString"},
+        {"CharOf", "CharOf", "Char"},
+        {"PointerOf", "PointerOf", "Pointer"},
+        {"Name", "IResults.Name", "UnicodeString"},
+        {"Text", "TResults.Text", "UnicodeString"},
+        {"Build", "TResults.Build", "UnicodeString"},
+        {"Pair", "TResults.Pair", "UnicodeString"},
+        {"Describe", "TGenResults&lt;T&gt;.Describe", "UnicodeString"},
+        {"Show", "TRecResults.Show", "UnicodeString"},
+        {"Implicit", "TRecResults.Implicit", "UnicodeString"},
+    };
+    const std::map<std::string, std::string> Pages = S.Pages();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='" + C.Name + "']/TypeName"), std::vector<std::string>{C.Type});
+        const std::string Name = testing_site::PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty()) << C.Heading;
+        const std::string& Page = Pages.at(Name);
+        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Type + "</dd>"), std::string::npos) << Page;
+    }
+}
+
+// An enumeration's values are of it, an unnamed one's too, and a constant
+// whose value is a value, a typecast or another constant alone is of that
+// one's type; a value named only outside the run leaves the type untold
+// rather than "unknown". An unnamed enumeration's values are members of
+// its type's record, which lists them.
+TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
+    TSiteRun S("typefacts_values", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const auto TypeIdOf = [&](const std::string& Name) {
+        const std::vector<std::string> Ids = XPathValues(Xml, "/Items/Item[Name='" + Name + "']/TypeID");
+        return Ids.empty() ? std::string("(none)") : Ids[0];
+    };
+    const std::string Mode = IdOfType(Xml, "TMode"), Color = IdOfType(Xml, "TColor");
+    struct Case {
+        std::string Name, TypeId, TypeName, Row;
+    } Cases[] = {
+        {"mA", Mode, "", "<a href=\"" + Mode + ".htm\">TMode</a>"},
+        {"smTwo", IdOfType(Xml, "TScopedMode"), "", "TScopedMode</a>"},
+        {"msA", "", "Enumerated", "Enumerated"},
+        {"clRed", Color, "", "<a href=\"" + Color + ".htm\">TColor</a>"},
+        {"clBlue", Color, "", "TColor</a>"},
+        {"DefaultMode", Mode, "", "TMode</a>"},
+        {"CastMode", Mode, "", "TMode</a>"},
+        {"TypedMode", Mode, "", "TMode</a>"},
+        {"Both", "", "Set", "Set"},
+        {"aa", TypeIdOf("Anon"), "", "Enumerated</a>"},
+        {"kOne", TypeIdOf("FKind"), "", "Enumerated</a>"},
+        {"Anon", TypeIdOf("Anon"), "", "Enumerated</a>"},
+        {"FData", TypeIdOf("FData"), "", "Record</a>"},
+        {"Data", TypeIdOf("Data"), "", "Record</a>"},
+        {"Outside", "", "", ""},
+    };
+    const std::map<std::string, std::string> Pages = S.Pages();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Record = "/Items/Item[Name='" + C.Name + "']";
+        ASSERT_EQ(XPathValues(Xml, Record + "/@id").size(), 1u);
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeID"),
+                  C.TypeId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"),
+                  C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
+        const std::string Page = Pages.at(XPathValues(Xml, Record + "/@id")[0] + ".htm");
+        EXPECT_EQ(Page.find("unknown"), std::string::npos) << Page;
+        if (C.Row.empty()) EXPECT_EQ(Page.find("<dt>Type</dt>"), std::string::npos) << Page;
+        if (!C.Row.empty()) {
+            const std::size_t Row = Page.find("<dt>Type</dt><dd>");
+            ASSERT_NE(Row, std::string::npos) << Page;
+            EXPECT_NE(Page.substr(Row, Page.find("</dd>", Row) + 5 - Row).find(C.Row), std::string::npos) << Page;
+        }
+    }
+    // The values of an unnamed enumeration are members of its type, whose
+    // page lists them; the fields of an unnamed record are its holder's.
+    for (const char* Value : {"aa", "bb"})
+        EXPECT_EQ(XPathValues(Xml, std::string("/Items/Item[Name='") + Value + "']/OwnerTypeID"),
+                  std::vector<std::string>{TypeIdOf("Anon")});
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='kOne']/OwnerTypeID"), std::vector<std::string>{TypeIdOf("FKind")});
+    const std::string AnonType = Pages.at(TypeIdOf("Anon") + ".htm");
+    EXPECT_NE(AnonType.find("<h2>Values</h2>"), std::string::npos) << AnonType;
+}
+
+// A field or variable of a record written in its declaration, over several
+// lines, shows the whole record, whose fields link to their pages.
+TEST(ExportTypeFacts, AHolderOfAnUnnamedRecordShowsItWhole) {
+    TSiteRun S("typefacts_holders", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        std::string Holder;
+        std::vector<std::string> Fields;
+    } Cases[] = {{"FData", {"A", "B"}}, {"Data", {"X", "Y"}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Holder);
+        const std::vector<std::string> Id = XPathValues(Xml, "/Items/Item[Name='" + C.Holder + "' and @kind!='Type']/@id");
+        ASSERT_EQ(Id.size(), 1u);
+        const std::string& Page = Pages.at(Id[0] + ".htm");
+        const std::size_t Decl = Page.find("<pre class=\"Code decl\">");
+        ASSERT_NE(Decl, std::string::npos) << Page;
+        const std::string Shown = Page.substr(Decl, Page.find("</pre>", Decl) - Decl);
+        EXPECT_NE(Shown.find("<span class=\"Kw\">end</span>"), std::string::npos) << Shown;
+        for (const std::string& Field : C.Fields) {
+            const std::vector<std::string> FieldId =
+                XPathValues(Xml, "/Items/Item[Name='" + Field + "' and OwnerTypeID='" + Id[0] + "']/@id");
+            ASSERT_EQ(FieldId.size(), 1u) << Field;
+            EXPECT_NE(Shown.find("<a href=\"" + FieldId[0] + ".htm\""), std::string::npos) << Shown;
+        }
+        EXPECT_NE(Page.find("<dt>Type</dt><dd><a href=\""), std::string::npos) << Page;
+    }
+}
+
+// A class or interface descending from an instance of a generic type, named
+// through an alias or written out, keeps every member, and so do its own
+// descendants; the instance's members stay left out (the generic's are
+// written once).
+TEST(ExportTypeFacts, AnHeirOfAGenericInstanceKeepsItsMembers) {
+    TSiteRun S("typefacts_heirs", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        std::string Owner, Member;
+    } Cases[] = {{"TScan", "Scan"}, {"TScan", "Found"}, {"TScan", "Create"}, {"TDirect", "Walk"},
+                 {"TDeeper", "Dig"}, {"IScan", "Look"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Owner + "." + C.Member);
+        const std::string Owner = IdOfType(Xml, C.Owner);
+        const std::vector<std::string> Id =
+            XPathValues(Xml, "/Items/Item[Name='" + C.Member + "' and OwnerTypeID='" + Owner + "']/@id");
+        ASSERT_EQ(Id.size(), 1u);
+        const std::string& Page = Pages.at(Id[0] + ".htm");
+        EXPECT_NE(Page.find("<h1>" + C.Owner + "." + C.Member + "</h1>"), std::string::npos) << Page;
+        const std::string& OwnerPage = Pages.at(Owner + ".htm");
+        EXPECT_NE(OwnerPage.find("<a href=\"" + Id[0] + ".htm\">" + C.Member + "</a>"), std::string::npos)
+            << OwnerPage;
+    }
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='Run']/@id").size(), 1u);
+    EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='Go']/@id").size(), 1u);
+    for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<h1></h1>"), std::string::npos) << Name;
+}
+
+// A helper's kind is its own, and its page says whose helper it is.
+TEST(ExportTypeFacts, AHelperSaysWhatItHelps) {
+    TSiteRun S("typefacts_helpers", kMain);
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string& Xml = S.Export.Xml;
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const std::string Scan = IdOfType(Xml, "TScan");
+    const struct {
+        std::string Helper, Kind, HelpsId, HelpsName, Row;
+    } Cases[] = {
+        {"TScanHelper", "Class helper", Scan, "", "<a href=\"" + Scan + ".htm\">TScan</a>"},
+        {"TIntHelper", "Record helper", "", "Integer", "Integer"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Helper);
+        const std::string Record = "/Items/Item[Name='" + C.Helper + "']";
+        EXPECT_EQ(XPathValues(Xml, Record + "/TypeName"), std::vector<std::string>{C.Kind});
+        EXPECT_EQ(XPathValues(Xml, Record + "/HelpsID"),
+                  C.HelpsId.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.HelpsId});
+        EXPECT_EQ(XPathValues(Xml, Record + "/HelpsName"),
+                  C.HelpsName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.HelpsName});
+        const std::string& Page = Pages.at(IdOfType(Xml, C.Helper) + ".htm");
+        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Kind + "</dd>"), std::string::npos) << Page;
+        EXPECT_NE(Page.find("<dt>Helper for</dt><dd>" + C.Row + "</dd>"), std::string::npos) << Page;
     }
 }
 

@@ -256,3 +256,57 @@ TEST(CommentText, KeepsEveryCharacterOfTheSource) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+// A comment drawn only of ruler characters is no description, in any
+// comment form and with any of those characters; rulers that open or close
+// a description go, rulers inside it and text between ruler marks stay.
+TEST(CommentText, RulersAreNoDescription) {
+    const struct {
+        const char* Comment;
+        const char* Text;
+    } Cases[] = {
+        {"// ------------", ""},
+        {"{ ============ }", ""},
+        {"(*************)", ""},
+        {"//##########\r\n//~~~~~~~~~~", ""},
+        {"{ _____ }\r\n{ +-+-+-+ }\r\n{ ////\\\\\\\\ }", ""},
+        {"// \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x95\x90\xE2\x95\x90", ""},
+        {"{ ====== }\r\n{ Opens the file. }\r\n{ ====== }", "Opens the file."},
+        {"//-----\r\n// Opens the file.\r\n//\r\n//-----", "Opens the file."},
+        {"(* Opens the file. *)\r\n(* ------ *)", "Opens the file."},
+        {"{ ===== }\r\n{ TRuled }\r\n{ ===== }\r\n{ Opens the file. }", "Opens the file."},
+        {"// Opens\r\n// ----\r\n// the file.", "Opens\r\n ----\r\n the file."},
+        {"// ---- Files ----", "---- Files ----"},
+        {"// a-b = c", "a-b = c"},
+    };
+    int N = 0;
+    std::string Unit = "unit Ruled;\r\ninterface\r\ntype\r\n  TRuled = class\r\n  end;\r\n";
+    for (const auto& C : Cases) Unit += std::string(C.Comment) + "\r\nprocedure P" + std::to_string(N++) + ";\r\n\r\n";
+    Unit += "implementation\r\n";
+    for (int I = 0; I < N; ++I) Unit += "procedure P" + std::to_string(I) + ";\r\nbegin\r\nend;\r\n\r\n";
+    Unit += "end.\r\n";
+    orl::testing::TempFolder Folder;
+    Folder.Write("Ruled.pas", Unit);
+    testing_export::TExportRun Run(
+        Folder.Write("RuledApp.dpr", "program RuledApp;\r\nuses Ruled in 'Ruled.pas';\r\nbegin\r\nend.\r\n"));
+    ASSERT_TRUE(Run.Driver.Run()) << Run.Driver.Error;
+    const TIdentifierLists& Ids = Run.Driver.Handler->Globals().AllIds();
+    TCommentOptions O = MakeCommentOptions(TQsProjectOptions{}, false);
+    O.AlsoOver = true;
+    O.SubprogMode = TCommentSubProgMode::spDeclaration;
+    N = 0;
+    for (const auto& C : Cases) {
+        const std::string Name = "P" + std::to_string(N++);
+        const TAbsElement* E = nullptr;
+        for (const TAbsElement* X : Ids.ProcsList->Items())
+            if (X != nullptr && X->Name() == Name) E = X;
+        ASSERT_NE(E, nullptr) << Name;
+        EXPECT_EQ(GetCommentText(Run.Driver.Handler->SrcModules(), E, O), C.Text) << C.Comment;
+    }
+}
+
+}  // namespace
+}  // namespace orl

@@ -326,3 +326,54 @@ TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A call tree links a node only to a page the site has: a routine the
+// export leaves out (a name holding "Dummy"), a method of a class it leaves
+// out and a local procedural type called through, stand as their names; the site has no page without a name.
+TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
+    TSiteRun S("calltrees", testing_docwriter::kDocwriterFixtures + "calltrees/CallTrees.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const std::string Run = PageHeaded(Pages, "Run");
+    ASSERT_FALSE(Run.empty());
+    const std::string& Page = Pages.at(Run);
+    const std::size_t Calls = Page.find("<h2>Calls</h2>");
+    ASSERT_NE(Calls, std::string::npos) << Page;
+    const std::string Tree = Page.substr(Calls, Page.find("</pre>", Calls) - Calls);
+    const struct {
+        std::string Node;
+        bool Linked;
+    } Cases[] = {{"Inner", true}, {"DummyWork", false}, {"TDummyHolder.Work", false}, {"TLocalProc", false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Node);
+        const std::size_t At = Tree.find(C.Node.substr(C.Node.rfind('.') + 1) + "<");
+        const bool Text = Tree.find("&#9500;" + C.Node + "\r\n") != std::string::npos ||
+                          Tree.find("&#9492;" + C.Node + "\r\n") != std::string::npos;
+        if (C.Linked)
+            EXPECT_NE(At, std::string::npos) << Tree;
+        else
+            EXPECT_TRUE(Text) << Tree;
+    }
+    // A bare "inherited;" calls the ancestor's method of the same name, as
+    // "inherited Stop;" does.
+    for (const char* Method : {"TCaller.Go", "TCaller.Stop"}) {
+        SCOPED_TRACE(Method);
+        const std::string Name = PageHeaded(Pages, Method);
+        ASSERT_FALSE(Name.empty());
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find("<h2>Calls</h2>");
+        ASSERT_NE(At, std::string::npos) << P;
+        const std::string Calls = P.substr(At, P.find("</pre>", At) - At);
+        EXPECT_NE(Calls.find("TBaseCaller</a>.<a href="), std::string::npos) << Calls;
+    }
+    for (const std::regex Link("href=\"([0-9A-F]+\\.htm)\""); const auto& [Name, P] : Pages)
+        for (auto It = std::sregex_iterator(P.begin(), P.end(), Link); It != std::sregex_iterator(); ++It)
+            EXPECT_TRUE(Pages.count((*It)[1].str()) == 1) << Name << " links to " << (*It)[1].str();
+    for (const auto& [Name, P] : Pages)
+        EXPECT_EQ(P.find("<h1></h1>"), std::string::npos) << Name;
+}
+
+}  // namespace

@@ -51,9 +51,12 @@ struct ErrorCase {
 
 const ErrorCase kErrorCases[] = {
     {"abs(1)", -1},  // a name the function table lacks
-    {"abs", TNumEvaluator::ErrUnknownFunction},
-    {"foo", TNumEvaluator::ErrUnknownFunction},
-    {"2 + Foo * 3", TNumEvaluator::ErrUnknownFunction},
+    // A name the table lacks pushes nothing: the stack checks end with 155.
+    {"abs", TNumEvaluator::ErrMalformed},
+    {"foo", TNumEvaluator::ErrMalformed},
+    {"2 + Foo * 3", TNumEvaluator::ErrMalformed},
+    {"Foo + 1", TNumEvaluator::ErrMalformed},
+    {"-foo", TNumEvaluator::ErrMalformed},
     {"2*", TNumEvaluator::ErrMalformed},
     {"(1", TNumEvaluator::ErrMalformed},
     {"1 = 1", TNumEvaluator::ErrMalformed},

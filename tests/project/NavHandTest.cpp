@@ -233,11 +233,11 @@ TEST_F(NavHandTest, AHangingHelpCompilerIsStoppedAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(Dir + "/Out/Sample/Sample.chm"));
 }
 
-// A type declared inside a routine has no record of its own: it gets a
-// document because the routine's calls link to it (the routine calls through
-// a variable of that type), and the help index lists it with the documents
-// of the export.
-TEST_F(NavHandTest, TheHelpIndexListsADocumentMadeOnlyForALink) {
+// A type declared inside a routine has no record of its own: the routine's
+// calls name it (the routine calls through a variable of that type) without
+// a link, so no nameless document is made for it, and every entry of the
+// help index names a document of the site.
+TEST_F(NavHandTest, TheHelpIndexListsNoDocumentWithoutARecord) {
     std::ofstream(Dir + "/Main.dpr") << "program Main;\nuses Probes;\nbegin\n  TProbes.Probe;\nend.\n";
     std::ofstream(Dir + "/Probes.pas") << "unit Probes;\n"
                                           "interface\n"
@@ -270,13 +270,15 @@ TEST_F(NavHandTest, TheHelpIndexListsADocumentMadeOnlyForALink) {
     h->WriteSite();
     h->PostAnalysis();
     const std::string index = ReadFileBytes(Dir + "/Out/Sample/Sample.hhk");
-    const std::size_t at = index.find("<param name=\"Name\" value=\"TLocalProbe\">");
-    ASSERT_NE(at, std::string::npos) << index;
-    // Its entry names its own document.
-    const std::size_t local = index.find("<param name=\"Local\" value=\"", at);
-    ASSERT_NE(local, std::string::npos);
-    const std::string file = index.substr(local + 27, index.find('"', local + 27) - local - 27);
-    EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/" + file)) << file;
+    EXPECT_EQ(index.find("<param name=\"Name\" value=\"TLocalProbe\">"), std::string::npos) << index;
+    EXPECT_EQ(index.find("<param name=\"Name\" value=\"\">"), std::string::npos) << index;
+    int entries = 0;
+    for (std::size_t local = index.find("<param name=\"Local\" value=\""); local != std::string::npos;
+         local = index.find("<param name=\"Local\" value=\"", local + 1), ++entries) {
+        const std::string file = index.substr(local + 27, index.find('"', local + 27) - local - 27);
+        EXPECT_TRUE(fs::exists(Dir + "/Out/Sample/" + file)) << file;
+    }
+    EXPECT_GT(entries, 0) << index;
 }
 
 TEST(ChmCompileTimeLimit, GrowsWithTheSite) {
