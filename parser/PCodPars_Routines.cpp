@@ -29,6 +29,10 @@ bool HasResult(TPascalIdKind Kind) {
     }
 }
 
+bool IsCallingConvention(TCodeKind Kind) {
+    return Kind == sCdecl || Kind == sRegister || Kind == sSafecall || Kind == sStdcall;
+}
+
 }  // namespace
 
 void TCodeParser::ParseSubprogDeclaration(TPascalIdKind Kind) { ParseRoutineDeclaration(Kind, false); }
@@ -51,7 +55,10 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
     for (;;) {
         GetNextToken();
         const TToken token = ctx.CurrToken();
-        if (token == toColon || token == toLeftPar || token == toSemicolon) {
+        // A calling convention may follow the name without a semicolon, as
+        // in a declaration ("procedure Loader cdecl; external ...").
+        if (token == toColon || token == toLeftPar || token == toSemicolon ||
+            (token == toSymbol && IsCallingConvention(GetKeywordKind(ctx.Run(), ctx.CurrTokenString())))) {
             found = FSymbolFinder->FindImplementedSub(key, Kind, FModIndex);
             break;
         }

@@ -123,6 +123,35 @@ const TErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DeclGrammarErrors, ::testing::ValuesIn(kErrorCases),
                          [](const ::testing::TestParamInfo<TErrorCase>& info) { return std::string(info.param.Name); });
 
+// A routine of the implementation part takes a calling convention right after
+// its name or parameters, without a semicolon, as a declaration does; any
+// other word there is still an error.
+TEST(ImplementationHeadings, TakeACallingConventionWithoutASemicolon) {
+    const struct {
+        const char* Code;
+        int ErrorType;
+    } cases[] = {
+        {"procedure Loader cdecl; external 'lib';", 0},
+        {"procedure Own cdecl;\nbegin\nend;", 0},
+        {"procedure Own stdcall;\nbegin\nend;", 0},
+        {"procedure Own safecall;\nbegin\nend;", 0},
+        {"procedure Own register;\nbegin\nend;", 0},
+        {"procedure Own(A: Pointer) cdecl;\nbegin\nend;", 0},
+        {"function F: Integer cdecl;\nbegin\n  Result := 0;\nend;", 0},
+        {"procedure Own bogus;\nbegin\nend;", 147},
+    };
+    for (const auto& c : cases) {
+        TParseRun run(TCompilerVersion::D13Win32);
+        run.ParseMain("U.pas", std::string("unit U;\n\ninterface\n\nimplementation\n\n") + c.Code + "\n\nend.\n");
+        if (c.ErrorType == 0) {
+            EXPECT_EQ(run.Error(), "") << c.Code;
+        } else {
+            EXPECT_NE(run.Error().find("Syntax error type #" + std::to_string(c.ErrorType) + " "), std::string::npos)
+                << c.Code << ": " << run.Error();
+        }
+    }
+}
+
 // Elements of the finished run by list and name.
 class DeclarationLinks : public ::testing::Test {
 protected:
