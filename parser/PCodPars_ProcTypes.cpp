@@ -176,16 +176,17 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 if (next == toSemicolon) GetNextToken();
                 break;
             }
-            default: {
-                const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
-                                           ? ctx.CurrKeyword()
-                                           : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
-                if (ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
+            default:
+                // A reserved word (the "end" or "else" of the enclosing
+                // statement when no semicolon follows the body) is no
+                // directive: the method ends before it.
+                if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) ||
+                    ApplyRoutineDirective(nullptr, GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) ==
+                        TDirectiveOutcome::NotADirective) {
                     leave();
                     return;
                 }
                 break;
-            }
             }
         } else {
             switch (token) {
