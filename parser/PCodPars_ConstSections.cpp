@@ -283,8 +283,9 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
     const bool typedConstant = Constant != nullptr && Constant->TypedConstant();
     auto unknownKind = [&]() { return Constant != nullptr && !typedConstant && Constant->PasTypeKind() == ktUnknown; };
     TPascalType* steer = SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType;
+    bool firstToken = true;
 
-    while (ctx.CurrToken() != toEndOfFile) {
+    for (; ctx.CurrToken() != toEndOfFile; firstToken = false) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
@@ -341,6 +342,13 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             if (Constant != nullptr && found != nullptr && found->IsExactlyConstant()) {
                 const auto* named = static_cast<TPascalConstant*>(found);
                 if (unknownKind() && named->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(named->PasTypeKind());
+            }
+            // K = TKind(2): a constant declared as a typecast has the type cast to.
+            if (Constant != nullptr && !typedConstant && firstToken && next == toLeftPar && found != nullptr &&
+                found->IsExactlyType() && Constant->PasType() == nullptr) {
+                auto* cast = static_cast<TPascalType*>(found);
+                Constant->SetPasType(cast);
+                if (cast->PasTypeKind() != ktUnknown) Constant->SetPasTypeKind(cast->PasTypeKind());
             }
             // The designator's tokens as written (A.B, TFoo(X)); the name
             // alone when the buffer was refilled meanwhile.

@@ -180,7 +180,11 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
                                            ? ctx.CurrKeyword()
                                            : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
-                if (ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
+                // A reserved word after the body (end, else, until of the
+                // statement around it) ends the method; of them only library
+                // is a directive.
+                if ((IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind != sLibrary) ||
+                    ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
                     leave();
                     return;
                 }

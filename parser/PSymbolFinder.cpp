@@ -398,6 +398,32 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
+// A with object whose type the run does not hold (a record or class of a
+// unit not parsed, an expression of no known type): any name may be one of
+// its members.
+bool WithEntryUnknown(const TWithStack& WithStack, int I) {
+    if (WithStack.PeekOpened(I) != nullptr) return false;
+    const TAbsTypedElement* type = WithStack.PeekType(I);
+    const TAbsBaseElement* item = WithStack.PeekItem(I);
+    if (type == nullptr && item != nullptr) {
+        if (!item->IsAnyVariableKind()) return false;
+        type = item->PasType();
+        if (type == nullptr) return true;
+        if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
+    }
+    if (type == nullptr) return item == nullptr;
+    if (!type->IsExactlyType()) return false;
+    const auto* typ = static_cast<const TPascalType*>(type);
+    return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
+}
+
+bool AnyWithEntryUnknown(const TWithStack* WithStack) {
+    if (WithStack == nullptr) return false;
+    for (int i = 0; i < WithStack->Count(); ++i)
+        if (WithEntryUnknown(*WithStack, i)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const {
@@ -522,6 +548,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+        // Inside a with of an object of a type not in the run, a name that
+        // is no local may be that object's member: no member of Self or of
+        // an outer with object of that name is the one meant.
+        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
+            const bool member = R == nullptr || R->IsMember();
+            return FinalSteps(member ? nullptr : R, NameKey, WithStack);
+        }
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
                 return FinalSteps(member, NameKey, WithStack);
