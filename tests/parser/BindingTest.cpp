@@ -4012,6 +4012,43 @@ end.
 )",
      {{"Pos", "d1", "u1"}, {"Pos", "d1", "u2"}, {"Symbol", "d3", "u3"}, {"Stop", "d2", "u3"},
       {"Name", "d4", "u4"}, {"Pos", "d1", "u5"}}},
+    {"PointerToATypeNestedInEachClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TReader = class
+  private type
+    PContext = ^TContext;
+    TContext = record
+      Kind: Integer; {d1}
+    end;
+  private
+    FContext: PContext;
+    procedure Run;
+  end;
+  TWriter = class
+  private type
+    PContext = ^TContext;
+    TContext = record
+      Kind: Integer; {d2}
+    end;
+  private
+    FContext: PContext;
+    procedure Run;
+  end;
+implementation
+procedure TReader.Run;
+begin
+  if FContext.Kind = 0 then Exit; {u1}
+end;
+procedure TWriter.Run;
+begin
+  if FContext^.Kind = 0 then Exit; {u2}
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d2", "u2"}, {"!Kind", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExpressionTypes, Binding, ::testing::ValuesIn(kExpressionTypes),
                          [](const auto& info) { return std::string(info.param.Title); });
