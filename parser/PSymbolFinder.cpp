@@ -598,6 +598,15 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         else if (FContext.CurrToken() == toAssignment && !afterDot && callingSub->NameKey() == NameKey &&
                  callingSub->IsAnyFunction())
             R = FContext.GetBottomSubprogsStack()->Sub();
+        // A method of a nested class sees the members of the classes it is
+        // nested in (TSerializer.TVarInfo calling a class method of
+        // TSerializer), where neither its own class nor a name of the scope
+        // is one.
+        int depth = 0;
+        for (TPascalType* outer = owner->NestedOuter(); R == nullptr && !afterDot && outer != nullptr && depth < 16;
+             outer = outer->NestedOuter(), ++depth)
+            R = OverloadForCall(
+                outer->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted()));
     }
     return FinalSteps(R, NameKey, WithStack);
 }

@@ -4049,6 +4049,30 @@ end;
 end.
 )",
      {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d2", "u2"}, {"!Kind", "d1", "u2"}}},
+    {"OuterClassMembersInANestedClassMethod",
+     {},
+     R"(unit Main;
+interface
+type
+  TSerializer = class
+  private type
+    TInfo = class
+      procedure Run;
+    end;
+  private
+    class procedure Check(const A: Integer); static; {d1}
+    class function Count: Integer; static; {d2}
+  end;
+implementation
+class procedure TSerializer.Check(const A: Integer); begin end;
+class function TSerializer.Count: Integer; begin Result := 0; end;
+procedure TSerializer.TInfo.Run;
+begin
+  Check(Count); {u1}
+end;
+end.
+)",
+     {{"Check", "d1", "u1"}, {"Count", "d2", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExpressionTypes, Binding, ::testing::ValuesIn(kExpressionTypes),
                          [](const auto& info) { return std::string(info.param.Title); });
