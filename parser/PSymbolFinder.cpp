@@ -550,8 +550,21 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
         // Inside a with of an object of a type not in the run, a name that
         // is no local may be that object's member: no member of Self or of
-        // an outer with object of that name is the one meant.
+        // an outer with object of that name is the one meant. A private or
+        // protected member of the method's class is taken still: the types
+        // of units not parsed are the run-time library's, whose public
+        // members do not bear the hidden names of a class of the project
+        // (with Msg do FSmooth); its public ones (Width) may be theirs.
         if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
+            if (callingSub != nullptr && callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()) {
+                TAbsBaseElement* own = static_cast<TPascalType*>(callingSub->Owner())
+                                           ->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(),
+                                                           SteerTypeIsTypecasted());
+                const TElementFlags scope = own != nullptr ? own->ClassScope() : efNone;
+                if (scope == efPrivate_Member || scope == efStrictPrivate_Member || scope == efProtected_Member ||
+                    scope == efStrictProtected_Member)
+                    return FinalSteps(OverloadForCall(own), NameKey, WithStack);
+            }
             const bool member = R == nullptr || R->IsMember();
             return FinalSteps(member ? nullptr : R, NameKey, WithStack);
         }

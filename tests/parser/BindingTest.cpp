@@ -4120,6 +4120,11 @@ type
     VType: Integer; {d3}
   end;
   TMine = class
+  private
+    FSmooth: Boolean; {d6}
+  protected
+    frIndex: Integer; {d7}
+  public
     Size: Int64; {d1}
     Width: Integer; {d2}
     procedure Run(F: TFileStream; R: TRect; V: PVarData; Count: Integer); {d5}
@@ -4133,11 +4138,14 @@ begin
   Local := V^.VType; {u3}
   with R do Local := Count; {u4}
   Size := F.Position; {u5}
+  with R do if FSmooth then Exit; {u6}
+  with R do Local := frIndex; {u7}
 end;
 end.
 )",
      {{"!Size", "d1", "u1"}, {"Local", "d4", "u1"}, {"!Width", "d2", "u2"}, {"Local", "d4", "u2"},
-      {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"}}},
+      {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"},
+      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MembersOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kMembersOfTypesNotInTheRun),
                          [](const auto& info) { return std::string(info.param.Title); });
