@@ -398,9 +398,10 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
-// A with object whose type the run does not hold (a record or class of a
-// unit not parsed, an expression of no known type): any name may be one of
-// its members.
+// A with object of the project whose type the run does not hold (a
+// variable of a record or class of a unit not parsed): any name may be one
+// of its members. An object the run knows nothing of (with Canvas do, Canvas
+// inherited from a unit not parsed) hides nothing.
 bool WithEntryUnknown(const TWithStack& WithStack, int I) {
     if (WithStack.PeekOpened(I) != nullptr) return false;
     const TAbsTypedElement* type = WithStack.PeekType(I);
@@ -411,8 +412,7 @@ bool WithEntryUnknown(const TWithStack& WithStack, int I) {
         if (type == nullptr) return true;
         if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
     }
-    if (type == nullptr) return item == nullptr;
-    if (!type->IsExactlyType()) return false;
+    if (type == nullptr || !type->IsExactlyType()) return false;
     const auto* typ = static_cast<const TPascalType*>(type);
     return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
 }

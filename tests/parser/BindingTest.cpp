@@ -4140,12 +4140,13 @@ begin
   Size := F.Position; {u5}
   with R do if FSmooth then Exit; {u6}
   with R do Local := frIndex; {u7}
+  with Canvas do Local := Width; {u8}
 end;
 end.
 )",
      {{"!Size", "d1", "u1"}, {"Local", "d4", "u1"}, {"!Width", "d2", "u2"}, {"Local", "d4", "u2"},
       {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"},
-      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}}},
+      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}, {"Width", "d2", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MembersOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kMembersOfTypesNotInTheRun),
                          [](const auto& info) { return std::string(info.param.Title); });
