@@ -4124,6 +4124,8 @@ type
     FSmooth: Boolean; {d6}
   protected
     frIndex: Integer; {d7}
+    function GetViewer: Integer;
+    property Viewer: Integer read GetViewer; {d8}
   public
     Size: Int64; {d1}
     Width: Integer; {d2}
@@ -4141,12 +4143,14 @@ begin
   with R do if FSmooth then Exit; {u6}
   with R do Local := frIndex; {u7}
   with Canvas do Local := Width; {u8}
+  with R do Local := Viewer; {u9}
 end;
+function TMine.GetViewer: Integer; begin Result := 0; end;
 end.
 )",
      {{"!Size", "d1", "u1"}, {"Local", "d4", "u1"}, {"!Width", "d2", "u2"}, {"Local", "d4", "u2"},
       {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"},
-      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}, {"Width", "d2", "u8"}}},
+      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}, {"Width", "d2", "u8"}, {"Viewer", "d8", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MembersOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kMembersOfTypesNotInTheRun),
                          [](const auto& info) { return std::string(info.param.Title); });
