@@ -225,6 +225,10 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
     }
     if (Element->IsExactlyConstructor() && Element->Owner() != nullptr && Element->Owner()->IsExactlyType())
         return static_cast<TPascalType*>(Element->Owner());
+    // A value of an enumeration (TMode.Shell) is of that enumeration.
+    if (Element->PasType() == nullptr && Element->IsExactlyConstant() && Element->Owner() != nullptr &&
+        Element->Owner()->IsExactlyType() && Element->Owner()->IsEnumType())
+        return static_cast<TPascalType*>(Element->Owner());
     return Element->PasType();
 }
 }  // namespace

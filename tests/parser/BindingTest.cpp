@@ -4073,6 +4073,31 @@ end;
 end.
 )",
      {{"Check", "d1", "u1"}, {"Count", "d2", "u1"}}},
+    {"ValueOfAnEnumerationAmongBooleanOverloads",
+     {},
+     R"(unit Main;
+interface
+type
+  {$SCOPEDENUMS ON}
+  TMode = (Strict, Shell);
+  TSettings = record
+    class function Create(const APretty: Boolean; const AIndent: string = ''): TSettings; overload; static; {d1}
+    class function Create(const AMode: TMode): TSettings; overload; static; {d2}
+  end;
+implementation
+class function TSettings.Create(const APretty: Boolean; const AIndent: string): TSettings; begin end;
+class function TSettings.Create(const AMode: TMode): TSettings; begin end;
+procedure Run;
+var S: TSettings; M: TMode;
+begin
+  S := TSettings.Create(TMode.Shell); {u1}
+  S := TSettings.Create(M); {u2}
+  S := TSettings.Create(True); {u3}
+end;
+end.
+)",
+     {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d1", "u2"},
+      {"Create", "d1", "u3"}, {"!Create", "d2", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExpressionTypes, Binding, ::testing::ValuesIn(kExpressionTypes),
                          [](const auto& info) { return std::string(info.param.Title); });
