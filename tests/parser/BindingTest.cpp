@@ -4098,6 +4098,26 @@ end.
 )",
      {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d1", "u2"},
       {"Create", "d1", "u3"}, {"!Create", "d2", "u3"}}},
+    {"AliasOfAPointerDeclaredBeforeItsTarget",
+     {},
+     R"(unit Main;
+interface
+type
+  PCERT_CONTEXT = ^CERT_CONTEXT;
+  PCCERT_CONTEXT = PCERT_CONTEXT;
+  CERT_CONTEXT = record
+    cbCertEncoded: Cardinal; {d1}
+  end;
+implementation
+procedure Run(Ctx: PCCERT_CONTEXT);
+var N: Cardinal;
+begin
+  N := Ctx.cbCertEncoded; {u1}
+  N := Ctx^.cbCertEncoded; {u2}
+end;
+end.
+)",
+     {{"cbCertEncoded", "d1", "u1"}, {"cbCertEncoded", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExpressionTypes, Binding, ::testing::ValuesIn(kExpressionTypes),
                          [](const auto& info) { return std::string(info.param.Title); });
