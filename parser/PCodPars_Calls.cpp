@@ -234,6 +234,10 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
     }
     if (Element->IsExactlyConstructor() && Element->Owner() != nullptr && Element->Owner()->IsExactlyType())
         return static_cast<TPascalType*>(Element->Owner());
+    // A value of an enumeration (TMode.Shell) is of that enumeration.
+    if (Element->PasType() == nullptr && Element->IsExactlyConstant() && Element->Owner() != nullptr &&
+        Element->Owner()->IsExactlyType() && Element->Owner()->IsEnumType())
+        return static_cast<TPascalType*>(Element->Owner());
     return Element->PasType();
 }
 }  // namespace
@@ -263,12 +267,21 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         param->SetCastTo(false);
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
-        if (booleanSoFar) return;
+        if (booleanSoFar || param->OperatorTyped()) return;
         if (!param->CastTo())
             param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                          : ValueTypeOf(FRun, Element));
     }
-    if (booleanSoFar || param->CastTo()) return;
+    if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
+    if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
+        (FContext->PrevToken() == toDot || FContext->CurrToken() == toLeftPar)) {
+        // A member not found (R.Left of a record of a unit not parsed), or a
+        // routine or type not found that is called or cast to: the type
+        // before it is not the argument's.
+        param->SetResultingType(nullptr);
+        param->SetUnresolved(true);
+        return;
+    }
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))

@@ -165,6 +165,15 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             } else {
                 ctx.SetCurrSymbolFromToken();
                 if (afterDot) resolve(false, genericMemberArity());
+                // X.Create with X not known here makes an object all the same.
+                if (afterDot && !st.Resolving && st.ParamIndex >= 0 && st.CallTarget != nullptr &&
+                    st.CallTarget->IsOverloaded() && SameTextAscii(word, "Create"))
+                    if (TOverloadCall* call = FOverloadCalls.Peek();
+                        call != nullptr && call->CalledSub() == st.CallTarget &&
+                        static_cast<int>(call->Params().size()) > st.ParamIndex) {
+                        TOverloadCallParam& arg = *call->Params()[static_cast<std::size_t>(st.ParamIndex)];
+                        if (arg.Objs().empty() && arg.ResultingType() == nullptr) arg.SetKnownKind(ktClass);
+                    }
             }
             break;
         }
@@ -322,7 +331,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 resolveBareCall();
                 if (st.Result != nullptr && st.Result->IsTyped()) {
                     TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
-                    ctx.PushSteer(deref, puNone);
+                    // P^[I]: the array pointed to is indexed.
+                    TToken next = toNone;
+                    FStatementBuf->PeekNext(next);
+                    ctx.PushSteer(deref, next == toLeftBrack ? puBeforeElement : puNone);
                 }
             } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
                 ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());

@@ -105,6 +105,50 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         FSegment.Objs.push_back(Element);
     };
 
+    // The type an operator gives an argument of an overloaded call: "/"
+    // an Extended, the difference of two pointers an integer. Inside a
+    // typecast's brackets the cast's type is the argument's.
+    TToken pendingOperator = toNone;
+    TPascalType* leftType = nullptr;
+    auto trackedArgument = [&]() -> TOverloadCallParam* {
+        if (TypecastType != nullptr || CallTarget == nullptr || ParamIndex < 0 || brackets > 0 ||
+            !CallTarget->IsOverloaded())
+            return nullptr;
+        TOverloadCall* call = FOverloadCalls.Peek();
+        if (call == nullptr || call->CalledSub() != CallTarget ||
+            static_cast<int>(call->Params().size()) <= ParamIndex)
+            return nullptr;
+        return call->Params()[static_cast<std::size_t>(ParamIndex)].get();
+    };
+    auto typeByOperator = [&](TOverloadCallParam* Arg, TBasicType Type) {
+        TPascalType* typ = BasicType(FRun, Type);
+        if (typ == nullptr) return;
+        Arg->SetDataType(tpIdentifier);
+        Arg->SetResultingType(typ);
+        Arg->SetOperatorTyped(true);
+    };
+    auto noteOperator = [&](TToken Op) {
+        TOverloadCallParam* arg = trackedArgument();
+        if (arg == nullptr) return;
+        if (Op == toDiv) {
+            typeByOperator(arg, btExtended);
+        } else if (Op == toMinus && !arg->OperatorTyped()) {
+            pendingOperator = toMinus;
+            leftType = arg->ResultingType();
+        } else if (Op == toEquals || Op == toLeftChevron || Op == toRightChevron) {
+            // A comparison's value is no number.
+            arg->SetOperatorTyped(false);
+        }
+    };
+    auto noteOperand = [&](bool Literal) {
+        if (pendingOperator != toMinus) return;
+        pendingOperator = toNone;
+        TOverloadCallParam* arg = trackedArgument();
+        if (arg == nullptr || Literal || leftType == nullptr || arg->ResultingType() == nullptr) return;
+        if (IsPointerKind(leftType->PasTypeKind()) && IsPointerKind(arg->ResultingType()->PasTypeKind()))
+            typeByOperator(arg, btNativeInt);
+    };
+
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
@@ -147,6 +191,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
         }
         lastElement = element;
+        noteOperand(false);
+        // N / 2: the designator read the operator and the literal after it.
+        if (ctx.CurrToken() == toInteger && ctx.PrevToken() == toDiv) noteOperator(toDiv);
     };
 
     while (ctx.CurrToken() != toEndOfFile) {
@@ -235,6 +282,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             afterOperand = false;
             lastElement = nullptr;
             if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
+            noteOperand(true);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
@@ -260,14 +308,22 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             afterOperand = false;
             if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
                 AddLiteralOverloadParam(token, ParamIndex);
+            if (token == toInteger || token == toFloat) {
+                // N / 2: the name's designator read the operator.
+                if (ctx.PrevToken() == toDiv) noteOperator(toDiv);
+                noteOperand(true);
+            } else if (token != toDot && token != toDoubleDot) {
+                noteOperator(token);
+            }
             break;
         case toColon:
         case toBackslash:
             break;
         case toLeftPar:
             if (afterOperand) {
-                afterOperand = false;
                 ParseCallTail(nullptr);
+                // F(X)[I]: what the call returns is indexed.
+                afterOperand = ctx.NextToken() == toLeftBrack;
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++parens;
@@ -284,8 +340,22 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toLeftBrack:
             if (afterOperand) {
-                afterOperand = false;
+                // An element of what a call returned (F(X)[I].Name): of its
+                // array type or default property, whose members follow.
+                TPascalType* indexed = ctx.CurrSteerType();
+                const int steerDepth = ctx.SteerStack().Count();
+                ctx.PushNilSteer();
                 ParseExpression(2, nullptr, -1, TypecastType, false);
+                ctx.PopSteersTo(steerDepth);
+                TPascalType* element = nullptr;
+                if (indexed != nullptr && ctx.CurrSteerType() == indexed) {
+                    if (const TPascalProperty* prop = indexed->DefaultProperty())
+                        element = prop->BaseType();
+                    else if (indexed->IsArray())
+                        element = indexed->BaseType();
+                }
+                if (element != nullptr) ctx.ChangeCurrSteerType(element);
+                afterOperand = ctx.NextToken() == toLeftBrack;
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++brackets;

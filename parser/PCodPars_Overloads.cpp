@@ -113,7 +113,14 @@ TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
     if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
         first != nullptr && first->IsTyped() && !first->IsSubprog())
         return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
-    return ktUnknown;
+    return Arg.KnownKind();
+}
+
+// An argument whose name, or the member named last, was not found (a field
+// of a record of a unit not parsed), of which nothing tells the kind.
+bool IsUndetermined(const TOverloadCallParam& Arg) {
+    return Arg.DataType() == tpIdentifier && Arg.Unresolved() && Arg.ResultingType() == nullptr &&
+           ArgumentKind(Arg) == ktUnknown;
 }
 
 // A var or out parameter takes a variable of its own type only (an alias
@@ -612,6 +619,34 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (!byName(candidates[c])) Drop(candidates, left, c);
         Pack(candidates, left);
+    }
+
+    // A value of a type not in the run whose kind is known (an object made
+    // by X.Create) goes to parameters of that kind only.
+    if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {
+            return Arg.ResultingType() == nullptr && Arg.KnownKind() != ktUnknown;
+        }))
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
+            return arg.ResultingType() == nullptr && arg.KnownKind() != ktUnknown &&
+                   ArgumentKindMisfits(arg, arg.KnownKind(), Sub->GetParam(I));
+        });
+
+    // Where the candidates left take different types for an argument of
+    // which nothing is known, nothing decides: none of them is chosen
+    // rather than a wrong one.
+    if (candidates.size() > 1) {
+        for (int i = 0; i < numArgs; ++i) {
+            if (!IsUndetermined(*params[static_cast<std::size_t>(i)])) continue;
+            const TAbsSubprog* first = candidates[0];
+            const bool differ = std::any_of(candidates.begin() + 1, candidates.end(), [&](const TAbsSubprog* Sub) {
+                if (i >= Sub->NumParameters() || i >= first->NumParameters()) return true;
+                const TPascalParameter* a = first->GetParam(i);
+                const TPascalParameter* b = Sub->GetParam(i);
+                return KindOf(a) != KindOf(b) || Unaliased(a->PasType()) != Unaliased(b->PasType());
+            });
+            if (differ) return nullptr;
+        }
     }
 
     // Type kinds, sizes and exact matches.

@@ -176,17 +176,20 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 if (next == toSemicolon) GetNextToken();
                 break;
             }
-            default:
-                // A reserved word (the "end" or "else" of the enclosing
-                // statement when no semicolon follows the body) is no
-                // directive: the method ends before it.
-                if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) ||
-                    ApplyRoutineDirective(nullptr, GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) ==
-                        TDirectiveOutcome::NotADirective) {
+            default: {
+                const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
+                                           ? ctx.CurrKeyword()
+                                           : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                // A reserved word after the body (end, else, until of the
+                // statement around it) ends the method; of them only library
+                // is a directive.
+                if ((IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind != sLibrary) ||
+                    ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
                     leave();
                     return;
                 }
                 break;
+            }
             }
         } else {
             switch (token) {

@@ -20,6 +20,11 @@ bool IsDotNet(TCompilerVersion Target) {
            Target == TCompilerVersion::D2006NET || Target == TCompilerVersion::D2007NET;
 }
 
+bool IsCallingConvention(TCodeKind Kind) {
+    return Kind == sCdecl || Kind == sPascal || Kind == sRegister || Kind == sSafecall || Kind == sStdcall ||
+           Kind == sWinApi;
+}
+
 bool HasResult(TPascalIdKind Kind) {
     switch (Kind) {
     case ikClassFunc: case ikClassOperator: case ikFunc: case ikOperator: case ikRecordFunc: case ikRecordOperator:
@@ -27,10 +32,6 @@ bool HasResult(TPascalIdKind Kind) {
     default:
         return false;
     }
-}
-
-bool IsCallingConvention(TCodeKind Kind) {
-    return Kind == sCdecl || Kind == sRegister || Kind == sSafecall || Kind == sStdcall;
 }
 
 }  // namespace
@@ -55,10 +56,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
     for (;;) {
         GetNextToken();
         const TToken token = ctx.CurrToken();
-        // A calling convention may follow the name without a semicolon, as
-        // in a declaration ("procedure Loader cdecl; external ...").
-        if (token == toColon || token == toLeftPar || token == toSemicolon ||
-            (token == toSymbol && IsCallingConvention(GetKeywordKind(ctx.Run(), ctx.CurrTokenString())))) {
+        if (token == toColon || token == toLeftPar || token == toSemicolon) {
             found = FSymbolFinder->FindImplementedSub(key, Kind, FModIndex);
             break;
         }
@@ -119,6 +117,13 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
         }
         if (token == toDiv || token == toMultiply || token == toPlus || token == toMinus || token == toRightChevron)
             break;
+        // A calling convention straight after the name (procedure P cdecl;):
+        // the heading's directives begin there.
+        if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) &&
+            IsCallingConvention(GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
+            found = FSymbolFinder->FindImplementedSub(key, Kind, FModIndex);
+            break;
+        }
         SyntaxError(syntax_error::BadTokenAfterRoutineName);
     }
     ctx.SetReadNextToken(false);

@@ -162,6 +162,11 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         if (pointer == nullptr || !pointer->IsExactlyType()) continue;
         auto* pointerType = static_cast<TPascalType*>(pointer);
         pointerType->SetBaseType(element);
+        // An alias of the pointer declared before its target (PCCERT_CONTEXT
+        // = PCERT_CONTEXT) points to it too.
+        for (TPascalType* t : FObjectHandler->ListedTypes())
+            if (t->PasType() == pointerType && t->BaseType() == nullptr && t->ModuleIndex() == FModIndex)
+                t->SetBaseType(element);
         FUnknownPointerTypes->Delete(i);
         FRefRegistrator->AddReference(pointerType->DeclarationBeginsLoc(), element, TKindSet{kfRead}, name);
     }

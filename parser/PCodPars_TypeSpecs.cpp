@@ -17,6 +17,18 @@ namespace orl {
 
 namespace {
 
+// A type nested in a class is named alone only inside that class, its
+// nested types and its descendants.
+bool NestedTypeInScope(const TPascalType* Type, const TPascalType* Current) {
+    const TPascalType* outer = Type->NestedOuter();
+    if (Current == nullptr || !Type->HasFlag(efNestedType) || outer == nullptr) return true;
+    int depth = 0;
+    for (const TPascalType* c = Current; c != nullptr && depth < 64; c = c->NestedOuter(), ++depth)
+        for (const TAbsTypedElement* a = c; a != nullptr && a->IsExactlyType() && depth < 64; a = a->Owner(), ++depth)
+            if (a == outer) return true;
+    return false;
+}
+
 bool IsBaseKindKind(TPascalKindOfType Kind) {
     switch (Kind) {
     case ktArrayDyn: case ktArrayStat: case ktFileTyped: case ktPAnsiChar: case ktPointer: case ktPWideChar:
@@ -198,6 +210,11 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         else
             found = ParseDesignator(PointerFlag ? TIdKinds{} : TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
         Result = found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant()) ? found : nullptr;
+        // PContext = ^TContext in a class's type section: a type nested in
+        // another class (its own TContext) is not the one meant; the one
+        // declared next in this section is.
+        if (PointerFlag && Result != nullptr && Result->IsExactlyType() && !NestedTypeInScope(static_cast<TPascalType*>(Result), ctx.CurrClassRecordType()))
+            Result = nullptr;
         if (PointerFlag && Result == nullptr) FUnknownPointerTypes->AddObject(word, Declared);
         if (ctx.CurrKeyword() == sString) {
             Result = ParseStringType(KeepPendingForString);

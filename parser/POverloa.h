@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "parser/PRefRegistrator.h"
 
@@ -44,6 +45,17 @@ public:
     // whatever a call inside it returns.
     bool CastTo() const { return FCastTo; }
     void SetCastTo(bool Value) { FCastTo = Value; }
+    // An operator gave the argument its type (N / M an Extended, P - Q an
+    // integer): the operands named after it do not change it.
+    bool OperatorTyped() const { return FOperatorTyped; }
+    void SetOperatorTyped(bool Value) { FOperatorTyped = Value; }
+    // The kind of a value whose type the run does not hold (X.Create with X
+    // of a unit not parsed: an object); ktUnknown when nothing is known.
+    TPascalKindOfType KnownKind() const { return FKnownKind; }
+    void SetKnownKind(TPascalKindOfType Value) { FKnownKind = Value; }
+    // A name of the argument was not found: what it gives is not known.
+    bool Unresolved() const { return FUnresolved; }
+    void SetUnresolved(bool Value) { FUnresolved = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
@@ -61,6 +73,9 @@ private:
     TPascalType* FResultingType = nullptr;
     bool FSingleChar = false;
     bool FCastTo = false;
+    bool FOperatorTyped = false;
+    TPascalKindOfType FKnownKind = ktUnknown;
+    bool FUnresolved = false;
 };
 
 class TOverloadCall {

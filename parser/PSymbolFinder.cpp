@@ -401,6 +401,32 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
+// A with object of the project whose type the run does not hold (a
+// variable of a record or class of a unit not parsed): any name may be one
+// of its members. An object the run knows nothing of (with Canvas do, Canvas
+// inherited from a unit not parsed) hides nothing.
+bool WithEntryUnknown(const TWithStack& WithStack, int I) {
+    if (WithStack.PeekOpened(I) != nullptr) return false;
+    const TAbsTypedElement* type = WithStack.PeekType(I);
+    const TAbsBaseElement* item = WithStack.PeekItem(I);
+    if (type == nullptr && item != nullptr) {
+        if (!item->IsAnyVariableKind()) return false;
+        type = item->PasType();
+        if (type == nullptr) return true;
+        if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
+    }
+    if (type == nullptr || !type->IsExactlyType()) return false;
+    const auto* typ = static_cast<const TPascalType*>(type);
+    return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
+}
+
+bool AnyWithEntryUnknown(const TWithStack* WithStack) {
+    if (WithStack == nullptr) return false;
+    for (int i = 0; i < WithStack->Count(); ++i)
+        if (WithEntryUnknown(*WithStack, i)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const {
@@ -525,6 +551,26 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
+        // Inside a with of an object of a type not in the run, a name that
+        // is no local may be that object's member: no member of Self or of
+        // an outer with object of that name is the one meant. A private or
+        // protected member of the method's class is taken still: the types
+        // of units not parsed are the run-time library's, whose public
+        // members do not bear the hidden names of a class of the project
+        // (with Msg do FSmooth); its public ones (Width) may be theirs.
+        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
+            if (callingSub != nullptr && callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()) {
+                TAbsBaseElement* own = static_cast<TPascalType*>(callingSub->Owner())
+                                           ->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(),
+                                                           SteerTypeIsTypecasted());
+                const TElementFlags scope = own != nullptr ? own->ClassScope() : efNone;
+                if (scope == efPrivate_Member || scope == efStrictPrivate_Member || scope == efProtected_Member ||
+                    scope == efStrictProtected_Member)
+                    return FinalSteps(OverloadForCall(own), NameKey, WithStack);
+            }
+            const bool member = R == nullptr || R->IsMember();
+            return FinalSteps(member ? nullptr : R, NameKey, WithStack);
+        }
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
                 return FinalSteps(member, NameKey, WithStack);
@@ -568,6 +614,15 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         else if (FContext.CurrToken() == toAssignment && !afterDot && callingSub->NameKey() == NameKey &&
                  callingSub->IsAnyFunction())
             R = FContext.GetBottomSubprogsStack()->Sub();
+        // A method of a nested class sees the members of the classes it is
+        // nested in (TSerializer.TVarInfo calling a class method of
+        // TSerializer), where neither its own class nor a name of the scope
+        // is one.
+        int depth = 0;
+        for (TPascalType* outer = owner->NestedOuter(); R == nullptr && !afterDot && outer != nullptr && depth < 16;
+             outer = outer->NestedOuter(), ++depth)
+            R = OverloadForCall(
+                outer->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted()));
     }
     return FinalSteps(R, NameKey, WithStack);
 }

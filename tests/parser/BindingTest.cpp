@@ -3728,5 +3728,372 @@ end.
 INSTANTIATE_TEST_SUITE_P(OverloadImplementations, Binding, ::testing::ValuesIn(kOverloadImplementations),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Types of expressions as the compiler computes them: of an operator's
+// result, of a constant declared as a typecast, of an element of an array
+// parameter, of an element reached through a result, a pointer or a
+// default property. Overloads are chosen on them, members found in them.
+const TBindCase kExpressionTypes[] = {
+    {"DifferenceOfTwoPointersIsAnInteger",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Put(V: NativeInt); overload; begin end; {d1}
+procedure Put(P: Pointer); overload; begin end; {d2}
+procedure Run(S, E: PChar; B: PByte);
+begin
+  Put(E - S); {u1}
+  Put(B - PByte(S)); {u2}
+  Put(PByte(E) - PByte(S)); {u3}
+  Put((E - S) div 2); {u4}
+  Put(S); {u5}
+  Put(S + 1); {u6}
+end;
+end.
+)",
+     {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d1", "u2"}, {"!Put", "d2", "u2"},
+      {"Put", "d1", "u3"}, {"!Put", "d2", "u3"}, {"Put", "d1", "u4"}, {"!Put", "d2", "u4"},
+      {"Put", "d2", "u5"}, {"!Put", "d1", "u5"}, {"Put", "d2", "u6"}, {"!Put", "d1", "u6"}}},
+    {"DivisionOfIntegersIsExtended",
+     {},
+     R"(unit Main;
+interface
+implementation
+procedure Show(V: Integer); overload; begin end; {d1}
+procedure Show(V: Double); overload; begin end; {d2}
+procedure Run(N, M: Integer);
+begin
+  Show(1 / N); {u1}
+  Show(N / M); {u2}
+  Show(N / 2); {u3}
+  Show(N div M); {u4}
+  Show(N * M); {u5}
+  Show((N + 1) / M); {u6}
+end;
+end.
+)",
+     {{"Show", "d2", "u1"}, {"!Show", "d1", "u1"}, {"Show", "d2", "u2"}, {"!Show", "d1", "u2"},
+      {"Show", "d2", "u3"}, {"!Show", "d1", "u3"}, {"Show", "d1", "u4"}, {"!Show", "d2", "u4"},
+      {"Show", "d1", "u5"}, {"!Show", "d2", "u5"}, {"Show", "d2", "u6"}, {"!Show", "d1", "u6"}}},
+    {"ConstantDeclaredAsATypecast",
+     {},
+     R"(unit Main;
+interface
+type
+  TAlign = (alNone, alTop, alBottom);
+  TColor = type Cardinal;
+  TColorRec = record
+    Value: Cardinal;
+  end;
+const
+  Top = TAlign(1);
+  clWhite = TColor(TColorRec($FFFFFF));
+  Plain = 1;
+implementation
+procedure Put(A: TAlign); overload; begin end; {d1}
+procedure Put(B: Byte); overload; begin end; {d2}
+procedure Paint(C: TColor); overload; begin end; {d3}
+procedure Paint(C: Byte); overload; begin end; {d4}
+procedure Run;
+begin
+  Put(Top); {u1}
+  Put(Plain); {u2}
+  Paint(clWhite); {u3}
+end;
+end.
+)",
+     {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"},
+      {"Paint", "d3", "u3"}, {"!Paint", "d4", "u3"}}},
+    {"ElementOfAnArrayParameter",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class
+    Name: string; {d1}
+  end;
+  TItems = array of TItem;
+implementation
+procedure Put(const S: string); overload; begin end; {d2}
+procedure Put(I: Integer); overload; begin end; {d3}
+procedure Run(const Paths: array of string; const Items: array of TItem; List: TItems;
+  Counts: array of Integer);
+var I: Integer;
+begin
+  Put(Paths[I]); {u1}
+  Put(Counts[I]); {u2}
+  Put(Items[I].Name); {u3}
+  Put(List[I].Name); {u4}
+end;
+end.
+)",
+     {{"Put", "d2", "u1"}, {"!Put", "d3", "u1"}, {"Put", "d3", "u2"}, {"!Put", "d2", "u2"},
+      {"Name", "d1", "u3"}, {"Put", "d2", "u3"}, {"!Put", "d3", "u3"},
+      {"Name", "d1", "u4"}, {"Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
+    {"ElementThroughAResultAPointerOrADefaultProperty",
+     {},
+     R"(unit Main;
+interface
+type
+  TTok = record
+    Pos: Integer; {d1}
+  end;
+  TGrid = array of array of TTok;
+  TNode = class
+    Stop: Integer; {d2}
+  end;
+  TSym = record
+    Symbol: TNode; {d3}
+  end;
+  TArr = array[0..9] of TSym;
+  PArr = ^TArr;
+  TBox = class
+    Name: string; {d4}
+  end;
+  TBoxes = class
+    function GetItem(I: Integer): TBox;
+    property Items[I: Integer]: TBox read GetItem; default;
+  end;
+function Grid: TGrid;
+function Boxes(X: Integer): TBoxes;
+implementation
+function TBoxes.GetItem(I: Integer): TBox; begin Result := nil; end;
+function Boxes(X: Integer): TBoxes; begin Result := nil; end;
+function Grid: TGrid;
+var P: PArr; N: Integer; S: string;
+begin
+  Result[0][0].Pos := 1; {u1}
+  Result[0, 1].Pos := 2; {u2}
+  N := P^[1].Symbol.Stop; {u3}
+  S := Boxes(1)[0].Name; {u4}
+  N := Grid[0][0].Pos; {u5}
+end;
+end.
+)",
+     {{"Pos", "d1", "u1"}, {"Pos", "d1", "u2"}, {"Symbol", "d3", "u3"}, {"Stop", "d2", "u3"},
+      {"Name", "d4", "u4"}, {"Pos", "d1", "u5"}}},
+    {"PointerToATypeNestedInEachClass",
+     {},
+     R"(unit Main;
+interface
+type
+  TReader = class
+  private type
+    PContext = ^TContext;
+    TContext = record
+      Kind: Integer; {d1}
+    end;
+  private
+    FContext: PContext;
+    procedure Run;
+  end;
+  TWriter = class
+  private type
+    PContext = ^TContext;
+    TContext = record
+      Kind: Integer; {d2}
+    end;
+  private
+    FContext: PContext;
+    procedure Run;
+  end;
+implementation
+procedure TReader.Run;
+begin
+  if FContext.Kind = 0 then Exit; {u1}
+end;
+procedure TWriter.Run;
+begin
+  if FContext^.Kind = 0 then Exit; {u2}
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d2", "u2"}, {"!Kind", "d1", "u2"}}},
+    {"OuterClassMembersInANestedClassMethod",
+     {},
+     R"(unit Main;
+interface
+type
+  TSerializer = class
+  private type
+    TInfo = class
+      procedure Run;
+    end;
+  private
+    class procedure Check(const A: Integer); static; {d1}
+    class function Count: Integer; static; {d2}
+  end;
+implementation
+class procedure TSerializer.Check(const A: Integer); begin end;
+class function TSerializer.Count: Integer; begin Result := 0; end;
+procedure TSerializer.TInfo.Run;
+begin
+  Check(Count); {u1}
+end;
+end.
+)",
+     {{"Check", "d1", "u1"}, {"Count", "d2", "u1"}}},
+    {"ValueOfAnEnumerationAmongBooleanOverloads",
+     {},
+     R"(unit Main;
+interface
+type
+  {$SCOPEDENUMS ON}
+  TMode = (Strict, Shell);
+  TSettings = record
+    class function Create(const APretty: Boolean; const AIndent: string = ''): TSettings; overload; static; {d1}
+    class function Create(const AMode: TMode): TSettings; overload; static; {d2}
+  end;
+implementation
+class function TSettings.Create(const APretty: Boolean; const AIndent: string): TSettings; begin end;
+class function TSettings.Create(const AMode: TMode): TSettings; begin end;
+procedure Run;
+var S: TSettings; M: TMode;
+begin
+  S := TSettings.Create(TMode.Shell); {u1}
+  S := TSettings.Create(M); {u2}
+  S := TSettings.Create(True); {u3}
+end;
+end.
+)",
+     {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d1", "u2"},
+      {"Create", "d1", "u3"}, {"!Create", "d2", "u3"}}},
+    {"AliasOfAPointerDeclaredBeforeItsTarget",
+     {},
+     R"(unit Main;
+interface
+type
+  PCERT_CONTEXT = ^CERT_CONTEXT;
+  PCCERT_CONTEXT = PCERT_CONTEXT;
+  CERT_CONTEXT = record
+    cbCertEncoded: Cardinal; {d1}
+  end;
+implementation
+procedure Run(Ctx: PCCERT_CONTEXT);
+var N: Cardinal;
+begin
+  N := Ctx.cbCertEncoded; {u1}
+  N := Ctx^.cbCertEncoded; {u2}
+end;
+end.
+)",
+     {{"cbCertEncoded", "d1", "u1"}, {"cbCertEncoded", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExpressionTypes, Binding, ::testing::ValuesIn(kExpressionTypes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Arguments of a type the run does not contain: a constructor call is an
+// object, a typecast has its type; where nothing decides among the
+// overloads, none of them is chosen.
+const TBindCase kArgumentsOfTypesNotInTheRun[] = {
+    {"ObjectsCastsAndUnknownFields",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Types;
+implementation
+procedure Put(O: TObject); overload; begin end; {d1}
+procedure Put(I: Integer); overload; begin end; {d2}
+procedure Put(const S: string); overload; begin end; {d3}
+procedure Run(R: TRect; X: NativeInt);
+begin
+  Put(TStringList.Create); {u1}
+  Put(Integer(R.Left)); {u2}
+  Put(R.Left); {u3}
+  Put(TStringList(X)); {u4}
+end;
+end.
+)",
+     {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"!Put", "d3", "u1"},
+      {"Put", "d2", "u2"}, {"!Put", "d1", "u2"}, {"!Put", "d3", "u2"},
+      {"!Put", "d1", "u3"}, {"!Put", "d2", "u3"}, {"!Put", "d3", "u3"},
+      {"!Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ArgumentsOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kArgumentsOfTypesNotInTheRun),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A member of a value whose type is not in the run is none of the project's
+// members of its name; the project's own names inside such a with still are.
+const TBindCase kMembersOfTypesNotInTheRun[] = {
+    {"FieldsWithAndPointers",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Types;
+type
+  TData = record
+    VType: Integer; {d3}
+  end;
+  TMine = class
+  private
+    FSmooth: Boolean; {d6}
+  protected
+    frIndex: Integer; {d7}
+    function GetViewer: Integer;
+    property Viewer: Integer read GetViewer; {d8}
+  public
+    Size: Int64; {d1}
+    Width: Integer; {d2}
+    procedure Run(F: TFileStream; R: TRect; V: PVarData; Count: Integer); {d5}
+  end;
+implementation
+procedure TMine.Run(F: TFileStream; R: TRect; V: PVarData; Count: Integer);
+var Local: Integer; {d4}
+begin
+  Local := F.Size; {u1}
+  with R do Local := Width; {u2}
+  Local := V^.VType; {u3}
+  with R do Local := Count; {u4}
+  Size := F.Position; {u5}
+  with R do if FSmooth then Exit; {u6}
+  with R do Local := frIndex; {u7}
+  with Canvas do Local := Width; {u8}
+  with R do Local := Viewer; {u9}
+end;
+function TMine.GetViewer: Integer; begin Result := 0; end;
+end.
+)",
+     {{"!Size", "d1", "u1"}, {"Local", "d4", "u1"}, {"!Width", "d2", "u2"}, {"Local", "d4", "u2"},
+      {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"},
+      {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}, {"Width", "d2", "u8"}, {"Viewer", "d8", "u9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MembersOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kMembersOfTypesNotInTheRun),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Text the parse once stopped at: an anonymous method closing a statement
+// list without a semicolon, a calling convention straight after a name.
+const TBindCase kParsedOnce[] = {
+    {"AnonymousMethodBeforeEndAndDirectiveAfterName",
+     {},
+     R"(unit Main;
+interface
+type
+  TF = reference to function(X: Integer): Integer;
+  TReg = class
+    function Make: TF; {d1}
+    constructor Create;
+  end;
+implementation
+procedure Loader cdecl; external 'lib'; {d2}
+function TReg.Make: TF;
+begin
+  Result :=
+    function(X: Integer): Integer
+    begin
+      Result := X;
+    end
+end;
+constructor TReg.Create;
+begin
+  Make; {u1}
+  Loader; {u2}
+end;
+end.
+)",
+     {{"Make", "d1", "u1"}, {"Loader", "d2", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ParsedOnce, Binding, ::testing::ValuesIn(kParsedOnce),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser

@@ -252,6 +252,11 @@ def main():
         m = re.match(r"[&A-Za-z_0-9]+", src[line - 1][col - 1:])
         return m.group(0).lstrip("&") if m else ""
 
+    def line_text(path, line):
+        name_at(path, 1, 1)
+        src = lines_cache.get(path) or []
+        return src[line - 1] if 0 < line <= len(src) else ""
+
     uses_cache = {}
     library_units = {os.path.splitext(os.path.basename(p))[0].lower() for p in module_path.values()
                      if p and os.path.realpath(p).startswith(lib)}
@@ -305,6 +310,8 @@ def main():
                        "ours outside" if not mine_in else
                        "theirs outside" if not theirs_in else "different")
             counts[verdict] += 1
+            if verdict == "ours none" and re.search(r"\boverload\b", line_text(theirs[0], theirs[1]), re.I):
+                counts["no overload"] += 1
             fmt = lambda d: "-" if d is None else "%s:%s:%s" % (d[0].replace(lib, ""), d[1], d[2])
             kind = judged.get((fmt(mine), fmt(theirs)), "") if verdict != "theirs none" else ""
             if kind:
@@ -319,13 +326,15 @@ def main():
     print("agree where the resolver answered: %.2f %%" % (100.0 * counts["agree"] / answered))
     for k in ("ours none", "theirs none", "ours outside", "theirs outside", "different"):
         print("  %-15s %d" % (k, counts[k]))
-    if judged:
-        for k in sorted(judged_counts):
-            print("  judged %-8s %d" % (k, judged_counts[k]))
-        right = counts["agree"] + judged_counts.get("resolver", 0) + judged_counts.get("same", 0)
-        print("bound as the compiler would, where the resolver answered: %.2f %%" % (100.0 * right / answered))
-        right += judged_counts.get("rule", 0)
-        print("bound by this program's rules, where the resolver answered: %.2f %%" % (100.0 * right / answered))
+    # Calls of overloaded routines the site links to none of them (nothing
+    # decided among the overloads), as far as the resolver's overload tells.
+    print("  of ours none, calls of an overload: %d" % counts["no overload"])
+    for k in sorted(judged_counts):
+        print("  judged %-8s %d" % (k, judged_counts[k]))
+    right = counts["agree"] + judged_counts.get("resolver", 0) + judged_counts.get("same", 0)
+    print("bound as the compiler would, where the resolver answered: %.2f %%" % (100.0 * right / answered))
+    right += judged_counts.get("rule", 0)
+    print("bound by this program's rules, where the resolver answered: %.2f %%" % (100.0 * right / answered))
     print("disagreements listed in %s" % args.out)
 
 

@@ -7,10 +7,13 @@ export kept and every kind of identifier linked in the listings.
                     [--defines "A;B"] [--skip Unit1,Unit2]
 
 The folders are searched with their subfolders, a folder ending in "!"
-alone; of two units of one name the first found stays. Prints the project file's path.
+alone; of two units of one name the first found stays. A unit left out
+(--skip) is named, or matched by a pattern with "*" (*.Android*). Prints the
+project file's path.
 """
 
 import argparse
+import fnmatch
 import os
 
 ap = argparse.ArgumentParser()
@@ -34,7 +37,8 @@ for top in args.folders:
             dirs.append(dirpath)
         for f in sorted(filenames):
             stem, ext = os.path.splitext(f)
-            if ext.lower() == ".pas" and stem.lower() not in seen and stem.lower() not in skip:
+            left_out = any(fnmatch.fnmatchcase(stem.lower(), s) for s in skip)
+            if ext.lower() == ".pas" and stem.lower() not in seen and not left_out:
                 seen.add(stem.lower())
                 units.append(stem)
 
