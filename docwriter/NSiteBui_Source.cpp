@@ -249,7 +249,6 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
 std::string TSiteSourceExcerpts::GetDeclText(const TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     if (Elem->IsExactlyConstant() && Elem->HasFlag(efIsEnumerated)) return GetEnumeratedDecl(Elem, false);
-    if ((Elem->IsExactlyVariable() || Elem->IsExactlyField()) && DeclarationIsLong(Elem)) return GetShortDecl(Elem);
     return GetSourceExcerpt(Elem, Elem->DeclarationBeginsLoc(), Elem->DeclarationEndsLoc(), false, true);
 }
 

@@ -105,8 +105,7 @@ void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
         put("<span class=\"Ln\">");
         put(number);
         for (std::size_t i = number.size(); i < 6; ++i) *p++ = ' ';
-        // The line's span already carries the id when ids are written.
-        if (FLineAnchors && !FLineNumbersID) {
+        if (FLineAnchors) {
             put("<a name=\"L");
             put(number);
             put("\"></a>");
@@ -160,13 +159,6 @@ void THtmlCodeStream::WriteIdentifier(std::string_view S, std::string_view SpanA
 
 void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed) {
     WritePreWhiteSpace(S);
-    // A plain identifier's link needs no span: the link's own colour shows
-    // it. Marked ones (unused, exposed, excluded lines) keep theirs.
-    if (Needed && !Exposed && !Excluded()) {
-        Write(URL);
-        WritePostWhiteSpace(S);
-        return;
-    }
     SpanOn(IdentifierClass("Id", Needed, Exposed), {});
     Write(URL);
     Write("</span>");

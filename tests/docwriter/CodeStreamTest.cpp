@@ -17,15 +17,15 @@ std::string Finished(THtmlCodeStream& St) {
 }
 
 TEST(CodeStream, FirstTokenStartsLineOneWithItsNumberIdAndAnchor) {
-    // With ids the line's id is its anchor; without, an anchor of its own.
+    // The line's id and its anchor both: links into a listing may use either.
     THtmlCodeStream st(true, true, true, nullptr);
     st.Initialize(11);
     st.WriteKeyword("begin");
     st.WriteWhitespace("\r\n  ");
     st.WriteIdentifier("X", {}, true, false);
     EXPECT_EQ(Finished(st),
-              "<span id=\"L12\"><span class=\"Ln\">12    </span><span class=\"Kw\">begin</span>"
-              "</span>\r\n<span id=\"L13\"><span class=\"Ln\">13    </span>  "
+              "<span id=\"L12\"><span class=\"Ln\">12    <a name=\"L12\"></a></span><span class=\"Kw\">begin</span>"
+              "</span>\r\n<span id=\"L13\"><span class=\"Ln\">13    <a name=\"L13\"></a></span>  "
               "<span class=\"Id\">X</span></span>");
     THtmlCodeStream anchors(true, true, false, nullptr);
     anchors.Initialize(11);
@@ -87,7 +87,7 @@ TEST(CodeStream, IdentifierClassesFollowNeededAndExposed) {
     st.WriteIdentifierURL("f", "<a href=\"2.html\">f</a>", true, true);
     EXPECT_EQ(Finished(st),
               "<span><span class=\"XId\">a</span><span class=\"EId\">b</span><span class=\"XId\">c</span>"
-              "<span class=\"EId\">d</span> <a href=\"1.html\">e</a> <span class=\"EId\"><a href=\"2.html\">f</a></span></span>");
+              "<span class=\"EId\">d</span> <span class=\"Id\"><a href=\"1.html\">e</a></span> <span class=\"EId\"><a href=\"2.html\">f</a></span></span>");
 }
 
 TEST(CodeStream, WhitespaceRulesForCarriageReturns) {

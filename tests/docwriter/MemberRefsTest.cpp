@@ -169,14 +169,18 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             ASSERT_FALSE(Module.empty()) << Where;
             const std::string Written = U.Written;
             const std::size_t Cut = Written.find_last_of(". ") + 1;
-            const std::string Before = Written.substr(0, Cut), Name = Written.substr(Cut);
+            const std::string Name = Written.substr(Cut);
+            // A linked name before the dot keeps its identifier span.
+            std::string Before = Written.substr(0, Cut);
+            if (const std::size_t Link = Before.find("</a>"); Link != std::string::npos)
+                Before.insert(Link + 4, "</span>");
             // The members are declared in Recs: its own listing's titles need not say so.
             const std::string Title = (std::string(U.Module) == "Recs" ? "" : "Recs.") + std::string(U.Member);
             std::regex Expected;
             if (On) {
                 const std::string Target = PageHeaded(Pages, U.Member);
                 ASSERT_FALSE(Target.empty()) << Where;
-                Expected = std::regex(Quoted(Before + "<a href=\"" + Target + "\" title=\"" + Title + "\">" + Name +
+                Expected = std::regex(Quoted(Before + "<span class=\"Id\"><a href=\"" + Target + "\" title=\"" + Title + "\">" + Name +
                                              "</a>"));
             } else {
                 // An element named where it is declared carries its id.

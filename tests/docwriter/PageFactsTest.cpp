@@ -316,13 +316,13 @@ TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
     EXPECT_EQ(TX, "");
     const std::string Listing = testing_docwriter::WithoutOperatorSpans(Plain->Pages.at(IdOf(*Plain, "Aliases")));
     const std::string Line9 = Listing.substr(Listing.find("<span id=\"L9\">"), 400);
-    EXPECT_NE(Line9.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line9;
+    EXPECT_NE(Line9.find("= <span class=\"Id\"><a href=\"" + Core + "\" title=\""), std::string::npos) << Line9;
     EXPECT_EQ(Line9.find("href=\"" + Lib + "\""), std::string::npos) << Line9;
     // Blanks and line ends may stand around the dots.
     const std::string Line10 = Listing.substr(Listing.find("<span id=\"L10\">"), 400);
-    EXPECT_NE(Line10.find("= <a href=\"" + Core + "\" title=\""), std::string::npos) << Line10;
+    EXPECT_NE(Line10.find("= <span class=\"Id\"><a href=\"" + Core + "\" title=\""), std::string::npos) << Line10;
     const std::string Uses = Listing.substr(Listing.find("<span id=\"L6\">"), 400);
-    EXPECT_NE(Uses.find(", <a href=\"" + Core + "\" title=\""), std::string::npos) << Uses;
+    EXPECT_NE(Uses.find(", <span class=\"Id\"><a href=\"" + Core + "\" title=\""), std::string::npos) << Uses;
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     // Listings link the generic type where an instance is written, by the
     // name as written.
     const std::string Main = testing_docwriter::WithoutOperatorSpans(Pages[PageHeaded(Pages, "GenericsApp")]);
-    const std::regex BoxLink("<a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a>&lt;");
-    const std::regex ListLink("<a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a>&lt;");
+    const std::regex BoxLink("<span class=\"Id\"><a href=\"" + BoxPage + "\" title=\"Boxes.TBox&lt;T&gt;\">TBox</a></span>&lt;");
+    const std::regex ListLink("<span class=\"Id\"><a href=\"" + ListPage + "\" title=\"Boxes.TItemList&lt;T&gt;\">TItemList</a></span>&lt;");
     EXPECT_TRUE(std::regex_search(Main, BoxLink)) << Main;
     EXPECT_TRUE(std::regex_search(Main, ListLink)) << Main;
     // A field copied into the instances has one page, the generic type's
@@ -159,7 +159,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
               std::string::npos)
         << Unit;
     // Through a variable of an instance (B.Value) it links there too.
-    EXPECT_NE(Main.find("B</a>.<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
+    EXPECT_NE(Main.find("B</a></span>.<span class=\"Id\"><a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Main;
     EXPECT_NE(Pages[ValuePage].find("<dt>Member of</dt><dd><a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a>"),
@@ -397,11 +397,11 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
         const char* NotShown;
     };
     const Case Cases[] = {
-        {"TPipeStreamOption", "psoWrite</a>);", nullptr},
-        {"TPipeStreamOptions", "psoB</a>);", nullptr},
+        {"TPipeStreamOption", "psoWrite</a></span>);", nullptr},
+        {"TPipeStreamOptions", "psoB</a></span>);", nullptr},
         {"TNotify", "</span> <span class=\"Kw\">object</span>;", nullptr},
-        {"TMultiLine", "ISink</a>)", "Put"},
-        {"TDerived", "ISink</a>)", "Put"},
+        {"TMultiLine", "ISink</a></span>)", "Put"},
+        {"TDerived", "ISink</a></span>)", "Put"},
         {"THolder", "record", "TFinalizer"},
     };
     for (const Case& C : Cases) {

@@ -307,10 +307,11 @@ TEST(SiteSize, RecordsWrittenInDeclarationsAreLinkedAsTypes) {
     fs::remove_all(Folder);
 }
 
-TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
-    // "var V0, V1, ... V399: Integer;" on one line: each variable's page
-    // showed the whole line, a link per name, so the site grew with the
-    // square of the names. A long declaration shows the name and its type.
+TEST(SiteSize, NamesDeclaredInOneLongListShowTheirDeclarationAndKeepTheTablesShort) {
+    // "var V0, V1, ... V799: TKind;" on one line: each name's page shows its
+    // declaration as written, the whole list; the table of the record's
+    // members gives each field its name and type alone, so that table grows
+    // with the names, not with their square.
     const std::string Folder = FreshFolder("size_long_list_src");
     auto Write = [&](const std::string& Name, int Count) {
         std::string Vars, Fields;
@@ -323,7 +324,7 @@ TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
                                                    ": TKind;\n  Short: TKind;\n\nbegin\nend.\n");
         return Folder + Name + ".dpr";
     };
-    std::uintmax_t Sizes[2] = {};
+    std::uintmax_t TableSizes[2] = {};
     const int Counts[2] = {200, 800};
     for (int K = 0; K < 2; ++K) {
         SCOPED_TRACE(Counts[K]);
@@ -333,19 +334,18 @@ TEST(SiteSize, NamesDeclaredInOneLongListDoNotEachRepeatTheList) {
         ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
         S.Build();
         const auto Pages = S.Pages();
-        for (const auto& [Name, Page] : Pages) Sizes[K] += Page.size();
-        // A long list: the name and its linked type; a short one: the source.
+        TableSizes[K] = Pages.at(PageHeaded(Pages, "TRec")).size();
+        // The page of a name of a long list: its declaration as written.
         const std::string V7 = Pages.at(PageHeaded(Pages, "V7"));
-        EXPECT_NE(V7.find("V7</span><span class=\"Uh\">:</span> <a "), std::string::npos) << V7;
-        EXPECT_EQ(V7.find(">V8<"), std::string::npos);
+        EXPECT_NE(V7.find(">V8<"), std::string::npos);
         const std::string F7 = Pages.at(PageHeaded(Pages, "TRec.F7"));
-        EXPECT_EQ(F7.find(">F8<"), std::string::npos);
+        EXPECT_NE(F7.find(">F8<"), std::string::npos);
         const std::string Short = Pages.at(PageHeaded(Pages, "Short"));
         EXPECT_NE(Short.find("Short"), std::string::npos);
         fs::remove_all(S.Root);
     }
-    // Four times the names: about four times the site, not sixteen.
-    EXPECT_LT(static_cast<double>(Sizes[1]), 6.0 * static_cast<double>(Sizes[0]));
+    // Four times the names: about four times the table, not sixteen.
+    EXPECT_LT(static_cast<double>(TableSizes[1]), 6.0 * static_cast<double>(TableSizes[0]));
     fs::remove_all(Folder);
 }
 

@@ -125,7 +125,7 @@ TEST_F(ListingProject, NestedRoutineExcerptLosesItsIndentGolden) {
     const std::string html = excerpts.GetSourceExcerpt(inner, inner->GetSourceStart(), inner->GetSourceStop(), true, false);
     ExpectGolden("Inner.html", html);
     EXPECT_NE(html.find("</span><span class=\"Kw\">procedure</span> "), std::string::npos);
-    EXPECT_NE(html.find("</span>  <a "), std::string::npos);
+    EXPECT_NE(html.find("</span>  <span class=\"Id\"><a "), std::string::npos);
 }
 
 TEST_F(ListingProject, RoutineListsItsLocalRoutinesWhole) {
@@ -330,7 +330,7 @@ TEST_F(ListingProject, EnumerationValueShowsItsTypeLink) {
     auto excerpts = MakeExcerpts(TSourceExcerptOptions{});
     TAbsElement* red = Find(*Ids().ConstsList, "clRed");
     TAbsElement* color = Find(*Ids().TypesList, "TColor");
-    const std::string link = "<a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a>";
+    const std::string link = "<span class=\"Id\"><a href=\"" + ElementIds.IdOf(color) + ".html\">TColor</a></span>";
     EXPECT_EQ(excerpts.GetDeclText(red),
               "\r\n<span><span class=\"Const\">clRed</span> <span class=\"Uh\">(</span>" + link +
                   "<span class=\"Uh\">)</span></span>\r\n");

@@ -98,7 +98,7 @@ TEST_F(XmlDocPages, MemberRowsShowTheMembersDeclarations) {
          {"<span class=\"Id\">Insert</span>(<span class=\"Id\">Value</span>: <span class=\"Id\">Integer</span>);",
           "<span class=\"Id\">Insert</span>(<span class=\"Kw\">const</span> <span class=\"Id\">Text</span>: ",
           "<span class=\"Kw\">property</span> <span class=\"Id\">Count</span>: <span class=\"Id\">Integer</span> "
-          "<span class=\"Kw\">read</span> <a href=",
+          "<span class=\"Kw\">read</span> <span class=\"Id\"><a href=",
           "<span class=\"Id\">FCount</span>: <span class=\"Id\">Integer</span>;"})
         EXPECT_NE(Members.find(Declaration), std::string::npos) << Declaration << "\n" << Members;
     EXPECT_NE(Members.find("</code><br>Inserts a value given as text.</td>"), std::string::npos) << Members;
