@@ -48,7 +48,6 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
                              const IAllSourceObjects& AllSourceObjects)
     : FModules(Modules),
       FRun(Modules.Run()),
-      FFormLines(this, nullptr, FRun),
       FCodeLines(this, ADirHandler, FRun),
       FDirHandler(ADirHandler),
       FUses(std::make_unique<TModuleUsesLists>()),
@@ -650,9 +649,14 @@ void TSourceModule::ParseForm() {
     if (!FCodeParser) return;
     TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl,
                       FUses->StatusUsesIntf, FUses->StatusUsesImpl);
-    const std::string text = FFormLines.SaveToString();
+    const std::string text = FormLines().SaveToString();
     RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
     FFormLoaded = true;
+}
+
+const TCodeLines& TSourceModule::FormLines() const {
+    static const TCodeLines None(nullptr, nullptr);
+    return FFormLines ? *FFormLines : None;
 }
 
 void TSourceModule::ReleaseParserEarly() {
