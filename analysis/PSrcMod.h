@@ -137,7 +137,8 @@ public:
     const std::vector<std::string>& WarningFiles() const { return FWarningFiles; }
     int NumTotSourceLines() const;
 
-    const TModuleUsesLists& Uses() const { return *FUses; }
+    // Empty lists for a module that was not found (its own are dropped).
+    const TModuleUsesLists& Uses() const;
     const IAutoStringList& UsesIntf() const;
     const IAutoStringList& UsesImpl() const;
     const IDynPointerArray& StatusUsesIntf() const;
