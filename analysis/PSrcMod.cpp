@@ -48,7 +48,6 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
                              const IAllSourceObjects& AllSourceObjects)
     : FModules(Modules),
       FRun(Modules.Run()),
-      FFormLines(this, nullptr, FRun),
       FCodeLines(this, ADirHandler, FRun),
       FDirHandler(ADirHandler),
       FUses(std::make_unique<TModuleUsesLists>()),
@@ -90,10 +89,15 @@ void TSourceModule::Counter(int Current, int Delta) const {
 
 IParserSourceModule& TSourceModule::ForParser() { return *FParserView; }
 
-const IAutoStringList& TSourceModule::UsesIntf() const { return FUses->UsesIntf; }
-const IAutoStringList& TSourceModule::UsesImpl() const { return FUses->UsesImpl; }
-const IDynPointerArray& TSourceModule::StatusUsesIntf() const { return FUses->StatusUsesIntf; }
-const IDynPointerArray& TSourceModule::StatusUsesImpl() const { return FUses->StatusUsesImpl; }
+const TModuleUsesLists& TSourceModule::Uses() const {
+    static const TModuleUsesLists None;
+    return FUses ? *FUses : None;
+}
+
+const IAutoStringList& TSourceModule::UsesIntf() const { return Uses().UsesIntf; }
+const IAutoStringList& TSourceModule::UsesImpl() const { return Uses().UsesImpl; }
+const IDynPointerArray& TSourceModule::StatusUsesIntf() const { return Uses().StatusUsesIntf; }
+const IDynPointerArray& TSourceModule::StatusUsesImpl() const { return Uses().StatusUsesImpl; }
 
 bool TSourceModule::IsProgramLike() const {
     if (FCodeParser) return FCodeParser->IsProgram() || FCodeParser->IsLibrary() || FCodeParser->IsPackage();
@@ -209,7 +213,7 @@ void TSourceModule::RunParser(F&& Step) {
 }
 
 void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::string& NewName) {
-    for (const IAutoStringList* names : {&FUses->UsesIntf, &FUses->UsesImpl})
+    for (const IAutoStringList* names : {&Uses().UsesIntf, &Uses().UsesImpl})
         for (int i = 0; i < (*names)->Count(); ++i)
             if (SameTextAscii((*names)->Get(i), OldName)) (*names)->Put(i, NewName);
 }
@@ -401,8 +405,9 @@ void TSourceModule::Examine() {
         } else if (!ok) {
             FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion, TMissingKind::Unit});
             // Nothing to parse: a program may name thousands of units that
-            // are nowhere, each a module of its own.
+            // are nowhere, each a module of its own, with nothing to list.
             DropParser();
+            FUses.reset();
         } else {
             parsed = true;
             FSourcePaths.push_back(found);
@@ -473,9 +478,9 @@ void TSourceModule::Examine() {
             ParseImplUses();
             implUsesEarly = true;
         }
-        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
+        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
             bool created = false;
-            TSourceModule* used = UsedModule(FUses->UsesIntf, FUses->UsesIntfLines, FUses->UsesIntfNamespaces, i, created);
+            TSourceModule* used = UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
             if (!created && used->FCodeLoaded) {
                 if (!used->FIntfDone && list.InInterfaceChain(used)) CircularReference(*used, *this);
                 used->ParseIntfUses();
@@ -486,8 +491,8 @@ void TSourceModule::Examine() {
         waiting.reset();
         if (FIntfDone) {
             const TChainEntry implementation(list.InterfaceChain(), nullptr);
-            for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
-                const int k = list.IndexOf(FUses->UsesIntf->Get(i));
+            for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+                const int k = list.IndexOf(Uses().UsesIntf->Get(i));
                 TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
                 if (used == nullptr || !used->FCodeLoaded || !used->FIntfDone || used->FImplDone) continue;
                 used->ParseImplUses();
@@ -495,11 +500,11 @@ void TSourceModule::Examine() {
                 used->ReleaseParserEarly();
             }
             if (!implUsesEarly) ParseImplUses();
-            for (int i = 0; i < FUses->UsesImpl->Count(); ++i) {
+            for (int i = 0; i < Uses().UsesImpl->Count(); ++i) {
                 bool created = false;
-                TSourceModule* used = UsedModule(FUses->UsesImpl, nullptr, FUses->UsesImplNamespaces, i, created);
-                if (FUses->UsesImplLines && i < FUses->UsesImplLines->Count())
-                    FUses->UsesImplLines->PutObject(i, FUses->UsesImpl->GetObject(i));
+                TSourceModule* used = UsedModule(Uses().UsesImpl, nullptr, Uses().UsesImplNamespaces, i, created);
+                if (Uses().UsesImplLines && i < Uses().UsesImplLines->Count())
+                    Uses().UsesImplLines->PutObject(i, Uses().UsesImpl->GetObject(i));
                 if (created || !used->FCodeLoaded) continue;
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
@@ -549,13 +554,13 @@ void TSourceModule::ParseIntfUses() {
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
     FUsesIntfDone = true;
-    ReadUsedFilesAhead(FUses->UsesIntf);
+    ReadUsedFilesAhead(Uses().UsesIntf);
     if (IsProgramLike()) {
         FImplDone = true;
         FUsesImplDone = true;
     }
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses->UsesIntf->Count(); ++i) FModules.AllowedList().Add(FUses->UsesIntf->Get(i));
+        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) FModules.AllowedList().Add(Uses().UsesIntf->Get(i));
 }
 
 void TSourceModule::ParseImplUses() {
@@ -565,9 +570,9 @@ void TSourceModule::ParseImplUses() {
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
-    ReadUsedFilesAhead(FUses->UsesImpl);
+    ReadUsedFilesAhead(Uses().UsesImpl);
     if (FModuleIndex == 0)
-        for (int i = 0; i < FUses->UsesImpl->Count(); ++i) FModules.AllowedList().Add(FUses->UsesImpl->Get(i));
+        for (int i = 0; i < Uses().UsesImpl->Count(); ++i) FModules.AllowedList().Add(Uses().UsesImpl->Get(i));
 }
 
 void TSourceModule::ParseInterfacePart() {
@@ -581,17 +586,17 @@ void TSourceModule::ParseInterfacePart() {
     Counter(0, 0);
     TSourceModuleList& list = FModules;
     const TChainEntry waiting(list.InterfaceChain(), this);
-    for (int i = 0; i < FUses->UsesIntf->Count(); ++i) {
-        const int k = list.IndexOf(FUses->UsesIntf->Get(i));
+    for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+        const int k = list.IndexOf(Uses().UsesIntf->Get(i));
         TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
         if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
             bool created = false;
-            if (used == nullptr) UsedModule(FUses->UsesIntf, FUses->UsesIntfLines, FUses->UsesIntfNamespaces, i, created);
+            if (used == nullptr) UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
             continue;
         }
         if (!used->FCodeLoaded || used->FIntfDone) continue;
-        for (int j = 0; j < used->FUses->UsesIntf->Count(); ++j) {
-            const std::string& name = used->FUses->UsesIntf->Get(j);
+        for (int j = 0; j < used->Uses().UsesIntf->Count(); ++j) {
+            const std::string& name = used->Uses().UsesIntf->Get(j);
             if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextUnicode(name, FName)) continue;
             CircularReference(*used, *this);
         }
@@ -617,13 +622,13 @@ void TSourceModule::ParseImplementationPart() {
     TSourceModuleList& list = FModules;
     const TChainEntry implementation(list.InterfaceChain(), nullptr);
     for (const bool intf : {true, false}) {
-        const IAutoStringList& names = intf ? FUses->UsesIntf : FUses->UsesImpl;
+        const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
         for (int i = 0; i < names->Count(); ++i) {
             const int k = list.IndexOf(names->Get(i));
             if (k < 0) {
                 bool created = false;
-                UsedModule(names, intf ? FUses->UsesIntfLines : IAutoStringList(),
-                           intf ? FUses->UsesIntfNamespaces : FUses->UsesImplNamespaces, i, created);
+                UsedModule(names, intf ? Uses().UsesIntfLines : IAutoStringList(),
+                           intf ? Uses().UsesIntfNamespaces : Uses().UsesImplNamespaces, i, created);
                 continue;
             }
             TSourceModule* used = list.GetSrcModule(k);
@@ -648,11 +653,16 @@ void TSourceModule::ParseImplementationPart() {
 
 void TSourceModule::ParseForm() {
     if (!FCodeParser) return;
-    TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), FUses->UsesIntf, FUses->UsesImpl,
-                      FUses->StatusUsesIntf, FUses->StatusUsesImpl);
-    const std::string text = FFormLines.SaveToString();
+    TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), Uses().UsesIntf, Uses().UsesImpl,
+                      Uses().StatusUsesIntf, Uses().StatusUsesImpl);
+    const std::string text = FormLines().SaveToString();
     RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
     FFormLoaded = true;
+}
+
+const TCodeLines& TSourceModule::FormLines() const {
+    static const TCodeLines None(nullptr, nullptr);
+    return FFormLines ? *FFormLines : None;
 }
 
 void TSourceModule::ReleaseParserEarly() {

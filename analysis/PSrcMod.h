@@ -137,7 +137,8 @@ public:
     const std::vector<std::string>& WarningFiles() const { return FWarningFiles; }
     int NumTotSourceLines() const;
 
-    const TModuleUsesLists& Uses() const { return *FUses; }
+    // Empty lists for a module that was not found (its own are dropped).
+    const TModuleUsesLists& Uses() const;
     const IAutoStringList& UsesIntf() const;
     const IAutoStringList& UsesImpl() const;
     const IDynPointerArray& StatusUsesIntf() const;
@@ -148,9 +149,11 @@ public:
     void ReleaseParseData() { FCodeLines.ReleaseParseData(); }
     TCodeLines& CodeLines() { return FCodeLines; }
     const TCodeLines& CodeLines() const { return FCodeLines; }
-    const TCodeLines& FormLines() const { return FFormLines; }
+    // Empty lines for a module without a form file: its lines are made when
+    // the file is loaded, most modules (the ones not found among them) have none.
+    const TCodeLines& FormLines() const;
     const TCodeLineStatusArray& LineStatusArray() const { return FCodeLines.StatusArray(); }
-    int NumDfmLines() const { return FFormLines.Count(); }
+    int NumDfmLines() const { return FFormLines ? FFormLines->Count() : 0; }
     TCodeParser* CodeParser() const { return FCodeParser.get(); }
 
     bool FormUsed() const { return FFormUsed; }
@@ -267,7 +270,7 @@ private:
     std::vector<std::string> FExtraPaths;
     std::vector<std::int64_t> FExtraAges;
     std::vector<std::int64_t> FExtraSizes;
-    TCodeLines FFormLines;
+    std::unique_ptr<TCodeLines> FFormLines;
     int FNumFiles = 0;
     bool FReported = false;
     TCodeLines FCodeLines;

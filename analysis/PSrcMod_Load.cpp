@@ -307,11 +307,12 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {
     const TFormFileText r = LoadFormFileText(FormPath);
-    FFormLines.LoadFromText(r.Text);
-    FFormLines.SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
+    if (!FFormLines) FFormLines = std::make_unique<TCodeLines>(this, nullptr, FRun);
+    FFormLines->LoadFromText(r.Text);
+    FFormLines->SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
     FFormBinary = r.Binary;
     FDfmEncoding = r.Encoding;
-    FFormLines.FixLineInfo(0);
+    FFormLines->FixLineInfo(0);
 }
 
 void TSourceModule::LoadAgeSize() {

@@ -11,6 +11,7 @@
 #include "model/PElemUtil.h"
 #include "parser/PBasPars.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace orl {
 namespace {
@@ -292,6 +293,30 @@ TEST(ModuleLoading, UnitsSharingAnIncludeFileKeepTheirOwnLines) {
                                                           " ", ""}));
     EXPECT_EQ(linesOf("UnitB"), (std::vector<std::string>{" ", "", " ", "const C = (2);  ", " ", "  const T = 3;",
                                                           "const N = 4; ", " ", "const M = 5;", " ", ""}));
+}
+
+// A unit that is nowhere keeps only what the missing-files report names:
+// its uses and form lines are empty, and the unit that names it lists it.
+TEST(MissingModule, AUnitNotFoundIsNamedAndHoldsNoListsOfItsOwn) {
+    testing::TempFolder dir;
+    dir.Write("Here.pas", "unit Here;\ninterface\nuses Gone;\nimplementation\nend.\n");
+    dir.Write("Main.dpr", "program Main;\nuses Here, Nowhere;\nbegin\nend.\n");
+    TDriverRun run(dir / "Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    for (const char* name : {"Gone", "Nowhere"}) {
+        const TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_FALSE(m->CodeLoaded()) << name;
+        ASSERT_EQ(m->FilesNotFound().size(), 1u) << name;
+        EXPECT_EQ(m->FilesNotFound()[0].Name, name);
+        EXPECT_EQ(m->UsesIntf()->Count(), 0) << name;
+        EXPECT_EQ(m->UsesImpl()->Count(), 0) << name;
+        EXPECT_EQ(m->StatusUsesIntf()->Count(), 0) << name;
+        EXPECT_EQ(m->NumDfmLines(), 0) << name;
+        EXPECT_EQ(m->FormLines().Count(), 0) << name;
+    }
+    EXPECT_EQ(run.Module("Here")->UsesIntf()->Get(1), "Gone");  // after System
+    EXPECT_EQ(run.Modules().GetSrcModule(0)->UsesIntf()->Count(), 3);
 }
 
 }  // namespace
