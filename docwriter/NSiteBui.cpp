@@ -640,15 +640,10 @@ void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
     if (FLinkedQueued.FirstTime(FIds.NumberOf(Elem))) AddToPendingList(Elem);
 }
 
-// A listing links most of its names within its own module: there the
-// title is the qualified name alone, the module being the listing's. A
-// module block's qualified name does not name it without its module.
-std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex Within) const {
-    if (Within != -1 && Elem->GetModuleIndex() == Within && !Elem->IsExactlyModule() &&
-        !Elem->IsExactlyModuleBlock())
-        return QualifiedNameOf(Elem);
-    return TitleOf(Elem);
-}
+// Every link is titled by its element's module and qualified name, also
+// within the element's own module: the title names the element wherever
+// its link is read.
+std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex) const { return TitleOf(Elem); }
 
 std::string TSiteBuilder::QualifiedNameOf(const TAbsElement* Elem) const {
     const auto* Base = ElemCast<TAbsBaseElement>(Elem);
@@ -690,11 +685,8 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     return A;
 }
 
-// A call tree's links are most of a routine's page: their titles add only
-// what the text does not say. The routine's title names its module (and,
-// for one of overloads, its whole name and parameters, which tell them
-// apart); the owner's link and a module block's, whose text is the whole
-// name, carry none.
+// A call tree's links are titled as any link; one of overloads adds its
+// parameters, which tell them apart.
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     Elem = LinkTarget(Elem);
@@ -706,19 +698,19 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
     };
     auto RoutineTitle = [&](TAbsElement* X) {
-        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : FCodeHandler.GetModuleName(X);
+        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : TitleOf(X);
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
     if (Elem->IsExactlyModuleBlock()) {
         const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
-        Result = Linked ? Anchor(Elem, Text, {}) : HtmlEncode(Text);
+        Result = Linked ? Anchor(Elem, Text, TitleOf(Elem)) : HtmlEncode(Text);
     } else if (Owner != nullptr) {
         Owner = DocumentedElement(Owner);
         const std::string OwnerName = Owner->Name();
         const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler) && HasRecord(Owner)) {
-            Result = Anchor(Owner, OwnerName, {}) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
+            Result = Anchor(Owner, OwnerName, TitleOf(Owner)) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
             QueueLinked(Owner);
         } else {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);

@@ -170,8 +170,8 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             const std::string Written = U.Written;
             const std::size_t Cut = Written.find_last_of(". ") + 1;
             const std::string Before = Written.substr(0, Cut), Name = Written.substr(Cut);
-            // The members are declared in Recs: its own listing's titles need not say so.
-            const std::string Title = (std::string(U.Module) == "Recs" ? "" : "Recs.") + std::string(U.Member);
+            // The members are declared in Recs: every listing's titles say so.
+            const std::string Title = "Recs." + std::string(U.Member);
             std::regex Expected;
             if (On) {
                 const std::string Target = PageHeaded(Pages, U.Member);

@@ -377,3 +377,45 @@ TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Call-tree and listing links are titled by the module and the qualified
+// name of their element, also on a page of the element's own module.
+TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
+    TSiteRun S("calltree_titles", testing_docwriter::kDocwriterFixtures + "calltrees/CallTrees.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::map<std::string, std::string> Pages = S.Pages();
+    auto Part = [&](const std::string& Heading, const std::string& From, const std::string& To) {
+        const std::string Name = PageHeaded(Pages, Heading);
+        if (Name.empty()) return "(no page " + Heading + ")";
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find(From);
+        if (At == std::string::npos) return "(no " + From + " on " + Heading + ")";
+        return P.substr(At, P.find(To, At) - At);
+    };
+    const struct {
+        const char* Heading;  // the page
+        const char* From;     // the part of it
+        const char* To;
+        const char* Text;     // a link's text
+        const char* Title;    // its title
+    } Cases[] = {
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "TBaseCaller", "Calls.TBaseCaller"},
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "Go", "Calls.TBaseCaller.Go"},
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "Run", "Calls.Run"},
+        {"Run", "<h2>Called by</h2>", "</pre>", "Go", "Calls.TCaller.Go"},
+        {"Run", "<h2>Called by</h2>", "</pre>", "TCaller", "Calls.TCaller"},
+        {"Calls", "<span id=\"L45\">", "<span id=\"L46\">", "Run", "Calls.Run"},
+        {"Calls", "<span id=\"L11\">", "<span id=\"L12\">", "TBaseCaller", "Calls.TBaseCaller"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Text = Part(C.Heading, C.From, C.To);
+        const std::regex Link(std::string("<a href=\"[0-9A-F]+\\.htm\" title=\"") + C.Title + "\">" + C.Text + "</a>");
+        EXPECT_TRUE(std::regex_search(Text, Link)) << C.Heading << ": " << C.Text << " titled " << C.Title << "\n"
+                                                   << Text;
+    }
+}
+
+}  // namespace
