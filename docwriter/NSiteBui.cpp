@@ -690,6 +690,17 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     Elem = LinkTarget(Elem);
+    // A call through a variable (field, property) of a procedural type
+    // written in its declaration: the signature has no name, the variable
+    // is what the code calls.
+    if (IsSignatureRoutine(Elem) && FAnonymousHolders)
+        if (auto* Holder = const_cast<TAbsElement*>(FAnonymousHolders->HolderOfSignature(Elem))) {
+            if (!IsHyperlinked(Holder, FOrlOptionsHandler.ProjectOptions(), FCodeHandler) || !HasRecord(Holder))
+                return HtmlEncode(Holder->Name());
+            QueueLinked(Holder);
+            return MakeAnchor(FIds.IdOf(Holder) + "." + FileExtension(), Holder->Name(), true, FTarget,
+                              TitleOf(Holder));
+        }
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     // A routine the export left out (a local routine, a name holding
     // "Dummy") has no page to link to.

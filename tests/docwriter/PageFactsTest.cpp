@@ -331,7 +331,10 @@ namespace {
 
 // A call tree links a node only to a page the site has: a routine the
 // export leaves out (a name holding "Dummy"), a method of a class it leaves
-// out and a local procedural type called through, stand as their names; the site has no page without a name.
+// out and a local procedural type called through, stand as their names; a
+// call through a variable of a procedural type written in its declaration
+// shows the variable, linked when it has a page; the site has no page
+// without a name.
 TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
     TSiteRun S("calltrees", testing_docwriter::kDocwriterFixtures + "calltrees/CallTrees.dpr");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
@@ -346,7 +349,7 @@ TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
     const struct {
         std::string Node;
         bool Linked;
-    } Cases[] = {{"Inner", true}, {"DummyWork", false}, {"TDummyHolder.Work", false}, {"TLocalProc", false}};
+    } Cases[] = {{"Inner", true}, {"DummyWork", false}, {"TDummyHolder.Work", false}, {"TLocalProc", false}, {"AP", false}, {"Notify", true}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Node);
         const std::size_t At = Tree.find(C.Node.substr(C.Node.rfind('.') + 1) + "<");
@@ -407,7 +410,7 @@ TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
         {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "Run", "Calls.Run"},
         {"Run", "<h2>Called by</h2>", "</pre>", "Go", "Calls.TCaller.Go"},
         {"Run", "<h2>Called by</h2>", "</pre>", "TCaller", "Calls.TCaller"},
-        {"Calls", "<span id=\"L45\">", "<span id=\"L46\">", "Run", "Calls.Run"},
+        {"Calls", "<span id=\"L48\">", "<span id=\"L49\">", "Run", "Calls.Run"},
         {"Calls", "<span id=\"L11\">", "<span id=\"L12\">", "TBaseCaller", "Calls.TBaseCaller"},
     };
     for (const auto& C : Cases) {
