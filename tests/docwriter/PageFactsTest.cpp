@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -418,6 +419,45 @@ TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
         const std::regex Link(std::string("<a href=\"[0-9A-F]+\\.htm\" title=\"") + C.Title + "\">" + C.Text + "</a>");
         EXPECT_TRUE(std::regex_search(Text, Link)) << C.Heading << ": " << C.Text << " titled " << C.Title << "\n"
                                                    << Text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Classes of one name declared in several units read apart by their unit
+// in "Inherited by"; a name only one unit declares stays as it is.
+TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
+    const std::string Folder = FreshFolder("inherited_by_src");
+    const std::map<std::string, std::string> Files = {
+        {"Kin.dpr", "program Kin;\nuses Base, Left, Right;\nbegin\nend.\n"},
+        {"Base.pas", "unit Base;\ninterface\ntype\n  TBase = class end;\n  TGen<T> = class end;\nimplementation\nend.\n"},
+        {"Left.pas", "unit Left;\ninterface\nuses Base;\ntype\n  TChild = class(TBase) end;\n  TOnly = class(TBase) end;\n"
+                     "  TMine = class(TGen<Integer>) end;\n  TBox<T> = class(TBase) end;\nimplementation\nend.\n"},
+        {"Right.pas", "unit Right;\ninterface\nuses Base;\ntype\n  TChild = class(TBase) end;\n"
+                      "  TMine = class(TGen<string>) end;\n  TBox<T> = class(TBase) end;\nimplementation\nend.\n"},
+    };
+    for (const auto& [Name, Text] : Files) std::ofstream(Folder + Name, std::ios::binary) << Text;
+    TSiteRun S("inherited_by", Folder + "Kin.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        const char* Heading;
+        const char* Shown;  // "Inherited by" as read
+    } Cases[] = {
+        {"TBase", " Left.TBox<T> , Right.TBox<T> , Left.TChild , Right.TChild , TOnly"},
+        {"TGen&lt;T&gt;", " Left.TMine , Right.TMine"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Name = PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty()) << C.Heading;
+        const std::string Text = Shown(Pages.at(Name));
+        const std::size_t At = Text.find(" Inherited by ");
+        ASSERT_NE(At, std::string::npos) << Text;
+        const std::string Facts = Text.substr(At + 13, Text.find(" Ancestors ", At) - At - 13);
+        EXPECT_EQ(Facts, C.Shown) << C.Heading;
     }
 }
 
