@@ -789,6 +789,7 @@ void TSiteBuilder::PreloadClassTree() {
     FClassGenerations.clear();
     FClassParents.clear();
     FClassNodes.clear();
+    FClassNamesShared.clear();
     FNumClassGenerations = 0;
     FRootClass = PredefinedSlots().RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
@@ -871,6 +872,14 @@ void TSiteBuilder::PreloadClassTree() {
         if (It == Children.end()) continue;
         for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
+    // Classes of one name in several modules read apart by their module.
+    std::unordered_map<std::string, std::vector<const TAbsElement*>> ByName;
+    for (const TAbsElement* C : FClasses) ByName[AsciiLowerCase(C->Name())].push_back(C);
+    for (const auto& [Name, Named] : ByName)
+        for (const TAbsElement* C : Named)
+            if (std::any_of(Named.begin(), Named.end(),
+                            [C](const TAbsElement* O) { return O->ModuleIndex() != C->ModuleIndex(); }))
+                FClassNamesShared.insert(C);
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
@@ -952,10 +961,12 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
         [&](const THierarchyRec& N) {
             TAbsElement* C = N.Elem;
             if (C == nullptr) return std::string("...");
+            const std::string Unit =
+                FClassNamesShared.count(C) != 0 ? HtmlEncode(FCodeHandler.GetModuleName(C)) + "." : std::string();
             std::string Text;
-            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
-            else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
-            else Text = HtmlEncode(C->Name());
+            if (C == Elem) Text = Emphasized(Unit + HtmlEncode(C->Name()));
+            else if (FCodeHandler.ObjIsReported(C)) Text = Unit + LinkToElement(C);
+            else Text = Unit + HtmlEncode(C->Name());
             if (N.Cut) Text += "...";
             return Text;
         },

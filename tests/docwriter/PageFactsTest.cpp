@@ -427,7 +427,8 @@ TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
 namespace {
 
 // Classes of one name declared in several units read apart by their unit
-// in "Inherited by"; a name only one unit declares stays as it is.
+// in "Inherited by" and in the class trees; a name only one unit declares
+// stays as it is.
 TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
     const std::string Folder = FreshFolder("inherited_by_src");
     const std::map<std::string, std::string> Files = {
@@ -458,6 +459,33 @@ TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
         ASSERT_NE(At, std::string::npos) << Text;
         const std::string Facts = Text.substr(At + 13, Text.find(" Ancestors ", At) - At - 13);
         EXPECT_EQ(Facts, C.Shown) << C.Heading;
+    }
+    const struct {
+        const char* Heading;  // the page
+        const char* Tree;     // "Ancestors" or "Descendants"
+        const char* Line;     // a line of the tree (a regular expression)
+    } Trees[] = {
+        {"TBase", "Descendants", "[;>]Left\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", "[;>]<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TOnly\">TOnly</a>\r\n"},
+        {"TGen&lt;T&gt;", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TMine\">TMine</a>\r\n"},
+        {"Left.TChild", "Ancestors", "<font class=\"HierIdEmp\">Left\\.TChild</font>"},
+    };
+    for (const auto& T : Trees) {
+        // "Unit.TName": the page of the class that unit declares.
+        const std::string Heading = T.Heading;
+        const std::size_t Dot = Heading.find('.');
+        std::string Name = Dot == std::string::npos ? PageHeaded(Pages, Heading) : std::string();
+        for (const auto& [File, P] : Pages)
+            if (Dot != std::string::npos && P.find("<h1>" + Heading.substr(Dot + 1) + "</h1>") != std::string::npos &&
+                P.find(" of " + Heading.substr(0, Dot) + ".pas") != std::string::npos)
+                Name = File;
+        ASSERT_FALSE(Name.empty()) << T.Heading;
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find(std::string("<h2>") + T.Tree + "</h2>");
+        ASSERT_NE(At, std::string::npos) << T.Heading;
+        const std::string Tree = P.substr(At, P.find("</pre>", At) - At);
+        EXPECT_TRUE(std::regex_search(Tree, std::regex(T.Line))) << T.Heading << ": " << T.Line << "\n" << Tree;
     }
 }
 
