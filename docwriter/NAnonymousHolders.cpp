@@ -23,6 +23,9 @@ TAnonymousHolders::TAnonymousHolders(const TIdentifierLists& Lists) {
         for (const TAbsElement* E : List->Items()) {
             const auto* Typed = ElemCast<TAbsTypedElement>(E);
             if (Typed == nullptr) continue;
+            // A signature of no type of its own is its first name's.
+            if (const TAbsSubprog* Sub = Typed->ProcTypeSub(); Sub != nullptr && Sub->PasType() == nullptr)
+                FSignatureHolders.try_emplace(Sub, E);
             // The type it is declared of (a named type's own, its element
             // type), then that type's element type.
             const TAbsElement* Type = Typed->PasType();
@@ -43,6 +46,11 @@ const TAbsElement* TAnonymousHolders::HolderOf(const TAbsElement* Type) const {
         Type = It->second;
     }
     return IsAnonymousType(Type) ? nullptr : Type;
+}
+
+const TAbsElement* TAnonymousHolders::HolderOfSignature(const TAbsElement* Sub) const {
+    const auto It = FSignatureHolders.find(Sub);
+    return It == FSignatureHolders.end() ? nullptr : It->second;
 }
 
 }  // namespace orl

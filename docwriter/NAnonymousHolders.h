@@ -19,9 +19,14 @@ public:
     // types named by the run, as "array of record ... end"); nullptr when
     // Type is no such type or none holds it.
     const TAbsElement* HolderOf(const TAbsElement* Type) const;
+    // The element declared of a procedural type written in its declaration
+    // ("P: procedure(A: Integer)"), for the type's nameless signature
+    // routine; nullptr for any other routine.
+    const TAbsElement* HolderOfSignature(const TAbsElement* Sub) const;
 
 private:
     std::unordered_map<const TAbsElement*, const TAbsElement*> FHolders;
+    std::unordered_map<const TAbsElement*, const TAbsElement*> FSignatureHolders;
 };
 
 }  // namespace orl

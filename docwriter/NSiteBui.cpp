@@ -640,15 +640,10 @@ void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
     if (FLinkedQueued.FirstTime(FIds.NumberOf(Elem))) AddToPendingList(Elem);
 }
 
-// A listing links most of its names within its own module: there the
-// title is the qualified name alone, the module being the listing's. A
-// module block's qualified name does not name it without its module.
-std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex Within) const {
-    if (Within != -1 && Elem->GetModuleIndex() == Within && !Elem->IsExactlyModule() &&
-        !Elem->IsExactlyModuleBlock())
-        return QualifiedNameOf(Elem);
-    return TitleOf(Elem);
-}
+// Every link is titled by its element's module and qualified name, also
+// within the element's own module: the title names the element wherever
+// its link is read.
+std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex) const { return TitleOf(Elem); }
 
 std::string TSiteBuilder::QualifiedNameOf(const TAbsElement* Elem) const {
     const auto* Base = ElemCast<TAbsBaseElement>(Elem);
@@ -690,14 +685,22 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
     return A;
 }
 
-// A call tree's links are most of a routine's page: their titles add only
-// what the text does not say. The routine's title names its module (and,
-// for one of overloads, its whole name and parameters, which tell them
-// apart); the owner's link and a module block's, whose text is the whole
-// name, carry none.
+// A call tree's links are titled as any link; one of overloads adds its
+// parameters, which tell them apart.
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     Elem = LinkTarget(Elem);
+    // A call through a variable (field, property) of a procedural type
+    // written in its declaration: the signature has no name, the variable
+    // is what the code calls.
+    if (IsSignatureRoutine(Elem) && FAnonymousHolders)
+        if (auto* Holder = const_cast<TAbsElement*>(FAnonymousHolders->HolderOfSignature(Elem))) {
+            if (!IsHyperlinked(Holder, FOrlOptionsHandler.ProjectOptions(), FCodeHandler) || !HasRecord(Holder))
+                return HtmlEncode(Holder->Name());
+            QueueLinked(Holder);
+            return MakeAnchor(FIds.IdOf(Holder) + "." + FileExtension(), Holder->Name(), true, FTarget,
+                              TitleOf(Holder));
+        }
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     // A routine the export left out (a local routine, a name holding
     // "Dummy") has no page to link to.
@@ -706,19 +709,19 @@ std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
     };
     auto RoutineTitle = [&](TAbsElement* X) {
-        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : FCodeHandler.GetModuleName(X);
+        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : TitleOf(X);
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
     if (Elem->IsExactlyModuleBlock()) {
         const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
-        Result = Linked ? Anchor(Elem, Text, {}) : HtmlEncode(Text);
+        Result = Linked ? Anchor(Elem, Text, TitleOf(Elem)) : HtmlEncode(Text);
     } else if (Owner != nullptr) {
         Owner = DocumentedElement(Owner);
         const std::string OwnerName = Owner->Name();
         const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler) && HasRecord(Owner)) {
-            Result = Anchor(Owner, OwnerName, {}) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
+            Result = Anchor(Owner, OwnerName, TitleOf(Owner)) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
             QueueLinked(Owner);
         } else {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
@@ -786,6 +789,7 @@ void TSiteBuilder::PreloadClassTree() {
     FClassGenerations.clear();
     FClassParents.clear();
     FClassNodes.clear();
+    FClassNamesShared.clear();
     FNumClassGenerations = 0;
     FRootClass = PredefinedSlots().RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
@@ -868,6 +872,14 @@ void TSiteBuilder::PreloadClassTree() {
         if (It == Children.end()) continue;
         for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
+    // Classes of one name in several modules read apart by their module.
+    std::unordered_map<std::string, std::vector<const TAbsElement*>> ByName;
+    for (const TAbsElement* C : FClasses) ByName[AsciiLowerCase(C->Name())].push_back(C);
+    for (const auto& [Name, Named] : ByName)
+        for (const TAbsElement* C : Named)
+            if (std::any_of(Named.begin(), Named.end(),
+                            [C](const TAbsElement* O) { return O->ModuleIndex() != C->ModuleIndex(); }))
+                FClassNamesShared.insert(C);
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
@@ -949,10 +961,12 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
         [&](const THierarchyRec& N) {
             TAbsElement* C = N.Elem;
             if (C == nullptr) return std::string("...");
+            const std::string Unit =
+                FClassNamesShared.count(C) != 0 ? HtmlEncode(FCodeHandler.GetModuleName(C)) + "." : std::string();
             std::string Text;
-            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
-            else if (FCodeHandler.ObjIsReported(C)) Text = LinkToElement(C);
-            else Text = HtmlEncode(C->Name());
+            if (C == Elem) Text = Emphasized(Unit + HtmlEncode(C->Name()));
+            else if (FCodeHandler.ObjIsReported(C)) Text = Unit + LinkToElement(C);
+            else Text = Unit + HtmlEncode(C->Name());
             if (N.Cut) Text += "...";
             return Text;
         },

@@ -174,8 +174,8 @@ TEST(MemberRefs, ListingsLinkUsesThroughVariablesToTheDeclaredMember) {
             std::string Before = Written.substr(0, Cut);
             if (const std::size_t Link = Before.find("</a>"); Link != std::string::npos)
                 Before.insert(Link + 4, "</span>");
-            // The members are declared in Recs: its own listing's titles need not say so.
-            const std::string Title = (std::string(U.Module) == "Recs" ? "" : "Recs.") + std::string(U.Member);
+            // The members are declared in Recs: every listing's titles say so.
+            const std::string Title = "Recs." + std::string(U.Member);
             std::regex Expected;
             if (On) {
                 const std::string Target = PageHeaded(Pages, U.Member);

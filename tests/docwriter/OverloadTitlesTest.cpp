@@ -69,8 +69,8 @@ TEST(OverloadTitles, CallTreesAndReferencesNameOverloadsByTheirParameters) {
     TAbsElement* Add = Named(Ids.ProcsList, "Add");
     ASSERT_NE(Add, nullptr);
     const std::string Callers = S.Builder->GetCalledByHier(Add);
-    // A routine without overloads: its module, which its text does not say.
-    EXPECT_NE(Callers.find("<a href=\"" + S.Export.Ids.FindId(Run) + ".htm\" title=\"Over\">Run</a>"),
+    // A routine without overloads: its module and its name.
+    EXPECT_NE(Callers.find("<a href=\"" + S.Export.Ids.FindId(Run) + ".htm\" title=\"Over.Run\">Run</a>"),
               std::string::npos)
         << Callers;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -331,7 +332,10 @@ namespace {
 
 // A call tree links a node only to a page the site has: a routine the
 // export leaves out (a name holding "Dummy"), a method of a class it leaves
-// out and a local procedural type called through, stand as their names; the site has no page without a name.
+// out and a local procedural type called through, stand as their names; a
+// call through a variable of a procedural type written in its declaration
+// shows the variable, linked when it has a page; the site has no page
+// without a name.
 TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
     TSiteRun S("calltrees", testing_docwriter::kDocwriterFixtures + "calltrees/CallTrees.dpr");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
@@ -346,7 +350,7 @@ TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
     const struct {
         std::string Node;
         bool Linked;
-    } Cases[] = {{"Inner", true}, {"DummyWork", false}, {"TDummyHolder.Work", false}, {"TLocalProc", false}};
+    } Cases[] = {{"Inner", true}, {"DummyWork", false}, {"TDummyHolder.Work", false}, {"TLocalProc", false}, {"AP", false}, {"Notify", true}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Node);
         const std::size_t At = Tree.find(C.Node.substr(C.Node.rfind('.') + 1) + "<");
@@ -374,6 +378,115 @@ TEST(CallTreeLinks, ANodeLinksOnlyToAPageOfTheSite) {
             EXPECT_TRUE(Pages.count((*It)[1].str()) == 1) << Name << " links to " << (*It)[1].str();
     for (const auto& [Name, P] : Pages)
         EXPECT_EQ(P.find("<h1></h1>"), std::string::npos) << Name;
+}
+
+}  // namespace
+
+namespace {
+
+// Call-tree and listing links are titled by the module and the qualified
+// name of their element, also on a page of the element's own module.
+TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
+    TSiteRun S("calltree_titles", testing_docwriter::kDocwriterFixtures + "calltrees/CallTrees.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::map<std::string, std::string> Pages = S.Pages();
+    auto Part = [&](const std::string& Heading, const std::string& From, const std::string& To) {
+        const std::string Name = PageHeaded(Pages, Heading);
+        if (Name.empty()) return "(no page " + Heading + ")";
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find(From);
+        if (At == std::string::npos) return "(no " + From + " on " + Heading + ")";
+        return P.substr(At, P.find(To, At) - At);
+    };
+    const struct {
+        const char* Heading;  // the page
+        const char* From;     // the part of it
+        const char* To;
+        const char* Text;     // a link's text
+        const char* Title;    // its title
+    } Cases[] = {
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "TBaseCaller", "Calls.TBaseCaller"},
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "Go", "Calls.TBaseCaller.Go"},
+        {"TCaller.Go", "<h2>Calls</h2>", "</pre>", "Run", "Calls.Run"},
+        {"Run", "<h2>Called by</h2>", "</pre>", "Go", "Calls.TCaller.Go"},
+        {"Run", "<h2>Called by</h2>", "</pre>", "TCaller", "Calls.TCaller"},
+        {"Calls", "<span id=\"L48\">", "<span id=\"L49\">", "Run", "Calls.Run"},
+        {"Calls", "<span id=\"L11\">", "<span id=\"L12\">", "TBaseCaller", "Calls.TBaseCaller"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Text = Part(C.Heading, C.From, C.To);
+        const std::regex Link(std::string("<a href=\"[0-9A-F]+\\.htm\" title=\"") + C.Title + "\">" + C.Text + "</a>");
+        EXPECT_TRUE(std::regex_search(Text, Link)) << C.Heading << ": " << C.Text << " titled " << C.Title << "\n"
+                                                   << Text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Classes of one name declared in several units read apart by their unit
+// in "Inherited by" and in the class trees; a name only one unit declares
+// stays as it is.
+TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
+    const std::string Folder = FreshFolder("inherited_by_src");
+    const std::map<std::string, std::string> Files = {
+        {"Kin.dpr", "program Kin;\nuses Base, Left, Right;\nbegin\nend.\n"},
+        {"Base.pas", "unit Base;\ninterface\ntype\n  TBase = class end;\n  TGen<T> = class end;\nimplementation\nend.\n"},
+        {"Left.pas", "unit Left;\ninterface\nuses Base;\ntype\n  TChild = class(TBase) end;\n  TOnly = class(TBase) end;\n"
+                     "  TMine = class(TGen<Integer>) end;\n  TBox<T> = class(TBase) end;\nimplementation\nend.\n"},
+        {"Right.pas", "unit Right;\ninterface\nuses Base;\ntype\n  TChild = class(TBase) end;\n"
+                      "  TMine = class(TGen<string>) end;\n  TBox<T> = class(TBase) end;\nimplementation\nend.\n"},
+    };
+    for (const auto& [Name, Text] : Files) std::ofstream(Folder + Name, std::ios::binary) << Text;
+    TSiteRun S("inherited_by", Folder + "Kin.dpr");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::map<std::string, std::string> Pages = S.Pages();
+    const struct {
+        const char* Heading;
+        const char* Shown;  // "Inherited by" as read
+    } Cases[] = {
+        {"TBase", " Left.TBox<T> , Right.TBox<T> , Left.TChild , Right.TChild , TOnly"},
+        {"TGen&lt;T&gt;", " Left.TMine , Right.TMine"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Name = PageHeaded(Pages, C.Heading);
+        ASSERT_FALSE(Name.empty()) << C.Heading;
+        const std::string Text = Shown(Pages.at(Name));
+        const std::size_t At = Text.find(" Inherited by ");
+        ASSERT_NE(At, std::string::npos) << Text;
+        const std::string Facts = Text.substr(At + 13, Text.find(" Ancestors ", At) - At - 13);
+        EXPECT_EQ(Facts, C.Shown) << C.Heading;
+    }
+    const struct {
+        const char* Heading;  // the page
+        const char* Tree;     // "Ancestors" or "Descendants"
+        const char* Line;     // a line of the tree (a regular expression)
+    } Trees[] = {
+        {"TBase", "Descendants", "[;>]Left\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", "[;>]<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TOnly\">TOnly</a>\r\n"},
+        {"TGen&lt;T&gt;", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TMine\">TMine</a>\r\n"},
+        {"Left.TChild", "Ancestors", "<font class=\"HierIdEmp\">Left\\.TChild</font>"},
+    };
+    for (const auto& T : Trees) {
+        // "Unit.TName": the page of the class that unit declares.
+        const std::string Heading = T.Heading;
+        const std::size_t Dot = Heading.find('.');
+        std::string Name = Dot == std::string::npos ? PageHeaded(Pages, Heading) : std::string();
+        for (const auto& [File, P] : Pages)
+            if (Dot != std::string::npos && P.find("<h1>" + Heading.substr(Dot + 1) + "</h1>") != std::string::npos &&
+                P.find(" of " + Heading.substr(0, Dot) + ".pas") != std::string::npos)
+                Name = File;
+        ASSERT_FALSE(Name.empty()) << T.Heading;
+        const std::string& P = Pages.at(Name);
+        const std::size_t At = P.find(std::string("<h2>") + T.Tree + "</h2>");
+        ASSERT_NE(At, std::string::npos) << T.Heading;
+        const std::string Tree = P.substr(At, P.find("</pre>", At) - At);
+        EXPECT_TRUE(std::regex_search(Tree, std::regex(T.Line))) << T.Heading << ": " << T.Line << "\n" << Tree;
+    }
 }
 
 }  // namespace

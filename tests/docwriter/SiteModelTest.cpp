@@ -155,7 +155,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
                             [](const auto& P) { return std::regex_search(P.second, std::regex("<h1>([^<]*\\.)?Value</h1>")); }),
               1);
     const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
-    EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"TBox&lt;T&gt;.Value\">Value</a>"),
+    EXPECT_NE(Unit.find("<a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Unit;
     // Through a variable of an instance (B.Value) it links there too.
@@ -209,9 +209,9 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
               std::string::npos);
 }
 
-// A link's title names the module only where the page is another module's:
-// within its own module a listing or declaration shows the qualified name.
-TEST(SiteModel, LinkTitlesNameTheModuleOnlyOutsideIt) {
+// A link's title names the module and the qualified name, on a page of
+// the element's own module as on another module's.
+TEST(SiteModel, LinkTitlesNameTheModuleEverywhere) {
     TSiteRun S("model_link_titles", kFixtures + "GenericsApp.dpr");
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
@@ -223,9 +223,9 @@ TEST(SiteModel, LinkTitlesNameTheModuleOnlyOutsideIt) {
     };
     const Case Cases[] = {
         // The unit's listing and its members' declarations.
-        {"Boxes", "Value", "TBox&lt;T&gt;.Value"},
-        {"Boxes", "FCount", "TItemList&lt;T&gt;.FCount"},
-        {"TKeeper&lt;T,K&gt;.FOnChange", "TChangeEvent", "TChangeEvent"},
+        {"Boxes", "Value", "Boxes.TBox&lt;T&gt;.Value"},
+        {"Boxes", "FCount", "Boxes.TItemList&lt;T&gt;.FCount"},
+        {"TKeeper&lt;T,K&gt;.FOnChange", "TChangeEvent", "Boxes.TChangeEvent"},
         // Another module's listing.
         {"GenericsApp", "Value", "Boxes.TBox&lt;T&gt;.Value"},
         {"GenericsApp", "Limit", "Boxes.Limit"},
@@ -236,8 +236,6 @@ TEST(SiteModel, LinkTitlesNameTheModuleOnlyOutsideIt) {
         const std::regex Link(std::string("<a href=\"[^\"]*\" title=\"") + C.Title + "\">" + C.Text + "</a>");
         EXPECT_TRUE(std::regex_search(Page, Link)) << C.Page << ": " << C.Text << " titled " << C.Title << "\n" << Page;
     }
-    const std::string Unit = Pages[PageHeaded(Pages, "Boxes")];
-    EXPECT_EQ(Unit.find("title=\"Boxes."), std::string::npos) << Unit;
 }
 
 TEST(SiteModel, MemberPagesAreTitledByTheirTypeAndTheirName) {
