@@ -3370,6 +3370,42 @@ end.
      {{"ForEach<1>", "d1", "u1"}, {"!ForEach", "d2", "u1"}, {"Source", "d7", "u1"},
       {"Expected", "d6", "u2"}, {"Actual", "d6", "u2"}, {"Msg", "d6", "u2"}, {"Expected", "d6", "u4"},
       {"Future<1>", "d3", "u3"}}},
+    {"GenericOverloadsChosenByArgumentCount",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Rtti, SysUtils;
+type
+  TThing = class
+  end;
+  THelper = class
+    class function Has<T: class>(AClass: TClass): Boolean; overload; static; {d1}
+    class function Has<T: class>(AObj: TRttiObject): Boolean; overload; static; {d2}
+    class function Has<T: class>(AObj: TRttiObject; const Act: TProc<T>): Boolean; overload; static; {d3}
+    class function Has<T: class>(AThing: TThing): Boolean; overload; static; {d4}
+  end;
+implementation
+class function THelper.Has<T>(AClass: TClass): Boolean; begin Result := False; end;
+class function THelper.Has<T>(AThing: TThing): Boolean; begin Result := False; end;
+class function THelper.Has<T>(AObj: TRttiObject): Boolean;
+begin
+  Result := Has<T>(AObj, nil); {u1}
+end;
+class function THelper.Has<T>(AObj: TRttiObject; const Act: TProc<T>): Boolean; begin Result := False; end;
+procedure Run(Ctx: TRttiContext; C: TClass);
+begin
+  THelper.Has<TComponent>(Ctx.GetType(C), {u2}
+    procedure (A: TComponent) begin end);
+  if THelper.Has<TComponent>(Ctx.GetType(C), nil) then ; {u3}
+  if THelper.Has<TComponent>(C) then ; {u4}
+  if THelper.Has<TComponent>(TThing.Create) then ; {u5}
+end;
+end.
+)",
+     {{"Has<1>", "d3", "u1"}, {"!Has<1>", "d1", "u1"}, {"!Has<1>", "d2", "u1"},
+      {"Has<1>", "d3", "u2"}, {"!Has<1>", "d1", "u2"}, {"!Has<1>", "d2", "u2"},
+      {"Has<1>", "d3", "u3"}, {"Has<1>", "d1", "u4"}, {"!Has<1>", "d4", "u4"},
+      {"Has<1>", "d4", "u5"}, {"!Has<1>", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
