@@ -3406,6 +3406,30 @@ end.
       {"Has<1>", "d3", "u2"}, {"!Has<1>", "d1", "u2"}, {"!Has<1>", "d2", "u2"},
       {"Has<1>", "d3", "u3"}, {"Has<1>", "d1", "u4"}, {"!Has<1>", "d4", "u4"},
       {"Has<1>", "d4", "u5"}, {"!Has<1>", "d1", "u5"}}},
+    {"GenericOverloadsResultOfTheTypeArgument",
+     {},
+     R"(unit Main;
+interface
+type
+  TThing = class
+    Size: Integer; {d2}
+  end;
+  THelper = class
+    class function Find<T: class>(AClass: TClass): T; overload; static; {d1}
+    class function Find<T: class>(AThing: TThing): T; overload; static;
+  end;
+implementation
+class function THelper.Find<T>(AClass: TClass): T; begin Result := nil; end;
+class function THelper.Find<T>(AThing: TThing): T; begin Result := nil; end;
+procedure Run(C: TClass);
+var
+  N: Integer;
+begin
+  N := THelper.Find<TThing>(C).Size; {u1}
+end;
+end.
+)",
+     {{"Find<1>", "d1", "u1"}, {"Size", "d2", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
