@@ -3430,6 +3430,30 @@ end;
 end.
 )",
      {{"Find<1>", "d1", "u1"}, {"Size", "d2", "u1"}}},
+    {"GenericOverloadBesideAPlainOne",
+     {},
+     R"(unit Main;
+interface
+type
+  TThing = class
+  end;
+  THelper = class
+    class function IsOf<T: class>(A: TThing; const Deep: Boolean = True): Boolean; overload; static; {d1}
+    class function IsOf(A: TThing; const C: TClass; const Deep: Boolean = True): Boolean; overload; static; {d2}
+  end;
+implementation
+class function THelper.IsOf<T>(A: TThing; const Deep: Boolean): Boolean; begin Result := False; end;
+class function THelper.IsOf(A: TThing; const C: TClass; const Deep: Boolean): Boolean; begin Result := False; end;
+procedure Run(X: TThing);
+begin
+  if THelper.IsOf<TThing>(X) then ; {u1}
+  if THelper.IsOf<TThing>(X, False) then ; {u2}
+  if THelper.IsOf(X, TThing) then ; {u3}
+end;
+end.
+)",
+     {{"IsOf<1>", "d1", "u1"}, {"!IsOf", "d2", "u1"}, {"IsOf<1>", "d1", "u2"}, {"!IsOf", "d2", "u2"},
+      {"IsOf", "d2", "u3"}, {"!IsOf<1>", "d1", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
