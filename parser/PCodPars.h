@@ -385,6 +385,7 @@ public:
     TPascalType* GenericParamOfItsOwn();
     void PopGenericParamNames();
     void ParseGenericArgs(TAbsBaseElement*& Element);
+    static TPascalType* InstanceSteering(const TAbsSubprog* Called, const TAbsSubprog* Result);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
     // A helper's type helps the type named after "for" and, where that

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
@@ -182,9 +183,26 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     if (kindA) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
     } else if (result != nullptr && result->IsAnyFunction()) {
-        if (TPascalType* steering = result->SteeringType()) ctx.PushSteer(steering, puFuncCalled);
+        if (TPascalType* steering = InstanceSteering(Routine, result)) ctx.PushSteer(steering, puFuncCalled);
     }
     return result;
+}
+
+// The type a call's value steers: a generic overload chosen for M<X>(...)
+// returns its type parameter as the type argument the call names.
+TPascalType* TCodeParser::InstanceSteering(const TAbsSubprog* Called, const TAbsSubprog* Result) {
+    TPascalType* steering = Result->SteeringType();
+    if (steering == nullptr || Called == nullptr || Called == Result || !Called->HasGenericArgs()) return steering;
+    const std::vector<TPascalType*>* params = Result->GenericParams();
+    const std::vector<TPascalType*>* args = Called->GenericArgs();
+    if (params == nullptr) return steering;
+    for (std::size_t i = 0; i < params->size() && i < args->size(); ++i) {
+        const TPascalType* param = (*params)[i];
+        if (param != nullptr && (param == steering || SameTextAscii(param->Name(), steering->Name())) &&
+            (*args)[i] != nullptr)
+            return (*args)[i];
+    }
+    return steering;
 }
 
 void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {

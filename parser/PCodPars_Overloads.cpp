@@ -442,6 +442,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (called == nullptr) return nullptr;
     std::vector<TAbsSubprog*> candidates;
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
+    // M<X>(...) made an instance of one of M's generic overloads, the first
+    // found: the call chooses among the generic declarations of its arity.
+    if (called->HasGenericArgs() && called->IsOverloaded())
+        CollectOverloadCandidates(Run(), called, numArgs, 0, candidates);
     if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end())
         candidates.push_back(called);
 

@@ -3370,6 +3370,90 @@ end.
      {{"ForEach<1>", "d1", "u1"}, {"!ForEach", "d2", "u1"}, {"Source", "d7", "u1"},
       {"Expected", "d6", "u2"}, {"Actual", "d6", "u2"}, {"Msg", "d6", "u2"}, {"Expected", "d6", "u4"},
       {"Future<1>", "d3", "u3"}}},
+    {"GenericOverloadsChosenByArgumentCount",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Rtti, SysUtils;
+type
+  TThing = class
+  end;
+  THelper = class
+    class function Has<T: class>(AClass: TClass): Boolean; overload; static; {d1}
+    class function Has<T: class>(AObj: TRttiObject): Boolean; overload; static; {d2}
+    class function Has<T: class>(AObj: TRttiObject; const Act: TProc<T>): Boolean; overload; static; {d3}
+    class function Has<T: class>(AThing: TThing): Boolean; overload; static; {d4}
+  end;
+implementation
+class function THelper.Has<T>(AClass: TClass): Boolean; begin Result := False; end;
+class function THelper.Has<T>(AThing: TThing): Boolean; begin Result := False; end;
+class function THelper.Has<T>(AObj: TRttiObject): Boolean;
+begin
+  Result := Has<T>(AObj, nil); {u1}
+end;
+class function THelper.Has<T>(AObj: TRttiObject; const Act: TProc<T>): Boolean; begin Result := False; end;
+procedure Run(Ctx: TRttiContext; C: TClass);
+begin
+  THelper.Has<TComponent>(Ctx.GetType(C), {u2}
+    procedure (A: TComponent) begin end);
+  if THelper.Has<TComponent>(Ctx.GetType(C), nil) then ; {u3}
+  if THelper.Has<TComponent>(C) then ; {u4}
+  if THelper.Has<TComponent>(TThing.Create) then ; {u5}
+end;
+end.
+)",
+     {{"Has<1>", "d3", "u1"}, {"!Has<1>", "d1", "u1"}, {"!Has<1>", "d2", "u1"},
+      {"Has<1>", "d3", "u2"}, {"!Has<1>", "d1", "u2"}, {"!Has<1>", "d2", "u2"},
+      {"Has<1>", "d3", "u3"}, {"Has<1>", "d1", "u4"}, {"!Has<1>", "d4", "u4"},
+      {"Has<1>", "d4", "u5"}, {"!Has<1>", "d1", "u5"}}},
+    {"GenericOverloadsResultOfTheTypeArgument",
+     {},
+     R"(unit Main;
+interface
+type
+  TThing = class
+    Size: Integer; {d2}
+  end;
+  THelper = class
+    class function Find<T: class>(AClass: TClass): T; overload; static; {d1}
+    class function Find<T: class>(AThing: TThing): T; overload; static;
+  end;
+implementation
+class function THelper.Find<T>(AClass: TClass): T; begin Result := nil; end;
+class function THelper.Find<T>(AThing: TThing): T; begin Result := nil; end;
+procedure Run(C: TClass);
+var
+  N: Integer;
+begin
+  N := THelper.Find<TThing>(C).Size; {u1}
+end;
+end.
+)",
+     {{"Find<1>", "d1", "u1"}, {"Size", "d2", "u1"}}},
+    {"GenericOverloadBesideAPlainOne",
+     {},
+     R"(unit Main;
+interface
+type
+  TThing = class
+  end;
+  THelper = class
+    class function IsOf<T: class>(A: TThing; const Deep: Boolean = True): Boolean; overload; static; {d1}
+    class function IsOf(A: TThing; const C: TClass; const Deep: Boolean = True): Boolean; overload; static; {d2}
+  end;
+implementation
+class function THelper.IsOf<T>(A: TThing; const Deep: Boolean): Boolean; begin Result := False; end;
+class function THelper.IsOf(A: TThing; const C: TClass; const Deep: Boolean): Boolean; begin Result := False; end;
+procedure Run(X: TThing);
+begin
+  if THelper.IsOf<TThing>(X) then ; {u1}
+  if THelper.IsOf<TThing>(X, False) then ; {u2}
+  if THelper.IsOf(X, TThing) then ; {u3}
+end;
+end.
+)",
+     {{"IsOf<1>", "d1", "u1"}, {"!IsOf", "d2", "u1"}, {"IsOf<1>", "d1", "u2"}, {"!IsOf", "d2", "u2"},
+      {"IsOf", "d2", "u3"}, {"!IsOf<1>", "d1", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ExplicitTypeArguments, Binding, ::testing::ValuesIn(kExplicitTypeArguments),
                          [](const auto& info) { return std::string(info.param.Title); });
