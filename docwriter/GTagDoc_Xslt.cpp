@@ -593,7 +593,9 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
     if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
     KeptXPathCache.Lend(Ctxt);
-    xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
+    // The rules are only read while transforming: one set serves every
+    // transformation on every thread.
+    static const xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
     for (const auto& [Key, Value] : Params)
@@ -616,7 +618,6 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     if (Cancelled) {
         if (Result) xmlFreeDoc(Result);
         KeptXPathCache.FreeContext(Ctxt);
-        xsltFreeSecurityPrefs(Sec);
         throw ECancelled();
     }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
@@ -624,7 +625,6 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     std::string Details = Trimmed(EngineMessages);
     if (Result) xmlFreeDoc(Result);
     KeptXPathCache.FreeContext(Ctxt);
-    xsltFreeSecurityPrefs(Sec);
     if (Failed) {
         Output.clear();
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +
