@@ -550,14 +550,9 @@ thread_local TKeptXPathCache KeptXPathCache;
 
 namespace {
 
-// The serialised result appended to a string, as xsltSaveResultToString
+// The serialised result written over a string, as xsltSaveResultToString
 // would give it (the stylesheet's output encoding, UTF-8 written as it is),
-// without the engine's own copies of the whole page.
-int AppendToString(void* Context, const char* Bytes, int Length) {
-    static_cast<std::string*>(Context)->append(Bytes, static_cast<std::size_t>(Length));
-    return Length;
-}
-
+// without the engine's copy of the whole page made for it and freed again.
 bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) {
     if (Result->children == nullptr) return true;
     const xmlChar* Encoding = nullptr;
@@ -567,10 +562,12 @@ bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) 
         Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
         if (Encoder != nullptr && xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8")) Encoder = nullptr;
     }
-    xmlOutputBufferPtr Buffer = xmlOutputBufferCreateIO(AppendToString, nullptr, &Output, Encoder);
+    xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(Encoder);
     if (Buffer == nullptr) return false;
     xsltSaveResultTo(Buffer, Result, Style);
-    xmlOutputBufferClose(Buffer);  // flushes the rest
+    xmlBufPtr Bytes = Buffer->conv != nullptr ? Buffer->conv : Buffer->buffer;
+    Output.assign(reinterpret_cast<const char*>(xmlBufContent(Bytes)), xmlBufUse(Bytes));
+    xmlOutputBufferClose(Buffer);
     return true;
 }
 
