@@ -46,6 +46,16 @@ const xmlNode* Child(const xmlNode* E, const char* Name) {
 // The string value of a node (string()).
 std::string StringOf(const xmlNode* N) {
     if (N == nullptr) return {};
+    // Most values are one text node, or none: read in place, with no copy
+    // made by the engine and freed again.
+    if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
+        const xmlNode* Only = N->children;
+        if (Only == nullptr) return {};
+        if (Only->next == nullptr && (Only->type == XML_TEXT_NODE || Only->type == XML_CDATA_SECTION_NODE))
+            return Only->content ? reinterpret_cast<const char*>(Only->content) : "";
+    } else if (N->type == XML_TEXT_NODE) {
+        return N->content ? reinterpret_cast<const char*>(N->content) : "";
+    }
     xmlChar* Text = xmlNodeGetContent(N);
     std::string Result = Text ? reinterpret_cast<const char*>(Text) : "";
     xmlFree(Text);

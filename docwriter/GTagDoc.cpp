@@ -137,7 +137,7 @@ std::string NoTagText(std::string_view Text) {
     return Out;
 }
 
-std::string TTaggedDocProducer::Run() {
+void TTaggedDocProducer::Run(std::string& Out) {
     std::string FileText;
     if (FTemplateDoc) {
         FInput = *FTemplateDoc;
@@ -145,7 +145,7 @@ std::string TTaggedDocProducer::Run() {
         FileText = ReadFileBytes(FTemplatePath);
         FInput = FileText;
     }
-    std::string Out;
+    Out.clear();
     Out.reserve(FInput.size() + FInput.size() / 4);
     FSuspendOutput = false;
     FTagFromText = false;
@@ -271,13 +271,19 @@ std::string TTaggedDocProducer::Run() {
         throw;
     }
     FInput = {};
+}
+
+std::string TTaggedDocProducer::GetContent() {
+    std::string Out;
+    Run(Out);
     return Out;
 }
 
-std::string TTaggedDocProducer::GetContent() { return Run(); }
+void TTaggedDocProducer::GetContentInto(std::string& Out) { Run(Out); }
 
 void TTaggedDocProducer::GetContentToFile(const std::string& Path) {
-    std::string Out = Run();
+    std::string Out;
+    Run(Out);
     ReplaceFileBytes(Path, Out);
 }
 

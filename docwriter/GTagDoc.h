@@ -60,6 +60,8 @@ public:
 
     // One pass over the template; the output.
     std::string GetContent();
+    // The same, the output written over Out (its memory kept for the next).
+    void GetContentInto(std::string& Out);
     // One pass; the output written to the file (only when the pass succeeded).
     void GetContentToFile(const std::string& Path);
 
@@ -89,7 +91,7 @@ public:
     bool OutputSuspended() const { return FSuspendOutput; }
 
 private:
-    std::string Run();
+    void Run(std::string& Out);
 
     const std::string* FTemplateDoc = nullptr;
     std::string FTemplatePath;

@@ -20,6 +20,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <libxslt/documents.h>
+#include <libxslt/imports.h>
 #include <libxslt/extensions.h>
 #include <libxslt/extra.h>
 #include <libxml/xpathInternals.h>
@@ -547,8 +548,41 @@ thread_local TKeptXPathCache KeptXPathCache;
 
 }  // namespace
 
+namespace {
+
+// The serialised result written over a string, as xsltSaveResultToString
+// would give it (the stylesheet's output encoding, UTF-8 written as it is),
+// without the engine's copy of the whole page made for it and freed again.
+bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) {
+    if (Result->children == nullptr) return true;
+    const xmlChar* Encoding = nullptr;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Encoding == nullptr; S = xsltNextImport(S)) Encoding = S->encoding;
+    xmlCharEncodingHandlerPtr Encoder = nullptr;
+    if (Encoding != nullptr) {
+        Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
+        if (Encoder != nullptr && xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8")) Encoder = nullptr;
+    }
+    xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(Encoder);
+    if (Buffer == nullptr) return false;
+    xsltSaveResultTo(Buffer, Result, Style);
+    xmlBufPtr Bytes = Buffer->conv != nullptr ? Buffer->conv : Buffer->buffer;
+    Output.assign(reinterpret_cast<const char*>(xmlBufContent(Bytes)), xmlBufUse(Bytes));
+    xmlOutputBufferClose(Buffer);
+    return true;
+}
+
+}  // namespace
+
 std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params,
                                       TTransformStop* Stop) const {
+    std::string Output;
+    TransformInto(Output, XmlDocument, Params, Stop);
+    return Output;
+}
+
+void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument& XmlDocument, const TParams& Params,
+                                   TTransformStop* Stop) const {
+    Output.clear();
     InitEngine();
     EngineMessages.clear();
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
@@ -556,7 +590,9 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
     if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
     KeptXPathCache.Lend(Ctxt);
-    xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
+    // The rules are only read while transforming: one set serves every
+    // transformation on every thread.
+    static const xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
     xsltSetCtxtSecurityPrefs(Sec, Ctxt);
     xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
     for (const auto& [Key, Value] : Params)
@@ -579,29 +615,18 @@ std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, con
     if (Cancelled) {
         if (Result) xmlFreeDoc(Result);
         KeptXPathCache.FreeContext(Ctxt);
-        xsltFreeSecurityPrefs(Sec);
         throw ECancelled();
     }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
-    std::string Output;
-    if (!Failed) {
-        xmlChar* Bytes = nullptr;
-        int Length = 0;
-        if (xsltSaveResultToString(&Bytes, &Length, Result, Style) == 0) {
-            if (Bytes) Output.assign(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Length));
-        } else {
-            Failed = true;
-        }
-        xmlFree(Bytes);
-    }
+    if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
     std::string Details = Trimmed(EngineMessages);
     if (Result) xmlFreeDoc(Result);
     KeptXPathCache.FreeContext(Ctxt);
-    xsltFreeSecurityPrefs(Sec);
-    if (Failed)
+    if (Failed) {
+        Output.clear();
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +
                          (Details.empty() ? std::string("no output") : Details));
-    return Output;
+    }
 }
 
 std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,

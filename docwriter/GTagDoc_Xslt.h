@@ -158,6 +158,11 @@ public:
     // With Stop: ends early, raising ECancelled, once Stop->Stop() is called.
     std::string Transform(const TXmlExportDocument& XmlDocument, const TParams& Params = {},
                           TTransformStop* Stop = nullptr) const;
+    // The same, the output written over Output: a caller that keeps the
+    // string from one document to the next keeps its memory too, rather than
+    // taking fresh pages from the system for every page it makes.
+    void TransformInto(std::string& Output, const TXmlExportDocument& XmlDocument, const TParams& Params = {},
+                       TTransformStop* Stop = nullptr) const;
 
 private:
     TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}

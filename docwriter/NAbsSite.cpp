@@ -675,13 +675,13 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         }
         if (Kept != W.SameForAll.end()) Kept->second.Style = Style;
     }
-    std::string Transformed;
+    std::string& Transformed = W.Transformed;
     const TLinkTitlesScope LinkTitles([this](std::string_view Id) { return LinkTitleOf(Id); });
     if (FExclusiveTransforms) {
         std::unique_lock Exclusive(FTransformLock);
-        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
+        Style->TransformInto(Transformed, *FXMLDocument, Params, FTransformStop.get());
     } else {
-        Transformed = Style->Transform(*FXMLDocument, Params, FTransformStop.get());
+        Style->TransformInto(Transformed, *FXMLDocument, Params, FTransformStop.get());
     }
     P.SetOnTag([this, &W](TTaggedDocProducer& S, const std::string& T, std::string& R) {
         TestStopInDocument(W);
@@ -691,7 +691,8 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     P.SetTagMark(FTagMark);
     P.UrlOpen = false;
     P.TextPairCloser.clear();
-    std::string Document = P.GetContent();
+    std::string& Document = W.Document;
+    P.GetContentInto(Document);
     WriteDocument(W.CurrentDocPath, Document);
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);

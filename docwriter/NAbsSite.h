@@ -219,6 +219,10 @@ private:
             std::shared_ptr<const TXslStylesheet> Style;
         };
         std::map<std::pair<const std::string*, std::string>, TSameForAll> SameForAll;
+        // The transformed text and the document of the page in the making,
+        // kept with their memory from one page to the next.
+        std::string Transformed;
+        std::string Document;
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
