@@ -36,10 +36,6 @@ private:
     TSourceCodeRefs* FRefs;
 };
 
-bool EndsWithText(const std::string& S, const std::string& Tail) {
-    return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
-}
-
 }  // namespace
 
 TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType,
@@ -151,7 +147,7 @@ bool TSourceModule::ShouldParse() const {
         const TStringList& allowed = FModules.AllowedList();
         for (int i = 0; i < allowed.Count(); ++i) {
             if (SameTextAscii(allowed.Get(i), FName)) return true;
-            if (EndsWithText(allowed.Get(i), FName)) return true;
+            if (allowed.Get(i).ends_with(FName)) return true;
         }
         return false;
     }

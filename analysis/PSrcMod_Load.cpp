@@ -25,13 +25,6 @@ namespace orl {
 
 namespace {
 
-std::string TrimBlanks(const std::string& S) {
-    size_t b = 0, e = S.size();
-    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-    return S.substr(b, e - b);
-}
-
 // Records which searched strings occur in the lines of one file (LineAt(i)
 // gives line i of N).
 template <class LineAt>
@@ -293,7 +286,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 FIncludeChain.Leave();
                 Caption("Loading ", ExtractFileName(Path));
             }
-            own = TrimBlanks(after);
+            own = Trim(after);
             S = own;
             owned = true;
             if (i % 100 == 0) Counter(CurrLine, 0);

@@ -14,11 +14,6 @@ namespace orl {
 
 namespace {
 
-bool StartsWith(const std::string& Arg, const char* Prefix) {
-    const std::string p(Prefix);
-    return Arg.size() >= p.size() && AsciiUpperCase(Arg.substr(0, p.size())) == p;
-}
-
 // A 32-bit integer in decimal, or in hexadecimal after "$".
 std::optional<std::int32_t> ParseInt32(const std::string& Text) {
     if (Text.empty()) return std::nullopt;
@@ -45,15 +40,16 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
     for (size_t i = 1; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
         bool known = false;
-        for (const char* prefix : {"/C", "/A", "/F", "/PRIO=", "/BUILD=", "/Q"}) known = known || StartsWith(arg, prefix);
+        for (const char* prefix : {"/C", "/A", "/F", "/PRIO=", "/BUILD=", "/Q"})
+            known = known || StartsWithNoCase(arg, prefix);
         if (!known) s.Ignored.push_back("Ignored: " + arg + " (not a switch)");
-        if (StartsWith(arg, "/C")) {
+        if (StartsWithNoCase(arg, "/C")) {
             s.Compiler = CompilerFromSwitchCode(arg.substr(2));
             s.CompilerGiven = true;
         }
         // A letter too many or a letter of no value is a mistyped switch:
         // going on without it would document what was not asked for.
-        if (StartsWith(arg, "/A")) {
+        if (StartsWithNoCase(arg, "/A")) {
             const char c = arg.size() == 3 ? arg[2] : '\0';
             if (c == '+')
                 s.FormMode = 2;
@@ -63,7 +59,7 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
                 throw EOwnHandledError("Invalid switch " + arg);
             s.FormModeGiven = true;
         }
-        if (StartsWith(arg, "/F")) {
+        if (StartsWithNoCase(arg, "/F")) {
             const char c = arg.size() == 3 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
             if (c == 'A')
                 s.FilesParsed = 0;
@@ -75,7 +71,7 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
                 throw EOwnHandledError("Invalid switch " + arg);
             s.FilesParsedGiven = true;
         }
-        if (StartsWith(arg, "/PRIO=")) {
+        if (StartsWithNoCase(arg, "/PRIO=")) {
             const auto value = ParseInt32(arg.substr(6));
             if (!value) throw EOwnHandledError("Invalid switch " + arg);
             s.Priority = *value;
@@ -83,11 +79,11 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             if (!NiceValueOfPriority(*value))
                 s.Ignored.push_back("Ignored: " + arg + " (neither a priority class nor a nice value from -20 to 19)");
         }
-        if (StartsWith(arg, "/BUILD=")) {
+        if (StartsWithNoCase(arg, "/BUILD=")) {
             s.BuildConfig = arg.substr(7);
             s.BuildConfigGiven = true;
         }
-        if (StartsWith(arg, "/Q")) {
+        if (StartsWithNoCase(arg, "/Q")) {
             if (arg.size() != 2) throw EOwnHandledError("Invalid switch " + arg);
             s.Quiet = true;
         }

@@ -16,7 +16,10 @@ namespace orl {
 
 namespace {
 
-bool IsBlank(unsigned char C) { return C >= 1 && C <= 32; }
+// Blanks that may stand between a tag's "{" and its "#": 1 to 32. Unlike
+// foundation's IsBlank a NUL is none, so "{", NUL, "#" is text and no tag;
+// this decides which texts are tags.
+bool IsTagBlank(unsigned char C) { return C >= 1 && C <= 32; }
 bool IsNameStart(unsigned char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 bool IsNameChar(unsigned char C) { return IsNameStart(C) || (C >= '0' && C <= '9'); }
 
@@ -126,7 +129,7 @@ std::string NoTagText(std::string_view Text) {
     std::size_t From = 0;
     for (std::size_t I = Text.find('{'); I != std::string_view::npos; I = Text.find('{', I + 1)) {
         std::size_t K = I + 1;
-        while (K < Text.size() && IsBlank(static_cast<unsigned char>(Text[K]))) ++K;
+        while (K < Text.size() && IsTagBlank(static_cast<unsigned char>(Text[K]))) ++K;
         if (K >= Text.size() || Text[K] != '#') continue;
         Out.append(Text.substr(From, I - From));
         Out.append("&#123;");
@@ -173,7 +176,7 @@ void TTaggedDocProducer::Run(std::string& Out) {
             }
             Write(FInput.substr(I, Open - I));
             std::size_t K = Open + 1;
-            while (K < N && IsBlank(static_cast<unsigned char>(FInput[K]))) ++K;
+            while (K < N && IsTagBlank(static_cast<unsigned char>(FInput[K]))) ++K;
             const bool Hash = K < N && FInput[K] == '#';
             if (!FTagMark.empty()) {
                 // A document pass: only the template's tags (they carry the
@@ -227,7 +230,7 @@ void TTaggedDocProducer::Run(std::string& Out) {
                 continue;
             }
             K += 1;
-            while (K < N && IsBlank(static_cast<unsigned char>(FInput[K]))) ++K;
+            while (K < N && IsTagBlank(static_cast<unsigned char>(FInput[K]))) ++K;
             const std::size_t NameStart = K;
             if (K < N && IsNameStart(static_cast<unsigned char>(FInput[K]))) {
                 while (K < N && IsNameChar(static_cast<unsigned char>(FInput[K]))) ++K;

@@ -21,7 +21,6 @@ void InitEngine();
 // Messages of libxml2 and libxslt, collected for the thread that caused them.
 extern thread_local std::string EngineMessages;
 void CollectMessage(void*, const char* Format, ...);
-std::string Trimmed(std::string S);
 // The parser's last error with its line, else the collected messages.
 std::string ParserMessage(xmlParserCtxtPtr Ctxt);
 std::string FileNameOf(const std::string& Url);

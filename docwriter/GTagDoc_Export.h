@@ -42,9 +42,10 @@ inline xmlNodePtr SharedValueParent() {
     return reinterpret_cast<xmlNodePtr>(&Holder);
 }
 
-// The characters the writer's names and blanks are made of: XML blanks, and
-// names of ASCII letters, digits, "_", "-" and "." (no colon).
-inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
+// The characters the writer's names and blanks are made of: XML's white space
+// (its own definition, not the run time's blanks), and names of ASCII
+// letters, digits, "_", "-" and "." (no colon).
+inline bool IsXmlBlank(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 inline bool IsNameStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 inline bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C == '-' || C == '.'; }
 

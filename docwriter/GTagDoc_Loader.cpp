@@ -414,7 +414,7 @@ TRootScan FindRootContent(std::string_view Text, std::size_t& At) {
         return Text.find('<', I + 1) == std::string_view::npos ? TRootScan::NeedMore : TRootScan::Other;
     if (Text.substr(I + 1, End - I - 1).find('<') != std::string_view::npos) return TRootScan::Other;
     I = End + 2;
-    while (I < Text.size() && export_tree::IsBlank(Text[I])) ++I;
+    while (I < Text.size() && export_tree::IsXmlBlank(Text[I])) ++I;
     if (I >= Text.size()) return TRootScan::NeedMore;
     if (Text[I] != '<') return TRootScan::Other;
     ++I;
@@ -514,7 +514,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         // of the root and whatever is not a record are the parser's.
         std::size_t I = Pos;
         int Lines = 0;
-        for (; I < N && export_tree::IsBlank(Text[I]); ++I)
+        for (; I < N && export_tree::IsXmlBlank(Text[I]); ++I)
             if (Text[I] == '\n') ++Lines;
         if (I + 1 >= N) break;
         if (Text[I] != '<' || Text[I + 1] == '/') return HandRestOver(Pos);

@@ -32,7 +32,7 @@ enum : unsigned char {
     // Of an attribute value, what needs no look of its own: printable ASCII
     // but "&", "<" and the quotes.
     kPlainValue = 4,
-    // An XML blank (see IsBlank).
+    // An XML blank (see IsXmlBlank).
     kBlank = 8,
 };
 
@@ -44,7 +44,7 @@ const auto ByteClasses = [] {
         if (B == 0x09 || (B >= 0x20 && B <= 0x7F && C != '&' && C != '<' && C != ']')) K |= kPlainText;
         if (IsNameChar(C)) K |= kNameChar;
         if (B >= 0x20 && B <= 0x7F && C != '&' && C != '<' && C != '"' && C != '\'') K |= kPlainValue;
-        if (IsBlank(C)) K |= kBlank;
+        if (IsXmlBlank(C)) K |= kBlank;
         T[static_cast<std::size_t>(B)] = K;
     }
     return T;

@@ -49,6 +49,7 @@
 #include "docwriter/GTagDoc_Export.h"
 #include "docwriter/GTagDoc_Ids.h"
 #include "docwriter/GTagDoc_Index.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -410,21 +411,14 @@ void tagdoc_engine::InitEngine() {
     }
 }
 
-std::string tagdoc_engine::Trimmed(std::string S) {
-    while (!S.empty() && static_cast<unsigned char>(S.back()) <= 32) S.pop_back();
-    std::size_t I = 0;
-    while (I < S.size() && static_cast<unsigned char>(S[I]) <= 32) ++I;
-    return S.substr(I);
-}
-
 std::string tagdoc_engine::ParserMessage(xmlParserCtxtPtr Ctxt) {
     std::string Message;
     const xmlError* Err = Ctxt ? xmlCtxtGetLastError(Ctxt) : nullptr;
     if (Err && Err->message) {
         if (Err->line > 0) Message = "line " + std::to_string(Err->line) + ": ";
-        Message += Trimmed(Err->message);
+        Message += Trim(Err->message);
     }
-    if (Message.empty()) Message = Trimmed(EngineMessages);
+    if (Message.empty()) Message = Trim(EngineMessages);
     if (Message.empty()) Message = "the document is not well-formed";
     return Message;
 }
@@ -465,7 +459,7 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
     xsltStylesheetPtr Style = xsltParseStylesheetDoc(StyleDoc);
     if (!Style || Style->errors > 0) {
         std::string Message = "The XSL template " + Name + " does not compile: ";
-        std::string Details = Trimmed(EngineMessages);
+        std::string Details = Trim(EngineMessages);
         Message += Details.empty() ? std::string("it is no valid stylesheet") : Details;
         if (Style) xsltFreeStylesheet(Style);  // frees StyleDoc too
         else xmlFreeDoc(StyleDoc);
@@ -619,7 +613,7 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
     if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
-    std::string Details = Trimmed(EngineMessages);
+    std::string Details = Trim(EngineMessages);
     if (Result) xmlFreeDoc(Result);
     KeptXPathCache.FreeContext(Ctxt);
     if (Failed) {

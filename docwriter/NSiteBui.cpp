@@ -62,19 +62,8 @@ TSourceExcerptOptions ExcerptOptions(const TQsProjectOptionsHandler& H) {
     return E;
 }
 
-bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
-    return Text.size() >= Prefix.size() && SameTextAscii(Text.substr(0, Prefix.size()), Prefix);
-}
-
-std::size_t FindNoCase(std::string_view Text, std::string_view What) {
-    if (What.size() > Text.size()) return std::string_view::npos;
-    for (std::size_t I = 0; I + What.size() <= Text.size(); ++I)
-        if (SameTextAscii(Text.substr(I, What.size()), What)) return I;
-    return std::string_view::npos;
-}
-
 bool IsBlankText(const std::string& S) {
-    return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) <= 32; });
+    return std::all_of(S.begin(), S.end(), IsBlank);
 }
 
 // What a link to Elem leads to: a generic copy's declaration; for the
@@ -374,7 +363,7 @@ bool TSiteBuilder::SuspendUntil(TQsTaggedDocProducer& Sender, const char* CloseT
     }
     // Only a tag whose partner follows hides the text up to it: an opening
     // tag alone must not swallow the document.
-    if (FindNoCase(Rest, "{#" + Sender.TagMark() + CloseTag) == std::string_view::npos) return false;
+    if (FindAsciiNoCase(Rest, "{#" + Sender.TagMark() + CloseTag) == std::string_view::npos) return false;
     Sender.SetStartMarker(1);
     return true;
 }
@@ -612,7 +601,7 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
         std::size_t Cut = std::min(Colon, Equal);
         if (Cut != std::string::npos) Text = "<span><span><" + Text.substr(Cut + 3);
         const std::string Semicolon = "<span class=\"Uh\">;</span>";
-        std::size_t S = FindNoCase(Text, Semicolon);
+        std::size_t S = FindAsciiNoCase(Text, Semicolon);
         if (S != std::string::npos) Text.erase(S, Semicolon.size());
     } else if (T->IsExactlyModuleBlock()) {
         Text = "-";
@@ -624,7 +613,7 @@ std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* 
     } else {
         Text = IncludeSource ? DeclExcerpt() : "-";
     }
-    std::size_t Comment = FindNoCase(Text, "<span class=\"Cmt\">//");
+    std::size_t Comment = FindAsciiNoCase(Text, "<span class=\"Cmt\">//");
     if (Comment != std::string::npos) Text = Text.substr(0, Comment) + "</span>";
     return Text;
 }

@@ -40,6 +40,7 @@ std::size_t FindIdentifier(std::string_view Line, std::size_t From, std::string_
     return std::string_view::npos;
 }
 
+// White space as the C library has it, as the scan of a value skips it.
 std::string Trimmed(std::string_view S) {
     while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
     while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);

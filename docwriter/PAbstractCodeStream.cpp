@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/GString.h"
+
 namespace orl {
 namespace {
 
@@ -101,8 +103,6 @@ void AppendChecked(std::string& Out, std::string_view S) {
     char* end = WriteChecked<Escape>(Out.data() + old, S);
     Out.resize(static_cast<std::size_t>(end - Out.data()));
 }
-
-inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
 
 }  // namespace
 
@@ -224,13 +224,13 @@ void TAbstractCodeStream::WritePreWhiteSpace(std::string_view S) {
         WriteNewLine(false);
     }
     std::size_t end = 0;
-    while (end < S.size() && IsWhite(S[end])) ++end;
+    while (end < S.size() && IsBlank(S[end])) ++end;
     if (end > 0) WriteWhiteRun(S, 0, end);
 }
 
 void TAbstractCodeStream::WritePostWhiteSpace(std::string_view S) {
     std::size_t start = S.size();
-    while (start > 0 && IsWhite(S[start - 1])) --start;
+    while (start > 0 && IsBlank(S[start - 1])) --start;
     if (start < S.size()) WriteWhiteRun(S, start, S.size());
 }
 

@@ -5,20 +5,9 @@
 #include <cstring>
 
 #include "analysis/PSrcMod.h"
+#include "foundation/GString.h"
 
 namespace orl {
-namespace {
-
-inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
-
-std::string_view Trimmed(std::string_view S) {
-    std::size_t b = 0, e = S.size();
-    while (b < e && IsWhite(S[b])) ++b;
-    while (e > b && IsWhite(S[e - 1])) --e;
-    return S.substr(b, e - b);
-}
-
-}  // namespace
 
 THtmlCodeStream::THtmlCodeStream(bool ALineAnchors, bool ALineNumbers, bool ALineNumbersID,
                                  const TSourceModule* ASrcModule, int AFileIndex)
@@ -129,7 +118,7 @@ std::string_view THtmlCodeStream::IdentifierClass(std::string_view Plain, bool N
 
 void THtmlCodeStream::EscapedToken(std::string_view S, std::string_view CssClass, std::string_view SpanAttr) {
     WritePreWhiteSpace(S);
-    const std::string_view text = Trimmed(S);
+    const std::string_view text = TrimView(S);
     const std::string_view cls = Excluded() ? std::string_view("No") : CssClass;
     char* p = FText.Room(17 + cls.size() + SpanAttr.size() + text.size() * 6 + 7);
     p = PutSpanOn(p, cls, SpanAttr);
@@ -143,7 +132,7 @@ void THtmlCodeStream::WriteComment(std::string_view S) {
     WritePreWhiteSpace(S);
     SpanOn("Cmt", {});
     std::string escaped;
-    AppendHtmlEscaped(escaped, Trimmed(S));
+    AppendHtmlEscaped(escaped, TrimView(S));
     WriteSafeMultiLines(escaped, "Cmt");
     Write("</span>");
     WritePostWhiteSpace(S);
@@ -169,7 +158,7 @@ void THtmlCodeStream::WriteNumeric(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
     SpanOn("Num", {});
-    WriteSourceText(Trimmed(S));
+    WriteSourceText(TrimView(S));
     Write("</span>");
     WritePostWhiteSpace(S);
 }
@@ -177,7 +166,7 @@ void THtmlCodeStream::WriteNumeric(std::string_view S) {
 void THtmlCodeStream::WriteKeyword(std::string_view S) {
     if (S.empty()) return;
     WritePreWhiteSpace(S);
-    const std::string_view text = Trimmed(S);
+    const std::string_view text = TrimView(S);
     const std::string_view cls = Excluded() ? std::string_view("No") : std::string_view("Kw");
     char* p = PutSpanOn(FText.Room(17 + cls.size() + text.size() * 3 + 7), cls, {});
     p = WriteSafeText(p, text);
@@ -187,7 +176,7 @@ void THtmlCodeStream::WriteKeyword(std::string_view S) {
 
 void THtmlCodeStream::WriteSymbol(std::string_view S) {
     if (S.empty()) return;
-    const std::string_view text = Trimmed(S);
+    const std::string_view text = TrimView(S);
     if (text.find('\r') == std::string_view::npos) {
         EscapedToken(S, "Str", {});
         return;
@@ -219,7 +208,7 @@ void THtmlCodeStream::WriteDefComment(std::string_view S) {
     // Each line of the comment is a line of the listing, or every line
     // after it would be numbered short.
     std::string escaped;
-    AppendHtmlEscaped(escaped, Trimmed(S));
+    AppendHtmlEscaped(escaped, TrimView(S));
     WriteSafeMultiLinesReopening(escaped, open);
     Write("</span>");
     WritePostWhiteSpace(S);

@@ -11,21 +11,13 @@
 #include "docwriter/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "model/PCodElem.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 namespace {
-
-inline bool IsWhite(char C) { return static_cast<unsigned char>(C) <= 32; }
-
-std::string_view Trimmed(std::string_view S) {
-    std::size_t b = 0, e = S.size();
-    while (b < e && IsWhite(S[b])) ++b;
-    while (e > b && IsWhite(S[e - 1])) --e;
-    return S.substr(b, e - b);
-}
 
 bool Is(std::string_view Word, std::string_view Lower) { return SameTextAscii(Word, Lower); }
 
@@ -52,7 +44,7 @@ void ReplaceNul(std::string& Text) {
 
 // Comments written in the Def span rather than as "Cmt".
 bool IsDefComment(std::string_view S) {
-    const std::string_view t = Trimmed(S);
+    const std::string_view t = TrimView(S);
     return t.starts_with("{*") || t.starts_with("(*$");
 }
 
@@ -75,7 +67,7 @@ void SpellAsWritten(std::string& Link, const std::string& Written) {
 
 // A compiler directive: a brace or parenthesis-star comment opened with $.
 bool IsDirective(std::string_view S) {
-    const std::string_view t = Trimmed(S);
+    const std::string_view t = TrimView(S);
     return t.starts_with("{$") || t.starts_with("(*$");
 }
 
@@ -166,7 +158,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
         BeforeToken(token, s, startLine);
         const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;
         if (classStep != kNoClass && significant) {
-            const std::string_view t = Trimmed(s);
+            const std::string_view t = TrimView(s);
             const bool semicolon = token != toSymbol && t == ";";
             if (classStep == kInAncestors) {
                 if (token != toSymbol && t == "(") ++ancestorParens;
@@ -189,7 +181,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 break;
             case toSymbol: {
                 if (keyword != sNone) {
-                    const std::string_view word = Trimmed(s);
+                    const std::string_view word = TrimView(s);
                     Stream.WriteKeyword(s);
                     // "= class" starts a type; one without a body puts the
                     // context back (above).
@@ -219,7 +211,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     next = trail;
                     break;
                 }
-                const std::string_view word = Trimmed(s);
+                const std::string_view word = TrimView(s);
                 // A directive word that names what a heading declares, or a
                 // member after a dot, is a name (a method Write).
                 if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
@@ -255,12 +247,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 break;
             default:
                 Stream.WriteUnhandled(s);
-                if (Trimmed(s) == ".") {
+                if (TrimView(s) == ".") {
                     next.AfterDot = true;
                     next.QualifiedByName = trail.AfterIdentifier;
                     next.QualifiedByIndex = trail.AfterIndex;
                 }
-                if (Trimmed(s) == ";") inUses = false;
+                if (TrimView(s) == ";") inUses = false;
                 next.AfterIndex = token == toRightBrack;
                 if (token == toEquals) next.AfterTypeStart = true;
                 // Within parentheses and brackets (parameters, array indexes)
@@ -283,7 +275,7 @@ bool NamesUnitHere(const TIdentifierSite& Site) {
     std::size_t i = 0;
     while (i < rest.size()) {
         const char c = rest[i];
-        if (IsWhite(c)) {
+        if (IsBlank(c)) {
             ++i;
         } else if (c == '{') {
             const std::size_t end = rest.find('}', i);
@@ -418,7 +410,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         link.clear();
         if (LinkProc) {
             name.clear();
-            AppendHtmlEscaped(name, Trimmed(S));
+            AppendHtmlEscaped(name, TrimView(S));
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
             site.AfterInherited = Trail.AfterInherited;
@@ -444,7 +436,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             // Lib.Core), names the longest such unit.
             for (std::string_view rest = Trail.AfterDot ? std::string_view() : DottedNamesAt(Trail.Rest, 0);
                  rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
-                std::string unit(Trimmed(S));
+                std::string unit(TrimView(S));
                 for (const char C : rest)
                     if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;
                 if (Handler.SrcModules().IndexOf(unit) >= 0) {

@@ -16,6 +16,12 @@ std::string AsciiLowerCase(std::string_view s) {
     return r;
 }
 
+std::size_t FindAsciiNoCase(std::string_view S, std::string_view Sub) noexcept {
+    if (Sub.size() > S.size()) return std::string_view::npos;
+    for (std::size_t i = 0; i + Sub.size() <= S.size(); ++i)
+        if (SameTextAsciiOfLength(S.data() + i, Sub.data(), Sub.size())) return i;
+    return std::string_view::npos;
+}
 
 int CompareTextAscii(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();

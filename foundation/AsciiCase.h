@@ -30,6 +30,21 @@ inline bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
     return a.size() == b.size() && SameTextAsciiOfLength(a.data(), b.data(), a.size());
 }
 
+// True when S begins with Prefix, ASCII letter case folded.
+inline bool StartsWithNoCase(std::string_view S, std::string_view Prefix) noexcept {
+    return S.size() >= Prefix.size() && SameTextAsciiOfLength(S.data(), Prefix.data(), Prefix.size());
+}
+
+// True when S ends with Suffix, ASCII letter case folded.
+inline bool EndsWithNoCase(std::string_view S, std::string_view Suffix) noexcept {
+    return S.size() >= Suffix.size() &&
+           SameTextAsciiOfLength(S.data() + (S.size() - Suffix.size()), Suffix.data(), Suffix.size());
+}
+
+// Byte offset of the first Sub in S, ASCII letter case folded; npos when
+// absent, 0 for an empty Sub.
+std::size_t FindAsciiNoCase(std::string_view S, std::string_view Sub) noexcept;
+
 // Three-way comparison (<0, 0, >0) with ASCII letter case folded; other bytes
 // compare as unsigned values.
 int CompareTextAscii(std::string_view a, std::string_view b) noexcept;

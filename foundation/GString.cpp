@@ -89,15 +89,6 @@ std::size_t FindNoCase(std::string_view S, std::string_view Sub, std::size_t& en
     return npos;
 }
 
-std::size_t FindAsciiNoCase(std::string_view S, std::string_view Sub) noexcept {
-    if (Sub.size() > S.size()) return npos;
-    for (std::size_t i = 0; i + Sub.size() <= S.size(); ++i)
-        if (SameTextAscii(S.substr(i, Sub.size()), Sub)) return i;
-    return npos;
-}
-
-inline bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
-
 }  // namespace
 
 int CharPos(char C, std::string_view S) noexcept { return Pos1(S.find(C)); }
@@ -257,13 +248,6 @@ std::string RemoveChars(std::string_view S, std::string_view Chars) {
     for (char c : S)
         if (Chars.find(c) == npos) r += c;
     return r;
-}
-
-std::string_view TrimView(std::string_view S) noexcept {
-    std::size_t b = 0, e = S.size();
-    while (b < e && IsBlank(S[b])) ++b;
-    while (e > b && IsBlank(S[e - 1])) --e;
-    return S.substr(b, e - b);
 }
 
 std::string Trim(std::string_view S) { return std::string(TrimView(S)); }

@@ -57,10 +57,18 @@ std::string ReplaceChar(std::string_view S, char OldChar, char NewChar);
 std::string ReplaceText(std::string_view S, std::string_view From, std::string_view To);
 // S without every character that occurs in Chars.
 std::string RemoveChars(std::string_view S, std::string_view Chars);
-// Leading and trailing characters with codes 0 to 32 removed.
+// A blank is a character with a code 0 to 32 (the space, the controls and
+// NUL), as the Pascal run time's Trim has it. Trim, TrimView and TrimFrom
+// remove blanks in this sense and no other.
+constexpr bool IsBlank(char C) noexcept { return static_cast<unsigned char>(C) <= ' '; }
+// Leading and trailing blanks removed.
 std::string Trim(std::string_view S);
 // The same part of S, without a copy.
-std::string_view TrimView(std::string_view S) noexcept;
+constexpr std::string_view TrimView(std::string_view S) noexcept {
+    while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+    while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
+    return S;
+}
 // S trimmed in place from position From on (the text before From is kept).
 void TrimFrom(std::string& S, std::size_t From);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.

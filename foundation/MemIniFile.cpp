@@ -8,17 +8,11 @@
 #include <utility>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
 namespace {
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 std::string SingleLine(std::string s) {
     for (char& c : s)

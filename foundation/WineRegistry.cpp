@@ -189,6 +189,7 @@ bool ParseValue(std::string_view text, TRegistryValue& v) {
     return false;
 }
 
+// The registry file's own blanks: space and tab.
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     return s;

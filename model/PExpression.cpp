@@ -4,6 +4,7 @@
 #include <shared_mutex>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "foundation/StringList.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -24,13 +25,6 @@ TStringTable& ExprTable() {
 const std::string& KeyText(int32_t Key) { return ExprTable().GetString(Key); }
 
 bool IsQuoted(const std::string& S) { return S.size() > 1 && S.front() == '\'' && S.back() == '\''; }
-
-std::string Trim(const std::string& S) {
-    const auto First = S.find_first_not_of(" \t\r\n");
-    if (First == std::string::npos) return {};
-    const auto Last = S.find_last_not_of(" \t\r\n");
-    return S.substr(First, Last - First + 1);
-}
 
 bool IsHandledFunc(TExprToken T) { return T >= et_Assigned && T <= et_SizeOf; }
 

@@ -345,8 +345,10 @@ protected:
     TPascalVariable* FPendingInlineVar = nullptr;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
-    // Stop-gaps for routines of the other grammar parts, replaced when those land.
-    void StopGapStructuredType();
+    // Reads past a class, interface or object type of no declared type: to
+    // its matching end, or to the ";" of a forward declaration or class
+    // reference; the ending token stays current.
+    void SkipStructuredType();
 
     // ---- declarations: routine and member headings, structured types (pdecl) ----
 public:

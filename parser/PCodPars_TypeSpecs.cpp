@@ -115,7 +115,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             if (declaredType != nullptr)
                 ParseClassType(declaredType);
             else
-                StopGapStructuredType();
+                SkipStructuredType();
             if (declaredType != nullptr) {
                 const std::string name = declaredType->Name();
                 for (int i = 0; i < FUnknownTypeRef->Count(); ++i) {
@@ -136,7 +136,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             if (declaredType != nullptr)
                 ParseInterfaceType(declaredType, disp);
             else
-                StopGapStructuredType();
+                SkipStructuredType();
             return true;
         }
         case sFile:
@@ -152,7 +152,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             if (declaredType != nullptr)
                 ParseObjectType(declaredType);
             else
-                StopGapStructuredType();
+                SkipStructuredType();
             return true;
         case sPacked:
             return false;

@@ -13,10 +13,6 @@ namespace {
 
 constexpr TModIndex kSystemModule = 1;
 
-bool StartsWithNoCase(const std::string& Text, std::string_view Prefix) {
-    return Text.size() >= Prefix.size() && SameTextAscii(std::string_view(Text).substr(0, Prefix.size()), Prefix);
-}
-
 bool IsKnownNamespace(const TAnalysisGlobals& Run, const std::string& Text) {
     if (Run.NamespaceHandler.Get() == nullptr) return false;
     return Run.NamespaceHandler.Get()->IsNameSpace(Text);

@@ -63,11 +63,12 @@ std::optional<T> Lookup(const std::array<std::pair<std::string_view, T>, N>& tab
     return std::nullopt;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// The row format's own blanks: space, tab and the CR of a CR LF line end.
+bool IsRowBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+std::string_view TrimRow(std::string_view s) {
+    while (!s.empty() && IsRowBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsRowBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -84,7 +85,7 @@ bool IsIdentifier(std::string_view s) {
 bool IsNameToken(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s) {
-        if (IsBlank(c) || c == '(' || c == ')' || c == ';' || c == '"' || c == '=') return false;
+        if (IsRowBlank(c) || c == '(' || c == ')' || c == ';' || c == '"' || c == '=') return false;
     }
     return true;
 }
@@ -109,7 +110,7 @@ public:
             text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
             ++lineNo;
             FLine = lineNo;
-            const std::string_view content = Trim(line);
+            const std::string_view content = TrimRow(line);
             if (content.empty() || content.front() == '#') continue;
             if (IsReference(content)) {
                 ParseReference(content);
@@ -123,7 +124,7 @@ private:
     static bool IsReference(std::string_view content) {
         constexpr std::string_view kWord = "rows";
         return content.size() > kWord.size() && content.substr(0, kWord.size()) == kWord &&
-               IsBlank(content[kWord.size()]);
+               IsRowBlank(content[kWord.size()]);
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
@@ -155,9 +156,9 @@ private:
         if (FFiles == nullptr || !*FFiles) Fail("shared rows, but no table files to take them from");
         std::vector<std::string_view> words;
         for (std::size_t i = 0; i < content.size();) {
-            while (i < content.size() && IsBlank(content[i])) ++i;
+            while (i < content.size() && IsRowBlank(content[i])) ++i;
             const std::size_t start = i;
-            while (i < content.size() && !IsBlank(content[i])) ++i;
+            while (i < content.size() && !IsRowBlank(content[i])) ++i;
             if (i > start) words.push_back(content.substr(start, i - start));
         }
         if (words.size() < 3) Fail("a rows line names a file and at least one line range");
@@ -183,7 +184,7 @@ private:
             FSharedFile = std::string(path);
             for (std::uint32_t n = first; n <= last; ++n) {
                 FLine = n;
-                const std::string_view row = Trim(lines[n - 1]);
+                const std::string_view row = TrimRow(lines[n - 1]);
                 if (row.empty() || row.front() == '#' || IsReference(row)) Fail("a shared line must be a row");
                 ParseRow(row);
             }
@@ -200,7 +201,7 @@ private:
         tokens.clear();
         std::size_t i = 0;
         while (i < s.size()) {
-            if (IsBlank(s[i])) {
+            if (IsRowBlank(s[i])) {
                 ++i;
                 continue;
             }
@@ -210,7 +211,7 @@ private:
                 if (close == std::string_view::npos) Fail("parameter list without closing ')'");
                 i = close + 1;
             } else {
-                while (i < s.size() && !IsBlank(s[i])) {
+                while (i < s.size() && !IsRowBlank(s[i])) {
                     if (s[i] == '"') {
                         ++i;
                         while (i < s.size() && s[i] != '"') i += (s[i] == '\\' && i + 1 < s.size()) ? 2 : 1;
@@ -242,12 +243,12 @@ private:
     }
 
     void ParseParams(std::string_view group, TTableRow& row) {
-        std::string_view inner = Trim(group.substr(1, group.size() - 2));
+        std::string_view inner = TrimRow(group.substr(1, group.size() - 2));
         row.FirstParam = static_cast<std::uint32_t>(FParams.size());
         while (!inner.empty()) {
             const auto semi = inner.find(';');
-            std::string_view item = Trim(inner.substr(0, semi));
-            inner = semi == std::string_view::npos ? std::string_view{} : Trim(inner.substr(semi + 1));
+            std::string_view item = TrimRow(inner.substr(0, semi));
+            inner = semi == std::string_view::npos ? std::string_view{} : TrimRow(inner.substr(semi + 1));
             if (semi != std::string_view::npos && inner.empty()) Fail("empty parameter after ';'");
             FParams.push_back(ParseParam(item));
         }
@@ -259,20 +260,20 @@ private:
         constexpr std::string_view kDefault = "= default";
         if (item.size() >= kDefault.size() && item.substr(item.size() - kDefault.size()) == kDefault) {
             p.HasDefault = true;
-            item = Trim(item.substr(0, item.size() - kDefault.size()));
+            item = TrimRow(item.substr(0, item.size() - kDefault.size()));
         }
         const auto colon = item.find(':');
         if (colon != std::string_view::npos) {
-            p.TypeName = Trim(item.substr(colon + 1));
+            p.TypeName = TrimRow(item.substr(colon + 1));
             if (!IsNameToken(p.TypeName)) Fail("bad type name in parameter \"" + std::string(item) + "\"");
-            item = Trim(item.substr(0, colon));
+            item = TrimRow(item.substr(0, colon));
         }
         const auto blank = item.find(' ');
         if (blank != std::string_view::npos) {
             const auto mode = Lookup(kModes, item.substr(0, blank));
             if (!mode) Fail("unknown parameter mode \"" + std::string(item.substr(0, blank)) + "\"");
             p.Mode = *mode;
-            item = Trim(item.substr(blank + 1));
+            item = TrimRow(item.substr(blank + 1));
         }
         if (!IsIdentifier(item)) Fail("bad parameter name \"" + std::string(item) + "\"");
         p.Name = item;

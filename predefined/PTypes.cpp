@@ -22,10 +22,6 @@ constexpr std::array<std::string_view, kBasicTypeCount> kNames = {
 // Ordinals of the targets that the rules compare with.
 constexpr int kD1 = 1, kD2 = 2, kD3 = 3, kD4 = 4, kD7 = 7, kD2009Win = 15;
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // The target families the type table is written in.
 struct TFamilies {
     int Ordinal;
@@ -33,13 +29,13 @@ struct TFamilies {
 
     explicit TFamilies(TCompilerVersion target) : Ordinal(static_cast<int>(target)) {
         const std::string_view name = CompilerVersionIdent(target);
-        DotNet = EndsWith(name, "NET");
+        DotNet = name.ends_with("NET");
         Unicode = Ordinal >= kD2009Win;
         Mobile = Unicode && (name.find("iOS") != std::string_view::npos ||
                              name.find("Android") != std::string_view::npos);
-        Posix64 = EndsWith(name, "iOSDev64") || EndsWith(name, "iOSSim64") || EndsWith(name, "Android64") ||
-                  EndsWith(name, "Linux64") || EndsWith(name, "OSX64") || EndsWith(name, "OSXARM64");
-        Native64 = EndsWith(name, "Win64") || EndsWith(name, "Linux64");
+        Posix64 = name.ends_with("iOSDev64") || name.ends_with("iOSSim64") || name.ends_with("Android64") ||
+                  name.ends_with("Linux64") || name.ends_with("OSX64") || name.ends_with("OSXARM64");
+        Native64 = name.ends_with("Win64") || name.ends_with("Linux64");
         NoOleVariant = name == "D104iOSDev64" || name == "D104iOSSim" || name == "D104Android";
     }
     bool From(int first) const { return Ordinal >= first; }

@@ -9,7 +9,8 @@ namespace orl {
 
 namespace {
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+// Where a status line may wrap: a space or a tab (not the other controls).
+bool IsWrapBlank(char C) { return C == ' ' || C == '\t'; }
 bool IsLetter(char C) { return std::isalpha(static_cast<unsigned char>(C)) != 0; }
 bool IsDigit(char C) { return std::isdigit(static_cast<unsigned char>(C)) != 0; }
 
@@ -29,7 +30,7 @@ std::vector<bool> UnbreakableParts(const std::string& Text) {
     const size_t n = Text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = Text[i];
-        if ((c == '"' || c == '\'') && (i == 0 || IsBlank(Text[i - 1]) || Text[i - 1] == '(')) {
+        if ((c == '"' || c == '\'') && (i == 0 || IsWrapBlank(Text[i - 1]) || Text[i - 1] == '(')) {
             const size_t close = Text.find(c, i + 1);
             if (close != std::string::npos) {
                 for (size_t k = i; k <= close; ++k) whole[k] = true;
@@ -40,20 +41,20 @@ std::vector<bool> UnbreakableParts(const std::string& Text) {
     for (size_t open = Text.find('('); open != std::string::npos; open = Text.find('(', open + 1)) {
         size_t k = open + 1;
         while (k < n && (IsDigit(Text[k]) || Text[k] == ',')) ++k;
-        if (k == open + 1 || k >= n || Text[k] != ')' || open == 0 || IsBlank(Text[open - 1])) continue;
+        if (k == open + 1 || k >= n || Text[k] != ')' || open == 0 || IsWrapBlank(Text[open - 1])) continue;
         // The file's word, and before it the words of its path that have
         // blanks between them, as long as each holds a delimiter or the
         // path starts with it.
         size_t start = open;
-        while (start > 0 && !IsBlank(Text[start - 1])) --start;
+        while (start > 0 && !IsWrapBlank(Text[start - 1])) --start;
         const std::string_view file(Text.data() + start, open - start);
         if (!StartsAPath(file) && (file.find('/') != std::string_view::npos || file.find('\\') != std::string_view::npos)) {
             size_t probe = start;
             for (int words = 0; words < 8 && probe > 0; ++words) {
                 size_t end = probe;
-                while (end > 0 && IsBlank(Text[end - 1])) --end;
+                while (end > 0 && IsWrapBlank(Text[end - 1])) --end;
                 size_t begin = end;
-                while (begin > 0 && !IsBlank(Text[begin - 1])) --begin;
+                while (begin > 0 && !IsWrapBlank(Text[begin - 1])) --begin;
                 const std::string_view word(Text.data() + begin, end - begin);
                 if (word.empty() || whole[begin] || word.back() == ':' || word.back() == ',' || word.back() == ';')
                     break;
@@ -78,7 +79,7 @@ std::vector<bool> BreakPoints(const std::string& Text) {
     bool seenText = false;
     for (size_t i = 0; i < Text.size(); ++i) {
         const char c = Text[i];
-        if (IsBlank(c)) {
+        if (IsWrapBlank(c)) {
             can[i] = seenText && !whole[i];
             wordStart = i + 1;
             continue;
@@ -87,7 +88,7 @@ std::vector<bool> BreakPoints(const std::string& Text) {
         if (c != '-' || whole[i] || i == 0 || i + 1 >= Text.size() || !IsLetter(Text[i - 1]) || !IsLetter(Text[i + 1]))
             continue;
         size_t wordEnd = i;
-        while (wordEnd < Text.size() && !IsBlank(Text[wordEnd])) ++wordEnd;
+        while (wordEnd < Text.size() && !IsWrapBlank(Text[wordEnd])) ++wordEnd;
         const std::string_view word(Text.data() + wordStart, wordEnd - wordStart);
         can[i] = word.find_first_of("/\\.:()") == std::string_view::npos;
     }
@@ -106,17 +107,17 @@ void WrapReportText(std::vector<std::string>& Lines, const std::string& Text, si
             size_t cut = std::string::npos;
             for (size_t i = start; i < paragraph.size(); ++i) {
                 if (!can[i]) continue;
-                const size_t length = (IsBlank(paragraph[i]) ? i : i + 1) - start;
+                const size_t length = (IsWrapBlank(paragraph[i]) ? i : i + 1) - start;
                 if (length > Width && cut != std::string::npos) break;
                 cut = i;
                 if (length >= Width) break;
             }
             if (cut == std::string::npos) break;
-            size_t end = IsBlank(paragraph[cut]) ? cut : cut + 1;
-            while (end > start && IsBlank(paragraph[end - 1])) --end;
+            size_t end = IsWrapBlank(paragraph[cut]) ? cut : cut + 1;
+            while (end > start && IsWrapBlank(paragraph[end - 1])) --end;
             Lines.push_back(paragraph.substr(start, end - start));
             start = cut + 1;
-            while (start < paragraph.size() && IsBlank(paragraph[start])) ++start;
+            while (start < paragraph.size() && IsWrapBlank(paragraph[start])) ++start;
         }
         Lines.push_back(paragraph.substr(start));
     }

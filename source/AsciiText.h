@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 
 namespace orl::ascii {
 
@@ -20,14 +21,9 @@ struct LessText {
     bool operator()(std::string_view a, std::string_view b) const { return CompareTextAscii(a, b) < 0; }
 };
 
-// Blank in the sense of the Pascal run time's Trim: any character 0 to 32.
-constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-constexpr std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+// Blanks as foundation defines them: any character 0 to 32.
+using orl::IsBlank;
+constexpr std::string_view Trim(std::string_view s) { return TrimView(s); }
 
 // Words separated by runs of blanks.
 inline std::vector<std::string_view> Words(std::string_view s) {

@@ -160,9 +160,6 @@ public:
     // The pass over all lines. Raises EOwnHandledError with a finished
     // message naming the file and its line.
     void ConcludeAdding();
-    // Lines are held as UTF-8 whatever their file's encoding, so there is
-    // nothing to convert; kept for the loading sequence of the module.
-    void ConvertAnsiToUtf8() {}
     void FixLineInfo(int FileIndex);
 
     int Count() const { return static_cast<int>(FLines.size()) + FLinesElsewhere; }

@@ -17,19 +17,11 @@
 namespace orl {
 namespace codelines {
 
-// Blanks of the scan: the blank itself and the other control characters
-// (a tab-indented empty line is no line of code).
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// Blanks of the scan are foundation's IsBlank: the blank itself and the other
+// control characters (a tab-indented empty line is no line of code).
 
 inline bool IsIdentChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-inline std::string_view Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
 }
 
 // Character classes of the fast paths of the scan.

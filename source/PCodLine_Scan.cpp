@@ -164,9 +164,9 @@ void TCodeLines::ScanCommentOrDirective(ScanState& st, int i, int pos, bool brac
     if (brace && FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty()) {
         const std::string_view after = line.substr(static_cast<std::size_t>(pos) + 1);
         if (after.find(FSettings.SuppressedLineMarker) != std::string_view::npos) {
-            std::string_view text = Trim(after);
+            std::string_view text = TrimView(after);
             if (!text.empty()) text.remove_suffix(1);
-            markerStatus = ParseSuppressionMarker(Trim(text), i);
+            markerStatus = ParseSuppressionMarker(TrimView(text), i);
             marked = true;
         }
     }
@@ -382,7 +382,7 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
             s = stCommentSlash;
         if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
             text.find(FSettings.SuppressedLineMarker) != std::string_view::npos)
-            s = ParseSuppressionMarker(Trim(text), i);
+            s = ParseSuppressionMarker(TrimView(text), i);
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
@@ -493,7 +493,7 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
             const int j = start + 1 + static_cast<int>(k);
             text += "\r\n";
             text += middle[k];
-            FNumCommentChars[j] += Utf8CharCount(Trim(middle[k]));
+            FNumCommentChars[j] += Utf8CharCount(TrimView(middle[k]));
             if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
                 FStatus[j] = whole;
         }
@@ -564,9 +564,9 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
 void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::string_view text,
                                    const TDirectiveHandler::TDirectiveText* Read) {
     int namePos = 0;
-    const std::string_view whole = Read != nullptr ? Read->Trimmed : Trim(text);
+    const std::string_view whole = Read != nullptr ? Read->Trimmed : TrimView(text);
     if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
-        const std::string name(Trim(whole.substr(static_cast<std::size_t>(namePos))));
+        const std::string name(TrimView(whole.substr(static_cast<std::size_t>(namePos))));
         throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
     }
     if (FDirHandler == nullptr) return;
@@ -607,18 +607,18 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
 TCodeLineStatus TCodeLines::ParseSuppressionMarker(std::string_view Text, int LineIndex) {
     const std::size_t at = Text.find(FSettings.SuppressedLineMarker);
     if (at == std::string_view::npos) return stCodeSuppressed;
-    const std::string rest = ascii::Upper(Trim(Text.substr(at + FSettings.SuppressedLineMarker.size())));
+    const std::string rest = ascii::Upper(TrimView(Text.substr(at + FSettings.SuppressedLineMarker.size())));
     TSuppressedLineInfo info{LineIndex, {}};
     std::size_t from = 0;
     while (from <= rest.size()) {
         std::size_t semi = rest.find(';', from);
         if (semi == std::string::npos) semi = rest.size();
-        const std::string_view item = Trim(std::string_view(rest).substr(from, semi - from));
+        const std::string_view item = TrimView(std::string_view(rest).substr(from, semi - from));
         from = semi + 1;
         if (item.size() <= 3) continue;
         const TZelReport kind = ReportCodeToReportKind(item.substr(0, 4));
         if (kind == prNone) continue;
-        const std::string_view sectionText = Trim(item.substr(4));
+        const std::string_view sectionText = TrimView(item.substr(4));
         int section = 0;
         bool valid = true;
         for (char ch : sectionText) {

@@ -11,20 +11,6 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
-    if (text.size() < at + word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (UpperAscii(text[at + i]) != word[i]) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // Paths compared the way the file system of the sources does: delimiters
 // unified, ASCII letter case ignored.
 bool SamePath(std::string_view a, std::string_view b) {
@@ -227,11 +213,11 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {
     if (Index < 0) return false;
     const auto at = static_cast<std::size_t>(Index);
-    if (StartsWithNoCase(Text, at, "I ") && Text.size() >= at + 4) {
+    if (at <= Text.size() && StartsWithNoCase(Text.substr(at), "I ") && Text.size() >= at + 4) {
         NamePos = Index + 2;
         return true;
     }
-    if (StartsWithNoCase(Text, at, "INCLUDE ") && Text.size() >= at + 9) {
+    if (at <= Text.size() && StartsWithNoCase(Text.substr(at), "INCLUDE ") && Text.size() >= at + 9) {
         NamePos = Index + 8;
         return true;
     }
@@ -272,7 +258,7 @@ bool SplitIncludeDirective(TCompilerVersion Compiler, std::string_view ModuleNam
         }
         const std::size_t close = Line.find(closer, static_cast<std::size_t>(namePos));
         if (close == std::string_view::npos) return false;
-        std::string_view name = Trim(Line.substr(namePos, close - namePos));
+        std::string_view name = TrimView(Line.substr(namePos, close - namePos));
         if (name.empty()) throw EIncludeBroken("$I-directive broken");
         if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
             name = name.substr(1, name.size() - 2);

@@ -13,8 +13,6 @@ const std::string Project = "Project";
 const std::string Parser = "Parser";
 const std::string SwitchesKey = "Switches";
 
-std::string Trimmed(const std::string& s) { return std::string(ascii::Trim(s)); }
-
 // Targets no longer offered read as their successors.
 TCompilerVersion ReplaceWithdrawnTarget(TCompilerVersion v) {
     using V = TCompilerVersion;
@@ -34,7 +32,7 @@ std::string CompilerKeyMeaning(const std::string& Value) {
     const auto numbered = [](TCompilerVersion v) {
         return std::to_string(Ordinal(v)) + " for " + TargetInfo(v).CodeDescription;
     };
-    const std::string code = ascii::Upper(Trimmed(Value));
+    const std::string code = ascii::Upper(Trim(Value));
     for (const TCompilerTargetInfo& info : CompilerTargets)
         if (code == info.SwitchCode || code == "/C" + std::string(info.SwitchCode))
             return "the number of a compiler target, not its code: " + numbered(info.Version);
@@ -98,26 +96,26 @@ void TParserOptions::WriteToIni(TMemIniFile& ini, bool writeMainSourcePath) cons
     ini.WriteBool(General, "ProjSettingsMode", ProjSettingsMode);
 
     if (writeMainSourcePath) ini.WriteString(Project, "Path", MainSourcePath);
-    ini.WriteString(Project, "SearchDirs", Trimmed(SearchDirs));
-    ini.WriteString(Project, "ExcludedSearchDirs", Trimmed(ExcludedSearchDirs));
-    ini.WriteString(Project, "ExcludedFiles", Trimmed(ExcludedFiles));
+    ini.WriteString(Project, "SearchDirs", Trim(SearchDirs));
+    ini.WriteString(Project, "ExcludedSearchDirs", Trim(ExcludedSearchDirs));
+    ini.WriteString(Project, "ExcludedFiles", Trim(ExcludedFiles));
     ini.WriteBool(Project, "AppendDelphiBrowsingPath", AppendDelphiBrowsingPath);
     ini.WriteBool(Project, "AppendDelphiLibPath", AppendDelphiLibPath);
 
     ini.WriteInteger(Parser, "Compiler", Ordinal(Compiler));
-    ini.WriteString(Parser, "BuildConfig", Trimmed(BuildConfig));
+    ini.WriteString(Parser, "BuildConfig", Trim(BuildConfig));
     ini.WriteInteger(Parser, "FilesParsedMode", static_cast<int>(FilesParsedMode));
-    ini.WriteString(Parser, "UnitAliases", Trimmed(GlobUnitAliases));
+    ini.WriteString(Parser, "UnitAliases", Trim(GlobUnitAliases));
     int written = 0;
     if (GlobSwitches) {
         for (const std::string& line : GlobSwitches->Lines())
-            ini.WriteString(Parser, SwitchesKey + std::to_string(++written), Trimmed(line));
+            ini.WriteString(Parser, SwitchesKey + std::to_string(++written), Trim(line));
     }
     // Keys of an earlier, longer list would otherwise come back on reading.
     for (const std::string& key : ini.ReadSection(Parser))
         if (NumberedKeyIndex(key, SwitchesKey) > written) ini.DeleteKey(Parser, key);
-    ini.WriteString(Parser, "Defines", Trimmed(GlobDefines));
-    ini.WriteString(Parser, "IFExpressions", Trimmed(IFExpressions));
+    ini.WriteString(Parser, "Defines", Trim(GlobDefines));
+    ini.WriteString(Parser, "IFExpressions", Trim(IFExpressions));
     ini.WriteBool(Parser, "AllowMultiByte", AllowMultiByte);
     ini.WriteBool(Parser, "BreakOnMissingInc", BreakOnMissingInc);
     ini.WriteString(Parser, "DefaultNamespace", DefaultNamespace);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/GString.h"
 #include "source/PSourceRun.h"
 
 namespace orl {
@@ -27,10 +28,7 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string TrimmedLower(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    std::string out = s.substr(b, e - b);
+    std::string out = Trim(s);
     for (char& c : out) c = LowerAscii(c);
     return out;
 }

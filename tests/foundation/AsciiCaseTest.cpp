@@ -35,6 +35,34 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
 
 // The hash folds eight bytes at a time: every byte value at every place of
 // a word and of the tail must fold exactly as AsciiUpperChar does.
+TEST(AsciiCase, PrefixSuffixAndSearchFoldOnlyAsciiLetters) {
+    struct Case {
+        std::string_view text;
+        std::string_view part;
+        bool starts;
+        bool ends;
+        std::size_t found;
+    };
+    constexpr std::size_t npos = std::string_view::npos;
+    const Case cases[] = {
+        {"Include", "INC", true, false, 0},
+        {"include", "", true, true, 0},
+        {"", "", true, true, 0},
+        {"", "a", false, false, npos},
+        {"ab", "abc", false, false, npos},        // longer than the text
+        {"System.SysUtils", "sysutils", false, true, 7},
+        {"a.b.A.B", "a.b", true, true, 0},
+        {"x[y", "X{Y", false, false, npos},       // '[' and '{' differ by 32 but are no letters
+        {"\xc3\xa4" "b", "\xc3\x84" "B", false, false, npos},  // nor are UTF-8 letters
+        {"{#tag}", "{#TAG}", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartsWithNoCase(c.text, c.part), c.starts) << c.text << " / " << c.part;
+        EXPECT_EQ(EndsWithNoCase(c.text, c.part), c.ends) << c.text << " / " << c.part;
+        EXPECT_EQ(FindAsciiNoCase(c.text, c.part), c.found) << c.text << " / " << c.part;
+    }
+}
+
 TEST(AsciiCase, HashFoldsExactlyTheAsciiLetters) {
     for (std::size_t length : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 21u}) {
         for (std::size_t at = 0; at < length; ++at) {

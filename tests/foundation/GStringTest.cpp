@@ -113,6 +113,29 @@ TEST(GString, BuildingTexts) {
     EXPECT_EQ(TrimView(" \x01 "), "");
 }
 
+TEST(GString, ABlankIsEveryCharacterFrom0To32) {
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(IsBlank(static_cast<char>(c)), c <= 32) << c;
+    struct Case {
+        std::string_view text;
+        std::string_view trimmed;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {std::string_view("\0a\0", 3), "a"},            // NUL is a blank
+        {"\x1f\x01" "a b\x7f", "a b\x7f"},               // DEL (127) is not
+        {"\xc2\xa0" "a\xc2\xa0", "\xc2\xa0" "a\xc2\xa0"},  // nor a UTF-8 no-break space
+        {"\x21!\x20", "!!"},
+        {" \t\r\n\v\f", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrimView(c.text), c.trimmed);
+        EXPECT_EQ(Trim(c.text), c.trimmed);
+        std::string s(c.text);
+        TrimFrom(s, 0);
+        EXPECT_EQ(s, c.trimmed);
+    }
+}
+
 TEST(GString, TrimFromLeavesTheTextBeforeItsStart) {
     struct Case {
         std::string text;

@@ -1,8 +1,6 @@
-// STOP-GAPS for constructs of other grammar parts that expressions and type
-// denoters reach: structured types written where no type is being
-// declared. Each reads past its construct
-// with the simplest useful effect and is removed once the real routine is
-// part of the parser.
+// A class, interface or object type written where no type is being declared:
+// there is no named type to hold its members, so the parser reads past it
+// and records nothing of it.
 
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
@@ -12,7 +10,7 @@ namespace orl {
 
 // class, interface, record or object: to the matching end, or to the ";" of
 // a forward declaration or class reference. The ending token stays current.
-void TCodeParser::StopGapStructuredType() {
+void TCodeParser::SkipStructuredType() {
     TParserContext& ctx = *FContext;
     ctx.SetReadNextToken(true);
     TToken next = toNone;
