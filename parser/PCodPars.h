@@ -394,6 +394,9 @@ public:
     // is an alias, the type it renames (TValue = System.Rtti.TValue).
     void NoteHelpedType(TPascalType* Helper, TPascalType* Helped);
     void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
+    // A class or object body that a semicolon ends at once (a forward
+    // declaration, or "class(TAncestor);").
+    void EndBodyAtSemicolon(TPascalType* Typ, bool AncestorListRead);
     void ResolveMethodResolutions(TAbsBaseElement* Typ);
     TPascalType* ParseReferencedType(TPascalKindOfType Kind, bool IsClassRef);
     void ParseFieldDeclaration(bool NoVariantPart, TPascalType* Owner, bool IsClassData);

@@ -54,12 +54,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
             ParseAttribute();
             break;
         case toSemicolon:
-            if (!ancestorListRead) {
-                Typ->SetPasTypeKind(ktClassUndefined);
-                FPostponedTypes->Add(Typ);
-            }
-            ctx.SetReadNextToken(false);
-            ResolveMethodResolutions(Typ);
+            EndBodyAtSemicolon(Typ, ancestorListRead);
             done = true;
             break;
         case toLeftChevron:
@@ -271,6 +266,17 @@ TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsCla
         return typ;
     }
     return nullptr;
+}
+
+void TCodeParser::EndBodyAtSemicolon(TPascalType* Typ, bool AncestorListRead) {
+    // "TFoo = class;" without an ancestor list declares the class forward:
+    // its kind is settled when its full declaration comes.
+    if (!AncestorListRead) {
+        Typ->SetPasTypeKind(ktClassUndefined);
+        FPostponedTypes->Add(Typ);
+    }
+    FContext->SetReadNextToken(false);
+    ResolveMethodResolutions(Typ);
 }
 
 void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {

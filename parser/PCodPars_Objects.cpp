@@ -89,12 +89,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
             ParseAncestorList(false, Typ);
             ancestorList = true;
         } else if (token == toSemicolon) {
-            if (!ancestorList) {
-                Typ->SetPasTypeKind(ktClassUndefined);
-                FPostponedTypes->Add(Typ);
-            }
-            ctx.SetReadNextToken(false);
-            ResolveMethodResolutions(Typ);
+            EndBodyAtSemicolon(Typ, ancestorList);
             done = true;
         } else {
             SyntaxError(syntax_error::BadTokenInObjectType);
